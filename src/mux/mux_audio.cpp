@@ -144,6 +144,17 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
         main_audio = MainAudio{std::move(main->decoder), std::move(resampler), main->stream_index, main->layout};
     }
 
+    // The background sound is decoded before the output file is opened, so
+    // that a sound that cannot be read does not leave a broken file behind.
+    std::uint64_t limit = duration > 0 ? num::round_to<std::uint64_t>(duration * rate) : UINT64_MAX;
+    Planar bg_samples;
+    if (background) {
+        std::optional<std::uint64_t> max;
+        if (limit != UINT64_MAX) max = limit;
+        bg_samples = TRY_CTX(decode_planar(background->path, rate, layout, max),
+                             "decoding background sound " + background->path.string());
+    }
+
     if (!(output->oformat->flags & AVFMT_NOFILE)) {
         if (int rc = avio_open(&output->pb, out_url.c_str(), AVIO_FLAG_WRITE); rc < 0)
             return fail_av(rc, "creating output " + out_path.string());
@@ -166,17 +177,13 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
     pipe.time_base = output->streams[audio_index]->time_base;
     pipe.rate = static_cast<std::uint32_t>(rate);
     pipe.layout = layout;
-    pipe.limit = duration > 0 ? num::round_to<std::uint64_t>(duration * rate) : UINT64_MAX;
     pipe.skip = start_offset > 0 ? num::round_to<std::uint64_t>(start_offset * rate) : 0;
 
     if (background) {
-        std::optional<std::uint64_t> max;
-        if (pipe.limit != UINT64_MAX) max = pipe.limit;
-        Planar samples = TRY_CTX(decode_planar(background->path, rate, layout, max),
-                                 "decoding background sound " + background->path.string());
-        if (pipe.limit == UINT64_MAX && !main) pipe.limit = samples.empty() ? 0 : samples[0].size();
-        pipe.bg_mix = BgMix{std::move(samples), background->volume, background->looped};
+        if (limit == UINT64_MAX && !main) limit = bg_samples.empty() ? 0 : bg_samples[0].size();
+        pipe.bg_mix = BgMix{std::move(bg_samples), background->volume, background->looped};
     }
+    pipe.limit = limit;
     pipe.main_audio = std::move(main_audio);
     pipe.encoder = std::move(encoder);
     pipe.fifo.assign(static_cast<std::size_t>(layout.channels() < 1 ? 1 : layout.channels()), {});

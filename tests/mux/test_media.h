@@ -26,6 +26,18 @@ private:
     fs::path path_;
 };
 
+// Changes the working directory until it goes away.
+class ScopedCwd {
+public:
+    explicit ScopedCwd(const fs::path& to) : back_(fs::current_path()) { fs::current_path(to); }
+    ~ScopedCwd() { fs::current_path(back_); }
+    ScopedCwd(const ScopedCwd&) = delete;
+    ScopedCwd& operator=(const ScopedCwd&) = delete;
+
+private:
+    fs::path back_;
+};
+
 // Runs `ffmpeg -v error -y {args}`; false when it fails. Paths in `args` must
 // be quoted with quote().
 bool ffmpeg(const std::string& args);
