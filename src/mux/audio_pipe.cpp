@@ -129,7 +129,8 @@ util::Result<void> AudioPipe::pump(AVFormatContext* main_input) {
     if (done) return {};
     const int rc = av_read_frame(main_input, in_packet.get());
     if (rc >= 0) {
-        if (in_packet->stream_index != main_audio->stream_index) {
+        // An empty packet would put the decoder into draining mid-stream.
+        if (in_packet->stream_index != main_audio->stream_index || in_packet->size <= 0) {
             av_packet_unref(in_packet.get());
             return {};
         }

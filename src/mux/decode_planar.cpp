@@ -36,7 +36,8 @@ util::Result<Planar> decode_planar(const std::filesystem::path& path, int rate, 
             break;
         }
         if (rc < 0) return fail_av(rc, "reading audio packet");
-        if (packet->stream_index != src.stream_index) {
+        // An empty packet would put the decoder into draining mid-stream.
+        if (packet->stream_index != src.stream_index || packet->size <= 0) {
             av_packet_unref(packet.get());
             continue;
         }
