@@ -1,0 +1,34 @@
+#include "mux/audio_source.h"
+
+namespace mux {
+
+util::Result<AudioSource> audio_params(const std::filesystem::path& path) {
+    AudioSource src;
+    const std::string shown = path.string();
+
+    AVFormatContext* raw = nullptr;
+    if (int rc = avformat_open_input(&raw, local_url(path).c_str(), nullptr, nullptr); rc < 0)
+        return fail_av(rc, "opening audio " + shown);
+    src.input.reset(raw);
+    if (int rc = avformat_find_stream_info(src.input.get(), nullptr); rc < 0)
+        return fail_av(rc, "opening audio " + shown);
+
+    const int index = av_find_best_stream(src.input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0) return util::fail("no audio stream in " + shown);
+    src.stream_index = index;
+    const AVCodecParameters* par = src.input->streams[index]->codecpar;
+
+    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+    src.decoder.reset(avcodec_alloc_context3(codec));
+    if (!src.decoder) return util::fail("reading audio codec parameters");
+    if (int rc = avcodec_parameters_to_context(src.decoder.get(), par); rc < 0)
+        return fail_av(rc, "reading audio codec parameters");
+    if (!codec) return util::fail("opening audio decoder");
+    if (int rc = avcodec_open2(src.decoder.get(), codec, nullptr); rc < 0)
+        return fail_av(rc, "opening audio decoder");
+
+    src.layout = Layout::specified(src.decoder->ch_layout);
+    return src;
+}
+
+}  // namespace mux

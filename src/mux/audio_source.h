@@ -1,0 +1,25 @@
+// Opening an audio file for decoding: its container, best audio stream and an
+// opened decoder. Shared by the main audio, the probing of a background sound
+// and whole-file decoding.
+#pragma once
+
+#include <filesystem>
+
+#include "mux/av_handles.h"
+#include "util/result.h"
+
+namespace mux {
+
+struct AudioSource {
+    InputPtr input;
+    CodecPtr decoder;
+    int stream_index = -1;
+    // The decoder's layout, or the default for its channel count when it has none.
+    Layout layout;
+};
+
+// Errors: "opening audio {}" over FFmpeg's error, "no audio stream in {}",
+// "reading audio codec parameters", "opening audio decoder".
+util::Result<AudioSource> audio_params(const std::filesystem::path& path);
+
+}  // namespace mux

@@ -1,0 +1,64 @@
+#include "mux/decode_planar.h"
+
+#include "mux/audio_source.h"
+
+namespace mux {
+namespace {
+
+// Takes every frame the decoder has ready and appends it resampled.
+util::Result<void> drain(AVCodecContext* decoder, AVFrame* frame, Resampler& resampler, Planar& out) {
+    while (avcodec_receive_frame(decoder, frame) >= 0) {
+        auto done = resampler.convert(*frame, out);
+        av_frame_unref(frame);
+        if (!done) return util::fail(std::move(done).error().context("resampling audio"));
+    }
+    return {};
+}
+
+}  // namespace
+
+util::Result<Planar> decode_planar(const std::filesystem::path& path, int rate, const Layout& layout,
+                                   std::optional<std::uint64_t> max_samples) {
+    AudioSource src = TRY(audio_params(path));
+    auto resampler = TRY_CTX(Resampler::create(src.layout, src.decoder->sample_fmt, src.decoder->sample_rate,
+                                               layout, rate),
+                             "creating resampler");
+
+    Planar out(static_cast<std::size_t>(layout.channels() < 1 ? 1 : layout.channels()));
+    const std::uint64_t max = max_samples.value_or(UINT64_MAX);
+    PacketPtr packet = alloc_packet();
+    FramePtr frame = alloc_frame();
+    bool at_end = false;
+    while (out[0].size() < max) {
+        const int rc = av_read_frame(src.input.get(), packet.get());
+        if (rc == AVERROR_EOF) {
+            at_end = true;
+            break;
+        }
+        if (rc < 0) return fail_av(rc, "reading audio packet");
+        // An empty packet would put the decoder into draining mid-stream.
+        if (packet->stream_index != src.stream_index || packet->size <= 0) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        const int sent = avcodec_send_packet(src.decoder.get(), packet.get());
+        av_packet_unref(packet.get());
+        if (sent < 0) return fail_av(sent, "decoding audio");
+        TRY_VOID(drain(src.decoder.get(), frame.get(), resampler, out));
+    }
+
+    if (at_end) {
+        avcodec_send_packet(src.decoder.get(), nullptr);
+        TRY_VOID(drain(src.decoder.get(), frame.get(), resampler, out));
+        while (true) {
+            const std::size_t got = TRY_CTX(resampler.flush(out, 1024), "flushing resampler");
+            if (got == 0 || resampler.delay() <= 0) break;
+        }
+        if (!max_samples) return out;
+    }
+    for (auto& v : out)
+        if (v.size() > max) v.resize(static_cast<std::size_t>(max));
+    return out;
+}
+
+}  // namespace mux
