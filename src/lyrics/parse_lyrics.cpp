@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "lyrics/unicode_text.h"
+#include "model/uid.h"
 
 namespace lyrics {
 namespace {
 
-using local::LineKind;
+using model::LineKind;
 using uni::is_white_space;
 
 std::vector<std::u32string_view> split_words(std::u32string_view text) {
@@ -128,11 +129,11 @@ std::vector<ParsedLine> classify_lines(std::string_view text) {
     return out;
 }
 
-std::vector<local::LyricLine> parse_lyrics(std::string_view text) {
-    std::vector<local::LyricLine> lines;
+std::vector<model::LyricLine> parse_lyrics(std::string_view text) {
+    std::vector<model::LyricLine> lines;
     for (auto& parsed : classify_lines(text)) {
-        local::LyricLine line;
-        line.id = local::uid();
+        model::LyricLine line;
+        line.id = model::uid();
         line.text = std::move(parsed.text);
         line.kind = parsed.kind;
         lines.push_back(std::move(line));

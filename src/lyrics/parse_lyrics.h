@@ -5,21 +5,21 @@
 #include <string_view>
 #include <vector>
 
-#include "lyrics/local_model.h"
+#include "model/records.h"
 
 namespace lyrics {
 
 // One line the parser yields, before it gets an id.
 struct ParsedLine {
     std::string text;
-    local::LineKind kind;
+    model::LineKind kind;
 };
 
 // The text and kind of every line the text yields, in order. Never fails;
 // bytes that are not valid UTF-8 read as U+FFFD.
 std::vector<ParsedLine> classify_lines(std::string_view text);
 
-// `classify_lines` with a fresh uid per line, start and end absent.
-std::vector<local::LyricLine> parse_lyrics(std::string_view text);
+// `classify_lines` with a fresh `model::uid` per line, start and end absent.
+std::vector<model::LyricLine> parse_lyrics(std::string_view text);
 
 }  // namespace lyrics

@@ -7,22 +7,12 @@
 namespace {
 
 using lyrics::classify_lines;
-using lyrics::local::LineKind;
-
-const char* kind_name(LineKind k) {
-    switch (k) {
-        case LineKind::Section: return "section";
-        case LineKind::Verse: return "verse";
-        case LineKind::Chorus: return "chorus";
-        case LineKind::Adlib: return "adlib";
-    }
-    return "?";
-}
+using model::LineKind;
 
 // "kind:text" per yielded line, to compare whole texts at once.
 std::vector<std::string> render(std::string_view text) {
     std::vector<std::string> out;
-    for (const auto& l : classify_lines(text)) out.push_back(std::string(kind_name(l.kind)) + ":" + l.text);
+    for (const auto& l : classify_lines(text)) out.push_back(std::string(model::json_name(l.kind)) + ":" + l.text);
     return out;
 }
 
@@ -156,8 +146,8 @@ TEST(ParseLyrics, EveryLineGetsAFreshIdAndNoTimes) {
     for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].text, b[i].text);
         EXPECT_EQ(a[i].kind, b[i].kind);
-        EXPECT_FALSE(a[i].startSec.has_value());
-        EXPECT_FALSE(a[i].endSec.has_value());
+        EXPECT_FALSE(a[i].start_sec.has_value());
+        EXPECT_FALSE(a[i].end_sec.has_value());
         ids.insert(a[i].id);
         ids.insert(b[i].id);
     }
