@@ -14,12 +14,15 @@ line, and appends one JSON line per request to LOGFILE:
                 another origin; "filescheme": raw address file:///...;
                 anything else a full photo on this server
 /photos/<id>/download, /track   tracking; answers 200
+/stall-head     never answers; /stall-body: the head and half a body, then
+                nothing
 /raw/<name>     image bytes: "empty", "huge" (64 MiB + 1), "cap" (64 MiB),
                 else b"JPEG:" and the query string
 """
 import json
 import sys
 import threading
+import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -113,6 +116,16 @@ class Handler(BaseHTTPRequestHandler):
             if pid == "filescheme":
                 return self.reply(200, photo(base, pid, urls={"raw": "file:///etc/passwd"}))
             return self.reply(200, photo(base, pid))
+
+        if path == "/stall-head":
+            time.sleep(3600)
+        if path == "/stall-body":
+            self.send_response(200)
+            self.send_header("Content-Length", "10")
+            self.end_headers()
+            self.wfile.write(b"12345")
+            self.wfile.flush()
+            time.sleep(3600)
 
         if path.startswith("/raw/"):
             name = path[len("/raw/"):]
