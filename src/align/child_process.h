@@ -1,0 +1,68 @@
+// A child process in a process group of its own, with its standard output and
+// standard error piped to the parent. Dropping it kills the whole group and
+// reaps the child, so neither the child nor anything it started outlives it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+#include "util/result.h"
+
+namespace align {
+
+// An owned file descriptor.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& o) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    void reset(int fd = -1);
+
+private:
+    int fd_ = -1;
+};
+
+class ChildProcess {
+public:
+    // `program` without a slash is looked up on PATH. `env` is the child's whole
+    // environment ("NAME=value"). Fails with the operating system's error text.
+    static util::Result<ChildProcess> spawn(const std::string& program, const std::vector<std::string>& args,
+                                            const std::vector<std::string>& env);
+
+    ChildProcess(ChildProcess&& o) noexcept;
+    ChildProcess& operator=(ChildProcess&&) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ~ChildProcess() { kill_and_reap(); }
+
+    pid_t pid() const { return pid_; }
+    // Whether the child has ended, without waiting and without reaping it (so
+    // its id stays reserved until `kill_and_reap`); nothing when unknown.
+    std::optional<bool> has_exited() const;
+    // SIGKILL to the child's process group, then wait for the child. Errors of
+    // both steps are ignored; a second call does nothing.
+    void kill_and_reap();
+
+    UniqueFd take_stdout() { return std::move(stdout_); }
+    UniqueFd take_stderr() { return std::move(stderr_); }
+
+private:
+    ChildProcess() = default;
+    pid_t pid_ = -1;
+    UniqueFd stdout_;
+    UniqueFd stderr_;
+};
+
+// The environment of this process as "NAME=value" entries, with `overrides`
+// replacing or adding entries by name.
+std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& overrides);
+
+}  // namespace align

@@ -1,0 +1,92 @@
+// The health and align requests to a running alignment service.
+#include <chrono>
+
+#include "align/sidecar.h"
+#include "http/client.h"
+
+namespace align {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string url(uint16_t port, const char* path) { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+// The text an error answer of the align request stands for: the service's
+// string "detail", else "HTTP <status>".
+std::string error_detail(const http::Response& response) {
+    if (!response.body_error) {
+        const auto body = nlohmann::json::parse(response.body, nullptr, false);
+        if (body.is_object()) {
+            auto detail = body.find("detail");
+            if (detail != body.end() && detail->is_string()) return detail->get<std::string>();
+        }
+    }
+    return "HTTP " + std::to_string(response.status);
+}
+
+}  // namespace
+
+util::Result<HealthInfo> AlignSidecar::health_with(const AlignEnv& env, const EventSink& sink) {
+    const uint16_t port = TRY(ensure_started_with(env, sink));
+    http::Request request;
+    request.url = url(port, "/health");
+    request.connect_timeout = 5s;
+    request.read_timeout = 5s;
+    auto response = http::perform(request);
+    if (!response) return util::fail("health request failed: " + response.error().message());
+    if (response->status >= 400) {
+        return util::fail("health request failed: HTTP status " + std::to_string(response->status));
+    }
+    if (response->body_error) return util::fail("bad health response: " + *response->body_error);
+    auto info = read_health_info(response->body);
+    if (!info) return util::fail("bad health response: " + info.error().message());
+    return std::move(*info);
+}
+
+util::Result<std::map<std::string, double>> AlignSidecar::align_with(const AlignEnv& env, const EventSink& sink,
+                                                                      const std::string& audio_path,
+                                                                      const std::vector<AlignLine>& lines,
+                                                                      const std::string& language, bool separate,
+                                                                      const std::string& device) {
+    const uint16_t port = TRY(ensure_started_with(env, sink));
+    http::Request request;
+    request.method = "POST";
+    request.url = url(port, "/align");
+    request.headers = {"Content-Type: application/json"};
+    request.body = align_request_body(audio_path, lines, language, separate, device);
+    request.connect_timeout = 5s;
+    request.read_timeout = 1800s;
+    auto response = http::perform(request);
+    if (!response) return util::fail("alignment request failed: " + response.error().message());
+    if (response->status >= 400) return util::fail("alignment failed: " + error_detail(*response));
+    if (response->body_error) return util::fail("bad align response: " + *response->body_error);
+    auto parsed = read_align_response(response->body);
+    if (!parsed) return util::fail("bad align response: " + parsed.error().message());
+    return std::move(parsed->starts);
+}
+
+EventSink AlignSidecar::app_sink(const AppHandle& app) {
+    return [app](const std::string& name, const nlohmann::json& value) {
+        if (!app.emit) return;
+        try {
+            app.emit(name, value);
+        } catch (...) {
+            // The page may be gone; progress is best effort.
+        }
+    };
+}
+
+util::Result<HealthInfo> AlignSidecar::health(const AppHandle& app) {
+    const AlignEnv env = TRY(AlignEnv::from_app(app));
+    return health_with(env, app_sink(app));
+}
+
+util::Result<std::map<std::string, double>> AlignSidecar::align(const AppHandle& app, const std::string& audio_path,
+                                                                 const std::vector<AlignLine>& lines,
+                                                                 const std::string& language, bool separate,
+                                                                 const std::string& device) {
+    const AlignEnv env = TRY(AlignEnv::from_app(app));
+    return align_with(env, app_sink(app), audio_path, lines, language, separate, device);
+}
+
+}  // namespace align

@@ -1,0 +1,122 @@
+#include "align/service_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace align {
+namespace {
+
+constexpr std::string_view kProgressMarker = "@@PROGRESS@@ ";
+constexpr std::string_view kReadyMarker = "@@READY@@";
+
+void echo(std::string_view line) {
+    std::string out = "[align] ";
+    out.append(line);
+    out.push_back('\n');
+    std::fwrite(out.data(), 1, out.size(), stderr);  // one call, so the two readers never interleave
+}
+
+// Splits a pipe's bytes into lines ("\n", and a "\r" before it, removed) and
+// hands each to `on_line`; the last line may lack its line feed.
+template <class OnLine>
+void read_lines(int fd, int stop_fd, OnLine on_line) {
+    std::string pending;
+    char buf[8192];
+    auto take = [&](const char* data, size_t n) {
+        pending.append(data, n);
+        size_t start = 0;
+        for (size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1) {
+            std::string_view line(pending.data() + start, nl - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            on_line(line);
+        }
+        pending.erase(0, start);
+    };
+    bool draining = false;
+    for (;;) {
+        if (!draining) {
+            pollfd fds[2] = {{fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (fds[0].revents == 0 && fds[1].revents != 0) {
+                // Stop asked for: read what is left without waiting for more.
+                draining = true;
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+                continue;
+            }
+        }
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        take(buf, static_cast<size_t>(n));
+    }
+    if (!pending.empty()) {
+        std::string_view line(pending);
+        if (line.back() == '\r') line.remove_suffix(1);
+        on_line(line);
+    }
+}
+
+}  // namespace
+
+StdoutLine classify_stdout_line(std::string_view line) {
+    if (line.size() > 12 && line.substr(0, kProgressMarker.size()) == kProgressMarker) {
+        nlohmann::json value = nlohmann::json::parse(line.substr(kProgressMarker.size()), nullptr, false);
+        if (value.is_discarded()) return EchoedLine{};
+        const bool download = value.is_object() && value.contains("kind") && value["kind"].is_string() &&
+                              value["kind"].get<std::string>() == "model_download";
+        return ProgressLine{download ? "model_download_progress" : "align_progress", std::move(value)};
+    }
+    if (line == kReadyMarker) return DroppedLine{};
+    return EchoedLine{};
+}
+
+void pump_stdout(EventSink sink, UniqueFd fd, int stop_fd) {
+    read_lines(fd.get(), stop_fd, [&](std::string_view line) {
+        auto kind = classify_stdout_line(line);
+        if (auto* progress = std::get_if<ProgressLine>(&kind)) {
+            if (!sink) return;
+            try {
+                sink(progress->event, progress->value);
+            } catch (...) {
+                // A failing sink must not end the reader; the record is lost.
+            }
+        } else if (std::holds_alternative<EchoedLine>(kind)) {
+            echo(line);
+        }
+    });
+}
+
+void pump_stderr(UniqueFd fd, int stop_fd) {
+    read_lines(fd.get(), stop_fd, [](std::string_view line) { echo(line); });
+}
+
+ServiceOutput::ServiceOutput(EventSink sink, UniqueFd out, UniqueFd err) {
+    stop_.reset(::eventfd(0, EFD_CLOEXEC));
+    if (stop_.get() < 0) throw std::system_error(errno, std::generic_category(), "failed to spawn thread");
+    out_thread_ = std::thread(pump_stdout, std::move(sink), std::move(out), stop_.get());
+    try {
+        err_thread_ = std::thread(pump_stderr, std::move(err), stop_.get());
+    } catch (...) {
+        const uint64_t one = 1;
+        (void)!::write(stop_.get(), &one, sizeof one);
+        out_thread_.join();
+        throw;
+    }
+}
+
+ServiceOutput::~ServiceOutput() {
+    const uint64_t one = 1;
+    (void)!::write(stop_.get(), &one, sizeof one);
+    if (out_thread_.joinable()) out_thread_.join();
+    if (err_thread_.joinable()) err_thread_.join();
+}
+
+}  // namespace align

@@ -1,0 +1,89 @@
+// The alignment service handle: starts the external service on a free
+// loopback port when first needed, keeps it while it answers, and sends it
+// the health and align requests.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "align/align_env.h"
+#include "align/app_handle.h"
+#include "align/child_process.h"
+#include "align/records.h"
+#include "align/service_output.h"
+#include "util/result.h"
+
+namespace align {
+
+// How long a start may take to answer the health probe, and how often it is
+// probed meanwhile.
+struct StartupTiming {
+    std::chrono::milliseconds deadline{120'000};
+    std::chrono::milliseconds probe_interval{400};
+};
+
+// A started service. Dropping it kills the service's process group, reaps it,
+// then joins its two reader threads.
+struct Running {
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    Running(ChildProcess c, uint16_t p, EventSink sink);  // throws std::system_error when a thread cannot start
+
+    // Declared first so it goes last: the readers end once the child is dead.
+    std::unique_ptr<ServiceOutput> output;
+    ChildProcess child;
+    uint16_t port;
+};
+
+class AlignSidecar {
+public:
+    explicit AlignSidecar(StartupTiming timing = {}) : timing_(timing) {}
+    ~AlignSidecar() = default;
+    AlignSidecar(const AlignSidecar&) = delete;
+    AlignSidecar& operator=(const AlignSidecar&) = delete;
+
+    // The running service's port, starting it first when none answers. Holds
+    // the handle's lock for the whole start, so a second caller waits and
+    // then reuses the service the first one started.
+    util::Result<uint16_t> ensure_started_with(const AlignEnv& env, const EventSink& sink);
+    // Kills and reaps a held service; never fails.
+    void stop();
+
+    util::Result<HealthInfo> health_with(const AlignEnv& env, const EventSink& sink);
+    util::Result<std::map<std::string, double>> align_with(const AlignEnv& env, const EventSink& sink,
+                                                           const std::string& audio_path,
+                                                           const std::vector<AlignLine>& lines,
+                                                           const std::string& language, bool separate,
+                                                           const std::string& device);
+
+    // Windowed forms: the environment from the host, progress to the page.
+    util::Result<HealthInfo> health(const AppHandle& app);
+    util::Result<std::map<std::string, double>> align(const AppHandle& app, const std::string& audio_path,
+                                                      const std::vector<AlignLine>& lines,
+                                                      const std::string& language, bool separate,
+                                                      const std::string& device);
+    static EventSink app_sink(const AppHandle& app);
+
+private:
+    std::mutex mutex_;
+    bool poisoned_ = false;  // a holder of the lock failed with an exception
+    std::unique_ptr<Running> running_;
+    StartupTiming timing_;
+};
+
+// GET /health on the loopback port: true when it answers below 400.
+bool health_ok(uint16_t port);
+
+// A port that was free on 127.0.0.1 a moment ago, or the system's error text.
+util::Result<uint16_t> free_loopback_port();
+
+// A path in double quotes with quotes, backslashes and control characters escaped.
+std::string quoted(const std::string& text);
+
+}  // namespace align

@@ -1,0 +1,25 @@
+// Pasted lyric text -> the ordered, untimed lyric lines of a project.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/records.h"
+
+namespace lyrics {
+
+// One line the parser yields, before it gets an id.
+struct ParsedLine {
+    std::string text;
+    model::LineKind kind;
+};
+
+// The text and kind of every line the text yields, in order. Never fails;
+// bytes that are not valid UTF-8 read as U+FFFD.
+std::vector<ParsedLine> classify_lines(std::string_view text);
+
+// `classify_lines` with a fresh `model::uid` per line, start and end absent.
+std::vector<model::LyricLine> parse_lyrics(std::string_view text);
+
+}  // namespace lyrics

@@ -1,0 +1,311 @@
+// Runs the alignment client against the fake service in tests/fakes.
+#include "align/sidecar.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <sys/wait.h>
+#include <thread>
+
+#include "../fakes/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using fakes::ScopedEnv;
+using fakes::TempDir;
+
+// Collects the sink's events from the reader thread.
+struct Events {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<std::string, nlohmann::json>> seen;
+
+    align::EventSink sink() {
+        return [this](const std::string& name, const nlohmann::json& value) {
+            std::lock_guard lock(mutex);
+            seen.emplace_back(name, value);
+            changed.notify_all();
+        };
+    }
+    bool wait_for(size_t count) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return seen.size() >= count; });
+    }
+    std::vector<std::pair<std::string, nlohmann::json>> snapshot() {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+};
+
+align::AlignEnv fake_env(const TempDir& dir) {
+    align::AlignEnv env;
+    env.launch.python = fakes::python();
+    env.script = fakes::dir() / "fake_align_service.py";
+    env.models = dir / "models";
+    return env;
+}
+
+constexpr align::StartupTiming kFast{10s, 50ms};
+
+// Gone, or a zombie waiting for init: either way no longer running.
+bool process_ended(pid_t pid) {
+    for (int i = 0; i < 100; ++i) {
+        if (::kill(pid, 0) != 0) return true;
+        const std::string stat = fakes::read_file("/proc/" + std::to_string(pid) + "/stat");
+        const auto close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+std::pair<pid_t, pid_t> read_pids(const fs::path& file) {
+    std::istringstream in(fakes::read_file(file));
+    pid_t a = 0, b = 0;
+    in >> a >> b;
+    return {a, b};
+}
+
+TEST(AlignSidecar, StartsOnceReportsHealthAndProgressAndKillsTheGroup) {
+    TempDir dir;
+    ScopedEnv mode("FAKE_ALIGN_MODE", "");
+    ScopedEnv pidfile("FAKE_ALIGN_PIDFILE", (dir / "pids").string());
+    Events events;
+    pid_t child = 0, grandchild = 0;
+    testing::internal::CaptureStderr();
+    {
+        align::AlignSidecar sidecar(kFast);
+        const auto env = fake_env(dir);
+        auto port = sidecar.ensure_started_with(env, events.sink());
+        ASSERT_TRUE(port) << port.error().full();
+        auto again = sidecar.ensure_started_with(env, events.sink());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(*again, *port);
+        std::tie(child, grandchild) = read_pids(dir / "pids");
+        ASSERT_GT(child, 0);
+        ASSERT_GT(grandchild, 0);
+
+        auto health = sidecar.health_with(env, events.sink());
+        ASSERT_TRUE(health) << health.error().full();
+        EXPECT_EQ(align::write_compact(*health),
+                  R"({"status":"ok","devices":{"cuda":false,"mps":true,"align_device":"cpu","demucs_device":"mps","torch":"2.3.0"}})");
+        EXPECT_TRUE(fs::is_directory(dir / "models"));  // created for the service
+
+        ASSERT_TRUE(events.wait_for(2));
+        const auto seen = events.snapshot();
+        EXPECT_EQ(seen[0].first, "model_download_progress");
+        EXPECT_EQ(seen[0].second["model"], "wav2vec2");
+        EXPECT_EQ(seen[1].first, "align_progress");
+        EXPECT_EQ(seen[1].second, nlohmann::json::object());
+        EXPECT_EQ(::kill(child, 0), 0);
+    }
+    // The handle is gone: so are the service and what it started, and every
+    // line it wrote has been passed on.
+    EXPECT_TRUE(process_ended(child));
+    EXPECT_TRUE(process_ended(grandchild));
+    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), -1);  // already reaped
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const char* echoed : {"[align] fake service starting\n", "[align] warming up\n", "[align] @@PROGRESS@@{}\n",
+                               "[align] @@PROGRESS@@ not json\n", "[align] @@READY@@ \n", "[align] crlf line\n"}) {
+        EXPECT_NE(err.find(echoed), std::string::npos) << echoed << " in:\n" << err;
+    }
+    EXPECT_EQ(err.find("[align] @@READY@@\n"), std::string::npos);
+    EXPECT_EQ(err.find("model_download"), std::string::npos);
+}
+
+TEST(AlignSidecar, AlignSendsTheLinesAndReadsStarts) {
+    TempDir dir;
+    ScopedEnv mode("FAKE_ALIGN_MODE", "");
+    ScopedEnv record("FAKE_ALIGN_RECORD", (dir / "request").string());
+    Events events;
+    align::AlignSidecar sidecar(kFast);
+    const auto env = fake_env(dir);
+    auto starts = sidecar.align_with(env, events.sink(), "/songs/a.mp3", {{"l1", "Walk on"}, {"l2", ""}}, "en",
+                                     true, "");
+    ASSERT_TRUE(starts) << starts.error().full();
+    EXPECT_EQ(*starts, (std::map<std::string, double>{{"l1", 1.5}, {"l2", 3.0}}));
+    EXPECT_EQ(fakes::read_file(dir / "request"),
+              "application/json\n"
+              R"({"audio_path":"/songs/a.mp3","device":"","language":"en","lines":[{"id":"l1","text":"Walk on"},{"id":"l2","text":""}],"separate":true})");
+    ASSERT_TRUE(events.wait_for(3));
+    EXPECT_EQ(events.snapshot()[2].second["stage"], "aligning");
+}
+
+TEST(AlignSidecar, AlignErrorAnswers) {
+    TempDir dir;
+    ScopedEnv mode("FAKE_ALIGN_MODE", "");
+    align::AlignSidecar sidecar(kFast);
+    const auto env = fake_env(dir);
+    const auto port = sidecar.ensure_started_with(env, {});
+    ASSERT_TRUE(port);
+    auto run = [&](const char* language) {
+        return sidecar.align_with(env, {}, "/a.mp3", {{"a1", "x"}}, language, false, "cpu");
+    };
+    EXPECT_EQ(run("detail-string").error().full(), "alignment failed: audio unreadable");
+    EXPECT_EQ(run("detail-list").error().full(), "alignment failed: HTTP 422");
+    EXPECT_EQ(run("not-json").error().full(), "alignment failed: HTTP 500");
+    const auto bad = run("bad-starts");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().full().rfind("bad align response: ", 0), 0u) << bad.error().full();
+    const auto dropped = run("drop");
+    ASSERT_FALSE(dropped);
+    EXPECT_EQ(dropped.error().full().rfind("alignment request failed: ", 0), 0u) << dropped.error().full();
+    auto empty = run("empty");
+    ASSERT_TRUE(empty) << empty.error().full();
+    EXPECT_TRUE(empty->empty());
+    // Failed requests leave the service as it was.
+    EXPECT_EQ(*sidecar.ensure_started_with(env, {}), *port);
+}
+
+TEST(AlignSidecar, HealthAnswers) {
+    TempDir dir;
+    align::AlignSidecar sidecar(kFast);
+    {
+        ScopedEnv mode("FAKE_ALIGN_MODE", "health_minimal");
+        auto h = sidecar.health_with(fake_env(dir), {});
+        ASSERT_TRUE(h) << h.error().full();
+        EXPECT_EQ(align::write_compact(*h), R"({"status":"ok","devices":null})");
+    }
+    sidecar.stop();
+    {
+        ScopedEnv mode("FAKE_ALIGN_MODE", "health_nostatus");
+        auto h = sidecar.health_with(fake_env(dir), {});
+        ASSERT_FALSE(h);
+        EXPECT_EQ(h.error().full().rfind("bad health response: ", 0), 0u) << h.error().full();
+    }
+}
+
+TEST(AlignSidecar, StartFailures) {
+    TempDir dir;
+    const align::StartupTiming quick{1s, 100ms};
+    for (const char* mode_text : {"exit", "unhealthy", "stall_health"}) {
+        ScopedEnv mode("FAKE_ALIGN_MODE", mode_text);
+        align::AlignSidecar sidecar(quick);
+        auto port = sidecar.ensure_started_with(fake_env(dir), {});
+        ASSERT_FALSE(port) << mode_text;
+        const std::string& text = port.error().full();
+        EXPECT_EQ(text.rfind("alignment sidecar did not become healthy on port ", 0), 0u) << text;
+        EXPECT_EQ(text.substr(text.size() - 10), " within 1s") << text;
+    }
+    {
+        align::AlignSidecar sidecar(quick);
+        auto env = fake_env(dir);
+        env.launch.python = "/no/such/py\"thon";
+        EXPECT_EQ(sidecar.ensure_started_with(env, {}).error().full(),
+                  R"(failed to spawn alignment sidecar ("/no/such/py\"thon"): No such file or directory)");
+    }
+}
+
+TEST(AlignSidecar, SlowStartIsWaitedFor) {
+    TempDir dir;
+    ScopedEnv mode("FAKE_ALIGN_MODE", "slow=0.6");
+    align::AlignSidecar sidecar(kFast);
+    auto port = sidecar.ensure_started_with(fake_env(dir), {});
+    EXPECT_TRUE(port) << port.error().full();
+}
+
+TEST(AlignSidecar, ReplacesADeadServiceAndRestartsAfterStop) {
+    TempDir dir;
+    ScopedEnv mode("FAKE_ALIGN_MODE", "");
+    ScopedEnv pidfile("FAKE_ALIGN_PIDFILE", (dir / "pids").string());
+    align::AlignSidecar sidecar(kFast);
+    const auto env = fake_env(dir);
+    const auto first = sidecar.ensure_started_with(env, {});
+    ASSERT_TRUE(first);
+    const auto [pid, grandchild] = read_pids(dir / "pids");
+    ::kill(pid, SIGKILL);
+    const auto second = sidecar.ensure_started_with(env, {});
+    ASSERT_TRUE(second) << second.error().full();
+    const pid_t second_pid = read_pids(dir / "pids").first;
+    EXPECT_NE(second_pid, pid);
+    EXPECT_TRUE(process_ended(grandchild));  // the old group went with it
+
+    sidecar.stop();
+    EXPECT_TRUE(process_ended(second_pid));
+    sidecar.stop();  // nothing held: nothing happens
+    const auto third = sidecar.ensure_started_with(env, {});
+    ASSERT_TRUE(third);
+    EXPECT_NE(read_pids(dir / "pids").first, second_pid);
+}
+
+TEST(AlignSidecar, ChildEnvironment) {
+    TempDir dir;
+    ScopedEnv mode("FAKE_ALIGN_MODE", "");
+    ScopedEnv envfile("FAKE_ALIGN_ENVFILE", (dir / "env.json").string());
+    ScopedEnv parent_path("PYTHONPATH", "/p1:/p2");
+    auto env = fake_env(dir);
+    {
+        align::AlignSidecar sidecar(kFast);
+        ASSERT_TRUE(sidecar.ensure_started_with(env, {}));
+    }
+    auto seen = nlohmann::json::parse(fakes::read_file(dir / "env.json"));
+    EXPECT_EQ(seen["HF_HOME"], (dir / "models" / "huggingface").string());
+    EXPECT_EQ(seen["TORCH_HOME"], (dir / "models" / "torch").string());
+    EXPECT_EQ(seen["HF_HUB_DISABLE_TELEMETRY"], "1");
+    EXPECT_EQ(seen["PYTHONUNBUFFERED"], "1");
+    EXPECT_EQ(seen["PYTHONPATH"], "/p1:/p2");  // untouched without bundled packages
+    EXPECT_FALSE(seen.contains("HF_HUB_OFFLINE"));
+    EXPECT_FALSE(seen["BRUMEL_DLL_DIR"].get<std::string>().empty());
+
+    // Bundled packages go first. The fake needs only the standard library, so
+    // an empty directory will do.
+    fs::create_directories(dir / "site");
+    env.launch.site_packages = dir / "site";
+    env.offline = true;
+    env.models = dir / "bundled-models";
+    {
+        align::AlignSidecar sidecar(kFast);
+        ASSERT_TRUE(sidecar.ensure_started_with(env, {}));
+    }
+    seen = nlohmann::json::parse(fakes::read_file(dir / "env.json"));
+    EXPECT_EQ(seen["PYTHONPATH"], (dir / "site").string() + ":/p1:/p2");
+    EXPECT_EQ(seen["HF_HUB_OFFLINE"], "1");
+    EXPECT_EQ(seen["TRANSFORMERS_OFFLINE"], "1");
+    EXPECT_FALSE(fs::exists(dir / "bundled-models"));  // offline models are never created
+}
+
+TEST(AlignSidecar, ConcurrentCallersShareOneService) {
+    TempDir dir;
+    ScopedEnv mode("FAKE_ALIGN_MODE", "slow=0.3");
+    align::AlignSidecar sidecar(kFast);
+    const auto env = fake_env(dir);
+    util::Result<uint16_t> a = util::fail("unset"), b = util::fail("unset");
+    std::thread t1([&] { a = sidecar.ensure_started_with(env, {}); });
+    std::thread t2([&] { b = sidecar.ensure_started_with(env, {}); });
+    t1.join();
+    t2.join();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*a, *b);
+}
+
+TEST(AlignSidecar, WindowedFormsForwardProgressToThePage) {
+    TempDir dir;
+    ScopedEnv mode("FAKE_ALIGN_MODE", "");
+    ScopedEnv python("BRUMEL_ALIGN_PYTHON", fakes::python().string());
+    ScopedEnv script("BRUMEL_ALIGN_SCRIPT", (fakes::dir() / "fake_align_service.py").string());
+    ScopedEnv models("BRUMEL_ALIGN_MODELS", std::nullopt);
+    Events events;
+    align::AppHandle app;
+    app.resource_dir = dir / "resources";
+    const fs::path data = dir.path();
+    app.data_dir = [data]() -> util::Result<fs::path> { return data; };
+    auto emit = events.sink();
+    app.emit = [emit](const std::string& name, const nlohmann::json& payload) {
+        emit(name, payload);
+        throw std::runtime_error("page closed");  // ignored
+    };
+    align::AlignSidecar sidecar(kFast);
+    auto health = sidecar.health(app);
+    ASSERT_TRUE(health) << health.error().full();
+    auto starts = sidecar.align(app, "/a.mp3", {{"x", "y"}}, "", true, "");
+    ASSERT_TRUE(starts) << starts.error().full();
+    ASSERT_TRUE(events.wait_for(3));
+    EXPECT_EQ(events.snapshot()[0].first, "model_download_progress");
+    EXPECT_TRUE(fs::is_directory(dir / "models"));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Stand-in for the alignment service, for tests: speaks its command line,
+output lines and HTTP protocol on 127.0.0.1, with failure modes chosen by
+environment variables (the service inherits the test's environment):
+
+FAKE_ALIGN_MODE      comma-separated: exit (end at once), slow=<seconds>
+                     (wait before listening), unhealthy (/health answers 503),
+                     stall_health (/health never answers), health_minimal
+                     ({"status"} only), health_nostatus (no "status")
+FAKE_ALIGN_PIDFILE   written with "<pid> <grandchild pid>" at start
+FAKE_ALIGN_ENVFILE   written with the service's environment as JSON
+FAKE_ALIGN_RECORD    written with the raw body of the last /align request
+
+The align reply is chosen by the request's "language": detail-string,
+detail-list, not-json, bad-starts, empty, drop (close without answering);
+anything else times every line.
+"""
+import json
+import os
+import subprocess
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+port = int(sys.argv[sys.argv.index("--port") + 1])
+modes = dict(
+    (m.split("=", 1) + [""])[:2] for m in os.environ.get("FAKE_ALIGN_MODE", "").split(",") if m
+)
+
+if "exit" in modes:
+    sys.exit(3)
+
+if os.environ.get("FAKE_ALIGN_ENVFILE"):
+    with open(os.environ["FAKE_ALIGN_ENVFILE"], "w") as f:
+        json.dump(dict(os.environ), f)
+
+if os.environ.get("FAKE_ALIGN_PIDFILE"):
+    grandchild = subprocess.Popen(["sleep", "600"])
+    with open(os.environ["FAKE_ALIGN_PIDFILE"], "w") as f:
+        f.write(f"{os.getpid()} {grandchild.pid}\n")
+
+print("fake service starting", flush=True)
+print("warming up", file=sys.stderr, flush=True)
+print('@@PROGRESS@@ {"kind": "model_download", "stage": "fetching", "model": "wav2vec2"}', flush=True)
+print("@@PROGRESS@@ {}", flush=True)
+print("@@PROGRESS@@{}", flush=True)
+print("@@PROGRESS@@ not json", flush=True)
+print("@@READY@@ ", flush=True)
+print("@@READY@@", flush=True)
+print("crlf line\r", flush=True)
+
+if "slow" in modes:
+    time.sleep(float(modes["slow"]))
+
+HEALTH = {
+    "status": "ok",
+    "devices": {"cuda": False, "mps": True, "align_device": "cpu", "demucs_device": "mps", "torch": "2.3.0",
+                "extra": 1},
+    "version": "fake",
+}
+
+
+class Handler(BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def reply(self, status, body, content_type="application/json"):
+        data = body if isinstance(body, bytes) else json.dumps(body).encode()
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def do_GET(self):
+        if self.path != "/health":
+            return self.reply(404, {"detail": "Not Found"})
+        if "stall_health" in modes:
+            time.sleep(3600)
+        if "unhealthy" in modes:
+            return self.reply(503, {"detail": "loading"})
+        if "health_minimal" in modes:
+            return self.reply(200, {"status": "ok"})
+        if "health_nostatus" in modes:
+            return self.reply(200, {"devices": None})
+        self.reply(200, HEALTH)
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        if os.environ.get("FAKE_ALIGN_RECORD"):
+            with open(os.environ["FAKE_ALIGN_RECORD"], "wb") as f:
+                f.write(self.headers.get("Content-Type", "").encode() + b"\n" + body)
+        request = json.loads(body)
+        language = request.get("language")
+        if language == "detail-string":
+            return self.reply(422, {"detail": "audio unreadable"})
+        if language == "detail-list":
+            return self.reply(422, {"detail": [{"loc": ["body"], "msg": "bad"}]})
+        if language == "not-json":
+            return self.reply(500, b"Internal Server Error", "text/plain")
+        if language == "bad-starts":
+            return self.reply(200, {"starts": {"a1": "soon"}})
+        if language == "empty":
+            return self.reply(200, {})
+        if language == "drop":
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        print('@@PROGRESS@@ {"kind": "align", "stage": "aligning", "fraction": 0.5}', flush=True)
+        starts = {line["id"]: 1.5 * (i + 1) for i, line in enumerate(request["lines"])}
+        self.reply(200, {"starts": starts, "took": 0.1})
+
+
+ThreadingHTTPServer.daemon_threads = True
+ThreadingHTTPServer(("127.0.0.1", port), Handler).serve_forever()
