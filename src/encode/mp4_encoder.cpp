@@ -62,6 +62,46 @@ util::Result<ff::Output> open_output(const std::filesystem::path& path) {
     return out;
 }
 
+struct EncoderSettings {
+    std::uint32_t width, height, fps;
+    std::uint64_t bit_rate;
+    bool global_header;
+};
+
+struct OpenedEncoder {
+    ff::Codec context;
+    std::string name;
+};
+
+// Opens the first candidate encoder that will open. One that is built in but
+// cannot run here (no such GPU, a size it refuses) gives way to the next;
+// when none opens, the last one's error is returned.
+util::Result<OpenedEncoder> open_first_encoder(VideoCodec codec, bool hardware, const EncoderSettings& s) {
+    const std::vector<std::string> candidates = encoder_candidates(codec, hardware);
+    if (candidates.empty()) return util::fail(pick_encoder_name(codec, hardware).error());
+    util::Error last_failure;
+    for (const std::string& name : candidates) {
+        const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str());
+        if (encoder == nullptr || encoder->type != AVMEDIA_TYPE_VIDEO)
+            return util::fail(ff::error_text(AVERROR(EINVAL)));
+        ff::Codec ctx(avcodec_alloc_context3(encoder));
+        if (!ctx) return util::fail(ff::error_text(AVERROR(ENOMEM)));
+        ctx->width = num::sat_int<int>(s.width);
+        ctx->height = num::sat_int<int>(s.height);
+        ctx->pix_fmt = AV_PIX_FMT_YUV420P;
+        ctx->time_base = AVRational{1, num::sat_int<int>(s.fps)};
+        ctx->framerate = AVRational{num::sat_int<int>(s.fps), 1};
+        ctx->bit_rate = num::sat_int<std::int64_t>(s.bit_rate);
+        if (s.global_header) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        AVDictionary* options = private_options(name).release();
+        const int ret = avcodec_open2(ctx.get(), encoder, &options);
+        av_dict_free(&options);  // options the encoder did not take
+        if (ret >= 0) return OpenedEncoder{std::move(ctx), name};
+        last_failure = util::Error("opening encoder " + name + ": " + ff::error_text(ret));
+    }
+    return util::fail(std::move(last_failure));
+}
+
 }  // namespace
 
 util::Result<Mp4Encoder> Mp4Encoder::with_codec(const std::filesystem::path& path, std::uint32_t width,
@@ -73,36 +113,12 @@ util::Result<Mp4Encoder> Mp4Encoder::with_codec(const std::filesystem::path& pat
     enc.output_ = TRY(open_output(path));
     const bool global_header = enc.output_->oformat->flags & AVFMT_GLOBALHEADER;
 
-    // A listed encoder that is built in but cannot run here (no such GPU, a
-    // size it refuses) gives way to the next one.
-    const std::vector<std::string> candidates = encoder_candidates(codec, hardware);
-    if (candidates.empty()) return util::fail(pick_encoder_name(codec, hardware).error());
     enc.encoder_time_base_ = AVRational{1, num::sat_int<int>(fps)};
-    util::Error last_failure;
-    for (const std::string& name : candidates) {
-        const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str());
-        ff::Codec ctx(avcodec_alloc_context3(encoder));
-        if (!ctx) return util::fail(ff::error_text(AVERROR(ENOMEM)));
-        if (encoder->type != AVMEDIA_TYPE_VIDEO) return util::fail(ff::error_text(AVERROR(EINVAL)));
-        ctx->width = num::sat_int<int>(width);
-        ctx->height = num::sat_int<int>(height);
-        ctx->pix_fmt = AV_PIX_FMT_YUV420P;
-        ctx->time_base = enc.encoder_time_base_;
-        ctx->framerate = AVRational{num::sat_int<int>(fps), 1};
-        ctx->bit_rate = num::sat_int<std::int64_t>(bit_rate(codec, quality, width, height, fps));
-        if (global_header) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        AVDictionary* options = private_options(name).release();
-        const int ret = avcodec_open2(ctx.get(), encoder, &options);
-        av_dict_free(&options);  // options the encoder did not take
-        if (ret < 0) {
-            last_failure = util::Error("opening encoder " + name + ": " + ff::error_text(ret));
-            continue;
-        }
-        enc.video_encoder_ = std::move(ctx);
-        enc.encoder_name_ = name;
-        break;
-    }
-    if (!enc.video_encoder_) return util::fail(std::move(last_failure));
+    const EncoderSettings settings{width, height, fps, bit_rate(codec, quality, width, height, fps),
+                                   global_header};
+    auto [ctx, name] = TRY(open_first_encoder(codec, hardware, settings));
+    enc.video_encoder_ = std::move(ctx);
+    enc.encoder_name_ = std::move(name);
 
     AVStream* stream = avformat_new_stream(enc.output_.get(), nullptr);
     if (stream == nullptr) return util::fail(ff::error_text(AVERROR_UNKNOWN));

@@ -1,8 +1,8 @@
 #include "yuv/yuv_converter.h"
 
 #include <algorithm>
-#include <string>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,7 +57,8 @@ util::Result<Yuv420Planes> YuvConverter::convert() const {
     std::vector<std::uint32_t> scratch;
     if (frame_.layout == PixelLayout::PremultipliedArgb32) scratch.resize(bands * 2 * w);
     const std::function<void(unsigned)> band = [&](unsigned b) {
-        convert_band(frame_, out, pairs * b / bands, pairs * (b + 1) / bands, scratch.data() + b * 2 * w);
+        const auto edge = [&](std::uint64_t i) { return static_cast<std::uint32_t>(pairs * i / bands); };
+        convert_band(frame_, out, edge(b), edge(b + 1), scratch.data() + b * 2 * w);
     };
     pool_->run(bands, band);
     return out;
