@@ -216,6 +216,15 @@ TEST_F(Mp4EncoderTest, OutputThatCannotBeCreatedGivesFFmpegsError) {
     }
 }
 
+TEST_F(Mp4EncoderTest, WhenNoEncoderOpensTheLastOnesErrorIsReturned) {
+    const auto candidates = encode::encoder_candidates(VideoCodec::H264, true);
+    if (candidates.empty()) GTEST_SKIP();
+    // A rate of 0 frames a second leaves every encoder without a time base.
+    auto enc = Mp4Encoder::with_codec(dir_ / "zero.mp4", 64, 64, 0, VideoCodec::H264, Quality::Low, true);
+    ASSERT_FALSE(enc);
+    EXPECT_EQ(enc.error().full(), "opening encoder " + candidates.back() + ": Invalid argument");
+}
+
 TEST_F(Mp4EncoderTest, AFullDiskIsAnError) {
     if (!fs::exists("/dev/full") || encode::encoder_candidates(VideoCodec::H264, false).empty()) GTEST_SKIP();
     const fs::path out = dir_ / "full.mp4";
