@@ -27,8 +27,8 @@ public:
     // Lays `text` out in the family registered for `font_key` (exact,
     // case-sensitive; anything else gives the default family), upper-cased by
     // the full Unicode mapping when `uppercase` is set. `line_height` is a
-    // factor of `size`; `letter_spacing` is pixels added to every glyph's
-    // advance. Lines break at `max_width` (a word wider than that stays whole)
+    // factor of `size`; `letter_spacing` is pixels added after every
+    // character (a base letter with its marks counts once). Lines break at `max_width` (a word wider than that stays whole)
     // and at hard line breaks, and are placed within it by `align`.
     Layout layout(std::string_view text, std::string_view font_key, bool uppercase, Align align, float size,
                   float line_height, float letter_spacing, float max_width);

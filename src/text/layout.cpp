@@ -2,9 +2,10 @@
 // visual ordering, line metrics and alignment.
 //
 // Engine choices where the layout contract leaves them open:
-// - metric quantisation at scale 1 rounds each line's ascent, descent and
-//   baseline to whole pixels; line boxes keep their exact height (line height
-//   × size), so lines are exactly that far apart when it is whole;
+// - metric quantisation at scale 1 rounds the line box height (line height ×
+//   size) and each line's ascent, descent and baseline to whole pixels, so
+//   lines sit a whole number of pixels apart (1.05 × 100 gives 105, although
+//   1.05f × 100 is a hair below it);
 // - the line box is centred on the ascent and descent of the fonts in the line
 //   (half the leading above, half below), as CSS does;
 // - bidi: each paragraph takes its direction from its first strong character
@@ -103,7 +104,7 @@ Layout FontCtx::layout(std::string_view text, std::string_view font_key, bool up
 
     const auto& fonts = s.registry.fonts();
     const auto& items = s.shaped.items;
-    const float box_height = line_height * size;
+    const float box_height = num::round(line_height * size);
     float top = 0;
     out.lines.reserve(s.spans.size());
     for (const auto& span : s.spans) {

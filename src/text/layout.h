@@ -25,7 +25,7 @@ struct Glyph {
     std::uint32_t id = 0;  // glyph index in the run's font
     float x_offset = 0;    // from the pen position, pixels
     float y_offset = 0;    // from the baseline, pixels, y down
-    float advance = 0;     // pen advance, letter spacing included
+    float advance = 0;     // pen advance; a cluster's last glyph includes the letter spacing
 };
 
 // Glyphs of one font, size and direction within a line.
@@ -43,7 +43,7 @@ struct GlyphRun {
 struct Line {
     std::vector<GlyphRun> runs;  // in visual order, left to right
     float top = 0;               // y of the line box's top
-    float height = 0;            // line box height: line height × font size
+    float height = 0;            // line box height: line height × font size, rounded
     float baseline = 0;          // baseline y (whole pixels)
     float offset = 0;            // x where the line's visible text starts
     float width = 0;             // visible advance, trailing white space excluded

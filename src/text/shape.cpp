@@ -91,7 +91,10 @@ void shape_item(const RegisteredFont& font, std::u16string_view text, Item& item
         glyph.cluster = cluster;
         glyph.x_offset = static_cast<float>(positions[g].x_offset) * scale;
         glyph.y_offset = -static_cast<float>(positions[g].y_offset) * scale;
-        glyph.advance = static_cast<float>(positions[g].x_advance) * scale + letter_spacing;
+        // Letter spacing goes once per cluster, after its last glyph: marks
+        // stay on their base and the pen moves on by the spacing once.
+        const bool cluster_end = g + 1 == count || infos[g + 1].cluster != infos[g].cluster;
+        glyph.advance = static_cast<float>(positions[g].x_advance) * scale + (cluster_end ? letter_spacing : 0.0f);
         out.cluster_advance[static_cast<std::size_t>(cluster)] += glyph.advance;
         out.glyphs.push_back(glyph);
     }

@@ -17,7 +17,7 @@ struct ShapedGlyph {
     std::int32_t cluster = 0;  // UTF-16 index of the cluster's first unit
     float x_offset = 0;
     float y_offset = 0;  // y down
-    float advance = 0;   // letter spacing included
+    float advance = 0;   // letter spacing included on a cluster's last glyph
 };
 
 // A maximal stretch of one font, bidi level and script; its glyphs are in
