@@ -94,7 +94,7 @@ util::Result<NewAsset> create_exclusive(const std::filesystem::path& assets_dir,
 util::Result<std::filesystem::path> asset_path(const std::filesystem::path& assets_dir,
                                                std::string_view id) {
     if (!is_plain_file_name(id))
-        return util::fail("asset id " + quoted(id) + " is not a plain file name");
+        return util::fail("asset id " + quote_debug(id) + " is not a plain file name");
     return assets_dir / std::filesystem::path(std::string(id));
 }
 

@@ -70,7 +70,7 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
-std::string quoted(std::string_view text) {
+std::string quote_debug(std::string_view text) {
     std::string out = "\"";
     char buf[16];
     for (std::size_t i = 0; i < text.size();) {

@@ -27,6 +27,6 @@ bool is_valid_utf8(std::string_view text);
 // `text` between double quotes with \\, \", \n, \r, \t, \0 and other control
 // characters escaped, and bytes that are not UTF-8 as \xNN: how messages show
 // a path.
-std::string quoted(std::string_view text);
+std::string quote_debug(std::string_view text);
 
 }  // namespace store

@@ -105,7 +105,7 @@ TEST_F(StoreAssetFiles, HostileIdsAndExtensionsAreRefused) {
         SCOPED_TRACE(bad);
         const auto path = store::asset_path(assets, bad);
         ASSERT_FALSE(path);
-        EXPECT_EQ(path.error().full(), "asset id " + store::quoted(bad) +
+        EXPECT_EQ(path.error().full(), "asset id " + store::quote_debug(bad) +
                                            " is not a plain file name");
     }
     for (const std::string& bad_ext : {std::string("/../../escape"), std::string("x/y"), std::string("a\0b", 3)}) {

@@ -65,10 +65,10 @@ TEST(StoreFileNames, Utf8Validity) {
 }
 
 TEST(StoreFileNames, QuotedEscapesLikeADebugString) {
-    EXPECT_EQ(store::quoted("/tmp/a b"), "\"/tmp/a b\"");
-    EXPECT_EQ(store::quoted("a\"b\\c\nd\te"), R"("a\"b\\c\nd\te")");
-    EXPECT_EQ(store::quoted(std::string("x\0y\x01", 4)), R"("x\0y\u{1}")");
-    EXPECT_EQ(store::quoted("caf\xC3\xA9\xFF"), "\"caf\xC3\xA9\\xFF\"");
+    EXPECT_EQ(store::quote_debug("/tmp/a b"), "\"/tmp/a b\"");
+    EXPECT_EQ(store::quote_debug("a\"b\\c\nd\te"), R"("a\"b\\c\nd\te")");
+    EXPECT_EQ(store::quote_debug(std::string("x\0y\x01", 4)), R"("x\0y\u{1}")");
+    EXPECT_EQ(store::quote_debug("caf\xC3\xA9\xFF"), "\"caf\xC3\xA9\\xFF\"");
 }
 
 }  // namespace
