@@ -9,12 +9,12 @@ namespace store {
 
 namespace {
 
-// The extension an imported file keeps, or `fallback` when its name has none
-// or it is not UTF-8.
+// The extension an imported file keeps, or `fallback` when its name has none,
+// it is not UTF-8, or it could not be part of a plain asset id (a backslash).
 std::string import_extension(const std::filesystem::path& path, std::string_view fallback) {
     const auto name = file_name(path.native());
     auto ext = name ? extension(*name) : std::nullopt;
-    if (!ext || !is_valid_utf8(*ext)) return std::string(fallback);
+    if (!ext || !is_valid_utf8(*ext) || !is_plain_file_name("x." + *ext)) return std::string(fallback);
     return *ext;
 }
 

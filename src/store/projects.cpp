@@ -1,6 +1,7 @@
 // Saving, loading and listing projects.
 #include <chrono>
 
+#include "store/file_names.h"
 #include "store/store.h"
 
 namespace store {
@@ -26,15 +27,17 @@ std::int64_t now_ms() {
 util::Result<std::optional<model::Project>> Store::load_project(std::string_view id) {
     // A missing row is "none"; so is any other database failure, except a
     // busy file: the project may well exist, so that is an error instead.
-    auto busy = [](int code) -> util::Result<std::optional<model::Project>> {
-        if (sqlite::is_busy_code(code)) return util::fail("loading project: database is busy");
+    using Loaded = util::Result<std::optional<model::Project>>;
+    auto failed = [&](util::Error error, int code) -> Loaded {
+        if (sqlite::is_busy_code(code))
+            return util::fail(std::move(error).context("loading project " + quote_debug(id)));
         return std::nullopt;
     };
     auto stmt = conn_.prepare(kSelectJson);
-    if (!stmt) return busy(conn_.last_code());
-    if (!stmt->bind_text(1, id)) return busy(stmt->last_code());
+    if (!stmt) return failed(std::move(stmt.error()), conn_.last_code());
+    if (auto bound = stmt->bind_text(1, id); !bound) return failed(std::move(bound.error()), stmt->last_code());
     const auto row = stmt->step();
-    if (!row) return busy(stmt->last_code());
+    if (!row) return failed(row.error(), stmt->last_code());
     if (!*row) return std::nullopt;
     const auto json = stmt->column_text(0);
     if (!json) return std::nullopt;

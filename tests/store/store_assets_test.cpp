@@ -62,6 +62,7 @@ TEST_F(StoreAssets, ImportAudioNamingRules) {
         {"track.", "."},            // an empty extension stays empty
         {"a.b.ogg", ".ogg"},
         {"bad\xFF.w\xFFv", ".audio"},  // not UTF-8
+        {"odd.mp\\3", ".audio"},     // a backslash cannot go into an asset id
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
