@@ -6,10 +6,9 @@
 #include "scene/blur_mask.h"
 #include "scene/cairo_shapes.h"
 #include "scene/glyph_outlines.h"
-#include "scene/gradient_ramp.h"
+#include "scene/computed_source.h"
 #include "scene/image_cache.h"
 #include "scene/shape_check.h"
-#include "scene/sweep_pattern.h"
 #include "util/numeric.h"
 
 namespace scene {
@@ -76,11 +75,11 @@ cairo_line_cap_t to_cairo(Cap c) {
 
 float unit(float v) { return num::clamp(v, 0.0f, 1.0f); }
 
-void add_stops(cairo_pattern_t* p, const ColorStops& stops, float alpha) {
-    for (const ColorStop& s : stops)
-        cairo_pattern_add_color_stop_rgba(p, unit(s.offset), unit(s.color.r), unit(s.color.g), unit(s.color.b),
-                                          unit(s.color.a * alpha));
-}
+// An opacity as n / 255: cairo turns opacities into 8-bit masks along paths
+// that round differently (a solid mask vs a clip's coverage), and which path
+// a pixel takes depends on whether its clip edges are pixel-aligned, which
+// differs between a band and the whole frame. On the 8-bit grid both agree.
+double opacity(float v) { return num::round(static_cast<double>(unit(v)) * 255.0) / 255.0; }
 
 PixelBox intersect(PixelBox a, PixelBox b) {
     return {num::max(a.x0, b.x0), num::max(a.y0, b.y0), num::min(a.x1, b.x1), num::min(a.y1, b.y1)};
@@ -111,6 +110,29 @@ PixelBox clip_box(cairo_t* cr) {
     cairo_set_matrix(cr, &saved);
     return {num::sat<int>(std::floor(x0)), num::sat<int>(std::floor(y0)), num::sat<int>(std::ceil(x1)),
             num::sat<int>(std::ceil(y1))};
+}
+
+// Multiplies a popped group's premultiplied pixels by `alpha` (a multiple of
+// 1/255). False when the group is not an image in memory.
+bool fade_group(cairo_pattern_t* group, double alpha) {
+    cairo_surface_t* s = nullptr;
+    if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS || !s ||
+        cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_surface_flush(s);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    if (!data) return false;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const uint32_t n = static_cast<uint32_t>(num::round_to<int>(alpha * 255.0));
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = data + static_cast<size_t>(y) * stride;
+        // Every byte of a premultiplied pixel scales alike.
+        for (int x = 0; x < w * 4; ++x) row[x] = static_cast<uint8_t>((row[x] * n + 127) / 255);
+    }
+    cairo_surface_mark_dirty(s);
+    return true;
 }
 
 // Wraps device pixels of `box` as a surface; null when cairo refuses the size.
@@ -212,7 +234,7 @@ public:
         cairo_clip(cr_);
         const bool plain = c.blend == BlendMode{} && c.alpha >= 1;
         if (!plain) cairo_push_group(cr_);
-        layers_.push_back({plain, c.blend, unit(c.alpha)});
+        layers_.push_back({plain, c.blend, opacity(c.alpha)});
     }
 
     void operator()(const PopLayer&) {
@@ -220,9 +242,18 @@ public:
         const Layer layer = layers_.back();
         layers_.pop_back();
         if (!layer.plain) {
-            cairo_pop_group_to_source(cr_);
+            cairo_pattern_t* group = cairo_pop_group(cr_);
+            const bool faded = layer.alpha >= 1 || fade_group(group, layer.alpha);
+            cairo_set_source(cr_, group);
             cairo_set_operator(cr_, to_cairo(layer.blend));
-            cairo_paint_with_alpha(cr_, layer.alpha);
+            // An opacity folded into the group's pixels composites the same
+            // inside a band as in the whole frame; cairo's own opacity path
+            // rounds differently under pixel-aligned and unaligned clips.
+            if (faded)
+                cairo_paint(cr_);
+            else
+                cairo_paint_with_alpha(cr_, layer.alpha);
+            cairo_pattern_destroy(group);
         }
         cairo_restore(cr_);
     }
@@ -281,28 +312,28 @@ public:
 
     void operator()(const DrawImage& c) {
         if (!check::invertible(c.transform) || !std::isfinite(c.alpha) || !(c.alpha > 0)) return;
-        cairo_surface_t* img = image_surface(c.image);
-        if (!img) return;
-        cairo_save(cr_);
+        const auto pixels = premultiplied_pixels(c.image);
+        if (!pixels) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
-        cairo_set_source_surface(cr_, img, 0, 0);
-        cairo_pattern_t* p = cairo_get_source(cr_);
-        cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
-        // Padding keeps the edge pixels' colour up to the anti-aliased border.
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
         cairo_new_path(cr_);
         cairo_rectangle(cr_, 0, 0, c.image.width, c.image.height);
-        cairo_clip(cr_);
-        cairo_paint_with_alpha(cr_, unit(c.alpha));
-        cairo_restore(cr_);
-        cairo_surface_destroy(img);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+        const PixelBox box = path_box(Geometry::Fill);
+        if (box.empty()) {
+            cairo_new_path(cr_);
+            return;
+        }
+        const Image& img = c.image;
+        set_pixels(image_pixels(pixels->data(), img.width, img.height, c.transform.invert(), opacity(c.alpha), box),
+                   box, c.transform);
+        cairo_fill(cr_);
     }
 
 private:
     struct Layer {
         bool plain;
         BlendMode blend;
-        float alpha;
+        double alpha;
     };
 
     static const cairo_matrix_t* ptr(const cairo_matrix_t& m) { return &m; }
@@ -322,45 +353,35 @@ private:
             cairo_set_source_rgba(cr_, unit(c->r), unit(c->g), unit(c->b), unit(c->a * alpha));
             return true;
         }
-        if (const SweepGradient* g = std::get_if<SweepGradient>(&brush)) return set_sweep(*g, brush_transform, alpha,
-                                                                                            geometry, transform);
-        cairo_pattern_t* p = nullptr;
-        const ColorStops* stops = nullptr;
-        if (const LinearGradient* g = std::get_if<LinearGradient>(&brush)) {
-            p = cairo_pattern_create_linear(g->start.x, g->start.y, g->end.x, g->end.y);
-            stops = &g->stops;
-        } else if (const RadialGradient* g = std::get_if<RadialGradient>(&brush)) {
-            p = cairo_pattern_create_radial(g->start_center.x, g->start_center.y, g->start_radius, g->end_center.x,
-                                            g->end_center.y, g->end_radius);
-            stops = &g->stops;
-        }
-        if (!p) return false;
-        if (stops->empty()) {
-            cairo_pattern_destroy(p);
-            return false;
-        }
-        add_stops(p, *stops, alpha);
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-        if (brush_transform) cairo_pattern_set_matrix(p, ptr(to_cairo(brush_transform->invert())));
-        const bool ok = cairo_pattern_status(p) == CAIRO_STATUS_SUCCESS;
-        if (ok) cairo_set_source(cr_, p);
-        cairo_pattern_destroy(p);
-        return ok;
+        const PixelBox box = path_box(geometry);
+        if (box.empty()) return false;
+        const Affine to_brush = (brush_transform ? transform * *brush_transform : transform).invert();
+        if (!to_brush.is_finite()) return false;
+        std::vector<uint32_t> px = std::visit(
+            [&](const auto& g) -> std::vector<uint32_t> {
+                if constexpr (std::is_same_v<std::decay_t<decltype(g)>, Color>)
+                    return {};
+                else
+                    return gradient_pixels(g, to_brush, alpha, box);
+            },
+            brush);
+        if (px.empty()) return false;
+        return set_pixels(px, box, transform);
     }
 
-    bool set_sweep(const SweepGradient& g, const std::optional<Affine>& brush_transform, float alpha,
-                   Geometry geometry, const Affine& transform) {
-        if (g.stops.empty()) return false;
+    // Pixels of the current path within the clip.
+    PixelBox path_box(Geometry geometry) {
         double x0, y0, x1, y1;
         if (geometry == Geometry::Fill)
             cairo_fill_extents(cr_, &x0, &y0, &x1, &y1);
         else
             cairo_stroke_extents(cr_, &x0, &y0, &x1, &y1);
-        const PixelBox box = intersect(device_box(cr_, x0, y0, x1, y1), clip_box(cr_));
-        if (box.empty()) return false;
-        const Affine to_gradient = (brush_transform ? transform * *brush_transform : transform).invert();
-        if (!to_gradient.is_finite()) return false;
-        const std::vector<uint32_t> px = sweep_pixels(g, to_gradient, alpha, box);
+        return intersect(device_box(cr_, x0, y0, x1, y1), clip_box(cr_));
+    }
+
+    // Makes device pixels of `box` the source, then restores `transform`.
+    bool set_pixels(const std::vector<uint32_t>& px, PixelBox box, const Affine& transform) {
+        if (px.empty()) return false;
         cairo_surface_t* s = pixels_surface(CAIRO_FORMAT_ARGB32, box, px.data(), static_cast<size_t>(box.width()) * 4);
         if (!s) return false;
         cairo_identity_matrix(cr_);
