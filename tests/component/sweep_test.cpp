@@ -11,11 +11,13 @@
 
 #include "component/registry.h"
 #include "engine/composition.h"
+#include "contexts.h"
 #include "scene_checks.h"
 #include "text/font_ctx.h"
 
 namespace {
 
+using component::testing::Clock;
 using component::testing::first_non_finite;
 using component::testing::layers_balanced;
 
@@ -49,13 +51,7 @@ struct Size {
 constexpr Size kSizes[] = {{1920, 1080}, {1080, 1920}, {1, 1}, {0, 0}, {0, 1080}, {1920, 0}};
 constexpr Size kMainSizes[] = {{1920, 1080}, {1080, 1920}};
 
-// A composition's rate, tempo and length: ordinary, fps 0 (beats collapse to
-// 0 frames) and an absurd tempo (a tiny beat).
-struct Clock {
-    std::uint32_t fps;
-    float bpm;
-    std::uint32_t total;
-};
+// Ordinary, fps 0 (beats collapse to 0 frames) and an absurd tempo (a tiny beat).
 constexpr Clock kClocks[] = {{30, 120, 300}, {0, 120, 1}, {30, 1e9f, 300}};
 
 constexpr std::uint32_t kHuge = std::numeric_limits<std::uint32_t>::max();
@@ -135,12 +131,6 @@ protected:
         EXPECT_TRUE(first == second) << where << ": drawing twice differs";
     }
 
-    component::DrawCtx draw_ctx(const nlohmann::json& config, Size size, const Clock& clock, std::uint32_t frame) {
-        const auto k = engine::frame_clock(clock.fps, clock.bpm, clock.total, frame);
-        return component::DrawCtx{config, fonts, k.t, k.duration, k.progress, size.width, size.height,
-                                  frame, k.fps, k.frames_per_beat};
-    }
-
     void sweep_template(const component::Template& c) {
         const auto schema = c.schema();
         const auto defaults = schema.resolve(schema.default_config());
@@ -149,9 +139,9 @@ protected:
                              std::uint32_t frame) {
             model::TimedLine line = base;
             line.length_frames = std::max<std::uint32_t>(90, frame);
-            const auto k = engine::frame_clock(clock.fps, clock.bpm, clock.total, frame);
-            const component::LineCtx ctx{line, config.config, fonts, std::min(frame, line.length_frames - 1),
-                                         line.length_frames, k.frames_per_beat, k.fps, size.width, size.height};
+            const auto ctx = component::testing::line_ctx(line, config.config, fonts,
+                                                          std::min(frame, line.length_frames - 1), size.width,
+                                                          size.height, clock);
             const std::string where = config.name + " '" + line.text.substr(0, 12) + "' kind " +
                                       std::to_string(int(line.kind)) + " " + std::to_string(size.width) + "x" +
                                       std::to_string(size.height) + " fps " + std::to_string(clock.fps) + " bpm " +
@@ -176,7 +166,8 @@ protected:
             for (const auto& size : kSizes)
                 for (const auto& clock : kClocks)
                     for (auto frame : kFrames) {
-                        const auto ctx = draw_ctx(config.config, size, clock, frame);
+                        const auto ctx = component::testing::draw_ctx(config.config, fonts, frame, size.width,
+                                                                      size.height, clock);
                         const std::string where = config.name + " " + std::to_string(size.width) + "x" +
                                                   std::to_string(size.height) + " fps " + std::to_string(clock.fps) +
                                                   " bpm " + std::to_string(clock.bpm) + " frame " +
