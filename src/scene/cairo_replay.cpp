@@ -1,6 +1,7 @@
 #include "scene/cairo_replay.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "scene/blur_mask.h"
@@ -135,20 +136,36 @@ bool fade_group(cairo_pattern_t* group, double alpha) {
     return true;
 }
 
-// Wraps device pixels of `box` as a surface; null when cairo refuses the size.
-cairo_surface_t* pixels_surface(cairo_format_t format, PixelBox box, const void* src, size_t src_row_bytes) {
-    cairo_surface_t* s = cairo_image_surface_create(format, box.width(), box.height());
+// A surface over this thread's scratch memory, uninitialised, for one
+// command at a time. Reusing the memory saves faulting in fresh pages for
+// every gradient, image and blur mask. Null when cairo refuses the size.
+cairo_surface_t* scratch_surface(cairo_format_t format, PixelBox box) {
+    thread_local std::unique_ptr<unsigned char[]> memory;
+    thread_local size_t capacity = 0;
+    const int stride = cairo_format_stride_for_width(format, box.width());
+    if (stride <= 0 || box.empty()) return nullptr;
+    const size_t bytes = static_cast<size_t>(stride) * box.height();
+    if (bytes > capacity) {
+        memory.reset(new unsigned char[bytes]);
+        capacity = bytes;
+    }
+    cairo_surface_t* s = cairo_image_surface_create_for_data(memory.get(), format, box.width(), box.height(), stride);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
     }
-    cairo_surface_flush(s);
-    uint8_t* dst = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < box.height(); ++y)
-        std::copy_n(static_cast<const uint8_t*>(src) + y * src_row_bytes, src_row_bytes, dst + y * stride);
-    cairo_surface_mark_dirty(s);
     return s;
+}
+
+// Ends a scratch surface's use: its memory goes to the next command.
+void release_scratch(cairo_surface_t* s) {
+    cairo_surface_finish(s);
+    cairo_surface_destroy(s);
+}
+
+PixelTarget target_of(cairo_surface_t* s, PixelBox box) {
+    return {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
+            static_cast<size_t>(cairo_image_surface_get_stride(s)) / 4, box};
 }
 
 enum class Geometry { Fill, Stroke };
@@ -188,6 +205,7 @@ public:
             cairo_fill(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
     }
 
     void operator()(const StrokeCmd& c) {
@@ -213,6 +231,7 @@ public:
             cairo_stroke(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
         cairo_set_dash(cr_, nullptr, 0, 0);
     }
 
@@ -285,6 +304,7 @@ public:
             cairo_fill(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
     }
 
     void operator()(const BlurredRoundedRect& c) {
@@ -301,13 +321,15 @@ public:
         }
         const PixelBox box = intersect(blurred_rrect_bounds(c.transform, r, c.std_dev), clip_box(cr_));
         if (box.empty()) return;
-        const std::vector<uint8_t> mask = blurred_rrect_mask(c.transform, r, c.radius, c.std_dev, box);
-        cairo_surface_t* m = pixels_surface(CAIRO_FORMAT_A8, box, mask.data(), static_cast<size_t>(box.width()));
+        cairo_surface_t* m = scratch_surface(CAIRO_FORMAT_A8, box);
         if (!m) return;
+        blurred_rrect_mask(c.transform, r, c.radius, c.std_dev, box, cairo_image_surface_get_data(m),
+                           static_cast<size_t>(cairo_image_surface_get_stride(m)));
+        cairo_surface_mark_dirty(m);
         cairo_identity_matrix(cr_);
         cairo_set_source_rgba(cr_, unit(col.r), unit(col.g), unit(col.b), unit(col.a));
         cairo_mask_surface(cr_, m, box.x0, box.y0);
-        cairo_surface_destroy(m);
+        release_scratch(m);
     }
 
     void operator()(const DrawImage& c) {
@@ -323,10 +345,17 @@ public:
             cairo_new_path(cr_);
             return;
         }
+        cairo_surface_t* src = scratch_surface(CAIRO_FORMAT_ARGB32, box);
+        if (!src) {
+            cairo_new_path(cr_);
+            return;
+        }
         const Image& img = c.image;
-        set_pixels(image_pixels(pixels->data(), img.width, img.height, c.transform.invert(), opacity(c.alpha), box),
-                   box, c.transform);
+        image_pixels(pixels->data(), img.width, img.height, c.transform.invert(), opacity(c.alpha),
+                     target_of(src, box));
+        use_source(src, box, c.transform);
         cairo_fill(cr_);
+        release_source();
     }
 
 private:
@@ -357,16 +386,22 @@ private:
         if (box.empty()) return false;
         const Affine to_brush = (brush_transform ? transform * *brush_transform : transform).invert();
         if (!to_brush.is_finite()) return false;
-        std::vector<uint32_t> px = std::visit(
-            [&](const auto& g) -> std::vector<uint32_t> {
+        cairo_surface_t* src = scratch_surface(CAIRO_FORMAT_ARGB32, box);
+        if (!src) return false;
+        const bool painted = std::visit(
+            [&](const auto& g) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(g)>, Color>)
-                    return {};
+                    return false;
                 else
-                    return gradient_pixels(g, to_brush, alpha, box);
+                    return gradient_pixels(g, to_brush, alpha, target_of(src, box));
             },
             brush);
-        if (px.empty()) return false;
-        return set_pixels(px, box, transform);
+        if (!painted) {
+            release_scratch(src);
+            return false;
+        }
+        use_source(src, box, transform);
+        return true;
     }
 
     // Pixels of the current path within the clip.
@@ -379,19 +414,26 @@ private:
         return intersect(device_box(cr_, x0, y0, x1, y1), clip_box(cr_));
     }
 
-    // Makes device pixels of `box` the source, then restores `transform`.
-    bool set_pixels(const std::vector<uint32_t>& px, PixelBox box, const Affine& transform) {
-        if (px.empty()) return false;
-        cairo_surface_t* s = pixels_surface(CAIRO_FORMAT_ARGB32, box, px.data(), static_cast<size_t>(box.width()) * 4);
-        if (!s) return false;
+    // Makes the scratch surface `src`, holding the pixels of `box`, the
+    // source (until release_source), then restores `transform`.
+    void use_source(cairo_surface_t* src, PixelBox box, const Affine& transform) {
+        cairo_surface_mark_dirty(src);
         cairo_identity_matrix(cr_);
-        cairo_set_source_surface(cr_, s, box.x0, box.y0);
+        cairo_set_source_surface(cr_, src, box.x0, box.y0);
         cairo_set_matrix(cr_, ptr(to_cairo(transform)));
-        cairo_surface_destroy(s);
-        return true;
+        scratch_ = src;
+    }
+
+    // Lets go of a scratch source once its command is drawn.
+    void release_source() {
+        if (!scratch_) return;
+        cairo_set_source_rgba(cr_, 0, 0, 0, 0);
+        release_scratch(scratch_);
+        scratch_ = nullptr;
     }
 
     cairo_t* cr_;
+    cairo_surface_t* scratch_ = nullptr;
     std::vector<Layer> layers_;
     int hidden_ = 0;
 };
