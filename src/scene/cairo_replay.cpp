@@ -1,133 +1,22 @@
 #include "scene/cairo_replay.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "scene/blur_mask.h"
 #include "scene/cairo_shapes.h"
+#include "scene/cairo_support.h"
+#include "scene/computed_source.h"
 #include "scene/glyph_outlines.h"
-#include "scene/gradient_ramp.h"
 #include "scene/image_cache.h"
 #include "scene/shape_check.h"
-#include "scene/sweep_pattern.h"
 #include "util/numeric.h"
 
 namespace scene {
 namespace {
 
-cairo_matrix_t to_cairo(const Affine& t) { return {t.a, t.b, t.c, t.d, t.e, t.f}; }
-
-cairo_operator_t to_cairo(BlendMode mode) {
-    switch (mode.mix) {
-        case Mix::Normal: break;
-        case Mix::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-        case Mix::Screen: return CAIRO_OPERATOR_SCREEN;
-        case Mix::Overlay: return CAIRO_OPERATOR_OVERLAY;
-        case Mix::Darken: return CAIRO_OPERATOR_DARKEN;
-        case Mix::Lighten: return CAIRO_OPERATOR_LIGHTEN;
-        case Mix::ColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
-        case Mix::ColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
-        case Mix::HardLight: return CAIRO_OPERATOR_HARD_LIGHT;
-        case Mix::SoftLight: return CAIRO_OPERATOR_SOFT_LIGHT;
-        case Mix::Difference: return CAIRO_OPERATOR_DIFFERENCE;
-        case Mix::Exclusion: return CAIRO_OPERATOR_EXCLUSION;
-        case Mix::Hue: return CAIRO_OPERATOR_HSL_HUE;
-        case Mix::Saturation: return CAIRO_OPERATOR_HSL_SATURATION;
-        case Mix::Color: return CAIRO_OPERATOR_HSL_COLOR;
-        case Mix::Luminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
-    }
-    // Cairo's mix operators composite source-over; other compositions apply
-    // with the normal mix only.
-    switch (mode.compose) {
-        case Compose::Clear: return CAIRO_OPERATOR_CLEAR;
-        case Compose::Copy: return CAIRO_OPERATOR_SOURCE;
-        case Compose::Dest: return CAIRO_OPERATOR_DEST;
-        case Compose::SrcOver: return CAIRO_OPERATOR_OVER;
-        case Compose::DestOver: return CAIRO_OPERATOR_DEST_OVER;
-        case Compose::SrcIn: return CAIRO_OPERATOR_IN;
-        case Compose::DestIn: return CAIRO_OPERATOR_DEST_IN;
-        case Compose::SrcOut: return CAIRO_OPERATOR_OUT;
-        case Compose::DestOut: return CAIRO_OPERATOR_DEST_OUT;
-        case Compose::SrcAtop: return CAIRO_OPERATOR_ATOP;
-        case Compose::DestAtop: return CAIRO_OPERATOR_DEST_ATOP;
-        case Compose::Xor: return CAIRO_OPERATOR_XOR;
-        case Compose::Plus: return CAIRO_OPERATOR_ADD;
-    }
-    return CAIRO_OPERATOR_OVER;
-}
-
-cairo_line_join_t to_cairo(Join j) {
-    switch (j) {
-        case Join::Miter: return CAIRO_LINE_JOIN_MITER;
-        case Join::Round: return CAIRO_LINE_JOIN_ROUND;
-        case Join::Bevel: return CAIRO_LINE_JOIN_BEVEL;
-    }
-    return CAIRO_LINE_JOIN_ROUND;
-}
-
-cairo_line_cap_t to_cairo(Cap c) {
-    switch (c) {
-        case Cap::Butt: return CAIRO_LINE_CAP_BUTT;
-        case Cap::Square: return CAIRO_LINE_CAP_SQUARE;
-        case Cap::Round: return CAIRO_LINE_CAP_ROUND;
-    }
-    return CAIRO_LINE_CAP_ROUND;
-}
-
-float unit(float v) { return num::clamp(v, 0.0f, 1.0f); }
-
-void add_stops(cairo_pattern_t* p, const ColorStops& stops, float alpha) {
-    for (const ColorStop& s : stops)
-        cairo_pattern_add_color_stop_rgba(p, unit(s.offset), unit(s.color.r), unit(s.color.g), unit(s.color.b),
-                                          unit(s.color.a * alpha));
-}
-
-PixelBox intersect(PixelBox a, PixelBox b) {
-    return {num::max(a.x0, b.x0), num::max(a.y0, b.y0), num::min(a.x1, b.x1), num::min(a.y1, b.y1)};
-}
-
-// Pixels enclosing a user-space box under the current matrix.
-PixelBox device_box(cairo_t* cr, double x0, double y0, double x1, double y1) {
-    double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
-    double lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
-    for (int i = 0; i < 4; ++i) {
-        cairo_user_to_device(cr, &xs[i], &ys[i]);
-        lx = num::min(lx, xs[i]);
-        ly = num::min(ly, ys[i]);
-        hx = num::max(hx, xs[i]);
-        hy = num::max(hy, ys[i]);
-    }
-    return {num::sat<int>(std::floor(lx)), num::sat<int>(std::floor(ly)), num::sat<int>(std::ceil(hx)),
-            num::sat<int>(std::ceil(hy))};
-}
-
-// Pixels of the current clip (with the band's), in device space.
-PixelBox clip_box(cairo_t* cr) {
-    cairo_matrix_t saved;
-    cairo_get_matrix(cr, &saved);
-    cairo_identity_matrix(cr);
-    double x0, y0, x1, y1;
-    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-    cairo_set_matrix(cr, &saved);
-    return {num::sat<int>(std::floor(x0)), num::sat<int>(std::floor(y0)), num::sat<int>(std::ceil(x1)),
-            num::sat<int>(std::ceil(y1))};
-}
-
-// Wraps device pixels of `box` as a surface; null when cairo refuses the size.
-cairo_surface_t* pixels_surface(cairo_format_t format, PixelBox box, const void* src, size_t src_row_bytes) {
-    cairo_surface_t* s = cairo_image_surface_create(format, box.width(), box.height());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    cairo_surface_flush(s);
-    uint8_t* dst = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < box.height(); ++y)
-        std::copy_n(static_cast<const uint8_t*>(src) + y * src_row_bytes, src_row_bytes, dst + y * stride);
-    cairo_surface_mark_dirty(s);
-    return s;
-}
+using namespace detail;
 
 enum class Geometry { Fill, Stroke };
 
@@ -166,6 +55,7 @@ public:
             cairo_fill(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
     }
 
     void operator()(const StrokeCmd& c) {
@@ -191,6 +81,7 @@ public:
             cairo_stroke(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
         cairo_set_dash(cr_, nullptr, 0, 0);
     }
 
@@ -212,7 +103,7 @@ public:
         cairo_clip(cr_);
         const bool plain = c.blend == BlendMode{} && c.alpha >= 1;
         if (!plain) cairo_push_group(cr_);
-        layers_.push_back({plain, c.blend, unit(c.alpha)});
+        layers_.push_back({plain, c.blend, opacity(c.alpha)});
     }
 
     void operator()(const PopLayer&) {
@@ -220,9 +111,18 @@ public:
         const Layer layer = layers_.back();
         layers_.pop_back();
         if (!layer.plain) {
-            cairo_pop_group_to_source(cr_);
+            cairo_pattern_t* group = cairo_pop_group(cr_);
+            const bool faded = layer.alpha >= 1 || fade_group(group, layer.alpha);
+            cairo_set_source(cr_, group);
             cairo_set_operator(cr_, to_cairo(layer.blend));
-            cairo_paint_with_alpha(cr_, layer.alpha);
+            // An opacity folded into the group's pixels composites the same
+            // inside a band as in the whole frame; cairo's own opacity path
+            // rounds differently under pixel-aligned and unaligned clips.
+            if (faded)
+                cairo_paint(cr_);
+            else
+                cairo_paint_with_alpha(cr_, layer.alpha);
+            cairo_pattern_destroy(group);
         }
         cairo_restore(cr_);
     }
@@ -254,6 +154,7 @@ public:
             cairo_fill(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
     }
 
     void operator()(const BlurredRoundedRect& c) {
@@ -270,39 +171,48 @@ public:
         }
         const PixelBox box = intersect(blurred_rrect_bounds(c.transform, r, c.std_dev), clip_box(cr_));
         if (box.empty()) return;
-        const std::vector<uint8_t> mask = blurred_rrect_mask(c.transform, r, c.radius, c.std_dev, box);
-        cairo_surface_t* m = pixels_surface(CAIRO_FORMAT_A8, box, mask.data(), static_cast<size_t>(box.width()));
+        cairo_surface_t* m = scratch_surface(CAIRO_FORMAT_A8, box);
         if (!m) return;
+        blurred_rrect_mask(c.transform, r, c.radius, c.std_dev, box, cairo_image_surface_get_data(m),
+                           static_cast<size_t>(cairo_image_surface_get_stride(m)));
+        cairo_surface_mark_dirty(m);
         cairo_identity_matrix(cr_);
         cairo_set_source_rgba(cr_, unit(col.r), unit(col.g), unit(col.b), unit(col.a));
         cairo_mask_surface(cr_, m, box.x0, box.y0);
-        cairo_surface_destroy(m);
+        release_scratch(m);
     }
 
     void operator()(const DrawImage& c) {
         if (!check::invertible(c.transform) || !std::isfinite(c.alpha) || !(c.alpha > 0)) return;
-        cairo_surface_t* img = image_surface(c.image);
-        if (!img) return;
-        cairo_save(cr_);
+        const auto pixels = premultiplied_pixels(c.image);
+        if (!pixels) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
-        cairo_set_source_surface(cr_, img, 0, 0);
-        cairo_pattern_t* p = cairo_get_source(cr_);
-        cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
-        // Padding keeps the edge pixels' colour up to the anti-aliased border.
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
         cairo_new_path(cr_);
         cairo_rectangle(cr_, 0, 0, c.image.width, c.image.height);
-        cairo_clip(cr_);
-        cairo_paint_with_alpha(cr_, unit(c.alpha));
-        cairo_restore(cr_);
-        cairo_surface_destroy(img);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+        const PixelBox box = path_box(Geometry::Fill);
+        if (box.empty()) {
+            cairo_new_path(cr_);
+            return;
+        }
+        cairo_surface_t* src = scratch_surface(CAIRO_FORMAT_ARGB32, box);
+        if (!src) {
+            cairo_new_path(cr_);
+            return;
+        }
+        const Image& img = c.image;
+        image_pixels(pixels->data(), img.width, img.height, c.transform.invert(), opacity(c.alpha),
+                     target_of(src, box));
+        use_source(src, box, c.transform);
+        cairo_fill(cr_);
+        release_source();
     }
 
 private:
     struct Layer {
         bool plain;
         BlendMode blend;
-        float alpha;
+        double alpha;
     };
 
     static const cairo_matrix_t* ptr(const cairo_matrix_t& m) { return &m; }
@@ -322,55 +232,58 @@ private:
             cairo_set_source_rgba(cr_, unit(c->r), unit(c->g), unit(c->b), unit(c->a * alpha));
             return true;
         }
-        if (const SweepGradient* g = std::get_if<SweepGradient>(&brush)) return set_sweep(*g, brush_transform, alpha,
-                                                                                            geometry, transform);
-        cairo_pattern_t* p = nullptr;
-        const ColorStops* stops = nullptr;
-        if (const LinearGradient* g = std::get_if<LinearGradient>(&brush)) {
-            p = cairo_pattern_create_linear(g->start.x, g->start.y, g->end.x, g->end.y);
-            stops = &g->stops;
-        } else if (const RadialGradient* g = std::get_if<RadialGradient>(&brush)) {
-            p = cairo_pattern_create_radial(g->start_center.x, g->start_center.y, g->start_radius, g->end_center.x,
-                                            g->end_center.y, g->end_radius);
-            stops = &g->stops;
-        }
-        if (!p) return false;
-        if (stops->empty()) {
-            cairo_pattern_destroy(p);
+        const PixelBox box = path_box(geometry);
+        if (box.empty()) return false;
+        const Affine to_brush = (brush_transform ? transform * *brush_transform : transform).invert();
+        if (!to_brush.is_finite()) return false;
+        cairo_surface_t* src = scratch_surface(CAIRO_FORMAT_ARGB32, box);
+        if (!src) return false;
+        const bool painted = std::visit(
+            [&](const auto& g) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(g)>, Color>)
+                    return false;
+                else
+                    return gradient_pixels(g, to_brush, alpha, target_of(src, box));
+            },
+            brush);
+        if (!painted) {
+            release_scratch(src);
             return false;
         }
-        add_stops(p, *stops, alpha);
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-        if (brush_transform) cairo_pattern_set_matrix(p, ptr(to_cairo(brush_transform->invert())));
-        const bool ok = cairo_pattern_status(p) == CAIRO_STATUS_SUCCESS;
-        if (ok) cairo_set_source(cr_, p);
-        cairo_pattern_destroy(p);
-        return ok;
+        use_source(src, box, transform);
+        return true;
     }
 
-    bool set_sweep(const SweepGradient& g, const std::optional<Affine>& brush_transform, float alpha,
-                   Geometry geometry, const Affine& transform) {
-        if (g.stops.empty()) return false;
+    // Pixels of the current path within the clip.
+    PixelBox path_box(Geometry geometry) {
         double x0, y0, x1, y1;
         if (geometry == Geometry::Fill)
             cairo_fill_extents(cr_, &x0, &y0, &x1, &y1);
         else
             cairo_stroke_extents(cr_, &x0, &y0, &x1, &y1);
-        const PixelBox box = intersect(device_box(cr_, x0, y0, x1, y1), clip_box(cr_));
-        if (box.empty()) return false;
-        const Affine to_gradient = (brush_transform ? transform * *brush_transform : transform).invert();
-        if (!to_gradient.is_finite()) return false;
-        const std::vector<uint32_t> px = sweep_pixels(g, to_gradient, alpha, box);
-        cairo_surface_t* s = pixels_surface(CAIRO_FORMAT_ARGB32, box, px.data(), static_cast<size_t>(box.width()) * 4);
-        if (!s) return false;
+        return intersect(device_box(cr_, x0, y0, x1, y1), clip_box(cr_));
+    }
+
+    // Makes the scratch surface `src`, holding the pixels of `box`, the
+    // source (until release_source), then restores `transform`.
+    void use_source(cairo_surface_t* src, PixelBox box, const Affine& transform) {
+        cairo_surface_mark_dirty(src);
         cairo_identity_matrix(cr_);
-        cairo_set_source_surface(cr_, s, box.x0, box.y0);
+        cairo_set_source_surface(cr_, src, box.x0, box.y0);
         cairo_set_matrix(cr_, ptr(to_cairo(transform)));
-        cairo_surface_destroy(s);
-        return true;
+        scratch_ = src;
+    }
+
+    // Lets go of a scratch source once its command is drawn.
+    void release_source() {
+        if (!scratch_) return;
+        cairo_set_source_rgba(cr_, 0, 0, 0, 0);
+        release_scratch(scratch_);
+        scratch_ = nullptr;
     }
 
     cairo_t* cr_;
+    cairo_surface_t* scratch_ = nullptr;
     std::vector<Layer> layers_;
     int hidden_ = 0;
 };
