@@ -33,6 +33,13 @@ Rect Rect::abs() const {
     return {std::fmin(x0, x1), std::fmin(y0, y1), std::fmax(x0, x1), std::fmax(y0, y1)};
 }
 
+RoundedRect RoundedRect::normalized() const {
+    const Rect r = rect.abs();
+    const double limit = std::fmin(r.width(), r.height()) / 2;
+    auto fit = [limit](double v) { return std::fmax(0.0, std::fmin(v, limit)); };
+    return {r, {fit(radii.top_left), fit(radii.top_right), fit(radii.bottom_right), fit(radii.bottom_left)}};
+}
+
 Path& Path::move_to(Point p) {
     verbs.push_back(Verb::Move);
     points.push_back(p);

@@ -76,6 +76,9 @@ struct RoundedRect {
     RoundedRectRadii radii;
 
     static constexpr RoundedRect make(Rect r, double radius) { return {r, RoundedRectRadii::uniform(radius)}; }
+    // The rectangle ordered (x0 <= x1, y0 <= y1) and each radius clamped to
+    // 0 .. half the shorter side: the shape that is drawn.
+    RoundedRect normalized() const;
     bool operator==(const RoundedRect&) const = default;
 };
 
