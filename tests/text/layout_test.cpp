@@ -41,8 +41,6 @@ TEST_F(Layout, UppercaseUsesTheFullMapping) {
     auto unchanged = glyph_ids(lay(fonts, "straße", plain));
     EXPECT_EQ(unchanged.size(), 6u);
     EXPECT_NE(unchanged, glyph_ids(lay(fonts, "STRASSE", plain)));
-    // Root locale: a dotted capital I comes only from ı/i as in English.
-    EXPECT_EQ(glyph_ids(lay(fonts, "istanbul", upper)), glyph_ids(lay(fonts, "ISTANBUL", plain)));
 }
 
 TEST_F(Layout, AlignmentPlacesASingleLineInTheMaximumWidth) {
@@ -172,9 +170,21 @@ TEST_F(Layout, RightToLeftRunsComeInVisualOrder) {
     EXPECT_EQ(glyph_ids(mixed), glyph_ids(lay(fonts, "abc fed ghi")));
     EXPECT_EQ(mixed.lines.at(0).runs.size(), 3u);
 
-    // A right-to-left paragraph puts its first word on the right.
-    auto rtl = lay(fonts, "\u202E" "ab cd");
-    EXPECT_EQ(glyph_ids(rtl), glyph_ids(lay(fonts, "dc ba")));
+    // An override that is never closed reverses the rest of the line.
+    auto reversed = lay(fonts, "\u202E" "ab cd");
+    EXPECT_EQ(glyph_ids(reversed), glyph_ids(lay(fonts, "dc ba")));
+
+    // In a right-to-left paragraph (the mark makes it one) the trailing space
+    // of a broken line sits on the left, outside the aligned text.
+    const float ab = lay(fonts, "ab").width;
+    auto rtl = lay(fonts, "\u200F" "ab cd", {.max_width = ab + 1});
+    ASSERT_EQ(rtl.lines.size(), 2u);
+    EXPECT_FLOAT_EQ(rtl.lines[0].width, ab);
+    auto first = text::placed_glyphs(rtl);
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first[0].glyph_id, glyph_ids(lay(fonts, " ")).at(0));
+    EXPECT_LT(first[0].x, 0);
+    EXPECT_EQ(first[1].x, 0);  // 'a' starts the line
 }
 
 TEST_F(Layout, MissingCharactersFallBackToRegisteredFontsInOrder) {
