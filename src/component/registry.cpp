@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "component/backgrounds/ember_glow.h"
+#include "component/templates/letter_dance.h"
 #include "component/time_visuals/none.h"
 
 namespace component {
@@ -17,12 +19,12 @@ using Group = std::span<const Factory> (*)();
 
 // Templates, position 0 "letter-dance" first.
 const std::vector<Group<TemplateFactory>> kTemplateGroups = {
-    // templates::letter_dance::members (position 0),
+    templates::letter_dance::members,  // position 0
 };
 
 // Backgrounds, position 0 "ember-glow" first.
 const std::vector<Group<BackgroundFactory>> kBackgroundGroups = {
-    // backgrounds::ember_glow::members (position 0),
+    backgrounds::ember_glow::members,  // position 0
 };
 
 // Time visuals: "none" with the stand-alone time visuals, then the packs.
