@@ -26,10 +26,6 @@ constexpr BackgroundRow kRow{
 constexpr scene::Color kWashEnd = scene::Color::rgb8(0x06, 0x03, 0x05);
 constexpr double kDriftFrames = 240;  // one sway lasts 2π × 240 frames
 
-void fill_frame(scene::Scene& scene, scene::Brush brush, double w, double h) {
-    scene.fill(scene::FillRule::NonZero, scene::Affine::identity(), brush, std::nullopt, scene::Rect{0, 0, w, h});
-}
-
 scene::Brush radial(double cx, double cy, double radius, scene::ColorStops stops) {
     return scene::RadialGradient::centered({cx, cy}, static_cast<float>(radius), std::move(stops));
 }

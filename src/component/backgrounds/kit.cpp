@@ -8,18 +8,17 @@ namespace component::backgrounds {
 
 namespace {
 
-scene::Rect frame_rect(double width, double height) { return {0, 0, width, height}; }
-
-void fill_frame(scene::Scene& scene, const scene::Brush& brush, double width, double height) {
-    scene.fill(scene::FillRule::NonZero, scene::Affine::identity(), brush, std::nullopt, frame_rect(width, height));
-}
-
 // `color`'s channels quantised, at alpha `alpha` (already quantised).
 scene::Color channels_at(const scene::Color& color, float alpha) {
     return {q8(color.r), q8(color.g), q8(color.b), alpha};
 }
 
 }  // namespace
+
+void fill_frame(scene::Scene& scene, const scene::Brush& brush, double width, double height) {
+    scene.fill(scene::FillRule::NonZero, scene::Affine::identity(), brush, std::nullopt,
+               scene::Rect{0, 0, width, height});
+}
 
 void push_screen_layer(scene::Scene& scene, double width, double height) {
     util::push_blend(scene, scene::Mix::Screen, 1.0f, width, height);

@@ -100,6 +100,10 @@ ComponentMeta background_meta(const BackgroundRow& row);
 
 // ---- Drawing ---------------------------------------------------------------------------------
 
+// Fills the frame rectangle (0, 0)–(width, height) with `brush` under the
+// identity transform, non-zero rule, no brush transform.
+void fill_frame(scene::Scene& scene, const scene::Brush& brush, double width, double height);
+
 // The light layer: a clip of the frame rectangle under the identity
 // transform, mix Screen composed source-over, opacity 1. Pop it before the vignette.
 void push_screen_layer(scene::Scene& scene, double width, double height);

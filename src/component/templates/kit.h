@@ -10,8 +10,8 @@
 //   const kit::LineBlock block = kit::line_block(ctx, {.line_height = 1.1f});
 //   const double opacity = kit::line_opacity(kit::entrance(ctx), kit::exit_fade(ctx, 0.82));
 //   if (!(opacity > 0)) return;
-//   text::draw(scene, block.layout, kit::block_transform(block), kit::config_color(ctx.config, "textColor")
-//                                                                    .with_alpha(kit::quantize_opacity(opacity)));
+//   text::draw(scene, block.layout, kit::block_transform(block),
+//              kit::at_opacity(kit::config_color(ctx.config, "textColor"), opacity));
 //
 // Everything is pure: it reads its arguments and appends to the scene it is given.
 #pragma once
