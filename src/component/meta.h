@@ -32,8 +32,9 @@ struct ComponentMeta {
     // (the `new` of the design: a C++ keyword).
     static ComponentMeta create(std::string_view id, std::string_view name, std::string_view description);
 
-    // Each replaces any earlier value. The member names are taken by the
-    // fields, hence the `with_` prefix.
+    // Each replaces any earlier value and returns the changed record; on a
+    // named record the `const&` forms return a changed copy. The member names
+    // are taken by the fields, hence the `with_` prefix.
     [[nodiscard]] ComponentMeta with_category(std::string_view category) &&;
     [[nodiscard]] ComponentMeta with_accent(std::string_view accent) &&;
     [[nodiscard]] ComponentMeta with_preview_text(std::string_view text) &&;
@@ -41,6 +42,21 @@ struct ComponentMeta {
     [[nodiscard]] ComponentMeta with_tags(std::span<const std::string_view> tags) &&;
     [[nodiscard]] ComponentMeta with_tags(std::initializer_list<std::string_view> tags) && {
         return std::move(*this).with_tags(std::span<const std::string_view>(tags.begin(), tags.size()));
+    }
+    [[nodiscard]] ComponentMeta with_category(std::string_view category) const& {
+        return ComponentMeta(*this).with_category(category);
+    }
+    [[nodiscard]] ComponentMeta with_accent(std::string_view accent) const& {
+        return ComponentMeta(*this).with_accent(accent);
+    }
+    [[nodiscard]] ComponentMeta with_preview_text(std::string_view text) const& {
+        return ComponentMeta(*this).with_preview_text(text);
+    }
+    [[nodiscard]] ComponentMeta with_tags(std::span<const std::string_view> tags) const& {
+        return ComponentMeta(*this).with_tags(tags);
+    }
+    [[nodiscard]] ComponentMeta with_tags(std::initializer_list<std::string_view> tags) const& {
+        return ComponentMeta(*this).with_tags(tags);
     }
 
     bool operator==(const ComponentMeta&) const = default;

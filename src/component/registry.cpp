@@ -17,20 +17,32 @@ namespace {
 template <class Factory>
 using Group = std::span<const Factory> (*)();
 
+// Function-local tables: the lists may be asked for during static
+// initialisation (test generators), before namespace-scope tables exist.
+
 // Templates, position 0 "letter-dance" first.
-const std::vector<Group<TemplateFactory>> kTemplateGroups = {
-    templates::letter_dance::members,  // position 0
-};
+const std::vector<Group<TemplateFactory>>& template_groups() {
+    static const std::vector<Group<TemplateFactory>> groups = {
+        templates::letter_dance::members,  // position 0
+    };
+    return groups;
+}
 
 // Backgrounds, position 0 "ember-glow" first.
-const std::vector<Group<BackgroundFactory>> kBackgroundGroups = {
-    backgrounds::ember_glow::members,  // position 0
-};
+const std::vector<Group<BackgroundFactory>>& background_groups() {
+    static const std::vector<Group<BackgroundFactory>> groups = {
+        backgrounds::ember_glow::members,  // position 0
+    };
+    return groups;
+}
 
 // Time visuals: "none" with the stand-alone time visuals, then the packs.
-const std::vector<Group<TimeVisualFactory>> kTimeVisualGroups = {
-    time_visuals::none::members,  // position 0
-};
+const std::vector<Group<TimeVisualFactory>>& time_visual_groups() {
+    static const std::vector<Group<TimeVisualFactory>> groups = {
+        time_visuals::none::members,  // position 0
+    };
+    return groups;
+}
 
 template <class Box, class Factory>
 std::vector<Box> build(const std::vector<Group<Factory>>& groups) {
@@ -62,9 +74,9 @@ Box find(std::vector<Box> list, std::string_view id) {
 
 }  // namespace
 
-std::vector<TemplateBox> all_templates() { return build<TemplateBox>(kTemplateGroups); }
-std::vector<BackgroundBox> all_backgrounds() { return build<BackgroundBox>(kBackgroundGroups); }
-std::vector<TimeVisualBox> all_time_visuals() { return build<TimeVisualBox>(kTimeVisualGroups); }
+std::vector<TemplateBox> all_templates() { return build<TemplateBox>(template_groups()); }
+std::vector<BackgroundBox> all_backgrounds() { return build<BackgroundBox>(background_groups()); }
+std::vector<TimeVisualBox> all_time_visuals() { return build<TimeVisualBox>(time_visual_groups()); }
 
 std::vector<ComponentInfo> list_templates() { return describe(all_templates()); }
 std::vector<ComponentInfo> list_backgrounds() { return describe(all_backgrounds()); }

@@ -7,8 +7,8 @@ namespace text {
 FontCtx::Impl::Impl() {
     buffer = hb_buffer_create();
     UErrorCode err = U_ZERO_ERROR;
-    paragraph = ubidi_open();
-    line = ubidi_open();
+    bidi_paragraph = ubidi_open();
+    bidi_line = ubidi_open();
     // Root locale: no language-specific tailoring, as no locale is set.
     breaker = ubrk_open(UBRK_LINE, "", nullptr, 0, &err);
     if (U_FAILURE(err)) breaker = nullptr;
@@ -17,8 +17,8 @@ FontCtx::Impl::Impl() {
 FontCtx::Impl::~Impl() {
     hb_buffer_destroy(buffer);
     if (breaker) ubrk_close(breaker);
-    if (line) ubidi_close(line);
-    if (paragraph) ubidi_close(paragraph);
+    if (bidi_line) ubidi_close(bidi_line);
+    if (bidi_paragraph) ubidi_close(bidi_paragraph);
 }
 
 FontCtx::FontCtx() : impl_(std::make_unique<Impl>()) {}

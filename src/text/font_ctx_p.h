@@ -21,8 +21,8 @@ struct FontCtx::Impl {
     // Layout scratch, reused from call to call; any of the ICU objects may be
     // null when ICU could not open it, and layout then does without.
     hb_buffer_t* buffer = nullptr;
-    UBiDi* paragraph = nullptr;
-    UBiDi* line = nullptr;
+    UBiDi* bidi_paragraph = nullptr;
+    UBiDi* bidi_line = nullptr;
     UBreakIterator* breaker = nullptr;
     std::u16string utf16;
     std::u16string upper;
@@ -33,6 +33,12 @@ struct FontCtx::Impl {
 
     Impl();
     ~Impl();
+
+    // Appends the glyph runs of `span` to `line` in visual order, the pen
+    // starting from `line.offset`; returns the tallest ascent and descent of
+    // their fonts (pixels).
+    detail::LineExtent place_runs(const detail::LineSpan& span, bool have_bidi, float size, Line& line);
+
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 };

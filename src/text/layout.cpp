@@ -69,6 +69,71 @@ float align_shift(Align align, float max_width, float width) {
 
 }  // namespace
 
+detail::LineExtent FontCtx::Impl::place_runs(const detail::LineSpan& span, bool have_bidi, float size, Line& line) {
+    // Visual runs of the line; one left-to-right run when ICU cannot split it
+    // (a line spanning a bidi paragraph separator).
+    bool line_bidi = false;
+    UErrorCode err = U_ZERO_ERROR;
+    if (have_bidi) {
+        ubidi_setLine(bidi_paragraph, span.start, span.end, bidi_line, &err);
+        line_bidi = U_SUCCESS(err);
+    }
+    int32_t run_count = 1;
+    if (line_bidi) {
+        run_count = ubidi_countRuns(bidi_line, &err);
+        if (U_FAILURE(err)) {
+            line_bidi = false;
+            run_count = 1;
+        }
+    }
+    // Trailing white space of a right-to-left paragraph ends up on the left:
+    // start the pen early so that the visible text is aligned.
+    const bool rtl_paragraph = line_bidi && (ubidi_getParaLevel(bidi_line) & 1);
+    float pen = line.offset - (rtl_paragraph ? span.trailing_width : 0.0f);
+
+    const auto& fonts = registry.fonts();
+    const auto& items = shaped.items;
+    detail::LineExtent extent;
+    for (int32_t r = 0; r < run_count; ++r) {
+        int32_t run_start = span.start, run_length = span.end - span.start;
+        UBiDiDirection direction = UBIDI_LTR;
+        if (line_bidi) {
+            direction = ubidi_getVisualRun(bidi_line, r, &run_start, &run_length);
+            run_start += span.start;
+        }
+        const int32_t run_end = run_start + run_length;
+
+        // The items under this visual run, right to left ones last first.
+        run_items.clear();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].start < run_end && items[i].end > run_start) run_items.push_back(i);
+        if (direction == UBIDI_RTL) std::reverse(run_items.begin(), run_items.end());
+
+        for (std::size_t index : run_items) {
+            const detail::Item& item = items[index];
+            const int32_t lo = std::max(run_start, item.start), hi = std::min(run_end, item.end);
+            const detail::RegisteredFont& font = fonts[static_cast<std::size_t>(item.font)];
+            GlyphRun run;
+            for (uint32_t g = item.glyph_begin; g < item.glyph_end; ++g) {
+                const detail::ShapedGlyph& sg = shaped.glyphs[g];
+                if (sg.cluster >= lo && sg.cluster < hi) run.glyphs.push_back({sg.id, sg.x_offset, sg.y_offset, sg.advance});
+            }
+            if (run.glyphs.empty()) continue;
+            run.font = font.font;
+            run.font_size = size;
+            run.variation_coords = font.coords;
+            run.offset = pen;
+            for (const auto& g : run.glyphs) pen += g.advance;
+            const float scale = size / font.units_per_em;
+            const bool first = line.runs.empty();
+            extent.ascent = first ? font.ascender * scale : num::max(extent.ascent, font.ascender * scale);
+            extent.descent = first ? font.descender * scale : num::max(extent.descent, font.descender * scale);
+            line.runs.push_back(std::move(run));
+        }
+    }
+    return extent;
+}
+
 Layout FontCtx::layout(std::string_view text, std::string_view font_key, bool uppercase, Align align, float size,
                        float line_height, float letter_spacing, float max_width) {
     Impl& s = *impl_;
@@ -88,10 +153,10 @@ Layout FontCtx::layout(std::string_view text, std::string_view font_key, bool up
     // Bidi levels per UTF-16 unit; all left to right if ICU fails.
     const UBiDiLevel* levels = nullptr;
     UErrorCode err = U_ZERO_ERROR;
-    bool have_bidi = s.paragraph != nullptr && s.line != nullptr;
+    bool have_bidi = s.bidi_paragraph != nullptr && s.bidi_line != nullptr;
     if (have_bidi) {
-        ubidi_setPara(s.paragraph, u.data(), length, UBIDI_DEFAULT_LTR, nullptr, &err);
-        if (U_SUCCESS(err)) levels = ubidi_getLevels(s.paragraph, &err);
+        ubidi_setPara(s.bidi_paragraph, u.data(), length, UBIDI_DEFAULT_LTR, nullptr, &err);
+        if (U_SUCCESS(err)) levels = ubidi_getLevels(s.bidi_paragraph, &err);
         have_bidi = U_SUCCESS(err) && levels != nullptr;
     }
     if (!have_bidi) {
@@ -103,7 +168,6 @@ Layout FontCtx::layout(std::string_view text, std::string_view font_key, bool up
     detail::break_lines(s.breaker, u, s.shaped.cluster_advance, max_width, s.spans);
 
     const auto& fonts = s.registry.fonts();
-    const auto& items = s.shaped.items;
     const float box_height = num::round(line_height * size);
     float top = 0;
     out.lines.reserve(s.spans.size());
@@ -114,67 +178,9 @@ Layout FontCtx::layout(std::string_view text, std::string_view font_key, bool up
         line.width = span.visible_width;
         line.offset = align_shift(align, max_width, span.visible_width);
 
-        // Visual runs of the line; one left-to-right run when ICU cannot
-        // split it (a line spanning a bidi paragraph separator).
-        bool line_bidi = false;
-        if (have_bidi) {
-            err = U_ZERO_ERROR;
-            ubidi_setLine(s.paragraph, span.start, span.end, s.line, &err);
-            line_bidi = U_SUCCESS(err);
-        }
-        int32_t run_count = 1;
-        if (line_bidi) {
-            run_count = ubidi_countRuns(s.line, &err);
-            if (U_FAILURE(err)) {
-                line_bidi = false;
-                run_count = 1;
-            }
-        }
-        // Trailing white space of a right-to-left paragraph ends up on the
-        // left: start the pen early so that the visible text is aligned.
-        const bool rtl_paragraph = line_bidi && (ubidi_getParaLevel(s.line) & 1);
-        float pen = line.offset - (rtl_paragraph ? span.trailing_width : 0.0f);
-
-        float ascent = 0, descent = 0;
-        bool any_run = false;
-        for (int32_t r = 0; r < run_count; ++r) {
-            int32_t run_start = span.start, run_length = span.end - span.start;
-            UBiDiDirection direction = UBIDI_LTR;
-            if (line_bidi) {
-                direction = ubidi_getVisualRun(s.line, r, &run_start, &run_length);
-                run_start += span.start;
-            }
-            const int32_t run_end = run_start + run_length;
-
-            s.run_items.clear();
-            for (std::size_t i = 0; i < items.size(); ++i)
-                if (items[i].start < run_end && items[i].end > run_start) s.run_items.push_back(i);
-            if (direction == UBIDI_RTL) std::reverse(s.run_items.begin(), s.run_items.end());
-
-            for (std::size_t index : s.run_items) {
-                const detail::Item& item = items[index];
-                const int32_t lo = std::max(run_start, item.start), hi = std::min(run_end, item.end);
-                const detail::RegisteredFont& font = fonts[static_cast<std::size_t>(item.font)];
-                GlyphRun run;
-                for (uint32_t g = item.glyph_begin; g < item.glyph_end; ++g) {
-                    const detail::ShapedGlyph& sg = s.shaped.glyphs[g];
-                    if (sg.cluster < lo || sg.cluster >= hi) continue;
-                    run.glyphs.push_back({sg.id, sg.x_offset, sg.y_offset, sg.advance});
-                }
-                if (run.glyphs.empty()) continue;
-                run.font = font.font;
-                run.font_size = size;
-                run.variation_coords = font.coords;
-                run.offset = pen;
-                for (const auto& g : run.glyphs) pen += g.advance;
-                const float scale = size / font.units_per_em;
-                ascent = any_run ? num::max(ascent, font.ascender * scale) : font.ascender * scale;
-                descent = any_run ? num::max(descent, font.descender * scale) : font.descender * scale;
-                any_run = true;
-                line.runs.push_back(std::move(run));
-            }
-        }
-        if (!any_run) {  // an empty line between hard breaks
+        const detail::LineExtent extent = s.place_runs(span, have_bidi, size, line);
+        float ascent = extent.ascent, descent = extent.descent;
+        if (line.runs.empty()) {  // an empty line between hard breaks
             const auto& font = fonts[static_cast<std::size_t>(primary)];
             ascent = font.ascender * size / font.units_per_em;
             descent = font.descender * size / font.units_per_em;

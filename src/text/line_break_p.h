@@ -15,6 +15,12 @@ struct LineSpan {
     float trailing_width = 0;         // advance of the trailing white space
 };
 
+// Ascent and descent of a line's fonts, pixels, both positive.
+struct LineExtent {
+    float ascent = 0;
+    float descent = 0;
+};
+
 // Fills `out` with the lines of `text`: a line takes segments (up to a break
 // opportunity) while their visible part fits `max_width`; trailing white space
 // hangs past the edge. A segment that alone is wider stays whole on its own

@@ -36,6 +36,13 @@ TEST(ComponentMeta, CreateStartsBareAndBuildersReplace) {
     EXPECT_EQ(m.accent, "  #ABCDEF ");
     EXPECT_EQ(m.preview_text, "two");
     EXPECT_EQ(m.tags, (std::vector<std::string>{"topic:space", "energy:high"}));
+
+    // On a named record the builders leave it as it was.
+    const auto changed = bare.with_category("Retro").with_tags({"mood:dark"});
+    EXPECT_FALSE(bare.category);
+    EXPECT_TRUE(bare.tags.empty());
+    EXPECT_EQ(changed.category, "Retro");
+    EXPECT_EQ(changed.tags, std::vector<std::string>{"mood:dark"});
 }
 
 TEST(ComponentMetaJson, OptionalKeysOnlyWhenPresentTagsAlways) {
