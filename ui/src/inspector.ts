@@ -6,6 +6,7 @@ import { state, type TabKey } from "./state";
 import type { BackgroundVideoMeta, ComponentInfo, Config, Field, Project } from "./types";
 import { sizeValue, thumbKey, thumbSize, parseSizeValue } from "./lib/geometry";
 import { parseBpm } from "./lib/timeline";
+import { OnceCache } from "./lib/requests";
 import { applyBgSettings, removeBgSound, rerender, setCanvasSize, setScrubRange } from "./preview";
 import { scheduleSave } from "./project";
 
@@ -25,10 +26,7 @@ const FAMILIES: Family[] = [
 ];
 
 const MAX_THUMB_REQUESTS = 3;
-const finished = new Map<string, string>();
-const inFlight = new Map<string, Promise<string | null>>();
-let running = 0;
-const waiters: Array<() => void> = [];
+const thumbnails = new OnceCache<string>(MAX_THUMB_REQUESTS, (key, err) => console.warn("thumbnail failed", key, err));
 
 function clone<T>(value: T): T {
   return value === undefined ? value : (JSON.parse(JSON.stringify(value)) as T);
@@ -36,48 +34,15 @@ function clone<T>(value: T): T {
 
 // --- thumbnails ---
 
-async function takeSlot(): Promise<void> {
-  if (running < MAX_THUMB_REQUESTS) {
-    running++;
-    return;
-  }
-  await new Promise<void>((resolve) => waiters.push(resolve));
-}
-
-function giveSlot(): void {
-  const next = waiters.shift();
-  if (next) next(); // the slot passes straight to the first waiter
-  else running--;
-}
-
 export function thumbnailFor(kind: string, id: string): Promise<string | null> {
   const size = thumbSize(state.project.width, state.project.height);
-  const key = thumbKey(kind, id, size);
-  const done = finished.get(key);
-  if (done !== undefined) return Promise.resolve(done);
-  const pending = inFlight.get(key);
-  if (pending) return pending;
-  const request = (async () => {
-    await takeSlot();
-    try {
-      const url = await invoke<string>("render_thumbnail", { kind, id, width: size.width, height: size.height });
-      finished.set(key, url);
-      return url;
-    } catch (err) {
-      console.warn("thumbnail failed", key, err);
-      return null;
-    } finally {
-      giveSlot();
-      inFlight.delete(key);
-    }
-  })();
-  inFlight.set(key, request);
-  return request;
+  return thumbnails.get(thumbKey(kind, id, size), () =>
+    invoke<string>("render_thumbnail", { kind, id, width: size.width, height: size.height }),
+  );
 }
 
 export function clearThumbnailCaches(): void {
-  finished.clear();
-  inFlight.clear();
+  thumbnails.clear();
 }
 
 function fillThumb(img: HTMLImageElement, kind: string, id: string): void {

@@ -6,6 +6,7 @@ import { fps, frameCount, songLen, state } from "./state";
 import type { AudioMeta, Project } from "./types";
 import { devicePixels, fitHole as fitBox, parseSizeValue, sizeValue } from "./lib/geometry";
 import { timeText } from "./lib/time";
+import { LatestFrame } from "./lib/requests";
 import { bgSoundPosition, bgSoundStarts, clampFrame, clampVolume } from "./lib/timeline";
 import { scheduleSave } from "./project";
 import { refreshLines, resetWaveform, showTime } from "./timing";
@@ -17,11 +18,9 @@ const OVERLAYS = ["project-dropdown", "open-modal", "lyrics-modal", "thumb-modal
 let previewAttached = false;
 let attachInFlight: Promise<void> | null = null;
 let previewVisible = true;
-let renderInFlight = false;
-let queuedFrame: number | null = null;
-// A queued request that must reach the surface even when it repeats the frame in
-// flight: the project was edited or the surface resized since that frame was sent.
-let queuedForce = false;
+const frames = new LatestFrame((frame) =>
+  invoke("preview_render", { project: state.project, frame }).catch((err) => console.error("preview_render failed", err)),
+);
 let resizeTimer: ReturnType<typeof setTimeout> | null = null;
 let repositionPending = false;
 let overlayCheckQueued = false;
@@ -130,23 +129,7 @@ function reposition(): void {
 export function requestFrame(frame: number, force = false): void {
   const f = clampFrame(frame, frameCount());
   state.currentFrame = f;
-  if (!previewAttached) return;
-  if (renderInFlight) {
-    queuedFrame = f;
-    queuedForce = queuedForce || force;
-    return;
-  }
-  renderInFlight = true;
-  invoke("preview_render", { project: state.project, frame: f })
-    .catch((err) => console.error("preview_render failed", err))
-    .finally(() => {
-      renderInFlight = false;
-      const next = queuedFrame;
-      const nextForce = queuedForce;
-      queuedFrame = null;
-      queuedForce = false;
-      if (next !== null && (next !== f || nextForce)) requestFrame(next, nextForce);
-    });
+  if (previewAttached) frames.request(f, force);
 }
 
 /** The current frame again, after an edit that changes the picture. */
