@@ -2,7 +2,7 @@
 // library, small component catalogues, a drawn "native" preview over the hole, and
 // exports and alignments that report progress through the same events as the real
 // program. Every call is recorded in window.__fake.calls.
-import type { Transport } from "../src/bridge";
+import type { Transport } from "../src/bridge-core";
 import type { AudioMeta, ComponentInfo, Field, LyricLine, Project } from "../src/types";
 import { displayedEnd, isTimed } from "../src/lib/timeline";
 

@@ -1,26 +1,20 @@
 // The page's only way to the back end. One interface, two transports: the desktop
 // host (WebKit script message handler with reply, events pushed by evaluating
 // script) and the fake back end that lets the page run in a plain browser.
+//
+// The desktop host's side of the contract:
+// - commands: window.webkit.messageHandlers.sorvel.postMessage(text), where text is
+//   the JSON object {"cmd": name, "args": {...}}; the reply is the result as JSON
+//   text, a failure is the error text (the promise rejects);
+// - the save-file dialog is the command "plugin:dialog|save" with the arguments
+//   {title, defaultPath, filters: [{name, extensions}]}, answering the path or null;
+// - events: the host evaluates window.__sorvelEmit(name, payload) and, when the
+//   window moves, window.__sorvelWindowMoved().
+import { EventHub, HANDLER_NAME, errorText, webkitTransport } from "./bridge-core";
+import type { EventHandler, SaveDialogOptions, Transport } from "./bridge-core";
 
-export interface FileFilter {
-  name: string;
-  extensions: string[];
-}
-
-export interface SaveDialogOptions {
-  title: string;
-  defaultPath: string;
-  filters: FileFilter[];
-}
-
-export type EventHandler = (payload: unknown) => void;
-
-export interface Transport {
-  /** Runs a named command with one argument object; rejects with the error text. */
-  invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
-  /** The native save-file dialog: the chosen path, or null when cancelled. */
-  saveDialog(options: SaveDialogOptions): Promise<string | null>;
-}
+export { errorText } from "./bridge-core";
+export type { SaveDialogOptions, Transport } from "./bridge-core";
 
 declare global {
   interface Window {
@@ -34,47 +28,7 @@ declare global {
   }
 }
 
-/** Name of the WebKit script message handler the desktop host registers. */
-export const HANDLER_NAME = "sorvel";
-/** The command name under which the host opens its save-file dialog. */
-export const SAVE_DIALOG_COMMAND = "plugin:dialog|save";
-
-/** Arguments as JSON text; byte arrays travel as arrays of numbers. */
-export function encodeMessage(command: string, args: Record<string, unknown>): string {
-  return JSON.stringify({ cmd: command, args }, (_key, value) =>
-    value instanceof Uint8Array ? Array.from(value) : value,
-  );
-}
-
-/** The error text of a rejection, whatever shape the transport gave it. */
-export function errorText(err: unknown): string {
-  if (typeof err === "string") return err;
-  if (err instanceof Error) return err.message;
-  if (err && typeof err === "object" && "message" in err) return String((err as { message: unknown }).message);
-  return String(err);
-}
-
-/** The desktop host: replies are the result as JSON text; failures reject with the error text. */
-export function webkitTransport(post: (message: string) => Promise<unknown>): Transport {
-  const call = async (command: string, args: Record<string, unknown>) => {
-    let reply: unknown;
-    try {
-      reply = await post(encodeMessage(command, args));
-    } catch (err) {
-      throw errorText(err);
-    }
-    return typeof reply === "string" ? (reply === "" ? null : JSON.parse(reply)) : (reply ?? null);
-  };
-  return {
-    invoke: call,
-    saveDialog: async (options) => {
-      const path = await call(SAVE_DIALOG_COMMAND, { ...options });
-      return typeof path === "string" ? path : null;
-    },
-  };
-}
-
-const listeners = new Map<string, EventHandler[]>();
+const events = new EventHub();
 const moveListeners: Array<() => void> = [];
 let transport: Transport | null = null;
 
@@ -107,24 +61,14 @@ export function saveDialog(options: SaveDialogOptions): Promise<string | null> {
 }
 
 export function listen(event: string, handler: EventHandler): void {
-  const list = listeners.get(event) ?? [];
-  list.push(handler);
-  listeners.set(event, list);
+  events.on(event, handler);
 }
 
 export function onWindowMoved(handler: () => void): void {
   moveListeners.push(handler);
 }
 
-window.__sorvelEmit = (event, payload) => {
-  for (const handler of listeners.get(event) ?? []) {
-    try {
-      handler(payload);
-    } catch (err) {
-      console.error(`event ${event} handler failed`, err);
-    }
-  }
-};
+window.__sorvelEmit = (event, payload) => events.emit(event, payload);
 
 window.__sorvelWindowMoved = () => {
   for (const handler of moveListeners) handler();
