@@ -300,4 +300,6 @@ export function connectProjectHandling(): void {
   connectImports();
   connectTitle();
   window.addEventListener("keydown", onKey);
+  // Best effort: an edit made in the last moments before the window closes still goes out.
+  window.addEventListener("pagehide", () => void flushPendingSave());
 }
