@@ -173,6 +173,8 @@ let bgSound: HTMLAudioElement | null = null;
 let bgUrl: string | null = null;
 let clockStart = 0;
 let clockStartSec = 0;
+// Each start of playback gets its own loop; a loop from an earlier start ends itself.
+let playGeneration = 0;
 
 /** The music's position in seconds, or null without music. */
 export function musicTime(): number | null {
@@ -196,21 +198,21 @@ export function stopPlayback(): void {
   bgSound?.pause();
 }
 
-function followMusic(el: HTMLAudioElement): void {
-  if (!state.playing || music !== el) return;
+function followMusic(el: HTMLAudioElement, generation: number): void {
+  if (!state.playing || music !== el || generation !== playGeneration) return;
   seekFrame(el.currentTime * fps(), true);
-  requestAnimationFrame(() => followMusic(el));
+  requestAnimationFrame(() => followMusic(el, generation));
 }
 
-function clockTick(): void {
-  if (!state.playing || music) return;
+function clockTick(generation: number): void {
+  if (!state.playing || music || generation !== playGeneration) return;
   const t = clockStartSec + (performance.now() - clockStart) / 1000;
   if (t >= songLen()) {
     stopPlayback();
     return;
   }
   seekFrame(t * fps(), true);
-  requestAnimationFrame(clockTick);
+  requestAnimationFrame(() => clockTick(generation));
 }
 
 export function togglePlay(): void {
@@ -228,7 +230,8 @@ export function togglePlay(): void {
   startBgSound();
   clockStart = performance.now();
   clockStartSec = state.currentFrame / fps();
-  requestAnimationFrame(clockTick);
+  const generation = ++playGeneration;
+  requestAnimationFrame(() => clockTick(generation));
 }
 
 function musicElement(): HTMLAudioElement {
@@ -239,7 +242,8 @@ function musicElement(): HTMLAudioElement {
     state.playing = true;
     setPlaySymbols();
     startBgSound();
-    requestAnimationFrame(() => followMusic(el));
+    const generation = ++playGeneration;
+    requestAnimationFrame(() => followMusic(el, generation));
   });
   const stop = () => {
     if (music === el) stopPlayback();
