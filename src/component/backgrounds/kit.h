@@ -24,6 +24,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "component/config_read.h"
 #include "component/context.h"
 #include "component/meta.h"
 #include "scene/scene.h"
@@ -49,8 +50,7 @@ double beat_pulse(double frame, double period, double k);
 
 // ---- Pseudo-random detail ------------------------------------------------------------
 
-// fract(|sin(s) × 43758.5453|).
-double hash01(double s);
+using component::hash01;
 
 // hash01(x × 127.1 + y × 311.7 + 13): element (or whole beat) x of the
 // independent stream y.
@@ -71,14 +71,11 @@ scene::Color at_alpha(const scene::Color& color, double alpha);
 
 // ---- Configuration -----------------------------------------------------------------------
 
-// Reads of a resolved configuration. A missing key or a value of another type
-// gives the fallback: opaque black for a colour that does not parse, 0 for a
-// number (any JSON number is read as a double), false for a toggle (only JSON
-// true counts), the empty text for a text.
-scene::Color config_color(const nlohmann::json& config, std::string_view key);
-double config_number(const nlohmann::json& config, std::string_view key);
-bool config_flag(const nlohmann::json& config, std::string_view key);
-std::string_view config_text(const nlohmann::json& config, std::string_view key);
+// Reads of a resolved configuration, shared by every family.
+using component::config_color;
+using component::config_flag;
+using component::config_number;
+using component::config_text;
 
 // A slider as a count, rounded half away from zero then clamped to lo..hi.
 std::uint32_t count_rounded(double value, std::uint32_t lo, std::uint32_t hi);

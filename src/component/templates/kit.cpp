@@ -26,11 +26,6 @@ constexpr double kSectionSpringFrames = 14;
 constexpr double kSectionExitFraction = 0.84;
 constexpr double kSectionRise = 22;
 
-const nlohmann::json* find(const nlohmann::json& config, std::string_view key) {
-    if (!config.is_object()) return nullptr;
-    const auto it = config.find(key);
-    return it == config.end() ? nullptr : &*it;
-}
 
 }  // namespace
 
@@ -116,10 +111,6 @@ double beat_envelope(std::uint32_t frame_in_line, float frames_per_beat, double 
     return std::pow(1 - std::fmod(static_cast<double>(frame_in_line), fpb) / fpb, k);
 }
 
-double hash01(double x) {
-    const double v = std::fabs(std::sin(x) * 43758.5453);
-    return v - std::floor(v);
-}
 
 float quantize_opacity(double opacity) {
     // NaN fails both comparisons of the clamp and becomes 0 in round_to.
@@ -127,28 +118,9 @@ float quantize_opacity(double opacity) {
     return static_cast<float>(num::clamp(n, 0, 255)) / 255.0f;
 }
 
-scene::Color config_color(const nlohmann::json& config, std::string_view key) {
-    const auto* v = find(config, key);
-    if (!v || !v->is_string()) return scene::Color::black();
-    const auto rgb = anim::parse_hex_rgb(v->get_ref<const std::string&>());
-    if (!rgb) return scene::Color::black();
-    return scene::Color::rgb8(rgb->r, rgb->g, rgb->b);
-}
 
-double config_number(const nlohmann::json& config, std::string_view key) {
-    const auto* v = find(config, key);
-    return v && v->is_number() ? v->get<double>() : 0.0;
-}
 
-bool config_flag(const nlohmann::json& config, std::string_view key) {
-    const auto* v = find(config, key);
-    return v && v->is_boolean() && v->get<bool>();
-}
 
-std::string_view config_text(const nlohmann::json& config, std::string_view key) {
-    const auto* v = find(config, key);
-    return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view();
-}
 
 ComponentMeta template_meta(const TemplateRow& row) {
     return ComponentMeta::create(row.id, row.name, row.description)

@@ -23,6 +23,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "anim/spring.h"
+#include "component/config_read.h"
 #include "component/context.h"
 #include "component/meta.h"
 #include "model/records.h"
@@ -133,8 +134,8 @@ inline double beat_envelope(const LineCtx& ctx, double k) {
     return beat_envelope(ctx.frame_in_line, ctx.frames_per_beat, k);
 }
 
-// fract(|sin(x) × 43758.5453|): the templates' deterministic noise.
-double hash01(double x);
+// The templates' deterministic noise.
+using component::hash01;
 
 // ---- Colour and configuration --------------------------------------------------
 
@@ -147,14 +148,11 @@ inline scene::Color at_opacity(const scene::Color& color, double opacity) {
     return color.with_alpha(quantize_opacity(opacity));
 }
 
-// Reads of a resolved configuration. A missing key or a value of another type
-// gives the fallback: opaque black for a colour that does not parse, 0 for a
-// number (any JSON number is read as a double), false for a toggle, the empty
-// text for a text.
-scene::Color config_color(const nlohmann::json& config, std::string_view key);
-double config_number(const nlohmann::json& config, std::string_view key);
-bool config_flag(const nlohmann::json& config, std::string_view key);
-std::string_view config_text(const nlohmann::json& config, std::string_view key);
+// Reads of a resolved configuration, shared by every family.
+using component::config_color;
+using component::config_flag;
+using component::config_number;
+using component::config_text;
 
 // ---- Metadata and schema ---------------------------------------------------------
 

@@ -1,0 +1,49 @@
+#include "component/config_read.h"
+
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "anim/color.h"
+
+namespace component {
+namespace {
+
+const nlohmann::json* find(const nlohmann::json& config, std::string_view key) {
+    if (!config.is_object()) return nullptr;
+    const auto it = config.find(key);
+    return it == config.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+scene::Color config_color(const nlohmann::json& config, std::string_view key) {
+    const auto* v = find(config, key);
+    if (!v || !v->is_string()) return scene::Color::black();
+    const auto rgb = anim::parse_hex_rgb(v->get_ref<const std::string&>());
+    if (!rgb) return scene::Color::black();
+    return scene::Color::rgb8(rgb->r, rgb->g, rgb->b);
+}
+
+double config_number(const nlohmann::json& config, std::string_view key) {
+    const auto* v = find(config, key);
+    return v && v->is_number() ? v->get<double>() : 0.0;
+}
+
+bool config_flag(const nlohmann::json& config, std::string_view key) {
+    const auto* v = find(config, key);
+    return v && v->is_boolean() && v->get<bool>();
+}
+
+std::string_view config_text(const nlohmann::json& config, std::string_view key) {
+    const auto* v = find(config, key);
+    return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view();
+}
+
+double hash01(double x) {
+    const double v = std::fabs(std::sin(x) * 43758.5453);
+    return v - std::floor(v);
+}
+
+}  // namespace component
