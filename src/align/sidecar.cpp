@@ -1,5 +1,7 @@
 #include "align/sidecar.h"
 
+#include "util/text.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -75,28 +77,6 @@ Running::Running(ChildProcess c, uint16_t p, EventSink sink) : child(std::move(c
     output = std::make_unique<ServiceOutput>(std::move(sink), child.take_stdout(), child.take_stderr());
 }
 
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\0': out += "\\0"; break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buf[12];
-                    std::snprintf(buf, sizeof buf, "\\u{%x}", c);
-                    out += buf;
-                } else {
-                    out.push_back(static_cast<char>(c));
-                }
-        }
-    }
-    return out + "\"";
-}
 
 util::Result<uint16_t> free_loopback_port() {
     UniqueFd sock(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -145,7 +125,7 @@ util::Result<uint16_t> AlignSidecar::ensure_started_with(const AlignEnv& env, co
     auto child = ChildProcess::spawn(python, {env.script.string(), "--port", std::to_string(port)},
                                      environment_with(service_environment(env)));
     if (!child) {
-        return util::fail("failed to spawn alignment sidecar (" + quoted(python) + "): " + child.error().message());
+        return util::fail("failed to spawn alignment sidecar (" + util::quote_debug(python) + "): " + child.error().message());
     }
     auto started = std::make_unique<Running>(std::move(*child), port, sink);
 

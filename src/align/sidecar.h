@@ -83,7 +83,4 @@ bool health_ok(uint16_t port);
 // A port that was free on 127.0.0.1 a moment ago, or the system's error text.
 util::Result<uint16_t> free_loopback_port();
 
-// A path in double quotes with quotes, backslashes and control characters escaped.
-std::string quoted(const std::string& text);
-
 }  // namespace align

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/text.h"
+
 namespace store {
 
 // The last component of `path`, ignoring trailing separators and "."
@@ -22,11 +24,7 @@ std::optional<std::string> extension(std::string_view name);
 // and free of "/", "\" and NUL, so that joined onto a folder it stays inside it.
 bool is_plain_file_name(std::string_view name);
 
-bool is_valid_utf8(std::string_view text);
-
-// `text` between double quotes with \\, \", \n, \r, \t, \0 and other control
-// characters escaped, and bytes that are not UTF-8 as \xNN: how messages show
-// a path.
-std::string quote_debug(std::string_view text);
+using util::is_valid_utf8;
+using util::quote_debug;
 
 }  // namespace store
