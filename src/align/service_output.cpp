@@ -78,7 +78,7 @@ StdoutLine classify_stdout_line(std::string_view line) {
     return EchoedLine{};
 }
 
-void pump_stdout(EventSink sink, UniqueFd fd, int stop_fd) {
+void pump_stdout(EventSink sink, util::UniqueFd fd, int stop_fd) {
     read_lines(fd.get(), stop_fd, [&](std::string_view line) {
         auto kind = classify_stdout_line(line);
         if (auto* progress = std::get_if<ProgressLine>(&kind)) {
@@ -94,11 +94,11 @@ void pump_stdout(EventSink sink, UniqueFd fd, int stop_fd) {
     });
 }
 
-void pump_stderr(UniqueFd fd, int stop_fd) {
+void pump_stderr(util::UniqueFd fd, int stop_fd) {
     read_lines(fd.get(), stop_fd, [](std::string_view line) { echo(line); });
 }
 
-ServiceOutput::ServiceOutput(EventSink sink, UniqueFd out, UniqueFd err) {
+ServiceOutput::ServiceOutput(EventSink sink, util::UniqueFd out, util::UniqueFd err) {
     stop_.reset(::eventfd(0, EFD_CLOEXEC));
     if (stop_.get() < 0) throw std::system_error(errno, std::generic_category(), "failed to spawn thread");
     out_thread_ = std::thread(pump_stdout, std::move(sink), std::move(out), stop_.get());

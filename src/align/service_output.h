@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "align/app_handle.h"
-#include "align/child_process.h"
+#include "util/process.h"
 
 namespace align {
 
@@ -28,21 +28,21 @@ StdoutLine classify_stdout_line(std::string_view line);
 
 // Thread bodies. Each reads `fd` line by line until end of file, a read error,
 // or `stop_fd` becoming readable (then it drains what is already there).
-void pump_stdout(EventSink sink, UniqueFd fd, int stop_fd);
-void pump_stderr(UniqueFd fd, int stop_fd);
+void pump_stdout(EventSink sink, util::UniqueFd fd, int stop_fd);
+void pump_stderr(util::UniqueFd fd, int stop_fd);
 
 // Owns the two reader threads of one started service. Dropping it tells them
 // to stop once their pipes run dry and joins them; drop it after the child is
 // dead, when no more output can come.
 class ServiceOutput {
 public:
-    ServiceOutput(EventSink sink, UniqueFd out, UniqueFd err);  // throws std::system_error
+    ServiceOutput(EventSink sink, util::UniqueFd out, util::UniqueFd err);  // throws std::system_error
     ServiceOutput(ServiceOutput&&) = delete;
     ServiceOutput& operator=(ServiceOutput&&) = delete;
     ~ServiceOutput();
 
 private:
-    UniqueFd stop_;
+    util::UniqueFd stop_;
     std::thread out_thread_;
     std::thread err_thread_;
 };

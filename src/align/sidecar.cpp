@@ -73,13 +73,13 @@ std::vector<std::pair<std::string, std::string>> service_environment(const Align
 
 }  // namespace
 
-Running::Running(ChildProcess c, uint16_t p, EventSink sink) : child(std::move(c)), port(p) {
+Running::Running(util::ChildProcess c, uint16_t p, EventSink sink) : child(std::move(c)), port(p) {
     output = std::make_unique<ServiceOutput>(std::move(sink), child.take_stdout(), child.take_stderr());
 }
 
 
 util::Result<uint16_t> free_loopback_port() {
-    UniqueFd sock(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    util::UniqueFd sock(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (sock.get() < 0) return util::fail(std::strerror(errno));
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -122,8 +122,8 @@ util::Result<uint16_t> AlignSidecar::ensure_started_with(const AlignEnv& env, co
         fs::create_directories(env.models, ignored);
     }
     const std::string python = env.launch.python.string();
-    auto child = ChildProcess::spawn(python, {env.script.string(), "--port", std::to_string(port)},
-                                     environment_with(service_environment(env)));
+    auto child = util::ChildProcess::spawn(python, {env.script.string(), "--port", std::to_string(port)},
+                                     util::environment_with(service_environment(env)));
     if (!child) {
         return util::fail("failed to spawn alignment sidecar (" + util::quote_debug(python) + "): " + child.error().message());
     }

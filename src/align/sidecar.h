@@ -14,7 +14,7 @@
 
 #include "align/align_env.h"
 #include "align/app_handle.h"
-#include "align/child_process.h"
+#include "util/process.h"
 #include "align/records.h"
 #include "align/service_output.h"
 #include "util/result.h"
@@ -33,11 +33,11 @@ struct StartupTiming {
 struct Running {
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
-    Running(ChildProcess c, uint16_t p, EventSink sink);  // throws std::system_error when a thread cannot start
+    Running(util::ChildProcess c, uint16_t p, EventSink sink);  // throws std::system_error when a thread cannot start
 
     // Declared first so it goes last: the readers end once the child is dead.
     std::unique_ptr<ServiceOutput> output;
-    ChildProcess child;
+    util::ChildProcess child;
     uint16_t port;
 };
 

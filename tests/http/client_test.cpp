@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "../fakes/test_support.h"
-#include "align/child_process.h"
+#include "util/process.h"
 
 namespace {
 
@@ -16,12 +16,12 @@ using namespace std::chrono_literals;
 class HttpClient : public testing::Test {
 protected:
     void SetUp() override {
-        auto child = align::ChildProcess::spawn(
+        auto child = util::ChildProcess::spawn(
             fakes::python().string(), {(fakes::dir() / "fake_photo_service.py").string(), (dir_ / "log").string()},
-            align::environment_with({}));
+            util::environment_with({}));
         ASSERT_TRUE(child) << child.error().full();
         child_.emplace(std::move(*child));
-        align::UniqueFd out = child_->take_stdout();
+        util::UniqueFd out = child_->take_stdout();
         std::string port;
         char c;
         while (::read(out.get(), &c, 1) == 1 && c != '\n') port.push_back(c);
@@ -38,7 +38,7 @@ protected:
     }
 
     fakes::TempDir dir_;
-    std::optional<align::ChildProcess> child_;
+    std::optional<util::ChildProcess> child_;
     std::string root_;
 };
 

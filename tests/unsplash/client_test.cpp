@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "../fakes/test_support.h"
-#include "align/child_process.h"
+#include "util/process.h"
 
 namespace {
 
@@ -20,12 +20,12 @@ constexpr const char* kKey = "test-key-7f3a";
 class UnsplashClient : public testing::Test {
 protected:
     void SetUp() override {
-        auto child = align::ChildProcess::spawn(
+        auto child = util::ChildProcess::spawn(
             fakes::python().string(), {(fakes::dir() / "fake_photo_service.py").string(), log_.string()},
-            align::environment_with({}));
+            util::environment_with({}));
         ASSERT_TRUE(child) << child.error().full();
         child_.emplace(std::move(*child));
-        align::UniqueFd out = child_->take_stdout();
+        util::UniqueFd out = child_->take_stdout();
         std::string line;
         char c;
         while (::read(out.get(), &c, 1) == 1 && c != '\n') line.push_back(c);
@@ -45,7 +45,7 @@ protected:
 
     TempDir dir_;
     fs::path log_ = dir_ / "requests.log";
-    std::optional<align::ChildProcess> child_;
+    std::optional<util::ChildProcess> child_;
     std::string root_;
 };
 

@@ -1,5 +1,5 @@
-// A child process in a process group of its own, with its standard output and
-// standard error piped to the parent. Dropping it kills the whole group and
+// A child process in a process group of its own, with its standard output (and
+// unless asked otherwise its standard error) piped to the parent. Dropping it kills the whole group and
 // reaps the child, so neither the child nor anything it started outlives it.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 #include "util/result.h"
 
-namespace align {
+namespace util {
 
 // An owned file descriptor.
 class UniqueFd {
@@ -31,12 +31,20 @@ private:
     int fd_ = -1;
 };
 
+struct SpawnOptions {
+    // Pipe standard error to the parent; otherwise it goes to the null device,
+    // so a chatty child can never fill a pipe that nobody reads.
+    bool pipe_stderr = true;
+    // Standard input from the null device instead of the parent's.
+    bool null_stdin = false;
+};
+
 class ChildProcess {
 public:
     // `program` without a slash is looked up on PATH. `env` is the child's whole
     // environment ("NAME=value"). Fails with the operating system's error text.
     static util::Result<ChildProcess> spawn(const std::string& program, const std::vector<std::string>& args,
-                                            const std::vector<std::string>& env);
+                                            const std::vector<std::string>& env, SpawnOptions options = {});
 
     ChildProcess(ChildProcess&& o) noexcept;
     ChildProcess& operator=(ChildProcess&&) = delete;
@@ -50,6 +58,9 @@ public:
     // SIGKILL to the child's process group, then wait for the child. Errors of
     // both steps are ignored; a second call does nothing.
     void kill_and_reap();
+    // Waits for the child to end and reaps it; returns the status as waitpid
+    // reports it. Afterwards dropping the handle kills nothing.
+    util::Result<int> wait();
 
     UniqueFd take_stdout() { return std::move(stdout_); }
     UniqueFd take_stderr() { return std::move(stderr_); }
@@ -65,4 +76,4 @@ private:
 // replacing or adding entries by name.
 std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& overrides);
 
-}  // namespace align
+}  // namespace util

@@ -1,4 +1,4 @@
-#include "align/child_process.h"
+#include "util/process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace align {
+namespace util {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& o) noexcept {
     if (this != &o) reset(std::exchange(o.fd_, -1));
@@ -50,16 +50,25 @@ std::vector<char*> c_strings(const std::vector<std::string>& items) {
 }  // namespace
 
 util::Result<ChildProcess> ChildProcess::spawn(const std::string& program, const std::vector<std::string>& args,
-                                               const std::vector<std::string>& env) {
-    int out[2], err[2];
+                                               const std::vector<std::string>& env, SpawnOptions options) {
+    int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return util::fail(std::strerror(errno));
     UniqueFd out_read(out[0]), out_write(out[1]);
-    if (::pipe2(err, O_CLOEXEC) != 0) return util::fail(std::strerror(errno));
-    UniqueFd err_read(err[0]), err_write(err[1]);
+    UniqueFd err_read, err_write;
+    if (options.pipe_stderr) {
+        int err[2];
+        if (::pipe2(err, O_CLOEXEC) != 0) return util::fail(std::strerror(errno));
+        err_read.reset(err[0]);
+        err_write.reset(err[1]);
+    }
 
     SpawnSetup setup;
+    if (options.null_stdin) posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&setup.actions, out_write.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&setup.actions, err_write.get(), STDERR_FILENO);
+    if (options.pipe_stderr)
+        posix_spawn_file_actions_adddup2(&setup.actions, err_write.get(), STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // Its own process group, so that killing the group also ends whatever the
     // service starts; default signal handling whatever the parent ignores.
     sigset_t empty, defaults;
@@ -109,6 +118,17 @@ void ChildProcess::kill_and_reap() {
     stderr_.reset();
 }
 
+util::Result<int> ChildProcess::wait() {
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0) {
+        if (errno != EINTR) return util::fail(std::strerror(errno));
+    }
+    pid_ = -1;
+    stdout_.reset();
+    stderr_.reset();
+    return status;
+}
+
 std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& overrides) {
     std::vector<std::string> env;
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
@@ -122,4 +142,4 @@ std::vector<std::string> environment_with(const std::vector<std::pair<std::strin
     return env;
 }
 
-}  // namespace align
+}  // namespace util
