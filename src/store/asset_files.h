@@ -1,0 +1,39 @@
+// Asset files: every imported media file lives in the assets folder under an
+// id that is one plain file name. Files are created exclusively, so a new
+// asset never replaces an existing one.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "util/result.h"
+
+namespace store {
+
+// Makes the bare id part of a new asset id (the store passes model::uid).
+using IdMaker = std::function<std::string()>;
+
+// `assets_dir`/`id` when `id` is one plain file-name component; an error
+// naming the id otherwise, so that an id from outside never leaves the folder.
+util::Result<std::filesystem::path> asset_path(const std::filesystem::path& assets_dir,
+                                               std::string_view id);
+
+// Writes `bytes` to a new asset "{make_id()}.{extension}" and returns its id.
+// A taken name gets a fresh id; a partly written file is removed on failure.
+util::Result<std::string> write_new_asset(const std::filesystem::path& assets_dir,
+                                          std::string_view extension,
+                                          std::span<const std::uint8_t> bytes,
+                                          const IdMaker& make_id);
+
+// Copies the file at `source` to a new asset the same way and returns its id.
+// The source is opened first: when it cannot be read nothing is created.
+util::Result<std::string> copy_new_asset(const std::filesystem::path& assets_dir,
+                                         std::string_view extension,
+                                         const std::filesystem::path& source,
+                                         const IdMaker& make_id);
+
+}  // namespace store

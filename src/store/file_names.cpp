@@ -1,0 +1,106 @@
+#include "store/file_names.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace store {
+
+std::optional<std::string> file_name(std::string_view path) {
+    // Drop trailing "/" and "/." so that "dir/name/." still names "name".
+    while (!path.empty()) {
+        if (path.back() == '/') {
+            path.remove_suffix(1);
+        } else if (path == ".") {
+            return std::nullopt;
+        } else if (path.size() >= 2 && path.substr(path.size() - 2) == "/.") {
+            path.remove_suffix(2);
+        } else {
+            break;
+        }
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (last.empty() || last == "..") return std::nullopt;
+    return std::string(last);
+}
+
+std::optional<std::string> extension(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    return std::string(name.substr(dot + 1));
+}
+
+bool is_plain_file_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence starting at `s[i]`, or 0 when invalid.
+std::size_t utf8_length(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
+    const std::uint8_t c = b(i);
+    if (c < 0x80) return 1;
+    std::size_t n;
+    std::uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c == 0xE0) { n = 3; lo = 0xA0; }
+    else if (c == 0xED) { n = 3; hi = 0x9F; }  // no surrogates
+    else if (c >= 0xE1 && c <= 0xEF) n = 3;
+    else if (c == 0xF0) { n = 4; lo = 0x90; }
+    else if (c >= 0xF1 && c <= 0xF3) n = 4;
+    else if (c == 0xF4) { n = 4; hi = 0x8F; }
+    else return 0;
+    if (i + n > s.size()) return 0;
+    if (b(i + 1) < lo || b(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+    return n;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8_length(text, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string quote_debug(std::string_view text) {
+    std::string out = "\"";
+    char buf[16];
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8_length(text, i);
+        if (n == 0) {
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<std::uint8_t>(text[i]));
+            out += buf;
+            ++i;
+            continue;
+        }
+        const char c = text[i];
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\0': out += "\\0"; break;
+            default:
+                if (n == 1 && (static_cast<std::uint8_t>(c) < 0x20 || c == 0x7f)) {
+                    std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
+                    out += buf;
+                } else {
+                    out.append(text.substr(i, n));
+                }
+        }
+        i += n;
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace store

@@ -1,0 +1,108 @@
+#include "store/legacy_import.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "store/file_names.h"
+
+namespace store {
+
+namespace {
+
+constexpr std::string_view kBundleVersion = "kd-bundle-1";
+constexpr std::uint32_t kDefaultFps = 30;
+
+const nlohmann::json* member(const nlohmann::json& v, const char* key) {
+    if (!v.is_object()) return nullptr;
+    const auto it = v.find(key);
+    return it == v.end() ? nullptr : &*it;
+}
+
+bool is_bundle(const nlohmann::json& doc) {
+    const auto* version = member(doc, "version");
+    return version && version->is_string() && version->get_ref<const std::string&>() == kBundleVersion &&
+           member(doc, "project");
+}
+
+// A bundle comes from outside: the asset ids it carries are joined onto the
+// assets folder later, so each must stay one plain file name.
+util::Result<void> check_asset_ids(const model::Project& p) {
+    auto check = [](const char* key, const std::string& id) -> util::Result<void> {
+        if (is_plain_file_name(id)) return {};
+        return util::fail(std::string(key) + ": asset id " + quote_debug(id) +
+                          " is not a plain file name");
+    };
+    if (p.audio) TRY_VOID(check("audio", p.audio->asset_id));
+    if (p.background_video) TRY_VOID(check("backgroundVideo", p.background_video->asset_id));
+    if (p.background_sound) TRY_VOID(check("backgroundSound", p.background_sound->asset_id));
+    return {};
+}
+
+util::Result<LegacyImport> read_bundle(nlohmann::json& doc) {
+    auto project = model::Project::deserialize_value(std::move(doc["project"]));
+    if (!project) return util::fail(std::move(project.error()).context("decoding bundled project"));
+    if (auto safe = check_asset_ids(*project); !safe)
+        return util::fail(std::move(safe.error()).context("decoding bundled project"));
+    project->id = model::uid();
+
+    std::optional<EmbeddedAudio> audio;
+    const auto* audio_obj = member(doc, "audio");
+    const auto* url = audio_obj ? member(*audio_obj, "dataUrl") : nullptr;
+    if (url && url->is_string()) audio = decode_audio_data_url(url->get_ref<const std::string&>());
+    return LegacyImport{std::move(*project), std::move(audio)};
+}
+
+model::LineKind kind_of(const nlohmann::json* kind) {
+    if (kind && kind->is_string()) {
+        const auto& s = kind->get_ref<const std::string&>();
+        if (s == "section") return model::LineKind::Section;
+        if (s == "chorus") return model::LineKind::Chorus;
+        if (s == "adlib") return model::LineKind::Adlib;
+    }
+    return model::LineKind::Verse;
+}
+
+LegacyImport read_lines_document(const nlohmann::json& doc) {
+    model::Project project = model::Project::empty(model::uid());
+    project.title = "Imported lyrics";
+
+    // A non-negative integer; nlohmann reads those without a sign as unsigned.
+    const auto* fps = member(doc, "fps");
+    project.fps = fps && fps->is_number_unsigned()
+                      ? static_cast<std::uint32_t>(fps->get<std::uint64_t>())  // low 32 bits
+                      : kDefaultFps;
+
+    const auto* lines = member(doc, "lines");
+    if (lines && lines->is_array()) {
+        for (const auto& element : *lines) {
+            model::LyricLine line;
+            line.id = model::uid();
+            const auto* text = member(element, "text");
+            if (text && text->is_string()) line.text = text->get<std::string>();
+            line.kind = kind_of(member(element, "kind"));
+            const auto* start = member(element, "startSec");
+            if (start && start->is_number()) {
+                const double s = start->get<double>();
+                if (std::isfinite(s)) line.start_sec = s;
+            }
+            project.lines.push_back(std::move(line));
+        }
+    }
+    return LegacyImport{std::move(project), std::nullopt};
+}
+
+}  // namespace
+
+util::Result<LegacyImport> import_legacy(std::string_view text) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return util::fail(util::Error(e.what()).context("parsing legacy JSON"));
+    }
+    if (is_bundle(doc)) return read_bundle(doc);
+    return read_lines_document(doc);
+}
+
+}  // namespace store

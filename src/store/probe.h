@@ -1,0 +1,26 @@
+// Media probes: what the library needs to know of an imported file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "util/result.h"
+
+namespace store {
+
+struct VideoProbe {
+    double duration_sec = 0;  // the container's declared duration, 0 when it has none
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Opens `path`, picks its best video stream and opens a decoder for it to read
+// the picture size. A still image opens as a one-picture video. Errors: FFmpeg's
+// own message, or "no video stream".
+util::Result<VideoProbe> probe_video(const std::filesystem::path& path);
+
+// The container's declared duration in seconds. Errors: FFmpeg's own message,
+// or "no duration in container" when it declares no positive duration.
+util::Result<double> probe_duration(const std::filesystem::path& path);
+
+}  // namespace store

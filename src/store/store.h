@@ -1,0 +1,74 @@
+// The project library on disk: one folder holding "projects.db" (an SQLite
+// table of projects, each stored as its compact JSON), "assets" (every
+// imported media file, named by its asset id) and "exports" (the default
+// destination of videos).
+//
+// A Store owns its one connection, opened without SQLite's own mutex: use a
+// store from one thread at a time. Several stores, in this process or another
+// (the editor beside the command line), may share one folder; SQLite's file
+// locks arbitrate, and a busy file is waited for rather than reported.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/project.h"
+#include "store/project_summary.h"
+#include "store/sqlite.h"
+#include "util/result.h"
+
+namespace store {
+
+class Store {
+public:
+    // Creates the folder, "assets" and "exports" when missing, opens
+    // "projects.db" and makes sure the projects table exists. Idempotent on disk.
+    static util::Result<Store> open(const std::filesystem::path& dir);
+    // Finishes opening on a fresh connection: write-ahead logging (when the
+    // file system allows it) and the projects table.
+    static util::Result<Store> init(sqlite::Connection conn, std::filesystem::path assets_dir,
+                                    std::filesystem::path exports_dir);
+
+    const std::filesystem::path& assets_dir() const { return assets_dir_; }
+    const std::filesystem::path& exports_dir() const { return exports_dir_; }
+
+    // The file of asset `id`; an error unless the id is one plain file name.
+    util::Result<std::filesystem::path> asset_path(std::string_view id) const;
+
+    // The stored project, or none when no project has this id.
+    util::Result<std::optional<model::Project>> load_project(std::string_view id);
+    // Inserts or replaces the project by id, stamping updatedAt (and createdAt
+    // on the first save) on the stored copy; `project` itself is not changed.
+    util::Result<void> save_project(const model::Project& project);
+    // Every stored project, most recently saved first.
+    util::Result<std::vector<ProjectSummary>> list_projects();
+
+    // Writes `bytes` as a new asset "{uid}.{extension}" and returns its id.
+    util::Result<std::string> write_asset_bytes(std::string_view extension,
+                                                std::span<const std::uint8_t> bytes);
+    // Copies an audio file into the library; its duration is 0 when it cannot be probed.
+    util::Result<model::AudioMeta> import_audio(const std::filesystem::path& path);
+    // Copies a backdrop video or still image into the library and probes it.
+    util::Result<model::BackgroundVideoMeta> import_backdrop_file(const std::filesystem::path& path,
+                                                                  bool still_image);
+    // Describes an asset already in the library as a backdrop.
+    util::Result<model::BackgroundVideoMeta> backdrop_meta_for_asset(std::string asset_id,
+                                                                     std::string name,
+                                                                     bool still_image);
+
+private:
+    Store(sqlite::Connection conn, std::filesystem::path assets_dir,
+          std::filesystem::path exports_dir)
+        : assets_dir_(std::move(assets_dir)), exports_dir_(std::move(exports_dir)),
+          conn_(std::move(conn)) {}
+
+    std::filesystem::path assets_dir_;
+    std::filesystem::path exports_dir_;
+    sqlite::Connection conn_;
+};
+
+}  // namespace store

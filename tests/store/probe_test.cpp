@@ -1,0 +1,76 @@
+#include "store/probe.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace {
+
+using store_test::TempDir;
+
+class StoreProbe : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(StoreProbe, VideoGivesSizeAndDuration) {
+    const auto video = store_test::make_video(dir / "clip.mp4");
+    const auto probe = store::probe_video(video);
+    ASSERT_TRUE(probe) << probe.error().full();
+    EXPECT_EQ(probe->width, 64u);
+    EXPECT_EQ(probe->height, 48u);
+    EXPECT_NEAR(probe->duration_sec, 2.0, 0.05);
+    const auto duration = store::probe_duration(video);
+    ASSERT_TRUE(duration);
+    EXPECT_NEAR(*duration, 2.0, 0.05);
+}
+
+TEST_F(StoreProbe, StillImageOpensAsOnePictureVideo) {
+    const auto png = store_test::make_png(dir / "still.png");
+    const auto probe = store::probe_video(png);
+    ASSERT_TRUE(probe) << probe.error().full();
+    EXPECT_EQ(probe->width, 64u);
+    EXPECT_EQ(probe->height, 48u);
+}
+
+TEST_F(StoreProbe, AudioHasDurationButNoVideoStream) {
+    const auto wav = store_test::make_sine_wav(dir / "sine.wav");
+    const auto duration = store::probe_duration(wav);
+    ASSERT_TRUE(duration) << duration.error().full();
+    EXPECT_NEAR(*duration, 1.0, 0.01);
+    const auto probe = store::probe_video(wav);
+    ASSERT_FALSE(probe);
+    EXPECT_EQ(probe.error().full(), "no video stream");
+}
+
+TEST_F(StoreProbe, DamagedAndMissingFilesFailWithFfmpegsMessage) {
+    store_test::write_file(dir / "damaged.mp4", std::string(4096, '\x17'));
+    for (const auto& path : {dir / "damaged.mp4", dir / "missing.mp4"}) {
+        SCOPED_TRACE(path);
+        const auto video = store::probe_video(path);
+        ASSERT_FALSE(video);
+        EXPECT_FALSE(video.error().message().empty());
+        const auto duration = store::probe_duration(path);
+        ASSERT_FALSE(duration);
+        EXPECT_FALSE(duration.error().message().empty());
+    }
+    EXPECT_EQ(store::probe_duration(dir / "missing.mp4").error().full(),
+              "No such file or directory");
+}
+
+TEST_F(StoreProbe, TruncatedVideoHeaderFails) {
+    const auto video = store_test::make_video(dir / "clip.mp4");
+    const std::string head = store_test::read_file(video).substr(0, 64);
+    store_test::write_file(dir / "cut.mp4", head);
+    EXPECT_FALSE(store::probe_video(dir / "cut.mp4"));
+}
+
+TEST_F(StoreProbe, ContainerWithoutDurationIsAnError) {
+    // A raw PNG declares no duration.
+    const auto png = store_test::make_png(dir / "still.png");
+    const auto duration = store::probe_duration(png);
+    ASSERT_FALSE(duration);
+    EXPECT_EQ(duration.error().full(), "no duration in container");
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include "store/store.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace {
+
+using store::Store;
+using store_test::TempDir;
+
+// A raw second connection, as another program would open the same file.
+struct RawDb {
+    sqlite3* db = nullptr;
+    explicit RawDb(const std::filesystem::path& file) {
+        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) std::abort();
+    }
+    ~RawDb() { sqlite3_close(db); }
+    int exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+    std::string text(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        std::string out;
+        if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return out;
+    }
+};
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+model::Project project(std::string title) {
+    auto p = model::Project::empty(model::uid());
+    p.title = std::move(title);
+    return p;
+}
+
+class StoreProjects : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::filesystem::path root = dir / "lib";
+    Store open() {
+        auto s = Store::open(root);
+        if (!s) ADD_FAILURE() << s.error().full();
+        return std::move(*s);
+    }
+};
+
+TEST_F(StoreProjects, OpenCreatesTheLayoutAndIsIdempotent) {
+    {
+        Store s = open();
+        EXPECT_EQ(s.assets_dir(), root / "assets");
+        EXPECT_EQ(s.exports_dir(), root / "exports");
+        ASSERT_TRUE(s.save_project(project("kept")));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(root / "assets"));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "exports"));
+    ASSERT_TRUE(std::filesystem::is_regular_file(root / "projects.db"));
+    store_test::write_file(root / "assets" / "old.wav", "x");
+
+    Store again = open();
+    EXPECT_EQ(again.list_projects().value().size(), 1u);
+    EXPECT_EQ(store_test::read_file(root / "assets" / "old.wav"), "x");
+
+    RawDb raw(root / "projects.db");
+    EXPECT_EQ(raw.text("SELECT sql FROM sqlite_master WHERE name = 'projects'"),
+              "CREATE TABLE projects (\n"
+              "                id TEXT PRIMARY KEY,\n"
+              "                title TEXT NOT NULL,\n"
+              "                json TEXT NOT NULL,\n"
+              "                updated_at INTEGER NOT NULL\n"
+              "            )");
+    EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(StoreProjects, OpenFailsWhereTheFolderCannotBe) {
+    store_test::write_file(dir / "file", "not a folder");
+    auto blocked = Store::open(dir / "file" / "lib");
+    ASSERT_FALSE(blocked);
+    EXPECT_EQ(blocked.error().message(), "creating store root \"" + (dir / "file" / "lib").string() + "\"");
+
+    std::filesystem::create_directory(root);
+    store_test::write_file(root / "assets", "a file where the folder goes");
+    auto no_assets = Store::open(root);
+    ASSERT_FALSE(no_assets);
+    EXPECT_EQ(no_assets.error().chain().size(), 1u);  // no context of its own
+}
+
+TEST_F(StoreProjects, OpenRefusesAFileThatIsNotADatabase) {
+    std::filesystem::create_directory(root);
+    store_test::write_file(root / "projects.db", std::string(4096, 'z'));
+    auto s = Store::open(root);
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error().full(), "file is not a database");
+}
+
+TEST_F(StoreProjects, RelativeFolderNamedLikeAUriStaysAFolder) {
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    auto s = Store::open("file:lib?mode=ro");
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(s) << s.error().full();
+    EXPECT_TRUE(s->save_project(project("x")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "file:lib?mode=ro" / "projects.db"));
+}
+
+TEST_F(StoreProjects, SaveStampsTheStoredCopyOnly) {
+    Store s = open();
+    const auto p = project("song");
+    ASSERT_TRUE(s.save_project(p));
+    EXPECT_EQ(p.created_at, 0);
+    EXPECT_EQ(p.updated_at, 0);
+
+    const auto first = s.load_project(p.id).value();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_GT(first->created_at, 0);
+    EXPECT_EQ(first->created_at, first->updated_at);
+    EXPECT_EQ(s.list_projects().value().at(0).updated_at, first->updated_at);
+
+    sleep_ms(5);
+    auto edited = *first;
+    edited.title = "song (edit)";
+    ASSERT_TRUE(s.save_project(edited));
+    const auto second = s.load_project(p.id).value();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->created_at, first->created_at);
+    EXPECT_GT(second->updated_at, first->updated_at);
+    EXPECT_EQ(second->title, "song (edit)");
+
+    // Everything else comes back as it went in.
+    auto expected = edited;
+    expected.updated_at = second->updated_at;
+    EXPECT_EQ(*second, expected);
+
+    const auto list = s.list_projects().value();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], (store::ProjectSummary{p.id, "song (edit)", second->updated_at}));
+}
+
+TEST_F(StoreProjects, ListIsNewestFirst) {
+    Store s = open();
+    const auto a = project("a"), b = project("b"), c = project("c");
+    for (const auto* p : {&a, &b, &c}) {
+        ASSERT_TRUE(s.save_project(*p));
+        sleep_ms(3);
+    }
+    ASSERT_TRUE(s.save_project(a));  // a is now the most recent
+    std::vector<std::string> ids;
+    const auto list = s.list_projects().value();
+    for (const auto& row : list) ids.push_back(row.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{a.id, c.id, b.id}));
+}
+
+TEST_F(StoreProjects, MissingAndDamagedRows) {
+    Store s = open();
+    const auto missing = s.load_project("never-saved");
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(missing->has_value());
+
+    const auto p = project("damaged");
+    ASSERT_TRUE(s.save_project(p));
+    RawDb raw(root / "projects.db");
+    ASSERT_EQ(raw.exec("UPDATE projects SET json = '{\"id\": 5' WHERE id = '" + p.id + "'"), SQLITE_OK);
+    const auto damaged = s.load_project(p.id);
+    ASSERT_FALSE(damaged);
+    EXPECT_NE(damaged.error().message().find(" at line 1 column "), std::string::npos)
+        << damaged.error().full();
+    // The list reads only id, title and time, so the project still shows.
+    EXPECT_EQ(s.list_projects().value().at(0).title, "damaged");
+
+    ASSERT_EQ(raw.exec("UPDATE projects SET updated_at = 'soon'"), SQLITE_OK);
+    EXPECT_FALSE(s.list_projects());  // no partial list
+}
+
+TEST_F(StoreProjects, HostileTextIsStoredAsData) {
+    Store s = open();
+    auto p = project("x'); DROP TABLE projects; --");
+    p.id = "id' OR '1'='1";
+    ASSERT_TRUE(s.save_project(p));
+    EXPECT_EQ(s.load_project(p.id).value()->title, p.title);
+    EXPECT_FALSE(s.load_project("' OR '1'='1").value().has_value());
+    EXPECT_EQ(s.list_projects().value().size(), 1u);
+}
+
+TEST_F(StoreProjects, TwoStoresWritingAtOnceLoseNoSave) {
+    constexpr int kPerWriter = 150;
+    { Store init = open(); }
+    std::atomic<int> failures{0};
+    std::vector<std::vector<std::string>> ids(2);
+    auto writer = [&](int w) {
+        auto s = Store::open(root);
+        if (!s) { ++failures; return; }
+        for (int i = 0; i < kPerWriter; ++i) {
+            auto p = project("writer " + std::to_string(w) + " #" + std::to_string(i));
+            ids[w].push_back(p.id);
+            if (!s->save_project(p)) ++failures;
+            // Each writer also rewrites a project of its own, read back first.
+            if (i % 10 == 0) {
+                auto again = s->load_project(ids[w].front());
+                if (!again || !again->has_value()) { ++failures; continue; }
+                if (!s->save_project(**again)) ++failures;
+            }
+        }
+    };
+    std::thread t0(writer, 0), t1(writer, 1);
+    t0.join();
+    t1.join();
+    EXPECT_EQ(failures.load(), 0);
+
+    Store s = open();
+    std::set<std::string> listed;
+    const auto list = s.list_projects().value();
+    for (const auto& row : list) listed.insert(row.id);
+    EXPECT_EQ(listed.size(), 2u * kPerWriter);
+    for (const auto& written : ids)
+        for (const auto& id : written) EXPECT_TRUE(s.load_project(id).value().has_value()) << id;
+}
+
+TEST_F(StoreProjects, SaveWaitsForAnotherWriterInsteadOfFailing) {
+    Store s = open();
+    const auto p = project("waited");
+    RawDb raw(root / "projects.db");
+    ASSERT_EQ(raw.exec("BEGIN IMMEDIATE"), SQLITE_OK);  // holds the write lock
+    std::thread release([&] {
+        sleep_ms(300);
+        raw.exec("COMMIT");
+    });
+    const auto saved = s.save_project(p);
+    release.join();
+    ASSERT_TRUE(saved) << saved.error().full();
+    EXPECT_TRUE(s.load_project(p.id).value().has_value());
+}
+
+TEST(StoreProjectSummary, WrittenWithFixedKeysInBothLayouts) {
+    const store::ProjectSummary row{"18c0ffee0", "My \"song\"", 1700000000123};
+    EXPECT_EQ(store::serialize(row, json::Layout::Compact),
+              R"({"id":"18c0ffee0","title":"My \"song\"","updatedAt":1700000000123})");
+    EXPECT_EQ(store::serialize(std::vector{row}, json::Layout::Indented),
+              "[\n  {\n    \"id\": \"18c0ffee0\",\n    \"title\": \"My \\\"song\\\"\",\n"
+              "    \"updatedAt\": 1700000000123\n  }\n]");
+}
+
+}  // namespace
