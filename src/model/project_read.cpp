@@ -94,7 +94,7 @@ struct Field {
 };
 
 template <class Src, class Rec, std::size_t N>
-struct RecordSpec {
+struct RecordTable {
     std::string_view name;         // "struct Project"
     std::string_view with_length;  // "struct Project with 23 elements"
     std::array<Field<Src, Rec>, N> fields;
@@ -110,33 +110,33 @@ ReadResult<void> assign(T& dst, ReadResult<T> r) {
 // An object with the record's keys, or an array of its values in key order.
 // Absent keys keep the record's member defaults.
 template <class Src, class Rec, std::size_t N>
-ReadResult<Rec> read_record(Src& s, const RecordSpec<Src, Rec, N>& spec) {
-    const json::Shape shape = JSON_TRY(s.begin(spec.name, {}));
+ReadResult<Rec> read_record(Src& s, const RecordTable<Src, Rec, N>& table) {
+    const json::Shape shape = JSON_TRY(s.begin(table.name, {}));
     Rec rec{};
     auto walk = [&]() -> ReadResult<void> {
         if (shape == json::Shape::Array) {
             for (std::size_t i = 0; i < N; ++i) {
-                if (JSON_TRY(s.next_element())) JSON_TRY_VOID(spec.fields[i].read(s, rec));
-                else if (spec.fields[i].required) return read_fail(json::invalid_length(i, spec.with_length));
+                if (JSON_TRY(s.next_element())) JSON_TRY_VOID(table.fields[i].read(s, rec));
+                else if (table.fields[i].required) return read_fail(json::invalid_length(i, table.with_length));
             }
             return {};
         }
         std::array<bool, N> seen{};
         while (auto key = JSON_TRY(s.next_key())) {
             std::size_t i = 0;
-            while (i < N && spec.fields[i].key != *key) ++i;
+            while (i < N && table.fields[i].key != *key) ++i;
             if (i == N) {  // not part of the record
                 JSON_TRY_VOID(s.colon());
                 JSON_TRY_VOID(s.ignore());
                 continue;
             }
-            if (seen[i]) return read_fail(json::duplicate_field(spec.fields[i].key));
+            if (seen[i]) return read_fail(json::duplicate_field(table.fields[i].key));
             seen[i] = true;
             JSON_TRY_VOID(s.colon());
-            JSON_TRY_VOID(spec.fields[i].read(s, rec));
+            JSON_TRY_VOID(table.fields[i].read(s, rec));
         }
         for (std::size_t i = 0; i < N; ++i)
-            if (!seen[i] && spec.fields[i].required) return read_fail(json::missing_field(spec.fields[i].key));
+            if (!seen[i] && table.fields[i].required) return read_fail(json::missing_field(table.fields[i].key));
         return {};
     };
     JSON_TRY_VOID(s.end(shape, walk()));
@@ -146,7 +146,7 @@ ReadResult<Rec> read_record(Src& s, const RecordSpec<Src, Rec, N>& spec) {
 template <class Src>
 ReadResult<AudioMeta> read_audio(Src& s) {
     using F = Field<Src, AudioMeta>;
-    static const RecordSpec<Src, AudioMeta, 3> spec{
+    static const RecordTable<Src, AudioMeta, 3> table{
         "struct AudioMeta",
         "struct AudioMeta with 3 elements",
         {{
@@ -155,14 +155,14 @@ ReadResult<AudioMeta> read_audio(Src& s) {
             F{"durationSec", true, [](Src& s, AudioMeta& r) { return assign(r.duration_sec, read_f64(s)); }},
         }},
     };
-    return read_record(s, spec);
+    return read_record(s, table);
 }
 
 template <class Src>
 ReadResult<BackgroundVideoMeta> read_video(Src& s) {
     using R = BackgroundVideoMeta;
     using F = Field<Src, R>;
-    static const RecordSpec<Src, R, 6> spec{
+    static const RecordTable<Src, R, 6> table{
         "struct BackgroundVideoMeta",
         "struct BackgroundVideoMeta with 6 elements",
         {{
@@ -174,13 +174,13 @@ ReadResult<BackgroundVideoMeta> read_video(Src& s) {
             F{"kind", false, [](Src& s, R& r) { return assign(r.kind, read_backdrop_kind(s)); }},
         }},
     };
-    return read_record(s, spec);
+    return read_record(s, table);
 }
 
 template <class Src>
 ReadResult<LyricLine> read_line(Src& s) {
     using F = Field<Src, LyricLine>;
-    static const RecordSpec<Src, LyricLine, 5> spec{
+    static const RecordTable<Src, LyricLine, 5> table{
         "struct LyricLine",
         "struct LyricLine with 5 elements",
         {{
@@ -191,7 +191,7 @@ ReadResult<LyricLine> read_line(Src& s) {
             F{"endSec", false, [](Src& s, LyricLine& r) { return assign(r.end_sec, read_optional_f64(s)); }},
         }},
     };
-    return read_record(s, spec);
+    return read_record(s, table);
 }
 
 template <class Src, class T, class Read>
@@ -234,7 +234,7 @@ template <class Src>
 ReadResult<Project> read_project(Src& s) {
     using P = Project;
     using F = Field<Src, P>;
-    static const RecordSpec<Src, P, 23> spec{
+    static const RecordTable<Src, P, 23> table{
         "struct Project",
         "struct Project with 23 elements",
         {{
@@ -273,7 +273,7 @@ ReadResult<Project> read_project(Src& s) {
             F{"updatedAt", false, [](Src& s, P& p) { return assign(p.updated_at, read_i64(s)); }},
         }},
     };
-    return read_record(s, spec);
+    return read_record(s, table);
 }
 
 // ---- entry points -------------------------------------------------------------

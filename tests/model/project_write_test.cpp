@@ -172,6 +172,20 @@ TEST(ModelUid, HexTimeThenCounter) {
     EXPECT_TRUE(std::regex_match(now, std::regex("[1-9a-f][0-9a-f]{15}[0-9a-f]+"))) << now;
 }
 
+// A fresh process (the threadsafe death-test style re-runs the binary for this
+// test alone) starts the counter at 0.
+TEST(ModelUidDeathTest, CounterStartsAtZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string first = model::uid();
+            const std::string second = model::uid();
+            const bool ok = first.size() == 17 && first.back() == '0' && second.size() == 17 && second.back() == '1';
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(ModelUid, DistinctAcrossThreads) {
     constexpr int kThreads = 4, kEach = 2000;
     std::vector<std::vector<std::string>> ids(kThreads);

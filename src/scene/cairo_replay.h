@@ -1,0 +1,47 @@
+// Cairo backend: replays a scene onto an ARGB32 image surface (premultiplied,
+// 8-bit sRGB, blending without linearisation).
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "scene/band_pool.h"
+#include "scene/scene.h"
+
+namespace scene {
+
+// An owned ARGB32 image surface.
+class ImageSurface {
+public:
+    ImageSurface() = default;
+    ImageSurface(int width, int height);
+    ~ImageSurface();
+    ImageSurface(ImageSurface&& o) noexcept;
+    ImageSurface& operator=(ImageSurface&& o) noexcept;
+    ImageSurface(const ImageSurface&) = delete;
+    ImageSurface& operator=(const ImageSurface&) = delete;
+
+    cairo_surface_t* get() const { return surface_; }
+    int width() const;
+    int height() const;
+    int stride() const;
+    // Premultiplied native-endian ARGB32 words; call flush before reading.
+    const uint8_t* data() const;
+    uint8_t* data();
+    // Non-premultiplied RGBA8 of one pixel (for tests and checks).
+    struct Rgba8 { uint8_t r, g, b, a; bool operator==(const Rgba8&) const = default; };
+    Rgba8 pixel(int x, int y) const;
+
+private:
+    cairo_surface_t* surface_ = nullptr;
+};
+
+// Fills the whole surface with `base`, then replays `scene` onto it.
+void render_cairo(const Scene& scene, cairo_surface_t* surface, Color base);
+
+// The same as render_cairo, with the frame cut into horizontal bands replayed
+// on `pool`; the pixels are identical to the single-threaded replay.
+void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base, BandPool& pool);
+
+}  // namespace scene

@@ -1,0 +1,25 @@
+// Glyph outlines from HarfBuzz, cached per font, glyph and variation
+// coordinates. Shared by every replay thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "scene/scene.h"
+
+namespace scene {
+
+struct GlyphOutline {
+    Path path;                  // font units, y up
+    double units_per_em = 1000;
+};
+
+// The outline of `glyph` in `font` at the normalised coordinates `coords`;
+// null when the font cannot be read. An empty glyph has an empty path.
+std::shared_ptr<const GlyphOutline> glyph_outline(const Font& font, std::span<const float> coords, uint32_t glyph);
+
+// Drops every cached face and outline (the fonts stay owned by their holders).
+void clear_glyph_cache();
+
+}  // namespace scene

@@ -1,0 +1,42 @@
+#include <utility>
+
+#include "scene/cairo_replay.h"
+
+namespace scene {
+
+ImageSurface::ImageSurface(int width, int height)
+    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {}
+
+ImageSurface::~ImageSurface() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+ImageSurface::ImageSurface(ImageSurface&& o) noexcept : surface_(std::exchange(o.surface_, nullptr)) {}
+
+ImageSurface& ImageSurface::operator=(ImageSurface&& o) noexcept {
+    if (this != &o) {
+        if (surface_) cairo_surface_destroy(surface_);
+        surface_ = std::exchange(o.surface_, nullptr);
+    }
+    return *this;
+}
+
+int ImageSurface::width() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
+int ImageSurface::height() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
+int ImageSurface::stride() const { return surface_ ? cairo_image_surface_get_stride(surface_) : 0; }
+const uint8_t* ImageSurface::data() const { return surface_ ? cairo_image_surface_get_data(surface_) : nullptr; }
+uint8_t* ImageSurface::data() { return surface_ ? cairo_image_surface_get_data(surface_) : nullptr; }
+
+ImageSurface::Rgba8 ImageSurface::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width() || y >= height()) return {0, 0, 0, 0};
+    cairo_surface_flush(surface_);
+    const auto* row = reinterpret_cast<const uint32_t*>(data() + static_cast<size_t>(y) * stride());
+    const uint32_t p = row[x];
+    const uint32_t a = p >> 24;
+    if (a == 0) return {0, 0, 0, 0};
+    // Unpremultiply, rounding to nearest.
+    auto un = [a](uint32_t c) { return static_cast<uint8_t>((c * 255 + a / 2) / a); };
+    return {un((p >> 16) & 0xff), un((p >> 8) & 0xff), un(p & 0xff), static_cast<uint8_t>(a)};
+}
+
+}  // namespace scene

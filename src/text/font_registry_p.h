@@ -1,0 +1,57 @@
+// The eight embedded fonts as HarfBuzz fonts, instanced once at construction.
+#pragma once
+
+#include <hb.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/scene.h"
+
+namespace text::detail {
+
+struct RegisteredFont {
+    std::string family;
+    scene::Font font;                 // the embedded bytes, never copied
+    hb_font_t* hb = nullptr;          // owned; null when the file cannot be read
+    float units_per_em = 1000;
+    std::vector<std::int16_t> coords; // empty at the default instance
+    float ascender = 0;               // font units, positive up
+    float descender = 0;              // font units, positive down
+
+    bool usable() const { return hb != nullptr; }
+    bool covers(std::uint32_t codepoint) const;
+};
+
+class FontRegistry {
+public:
+    FontRegistry();
+    ~FontRegistry();
+    FontRegistry(const FontRegistry&) = delete;
+    FontRegistry& operator=(const FontRegistry&) = delete;
+
+    const std::vector<RegisteredFont>& fonts() const { return fonts_; }
+    const std::string& default_family() const { return default_family_; }
+    const std::map<std::string, std::string, std::less<>>& families() const { return families_; }
+
+    // The usable font registered under `family`, or -1.
+    int find_family(std::string_view family) const;
+    // The font laid out for `key`: its family's, else the default family's,
+    // else the first usable one; -1 when no font could be read at all.
+    int font_for_key(std::string_view key) const;
+
+private:
+    std::vector<RegisteredFont> fonts_;
+    std::string default_family_;
+    std::map<std::string, std::string, std::less<>> families_;
+};
+
+// The family a font file names: the typographic family, else the legacy
+// family; empty when the file names none.
+std::string read_family_name(hb_face_t* face);
+
+}  // namespace text::detail

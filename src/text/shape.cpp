@@ -1,0 +1,146 @@
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
+
+#include "text/shape_p.h"
+
+namespace text::detail {
+namespace {
+
+// Combining marks, joiners and variation selectors stay in the font of the
+// character they attach to, so a cluster is never split across fonts.
+bool attaches_to_previous(UChar32 c) {
+    if (c == 0x200C || c == 0x200D) return true;
+    if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)) return true;
+    const auto category = u_charType(c);
+    return category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_COMBINING_SPACING_MARK;
+}
+
+// Fallback order: the requested family, then every registered font in
+// order; a character none covers stays in the requested font (.notdef).
+// White space stays in the font before it when that font has it, so that the
+// words of a fallback font keep their own spacing and one run.
+int choose_font(const FontRegistry& registry, int primary, UChar32 c, int previous) {
+    if (previous >= 0 && attaches_to_previous(c)) return previous;
+    const auto& fonts = registry.fonts();
+    if (previous >= 0 && u_isUWhiteSpace(c) && fonts[previous].covers(static_cast<std::uint32_t>(c))) return previous;
+    if (fonts[primary].covers(static_cast<std::uint32_t>(c))) return primary;
+    if (u_isUWhiteSpace(c) || u_iscntrl(c)) return primary;
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i].covers(static_cast<std::uint32_t>(c))) return static_cast<int>(i);
+    return primary;
+}
+
+hb_script_t to_hb_script(UScriptCode code) {
+    const char* name = uscript_getShortName(code);
+    return name ? hb_script_from_string(name, -1) : HB_SCRIPT_COMMON;
+}
+
+// Script of each character, with Common and Inherited characters (spaces,
+// digits, punctuation, marks) taking the script around them: the one before,
+// or for a leading stretch the first one after.
+void resolve_scripts(std::u16string_view text, std::vector<Shaped::CodepointInfo>& cps) {
+    hb_script_t current = HB_SCRIPT_INVALID;
+    std::size_t unresolved_from = 0;
+    for (std::size_t k = 0; k < cps.size(); ++k) {
+        UChar32 c;
+        std::int32_t i = cps[k].start;
+        U16_NEXT(text.data(), i, static_cast<std::int32_t>(text.size()), c);
+        UErrorCode err = U_ZERO_ERROR;
+        const UScriptCode code = uscript_getScript(c, &err);
+        if (U_FAILURE(err) || code == USCRIPT_COMMON || code == USCRIPT_INHERITED) {
+            cps[k].script = current;
+            continue;
+        }
+        current = to_hb_script(code);
+        for (; unresolved_from < k; ++unresolved_from)
+            if (cps[unresolved_from].script == HB_SCRIPT_INVALID) cps[unresolved_from].script = current;
+        unresolved_from = k + 1;
+        cps[k].script = current;
+    }
+    for (auto& cp : cps)
+        if (cp.script == HB_SCRIPT_INVALID) cp.script = HB_SCRIPT_COMMON;
+}
+
+void shape_item(const RegisteredFont& font, std::u16string_view text, Item& item, float size,
+                float letter_spacing, hb_script_t script, hb_buffer_t* buffer, Shaped& out) {
+    hb_buffer_clear_contents(buffer);
+    // The whole text goes in as context so that shaping across item edges
+    // (Arabic joining, for one) sees its neighbours.
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()),
+                        static_cast<int>(text.size()), static_cast<unsigned int>(item.start),
+                        item.end - item.start);
+    hb_buffer_set_direction(buffer, (item.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, script);
+    // Bidi controls, joiners and the like give no glyph at all (rather than an
+    // invisible one) so that per-letter animation counts only real letters.
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
+    hb_shape(font.hb, buffer, nullptr, 0);
+
+    unsigned int count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    const float scale = size / font.units_per_em;
+
+    item.glyph_begin = static_cast<std::uint32_t>(out.glyphs.size());
+    for (unsigned int g = 0; g < count; ++g) {
+        const auto cluster = static_cast<std::int32_t>(infos[g].cluster);
+        if (is_hard_break_char(text[static_cast<std::size_t>(cluster)])) continue;
+        ShapedGlyph glyph;
+        glyph.id = infos[g].codepoint;
+        glyph.cluster = cluster;
+        glyph.x_offset = static_cast<float>(positions[g].x_offset) * scale;
+        glyph.y_offset = -static_cast<float>(positions[g].y_offset) * scale;
+        // Letter spacing goes once per cluster, after its last glyph: marks
+        // stay on their base and the pen moves on by the spacing once.
+        const bool cluster_end = g + 1 == count || infos[g + 1].cluster != infos[g].cluster;
+        glyph.advance = static_cast<float>(positions[g].x_advance) * scale + (cluster_end ? letter_spacing : 0.0f);
+        out.cluster_advance[static_cast<std::size_t>(cluster)] += glyph.advance;
+        out.glyphs.push_back(glyph);
+    }
+    item.glyph_end = static_cast<std::uint32_t>(out.glyphs.size());
+}
+
+}  // namespace
+
+bool is_hard_break_char(char16_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+void shape_text(const FontRegistry& registry, int primary, std::u16string_view text, const UBiDiLevel* levels,
+                float size, float letter_spacing, hb_buffer_t* buffer, Shaped& out) {
+    out.items.clear();
+    out.glyphs.clear();
+    out.codepoints.clear();
+    out.cluster_advance.assign(text.size(), 0.0f);
+
+    const auto length = static_cast<std::int32_t>(text.size());
+    int previous_font = -1;
+    for (std::int32_t i = 0; i < length;) {
+        const std::int32_t start = i;
+        UChar32 c;
+        U16_NEXT(text.data(), i, length, c);
+        previous_font = choose_font(registry, primary, c, previous_font);
+        out.codepoints.push_back({start, previous_font, levels[start], HB_SCRIPT_INVALID});
+    }
+    resolve_scripts(text, out.codepoints);
+
+    const auto& cps = out.codepoints;
+    for (std::size_t k = 0; k < cps.size();) {
+        std::size_t end = k + 1;
+        while (end < cps.size() && cps[end].font == cps[k].font && cps[end].level == cps[k].level &&
+               cps[end].script == cps[k].script)
+            ++end;
+        Item item;
+        item.start = cps[k].start;
+        item.end = end < cps.size() ? cps[end].start : length;
+        item.font = cps[k].font;
+        item.level = cps[k].level;
+        shape_item(registry.fonts()[static_cast<std::size_t>(item.font)], text, item, size, letter_spacing,
+                   cps[k].script, buffer, out);
+        out.items.push_back(item);
+        k = end;
+    }
+}
+
+}  // namespace text::detail

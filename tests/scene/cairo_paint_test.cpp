@@ -1,0 +1,220 @@
+// Fills, strokes and brushes replayed by cairo, checked on small surfaces.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "render_helpers.h"
+
+namespace scene {
+namespace {
+
+using testing::kId;
+using testing::near;
+using testing::render;
+using testing::same_pixels;
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlack = Color::black();
+constexpr Color kWhite = Color::white();
+
+Scene fill_of(const Shape& shape, const Brush& brush = kBlack, FillRule rule = FillRule::NonZero,
+              std::optional<Affine> brush_transform = std::nullopt, Affine t = kId) {
+    Scene s;
+    s.fill(rule, t, brush, brush_transform, shape);
+    return s;
+}
+
+float grey(const ImageSurface& s, int x, int y) { return s.pixel(x, y).r / 255.0f; }
+
+TEST(SceneCairoFill, SolidRectangleWithAntialiasedEdge) {
+    const ImageSurface s = render(fill_of(Rect{4.5, 4, 12, 12}, kRed));
+    EXPECT_TRUE(near(s.pixel(8, 8), kRed));
+    EXPECT_TRUE(near(s.pixel(2, 2), kWhite));
+    EXPECT_TRUE(near(s.pixel(4, 8), {1, 0.5f, 0.5f, 1}));  // half covered
+}
+
+TEST(SceneCairoFill, BaseColourFillsTheSurface) {
+    const ImageSurface s = render(Scene{}, 8, 8, {0.2f, 0.4f, 0.6f, 0.5f});
+    EXPECT_TRUE(near(s.pixel(3, 3), {0.2f, 0.4f, 0.6f, 0.5f}));
+}
+
+TEST(SceneCairoFill, NonZeroAndEvenOddRules) {
+    Path p;
+    p.move_to(0, 0).line_to(32, 0).line_to(32, 32).line_to(0, 32).close();
+    p.move_to(8, 8).line_to(24, 8).line_to(24, 24).line_to(8, 24).close();  // same direction
+    EXPECT_TRUE(near(render(fill_of(p, kBlack, FillRule::NonZero)).pixel(16, 16), kBlack));
+    const ImageSurface eo = render(fill_of(p, kBlack, FillRule::EvenOdd));
+    EXPECT_TRUE(near(eo.pixel(16, 16), kWhite));
+    EXPECT_TRUE(near(eo.pixel(4, 4), kBlack));
+}
+
+TEST(SceneCairoFill, QuadraticEqualsItsRaisedCubic) {
+    Path quad, cubic;
+    quad.move_to(2, 30).quad_to(16, -10, 30, 30).close();
+    cubic.move_to(2, 30).curve_to(2 + 2.0 / 3 * 14, 30 - 2.0 / 3 * 40, 30 - 2.0 / 3 * 14, 30 - 2.0 / 3 * 40, 30, 30).close();
+    const ImageSurface a = render(fill_of(quad)), b = render(fill_of(cubic));
+    EXPECT_TRUE(same_pixels(a, b));
+    // The curve's apex is at y = 10: inside just below it, outside above.
+    EXPECT_TRUE(near(a.pixel(15, 12), kBlack));
+    EXPECT_TRUE(near(a.pixel(15, 7), kWhite));
+}
+
+TEST(SceneCairoFill, Shapes) {
+    struct Case {
+        const char* name;
+        Shape shape;
+        std::vector<std::pair<int, int>> inside, outside;
+    };
+    const std::vector<Case> cases = {
+        {"rounded rect, one round corner", RoundedRect{{0, 0, 32, 32}, {16, 0, 0, 0}}, {{30, 1}, {30, 30}, {1, 30}},
+         {{1, 1}, {3, 3}}},
+        {"rounded rect, other corners", RoundedRect{{0, 0, 32, 32}, {0, 16, 16, 16}}, {{1, 1}, {16, 16}},
+         {{30, 1}, {30, 30}, {1, 30}}},
+        {"circle", Circle{{16, 16}, 10}, {{16, 16}, {16, 24}, {8, 16}}, {{16, 3}, {4, 4}, {28, 28}}},
+        {"ellipse turned upright", Ellipse{{16, 16}, 14, 4, std::numbers::pi / 2}, {{16, 4}, {16, 27}},
+         {{4, 16}, {27, 16}}},
+        {"reversed rect", Rect{24, 24, 8, 8}, {{16, 16}}, {{4, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageSurface s = render(fill_of(c.shape));
+        for (auto [x, y] : c.inside) EXPECT_TRUE(near(s.pixel(x, y), kBlack)) << x << "," << y;
+        for (auto [x, y] : c.outside) EXPECT_TRUE(near(s.pixel(x, y), kWhite)) << x << "," << y;
+    }
+}
+
+TEST(SceneCairoFill, ZeroSizedShapesDrawNothing) {
+    for (const Shape& shape : std::vector<Shape>{Circle{{16, 16}, 0}, Circle{{16, 16}, -3}, Ellipse{{16, 16}, 0, 5, 0},
+                                                 Line{{0, 0}, {32, 32}}, Path{}}) {
+        const ImageSurface s = render(fill_of(shape));
+        EXPECT_TRUE(near(s.pixel(16, 16), kWhite));
+    }
+}
+
+TEST(SceneCairoBrush, LinearGradientPadsBeyondItsEnds) {
+    const LinearGradient g{{8, 0}, {24, 0}, {{0, kBlack}, {1, kWhite}}};
+    const ImageSurface s = render(fill_of(Rect{0, 0, 32, 32}, g));
+    EXPECT_NEAR(grey(s, 2, 5), 0.0f, 1.5f / 255);
+    EXPECT_NEAR(grey(s, 29, 5), 1.0f, 1.5f / 255);
+    EXPECT_NEAR(grey(s, 16, 5), (16.5f - 8) / 16, 2.0f / 255);
+    EXPECT_NEAR(grey(s, 12, 20), (12.5f - 8) / 16, 2.0f / 255);
+}
+
+TEST(SceneCairoBrush, GradientStopsInterpolateInOrder) {
+    // Three stops, given out of order: black at 0, red at 0.5, white at 1.
+    const LinearGradient g{{0, 0}, {32, 0}, {{1, kWhite}, {0, kBlack}, {0.5f, kRed}}};
+    const ImageSurface s = render(fill_of(Rect{0, 0, 32, 32}, g));
+    EXPECT_TRUE(near(s.pixel(8, 0), {8.5f / 16, 0, 0, 1}));
+    EXPECT_TRUE(near(s.pixel(24, 0), {1, (24.5f - 16) / 16, (24.5f - 16) / 16, 1}));
+}
+
+TEST(SceneCairoBrush, BrushTransformPlacesTheGradient) {
+    const LinearGradient unit{{0, 0}, {1, 0}, {{0, kBlack}, {1, kWhite}}};
+    const LinearGradient wide{{0, 0}, {32, 0}, {{0, kBlack}, {1, kWhite}}};
+    const ImageSurface a = render(fill_of(Rect{0, 0, 32, 32}, unit, FillRule::NonZero, Affine::scale(32, 1)));
+    const ImageSurface b = render(fill_of(Rect{0, 0, 32, 32}, wide));
+    EXPECT_TRUE(same_pixels(a, b));
+    // Under a shape transform the brush moves with the shape.
+    const ImageSurface c =
+        render(fill_of(Rect{0, 0, 16, 32}, unit, FillRule::NonZero, Affine::scale(16, 1), Affine::translate(16, 0)));
+    EXPECT_NEAR(grey(c, 20, 4), 4.5f / 16, 2.0f / 255);
+}
+
+TEST(SceneCairoBrush, RadialGradientOfTwoCircles) {
+    const RadialGradient g = RadialGradient::centered({16, 16}, 16, {{0, kBlack}, {1, kWhite}});
+    const ImageSurface s = render(fill_of(Rect{0, 0, 32, 32}, g));
+    EXPECT_NEAR(grey(s, 24, 16), std::hypot(8.5f, 0.5f) / 16, 2.0f / 255);
+    EXPECT_NEAR(grey(s, 16, 6), std::hypot(0.5f, 9.5f) / 16, 2.0f / 255);
+    EXPECT_NEAR(grey(s, 0, 0), 1.0f, 1.0f / 255);  // padded
+    // Start radius 8: everything within it is the first stop.
+    const RadialGradient ring{{16, 16}, 8, {16, 16}, 16, {{0, kBlack}, {1, kWhite}}};
+    const ImageSurface r = render(fill_of(Rect{0, 0, 32, 32}, ring));
+    EXPECT_NEAR(grey(r, 18, 18), 0.0f, 1.0f / 255);
+    EXPECT_NEAR(grey(r, 28, 16), (std::hypot(12.5f, 0.5f) - 8) / 8, 2.0f / 255);
+}
+
+TEST(SceneCairoBrush, SweepGradientFollowsTheAngle) {
+    constexpr double kPi = std::numbers::pi;
+    const SweepGradient full{{16, 16}, 0, static_cast<float>(2 * kPi), {{0, kBlack}, {1, kWhite}}};
+    const ImageSurface s = render(fill_of(Rect{0, 0, 32, 32}, full));
+    auto expect_angle = [&](int x, int y) {
+        double a = std::atan2(y + 0.5 - 16, x + 0.5 - 16);
+        if (a < 0) a += 2 * kPi;
+        EXPECT_NEAR(grey(s, x, y), a / (2 * kPi), 1.5f / 255) << x << "," << y;
+    };
+    for (auto [x, y] : {std::pair{28, 16}, {16, 28}, {4, 17}, {16, 4}, {5, 5}, {27, 6}}) expect_angle(x, y);
+
+    // Padded outside a quarter sweep from pi/2 to pi.
+    const SweepGradient quarter{{16, 16}, static_cast<float>(kPi / 2), static_cast<float>(kPi), {{0, kBlack}, {1, kWhite}}};
+    const ImageSurface q = render(fill_of(Rect{0, 0, 32, 32}, quarter));
+    EXPECT_NEAR(grey(q, 28, 17), 0.0f, 1.0f / 255);  // angle ~0: before the start
+    EXPECT_NEAR(grey(q, 17, 4), 1.0f, 1.0f / 255);   // angle ~3pi/2: past the end
+    // With a brush transform: rotating the gradient a quarter turn about its centre.
+    const ImageSurface r = render(fill_of(Rect{0, 0, 32, 32}, full, FillRule::NonZero,
+                                          Affine::rotate_about(kPi / 2, {16, 16})));
+    EXPECT_NEAR(grey(r, 16, 28), grey(s, 28, 15), 2.0f / 255);
+}
+
+TEST(SceneCairoBrush, SweepGradientOnAStroke) {
+    Scene sc;
+    const SweepGradient g{{16, 16}, 0, static_cast<float>(2 * std::numbers::pi), {{0, kRed}, {1, kRed}}};
+    sc.stroke(Stroke::make(4), kId, g, std::nullopt, Circle{{16, 16}, 10});
+    const ImageSurface s = render(sc);
+    EXPECT_TRUE(near(s.pixel(26, 16), kRed));
+    EXPECT_TRUE(near(s.pixel(16, 16), kWhite));
+}
+
+Scene stroke_of(const Shape& shape, const Stroke& style) {
+    Scene s;
+    s.stroke(style, kId, kBlack, std::nullopt, shape);
+    return s;
+}
+
+TEST(SceneCairoStroke, WidthAndCaps) {
+    const Line line{{8, 16}, {24, 16}};
+    const ImageSurface butt = render(stroke_of(line, Stroke::make(4).with_caps(Cap::Butt)));
+    EXPECT_TRUE(near(butt.pixel(16, 14), kBlack));
+    EXPECT_TRUE(near(butt.pixel(16, 17), kBlack));
+    EXPECT_TRUE(near(butt.pixel(16, 19), kWhite));
+    EXPECT_TRUE(near(butt.pixel(6, 16), kWhite));
+    const ImageSurface square = render(stroke_of(line, Stroke::make(4).with_caps(Cap::Square)));
+    EXPECT_TRUE(near(square.pixel(6, 16), kBlack));
+    EXPECT_TRUE(near(square.pixel(6, 14), kBlack));
+    const ImageSurface round = render(stroke_of(line, Stroke::make(4).with_caps(Cap::Round)));
+    EXPECT_TRUE(near(round.pixel(6, 16), kBlack, 40));
+    EXPECT_GT(round.pixel(6, 14).r, 150);  // mostly outside: the corner a square cap fills
+}
+
+TEST(SceneCairoStroke, JoinsAndMiterLimit) {
+    Path v;
+    v.move_to(4, 32).line_to(16, 8).line_to(28, 32);
+    // The miter ratio of this corner is about 2.24.
+    auto tip = [&](Stroke style) { return render(stroke_of(v, style), 32, 40).pixel(16, 5); };
+    EXPECT_LT(tip(Stroke::make(4).with_join(Join::Miter).with_miter_limit(4)).r, 100);
+    EXPECT_TRUE(near(tip(Stroke::make(4).with_join(Join::Miter).with_miter_limit(2)), kWhite));
+    EXPECT_TRUE(near(tip(Stroke::make(4).with_join(Join::Bevel)), kWhite));
+    EXPECT_TRUE(near(tip(Stroke::make(4).with_join(Join::Round)), kWhite));
+    EXPECT_TRUE(near(render(stroke_of(v, Stroke::make(4).with_join(Join::Round)), 32, 40).pixel(16, 7), kBlack, 60));
+}
+
+TEST(SceneCairoStroke, Dashes) {
+    const Line line{{0, 16}, {32, 16}};
+    const ImageSurface s = render(stroke_of(line, Stroke::make(4).with_caps(Cap::Butt).with_dashes(0, {4, 4})));
+    EXPECT_TRUE(near(s.pixel(1, 16), kBlack));
+    EXPECT_TRUE(near(s.pixel(6, 16), kWhite));
+    EXPECT_TRUE(near(s.pixel(10, 16), kBlack));
+    const ImageSurface shifted = render(stroke_of(line, Stroke::make(4).with_caps(Cap::Butt).with_dashes(4, {4, 4})));
+    EXPECT_TRUE(near(shifted.pixel(1, 16), kWhite));
+    EXPECT_TRUE(near(shifted.pixel(6, 16), kBlack));
+}
+
+TEST(SceneCairoStroke, StrokeWidthScalesWithTheTransform) {
+    Scene s;
+    s.stroke(Stroke::make(1).with_caps(Cap::Butt), Affine::scale(4), kBlack, std::nullopt, Line{{1, 4}, {7, 4}});
+    const ImageSurface img = render(s);
+    EXPECT_TRUE(near(img.pixel(16, 14), kBlack));
+    EXPECT_TRUE(near(img.pixel(16, 18), kWhite));
+}
+
+}  // namespace
+}  // namespace scene

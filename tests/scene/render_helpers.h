@@ -1,0 +1,58 @@
+// Small-surface rendering helpers for the scene's pixel tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+
+#include "scene/cairo_replay.h"
+
+namespace scene {
+
+inline std::ostream& operator<<(std::ostream& os, const ImageSurface::Rgba8& p) {
+    return os << "rgba(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a) << ")";
+}
+
+}  // namespace scene
+
+namespace scene::testing {
+
+inline ImageSurface render(const Scene& s, int w = 32, int h = 32, Color base = Color::white()) {
+    ImageSurface surface(w, h);
+    render_cairo(s, surface.get(), base);
+    return surface;
+}
+
+// Channels within `tol` of the expected 0..1 values (compared in 8-bit steps).
+inline ::testing::AssertionResult near(ImageSurface::Rgba8 got, Color want, int tol = 2) {
+    auto ch = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
+    const int d[4] = {got.r - ch(want.r), got.g - ch(want.g), got.b - ch(want.b), got.a - ch(want.a)};
+    for (int v : d)
+        if (std::abs(v) > tol)
+            return ::testing::AssertionFailure()
+                   << got << " vs want rgba(" << ch(want.r) << "," << ch(want.g) << "," << ch(want.b) << ","
+                   << ch(want.a) << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// Every premultiplied byte of the two surfaces equal.
+inline ::testing::AssertionResult same_pixels(const ImageSurface& a, const ImageSurface& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return ::testing::AssertionFailure() << "sizes differ";
+    cairo_surface_flush(a.get());
+    cairo_surface_flush(b.get());
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const uint32_t*>(a.data() + static_cast<size_t>(y) * a.stride());
+        const auto* rb = reinterpret_cast<const uint32_t*>(b.data() + static_cast<size_t>(y) * b.stride());
+        for (int x = 0; x < a.width(); ++x)
+            if (ra[x] != rb[x])
+                return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") " << std::hex << ra[x]
+                                                     << " vs " << rb[x];
+    }
+    return ::testing::AssertionSuccess();
+}
+
+inline constexpr Affine kId = Affine::identity();
+
+}  // namespace scene::testing
