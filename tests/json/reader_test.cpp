@@ -1,6 +1,7 @@
 #include "json/reader.h"
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,51 @@ TEST(JsonReader, FoundTexts) {
     EXPECT_EQ(json::unexpected_text(nlohmann::json::object()), "map");
     const std::string_view two[] = {"video", "image"};
     EXPECT_EQ(json::unknown_variant("x", two).message, "unknown variant `x`, expected `video` or `image`");
+}
+
+nlohmann::json random_value(std::mt19937_64& rng, int depth) {
+    std::uniform_int_distribution<int> pick(0, depth > 4 ? 5 : 7);
+    switch (pick(rng)) {
+        case 0: return nullptr;
+        case 1: return rng() % 2 == 0;
+        case 2: return static_cast<std::int64_t>(rng());
+        case 3: return rng();
+        case 4: return std::ldexp(static_cast<double>(rng() % 1000000) - 500000, static_cast<int>(rng() % 80) - 40);
+        case 5: {
+            static const std::string pieces[] = {"a", "\"", "\\", "\n", "\x01", "\x7f", "\xc3\xa9", "\xf0\x9f\x98\x80", "/", " "};
+            std::string s;
+            for (int i = static_cast<int>(rng() % 6); i > 0; --i) s += pieces[rng() % std::size(pieces)];
+            return s;
+        }
+        case 6: {
+            nlohmann::json a = nlohmann::json::array();
+            for (int i = static_cast<int>(rng() % 4); i > 0; --i) a.push_back(random_value(rng, depth + 1));
+            return a;
+        }
+        default: {
+            nlohmann::json o = nlohmann::json::object();
+            for (int i = static_cast<int>(rng() % 4); i > 0; --i)
+                o[std::string(1, static_cast<char>('a' + rng() % 5))] = random_value(rng, depth + 1);
+            return o;
+        }
+    }
+}
+
+// Valid documents read as the library's own parser reads them, and what we
+// write reads back to the same text.
+TEST(JsonReader, AgreesWithLibraryOnValidDocuments) {
+    std::mt19937_64 rng(7);
+    for (int n = 0; n < 300; ++n) {
+        const nlohmann::json v = random_value(rng, 0);
+        for (int indent : {-1, 3}) {
+            const std::string text = v.dump(indent, ' ', n % 2 == 0);
+            auto r = json::parse(text);
+            ASSERT_TRUE(r) << text << ": " << r.error().message();
+            EXPECT_EQ(*r, nlohmann::json::parse(text)) << text;
+            const std::string ours = json::dump(*r);
+            EXPECT_EQ(json::dump(json::parse(ours).value()), ours);
+        }
+    }
 }
 
 // A record reader walks both sources with the same calls.
