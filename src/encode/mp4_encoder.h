@@ -12,7 +12,7 @@ extern "C" {
 #include <libavutil/rational.h>
 }
 
-#include "encode/ffmpeg_handles.h"
+#include "util/ffmpeg.h"
 #include "encode/video_codec.h"
 #include "util/result.h"
 
@@ -56,7 +56,7 @@ private:
 
     ff::Output output_;
     ff::Codec video_encoder_;
-    ff::Scaler scaler_;
+    ff::Sws scaler_;
     ff::Frame rgba_frame_;
     ff::Frame yuv_frame_;
     ff::Packet packet_;

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "mux/av_handles.h"
+#include "mux/channel_layout.h"
 
 namespace mux {
 

@@ -61,14 +61,14 @@ util::Result<void> AudioPipe::write_packets() {
         }
         // Takes the packet's contents, leaving it blank for the next one.
         if (int rc = av_interleaved_write_frame(output, out_packet.get()); rc < 0)
-            return fail_av(rc, "writing audio packet");
+            return ff::fail(rc, "writing audio packet");
     }
     return {};
 }
 
 util::Result<void> AudioPipe::finish() {
     if (done) return {};
-    if (int rc = avcodec_send_frame(encoder.get(), nullptr); rc < 0) return fail_av(rc, "encoding AAC");
+    if (int rc = avcodec_send_frame(encoder.get(), nullptr); rc < 0) return ff::fail(rc, "encoding AAC");
     TRY_VOID(write_packets());
     done = true;
     return {};
@@ -87,13 +87,13 @@ util::Result<void> AudioPipe::encode_fifo(bool final) {
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(frame_size, room));
         if (n == 0) return finish();
 
-        FramePtr out = alloc_frame();
+        ff::Frame out = ff::alloc_frame();
         out->nb_samples = static_cast<int>(n);
         out->format = AV_SAMPLE_FMT_FLTP;
         out->sample_rate = static_cast<int>(rate);
         if (int rc = av_channel_layout_copy(&out->ch_layout, &layout.get()); rc < 0)
-            return fail_av(rc, "encoding AAC");
-        if (int rc = av_frame_get_buffer(out.get(), 0); rc < 0) return fail_av(rc, "encoding AAC");
+            return ff::fail(rc, "encoding AAC");
+        if (int rc = av_frame_get_buffer(out.get(), 0); rc < 0) return ff::fail(rc, "encoding AAC");
         for (std::size_t c = 0; c < fifo.size(); ++c) {
             std::memcpy(out->extended_data[c], fifo[c].data(), n * sizeof(float));
             fifo[c].erase(fifo[c].begin(), fifo[c].begin() + static_cast<std::ptrdiff_t>(n));
@@ -101,7 +101,7 @@ util::Result<void> AudioPipe::encode_fifo(bool final) {
         out->pts = static_cast<std::int64_t>(samples_sent);
         samples_sent += n;
 
-        if (int rc = avcodec_send_frame(encoder.get(), out.get()); rc < 0) return fail_av(rc, "encoding AAC");
+        if (int rc = avcodec_send_frame(encoder.get(), out.get()); rc < 0) return ff::fail(rc, "encoding AAC");
         TRY_VOID(write_packets());
         if (samples_sent >= limit) return finish();
     }
@@ -136,10 +136,10 @@ util::Result<void> AudioPipe::pump(AVFormatContext* main_input) {
         }
         const int sent = avcodec_send_packet(main_audio->decoder.get(), in_packet.get());
         av_packet_unref(in_packet.get());
-        if (sent < 0) return fail_av(sent, "decoding audio");
+        if (sent < 0) return ff::fail(sent, "decoding audio");
         return drain_decoder();
     }
-    if (rc != AVERROR_EOF) return fail_av(rc, "reading audio packet");
+    if (rc != AVERROR_EOF) return ff::fail(rc, "reading audio packet");
 
     // End of the main audio: decoder, resampler, background tail, encoder.
     avcodec_send_packet(main_audio->decoder.get(), nullptr);

@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "mux/av_handles.h"
+#include "mux/channel_layout.h"
 #include "mux/resampler.h"
 #include "util/result.h"
 
 namespace mux {
 
 struct MainAudio {
-    CodecPtr decoder;
+    ff::Codec decoder;
     Resampler resampler;
     int stream_index = -1;
     // Given to decoded frames that carry no layout.
@@ -36,7 +36,7 @@ inline constexpr std::uint64_t kBgChunk = 8192;
 struct AudioPipe {
     std::optional<MainAudio> main_audio;
     std::optional<BgMix> bg_mix;
-    CodecPtr encoder;
+    ff::Codec encoder;
     // Resampled samples waiting to be encoded, one vector per output channel.
     Planar fifo;
     Layout layout;
@@ -79,9 +79,9 @@ struct AudioPipe {
     float bg_value(std::size_t c, std::uint64_t pos) const;
 
     // Scratch objects reused from packet to packet.
-    PacketPtr in_packet = alloc_packet();   // main audio
-    PacketPtr out_packet = alloc_packet();  // encoder
-    FramePtr frame = alloc_frame();
+    ff::Packet in_packet = ff::alloc_packet();   // main audio
+    ff::Packet out_packet = ff::alloc_packet();  // encoder
+    ff::Frame frame = ff::alloc_frame();
     Planar resampled;
 };
 

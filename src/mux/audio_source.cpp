@@ -7,11 +7,11 @@ util::Result<AudioSource> audio_params(const std::filesystem::path& path) {
     const std::string shown = path.string();
 
     AVFormatContext* raw = nullptr;
-    if (int rc = avformat_open_input(&raw, local_url(path).c_str(), nullptr, nullptr); rc < 0)
-        return fail_av(rc, "opening audio " + shown);
+    if (int rc = avformat_open_input(&raw, ff::local_url(path).c_str(), nullptr, nullptr); rc < 0)
+        return ff::fail(rc, "opening audio " + shown);
     src.input.reset(raw);
     if (int rc = avformat_find_stream_info(src.input.get(), nullptr); rc < 0)
-        return fail_av(rc, "opening audio " + shown);
+        return ff::fail(rc, "opening audio " + shown);
 
     const int index = av_find_best_stream(src.input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (index < 0) return util::fail("no audio stream in " + shown);
@@ -22,10 +22,10 @@ util::Result<AudioSource> audio_params(const std::filesystem::path& path) {
     src.decoder.reset(avcodec_alloc_context3(codec));
     if (!src.decoder) return util::fail("reading audio codec parameters");
     if (int rc = avcodec_parameters_to_context(src.decoder.get(), par); rc < 0)
-        return fail_av(rc, "reading audio codec parameters");
+        return ff::fail(rc, "reading audio codec parameters");
     if (!codec) return util::fail("opening audio decoder");
     if (int rc = avcodec_open2(src.decoder.get(), codec, nullptr); rc < 0)
-        return fail_av(rc, "opening audio decoder");
+        return ff::fail(rc, "opening audio decoder");
 
     src.layout = Layout::specified(src.decoder->ch_layout);
     return src;

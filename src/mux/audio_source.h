@@ -5,14 +5,14 @@
 
 #include <filesystem>
 
-#include "mux/av_handles.h"
+#include "mux/channel_layout.h"
 #include "util/result.h"
 
 namespace mux {
 
 struct AudioSource {
-    InputPtr input;
-    CodecPtr decoder;
+    ff::Input input;
+    ff::Codec decoder;
     int stream_index = -1;
     // The decoder's layout, or the default for its channel count when it has none.
     Layout layout;

@@ -26,8 +26,8 @@ util::Result<Planar> decode_planar(const std::filesystem::path& path, int rate, 
 
     Planar out(static_cast<std::size_t>(layout.channels() < 1 ? 1 : layout.channels()));
     const std::uint64_t max = max_samples.value_or(UINT64_MAX);
-    PacketPtr packet = alloc_packet();
-    FramePtr frame = alloc_frame();
+    ff::Packet packet = ff::alloc_packet();
+    ff::Frame frame = ff::alloc_frame();
     bool at_end = false;
     while (out[0].size() < max) {
         const int rc = av_read_frame(src.input.get(), packet.get());
@@ -35,7 +35,7 @@ util::Result<Planar> decode_planar(const std::filesystem::path& path, int rate, 
             at_end = true;
             break;
         }
-        if (rc < 0) return fail_av(rc, "reading audio packet");
+        if (rc < 0) return ff::fail(rc, "reading audio packet");
         // An empty packet would put the decoder into draining mid-stream.
         if (packet->stream_index != src.stream_index || packet->size <= 0) {
             av_packet_unref(packet.get());
@@ -43,7 +43,7 @@ util::Result<Planar> decode_planar(const std::filesystem::path& path, int rate, 
         }
         const int sent = avcodec_send_packet(src.decoder.get(), packet.get());
         av_packet_unref(packet.get());
-        if (sent < 0) return fail_av(sent, "decoding audio");
+        if (sent < 0) return ff::fail(sent, "decoding audio");
         TRY_VOID(drain(src.decoder.get(), frame.get(), resampler, out));
     }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "mux/av_handles.h"
+#include "mux/channel_layout.h"
 #include "mux/resampler.h"
 #include "util/result.h"
 

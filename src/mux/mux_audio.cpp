@@ -15,17 +15,17 @@ namespace {
 constexpr std::int64_t kAacBitRate = 192000;
 
 struct VideoInput {
-    InputPtr input;
+    ff::Input input;
     AVStream* stream = nullptr;
 };
 
 util::Result<VideoInput> open_video(const std::filesystem::path& path) {
     const std::string shown = path.string();
     AVFormatContext* raw = nullptr;
-    if (int rc = avformat_open_input(&raw, local_url(path).c_str(), nullptr, nullptr); rc < 0)
-        return fail_av(rc, "opening video " + shown);
-    VideoInput v{InputPtr(raw)};
-    if (int rc = avformat_find_stream_info(raw, nullptr); rc < 0) return fail_av(rc, "opening video " + shown);
+    if (int rc = avformat_open_input(&raw, ff::local_url(path).c_str(), nullptr, nullptr); rc < 0)
+        return ff::fail(rc, "opening video " + shown);
+    VideoInput v{ff::Input(raw)};
+    if (int rc = avformat_find_stream_info(raw, nullptr); rc < 0) return ff::fail(rc, "opening video " + shown);
     const int index = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) return util::fail("no video stream in " + shown);
     v.stream = raw->streams[index];
@@ -40,26 +40,26 @@ double video_duration(const AVFormatContext& input, const AVStream& stream) {
     return 0.0;
 }
 
-util::Result<CodecPtr> open_aac_encoder(int rate, const Layout& layout, bool global_header) {
+util::Result<ff::Codec> open_aac_encoder(int rate, const Layout& layout, bool global_header) {
     const AVCodec* codec = avcodec_find_encoder_by_name("aac");
     if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec) return util::fail("no AAC encoder in this FFmpeg build");
-    CodecPtr enc(avcodec_alloc_context3(codec));
-    if (!enc) return fail_av(AVERROR(ENOMEM), "opening AAC encoder");
+    ff::Codec enc(avcodec_alloc_context3(codec));
+    if (!enc) return ff::fail(AVERROR(ENOMEM), "opening AAC encoder");
     enc->sample_rate = rate;
     enc->sample_fmt = AV_SAMPLE_FMT_FLTP;
     if (int rc = av_channel_layout_copy(&enc->ch_layout, &layout.get()); rc < 0)
-        return fail_av(rc, "opening AAC encoder");
+        return ff::fail(rc, "opening AAC encoder");
     enc->bit_rate = kAacBitRate;
     enc->time_base = AVRational{1, rate};
     if (global_header) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (int rc = avcodec_open2(enc.get(), codec, nullptr); rc < 0) return fail_av(rc, "opening AAC encoder");
+    if (int rc = avcodec_open2(enc.get(), codec, nullptr); rc < 0) return ff::fail(rc, "opening AAC encoder");
     return enc;
 }
 
 util::Result<AVStream*> add_stream(AVFormatContext* output) {
     AVStream* s = avformat_new_stream(output, nullptr);
-    if (!s) return util::fail(av_error(AVERROR(ENOMEM)));
+    if (!s) return util::fail(ff::error(AVERROR(ENOMEM)));
     return s;
 }
 
@@ -70,7 +70,7 @@ util::Result<bool> copy_video_packet(const VideoInput& video, AVFormatContext* o
     while (true) {
         const int rc = av_read_frame(video.input.get(), packet);
         if (rc == AVERROR_EOF) return false;
-        if (rc < 0) return fail_av(rc, "reading video packet");
+        if (rc < 0) return ff::fail(rc, "reading video packet");
         if (packet->stream_index != video.stream->index) {
             av_packet_unref(packet);
             continue;
@@ -84,7 +84,7 @@ util::Result<bool> copy_video_packet(const VideoInput& video, AVFormatContext* o
             av_packet_unref(packet);
             return util::fail("writing video packet");
         }
-        if (int w = av_interleaved_write_frame(output, packet); w < 0) return fail_av(w, "writing video packet");
+        if (int w = av_interleaved_write_frame(output, packet); w < 0) return ff::fail(w, "writing video packet");
         return true;
     }
 }
@@ -105,15 +105,15 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
 
     // The file itself is only created once everything before the header has
     // succeeded, so an early failure leaves an existing output alone.
-    const std::string out_url = local_url(out_path);
+    const std::string out_url = ff::local_url(out_path);
     AVFormatContext* raw_out = nullptr;
     if (int rc = avformat_alloc_output_context2(&raw_out, nullptr, nullptr, out_url.c_str()); rc < 0 || !raw_out)
-        return fail_av(rc < 0 ? rc : AVERROR(ENOMEM), "creating output " + out_path.string());
-    OutputPtr output(raw_out);
+        return ff::fail(rc < 0 ? rc : AVERROR(ENOMEM), "creating output " + out_path.string());
+    ff::Output output(raw_out);
 
     AVStream* out_video = TRY(add_stream(output.get()));
     if (int rc = avcodec_parameters_copy(out_video->codecpar, video.stream->codecpar); rc < 0)
-        return util::fail(av_error(rc));
+        return util::fail(ff::error(rc));
     out_video->codecpar->codec_tag = 0;
 
     int source_rate = 0;
@@ -129,11 +129,11 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
     const int rate = aac_rate(source_rate);
     const Layout layout = aac_layout(source_layout);
 
-    CodecPtr encoder =
+    ff::Codec encoder =
         TRY(open_aac_encoder(rate, layout, (output->oformat->flags & AVFMT_GLOBALHEADER) != 0));
     AVStream* out_audio = TRY(add_stream(output.get()));
     if (int rc = avcodec_parameters_from_context(out_audio->codecpar, encoder.get()); rc < 0)
-        return util::fail(av_error(rc));
+        return util::fail(ff::error(rc));
     const int audio_index = out_audio->index;
 
     std::optional<MainAudio> main_audio;
@@ -157,13 +157,13 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
 
     if (!(output->oformat->flags & AVFMT_NOFILE)) {
         if (int rc = avio_open(&output->pb, out_url.c_str(), AVIO_FLAG_WRITE); rc < 0)
-            return fail_av(rc, "creating output " + out_path.string());
+            return ff::fail(rc, "creating output " + out_path.string());
     }
     AVDictionary* raw_opts = nullptr;
     av_dict_set(&raw_opts, "movflags", "+faststart", 0);
     if (int rc = avformat_write_header(output.get(), &raw_opts); rc < 0) {
         av_dict_free(&raw_opts);
-        return fail_av(rc, "writing output header");
+        return ff::fail(rc, "writing output header");
     }
     av_dict_free(&raw_opts);
 
@@ -189,7 +189,7 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
     pipe.fifo.assign(static_cast<std::size_t>(layout.channels() < 1 ? 1 : layout.channels()), {});
 
     // Interleave by time: the video leads while it is not ahead of the audio.
-    PacketPtr packet = alloc_packet();
+    ff::Packet packet = ff::alloc_packet();
     bool video_left = true;
     double v = 0.0;
     while (video_left || !pipe.done) {
@@ -203,7 +203,7 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
         }
     }
 
-    if (int rc = av_write_trailer(output.get()); rc < 0) return fail_av(rc, "finalizing output");
+    if (int rc = av_write_trailer(output.get()); rc < 0) return ff::fail(rc, "finalizing output");
     return {};
 }
 

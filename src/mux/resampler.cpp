@@ -23,10 +23,10 @@ util::Result<void> Resampler::open(const Layout& in_layout, AVSampleFormat in_fo
     int rc = swr_alloc_set_opts2(&raw, const_cast<AVChannelLayout*>(&out_layout_.get()), AV_SAMPLE_FMT_FLTP,
                                  out_rate_, const_cast<AVChannelLayout*>(&in_layout.get()), in_format, in_rate, 0,
                                  nullptr);
-    SwrPtr swr(raw);
-    if (rc < 0) return util::fail(av_error(rc));
-    if (!swr) return util::fail(av_error(AVERROR(ENOMEM)));
-    if (rc = swr_init(swr.get()); rc < 0) return util::fail(av_error(rc));
+    ff::Swr swr(raw);
+    if (rc < 0) return util::fail(ff::error(rc));
+    if (!swr) return util::fail(ff::error(AVERROR(ENOMEM)));
+    if (rc = swr_init(swr.get()); rc < 0) return util::fail(ff::error(rc));
     swr_ = std::move(swr);
     in_layout_ = in_layout;
     in_format_ = in_format;
@@ -46,7 +46,7 @@ util::Result<std::size_t> Resampler::run(const uint8_t* const* in, int in_count,
     const int got = swr_convert(swr_.get(), planes.data(), capacity, const_cast<const uint8_t**>(in), in_count);
     const std::size_t kept = got > 0 ? static_cast<std::size_t>(got) : 0;
     for (auto& v : out) v.resize(base + kept);
-    if (got < 0) return util::fail(av_error(got));
+    if (got < 0) return util::fail(ff::error(got));
     return kept;
 }
 

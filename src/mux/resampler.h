@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "mux/av_handles.h"
+#include "mux/channel_layout.h"
 #include "util/result.h"
 
 namespace mux {
@@ -43,7 +43,7 @@ private:
     // Runs the resampler once with room for `capacity` samples per channel.
     util::Result<std::size_t> run(const uint8_t* const* in, int in_count, int capacity, Planar& out);
 
-    SwrPtr swr_;
+    ff::Swr swr_;
     Layout in_layout_;
     AVSampleFormat in_format_ = AV_SAMPLE_FMT_NONE;
     int in_rate_ = 0;

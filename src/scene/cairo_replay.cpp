@@ -1,12 +1,14 @@
 #include "scene/cairo_replay.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "scene/blur_mask.h"
 #include "scene/cairo_shapes.h"
-#include "scene/glyph_outlines.h"
+#include "scene/cairo_support.h"
 #include "scene/computed_source.h"
+#include "scene/glyph_outlines.h"
 #include "scene/image_cache.h"
 #include "scene/shape_check.h"
 #include "util/numeric.h"
@@ -14,144 +16,12 @@
 namespace scene {
 namespace {
 
-cairo_matrix_t to_cairo(const Affine& t) { return {t.a, t.b, t.c, t.d, t.e, t.f}; }
-
-cairo_operator_t to_cairo(BlendMode mode) {
-    switch (mode.mix) {
-        case Mix::Normal: break;
-        case Mix::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-        case Mix::Screen: return CAIRO_OPERATOR_SCREEN;
-        case Mix::Overlay: return CAIRO_OPERATOR_OVERLAY;
-        case Mix::Darken: return CAIRO_OPERATOR_DARKEN;
-        case Mix::Lighten: return CAIRO_OPERATOR_LIGHTEN;
-        case Mix::ColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
-        case Mix::ColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
-        case Mix::HardLight: return CAIRO_OPERATOR_HARD_LIGHT;
-        case Mix::SoftLight: return CAIRO_OPERATOR_SOFT_LIGHT;
-        case Mix::Difference: return CAIRO_OPERATOR_DIFFERENCE;
-        case Mix::Exclusion: return CAIRO_OPERATOR_EXCLUSION;
-        case Mix::Hue: return CAIRO_OPERATOR_HSL_HUE;
-        case Mix::Saturation: return CAIRO_OPERATOR_HSL_SATURATION;
-        case Mix::Color: return CAIRO_OPERATOR_HSL_COLOR;
-        case Mix::Luminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
-    }
-    // Cairo's mix operators composite source-over; other compositions apply
-    // with the normal mix only.
-    switch (mode.compose) {
-        case Compose::Clear: return CAIRO_OPERATOR_CLEAR;
-        case Compose::Copy: return CAIRO_OPERATOR_SOURCE;
-        case Compose::Dest: return CAIRO_OPERATOR_DEST;
-        case Compose::SrcOver: return CAIRO_OPERATOR_OVER;
-        case Compose::DestOver: return CAIRO_OPERATOR_DEST_OVER;
-        case Compose::SrcIn: return CAIRO_OPERATOR_IN;
-        case Compose::DestIn: return CAIRO_OPERATOR_DEST_IN;
-        case Compose::SrcOut: return CAIRO_OPERATOR_OUT;
-        case Compose::DestOut: return CAIRO_OPERATOR_DEST_OUT;
-        case Compose::SrcAtop: return CAIRO_OPERATOR_ATOP;
-        case Compose::DestAtop: return CAIRO_OPERATOR_DEST_ATOP;
-        case Compose::Xor: return CAIRO_OPERATOR_XOR;
-        case Compose::Plus: return CAIRO_OPERATOR_ADD;
-    }
-    return CAIRO_OPERATOR_OVER;
-}
-
-cairo_line_join_t to_cairo(Join j) {
-    switch (j) {
-        case Join::Miter: return CAIRO_LINE_JOIN_MITER;
-        case Join::Round: return CAIRO_LINE_JOIN_ROUND;
-        case Join::Bevel: return CAIRO_LINE_JOIN_BEVEL;
-    }
-    return CAIRO_LINE_JOIN_ROUND;
-}
-
-cairo_line_cap_t to_cairo(Cap c) {
-    switch (c) {
-        case Cap::Butt: return CAIRO_LINE_CAP_BUTT;
-        case Cap::Square: return CAIRO_LINE_CAP_SQUARE;
-        case Cap::Round: return CAIRO_LINE_CAP_ROUND;
-    }
-    return CAIRO_LINE_CAP_ROUND;
-}
-
-float unit(float v) { return num::clamp(v, 0.0f, 1.0f); }
-
-// An opacity as n / 255: cairo turns opacities into 8-bit masks along paths
-// that round differently (a solid mask vs a clip's coverage), and which path
-// a pixel takes depends on whether its clip edges are pixel-aligned, which
-// differs between a band and the whole frame. On the 8-bit grid both agree.
-double opacity(float v) { return num::round(static_cast<double>(unit(v)) * 255.0) / 255.0; }
-
-PixelBox intersect(PixelBox a, PixelBox b) {
-    return {num::max(a.x0, b.x0), num::max(a.y0, b.y0), num::min(a.x1, b.x1), num::min(a.y1, b.y1)};
-}
-
-// Pixels enclosing a user-space box under the current matrix.
-PixelBox device_box(cairo_t* cr, double x0, double y0, double x1, double y1) {
-    double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
-    double lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
-    for (int i = 0; i < 4; ++i) {
-        cairo_user_to_device(cr, &xs[i], &ys[i]);
-        lx = num::min(lx, xs[i]);
-        ly = num::min(ly, ys[i]);
-        hx = num::max(hx, xs[i]);
-        hy = num::max(hy, ys[i]);
-    }
-    return {num::sat<int>(std::floor(lx)), num::sat<int>(std::floor(ly)), num::sat<int>(std::ceil(hx)),
-            num::sat<int>(std::ceil(hy))};
-}
-
-// Pixels of the current clip (with the band's), in device space.
-PixelBox clip_box(cairo_t* cr) {
-    cairo_matrix_t saved;
-    cairo_get_matrix(cr, &saved);
-    cairo_identity_matrix(cr);
-    double x0, y0, x1, y1;
-    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-    cairo_set_matrix(cr, &saved);
-    return {num::sat<int>(std::floor(x0)), num::sat<int>(std::floor(y0)), num::sat<int>(std::ceil(x1)),
-            num::sat<int>(std::ceil(y1))};
-}
-
-// Multiplies a popped group's premultiplied pixels by `alpha` (a multiple of
-// 1/255). False when the group is not an image in memory.
-bool fade_group(cairo_pattern_t* group, double alpha) {
-    cairo_surface_t* s = nullptr;
-    if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS || !s ||
-        cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
-        return false;
-    cairo_surface_flush(s);
-    uint8_t* data = cairo_image_surface_get_data(s);
-    if (!data) return false;
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const uint32_t n = static_cast<uint32_t>(num::round_to<int>(alpha * 255.0));
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = data + static_cast<size_t>(y) * stride;
-        // Every byte of a premultiplied pixel scales alike.
-        for (int x = 0; x < w * 4; ++x) row[x] = static_cast<uint8_t>((row[x] * n + 127) / 255);
-    }
-    cairo_surface_mark_dirty(s);
-    return true;
-}
-
-// Wraps device pixels of `box` as a surface; null when cairo refuses the size.
-cairo_surface_t* pixels_surface(cairo_format_t format, PixelBox box, const void* src, size_t src_row_bytes) {
-    cairo_surface_t* s = cairo_image_surface_create(format, box.width(), box.height());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    cairo_surface_flush(s);
-    uint8_t* dst = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < box.height(); ++y)
-        std::copy_n(static_cast<const uint8_t*>(src) + y * src_row_bytes, src_row_bytes, dst + y * stride);
-    cairo_surface_mark_dirty(s);
-    return s;
-}
+using namespace detail;
 
 enum class Geometry { Fill, Stroke };
+
+// Dash segments one stroke may produce.
+constexpr double kMaxDashes = 200000;
 
 class Replayer {
 public:
@@ -188,6 +58,7 @@ public:
             cairo_fill(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
     }
 
     void operator()(const StrokeCmd& c) {
@@ -200,6 +71,11 @@ public:
             dash_sum += d;
         }
         if (!s.dashes.empty() && !(dash_sum > 0)) return;
+        // Dashes far finer than the outline would make cairo emit an
+        // unbounded number of segments.
+        if (!s.dashes.empty() &&
+            check::outline_length_bound(c.shape) / dash_sum * static_cast<double>(s.dashes.size()) > kMaxDashes)
+            return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
         append_shape(cr_, c.shape);
@@ -213,6 +89,7 @@ public:
             cairo_stroke(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
         cairo_set_dash(cr_, nullptr, 0, 0);
     }
 
@@ -285,6 +162,7 @@ public:
             cairo_fill(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
     }
 
     void operator()(const BlurredRoundedRect& c) {
@@ -301,13 +179,15 @@ public:
         }
         const PixelBox box = intersect(blurred_rrect_bounds(c.transform, r, c.std_dev), clip_box(cr_));
         if (box.empty()) return;
-        const std::vector<uint8_t> mask = blurred_rrect_mask(c.transform, r, c.radius, c.std_dev, box);
-        cairo_surface_t* m = pixels_surface(CAIRO_FORMAT_A8, box, mask.data(), static_cast<size_t>(box.width()));
+        cairo_surface_t* m = scratch_surface(CAIRO_FORMAT_A8, box);
         if (!m) return;
+        blurred_rrect_mask(c.transform, r, c.radius, c.std_dev, box, cairo_image_surface_get_data(m),
+                           static_cast<size_t>(cairo_image_surface_get_stride(m)));
+        cairo_surface_mark_dirty(m);
         cairo_identity_matrix(cr_);
         cairo_set_source_rgba(cr_, unit(col.r), unit(col.g), unit(col.b), unit(col.a));
         cairo_mask_surface(cr_, m, box.x0, box.y0);
-        cairo_surface_destroy(m);
+        release_scratch(m);
     }
 
     void operator()(const DrawImage& c) {
@@ -323,10 +203,17 @@ public:
             cairo_new_path(cr_);
             return;
         }
+        cairo_surface_t* src = scratch_surface(CAIRO_FORMAT_ARGB32, box);
+        if (!src) {
+            cairo_new_path(cr_);
+            return;
+        }
         const Image& img = c.image;
-        set_pixels(image_pixels(pixels->data(), img.width, img.height, c.transform.invert(), opacity(c.alpha), box),
-                   box, c.transform);
+        image_pixels(pixels->data(), img.width, img.height, c.transform.invert(), opacity(c.alpha),
+                     target_of(src, box));
+        use_source(src, box, c.transform);
         cairo_fill(cr_);
+        release_source();
     }
 
 private:
@@ -357,16 +244,22 @@ private:
         if (box.empty()) return false;
         const Affine to_brush = (brush_transform ? transform * *brush_transform : transform).invert();
         if (!to_brush.is_finite()) return false;
-        std::vector<uint32_t> px = std::visit(
-            [&](const auto& g) -> std::vector<uint32_t> {
+        cairo_surface_t* src = scratch_surface(CAIRO_FORMAT_ARGB32, box);
+        if (!src) return false;
+        const bool painted = std::visit(
+            [&](const auto& g) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(g)>, Color>)
-                    return {};
+                    return false;
                 else
-                    return gradient_pixels(g, to_brush, alpha, box);
+                    return gradient_pixels(g, to_brush, alpha, target_of(src, box));
             },
             brush);
-        if (px.empty()) return false;
-        return set_pixels(px, box, transform);
+        if (!painted) {
+            release_scratch(src);
+            return false;
+        }
+        use_source(src, box, transform);
+        return true;
     }
 
     // Pixels of the current path within the clip.
@@ -379,19 +272,26 @@ private:
         return intersect(device_box(cr_, x0, y0, x1, y1), clip_box(cr_));
     }
 
-    // Makes device pixels of `box` the source, then restores `transform`.
-    bool set_pixels(const std::vector<uint32_t>& px, PixelBox box, const Affine& transform) {
-        if (px.empty()) return false;
-        cairo_surface_t* s = pixels_surface(CAIRO_FORMAT_ARGB32, box, px.data(), static_cast<size_t>(box.width()) * 4);
-        if (!s) return false;
+    // Makes the scratch surface `src`, holding the pixels of `box`, the
+    // source (until release_source), then restores `transform`.
+    void use_source(cairo_surface_t* src, PixelBox box, const Affine& transform) {
+        cairo_surface_mark_dirty(src);
         cairo_identity_matrix(cr_);
-        cairo_set_source_surface(cr_, s, box.x0, box.y0);
+        cairo_set_source_surface(cr_, src, box.x0, box.y0);
         cairo_set_matrix(cr_, ptr(to_cairo(transform)));
-        cairo_surface_destroy(s);
-        return true;
+        scratch_ = src;
+    }
+
+    // Lets go of a scratch source once its command is drawn.
+    void release_source() {
+        if (!scratch_) return;
+        cairo_set_source_rgba(cr_, 0, 0, 0, 0);
+        release_scratch(scratch_);
+        scratch_ = nullptr;
     }
 
     cairo_t* cr_;
+    cairo_surface_t* scratch_ = nullptr;
     std::vector<Layer> layers_;
     int hidden_ = 0;
 };

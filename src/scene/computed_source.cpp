@@ -11,41 +11,40 @@ namespace {
 
 // Runs `t_at(point)` for each pixel centre of `box` through the ramp.
 template <class F>
-std::vector<uint32_t> ramp_pixels(const ColorStops& stops, double alpha, const Affine& to_brush, PixelBox box,
-                                  F t_at) {
-    std::vector<uint32_t> out;
+bool ramp_pixels(const ColorStops& stops, double alpha, const Affine& to_brush, const PixelTarget& out, F t_at) {
     const GradientRamp ramp(stops, alpha);
-    if (ramp.empty() || box.empty()) return out;
-    out.resize(static_cast<size_t>(box.width()) * box.height());
-    size_t i = 0;
-    for (int y = box.y0; y < box.y1; ++y)
+    const PixelBox& box = out.box;
+    if (ramp.empty() || box.empty()) return false;
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint32_t* row = out.data + static_cast<size_t>(y - box.y0) * out.stride - box.x0;
         for (int x = box.x0; x < box.x1; ++x) {
             const double t = t_at(to_brush.apply({x + 0.5, y + 0.5}));
-            out[i++] = std::isnan(t) ? 0u : ramp.argb(t);  // NaN: no colour at this point
+            row[x] = std::isnan(t) ? 0u : ramp.argb(t);  // NaN: no colour at this point
         }
-    return out;
+    }
+    return true;
 }
 
 }  // namespace
 
-std::vector<uint32_t> gradient_pixels(const LinearGradient& g, const Affine& to_brush, double alpha, PixelBox box) {
+bool gradient_pixels(const LinearGradient& g, const Affine& to_brush, double alpha, const PixelTarget& out) {
     const double dx = g.end.x - g.start.x, dy = g.end.y - g.start.y;
     const double len2 = dx * dx + dy * dy;
-    if (!(len2 > 0)) return {};  // no direction: nothing to paint
-    return ramp_pixels(g.stops, alpha, to_brush, box, [&](Point p) {
+    if (!(len2 > 0)) return false;  // no direction: nothing to paint
+    return ramp_pixels(g.stops, alpha, to_brush, out, [&](Point p) {
         return ((p.x - g.start.x) * dx + (p.y - g.start.y) * dy) / len2;
     });
 }
 
-std::vector<uint32_t> gradient_pixels(const RadialGradient& g, const Affine& to_brush, double alpha, PixelBox box) {
+bool gradient_pixels(const RadialGradient& g, const Affine& to_brush, double alpha, const PixelTarget& out) {
     // Two-point conical: the largest t with |p - c(t)| = r(t) and r(t) >= 0,
     // where c and r move linearly from the start circle to the end circle.
     const double cdx = g.end_center.x - g.start_center.x, cdy = g.end_center.y - g.start_center.y;
     const double r0 = g.start_radius, dr = static_cast<double>(g.end_radius) - g.start_radius;
     const double a = cdx * cdx + cdy * cdy - dr * dr;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    if (cdx == 0 && cdy == 0 && dr == 0) return {};
-    return ramp_pixels(g.stops, alpha, to_brush, box, [&](Point p) {
+    if (cdx == 0 && cdy == 0 && dr == 0) return false;
+    return ramp_pixels(g.stops, alpha, to_brush, out, [&](Point p) {
         const double px = p.x - g.start_center.x, py = p.y - g.start_center.y;
         const double b = px * cdx + py * cdy + r0 * dr;
         const double c = px * px + py * py - r0 * r0;
@@ -65,10 +64,10 @@ std::vector<uint32_t> gradient_pixels(const RadialGradient& g, const Affine& to_
     });
 }
 
-std::vector<uint32_t> gradient_pixels(const SweepGradient& g, const Affine& to_brush, double alpha, PixelBox box) {
+bool gradient_pixels(const SweepGradient& g, const Affine& to_brush, double alpha, const PixelTarget& out) {
     const double start = g.start_angle, range = static_cast<double>(g.end_angle) - g.start_angle;
     constexpr double kTurn = 2 * std::numbers::pi;
-    return ramp_pixels(g.stops, alpha, to_brush, box, [&](Point p) {
+    return ramp_pixels(g.stops, alpha, to_brush, out, [&](Point p) {
         double angle = std::atan2(p.y - g.center.y, p.x - g.center.x);
         if (angle < 0) angle += kTurn;
         // A zero range is a hard step at the start angle.
@@ -105,19 +104,41 @@ Rgba bilinear(const uint32_t* px, uint32_t w, uint32_t h, double u, double v) {
 
 }  // namespace
 
-std::vector<uint32_t> image_pixels(const uint32_t* pixels, uint32_t width, uint32_t height, const Affine& to_image,
-                                   double alpha, PixelBox box) {
-    std::vector<uint32_t> out;
-    if (box.empty() || width == 0 || height == 0) return out;
-    out.resize(static_cast<size_t>(box.width()) * box.height());
+void image_pixels(const uint32_t* pixels, uint32_t width, uint32_t height, const Affine& to_image, double alpha,
+                  const PixelTarget& out) {
+    const PixelBox& box = out.box;
+    if (box.empty() || width == 0 || height == 0) return;
+    // Pixel for pixel (an image drawn at its own size on whole pixels): copy.
+    if (to_image.a == 1 && to_image.b == 0 && to_image.c == 0 && to_image.d == 1 &&
+        to_image.e == std::floor(to_image.e) && to_image.f == std::floor(to_image.f) && std::fabs(to_image.e) < 1e9 &&
+        std::fabs(to_image.f) < 1e9) {
+        const uint32_t n = static_cast<uint32_t>(num::round_to<int>(num::clamp(alpha, 0.0, 1.0) * 255.0));
+        const long long dx = static_cast<long long>(to_image.e), dy = static_cast<long long>(to_image.f);
+        for (int y = box.y0; y < box.y1; ++y) {
+            uint32_t* row = out.data + static_cast<size_t>(y - box.y0) * out.stride - box.x0;
+            const long long sy = num::clamp<long long>(y + dy, 0, height - 1LL);
+            const uint32_t* src = pixels + static_cast<size_t>(sy) * width;
+            for (int x = box.x0; x < box.x1; ++x) {
+                const uint32_t p = src[num::clamp<long long>(x + dx, 0, width - 1LL)];
+                if (n == 255) {
+                    row[x] = p;
+                    continue;
+                }
+                auto scale = [n](uint32_t c) { return (c * n + 127) / 255; };
+                row[x] = scale(p >> 24) << 24 | scale((p >> 16) & 0xff) << 16 | scale((p >> 8) & 0xff) << 8 |
+                         scale(p & 0xff);
+            }
+        }
+        return;
+    }
     // Samples per pixel along each axis: enough to cover the footprint of a
     // pixel when the image is shrunk.
     const double fx = std::hypot(to_image.a, to_image.b), fy = std::hypot(to_image.c, to_image.d);
     const int nx = num::clamp(num::sat<int>(std::ceil(fx - 1e-9)), 1, 8);
     const int ny = num::clamp(num::sat<int>(std::ceil(fy - 1e-9)), 1, 8);
     const double weight = alpha / (nx * ny);
-    size_t i = 0;
-    for (int y = box.y0; y < box.y1; ++y)
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint32_t* row = out.data + static_cast<size_t>(y - box.y0) * out.stride - box.x0;
         for (int x = box.x0; x < box.x1; ++x) {
             Rgba sum;
             for (int sy = 0; sy < ny; ++sy)
@@ -132,9 +153,9 @@ std::vector<uint32_t> image_pixels(const uint32_t* pixels, uint32_t width, uint3
             auto byte = [weight](double v) {
                 return static_cast<uint32_t>(num::clamp(num::round_to<int>(v * weight), 0, 255));
             };
-            out[i++] = byte(sum.a) << 24 | byte(sum.r) << 16 | byte(sum.g) << 8 | byte(sum.b);
+            row[x] = byte(sum.a) << 24 | byte(sum.r) << 16 | byte(sum.g) << 8 | byte(sum.b);
         }
-    return out;
+    }
 }
 
 }  // namespace scene

@@ -13,17 +13,25 @@
 
 namespace scene {
 
-// Premultiplied ARGB32 words for the pixels of `box` (rows of box.width()
-// words). `device_to_brush` maps a pixel centre into gradient space; `alpha`
-// multiplies the stops' alphas. Empty when the gradient paints nothing.
-std::vector<uint32_t> gradient_pixels(const LinearGradient& g, const Affine& device_to_brush, double alpha, PixelBox box);
-std::vector<uint32_t> gradient_pixels(const RadialGradient& g, const Affine& device_to_brush, double alpha, PixelBox box);
-std::vector<uint32_t> gradient_pixels(const SweepGradient& g, const Affine& device_to_brush, double alpha, PixelBox box);
+// Where computed pixels go: premultiplied ARGB32 words for the pixels of
+// `box`, rows `stride` words apart.
+struct PixelTarget {
+    uint32_t* data;
+    size_t stride;
+    PixelBox box;
+};
 
-// An image resampled for the pixels of `box`: bilinear, averaged over the
-// footprint when shrunk, edges padded; premultiplied `pixels` (width x height
-// words) scaled by `alpha`.
-std::vector<uint32_t> image_pixels(const uint32_t* pixels, uint32_t width, uint32_t height,
-                                   const Affine& device_to_image, double alpha, PixelBox box);
+// A gradient at each pixel centre; `device_to_brush` maps device space into
+// gradient space and `alpha` multiplies the stops' alphas. False (nothing
+// written) when the gradient paints nothing.
+bool gradient_pixels(const LinearGradient& g, const Affine& device_to_brush, double alpha, const PixelTarget& out);
+bool gradient_pixels(const RadialGradient& g, const Affine& device_to_brush, double alpha, const PixelTarget& out);
+bool gradient_pixels(const SweepGradient& g, const Affine& device_to_brush, double alpha, const PixelTarget& out);
+
+// An image resampled at each pixel: bilinear, averaged over the footprint
+// when shrunk, edges padded; premultiplied `pixels` (width x height words)
+// scaled by `alpha`.
+void image_pixels(const uint32_t* pixels, uint32_t width, uint32_t height, const Affine& device_to_image,
+                  double alpha, const PixelTarget& out);
 
 }  // namespace scene

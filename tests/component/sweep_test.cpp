@@ -11,11 +11,13 @@
 
 #include "component/registry.h"
 #include "engine/composition.h"
+#include "contexts.h"
 #include "scene_checks.h"
 #include "text/font_ctx.h"
 
 namespace {
 
+using component::testing::Clock;
 using component::testing::first_non_finite;
 using component::testing::layers_balanced;
 
@@ -49,13 +51,7 @@ struct Size {
 constexpr Size kSizes[] = {{1920, 1080}, {1080, 1920}, {1, 1}, {0, 0}, {0, 1080}, {1920, 0}};
 constexpr Size kMainSizes[] = {{1920, 1080}, {1080, 1920}};
 
-// A composition's rate, tempo and length: ordinary, fps 0 (beats collapse to
-// 0 frames) and an absurd tempo (a tiny beat).
-struct Clock {
-    std::uint32_t fps;
-    float bpm;
-    std::uint32_t total;
-};
+// Ordinary, fps 0 (beats collapse to 0 frames) and an absurd tempo (a tiny beat).
 constexpr Clock kClocks[] = {{30, 120, 300}, {0, 120, 1}, {30, 1e9f, 300}};
 
 constexpr std::uint32_t kHuge = std::numeric_limits<std::uint32_t>::max();
@@ -118,27 +114,33 @@ std::vector<model::TimedLine> lines() {
 class ComponentSweep : public ::testing::TestWithParam<Member> {
 protected:
     text::FontCtx fonts;
+    int failing_cases_ = 0;
 
-    // Draws twice into fresh scenes and checks both.
+    // Draws twice into fresh scenes and checks both. After a few failing
+    // cases the rest are skipped: one fault tends to fail hundreds of them.
     template <class Draw>
     void check(const std::string& where, std::uint32_t width, std::uint32_t height, Draw&& draw) {
+        if (failing_cases_ >= 5) return;
+        const ::testing::ScopedTrace trace(__FILE__, __LINE__, where);
+        const int before = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        check_once(width, height, draw);
+        if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != before)
+            ++failing_cases_;
+    }
+
+    template <class Draw>
+    void check_once(std::uint32_t width, std::uint32_t height, Draw& draw) {
         scene::Scene first, second;
         draw(first);
         draw(second);
         if (width == 0 || height == 0) {
-            EXPECT_TRUE(first.empty()) << where << ": drew on a canvas without area";
+            EXPECT_TRUE(first.empty()) << "drew on a canvas without area";
             return;
         }
         const auto bad = first_non_finite(first);
-        EXPECT_FALSE(bad) << where << ": " << *bad;
-        EXPECT_TRUE(layers_balanced(first)) << where << ": unbalanced layers";
-        EXPECT_TRUE(first == second) << where << ": drawing twice differs";
-    }
-
-    component::DrawCtx draw_ctx(const nlohmann::json& config, Size size, const Clock& clock, std::uint32_t frame) {
-        const auto k = engine::frame_clock(clock.fps, clock.bpm, clock.total, frame);
-        return component::DrawCtx{config, fonts, k.t, k.duration, k.progress, size.width, size.height,
-                                  frame, k.fps, k.frames_per_beat};
+        EXPECT_FALSE(bad) << *bad;
+        EXPECT_TRUE(layers_balanced(first)) << "unbalanced layers";
+        EXPECT_TRUE(first == second) << "drawing twice differs";
     }
 
     void sweep_template(const component::Template& c) {
@@ -149,9 +151,9 @@ protected:
                              std::uint32_t frame) {
             model::TimedLine line = base;
             line.length_frames = std::max<std::uint32_t>(90, frame);
-            const auto k = engine::frame_clock(clock.fps, clock.bpm, clock.total, frame);
-            const component::LineCtx ctx{line, config.config, fonts, std::min(frame, line.length_frames - 1),
-                                         line.length_frames, k.frames_per_beat, k.fps, size.width, size.height};
+            const auto ctx = component::testing::line_ctx(line, config.config, fonts,
+                                                          std::min(frame, line.length_frames - 1), size.width,
+                                                          size.height, clock);
             const std::string where = config.name + " '" + line.text.substr(0, 12) + "' kind " +
                                       std::to_string(int(line.kind)) + " " + std::to_string(size.width) + "x" +
                                       std::to_string(size.height) + " fps " + std::to_string(clock.fps) + " bpm " +
@@ -176,7 +178,8 @@ protected:
             for (const auto& size : kSizes)
                 for (const auto& clock : kClocks)
                     for (auto frame : kFrames) {
-                        const auto ctx = draw_ctx(config.config, size, clock, frame);
+                        const auto ctx = component::testing::draw_ctx(config.config, fonts, frame, size.width,
+                                                                      size.height, clock);
                         const std::string where = config.name + " " + std::to_string(size.width) + "x" +
                                                   std::to_string(size.height) + " fps " + std::to_string(clock.fps) +
                                                   " bpm " + std::to_string(clock.bpm) + " frame " +

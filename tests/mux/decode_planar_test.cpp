@@ -60,7 +60,7 @@ TEST(Resampler, FollowsAStreamThatChangesMidWay) {
     ASSERT_TRUE(r) << r.error().full();
 
     auto frame = [](const AVChannelLayout& layout, AVSampleFormat fmt, int rate, int n) {
-        mux::FramePtr f = mux::alloc_frame();
+        ff::Frame f = ff::alloc_frame();
         f->nb_samples = n;
         f->format = fmt;
         f->sample_rate = rate;

@@ -1,0 +1,260 @@
+// The long-running jobs: video export, auto-time and the thumbnail dialog.
+import { errorText, invoke, listen, saveDialog } from "./bridge";
+import { $, $input, devicePixelRatio, show } from "./dom";
+import { fps, frameCount, state } from "./state";
+import type { RenderDone, RenderProgress } from "./types";
+import { thumbPreviewSize } from "./lib/geometry";
+import { slugify } from "./lib/slug";
+import { elapsedText, roundMs, timeText } from "./lib/time";
+import { clampLow } from "./lib/timeline";
+import { hasMusic, rerender, syncOverlayVisibility } from "./preview";
+import { scheduleSave } from "./project";
+import { exportRange, refreshLines } from "./timing";
+
+// --- video export ---
+
+function setExportBar(percent: number): void {
+  $("export-fill").style.width = `${percent}%`;
+}
+
+function setExportLabel(text: string): void {
+  $("export-label").textContent = text;
+}
+
+async function exportVideo(): Promise<void> {
+  const range = exportRange();
+  const stem = slugify(state.project.title);
+  let outPath: string | null;
+  try {
+    outPath = await saveDialog({
+      title: range ? `Export lines ${range.lo + 1}–${range.hi + 1} to…` : "Export video to…",
+      defaultPath: range ? `${stem}-lines-${range.lo + 1}-${range.hi + 1}.mp4` : `${stem}.mp4`,
+      filters: [{ name: "MP4 video", extensions: ["mp4"] }],
+    });
+  } catch (err) {
+    setExportLabel(`Export error: ${errorText(err)}`);
+    return;
+  }
+  if (!outPath) return;
+  show($("export-panel"), true);
+  setExportLabel("Starting…");
+  setExportBar(0);
+  try {
+    await invoke("export_video_cmd", {
+      project: state.project,
+      outPath,
+      startLineId: range ? range.startLineId : null,
+      endLineId: range ? range.endLineId : null,
+    });
+  } catch (err) {
+    setExportLabel(`Export error: ${errorText(err)}`);
+  }
+}
+
+function connectExportEvents(): void {
+  listen("render_progress", (payload) => {
+    const { done, total } = payload as RenderProgress;
+    setExportBar(total > 0 ? clampLow((done / total) * 100, 0, 100) : 0);
+    setExportLabel(`Rendering ${done}/${total}`);
+  });
+  listen("render_done", (payload) => {
+    const done = payload as RenderDone;
+    setExportBar(100);
+    setExportLabel(`Done (${done.encoder}) → ${done.path}`);
+  });
+  listen("render_error", (payload) => {
+    setExportLabel(`Export failed: ${typeof payload === "string" ? payload : errorText(payload)}`);
+  });
+}
+
+// --- auto-time ---
+
+let aligning = false;
+let ticker: ReturnType<typeof setInterval> | null = null;
+const AUTOTIME_TEXT = "✨ Auto-time";
+
+function setAlignProgress(fraction: unknown, label?: string): void {
+  const fill = $("align-fill");
+  if (typeof fraction === "number" && Number.isFinite(fraction)) {
+    fill.classList.remove("indeterminate");
+    fill.style.width = `${clampLow(fraction * 100, 0, 100)}%`;
+  } else {
+    fill.classList.add("indeterminate");
+    fill.style.width = "";
+  }
+  if (label !== undefined) $("align-label").textContent = label;
+}
+
+function setAlignNote(text: string): void {
+  $("align-note").textContent = text;
+}
+
+export async function startAutoTime(): Promise<void> {
+  if (aligning) return;
+  if (!hasMusic()) return window.alert("Load audio first.");
+  if (state.project.lines.length === 0) return window.alert("Import lyrics first.");
+  const separate = $input("align-separate").checked;
+  aligning = true;
+  show($("align-panel"), true);
+  setAlignNote("");
+  setAlignProgress(null, "Starting the alignment engine…");
+  const button = $("btn-autotime") as HTMLButtonElement;
+  button.disabled = true;
+  button.classList.add("busy");
+  button.textContent = "Auto-timing…";
+  const started = performance.now();
+  $("align-elapsed").textContent = "0:00";
+  ticker = setInterval(() => {
+    $("align-elapsed").textContent = elapsedText(performance.now() - started);
+  }, 500);
+  const project = state.project;
+  try {
+    const times = await invoke<Record<string, number>>("align", { project, language: "", separate, device: "" });
+    let count = 0;
+    for (const line of project.lines) {
+      const t = times[line.id];
+      if (Object.prototype.hasOwnProperty.call(times, line.id) && typeof t === "number") {
+        line.startSec = roundMs(t);
+        count++;
+      }
+    }
+    setAlignProgress(1, `Auto-timed ${count} lines`);
+    setAlignNote("");
+    if (state.project === project) {
+      refreshLines();
+      rerender();
+      scheduleSave();
+    }
+    setTimeout(() => {
+      if (!aligning) show($("align-panel"), false);
+    }, 3000);
+  } catch (err) {
+    setAlignProgress(1, `Auto-time failed: ${errorText(err)}`);
+    setAlignNote("");
+  } finally {
+    aligning = false;
+    if (ticker !== null) clearInterval(ticker);
+    ticker = null;
+    button.disabled = false;
+    button.classList.remove("busy");
+    button.textContent = AUTOTIME_TEXT;
+  }
+}
+
+function connectAlignEvents(): void {
+  listen("align_progress", (payload) => {
+    const p = (payload ?? {}) as { fraction?: unknown; message?: unknown; stage?: unknown };
+    const label = p.message || p.stage || "Aligning…";
+    setAlignProgress(p.fraction, String(label));
+  });
+  listen("model_download_progress", (payload) => {
+    const p = (payload ?? {}) as { stage?: unknown; model?: unknown };
+    if (p.stage === "start") {
+      setAlignProgress(null, `Downloading ${String(p.model)} model…`);
+      setAlignNote("First run only — fetching ~1.3 GB of models. This can take a few minutes.");
+    } else if (p.stage === "done") {
+      setAlignNote("");
+    }
+  });
+}
+
+// --- thumbnail dialog ---
+
+const THUMB_DELAY_MS = 120;
+let thumbFrame = 0;
+let thumbTimer: ReturnType<typeof setTimeout> | null = null;
+let thumbToken = 0;
+let thumbExporting = false;
+
+function setThumbStatus(text: string): void {
+  $("thumb-status").textContent = text;
+}
+
+function setThumbFrame(frame: number): void {
+  thumbFrame = frame;
+  $("thumb-time").textContent = timeText(frame / fps());
+}
+
+async function requestThumbPreview(): Promise<void> {
+  const token = ++thumbToken;
+  const spinner = $("thumb-spinner");
+  show(spinner, true);
+  const { width, height } = thumbPreviewSize(state.project.width, state.project.height, devicePixelRatio());
+  try {
+    const url = await invoke<string>("thumbnail_preview", { project: state.project, frame: thumbFrame, width, height });
+    if (token === thumbToken) ($("thumb-preview") as HTMLImageElement).src = url;
+  } catch (err) {
+    if (token === thumbToken) setThumbStatus(`Preview failed: ${errorText(err)}`);
+  } finally {
+    if (token === thumbToken) show(spinner, false);
+  }
+}
+
+function openThumbDialog(): void {
+  const scrub = $input("thumb-scrub");
+  scrub.max = String(frameCount() - 1);
+  scrub.value = String(state.currentFrame);
+  setThumbFrame(state.currentFrame);
+  setThumbStatus("");
+  $("thumb-preview").removeAttribute("src");
+  show($("thumb-modal"), true);
+  syncOverlayVisibility();
+  void requestThumbPreview();
+}
+
+function closeThumbDialog(): void {
+  if (thumbTimer !== null) clearTimeout(thumbTimer);
+  thumbTimer = null;
+  thumbToken++;
+  show($("thumb-spinner"), false);
+  show($("thumb-modal"), false);
+  syncOverlayVisibility();
+}
+
+async function exportThumb(): Promise<void> {
+  if (thumbExporting) return;
+  let outPath: string | null;
+  try {
+    outPath = await saveDialog({
+      title: "Export thumbnail to…",
+      defaultPath: `${slugify(state.project.title)}-thumbnail.png`,
+      filters: [{ name: "PNG image", extensions: ["png"] }],
+    });
+  } catch (err) {
+    setThumbStatus(`Export error: ${errorText(err)}`);
+    return;
+  }
+  if (!outPath) return;
+  const button = $("thumb-export") as HTMLButtonElement;
+  thumbExporting = true;
+  button.disabled = true;
+  setThumbStatus("Exporting…");
+  try {
+    const path = await invoke<string>("export_thumbnail_cmd", { project: state.project, frame: thumbFrame, outPath });
+    setThumbStatus(`Saved → ${path}`);
+  } catch (err) {
+    setThumbStatus(`Export failed: ${errorText(err)}`);
+  } finally {
+    thumbExporting = false;
+    button.disabled = false;
+  }
+}
+
+export function connectDialogs(): void {
+  $("btn-export").addEventListener("click", () => void exportVideo());
+  $("btn-autotime").addEventListener("click", () => void startAutoTime());
+  $("btn-thumb").addEventListener("click", openThumbDialog);
+  const scrub = $input("thumb-scrub");
+  scrub.addEventListener("input", () => {
+    setThumbFrame(Number(scrub.value));
+    if (thumbTimer !== null) clearTimeout(thumbTimer);
+    thumbTimer = setTimeout(() => {
+      thumbTimer = null;
+      void requestThumbPreview();
+    }, THUMB_DELAY_MS);
+  });
+  $("thumb-cancel").addEventListener("click", closeThumbDialog);
+  $("thumb-export").addEventListener("click", () => void exportThumb());
+  connectExportEvents();
+  connectAlignEvents();
+}

@@ -1,0 +1,194 @@
+// Timing maths shared by playback, the timing strip and the export range.
+import type { LyricLine, Project } from "../types";
+import { roundMs } from "./time";
+
+export const MIN_ZOOM = 1;
+export const MAX_ZOOM = 200;
+const RULER_STEPS = [1, 2, 5, 10, 15, 30, 60, 120, 300];
+const RULER_MIN_SPACING = 78;
+/** Shortest region an edge drag can leave. */
+export const MIN_REGION = 0.1;
+/** Length given to the last timed line when nothing ends it. */
+export const DEFAULT_TAIL = 2.5;
+
+/** Clamp where the lower bound wins when the bounds cross. */
+export function clampLow(x: number, lo: number, hi: number): number {
+  return Math.max(lo, Math.min(x, hi));
+}
+
+export function songLength(project: Pick<Project, "audio">): number {
+  return project.audio ? project.audio.durationSec : 10;
+}
+
+export function totalFrames(project: Pick<Project, "audio" | "fps">): number {
+  return Math.max(1, Math.round(songLength(project) * project.fps) || 0);
+}
+
+/** A frame number rounded and kept inside 0 … total − 1. */
+export function clampFrame(frame: number, total: number): number {
+  const f = Math.round(frame);
+  return Number.isFinite(f) ? clampLow(f, 0, total - 1) : 0;
+}
+
+export function isTimed(line: LyricLine): line is LyricLine & { startSec: number } {
+  return typeof line.startSec === "number";
+}
+
+/** Where a line's region ends when it has no explicit end. */
+export function displayedEnd(lines: LyricLine[], index: number, songLen: number): number {
+  const line = lines[index];
+  if (typeof line.endSec === "number") return line.endSec;
+  for (let i = index + 1; i < lines.length; i++) {
+    const next = lines[i];
+    if (isTimed(next)) return next.startSec;
+  }
+  return Math.min(songLen, (line.startSec ?? 0) + DEFAULT_TAIL);
+}
+
+export interface ExportRange {
+  lo: number;
+  hi: number;
+  startLineId: string;
+  endLineId: string;
+}
+
+export function exportRange(lines: LyricLine[], selected: number, rangeEnd: number | null): ExportRange | null {
+  if (rangeEnd === null) return null;
+  const lo = Math.min(selected, rangeEnd);
+  const hi = Math.max(selected, rangeEnd);
+  if (!lines[lo] || !lines[hi]) return null;
+  return { lo, hi, startLineId: lines[lo].id, endLineId: lines[hi].id };
+}
+
+// --- zoom and geometry of the waveform ---
+
+/** Pixels per second at zoom 1: the whole song fits the visible width. */
+export function basePps(visibleWidth: number, songLen: number): number {
+  const w = visibleWidth || 1000;
+  return Math.max(1, w / songLen) || 1;
+}
+
+export function clampZoom(z: number): number {
+  return Number.isFinite(z) ? clampLow(z, MIN_ZOOM, MAX_ZOOM) : MIN_ZOOM;
+}
+
+export function zoomFromSlider(position: number): number {
+  return Math.pow(MAX_ZOOM, position / 1000);
+}
+
+export function sliderFromZoom(zoom: number): number {
+  return Math.round((1000 * Math.log(zoom)) / Math.log(MAX_ZOOM));
+}
+
+export function zoomLabel(zoom: number): string {
+  return `${zoom.toFixed(1)}×`;
+}
+
+/** Scroll offset that keeps `second` under the anchor after a zoom. */
+export function scrollForAnchor(second: number, pps: number, anchorX: number): number {
+  return Math.max(0, second * pps - anchorX);
+}
+
+export function rulerStep(pps: number): number {
+  for (const step of RULER_STEPS) if (step * pps >= RULER_MIN_SPACING) return step;
+  return RULER_STEPS[RULER_STEPS.length - 1];
+}
+
+/** Tick seconds from 0 to the end of the song. */
+export function rulerTicks(songLen: number, step: number): number[] {
+  const ticks: number[] = [];
+  // Bounded by the song length and the step, both positive.
+  for (let i = 0; i * step <= songLen + 0.001; i++) ticks.push(i * step);
+  return ticks;
+}
+
+/** New scroll offset when the playhead strays near an edge, or null to stay. */
+export function followScroll(playheadX: number, scroll: number, visible: number): number | null {
+  if (playheadX < scroll + 40 || playheadX > scroll + visible - 40) return Math.max(0, playheadX - 0.3 * visible);
+  return null;
+}
+
+export interface PeaksRequest {
+  startSec: number;
+  endSec: number;
+  buckets: number;
+}
+
+/** The span of peaks to fetch: the view plus half a view on each side, one per device pixel. */
+export function peaksRequest(songLen: number, pps: number, scroll: number, areaWidth: number, ratio: number): PeaksRequest {
+  const view = Math.max(1, Math.min(areaWidth, Math.round(songLen * pps) - scroll));
+  const margin = 0.5 * view;
+  const startSec = Math.max(0, (scroll - margin) / pps);
+  const endSec = Math.min(songLen, (scroll + view + margin) / pps);
+  const buckets = Math.max(1, Math.round((endSec - startSec) * pps * ratio) || 0);
+  return { startSec, endSec, buckets };
+}
+
+/** Index of the peak that covers second s, or -1 outside the peaks' span. */
+export function peakIndex(s: number, a: number, b: number, n: number): number {
+  if (s < a || s > b || !(b > a) || n <= 0) return -1;
+  return clampLow(Math.floor(((s - a) / (b - a)) * n), 0, n - 1);
+}
+
+// --- region dragging ---
+
+export type DragMode = "move" | "start" | "end";
+
+export interface DragStart {
+  start: number;
+  end: number; // displayed end
+  songLen: number;
+}
+
+export interface Times {
+  startSec: number;
+  endSec: number;
+}
+
+/** Times of a dragged region after moving the pointer by dt seconds. */
+export function dragRegion(mode: DragMode, from: DragStart, dt: number): Times {
+  const { start: s0, end: e0, songLen } = from;
+  switch (mode) {
+    case "move": {
+      const length = e0 - s0;
+      const s = clampLow(s0 + dt, 0, songLen - length);
+      return { startSec: roundMs(s), endSec: roundMs(s + length) };
+    }
+    case "start": {
+      const s = clampLow(s0 + dt, 0, e0 - MIN_REGION);
+      return { startSec: roundMs(s), endSec: roundMs(e0) };
+    }
+    case "end": {
+      const e = clampLow(e0 + dt, s0 + MIN_REGION, songLen);
+      return { startSec: roundMs(s0), endSec: roundMs(e) };
+    }
+  }
+}
+
+/** A nudged start time, never below 0. */
+export function nudged(start: number, delta: number): number {
+  return roundMs(Math.max(0, start + delta));
+}
+
+// --- background sound ---
+
+/** Position of the background sound at song second t, or null to leave it. */
+export function bgSoundPosition(t: number, duration: number, loop: boolean): number | null {
+  if (!(duration > 0)) return null;
+  return loop ? t % duration : Math.min(t, duration);
+}
+
+/** Whether the background sound plays when playback starts at second t. */
+export function bgSoundStarts(t: number, duration: number, loop: boolean): boolean {
+  return loop || t < duration;
+}
+
+export function clampVolume(v: number): number {
+  return Number.isFinite(v) ? clampLow(v, 0, 1) : 0;
+}
+
+/** The tempo typed into the BPM field; 0 or not a number means the default. */
+export function parseBpm(text: string): number {
+  const n = Number(text);
+  return !Number.isFinite(n) || n === 0 || text.trim() === "" ? 120 : n;
+}

@@ -1,0 +1,427 @@
+// The preview pane (the native surface laid over `preview-hole`), the transport
+// and playback of the music and the background sound.
+import { errorText, invoke, onWindowMoved } from "./bridge";
+import { $, $input, bytesUrl, devicePixelRatio, fileBytes, isShown } from "./dom";
+import { fps, frameCount, songLen, state } from "./state";
+import type { AudioMeta, Project } from "./types";
+import { devicePixels, fitHole as fitBox, parseSizeValue, sizeValue } from "./lib/geometry";
+import { timeText } from "./lib/time";
+import { LatestFrame } from "./lib/requests";
+import { bgSoundPosition, bgSoundStarts, clampFrame, clampVolume } from "./lib/timeline";
+import { scheduleSave } from "./project";
+import { refreshLines, resetWaveform, showTime } from "./timing";
+import { clearThumbnailCaches, renderInspector } from "./inspector";
+
+const RESIZE_DELAY_MS = 60;
+const OVERLAYS = ["project-dropdown", "open-modal", "lyrics-modal", "thumb-modal"];
+
+let previewAttached = false;
+let attachInFlight: Promise<void> | null = null;
+let previewVisible = true;
+const frames = new LatestFrame((frame) =>
+  invoke("preview_render", { project: state.project, frame }).catch((err) => console.error("preview_render failed", err)),
+);
+let resizeTimer: ReturnType<typeof setTimeout> | null = null;
+let repositionPending = false;
+let overlayCheckQueued = false;
+
+// --- sizing ---
+
+export function fitHole(): void {
+  const box = $("canvas-wrap");
+  const { width, height } = fitBox(state.project.width, state.project.height, box.clientWidth, box.clientHeight);
+  const hole = $("preview-hole");
+  hole.style.width = `${width}px`;
+  hole.style.height = `${height}px`;
+}
+
+export function applyAspect(): void {
+  const { width, height } = state.project;
+  document.documentElement.style.setProperty("--proj-ar", `${width} / ${height}`);
+  document.body.classList.toggle("proj-vertical", width < height);
+  const active = sizeValue(width, height);
+  for (const btn of document.querySelectorAll<HTMLElement>("#canvas-format .fmt-btn")) {
+    btn.classList.toggle("active", btn.dataset.size === active);
+  }
+}
+
+export function setCanvasSize(width: number, height: number): void {
+  const project = state.project;
+  if (project.width === width && project.height === height) return;
+  project.width = width;
+  project.height = height;
+  clearThumbnailCaches();
+  applyAspect();
+  fitHole();
+  rerender();
+  renderInspector();
+  scheduleSave();
+}
+
+export function setScrubRange(): void {
+  const scrub = $input("scrub");
+  scrub.max = String(frameCount() - 1);
+  scrub.value = String(state.currentFrame);
+}
+
+// --- the native surface ---
+
+function holeRect() {
+  const r = $("preview-hole").getBoundingClientRect();
+  const ratio = devicePixelRatio();
+  return {
+    x: r.left,
+    y: r.top,
+    w: r.width,
+    h: r.height,
+    paneW: devicePixels(r.width, ratio),
+    paneH: devicePixels(r.height, ratio),
+  };
+}
+
+export async function reportHoleRect(): Promise<void> {
+  const rect = holeRect();
+  if (!previewAttached) {
+    if (!attachInFlight) {
+      attachInFlight = invoke("preview_attach", { project: state.project, ...rect })
+        .then(() => {
+          previewAttached = true;
+          if (!previewVisible) {
+            invoke("preview_set_visible", { visible: false }).catch((err) => console.error("preview_set_visible failed", err));
+          }
+        })
+        .catch((err) => console.error("preview_attach failed", err))
+        .finally(() => {
+          attachInFlight = null;
+        });
+    }
+    await attachInFlight;
+    if (previewAttached) requestFrame(state.currentFrame, true);
+    return;
+  }
+  try {
+    await invoke("preview_resize", rect);
+    requestFrame(state.currentFrame, true);
+  } catch (err) {
+    console.error("preview_resize failed", err);
+  }
+}
+
+function reportHoleRectDelayed(): void {
+  if (resizeTimer !== null) clearTimeout(resizeTimer);
+  resizeTimer = setTimeout(() => {
+    resizeTimer = null;
+    void reportHoleRect();
+  }, RESIZE_DELAY_MS);
+}
+
+function reposition(): void {
+  if (!previewAttached || repositionPending) return;
+  repositionPending = true;
+  requestAnimationFrame(() => {
+    repositionPending = false;
+    const { x, y, w, h } = holeRect();
+    invoke("preview_reposition", { x, y, w, h }).catch((err) => console.error("preview_reposition failed", err));
+  });
+}
+
+/** Shows a frame; one request in flight, the newest one waiting. */
+export function requestFrame(frame: number, force = false): void {
+  const f = clampFrame(frame, frameCount());
+  state.currentFrame = f;
+  if (previewAttached) frames.request(f, force);
+}
+
+/** The current frame again, after an edit that changes the picture. */
+export function rerender(): void {
+  requestFrame(state.currentFrame, true);
+}
+
+export function syncOverlayVisibility(): void {
+  if (overlayCheckQueued) return;
+  overlayCheckQueued = true;
+  queueMicrotask(() => {
+    overlayCheckQueued = false;
+    const visible = !OVERLAYS.some((id) => isShown($(id)));
+    if (visible === previewVisible) return;
+    previewVisible = visible;
+    if (previewAttached) {
+      invoke("preview_set_visible", { visible }).catch((err) => console.error("preview_set_visible failed", err));
+    }
+  });
+}
+
+// --- seeking and playback ---
+
+export function seekFrame(frame: number, fromClock = false): void {
+  const f = clampFrame(frame, frameCount());
+  state.currentFrame = f;
+  $input("scrub").value = String(f);
+  $("time-label").textContent = timeText(f / fps());
+  if (!fromClock) {
+    const t = f / fps();
+    if (music) music.currentTime = t;
+    seekBgSound(t);
+  }
+  requestFrame(f);
+  showTime();
+}
+
+let music: HTMLAudioElement | null = null;
+let musicUrl: string | null = null;
+let bgSound: HTMLAudioElement | null = null;
+let bgUrl: string | null = null;
+let clockStart = 0;
+let clockStartSec = 0;
+// Each start of playback gets its own loop; a loop from an earlier start ends itself.
+let playGeneration = 0;
+
+/** The music's position in seconds, or null without music. */
+export function musicTime(): number | null {
+  return music ? music.currentTime : null;
+}
+
+export function hasMusic(): boolean {
+  return music !== null;
+}
+
+function setPlaySymbols(): void {
+  const sym = state.playing ? "⏸" : "▶";
+  $("btn-play").textContent = sym;
+  const tb = $("sync-tb-play").querySelector(".sym");
+  if (tb) tb.textContent = sym;
+}
+
+export function stopPlayback(): void {
+  state.playing = false;
+  setPlaySymbols();
+  bgSound?.pause();
+}
+
+function followMusic(el: HTMLAudioElement, generation: number): void {
+  if (!state.playing || music !== el || generation !== playGeneration) return;
+  seekFrame(el.currentTime * fps(), true);
+  requestAnimationFrame(() => followMusic(el, generation));
+}
+
+function clockTick(generation: number): void {
+  if (!state.playing || music || generation !== playGeneration) return;
+  const t = clockStartSec + (performance.now() - clockStart) / 1000;
+  if (t >= songLen()) {
+    stopPlayback();
+    return;
+  }
+  seekFrame(t * fps(), true);
+  requestAnimationFrame(() => clockTick(generation));
+}
+
+export function togglePlay(): void {
+  if (music) {
+    if (state.playing) music.pause();
+    else music.play().catch((err) => console.error("music play failed", err));
+    return;
+  }
+  if (state.playing) {
+    stopPlayback();
+    return;
+  }
+  state.playing = true;
+  setPlaySymbols();
+  startBgSound();
+  clockStart = performance.now();
+  clockStartSec = state.currentFrame / fps();
+  const generation = ++playGeneration;
+  requestAnimationFrame(() => clockTick(generation));
+}
+
+function musicElement(): HTMLAudioElement {
+  if (music) return music;
+  const el = new Audio();
+  el.addEventListener("play", () => {
+    if (music !== el) return;
+    state.playing = true;
+    setPlaySymbols();
+    startBgSound();
+    const generation = ++playGeneration;
+    requestAnimationFrame(() => followMusic(el, generation));
+  });
+  const stop = () => {
+    if (music === el) stopPlayback();
+  };
+  el.addEventListener("pause", stop);
+  el.addEventListener("ended", stop);
+  music = el;
+  return el;
+}
+
+function loadMusic(url: string): void {
+  if (musicUrl) URL.revokeObjectURL(musicUrl);
+  musicUrl = url;
+  musicElement().src = url;
+}
+
+// --- background sound ---
+
+function applyBgSettings(): void {
+  if (!bgSound) return;
+  bgSound.loop = state.project.backgroundSoundLoop;
+  bgSound.volume = clampVolume(state.project.backgroundSoundVolume);
+}
+
+export { applyBgSettings };
+
+function seekBgSound(t: number): void {
+  const sound = state.project.backgroundSound;
+  if (!bgSound || !sound) return;
+  const pos = bgSoundPosition(t, sound.durationSec, state.project.backgroundSoundLoop);
+  if (pos !== null) bgSound.currentTime = pos;
+}
+
+function startBgSound(): void {
+  const sound = state.project.backgroundSound;
+  if (!bgSound || !sound) return;
+  const t = state.currentFrame / fps();
+  if (!bgSoundStarts(t, sound.durationSec, state.project.backgroundSoundLoop)) return;
+  seekBgSound(t);
+  bgSound.play().catch(() => {
+    /* a refused start leaves the song playing on its own */
+  });
+}
+
+function loadBgSound(url: string): void {
+  if (bgUrl) URL.revokeObjectURL(bgUrl);
+  bgUrl = url;
+  if (!bgSound) bgSound = new Audio();
+  bgSound.src = url;
+  applyBgSettings();
+}
+
+export function removeBgSound(): void {
+  state.project.backgroundSound = null;
+  bgSound?.pause();
+  if (bgUrl) URL.revokeObjectURL(bgUrl);
+  bgUrl = null;
+  bgSound = null;
+  renderInspector();
+  scheduleSave();
+}
+
+/** Stops playback and lets go of both audio elements (the project is being replaced). */
+export function releaseMedia(): void {
+  stopPlayback();
+  music?.pause();
+  bgSound?.pause();
+  if (musicUrl) URL.revokeObjectURL(musicUrl);
+  if (bgUrl) URL.revokeObjectURL(bgUrl);
+  music = bgSound = null;
+  musicUrl = bgUrl = null;
+}
+
+async function readAssetUrl(meta: AudioMeta): Promise<string> {
+  const bytes = await invoke<number[]>("read_asset_bytes", { assetId: meta.assetId });
+  return bytesUrl(bytes);
+}
+
+/** Loads the project's song from the library unless music is already loaded. */
+export function reloadMusic(project: Project): void {
+  const audio = project.audio;
+  if (!audio || music) return;
+  readAssetUrl(audio)
+    .then((url) => {
+      // The user may have switched projects while the bytes travelled.
+      if (state.project !== project || music) return URL.revokeObjectURL(url);
+      loadMusic(url);
+    })
+    .catch((err) => console.error("audio reload failed", err));
+}
+
+export function reloadBgSound(project: Project): void {
+  const sound = project.backgroundSound;
+  if (!sound || bgSound) return;
+  readAssetUrl(sound)
+    .then((url) => {
+      if (state.project !== project || bgSound) return URL.revokeObjectURL(url);
+      loadBgSound(url);
+    })
+    .catch((err) => console.error("background sound reload failed", err));
+}
+
+async function importMusic(file: File): Promise<void> {
+  const project = state.project;
+  const meta = await invoke<AudioMeta>("import_audio_bytes", { name: file.name, bytes: await fileBytes(file) });
+  if (state.project !== project) return;
+  project.audio = meta;
+  loadMusic(URL.createObjectURL(file));
+  setScrubRange();
+  resetWaveform();
+  refreshLines();
+  renderInspector();
+  seekFrame(0);
+  scheduleSave();
+}
+
+async function importBgSound(file: File): Promise<void> {
+  const project = state.project;
+  const meta = await invoke<AudioMeta>("import_audio_bytes", { name: file.name, bytes: await fileBytes(file) });
+  if (state.project !== project) return;
+  project.backgroundSound = meta;
+  loadBgSound(URL.createObjectURL(file));
+  if (state.playing) startBgSound();
+  renderInspector();
+  scheduleSave();
+}
+
+function onFileChosen(id: string, action: (file: File) => Promise<void>, what: string): void {
+  const input = $input(id);
+  input.addEventListener("change", () => {
+    const file = input.files?.[0];
+    input.value = "";
+    if (file) action(file).catch((err) => console.error(`${what} import failed: ${errorText(err)}`));
+  });
+}
+
+function watchPixelRatio(): void {
+  const query = window.matchMedia(`(resolution: ${devicePixelRatio()}dppx)`);
+  query.addEventListener(
+    "change",
+    () => {
+      reposition();
+      reportHoleRectDelayed();
+      watchPixelRatio();
+    },
+    { once: true },
+  );
+}
+
+export function connectPreview(): void {
+  new ResizeObserver(() => fitHole()).observe($("canvas-wrap"));
+  new ResizeObserver(() => {
+    reposition();
+    reportHoleRectDelayed();
+  }).observe($("preview-hole"));
+  window.addEventListener("resize", () => {
+    reposition();
+    reportHoleRectDelayed();
+  });
+  onWindowMoved(reposition);
+  watchPixelRatio();
+
+  $("btn-play").addEventListener("click", togglePlay);
+  const scrub = $input("scrub");
+  scrub.addEventListener("input", () => {
+    if (state.playing) {
+      stopPlayback();
+      music?.pause();
+    }
+    seekFrame(Number(scrub.value));
+  });
+  for (const btn of document.querySelectorAll<HTMLElement>("#canvas-format .fmt-btn")) {
+    btn.addEventListener("click", () => {
+      const size = parseSizeValue(btn.dataset.size ?? "");
+      if (size) setCanvasSize(size.width, size.height);
+    });
+  }
+  $("btn-audio").addEventListener("click", () => $input("audio-file").click());
+  onFileChosen("audio-file", importMusic, "music");
+  onFileChosen("bg-sound-file", importBgSound, "background sound");
+}

@@ -1,0 +1,305 @@
+// Project lifecycle: autosave, switching, the project menu, the open dialog, the
+// title field, legacy and lyrics import, and the keyboard.
+import { errorText, invoke } from "./bridge";
+import { $, $input, focusInTextField, h, isShown, show } from "./dom";
+import { state } from "./state";
+import type { LyricLine, Project, ProjectSummary } from "./types";
+import {
+  applyAspect,
+  fitHole,
+  releaseMedia,
+  reloadBgSound,
+  reloadMusic,
+  reportHoleRect,
+  rerender,
+  seekFrame,
+  setScrubRange,
+  syncOverlayVisibility,
+  togglePlay,
+} from "./preview";
+import { clearLine, clearRange, markLine, nudgeLine, refreshLines, resetWaveform, selectLine } from "./timing";
+import { closePicker, renderInspector } from "./inspector";
+
+const SAVE_DELAY_MS = 600;
+let saveTimer: ReturnType<typeof setTimeout> | null = null;
+
+function setStatus(text: string): void {
+  $("save-status").textContent = text;
+}
+
+export function scheduleSave(): void {
+  setStatus("Saving…");
+  if (saveTimer !== null) clearTimeout(saveTimer);
+  saveTimer = setTimeout(() => void saveNow(), SAVE_DELAY_MS);
+}
+
+export async function saveNow(): Promise<void> {
+  if (saveTimer !== null) clearTimeout(saveTimer);
+  saveTimer = null;
+  try {
+    await invoke("save_project", { project: state.project });
+    setStatus("Saved");
+  } catch (err) {
+    console.error("save_project failed", err);
+    setStatus("Save failed");
+  }
+}
+
+/** Saves at once when an autosave is still waiting, so replacing the open project loses no edit. */
+export async function flushPendingSave(): Promise<void> {
+  if (saveTimer !== null) await saveNow();
+}
+
+function resetSelection(): void {
+  state.selectedLine = 0;
+  clearRange();
+}
+
+export async function switchProject(next: Project): Promise<void> {
+  await saveNow();
+  releaseMedia();
+  state.project = next;
+  resetSelection();
+  state.currentFrame = 0;
+  loadIntoPage();
+  setStatus("Saved");
+}
+
+export function loadIntoPage(): void {
+  const project = state.project;
+  $input("title").value = project.title;
+  applyAspect();
+  fitHole();
+  setScrubRange();
+  renderInspector();
+  refreshLines();
+  reloadMusic(project);
+  reloadBgSound(project);
+  resetWaveform();
+  seekFrame(0);
+  void reportHoleRect();
+}
+
+export async function newProject(): Promise<void> {
+  const project = await invoke<Project>("new_project");
+  await switchProject(project);
+}
+
+// --- save a copy ---
+
+async function saveCopy(): Promise<void> {
+  const answer = window.prompt("Save a copy as:", `${state.project.title || "Untitled"} copy`);
+  if (answer === null) return;
+  await flushPendingSave();
+  const copy = await invoke<Project>("duplicate_project", { project: state.project, title: answer });
+  state.project = copy;
+  $input("title").value = copy.title;
+  setStatus("Saved");
+}
+
+// --- project menu ---
+
+function runAction(action: () => Promise<void>): void {
+  action().catch((err) => window.alert(`Project action failed: ${errorText(err)}`));
+}
+
+function setMenuOpen(open: boolean): void {
+  const menu = $("project-dropdown");
+  if (isShown(menu) === open) return;
+  show(menu, open);
+  syncOverlayVisibility();
+}
+
+const menuActions: Record<string, () => Promise<void>> = {
+  new: newProject,
+  close: newProject,
+  open: openProjectDialog,
+  save: saveNow,
+  "save-as": saveCopy,
+};
+
+function connectMenu(): void {
+  $("btn-project-menu").addEventListener("click", (ev) => {
+    ev.stopPropagation();
+    setMenuOpen(!isShown($("project-dropdown")));
+  });
+  document.addEventListener("click", () => setMenuOpen(false));
+  for (const item of $("project-dropdown").querySelectorAll<HTMLElement>("[data-action]")) {
+    item.addEventListener("click", (ev) => {
+      ev.stopPropagation();
+      setMenuOpen(false);
+      const action = menuActions[item.dataset.action ?? ""];
+      if (action) runAction(action);
+    });
+  }
+}
+
+// --- open dialog ---
+
+function setModal(id: string, open: boolean): void {
+  show($(id), open);
+  syncOverlayVisibility();
+}
+
+async function openProjectDialog(): Promise<void> {
+  setModal("open-modal", true);
+  await rebuildOpenList();
+}
+
+async function rebuildOpenList(): Promise<void> {
+  const list = $("open-list");
+  const projects = await invoke<ProjectSummary[]>("list_projects");
+  list.replaceChildren();
+  if (projects.length === 0) {
+    list.append(h("div", { class: "empty" }, "No saved projects yet."));
+    return;
+  }
+  for (const summary of projects) list.append(openRow(summary));
+}
+
+function openRow(summary: ProjectSummary): HTMLElement {
+  const title = summary.title || "Untitled";
+  const isOpen = summary.id === state.project.id;
+  const main = h(
+    "button",
+    { class: "open-main" },
+    h("span", { class: "open-title" }, title),
+    summary.updatedAt !== 0 ? h("span", { class: "open-date" }, `Edited ${new Date(summary.updatedAt).toLocaleString()}`) : null,
+  );
+  main.addEventListener("click", () => runAction(() => openFromDialog(summary.id)));
+  let side: HTMLElement;
+  if (isOpen) {
+    side = h("span", { class: "badge" }, "Open");
+  } else {
+    side = h("button", { class: "btn danger small" }, "Delete");
+    side.addEventListener("click", () =>
+      runAction(async () => {
+        if (!window.confirm(`Delete "${title}"? This can't be undone.`)) return;
+        await invoke("delete_project", { id: summary.id });
+        await rebuildOpenList();
+      }),
+    );
+  }
+  return h("div", { class: isOpen ? "open-row current" : "open-row" }, main, side);
+}
+
+async function openFromDialog(id: string): Promise<void> {
+  try {
+    if (id !== state.project.id) {
+      const project = await invoke<Project | null>("load_project", { id });
+      if (project) await switchProject(project);
+    }
+  } finally {
+    setModal("open-modal", false);
+  }
+}
+
+// --- legacy and lyrics import ---
+
+async function importLegacy(file: File): Promise<void> {
+  const project = await invoke<Project>("import_legacy", { text: await file.text() });
+  await flushPendingSave();
+  releaseMedia();
+  state.project = project;
+  resetSelection();
+  loadIntoPage();
+  scheduleSave();
+}
+
+async function importLyrics(): Promise<void> {
+  const text = ($("lyrics-text") as HTMLTextAreaElement).value;
+  const lines = await invoke<LyricLine[]>("parse_lyrics", { text });
+  state.project.lines = lines;
+  resetSelection();
+  setModal("lyrics-modal", false);
+  refreshLines();
+  rerender();
+  scheduleSave();
+}
+
+function connectImports(): void {
+  const legacy = $input("legacy-file");
+  $("btn-legacy").addEventListener("click", () => legacy.click());
+  legacy.addEventListener("change", () => {
+    const file = legacy.files?.[0];
+    legacy.value = "";
+    if (!file) return;
+    importLegacy(file).catch((err) => window.alert(`Legacy import failed: ${errorText(err)}`));
+  });
+  $("btn-lyrics").addEventListener("click", () => setModal("lyrics-modal", true));
+  $("lyrics-cancel").addEventListener("click", () => setModal("lyrics-modal", false));
+  $("lyrics-import").addEventListener("click", () => {
+    importLyrics().catch((err) => console.error("parse_lyrics failed", err));
+  });
+  $("open-cancel").addEventListener("click", () => setModal("open-modal", false));
+}
+
+// --- title, save button, keyboard ---
+
+function connectTitle(): void {
+  const title = $input("title");
+  title.addEventListener("input", () => {
+    state.project.title = title.value;
+    scheduleSave();
+  });
+  $("btn-save").addEventListener("click", () => void saveNow());
+}
+
+function onKey(ev: KeyboardEvent): void {
+  const mod = ev.metaKey || ev.ctrlKey;
+  if (mod && ev.key.toLowerCase() === "s") {
+    ev.preventDefault();
+    if (ev.shiftKey) runAction(saveCopy);
+    else void saveNow();
+    return;
+  }
+  if (ev.key === "Escape" && state.pickerOpen) {
+    ev.preventDefault();
+    closePicker();
+    return;
+  }
+  if (ev.key === "Escape" && state.rangeEnd !== null) {
+    ev.preventDefault();
+    clearRange();
+    refreshLines();
+    return;
+  }
+  if (focusInTextField() || mod || ev.altKey) return;
+  const lines = state.project.lines.length;
+  switch (ev.key) {
+    case " ":
+      togglePlay();
+      break;
+    case "t":
+    case "T":
+      markLine();
+      break;
+    case "ArrowLeft":
+      nudgeLine(ev.shiftKey ? -0.5 : -0.05);
+      break;
+    case "ArrowRight":
+      nudgeLine(ev.shiftKey ? 0.5 : 0.05);
+      break;
+    case "Backspace":
+      clearLine();
+      break;
+    case "ArrowDown":
+      if (lines > 0) selectLine(Math.min(lines - 1, state.selectedLine + 1));
+      break;
+    case "ArrowUp":
+      if (lines > 0) selectLine(Math.max(0, state.selectedLine - 1));
+      break;
+    default:
+      return;
+  }
+  ev.preventDefault();
+}
+
+export function connectProjectHandling(): void {
+  connectMenu();
+  connectImports();
+  connectTitle();
+  window.addEventListener("keydown", onKey);
+  // Best effort: an edit made in the last moments before the window closes still goes out.
+  window.addEventListener("pagehide", () => void flushPendingSave());
+}

@@ -1,0 +1,422 @@
+// The timing strip: the lyric list, the zoomable waveform with its ruler, the
+// draggable regions, the playhead and the export range.
+import { invoke } from "./bridge";
+import { $, $input, devicePixelRatio, h, show } from "./dom";
+import { fps, songLen, state } from "./state";
+import { roundMs, timeText, timeTextShort } from "./lib/time";
+import {
+  basePps,
+  clampLow,
+  clampZoom,
+  displayedEnd,
+  dragRegion,
+  exportRange as computeRange,
+  followScroll,
+  isTimed,
+  nudged,
+  peakIndex,
+  peaksRequest,
+  rulerStep,
+  rulerTicks,
+  scrollForAnchor,
+  sliderFromZoom,
+  zoomFromSlider,
+  zoomLabel,
+  type DragMode,
+  type ExportRange,
+} from "./lib/timeline";
+import { musicTime, rerender, seekFrame, togglePlay } from "./preview";
+import { scheduleSave } from "./project";
+import { startAutoTime } from "./dialogs";
+
+const RULER_H = 22;
+const PEAKS_DELAY_MS = 60;
+const DRAG_THRESHOLD_PX = 2;
+
+let peaks: number[] = [];
+let peaksStart = 0;
+let peaksEnd = 0;
+let peaksRequestId = 0;
+let peaksTimer: ReturnType<typeof setTimeout> | null = null;
+let scrubbing = false;
+let dragging = false;
+
+const area = () => $("sync-wave-scroll");
+
+function areaWidth(): number {
+  return area().clientWidth;
+}
+
+function pps(): number {
+  return basePps(areaWidth(), songLen()) * state.zoom;
+}
+
+// --- export range ---
+
+export function exportRange(): ExportRange | null {
+  return computeRange(state.project.lines, state.selectedLine, state.rangeEnd);
+}
+
+function updateRangeUi(): void {
+  const range = exportRange();
+  show($("range-pill"), range !== null);
+  $("range-text").textContent = range ? `Export lines ${range.lo + 1}–${range.hi + 1}` : "";
+  $("btn-export").textContent = range ? "Export Range" : "Export";
+}
+
+export function clearRange(): void {
+  state.rangeEnd = null;
+  updateRangeUi();
+}
+
+// --- lyric list ---
+
+function lineRow(index: number, range: ExportRange | null): HTMLElement {
+  const line = state.project.lines[index];
+  const timed = isTimed(line);
+  const classes = ["sline", `kind-${line.kind}`];
+  if (index === state.selectedLine) classes.push("active");
+  if (timed) classes.push("timed");
+  if (range && index >= range.lo && index <= range.hi) classes.push("in-range");
+  const row = h(
+    "div",
+    { class: classes.join(" "), title: "Click to select · Shift-click to set the export range end" },
+    h("span", { class: "ln-num" }, String(index + 1)),
+    h("span", { class: "ln-dot" }),
+    h("span", { class: "ln-text" }, line.text || "—"),
+    h("span", { class: timed ? "ln-time" : "ln-time unset" }, timed ? timeText(line.startSec) : "—"),
+  );
+  row.addEventListener("click", (ev) => {
+    if (ev.shiftKey) {
+      state.rangeEnd = index === state.selectedLine ? null : index;
+      refreshLines();
+      return;
+    }
+    clearRange();
+    state.selectedLine = index;
+    refreshLines();
+    const current = state.project.lines[index];
+    if (current && isTimed(current)) seekFrame(current.startSec * fps());
+  });
+  return row;
+}
+
+export function refreshLines(): void {
+  const range = exportRange();
+  updateRangeUi();
+  const list = $("line-list");
+  list.replaceChildren(...state.project.lines.map((_, i) => lineRow(i, range)));
+  renderRegions();
+  const lines = state.project.lines;
+  $("sync-count").textContent = `${lines.filter(isTimed).length}/${lines.length} timed`;
+}
+
+/** Selects a line from the keyboard and brings its row to the middle of the list. */
+export function selectLine(index: number): void {
+  state.selectedLine = index;
+  refreshLines();
+  $("line-list").children[index]?.scrollIntoView({ block: "center" });
+}
+
+// --- timing edits ---
+
+function selected() {
+  return state.project.lines[state.selectedLine];
+}
+
+function afterEdit(): void {
+  refreshLines();
+  rerender();
+  scheduleSave();
+}
+
+export function markLine(): void {
+  const line = selected();
+  if (!line) return;
+  line.startSec = roundMs(musicTime() ?? state.currentFrame / fps());
+  if (state.selectedLine < state.project.lines.length - 1) state.selectedLine += 1;
+  afterEdit();
+  $("line-list").children[state.selectedLine]?.scrollIntoView({ block: "nearest" });
+}
+
+export function nudgeLine(delta: number): void {
+  const line = selected();
+  if (!line || !isTimed(line)) return;
+  line.startSec = nudged(line.startSec, delta);
+  afterEdit();
+}
+
+export function clearLine(): void {
+  const line = selected();
+  if (!line) return;
+  line.startSec = null;
+  line.endSec = null;
+  afterEdit();
+}
+
+// --- drawing ---
+
+function renderRegions(): void {
+  const layer = $("sync-regions");
+  const lines = state.project.lines;
+  const L = songLen();
+  const scale = pps();
+  const regions: HTMLElement[] = [];
+  lines.forEach((line, index) => {
+    if (!isTimed(line)) return;
+    const end = displayedEnd(lines, index, L);
+    const classes = ["region"];
+    if (line.kind === "section") classes.push("section");
+    if (index === state.selectedLine) classes.push("active");
+    const region = h(
+      "div",
+      {
+        class: classes.join(" "),
+        title: `${line.text}\n${timeText(line.startSec)} → ${timeText(end)}`,
+        style: { left: `${line.startSec * scale}px`, width: `${Math.max(2, (end - line.startSec) * scale)}px` },
+      },
+      h("span", { class: "rg-label" }, line.text || "—"),
+    );
+    const startHandle = h("div", { class: "rg-handle start" });
+    const endHandle = h("div", { class: "rg-handle end" });
+    region.append(startHandle, endHandle);
+    region.addEventListener("pointerdown", (ev) => {
+      const target = ev.target as HTMLElement;
+      const mode: DragMode = target === startHandle ? "start" : target === endHandle ? "end" : "move";
+      beginDrag(ev, index, mode);
+    });
+    regions.push(region);
+  });
+  layer.replaceChildren(...regions);
+}
+
+function drawRuler(): void {
+  const scale = pps();
+  const step = rulerStep(scale);
+  $("sync-ruler").replaceChildren(
+    ...rulerTicks(songLen(), step).map((t) =>
+      h("div", { class: "tick", style: { left: `${t * scale}px` } }, h("span", {}, timeTextShort(t))),
+    ),
+  );
+}
+
+function canvasHeight(): number {
+  return Math.max(40, area().clientHeight - RULER_H);
+}
+
+function drawWaveform(): void {
+  const canvas = $("sync-wave") as HTMLCanvasElement;
+  const scroll = area().scrollLeft;
+  const scale = pps();
+  const L = songLen();
+  const total = Math.round(L * scale);
+  const visible = Math.max(0, Math.min(areaWidth(), total - scroll));
+  if (total === 0 || visible === 0) {
+    canvas.style.width = "0px";
+    canvas.width = 0;
+    return;
+  }
+  const ratio = devicePixelRatio();
+  const cssH = canvasHeight();
+  canvas.style.left = `${scroll}px`;
+  canvas.style.width = `${visible}px`;
+  canvas.style.height = `${cssH}px`;
+  canvas.width = Math.round(visible * ratio);
+  canvas.height = Math.round(cssH * ratio);
+  const ctx = canvas.getContext("2d");
+  if (!ctx) return;
+  ctx.clearRect(0, 0, canvas.width, canvas.height);
+  const n = peaks.length;
+  if (!(peaksEnd > peaksStart) || n === 0) return;
+  ctx.fillStyle = "#9a9ab4";
+  const room = canvas.height - 8 * ratio;
+  for (let c = 0; c < canvas.width; c++) {
+    const s = (scroll + c / ratio) / scale;
+    if (s > L) break;
+    const i = peakIndex(s, peaksStart, peaksEnd, n);
+    if (i < 0) continue;
+    const bar = Math.max(1, peaks[i] * room);
+    ctx.fillRect(c, (canvas.height - bar) / 2, 1, bar);
+  }
+}
+
+function placePlayhead(): number {
+  const x = (state.currentFrame / fps()) * pps();
+  $("sync-playhead").style.left = `${x}px`;
+  return x;
+}
+
+export function showTime(): void {
+  $("sync-time").replaceChildren(
+    h("b", {}, timeText(state.currentFrame / fps())),
+    h("span", { class: "dim" }, ` / ${timeText(songLen())}`),
+  );
+  const x = placePlayhead();
+  if (dragging) return;
+  const el = area();
+  const next = followScroll(x, el.scrollLeft, el.clientWidth);
+  if (next !== null) el.scrollLeft = next;
+}
+
+export function layoutTimeline(): void {
+  const W = areaWidth();
+  const scale = pps();
+  $("sync-wave-inner").style.width = `${Math.max(W, Math.round(songLen() * scale))}px`;
+  drawWaveform();
+  drawRuler();
+  renderRegions();
+  placePlayhead();
+  $("sync-zoom-val").textContent = zoomLabel(state.zoom);
+  const slider = $input("sync-zoom");
+  if (document.activeElement !== slider) slider.value = String(sliderFromZoom(state.zoom));
+  schedulePeaks();
+}
+
+// --- peaks ---
+
+function schedulePeaks(): void {
+  if (peaksTimer !== null) clearTimeout(peaksTimer);
+  peaksTimer = setTimeout(() => {
+    peaksTimer = null;
+    fetchPeaks();
+  }, PEAKS_DELAY_MS);
+}
+
+function fetchPeaks(): void {
+  const audio = state.project.audio;
+  if (!audio) {
+    peaks = [];
+    peaksStart = peaksEnd = 0;
+    return;
+  }
+  const req = peaksRequest(songLen(), pps(), area().scrollLeft, areaWidth(), devicePixelRatio());
+  const id = ++peaksRequestId;
+  invoke<number[]>("waveform_range", { assetId: audio.assetId, ...req })
+    .then((values) => {
+      if (id !== peaksRequestId) return;
+      peaks = values;
+      peaksStart = req.startSec;
+      peaksEnd = req.endSec;
+      drawWaveform();
+    })
+    .catch((err) => console.error("waveform_range failed", err));
+}
+
+export function resetWaveform(): void {
+  peaks = [];
+  peaksStart = peaksEnd = 0;
+  peaksRequestId++; // answers for the previous song are dropped
+  layoutTimeline();
+  if (state.project.audio) {
+    if (peaksTimer !== null) clearTimeout(peaksTimer);
+    peaksTimer = null;
+    fetchPeaks();
+  }
+}
+
+// --- zoom ---
+
+function zoomTo(z: number, anchor = areaWidth() / 2): void {
+  const el = area();
+  const second = (el.scrollLeft + anchor) / pps();
+  state.zoom = clampZoom(z);
+  layoutTimeline();
+  el.scrollLeft = scrollForAnchor(second, pps(), anchor);
+}
+
+// --- dragging and scrubbing ---
+
+function beginDrag(ev: PointerEvent, index: number, mode: DragMode): void {
+  ev.preventDefault();
+  ev.stopPropagation();
+  state.selectedLine = index;
+  refreshLines();
+  const lines = state.project.lines;
+  const line = lines[index];
+  if (!isTimed(line)) return;
+  const from = { start: line.startSec, end: displayedEnd(lines, index, songLen()), songLen: songLen() };
+  const x0 = ev.clientX;
+  const y0 = ev.clientY;
+  let moved = false;
+  const onMove = (e: PointerEvent) => {
+    if (!moved && Math.hypot(e.clientX - x0, e.clientY - y0) <= DRAG_THRESHOLD_PX) return;
+    moved = true;
+    dragging = true;
+    const times = dragRegion(mode, from, (e.clientX - x0) / pps());
+    if (mode !== "end") line.startSec = times.startSec;
+    line.endSec = times.endSec;
+    refreshLines();
+  };
+  const onUp = () => {
+    window.removeEventListener("pointermove", onMove);
+    window.removeEventListener("pointerup", onUp);
+    window.removeEventListener("pointercancel", onUp);
+    if (moved) {
+      rerender();
+      scheduleSave();
+    } else if (isTimed(line)) {
+      seekFrame(line.startSec * fps());
+    }
+    setTimeout(() => {
+      dragging = false;
+    }, 0);
+  };
+  window.addEventListener("pointermove", onMove);
+  window.addEventListener("pointerup", onUp);
+  window.addEventListener("pointercancel", onUp);
+}
+
+function seekAtPointer(clientX: number): void {
+  const left = $("sync-wave-inner").getBoundingClientRect().left;
+  const t = clampLow((clientX - left) / pps(), 0, songLen());
+  seekFrame(t * fps());
+}
+
+export function connectTiming(): void {
+  const el = area();
+  el.addEventListener("mousedown", (ev) => {
+    if (dragging || (ev.target as HTMLElement).closest(".region")) return;
+    scrubbing = true;
+    ev.preventDefault();
+    seekAtPointer(ev.clientX);
+  });
+  window.addEventListener("mousemove", (ev) => {
+    if (scrubbing) seekAtPointer(ev.clientX);
+  });
+  window.addEventListener("mouseup", () => {
+    scrubbing = false;
+  });
+  el.addEventListener("scroll", () => {
+    drawWaveform();
+    schedulePeaks();
+  });
+  el.addEventListener(
+    "wheel",
+    (ev) => {
+      if (ev.ctrlKey || ev.metaKey) {
+        ev.preventDefault();
+        const anchor = ev.clientX - el.getBoundingClientRect().left;
+        zoomTo(state.zoom * Math.exp(-0.0015 * ev.deltaY), anchor);
+      } else if (ev.deltaX === 0 && ev.deltaY !== 0 && state.zoom > 1) {
+        ev.preventDefault();
+        el.scrollLeft += ev.deltaY;
+      }
+    },
+    { passive: false },
+  );
+  new ResizeObserver(() => layoutTimeline()).observe(el);
+
+  const slider = $input("sync-zoom");
+  slider.addEventListener("input", () => zoomTo(zoomFromSlider(Number(slider.value))));
+  $("sync-zoom-val").addEventListener("click", () => zoomTo(1));
+  $("sync-tb-play").addEventListener("click", togglePlay);
+  $("sync-back2").addEventListener("click", () => seekFrame(state.currentFrame - 2 * fps()));
+  $("sync-fwd2").addEventListener("click", () => seekFrame(state.currentFrame + 2 * fps()));
+  $("sync-mark").addEventListener("click", markLine);
+  $("sync-clear").addEventListener("click", clearLine);
+  $("sync-autotime").addEventListener("click", () => void startAutoTime());
+  $("range-clear").addEventListener("click", () => {
+    clearRange();
+    refreshLines();
+  });
+}
