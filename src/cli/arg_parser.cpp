@@ -20,6 +20,17 @@ StyledText text(std::string_view s, Style style = Style::Plain) {
 
 bool looks_like_option(std::string_view word) { return word.size() >= 2 && word[0] == '-'; }
 
+// "--name=value" -> ("name", "value"); "--name" -> ("name", none).
+struct LongWord {
+    std::string name;
+    std::optional<std::string> value;
+};
+LongWord split_long(const std::string& word) {
+    auto eq = word.find('=');
+    if (eq == std::string::npos) return {word.substr(2), std::nullopt};
+    return {word.substr(2, eq - 2), word.substr(eq + 1)};
+}
+
 // Error messages, worded as users of the usual argument parsers know them.
 StyledText unexpected_argument(std::string_view word) {
     return text("unexpected argument '").add(word, Style::Invalid).add("' found");
@@ -84,11 +95,9 @@ private:
                 continue;
             }
             if (w.starts_with("--")) {
-                auto eq = w.find('=');
-                std::string name = w.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+                auto [name, value] = split_long(w);
                 bool is_help = name == "help", is_version = top && name == "version";
-                if ((is_help || is_version) && eq != std::string::npos)
-                    return error(value_for_flag(w.substr(eq + 1), "--" + name), usage_text);
+                if ((is_help || is_version) && value) return error(value_for_flag(*value, "--" + name), usage_text);
                 if (is_help) return help(cmd, bin_path, top);
                 if (is_version) return version();
                 return error(unexpected_argument("--" + name), usage_text);
@@ -202,7 +211,7 @@ private:
         auto known = [&](const std::string& w) {
             if (w == "--") return true;
             if (w.starts_with("--")) {
-                auto name = std::string_view(w).substr(2, w.find('=') == std::string::npos ? w.npos : w.find('=') - 2);
+                auto name = split_long(w).name;
                 return name == "help" || find_long(name) != nullptr;
             }
             return w[1] == 'h';
@@ -224,10 +233,7 @@ private:
                 continue;
             }
             if (!trailing && w.starts_with("--")) {
-                auto eq = w.find('=');
-                std::string name = w.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-                std::optional<std::string> value;
-                if (eq != std::string::npos) value = w.substr(eq + 1);
+                auto [name, value] = split_long(w);
                 if (name == "help") {
                     if (value) return error(value_for_flag(*value, "--help"), usage_text);
                     return help(cmd, bin_path, false);
