@@ -1,13 +1,22 @@
 // The executable's entry: "sorvel cli ..." runs the command line, anything
 // else starts the windowed editor.
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/run.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "cli") == 0) {
-        std::fprintf(stderr, "sorvel: the command line is not built yet\n");
-        return 1;
+    if (argc > 1 && std::string(argv[1]) == "cli") {
+        // A closed pipe ends the command quietly, as for any filter program.
+        std::signal(SIGPIPE, SIG_DFL);
+        std::vector<std::string> args;
+        args.reserve(argc - 1);
+        args.emplace_back(argv[0]);
+        for (int i = 2; i < argc; ++i) args.emplace_back(argv[i]);
+        return cli::run(std::move(args));
     }
-    std::fprintf(stderr, "sorvel: the windowed editor is not built yet\n");
+    std::fprintf(stderr, "sorvel: the windowed editor is not part of this build yet\n");
     return 1;
 }

@@ -1,0 +1,114 @@
+// lyrics import | list
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <variant>
+
+#include "cli/dispatch.h"
+#include "cli/shared.h"
+#include "cli/utf8.h"
+#include "lyrics/parse_lyrics.h"
+#include "util/numeric.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* not_utf8 = "stream did not contain valid UTF-8";
+
+// The whole file as UTF-8 text, or the system's reason.
+tl::expected<std::string, std::string> read_text_file(const std::string& path) {
+    struct Close {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return tl::unexpected<std::string>(std::strerror(errno));
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        std::size_t n = std::fread(buf, 1, sizeof buf, file.get());
+        text.append(buf, n);
+        if (n < sizeof buf) break;
+    }
+    if (std::ferror(file.get())) return tl::unexpected<std::string>(std::strerror(errno));
+    if (!is_valid_utf8(text)) return tl::unexpected<std::string>(not_utf8);
+    return text;
+}
+
+tl::expected<std::string, std::string> read_all(std::istream& in) {
+    errno = 0;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return tl::unexpected<std::string>(errno ? std::strerror(errno) : "read error");
+    if (!is_valid_utf8(text)) return tl::unexpected<std::string>(not_utf8);
+    return text;
+}
+
+util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {
+    // The input is read before the library is touched.
+    std::string text;
+    if (a.file) {
+        auto read = read_text_file(*a.file);
+        if (!read) return util::fail("reading " + *a.file + ": " + read.error());
+        text = std::move(*read);
+    } else {
+        auto read = read_all(io.in);
+        if (!read) return util::fail("reading stdin: " + read.error());
+        text = std::move(*read);
+    }
+
+    auto store = TRY(open_store());
+    auto project = TRY(load_project(store, a.project));
+    auto lines = lyrics::parse_lyrics(text);
+    if (lines.empty()) return util::fail("no lyric lines parsed from the input");
+    std::size_t sections = 0;
+    for (const auto& l : lines) sections += model::is_section(l.kind) ? 1 : 0;
+    if (a.json) io.out << to_json(lines) << "\n";
+
+    project.lines = std::move(lines);
+    auto saved = store.save_project(project);
+    if (!saved) return util::fail(saved.error().message());
+    io.out << "imported " << project.lines.size() - sections << " lines + " << sections << " section headers into "
+           << a.project << "\n";
+    return {};
+}
+
+std::string pad_right(std::string_view s, std::size_t width) {
+    std::string out(s);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+std::string pad_left(std::string_view s, std::size_t width) {
+    std::string out(s);
+    if (out.size() < width) out.insert(0, width - out.size(), ' ');
+    return out;
+}
+
+util::Result<void> lyrics_list(const LyricsListArgs& a, Io io) {
+    auto store = TRY(open_store());
+    auto project = TRY(load_project(store, a.project));
+    if (a.json) {
+        io.out << to_json(project.lines) << "\n";
+        return {};
+    }
+    for (const auto& l : project.lines) {
+        std::string start = l.start_sec ? num::fixed(*l.start_sec, 2) : std::string("--");
+        io.out << l.id << "  " << pad_right(model::json_name(l.kind), 7) << " " << pad_left(start, 8) << "  " << l.text
+               << "\n";
+    }
+    return {};
+}
+
+}  // namespace
+
+util::Result<void> lyrics_cmd(const LyricsCmd& cmd, Io io) {
+    return std::visit(
+        [&](const auto& a) -> util::Result<void> {
+            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, LyricsImportArgs>) return lyrics_import(a, io);
+            else return lyrics_list(a, io);
+        },
+        cmd);
+}
+
+}  // namespace cli

@@ -1,0 +1,112 @@
+// project new | list | show | update
+#include <chrono>
+#include <system_error>
+#include <variant>
+
+#include "cli/dispatch.h"
+#include "cli/shared.h"
+#include "model/uid.h"
+#include "util/numeric.h"
+
+namespace cli {
+
+namespace {
+
+// Unix milliseconds now; 0 when the clock reads before the epoch.
+std::int64_t now_ms() {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::system_clock::now().time_since_epoch())
+                  .count();
+    return ms < 0 ? 0 : static_cast<std::int64_t>(ms);
+}
+
+bool metadata_readable(const std::string& path) {
+    std::error_code ec;
+    (void)std::filesystem::status(path, ec);
+    return !ec;
+}
+
+util::Result<void> save(store::Store& store, const model::Project& project) {
+    auto saved = store.save_project(project);
+    if (!saved) return util::fail(saved.error().message());
+    return {};
+}
+
+util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
+    auto store = TRY(open_store());
+    auto project = model::Project::empty(model::uid());
+    project.title = a.title;
+    project.created_at = project.updated_at = now_ms();
+    if (a.audio) {
+        // The project is saved only after the import, so a failure leaves nothing behind.
+        if (!metadata_readable(*a.audio)) return util::fail("audio file not found: " + *a.audio);
+        auto audio = store.import_audio(*a.audio);
+        if (!audio) return util::fail(audio.error().message());
+        io.out << "imported audio: " << audio->name << " (" << num::fixed(audio->duration_sec, 1) << "s)\n";
+        project.audio = std::move(*audio);
+    }
+    TRY_VOID(save(store, project));
+    if (a.json)
+        io.out << to_json(project) << "\n";
+    else
+        io.out << "created project " << project.id << "\n";
+    return {};
+}
+
+util::Result<void> project_list(const ProjectListArgs& a, Io io) {
+    auto store = TRY(open_store());
+    auto list = store.list_projects();
+    if (!list) return util::fail(list.error().message());
+    if (a.json) {
+        io.out << to_json(*list) << "\n";
+    } else if (list->empty()) {
+        io.out << "(library is empty)\n";
+    } else {
+        for (const auto& s : *list) io.out << s.id << "  " << s.title << "\n";
+    }
+    return {};
+}
+
+util::Result<void> project_show(const ProjectShowArgs& a, Io io) {
+    auto store = TRY(open_store());
+    auto project = TRY(load_project(store, a.project));
+    io.out << to_json(project) << "\n";
+    return {};
+}
+
+// Every check runs before the one save, so a failed update changes nothing.
+util::Result<void> project_update(const ProjectUpdateArgs& a, Io io) {
+    auto store = TRY(open_store());
+    auto project = TRY(load_project(store, a.project));
+    if (a.bpm) {
+        float bpm = *a.bpm;
+        if (!(bpm >= 20.0f && bpm <= 300.0f))
+            return util::fail("bpm " + num::shortest(bpm) + " out of range (20–300)");
+        project.bpm = bpm;
+    }
+    if (a.title) project.title = *a.title;
+    if (a.resolution) {
+        auto [w, h] = TRY(resolution_preset(*a.resolution));
+        project.width = w;
+        project.height = h;
+    }
+    TRY_VOID(save(store, project));
+    io.out << "updated " << project.id << "\n";
+    return {};
+}
+
+}  // namespace
+
+util::Result<void> project_cmd(const ProjectCmd& cmd, Io io) {
+    return std::visit(
+        [&](const auto& a) -> util::Result<void> {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, ProjectNewArgs>) return project_new(a, io);
+            else if constexpr (std::is_same_v<A, ProjectListArgs>) return project_list(a, io);
+            else if constexpr (std::is_same_v<A, ProjectShowArgs>) return project_show(a, io);
+            else return project_update(a, io);
+        },
+        cmd);
+}
+
+}  // namespace cli

@@ -1,0 +1,119 @@
+#include "cli/shared.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "cli/app_config.h"
+#include "cli/utf8.h"
+#include "json/reader.h"
+
+namespace cli {
+
+namespace {
+
+std::optional<std::string> process_env(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v) return std::nullopt;
+    return std::string(v);
+}
+
+// The per-user data directory of the XDG base-directory rules: an absolute
+// $XDG_DATA_HOME, else ~/.local/share.
+std::optional<std::filesystem::path> user_data_dir(const EnvLookup& env) {
+    if (auto xdg = env("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) return *xdg;
+    std::optional<std::string> home = env("HOME");
+    if (!home || home->empty()) {
+        home.reset();
+        std::array<char, 4096> buf{};
+        passwd pw{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+            *found->pw_dir)
+            home = found->pw_dir;
+    }
+    if (!home) return std::nullopt;
+    return std::filesystem::path(*home) / ".local" / "share";
+}
+
+struct Preset {
+    std::string_view name;
+    std::uint32_t width, height;
+};
+constexpr std::array<Preset, 3> presets{{{"landscape", 1920, 1080}, {"vertical", 1080, 1920}, {"square", 1080, 1080}}};
+
+struct KindSpelling {
+    std::string_view typed, canonical;
+};
+constexpr std::array<KindSpelling, 9> kind_spellings{{
+    {"template", "template"},
+    {"templates", "template"},
+    {"background", "background"},
+    {"backgrounds", "background"},
+    {"timevisual", "timevisual"},
+    {"timevisuals", "timevisual"},
+    {"time-visual", "timevisual"},
+    {"time-visuals", "timevisual"},
+    {"hud", "timevisual"},
+}};
+
+}  // namespace
+
+util::Result<std::filesystem::path> app_data_dir(const EnvLookup& env, std::string_view app_config) {
+    if (auto dir = env("BRUMEL_STORE_DIR"); dir && is_valid_utf8(*dir)) return std::filesystem::path(*dir);
+    auto config = json::parse(app_config);
+    if (!config) return util::fail("reading the built-in application configuration: " + config.error().message());
+    auto id = config->find("identifier");
+    if (!config->is_object() || id == config->end() || !id->is_string())
+        return util::fail("the built-in application configuration has no \"identifier\" text");
+    auto base = user_data_dir(env);
+    if (!base) return util::fail("no OS data dir");
+    return *base / id->get<std::string>();
+}
+
+util::Result<std::filesystem::path> app_data_dir() { return app_data_dir(process_env, embedded_app_config()); }
+
+util::Result<store::Store> open_store() {
+    auto data = TRY(app_data_dir());
+    auto dir = data / "store";
+    auto opened = store::Store::open(dir);
+    if (!opened) return util::fail("opening store at " + dir.string() + ": " + opened.error().message());
+    return std::move(*opened);
+}
+
+util::Result<model::Project> load_project(store::Store& store, std::string_view id) {
+    auto found = store.load_project(id);
+    if (!found) return util::fail(found.error().message());
+    if (!*found) return util::fail("project " + std::string(id) + " not found (try `sorvel cli project list`)");
+    return std::move(**found);
+}
+
+util::Result<std::string_view> parse_kind(std::string_view typed) {
+    for (const auto& k : kind_spellings)
+        if (k.typed == typed) return k.canonical;
+    return util::fail("unknown kind `" + std::string(typed) + "` (valid: template, background, timevisual)");
+}
+
+util::Result<std::pair<std::uint32_t, std::uint32_t>> resolution_preset(std::string_view name) {
+    std::string valid;
+    for (const auto& p : presets) {
+        if (p.name == name) return std::pair{p.width, p.height};
+        if (!valid.empty()) valid += ", ";
+        valid += p.name;
+    }
+    return util::fail("unknown resolution `" + std::string(name) + "` (valid: " + valid + ")");
+}
+
+std::string to_json(const model::Project& project) { return project.serialize(json::Layout::Indented); }
+
+std::string to_json(const std::vector<model::LyricLine>& lines) {
+    return model::serialize_lines(lines, json::Layout::Indented);
+}
+
+std::string to_json(const std::vector<store::ProjectSummary>& summaries) {
+    return store::serialize(summaries, json::Layout::Indented);
+}
+
+}  // namespace cli

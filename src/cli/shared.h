@@ -1,0 +1,51 @@
+// What every command handler shares: where the project library lives, how it
+// is opened and a project loaded, the component kinds and canvas presets a
+// user may type, and the indented JSON the commands print.
+//
+// Every function fails with one plain message, the text the user sees after
+// "error: ". Nothing is cached: the library is found and opened per command.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/project.h"
+#include "store/project_summary.h"
+#include "store/store.h"
+#include "util/result.h"
+
+namespace cli {
+
+// Reads one environment variable as raw bytes; none when unset.
+using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
+
+// `BRUMEL_STORE_DIR` when set to valid UTF-8 (unchanged: relative stays
+// relative, empty means the working directory); otherwise the XDG data
+// directory joined with the configuration's "identifier".
+util::Result<std::filesystem::path> app_data_dir();
+util::Result<std::filesystem::path> app_data_dir(const EnvLookup& env, std::string_view app_config);
+
+// The library in "store" under the data directory, created when missing.
+util::Result<store::Store> open_store();
+
+// The project with this id, or "project {} not found (...)".
+util::Result<model::Project> load_project(store::Store& store, std::string_view id);
+
+// "template", "background" or "timevisual" for any accepted spelling.
+util::Result<std::string_view> parse_kind(std::string_view typed);
+
+// Width and height of "landscape", "vertical" or "square".
+util::Result<std::pair<std::uint32_t, std::uint32_t>> resolution_preset(std::string_view name);
+
+// Indented JSON (two spaces, keys in the record's order, no final newline).
+std::string to_json(const model::Project& project);
+std::string to_json(const std::vector<model::LyricLine>& lines);
+std::string to_json(const std::vector<store::ProjectSummary>& summaries);
+
+}  // namespace cli

@@ -1,0 +1,236 @@
+// project and lyrics commands against a temporary library.
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "cli/shared.h"
+#include "cli_test_support.h"
+
+namespace {
+
+using cli_test::run_cli;
+
+class ProjectCommands : public ::testing::Test {
+protected:
+    cli_test::TempDir tmp;
+    cli_test::ScopedEnv env{"BRUMEL_STORE_DIR", tmp.path().string()};
+
+    // Creates a project and returns its id.
+    std::string create(const std::string& title = "Song") {
+        auto o = run_cli({"project", "new", "--title", title});
+        EXPECT_EQ(o.code, 0) << o.err;
+        const std::string prefix = "created project ";
+        EXPECT_EQ(o.out.rfind(prefix, 0), 0u) << o.out;
+        return o.out.substr(prefix.size(), o.out.size() - prefix.size() - 1);
+    }
+    model::Project stored(const std::string& id) {
+        auto store = cli::open_store();
+        EXPECT_TRUE(store);
+        auto p = cli::load_project(*store, id);
+        EXPECT_TRUE(p) << p.error().message();
+        return p ? *p : model::Project{};
+    }
+    void save(const model::Project& p) {
+        auto store = cli::open_store();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->save_project(p));
+    }
+    std::size_t project_count() {
+        auto store = cli::open_store();
+        auto list = store->list_projects();
+        return list ? list->size() : 0;
+    }
+};
+
+TEST_F(ProjectCommands, EmptyLibrary) {
+    auto o = run_cli({"project", "list"});
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.out, "(library is empty)\n");
+    EXPECT_EQ(run_cli({"project", "list", "--json"}).out, "[]\n");
+}
+
+TEST_F(ProjectCommands, NewSavesTheProjectWithItsTitleAndTimes) {
+    auto id = create("");
+    auto p = stored(id);
+    EXPECT_EQ(p.title, "");
+    EXPECT_GT(p.created_at, 0);
+    EXPECT_EQ(p.fps, 30u);
+    EXPECT_FALSE(p.audio);
+    auto list = run_cli({"project", "list"});
+    EXPECT_EQ(list.out, id + "  \n");
+}
+
+TEST_F(ProjectCommands, NewWithMissingAudioSavesNothing) {
+    auto o = run_cli({"project", "new", "--title", "x", "--audio", (tmp / "missing.wav").string()});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "error: audio file not found: " + (tmp / "missing.wav").string() + "\n");
+    EXPECT_EQ(project_count(), 0u);
+}
+
+TEST_F(ProjectCommands, NewImportsAudioAndPrintsItBeforeTheJson) {
+    cli_test::make_tone(tmp / "tone.wav", 1.25);
+    auto o = run_cli({"project", "new", "--title", "Tone", "--audio", (tmp / "tone.wav").string(), "--json"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    const std::string first = "imported audio: tone.wav (1.3s)\n{\n  \"version\": ";
+    EXPECT_EQ(o.out.rfind(first, 0), 0u) << o.out;
+    EXPECT_EQ(o.out.substr(o.out.size() - 2), "}\n");
+    auto printed = model::Project::deserialize(o.out.substr(o.out.find('{')));
+    ASSERT_TRUE(printed) << printed.error().message();
+    auto p = stored(printed->id);
+    ASSERT_TRUE(p.audio);
+    EXPECT_EQ(p.audio->name, "tone.wav");
+    EXPECT_TRUE(std::filesystem::exists(tmp / "store/assets" / p.audio->asset_id));
+}
+
+TEST_F(ProjectCommands, ShowPrintsTheStoredProject) {
+    auto id = create("Shown");
+    auto o = run_cli({"project", "show", "--project", id});
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.out, cli::to_json(stored(id)) + "\n");
+    auto missing = run_cli({"project", "show", "--project", "nope"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "error: project nope not found (try `sorvel cli project list`)\n");
+}
+
+TEST_F(ProjectCommands, ListsMostRecentlyUpdatedFirst) {
+    auto a = create("A");
+    auto b = create("B");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a later millisecond than b's save
+    ASSERT_EQ(run_cli({"project", "update", "--project", a}).code, 0);
+    EXPECT_EQ(run_cli({"project", "list"}).out, a + "  A\n" + b + "  B\n");
+    auto json = run_cli({"project", "list", "--json"}).out;
+    EXPECT_EQ(json.rfind("[\n  {\n    \"id\": \"" + a + "\",\n    \"title\": \"A\",\n    \"updatedAt\": ", 0), 0u)
+        << json;
+}
+
+TEST_F(ProjectCommands, UpdateChecksTempoRangeAndPreset) {
+    auto id = create();
+    struct Case {
+        std::vector<std::string> options;
+        std::string error;  // empty: succeeds
+    };
+    const std::vector<Case> cases = {
+        {{"--bpm", "20"}, ""},
+        {{"--bpm", "300"}, ""},
+        {{"--bpm", "19.99"}, "bpm 19.99 out of range (20–300)"},
+        {{"--bpm", "300.5"}, "bpm 300.5 out of range (20–300)"},
+        {{"--bpm=nan"}, "bpm NaN out of range (20–300)"},
+        {{"--bpm=-inf"}, "bpm -inf out of range (20–300)"},
+        {{"--bpm", "10"}, "bpm 10 out of range (20–300)"},
+        {{"--resolution", "Landscape"}, "unknown resolution `Landscape` (valid: landscape, vertical, square)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"project", "update", "--project", id};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        auto o = run_cli(words);
+        if (c.error.empty()) {
+            EXPECT_EQ(o.code, 0) << o.err;
+            EXPECT_EQ(o.out, "updated " + id + "\n");
+        } else {
+            EXPECT_EQ(o.code, 1);
+            EXPECT_EQ(o.err, "error: " + c.error + "\n");
+            EXPECT_EQ(o.out, "");
+        }
+    }
+    EXPECT_EQ(stored(id).bpm, 300.0f);
+}
+
+TEST_F(ProjectCommands, FailedUpdateChangesNothing) {
+    auto id = create("Old");
+    auto before = stored(id);
+    auto o = run_cli({"project", "update", "--project", id, "--bpm", "90", "--title", "New", "--resolution", "wide"});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(stored(id), before);
+
+    ASSERT_EQ(run_cli({"project", "update", "--project", id, "--bpm", "90", "--title=", "--resolution", "vertical"})
+                  .code,
+              0);
+    auto after = stored(id);
+    EXPECT_EQ(after.bpm, 90.0f);
+    EXPECT_EQ(after.title, "");
+    EXPECT_EQ(after.width, 1080u);
+    EXPECT_EQ(after.height, 1920u);
+    EXPECT_GE(after.updated_at, before.updated_at);
+}
+
+TEST_F(ProjectCommands, LyricsImportCountsLinesAndSections) {
+    auto id = create();
+    auto o = run_cli({"lyrics", "import", "--project", id}, "[Verse]\nfirst line\nsecond line\n");
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out, "imported 2 lines + 1 section headers into " + id + "\n");
+    auto p = stored(id);
+    ASSERT_EQ(p.lines.size(), 3u);
+    EXPECT_EQ(p.lines[0].kind, model::LineKind::Section);
+    EXPECT_EQ(p.lines[1].text, "first line");
+
+    // A second import replaces every line.
+    cli_test::write_file(tmp / "lyrics.txt", "only one\n");
+    auto again = run_cli({"lyrics", "import", "--project", id, "--file", (tmp / "lyrics.txt").string()});
+    EXPECT_EQ(again.out, "imported 1 lines + 0 section headers into " + id + "\n");
+    EXPECT_EQ(stored(id).lines.size(), 1u);
+}
+
+TEST_F(ProjectCommands, LyricsImportJsonPrintsTheParsedLinesFirst) {
+    auto id = create();
+    auto o = run_cli({"lyrics", "import", "--project", id, "--json"}, "la la\n");
+    ASSERT_EQ(o.code, 0) << o.err;
+    auto split = o.out.find("]\n");
+    ASSERT_NE(split, std::string::npos);
+    auto lines = model::deserialize_lines(o.out.substr(0, split + 1));
+    ASSERT_TRUE(lines) << lines.error().message();
+    ASSERT_EQ(lines->size(), 1u);
+    EXPECT_EQ(*lines, stored(id).lines);
+    EXPECT_EQ(o.out.substr(split + 2), "imported 1 lines + 0 section headers into " + id + "\n");
+}
+
+TEST_F(ProjectCommands, LyricsImportFailures) {
+    auto id = create();
+    struct Case {
+        std::vector<std::string> words;
+        std::string input;
+        std::string error;
+    };
+    const std::string missing = (tmp / "missing.txt").string();
+    const std::vector<Case> cases = {
+        {{"lyrics", "import", "--project", id}, "\n  \n\n", "no lyric lines parsed from the input"},
+        {{"lyrics", "import", "--project", id}, "bad \xff byte\n", "reading stdin: stream did not contain valid UTF-8"},
+        {{"lyrics", "import", "--project", id, "--file", missing}, "", "reading " + missing + ": No such file or directory"},
+        {{"lyrics", "import", "--project", id, "--file", tmp.path().string()}, "",
+         "reading " + tmp.path().string() + ": Is a directory"},
+        // The input is read before the project is looked up.
+        {{"lyrics", "import", "--project", "nope", "--file", missing}, "", "reading " + missing + ": No such file or directory"},
+        {{"lyrics", "import", "--project", "nope"}, "text\n", "project nope not found (try `sorvel cli project list`)"},
+    };
+    for (const auto& c : cases) {
+        auto o = run_cli(c.words, c.input);
+        EXPECT_EQ(o.code, 1);
+        EXPECT_EQ(o.err, "error: " + c.error + "\n");
+        EXPECT_EQ(o.out, "");
+    }
+    EXPECT_TRUE(stored(id).lines.empty());
+}
+
+TEST_F(ProjectCommands, LyricsListColumns) {
+    auto id = create();
+    EXPECT_EQ(run_cli({"lyrics", "list", "--project", id}).out, "");
+    EXPECT_EQ(run_cli({"lyrics", "list", "--project", id, "--json"}).out, "[]\n");
+    auto p = stored(id);
+    p.lines = {
+        {"s1", "Verse", model::LineKind::Section, std::nullopt, std::nullopt},
+        {"v1", "at five", model::LineKind::Verse, 5.0, 7.0},
+        {"a1", "ooh", model::LineKind::Adlib, 12.5, std::nullopt},
+        {"c1", "long", model::LineKind::Chorus, 123.456, std::nullopt},
+    };
+    save(p);
+    auto o = run_cli({"lyrics", "list", "--project", id});
+    EXPECT_EQ(o.out,
+              "s1  section       --  Verse\n"
+              "v1  verse       5.00  at five\n"
+              "a1  adlib      12.50  ooh\n"
+              "c1  chorus    123.46  long\n");
+    EXPECT_EQ(run_cli({"lyrics", "list", "--project", id, "--json"}).out, cli::to_json(p.lines) + "\n");
+}
+
+}  // namespace
