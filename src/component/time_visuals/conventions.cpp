@@ -110,6 +110,10 @@ ClockParts clock_parts(double v) {
     return p;
 }
 
+std::int64_t percent(double progress) {
+    return num::round_to<std::int64_t>(num::clamp(progress, 0.0, 1.0) * 100);
+}
+
 double remaining(double t, double duration) { return num::max(duration - t, 0.0); }
 
 std::string m_ss(double v) {

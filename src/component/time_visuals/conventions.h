@@ -102,6 +102,9 @@ struct ClockParts {
 };
 ClockParts clock_parts(double v);
 
+// round(clamp(progress, 0, 1) × 100), halves away from zero.
+std::int64_t percent(double progress);
+
 // max(duration − t, 0), NaN counting as 0.
 double remaining(double t, double duration);
 
@@ -156,7 +159,8 @@ struct TextStyle {
 
 text::Layout lay_out(text::FontCtx& fonts, std::string_view s, const TextStyle& style);
 
-// The block's top-left corner at (x, y).
+// The block's top-left corner at (x, y). Text aligned in a box is a centre-
+// aligned layout with the box width as its measure, drawn at the box's left edge.
 void draw_text(scene::Scene& scene, const text::Layout& layout, double x, double y, const scene::Color& color);
 
 // Whether a line wider than its measure is still centred on the point (the

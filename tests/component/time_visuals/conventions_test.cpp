@@ -114,6 +114,9 @@ TEST(TimeVisualConventions, ClockTexts) {
     // Past the end of the song the remaining time is zero, not negative.
     EXPECT_EQ(tv::minus(tv::m_ss(tv::remaining(100, 90))), "-0:00");
     EXPECT_EQ(tv::pair("1:05", "3:40", false), "1:05 / 3:40");
+    EXPECT_EQ(tv::percent(0.125), 13);
+    EXPECT_EQ(tv::percent(1.7), 100);
+    EXPECT_EQ(tv::percent(kNaN), 0);
     EXPECT_EQ(tv::pair("1:05", "3:40", true), "1:05  /  3:40");
 }
 
