@@ -439,7 +439,8 @@ TEST_F(TimeVisualScene, AnalogWatchHandsFollowTheSong) {
     EXPECT_EQ(ids(g[4].run), ids(clock));
     EXPECT_DOUBLE_EQ(g[4].run.transform.f, 76.8 + 0.78 * 260);
     EXPECT_EQ(solid(g[4].run.brush).a, 153 / 255.0f);
-    const auto& bezel = std::get<scene::LinearGradient>(fills(s)[0].brush);
+    const auto watch = fills(s);
+    const auto& bezel = std::get<scene::LinearGradient>(watch[0].brush);
     EXPECT_EQ(bezel.start, (scene::Point{76.8, 76.8}));
     EXPECT_EQ(bezel.stops[1].color, scene::Color::rgb8(0xa8, 0xa2, 0x9e));
 }
