@@ -8,7 +8,18 @@
 
 #include "component/backgrounds/ember_glow.h"
 #include "component/templates/letter_dance.h"
+#include "component/time_visuals/analog_watch.h"
+#include "component/time_visuals/beat_dots.h"
+#include "component/time_visuals/big_clock.h"
+#include "component/time_visuals/cinematic_bar.h"
+#include "component/time_visuals/flip_clock.h"
+#include "component/time_visuals/minimal_corner.h"
 #include "component/time_visuals/none.h"
+#include "component/time_visuals/nixie_tubes.h"
+#include "component/time_visuals/seven_seg.h"
+#include "component/time_visuals/spectrum_bars.h"
+#include "component/time_visuals/tvpack_luxe.h"
+#include "component/time_visuals/waveform_scroll.h"
 
 namespace component {
 
@@ -40,6 +51,17 @@ const std::vector<Group<BackgroundFactory>>& background_groups() {
 const std::vector<Group<TimeVisualFactory>>& time_visual_groups() {
     static const std::vector<Group<TimeVisualFactory>> groups = {
         time_visuals::none::members,  // position 0
+        time_visuals::big_clock::members,  // position 1
+        time_visuals::minimal_corner::members,  // position 2
+        time_visuals::cinematic_bar::members,  // position 3
+        time_visuals::beat_dots::members,  // position 4
+        time_visuals::spectrum_bars::members,  // position 5
+        time_visuals::waveform_scroll::members,  // position 6
+        time_visuals::flip_clock::members,  // position 7
+        time_visuals::nixie_tubes::members,  // position 8
+        time_visuals::seven_seg::members,  // position 9
+        time_visuals::analog_watch::members,  // position 10
+        time_visuals::tvpack_luxe::members,  // positions 111–120
     };
     return groups;
 }

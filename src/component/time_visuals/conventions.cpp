@@ -1,0 +1,262 @@
+#include "component/time_visuals/conventions.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "anim/color.h"
+#include "util/numeric.h"
+
+namespace component::time_visuals {
+
+namespace {
+
+// "{:02}": at least two digits, zero-padded after any sign.
+std::string pad2(std::int64_t v) {
+    std::string s = std::to_string(v < 0 ? -v : v);
+    if (s.size() < 2) s.insert(0, 2 - s.size(), '0');
+    return v < 0 ? "-" + s : s;
+}
+
+const nlohmann::json* find(const nlohmann::json& config, std::string_view key) {
+    if (!config.is_object()) return nullptr;
+    const auto it = config.find(key);
+    return it == config.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+// ---- Configuration reads ----------------------------------------------------------
+
+double number(const nlohmann::json& config, std::string_view key) {
+    const auto* v = find(config, key);
+    return v && v->is_number() ? v->get<double>() : 0.0;
+}
+
+std::string_view text(const nlohmann::json& config, std::string_view key) {
+    const auto* v = find(config, key);
+    return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view{};
+}
+
+bool flag(const nlohmann::json& config, std::string_view key) {
+    const auto* v = find(config, key);
+    return v && v->is_boolean() && v->get<bool>();
+}
+
+scene::Color color(const nlohmann::json& config, std::string_view key) {
+    const auto rgb = anim::parse_hex_rgb(text(config, key));
+    if (!rgb) return scene::Color::black();
+    return scene::Color::rgb8(rgb->r, rgb->g, rgb->b);
+}
+
+std::uint32_t count(double value, std::uint32_t lo) {
+    if (std::isnan(value)) return lo;
+    const double r = num::round(value);
+    if (r <= lo) return lo;
+    return num::min(num::sat<std::uint32_t>(r), kMaxCount);
+}
+
+// ---- Colours -------------------------------------------------------------------------
+
+float qa(double a) {
+    if (std::isnan(a)) return 0;
+    return static_cast<float>(num::round_to<int>(num::clamp(a, 0.0, 1.0) * 255)) / 255.0f;
+}
+
+float q8(float c) {
+    if (!(c > 0)) return 0;
+    return static_cast<float>(num::min(num::round_to<int>(c * 255.0f), 255)) / 255.0f;
+}
+
+scene::Color at_alpha(const scene::Color& c, double a) { return {q8(c.r), q8(c.g), q8(c.b), qa(a)}; }
+
+// ---- Placement -------------------------------------------------------------------------
+
+HAnchor h_anchor(std::string_view position) {
+    if (position.ends_with("left")) return HAnchor::Left;
+    if (position.ends_with("right")) return HAnchor::Right;
+    return HAnchor::Center;
+}
+
+bool is_top(std::string_view position) { return position.starts_with("top"); }
+
+scene::Point place(std::string_view position, double w, double h, double width, double height, double margin_frac) {
+    const double m = margin_frac * width;
+    double x = (width - w) / 2;
+    switch (h_anchor(position)) {
+        case HAnchor::Left: x = m; break;
+        case HAnchor::Right: x = width - m - w; break;
+        case HAnchor::Center: break;
+    }
+    const double y = is_top(position) ? m : height - m - h;
+    return {x, y};
+}
+
+// ---- Clock values -----------------------------------------------------------------------
+
+double clock_seconds(double v) { return std::isfinite(v) && v > 0 ? v : 0.0; }
+
+ClockParts clock_parts(double v) {
+    const double c = clock_seconds(v);
+    const double whole = std::floor(c);
+    ClockParts p;
+    p.whole = num::sat<std::int64_t>(whole);
+    p.minutes = p.whole / 60;
+    p.seconds = p.whole % 60;
+    p.hundredths = num::min(num::sat<std::int64_t>(std::floor((c - whole) * 100)), std::int64_t{99});
+    p.hours = p.whole / 3600;
+    p.hour_minutes = (p.whole % 3600) / 60;
+    return p;
+}
+
+std::int64_t percent(double progress) {
+    return num::round_to<std::int64_t>(num::clamp(progress, 0.0, 1.0) * 100);
+}
+
+double remaining(double t, double duration) { return num::max(duration - t, 0.0); }
+
+std::string m_ss(double v) {
+    const auto p = clock_parts(v);
+    return std::to_string(p.minutes) + ":" + pad2(p.seconds);
+}
+
+std::string mm_ss(double v) {
+    const auto p = clock_parts(v);
+    return pad2(p.minutes) + ":" + pad2(p.seconds);
+}
+
+std::string m_ss_cc(double v) {
+    const auto p = clock_parts(v);
+    return std::to_string(p.minutes) + ":" + pad2(p.seconds) + "." + pad2(p.hundredths);
+}
+
+std::string h_mm_ss(double v) {
+    const auto p = clock_parts(v);
+    return std::to_string(p.hours) + ":" + pad2(p.hour_minutes) + ":" + pad2(p.seconds);
+}
+
+std::string pair(std::string_view a, std::string_view b, bool wide) {
+    std::string out(a);
+    out += wide ? "  /  " : " / ";
+    out += b;
+    return out;
+}
+
+std::string minus(std::string_view text) { return "-" + std::string(text); }
+
+std::string fixed(double x, int decimals, Ties ties) {
+    if (ties == Ties::AwayFromZero || !std::isfinite(x)) return num::fixed(x, decimals);
+    // printf rounds the exact binary value correctly, ties to even.
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", num::clamp(decimals, 0, 30), x);
+    return buf;
+}
+
+// ---- Beat clock ---------------------------------------------------------------------------
+
+double fpb(float frames_per_beat) { return num::max(static_cast<double>(frames_per_beat), 1.0); }
+
+double beats(std::uint32_t frame, float frames_per_beat) { return frame / fpb(frames_per_beat); }
+
+double pulse_period(float frames_per_beat, double n) {
+    return num::max(static_cast<double>(frames_per_beat) * n, 1.0);
+}
+
+double pulse(std::uint32_t frame, double period, double k) {
+    return std::pow(1 - std::fmod(static_cast<double>(frame), period) / period, k);
+}
+
+double beat_pulse(std::uint32_t frame, float frames_per_beat, double n, double k) {
+    return pulse(frame, pulse_period(frames_per_beat, n), k);
+}
+
+double fract(double x) { return x - std::floor(x); }
+
+double hash01(double x) { return fract(std::fabs(std::sin(x) * 43758.5453)); }
+
+// ---- Text -------------------------------------------------------------------------------------
+
+text::Layout lay_out(text::FontCtx& fonts, std::string_view s, const TextStyle& style) {
+    return fonts.layout(s, style.font, style.uppercase, style.align, static_cast<float>(style.size),
+                        static_cast<float>(style.line_height), static_cast<float>(style.letter_spacing),
+                        static_cast<float>(style.max_width));
+}
+
+void draw_text(scene::Scene& scene, const text::Layout& layout, double x, double y, const scene::Color& color) {
+    text::draw(scene, layout, scene::Affine::translate(x, y), color);
+}
+
+double centred_x(const text::Layout& layout, double c, double max_width, WideLine wide) {
+    if (wide == WideLine::Centred && layout.width > max_width) return c - layout.width / 2.0;
+    return c - max_width / 2;
+}
+
+void draw_centred(scene::Scene& scene, const text::Layout& layout, double c, double y, double max_width,
+                  const scene::Color& color, WideLine wide) {
+    draw_text(scene, layout, centred_x(layout, c, max_width, wide), y, color);
+}
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+void fill(scene::Scene& scene, const scene::Brush& brush, const scene::Shape& shape) {
+    scene.fill(scene::FillRule::NonZero, scene::Affine::identity(), brush, std::nullopt, shape);
+}
+
+void stroke(scene::Scene& scene, const scene::Brush& brush, double width, const scene::Shape& shape) {
+    scene.stroke(scene::Stroke::make(width), scene::Affine::identity(), brush, std::nullopt, shape);
+}
+
+void line(scene::Scene& scene, const scene::Brush& brush, double width, double x0, double y0, double x1, double y1) {
+    stroke(scene, brush, width, scene::Line{{x0, y0}, {x1, y1}});
+}
+
+void disc(scene::Scene& scene, const scene::Brush& brush, double cx, double cy, double r) {
+    fill(scene, brush, scene::Circle{{cx, cy}, r});
+}
+
+scene::Brush radial(double cx, double cy, double r, scene::ColorStops stops) {
+    return scene::RadialGradient::centered({cx, cy}, static_cast<float>(r), std::move(stops));
+}
+
+scene::Brush linear(double x0, double y0, double x1, double y1, scene::ColorStops stops) {
+    return scene::LinearGradient{{x0, y0}, {x1, y1}, std::move(stops), scene::Extend::Pad};
+}
+
+void push_clip(scene::Scene& scene, const scene::Shape& clip) {
+    scene.push_layer(scene::BlendMode{}, 1.0f, scene::Affine::identity(), clip);
+}
+
+scene::RoundedRect rounded(double x0, double y0, double x1, double y1, double r) {
+    const double half = num::min(std::fabs(x1 - x0), std::fabs(y1 - y0)) / 2;
+    return scene::RoundedRect::make({x0, y0, x1, y1}, num::max(num::min(r, half), 0.0));
+}
+
+// ---- Metadata and schema tables -------------------------------------------------------------------
+
+ComponentMeta meta_of(const MetaRow& row) {
+    return ComponentMeta::create(row.id, row.name, row.description)
+        .with_category(row.category)
+        .with_accent(row.accent)
+        .with_tags(row.tags);
+}
+
+void add_field(::schema::SchemaBuilder& b, const FieldRow& r) {
+    switch (r.control) {
+        case ::schema::ControlKind::Color:
+        case ::schema::ControlKind::Text: b.color(r.key, r.label, r.text_default, r.group); break;
+        case ::schema::ControlKind::Slider:
+            b.slider(r.key, r.label, r.group, r.number_default, r.min, r.max, r.step);
+            break;
+        case ::schema::ControlKind::Toggle: b.toggle(r.key, r.label, r.flag_default, r.group); break;
+        case ::schema::ControlKind::Select: b.select(r.key, r.label, r.text_default, r.choices, r.group); break;
+    }
+}
+
+::schema::ConfigSchema schema_of(std::span<const FieldRow> rows) {
+    auto b = ::schema::SchemaBuilder::create();
+    for (const auto& r : rows) add_field(b, r);
+    return std::move(b).build();
+}
+
+}  // namespace component::time_visuals

@@ -1,0 +1,259 @@
+// What every time visual shares: configuration reads with their fallbacks,
+// 8-bit colours, placement by `position`, clock values and texts, the beat
+// clock and pulse, the sine hash, text set in a box or centred on a point,
+// and the metadata and schema tables the members are written as.
+//
+// The widget families differ in small ways (the margin, whether a line wider
+// than its measure is still centred, how a number with decimals rounds its
+// ties); those are parameters here, never copies.
+//
+//   if (ctx.empty_canvas()) return;
+//   const double s = num::max(number(ctx.config, "size"), 40.0);
+//   const scene::Point at = place(text(ctx.config, "position"), s, s, ctx.width, ctx.height);
+//   const auto clock = lay_out(ctx.fonts, m_ss(ctx.t), {text(ctx.config, "font"), text::Align::Center, 0.1 * s, 1,
+//                                                    0.02 * s, s});
+//   draw_centred(scene, clock, at.x + s / 2, at.y + s, s, color(ctx.config, "textColor"));
+//
+// Crossed clamp bounds go through num::clamp (the upper bound wins), so a
+// frame is drawn whichever bound a member computes larger.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "component/meta.h"
+#include "scene/scene.h"
+#include "schema/schema.h"
+#include "text/text.h"
+
+namespace component::time_visuals {
+
+// ---- Configuration reads ----------------------------------------------------------
+// A missing key or a value of another type gives the fallback.
+
+// Any JSON number (unsigned, signed or floating) as a double; otherwise 0.
+double number(const nlohmann::json& config, std::string_view key);
+// The string; otherwise empty.
+std::string_view text(const nlohmann::json& config, std::string_view key);
+// Only JSON true counts.
+bool flag(const nlohmann::json& config, std::string_view key);
+// The colour parsed from the string, channels byte / 255, alpha 1; opaque
+// black when missing, not a string or unparsable.
+scene::Color color(const nlohmann::json& config, std::string_view key);
+
+// Guard on loops whose count comes from a setting: far above every slider's
+// range, so only unresolved configurations ever meet it.
+inline constexpr std::uint32_t kMaxCount = 4096;
+
+// A count from a number: rounded half away from zero, at least `lo`, at most
+// kMaxCount; NaN gives `lo`.
+std::uint32_t count(double value, std::uint32_t lo);
+
+// ---- Colours -------------------------------------------------------------------------
+
+// An alpha as n / 255 with n = round(clamp(a, 0, 1) × 255), halves away from zero;
+// NaN gives 0.
+float qa(double a);
+// A channel as n / 255 with n = min(round(c × 255), 255); negative or NaN gives 0.
+float q8(float c);
+// `c` with 8-bit channels and the alpha qa(a).
+scene::Color at_alpha(const scene::Color& c, double a);
+// Constant alphas written n/255.
+inline scene::Color at_alpha8(const scene::Color& c, int n) { return at_alpha(c, n / 255.0); }
+
+// ---- Placement -------------------------------------------------------------------------
+
+enum class HAnchor : std::uint8_t { Left, Center, Right };
+
+// The byte tests on a `position` text: ends with "left", else ends with
+// "right", else centre; case-sensitive.
+HAnchor h_anchor(std::string_view position);
+// Begins with "top".
+bool is_top(std::string_view position);
+
+// Top-left corner of a w × h box placed by `position` with the margin
+// margin_frac × width on both axes (0.04 in most families, 0.05 in some).
+// Anything unrecognised (the empty text too) is bottom centre. Nothing keeps
+// the box inside the frame.
+scene::Point place(std::string_view position, double w, double h, double width, double height,
+                   double margin_frac = 0.04);
+
+// ---- Clock values -----------------------------------------------------------------------
+
+// v when finite and above 0, else 0.
+double clock_seconds(double v);
+
+// A clock value split for display: whole seconds s = floor(clock seconds) as
+// a signed 64-bit integer (saturating), minutes s div 60 (never wrapped into
+// hours), seconds s mod 60, hundredths of the fraction (0..99); hours split
+// for the formats that have an hours field.
+struct ClockParts {
+    std::int64_t whole = 0;
+    std::int64_t minutes = 0;
+    std::int64_t seconds = 0;
+    std::int64_t hundredths = 0;
+    std::int64_t hours = 0;          // whole div 3600
+    std::int64_t hour_minutes = 0;   // (whole mod 3600) div 60
+};
+ClockParts clock_parts(double v);
+
+// round(clamp(progress, 0, 1) × 100), halves away from zero.
+std::int64_t percent(double progress);
+
+// max(duration − t, 0), NaN counting as 0.
+double remaining(double t, double duration);
+
+// "{}:{:02}" (3:07, 75:03)
+std::string m_ss(double v);
+// "{:02}:{:02}" (03:07, 100:00)
+std::string mm_ss(double v);
+// "{}:{:02}.{:02}" (3:07.42)
+std::string m_ss_cc(double v);
+// "{}:{:02}:{:02}" (1:02:03)
+std::string h_mm_ss(double v);
+// "{} / {}", or "{}  /  {}" with two blanks on each side when `wide`.
+std::string pair(std::string_view a, std::string_view b, bool wide);
+// "-{}"
+std::string minus(std::string_view text);
+
+// How a number printed with decimals ("{:.1}") settles an exact tie.
+enum class Ties : std::uint8_t { AwayFromZero, Even };
+// Fixed notation with `decimals` digits, rounding the exact binary value.
+std::string fixed(double x, int decimals, Ties ties = Ties::AwayFromZero);
+
+// ---- Beat clock ---------------------------------------------------------------------------
+
+// max(frames_per_beat, 1), NaN giving 1.
+double fpb(float frames_per_beat);
+// Beats since frame 0: frame / fpb.
+double beats(std::uint32_t frame, float frames_per_beat);
+// Period of a pulse every `n` beats: max(frames_per_beat × n, 1).
+double pulse_period(float frames_per_beat, double n);
+// (1 − fmod(frame, period) / period)^k: 1 on the pulse's first frame, falling
+// towards 0 before the next.
+double pulse(std::uint32_t frame, double period, double k);
+// pulse(frame, pulse_period(fpb, n), k).
+double beat_pulse(std::uint32_t frame, float frames_per_beat, double n, double k);
+
+// fract(|sin(x) × 43758.5453|).
+double hash01(double x);
+// x − floor(x).
+double fract(double x);
+
+// ---- Text -------------------------------------------------------------------------------------
+
+struct TextStyle {
+    std::string_view font;  // font key; unknown or empty gives the default family
+    text::Align align = text::Align::Start;
+    double size = 0;
+    double line_height = 1;
+    double letter_spacing = 0;  // pixels
+    double max_width = 0;
+    bool uppercase = false;
+};
+
+text::Layout lay_out(text::FontCtx& fonts, std::string_view s, const TextStyle& style);
+
+// The block's top-left corner at (x, y). Text aligned in a box is a centre-
+// aligned layout with the box width as its measure, drawn at the box's left edge.
+void draw_text(scene::Scene& scene, const text::Layout& layout, double x, double y, const scene::Color& color);
+
+// Whether a line wider than its measure is still centred on the point (the
+// clock family) or stays at the left of the measure (the screen family).
+enum class WideLine : std::uint8_t { Centred, AtStart };
+
+// Left edge of the translation that centres a centre-aligned layout of measure
+// `max_width` on x = c: c − max_width / 2, or, for a line wider than its
+// measure and WideLine::Centred, c − its width / 2.
+double centred_x(const text::Layout& layout, double c, double max_width, WideLine wide = WideLine::Centred);
+
+// A centre-aligned layout drawn centred on x = c with its top at y.
+void draw_centred(scene::Scene& scene, const text::Layout& layout, double c, double y, double max_width,
+                  const scene::Color& color, WideLine wide = WideLine::Centred);
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+// Non-zero fill / round-capped stroke with the identity transform, no brush transform.
+void fill(scene::Scene& scene, const scene::Brush& brush, const scene::Shape& shape);
+void stroke(scene::Scene& scene, const scene::Brush& brush, double width, const scene::Shape& shape);
+// A line from (x0, y0) to (x1, y1).
+void line(scene::Scene& scene, const scene::Brush& brush, double width, double x0, double y0, double x1, double y1);
+// A disc.
+void disc(scene::Scene& scene, const scene::Brush& brush, double cx, double cy, double r);
+// A radial gradient from radius 0 at (cx, cy) to `r`.
+scene::Brush radial(double cx, double cy, double r, scene::ColorStops stops);
+// A linear gradient between two points.
+scene::Brush linear(double x0, double y0, double x1, double y1, scene::ColorStops stops);
+// A clip layer, normal blend, opacity 1, identity transform; pop with scene.pop_layer().
+void push_clip(scene::Scene& scene, const scene::Shape& clip);
+// Corner radius `r` limited to half the rectangle's shorter side (and to 0).
+scene::RoundedRect rounded(double x0, double y0, double x1, double y1, double r);
+
+// ---- Metadata and schema tables -------------------------------------------------------------------
+
+struct MetaRow {
+    std::string_view id;
+    std::string_view name;
+    std::string_view description;
+    std::string_view category;
+    std::string_view accent;
+    std::span<const std::string_view> tags;
+};
+ComponentMeta meta_of(const MetaRow& row);
+
+// The eight font keys with their labels, in the order of the embedded fonts.
+inline constexpr ::schema::Choice kFontChoices[] = {
+    {"anton", "Anton"},     {"bebas", "Bebas Neue"},       {"oswald", "Oswald"},   {"archivo", "Archivo Black"},
+    {"teko", "Teko"},       {"montserrat", "Montserrat"}, {"poppins", "Poppins"}, {"pacifico", "Pacifico"},
+};
+// The six positions with their labels.
+inline constexpr ::schema::Choice kPositionChoices[] = {
+    {"bottom-left", "Bottom left"}, {"bottom-right", "Bottom right"}, {"bottom-center", "Bottom center"},
+    {"top-left", "Top left"},       {"top-right", "Top right"},       {"top-center", "Top center"},
+};
+
+// One schema field as a table row.
+struct FieldRow {
+    ::schema::ControlKind control = ::schema::ControlKind::Color;
+    std::string_view key, label, group;
+    std::string_view text_default;  // colour or select
+    double number_default = 0, min = 0, max = 0, step = 0;
+    bool flag_default = false;
+    std::span<const ::schema::Choice> choices{};
+};
+
+constexpr FieldRow color_row(std::string_view key, std::string_view label, std::string_view def,
+                             std::string_view group = "Colors") {
+    return {::schema::ControlKind::Color, key, label, group, def};
+}
+constexpr FieldRow slider_row(std::string_view key, std::string_view label, std::string_view group, double def,
+                              double min, double max, double step) {
+    return {::schema::ControlKind::Slider, key, label, group, {}, def, min, max, step};
+}
+constexpr FieldRow toggle_row(std::string_view key, std::string_view label, bool def,
+                              std::string_view group = "Options") {
+    return {::schema::ControlKind::Toggle, key, label, group, {}, 0, 0, 0, 0, def};
+}
+constexpr FieldRow select_row(std::string_view key, std::string_view label, std::string_view def,
+                              std::span<const ::schema::Choice> choices, std::string_view group) {
+    return {::schema::ControlKind::Select, key, label, group, def, 0, 0, 0, 0, false, choices};
+}
+constexpr FieldRow font_row(std::string_view def, std::string_view label = "Font") {
+    return select_row("font", label, def, kFontChoices, "Type");
+}
+constexpr FieldRow position_row(std::string_view def) {
+    return select_row("position", "Position", def, kPositionChoices, "Layout");
+}
+constexpr FieldRow show_text_row(std::string_view label = "Show timecode") {
+    return toggle_row("showText", label, true);
+}
+
+void add_field(::schema::SchemaBuilder& builder, const FieldRow& row);
+::schema::ConfigSchema schema_of(std::span<const FieldRow> rows);
+
+}  // namespace component::time_visuals

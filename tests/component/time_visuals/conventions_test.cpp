@@ -1,0 +1,182 @@
+// The shared time-visual rules: reads, colours, placement, clock texts, the
+// beat pulse and text centred on a point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "component/time_visuals/conventions.h"
+#include "text/font_ctx.h"
+
+namespace tv = component::time_visuals;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(TimeVisualConventions, ConfigurationReadsFallBack) {
+    const auto cfg = nlohmann::json::parse(
+        R"({"u": 7, "i": -3, "f": 2.5, "s": "top-left", "n": null, "t": true, "o": 1, "c": " ##0A0b0C ", "bad": "#fff"})");
+    EXPECT_EQ(tv::number(cfg, "u"), 7);
+    EXPECT_EQ(tv::number(cfg, "i"), -3);
+    EXPECT_EQ(tv::number(cfg, "f"), 2.5);
+    EXPECT_EQ(tv::number(cfg, "s"), 0);
+    EXPECT_EQ(tv::number(cfg, "missing"), 0);
+    EXPECT_EQ(tv::text(cfg, "s"), "top-left");
+    EXPECT_EQ(tv::text(cfg, "u"), "");
+    EXPECT_TRUE(tv::flag(cfg, "t"));
+    EXPECT_FALSE(tv::flag(cfg, "o"));  // only JSON true counts
+    EXPECT_FALSE(tv::flag(cfg, "missing"));
+    EXPECT_EQ(tv::color(cfg, "c"), scene::Color::rgb8(10, 11, 12));
+    EXPECT_EQ(tv::color(cfg, "bad"), scene::Color::black());
+    EXPECT_EQ(tv::color(cfg, "u"), scene::Color::black());
+    EXPECT_EQ(tv::number(nlohmann::json::array(), "u"), 0);
+}
+
+TEST(TimeVisualConventions, CountsRoundHalfAwayAndAreBounded) {
+    EXPECT_EQ(tv::count(2.5, 2), 3u);
+    EXPECT_EQ(tv::count(1, 2), 2u);
+    EXPECT_EQ(tv::count(30.5, 1), 31u);
+    EXPECT_EQ(tv::count(-4, 1), 1u);
+    EXPECT_EQ(tv::count(kNaN, 1), 1u);
+    EXPECT_EQ(tv::count(1e12, 1), tv::kMaxCount);
+}
+
+TEST(TimeVisualConventions, AlphasAreQuantised) {
+    EXPECT_EQ(tv::qa(0.7), 179 / 255.0f);
+    EXPECT_EQ(tv::qa(0.45), 115 / 255.0f);
+    EXPECT_EQ(tv::qa(0.12), 31 / 255.0f);
+    EXPECT_EQ(tv::qa(1.3), 1.0f);
+    EXPECT_EQ(tv::qa(-0.2), 0.0f);
+    EXPECT_EQ(tv::qa(kNaN), 0.0f);
+    const auto c = tv::at_alpha(scene::Color{0.5f, 0.2f, 1.2f, 1}, 0.2);
+    EXPECT_EQ(c, (scene::Color{128 / 255.0f, 51 / 255.0f, 1, 51 / 255.0f}));
+}
+
+struct PlaceCase {
+    const char* position;
+    double w, h, margin;
+    double x, y;
+};
+
+TEST(TimeVisualConventions, PlacementByPosition) {
+    const PlaceCase cases[] = {
+        {"top-left", 100, 50, 0.04, 76.8, 76.8},  // the vertical margin comes from the width
+        {"bottom-right", 220, 220, 0.04, 1623.2, 783.2},
+        {"bottom-center", 400, 100, 0.04, 760, 903.2},
+        {"top-right", 400, 100, 0.04, 1443.2, 76.8},
+        {"top-center", 400, 100, 0.04, 760, 76.8},
+        {"left", 100, 100, 0.04, 76.8, 903.2},       // a bare word counts by its end
+        {"right", 400, 100, 0.04, 1443.2, 903.2},
+        {"top", 400, 100, 0.04, 760, 76.8},
+        {"TOP-LEFT", 400, 100, 0.04, 760, 903.2},    // case-sensitive: bottom centre
+        {"", 400, 100, 0.04, 760, 903.2},
+        {"middle", 400, 100, 0.04, 760, 903.2},
+        {"top-left", 100, 50, 0.05, 96, 96},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        const auto p = tv::place(c.position, c.w, c.h, 1920, 1080, c.margin);
+        EXPECT_DOUBLE_EQ(p.x, c.x);
+        EXPECT_DOUBLE_EQ(p.y, c.y);
+    }
+}
+
+struct ClockCase {
+    double v;
+    const char *m_ss, *mm_ss, *m_ss_cc, *h_mm_ss;
+};
+
+TEST(TimeVisualConventions, ClockTexts) {
+    const ClockCase cases[] = {
+        {0, "0:00", "00:00", "0:00.00", "0:00:00"},
+        {-5, "0:00", "00:00", "0:00.00", "0:00:00"},
+        {kNaN, "0:00", "00:00", "0:00.00", "0:00:00"},
+        {kInf, "0:00", "00:00", "0:00.00", "0:00:00"},
+        {4503.999, "75:03", "75:03", "75:03.99", "1:15:03"},
+        {61.25, "1:01", "01:01", "1:01.25", "0:01:01"},
+        {3725.5, "62:05", "62:05", "62:05.50", "1:02:05"},
+        {59.999, "0:59", "00:59", "0:59.99", "0:00:59"},
+        {65.378, "1:05", "01:05", "1:05.37", "0:01:05"},
+        {65.9, "1:05", "01:05", "1:05.90", "0:01:05"},
+        {6000, "100:00", "100:00", "100:00.00", "1:40:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(tv::m_ss(c.v), c.m_ss);
+        EXPECT_EQ(tv::mm_ss(c.v), c.mm_ss);
+        EXPECT_EQ(tv::m_ss_cc(c.v), c.m_ss_cc);
+        EXPECT_EQ(tv::h_mm_ss(c.v), c.h_mm_ss);
+    }
+    // Past the end of the song the remaining time is zero, not negative.
+    EXPECT_EQ(tv::minus(tv::m_ss(tv::remaining(100, 90))), "-0:00");
+    EXPECT_EQ(tv::pair("1:05", "3:40", false), "1:05 / 3:40");
+    EXPECT_EQ(tv::percent(0.125), 13);
+    EXPECT_EQ(tv::percent(1.7), 100);
+    EXPECT_EQ(tv::percent(kNaN), 0);
+    EXPECT_EQ(tv::pair("1:05", "3:40", true), "1:05  /  3:40");
+}
+
+TEST(TimeVisualConventions, FixedNumbersRoundTiesAsAsked) {
+    EXPECT_EQ(tv::fixed(12.5, 0), "13");
+    EXPECT_EQ(tv::fixed(12.5, 0, tv::Ties::Even), "12");
+    EXPECT_EQ(tv::fixed(13.5, 0, tv::Ties::Even), "14");
+    EXPECT_EQ(tv::fixed(0.25, 1), "0.3");
+    EXPECT_EQ(tv::fixed(0.25, 1, tv::Ties::Even), "0.2");
+    EXPECT_EQ(tv::fixed(12.5, 1, tv::Ties::Even), "12.5");
+}
+
+TEST(TimeVisualConventions, BeatPulse) {
+    // fpb 0.5 gives a period of one frame: every frame is a pulse's first.
+    for (std::uint32_t f : {0u, 1u, 7u}) EXPECT_EQ(tv::beat_pulse(f, 0.5f, 1, 4), 1.0);
+    EXPECT_EQ(tv::beat_pulse(0, 15, 1, 4), 1.0);
+    EXPECT_DOUBLE_EQ(tv::beat_pulse(30, 15, 1, 4), 1.0);
+    EXPECT_DOUBLE_EQ(tv::beat_pulse(7, 14, 1, 4), 0.0625);  // half a beat later
+    EXPECT_DOUBLE_EQ(tv::beat_pulse(30, 15, 4, 1), 0.5);     // once a bar: halfway through it
+    EXPECT_DOUBLE_EQ(tv::pulse_period(0.5f, 4), 2.0);        // the floor of 1 applies after the beats
+    EXPECT_EQ(tv::fpb(0), 1.0);
+    EXPECT_EQ(tv::fpb(std::numeric_limits<float>::quiet_NaN()), 1.0);
+    EXPECT_DOUBLE_EQ(tv::beats(45, 15), 3.0);
+}
+
+TEST(TimeVisualConventions, HashIsTheSineHash) {
+    EXPECT_DOUBLE_EQ(tv::hash01(0), 0);
+    const double v = std::fabs(std::sin(1.7) * 43758.5453);
+    EXPECT_DOUBLE_EQ(tv::hash01(1.7), v - std::floor(v));
+}
+
+TEST(TimeVisualConventions, TextCentredOnAPoint) {
+    text::FontCtx fonts;
+    const tv::TextStyle style{"anton", text::Align::Center, 40, 1, 0, 1920};
+    const auto clock = tv::lay_out(fonts, "3:07", style);
+    ASSERT_EQ(clock.lines.size(), 1u);
+    const auto& line = clock.lines[0];
+    // A measure far wider than the text: the line's middle still lands on c.
+    const double x = tv::centred_x(clock, 300, 1920);
+    EXPECT_NEAR(x + line.offset + line.width / 2, 300, 1e-3);
+
+    // A line wider than its measure stays whole; the clock family still centres it.
+    const auto wide = tv::lay_out(fonts, "3:07", {"anton", text::Align::Center, 40, 1, 0, 10});
+    ASSERT_GT(wide.width, 10);
+    EXPECT_NEAR(tv::centred_x(wide, 300, 10) + wide.lines[0].offset + wide.width / 2, 300, 1e-3);
+    EXPECT_EQ(tv::centred_x(wide, 300, 10, tv::WideLine::AtStart), 295);
+
+    scene::Scene s;
+    tv::draw_centred(s, clock, 300, 20, 1920, scene::Color::white());
+    ASSERT_FALSE(s.empty());
+    const auto& run = std::get<scene::DrawGlyphs>(s.commands()[0]).run;
+    EXPECT_EQ(run.transform, scene::Affine::translate(300 - 960, 20));
+    EXPECT_EQ(std::get<scene::Color>(run.brush), scene::Color::white());
+}
+
+TEST(TimeVisualConventions, RoundedCornersStayWithinHalfTheShorterSide) {
+    EXPECT_EQ(tv::rounded(0, 0, 80, 120, 8).radii.top_left, 8);
+    EXPECT_EQ(tv::rounded(0, 0, 80, 10, 8).radii.top_left, 5);
+    EXPECT_EQ(tv::rounded(0, 0, -80, 10, 8).radii.top_left, 5);
+    EXPECT_EQ(tv::rounded(0, 0, 0, 0, 8).radii.top_left, 0);
+}
+
+}  // namespace
