@@ -19,36 +19,9 @@ std::string pad2(std::int64_t v) {
     return v < 0 ? "-" + s : s;
 }
 
-const nlohmann::json* find(const nlohmann::json& config, std::string_view key) {
-    if (!config.is_object()) return nullptr;
-    const auto it = config.find(key);
-    return it == config.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 // ---- Configuration reads ----------------------------------------------------------
-
-double number(const nlohmann::json& config, std::string_view key) {
-    const auto* v = find(config, key);
-    return v && v->is_number() ? v->get<double>() : 0.0;
-}
-
-std::string_view text(const nlohmann::json& config, std::string_view key) {
-    const auto* v = find(config, key);
-    return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view{};
-}
-
-bool flag(const nlohmann::json& config, std::string_view key) {
-    const auto* v = find(config, key);
-    return v && v->is_boolean() && v->get<bool>();
-}
-
-scene::Color color(const nlohmann::json& config, std::string_view key) {
-    const auto rgb = anim::parse_hex_rgb(text(config, key));
-    if (!rgb) return scene::Color::black();
-    return scene::Color::rgb8(rgb->r, rgb->g, rgb->b);
-}
 
 std::uint32_t count(double value, std::uint32_t lo) {
     if (std::isnan(value)) return lo;
@@ -173,7 +146,6 @@ double beat_pulse(std::uint32_t frame, float frames_per_beat, double n, double k
 
 double fract(double x) { return x - std::floor(x); }
 
-double hash01(double x) { return fract(std::fabs(std::sin(x) * 43758.5453)); }
 
 // ---- Text -------------------------------------------------------------------------------------
 

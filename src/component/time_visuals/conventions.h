@@ -26,6 +26,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "component/config_read.h"
 #include "component/meta.h"
 #include "scene/scene.h"
 #include "schema/schema.h"
@@ -37,14 +38,14 @@ namespace component::time_visuals {
 // A missing key or a value of another type gives the fallback.
 
 // Any JSON number (unsigned, signed or floating) as a double; otherwise 0.
-double number(const nlohmann::json& config, std::string_view key);
+inline double number(const nlohmann::json& config, std::string_view key) { return config_number(config, key); }
 // The string; otherwise empty.
-std::string_view text(const nlohmann::json& config, std::string_view key);
+inline std::string_view text(const nlohmann::json& config, std::string_view key) { return config_text(config, key); }
 // Only JSON true counts.
-bool flag(const nlohmann::json& config, std::string_view key);
+inline bool flag(const nlohmann::json& config, std::string_view key) { return config_flag(config, key); }
 // The colour parsed from the string, channels byte / 255, alpha 1; opaque
 // black when missing, not a string or unparsable.
-scene::Color color(const nlohmann::json& config, std::string_view key);
+inline scene::Color color(const nlohmann::json& config, std::string_view key) { return config_color(config, key); }
 
 // Guard on loops whose count comes from a setting: far above every slider's
 // range, so only unresolved configurations ever meet it.
@@ -140,8 +141,7 @@ double pulse(std::uint32_t frame, double period, double k);
 // pulse(frame, pulse_period(fpb, n), k).
 double beat_pulse(std::uint32_t frame, float frames_per_beat, double n, double k);
 
-// fract(|sin(x) × 43758.5453|).
-double hash01(double x);
+using component::hash01;
 // x − floor(x).
 double fract(double x);
 
