@@ -94,6 +94,9 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     const AVStream* stream = d.input_->streams[index];
     d.stream_index_ = index;
     d.time_base_ = av_q2d(stream->time_base);
+    // Clip time 0 is the stream's first frame: MPEG-TS clips, for one, start
+    // their timestamps well above 0.
+    if (stream->start_time != AV_NOPTS_VALUE) d.origin_ = d.time_base_ * static_cast<double>(stream->start_time);
 
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return util::fail(av::error(AVERROR_DECODER_NOT_FOUND));
@@ -144,7 +147,7 @@ util::Result<bool> BackdropDecoder::fetch(av::FramePtr& into, double& time) {
         if (avcodec_receive_frame(decoder_.get(), into.get()) >= 0) {
             const std::int64_t ts = into->best_effort_timestamp;
             if (ts != AV_NOPTS_VALUE)
-                time = time_base_ * static_cast<double>(ts);
+                time = time_base_ * static_cast<double>(ts) - origin_;
             else  // a stream without timestamps (raw H.264): count frames at the nominal rate
                 time = fetched_time_ ? *fetched_time_ + frame_step_ : 0.0;
             fetched_time_ = time;
@@ -235,7 +238,7 @@ util::Result<void> BackdropDecoder::cache_frame(const AVFrame* decoded) {
 
 void BackdropDecoder::seek(double t) {
     // Microseconds, truncated; any keyframe at or before the target will do.
-    const std::int64_t ts = num::sat<std::int64_t>(t * 1'000'000.0);
+    const std::int64_t ts = num::sat<std::int64_t>((t + origin_) * 1'000'000.0);
     if (avformat_seek_file(input_.get(), -1, std::numeric_limits<std::int64_t>::min(), ts,
                            num::max<std::int64_t>(ts, 1), 0) < 0) {
         // Not seekable by time (a raw stream). A failed seek leaves the
@@ -243,6 +246,16 @@ void BackdropDecoder::seek(double t) {
         // there: slower, but every time still has its frame.
         av_seek_frame(input_.get(), -1, 0, AVSEEK_FLAG_BYTE);
     }
+    reset_position();
+}
+
+void BackdropDecoder::rewind() {
+    if (av_seek_frame(input_.get(), -1, 0, AVSEEK_FLAG_BYTE) < 0)
+        av_seek_frame(input_.get(), stream_index_, std::numeric_limits<std::int64_t>::min(), AVSEEK_FLAG_BACKWARD);
+    reset_position();
+}
+
+void BackdropDecoder::reset_position() {
     avcodec_flush_buffers(decoder_.get());
     if (current_) av_frame_unref(current_.get());
     if (pending_) av_frame_unref(pending_.get());
@@ -265,8 +278,18 @@ util::Result<std::span<const std::uint8_t>> BackdropDecoder::rgba_at(double t) {
     // Far ahead, a seek beats decoding on, unless the stream is already read
     // to its end (a clip of unknown length asked past its end): nothing lies
     // ahead, and the last frame stays.
-    if (!last_time_ || at + kBackwardSlack < *last_time_ || (at > *last_time_ + kForwardSlack && !at_end_)) seek(at);
-    TRY_VOID(decode_until(at));
+    if (!last_time_ || at + kBackwardSlack < *last_time_ || (at > *last_time_ + kForwardSlack && !at_end_)) {
+        seek(at);
+        TRY_VOID(decode_until(at));
+        // Containers without an index (MPEG-TS) may land after the target, or
+        // nowhere: decode from the start instead of showing a later frame.
+        if (!last_time_ || *last_time_ > at + kTimeTolerance) {
+            rewind();
+            TRY_VOID(decode_until(at));
+        }
+    } else {
+        TRY_VOID(decode_until(at));
+    }
     if (!rgba_) return util::fail("backdrop produced no frame");
     return std::span<const std::uint8_t>(*rgba_);
 }

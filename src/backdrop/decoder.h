@@ -79,7 +79,7 @@ public:
     double duration() const { return duration_; }    // seconds; 0 when unknown
     double time_base() const { return time_base_; }  // seconds per tick
     bool hardware() const { return hardware_; }
-    // Presentation time of the frame held, none after opening and after a seek.
+    // Time of the frame held, from the stream's start; none after opening and after a seek.
     std::optional<double> last_time() const { return last_time_; }
     // Seeks made so far (diagnostics: a steady playback makes one).
     std::uint64_t seeks() const { return seeks_; }
@@ -90,11 +90,16 @@ private:
     // the stream.
     util::Result<bool> fetch(av::FramePtr& into, double& time);
     void seek(double t);
+    // Back to the first frame of the stream.
+    void rewind();
+    // Forgets the decoding position after a jump.
+    void reset_position();
 
     av::Input input_;
     int stream_index_ = -1;
     av::Codec decoder_;
     double time_base_ = 0;
+    double origin_ = 0;  // presentation time of the stream's start, in seconds
     double duration_ = 0;
     av::BufferRef hw_device_;
     bool hardware_ = false;

@@ -22,6 +22,7 @@ protected:
         clip30 = backdrop_test::make_counter_clip(*dir / "c30.mp4", 30, 4);
         clip24 = backdrop_test::make_counter_clip(*dir / "c24.mp4", 24, 2);
         raw = backdrop_test::make_counter_clip(*dir / "c30.h264", 30, 1);
+        ts = backdrop_test::make_counter_clip(*dir / "c30.ts", 30, 2);
     }
     static void TearDownTestSuite() {
         delete dir;
@@ -43,7 +44,7 @@ protected:
     }
 
     static inline backdrop_test::TempDir* dir = nullptr;
-    static inline std::filesystem::path clip30, clip24, raw;
+    static inline std::filesystem::path clip30, clip24, raw, ts;
 };
 
 TEST_F(BackdropDecoderTest, OpensWithSizeDurationAndSoftwareDecoding) {
@@ -137,6 +138,20 @@ TEST_F(BackdropDecoderTest, ExportRatesPlayThroughWithoutSeeking) {
         EXPECT_EQ(shown(d, frames / double(c.export_fps)), 0);
         EXPECT_EQ(d.seeks(), 2u);
     }
+}
+
+// MPEG-TS: timestamps start well above 0, and seeking without an index
+// lands near the target, sometimes after it.
+TEST_F(BackdropDecoderTest, TransportStreamTimesCountFromItsFirstFrame) {
+    for (const auto& [t, frame] : {std::pair{1.9, 57}, std::pair{0.5, 15}, std::pair{1.0, 30}, std::pair{0.0, 0}}) {
+        SCOPED_TRACE(t);
+        auto d = open(ts);
+        EXPECT_NEAR(d.duration(), 2.0, 0.01);
+        EXPECT_EQ(shown(d, t), frame);
+    }
+    auto d = open(ts);
+    for (int f = 0; f < 60; ++f) ASSERT_EQ(shown(d, f / 30.0), f);
+    EXPECT_LE(d.seeks(), 2u);  // the first seek, and at most one step back to the start
 }
 
 // A raw H.264 stream: no duration, no timestamps, no seeking by time.
