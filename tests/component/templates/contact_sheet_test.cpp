@@ -12,7 +12,7 @@
 #include <string>
 
 #include "component/registry.h"
-#include "contexts.h"
+#include "../contexts.h"
 #include "scene/cairo_replay.h"
 #include "text/font_ctx.h"
 

@@ -125,13 +125,15 @@ TEST_F(Extrude3dDraw, SideLayersUnderTheFace) {
 }
 
 TEST_F(Extrude3dDraw, SpringScalesAndRocksTheWholeBlock) {
-    // Frame 6: the spring overshoots 1 and the block is drawn larger than laid out.
-    const double s = anim::spring({1, 14, 150, false}, 6, 30);
+    // While the spring overshoots 1 the block is drawn larger than laid out.
+    std::uint32_t frame = 1;
+    while (frame < 60 && !(anim::spring({1, 14, 150, false}, frame, 30) > 1)) ++frame;
+    const double s = anim::spring({1, 14, 150, false}, frame, 30);
     ASSERT_GT(s, 1);
-    auto l = line("Block", LineKind::Verse, 6);
+    auto l = line("Block", LineKind::Verse, frame);
     const auto runs = glyph_runs(draw(l));
     ASSERT_EQ(runs.size(), 19u);
-    const double angle = 4 * std::sin(2 * std::numbers::pi * 6 / 15.0) * std::numbers::pi / 180;
+    const double angle = 4 * std::sin(2 * std::numbers::pi * frame / 15.0) * std::numbers::pi / 180;
     for (const auto& r : runs) {
         EXPECT_NEAR(std::hypot(r.transform.a, r.transform.b), s, 1e-12);
         EXPECT_NEAR(std::atan2(r.transform.b, r.transform.a), angle, 1e-12);
