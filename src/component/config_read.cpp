@@ -19,11 +19,14 @@ const nlohmann::json* find(const nlohmann::json& config, std::string_view key) {
 }  // namespace
 
 scene::Color config_color(const nlohmann::json& config, std::string_view key) {
+    const anim::Rgb rgb = config_rgb(config, key);
+    return scene::Color::rgb8(rgb.r, rgb.g, rgb.b);
+}
+
+anim::Rgb config_rgb(const nlohmann::json& config, std::string_view key) {
     const auto* v = find(config, key);
-    if (!v || !v->is_string()) return scene::Color::black();
-    const auto rgb = anim::parse_hex_rgb(v->get_ref<const std::string&>());
-    if (!rgb) return scene::Color::black();
-    return scene::Color::rgb8(rgb->r, rgb->g, rgb->b);
+    if (!v || !v->is_string()) return {};
+    return anim::parse_hex_rgb(v->get_ref<const std::string&>()).value_or(anim::Rgb{});
 }
 
 double config_number(const nlohmann::json& config, std::string_view key) {

@@ -9,12 +9,15 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "anim/color.h"
 #include "scene/paint.h"
 
 namespace component {
 
 // A colour setting ("#rrggbb"); opaque black when absent or unparsable.
 scene::Color config_color(const nlohmann::json& config, std::string_view key);
+// The same colour as bytes; black when absent or unparsable.
+anim::Rgb config_rgb(const nlohmann::json& config, std::string_view key);
 // A number setting; 0 when absent or not a number.
 double config_number(const nlohmann::json& config, std::string_view key);
 // A toggle; false when absent or not a boolean.

@@ -7,7 +7,11 @@
 #include <span>
 
 #include "component/backgrounds/ember_glow.h"
+#include "component/templates/extrude_3d.h"
 #include "component/templates/letter_dance.h"
+#include "component/templates/neon_sign.h"
+#include "component/templates/pack_impact.h"
+#include "component/templates/pack_kinetic.h"
 #include "component/time_visuals/analog_watch.h"
 #include "component/time_visuals/beat_dots.h"
 #include "component/time_visuals/big_clock.h"
@@ -35,6 +39,10 @@ using Group = std::span<const Factory> (*)();
 const std::vector<Group<TemplateFactory>>& template_groups() {
     static const std::vector<Group<TemplateFactory>> groups = {
         templates::letter_dance::members,  // position 0
+        templates::neon_sign::members,     // position 3
+        templates::extrude_3d::members,    // position 7
+        templates::pack_kinetic::members,  // positions 10–19
+        templates::pack_impact::members,   // positions 20–29
     };
     return groups;
 }

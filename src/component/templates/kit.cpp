@@ -118,6 +118,14 @@ float quantize_opacity(double opacity) {
     return static_cast<float>(num::clamp(n, 0, 255)) / 255.0f;
 }
 
+scene::Color mix_rgb(anim::Rgb from, anim::Rgb to, double m) {
+    const float f = static_cast<float>(m);
+    const auto channel = [f](std::uint8_t a, std::uint8_t b) {
+        const float v = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * f;
+        return static_cast<float>(num::clamp(num::sat<int>(v), 0, 255)) / 255.0f;
+    };
+    return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), 1.0f};
+}
 
 
 
@@ -146,6 +154,13 @@ schema::SchemaBuilder base_schema(std::string_view font, bool uppercase, std::st
         .select("font", "Font", font, font_choices(), "Type")
         .toggle("uppercase", "Uppercase", uppercase, "Type")
         .slider("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05);
+}
+
+schema::ConfigSchema pack_schema(std::string_view font, bool uppercase, std::string_view accent,
+                                 std::span<const SliderRow> sliders) {
+    auto builder = base_schema(font, uppercase, accent);
+    for (const auto& r : sliders) builder.slider(r.key, r.label, r.group, r.default_value, r.min, r.max, r.step);
+    return std::move(builder).build();
 }
 
 void draw_section_label(scene::Scene& scene, const LineCtx& ctx, const nlohmann::json& config) {
@@ -177,19 +192,24 @@ scene::Affine glyph_pivot_transform(const LineBlock& block, const text::PlacedGl
            Affine::translate(-cx, -cy) * Affine::translate(px, py);
 }
 
-void draw_glyph_pivot(scene::Scene& scene, const LineBlock& block, const text::PlacedGlyph& glyph,
-                      const scene::Color& colour, double tx, double ty, double sx, double sy, double angle,
-                      double pivot_dx, double pivot_dy) {
+void draw_glyph(scene::Scene& scene, const text::PlacedGlyph& glyph, const scene::Color& colour,
+                const scene::Affine& transform) {
     scene::GlyphRun run;
     run.font = glyph.font;
     run.font_size = glyph.font_size;
     run.normalized_coords = text::normalized_coords(glyph.variation_coords);
-    run.transform = glyph_pivot_transform(block, glyph, tx, ty, sx, sy, angle, pivot_dx, pivot_dy);
+    run.transform = transform;
     run.brush = colour;
     run.brush_alpha = 1;
     run.hint = true;
     run.glyphs = {scene::Glyph{glyph.glyph_id, 0, 0}};
     scene.draw_glyphs(std::move(run));
+}
+
+void draw_glyph_pivot(scene::Scene& scene, const LineBlock& block, const text::PlacedGlyph& glyph,
+                      const scene::Color& colour, double tx, double ty, double sx, double sy, double angle,
+                      double pivot_dx, double pivot_dy) {
+    draw_glyph(scene, glyph, colour, glyph_pivot_transform(block, glyph, tx, ty, sx, sy, angle, pivot_dx, pivot_dy));
 }
 
 }  // namespace component::templates::kit

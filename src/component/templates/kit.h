@@ -22,6 +22,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "anim/color.h"
 #include "anim/spring.h"
 #include "component/config_read.h"
 #include "component/context.h"
@@ -154,6 +155,13 @@ using component::config_flag;
 using component::config_number;
 using component::config_text;
 
+// The bytes of a colour setting; black when missing or unreadable.
+using component::config_rgb;
+
+// Opaque mix of two colours: per channel the byte from + (to − from) × m in
+// single precision, truncated into 0..255, over 255. m = 0 gives `from`.
+scene::Color mix_rgb(anim::Rgb from, anim::Rgb to, double m);
+
 // ---- Metadata and schema ---------------------------------------------------------
 
 // A template's descriptor as a table row.
@@ -176,6 +184,18 @@ std::span<const schema::Choice> font_choices();
 // appends its own and builds.
 schema::SchemaBuilder base_schema(std::string_view font, bool uppercase, std::string_view accent);
 
+// One row of a template's own slider table.
+struct SliderRow {
+    std::string_view key;
+    std::string_view label;
+    std::string_view group;
+    double default_value, min, max, step;
+};
+
+// A pack member's settings: the base settings, then `sliders` in order.
+schema::ConfigSchema pack_schema(std::string_view font, bool uppercase, std::string_view accent,
+                                 std::span<const SliderRow> sliders);
+
 // ---- Drawing ------------------------------------------------------------------------
 
 // The pack templates' section line: a spaced, upper-cased label that rises
@@ -190,6 +210,11 @@ void draw_section_label(scene::Scene& scene, const LineCtx& ctx, const nlohmann:
 // pivot_dy), and finally moved by (tx, ty).
 scene::Affine glyph_pivot_transform(const LineBlock& block, const text::PlacedGlyph& glyph, double tx, double ty,
                                     double sx, double sy, double angle, double pivot_dx, double pivot_dy);
+
+// Draws one glyph alone, its origin placed by `transform` (glyph space to
+// frame), in `colour` (alpha included), hinted, as text::draw would draw it.
+void draw_glyph(scene::Scene& scene, const text::PlacedGlyph& glyph, const scene::Color& colour,
+                const scene::Affine& transform);
 
 // Draws one glyph of `block` under `glyph_pivot_transform` in `colour` (alpha
 // included), hinted, as text::draw would draw it.

@@ -1,0 +1,62 @@
+// The heavy paths of the lyric templates at 1080p: single glyphs on their own
+// transforms, long stacks of whole-text copies, blurred rounded rectangles.
+// For every registered template, a chorus line on a beat after its entrance
+// (and, for the staggered members, mid-reveal) is drawn into a scene and the
+// scene replayed single-threaded through the cairo backend.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "component/registry.h"
+#include "scene/cairo_replay.h"
+#include "text/font_ctx.h"
+#include "timeline/timed_line.h"
+
+namespace {
+
+constexpr std::uint32_t kWidth = 1920, kHeight = 1080;
+
+text::FontCtx& fonts() {
+    static text::FontCtx f;
+    return f;
+}
+
+scene::Scene line_scene(const component::Template& t, std::uint32_t frame) {
+    static const model::TimedLine line{"l", "Lights are calling me home", 0, 120, model::LineKind::Chorus};
+    const auto config = t.schema().default_config();
+    const component::LineCtx ctx{line, config, fonts(), frame, 120, 15, 30, kWidth, kHeight};
+    scene::Scene s;
+    t.draw_line(s, ctx);
+    return s;
+}
+
+void replay(benchmark::State& state, const std::string& id, std::uint32_t frame) {
+    const auto t = component::template_by_id(id);
+    const auto s = line_scene(*t, frame);
+    scene::ImageSurface surface(kWidth, kHeight);
+    for (auto _ : state) scene::render_cairo(s, surface.get(), scene::Color::black());
+    state.counters["commands"] = static_cast<double>(s.size());
+}
+
+void build(benchmark::State& state, const std::string& id, std::uint32_t frame) {
+    const auto t = component::template_by_id(id);
+    for (auto _ : state) benchmark::DoNotOptimize(line_scene(*t, frame));
+}
+
+const int registered = [] {
+    for (const auto& t : component::all_templates()) {
+        const std::string id = t->meta().id;
+        // Frame 30: on a beat, entrances done. Frame 8: staggered glyphs mid-reveal.
+        for (std::uint32_t frame : {8u, 30u}) {
+            const std::string name = id + "/f" + std::to_string(frame);
+            benchmark::RegisterBenchmark(("replay/" + name).c_str(), replay, id, frame)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("scene/" + name).c_str(), build, id, frame)->Unit(benchmark::kMicrosecond);
+        }
+    }
+    return 0;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,107 @@
+#include "component/templates/extrude_3d.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::extrude_3d {
+
+namespace {
+
+constexpr std::string_view kTags[] = {"mood:epic",    "mood:playful", "energy:mid",
+                                      "format:music", "topic:party",  "topic:street"};
+
+constexpr kit::TemplateRow kRow{
+    "extrude-3d",
+    "3D Extrude",
+    "Heavy 3D-extruded letters with a beat-synced rock. Block-party flyer energy.",
+    "Typography",
+    "#fde047",
+    "EXTRUDE",
+    kTags,
+};
+
+// Own size scale by aspect class (Landscape, Portrait, Square).
+constexpr std::array<float, 3> kSizeScale{1.0f, 0.7f, 0.84f};
+constexpr anim::SpringConfig kSpring{1, 14, 150, false};
+constexpr double kExitFraction = 0.86;
+constexpr float kSectionSize = 46, kSungSize = 140;
+constexpr double kSectionTop = 200;
+constexpr double kMargin = 160;
+constexpr double kLayerStep = 0.7;  // layout units between side layers, down and right
+constexpr long kMaxDepth = 60;      // the slider's top: bounds the layer loop
+
+// `depth` as a layer count: a fractional value rounds half away from zero.
+long layer_count(const nlohmann::json& config) {
+    return num::clamp(num::round_to<long>(kit::config_number(config, "depth")), 0L, kMaxDepth);
+}
+
+}  // namespace
+
+ComponentMeta Extrude3d::meta() const { return kit::template_meta(kRow); }
+
+::schema::ConfigSchema Extrude3d::schema() const {
+    return ::schema::SchemaBuilder::create()
+        .color("faceColor", "Face", "#fde047", "Colors")
+        .color("sideColor", "Side", "#92400e", "Colors")
+        .color("sectionColor", "Section label", "#fcd34d", "Colors")
+        .select("font", "Font", "anton", kit::font_choices(), "Type")
+        .toggle("uppercase", "Uppercase", true, "Type")
+        .slider("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05)
+        .slider("depth", "Depth", "Style", 18, 0, 60, 1)
+        .slider("tilt", "Beat tilt °", "Motion", 4, 0, 14, 0.5)
+        .build();
+}
+
+void Extrude3d::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    using scene::Affine;
+    if (ctx.empty_canvas()) return;
+    const float scale = kSizeScale[static_cast<std::size_t>(kit::aspect_class(ctx.width, ctx.height))];
+    const double s = anim::spring(kSpring, ctx.frame_in_line, ctx.fps);
+    const double e = kit::exit_fade(ctx, kExitFraction);
+    const double opacity = num::clamp(s * (1 - e), 0.0, 1.0);
+    if (!(opacity > 0)) return;
+    const std::string_view font = kit::config_text(ctx.config, "font");
+    const float font_scale = static_cast<float>(kit::config_number(ctx.config, "fontScale"));
+
+    if (model::is_section(ctx.line.kind)) {
+        // Faded by the spring, never scaled: centred across the full width.
+        const float size = font_scale * kSectionSize * scale;
+        const auto layout = ctx.fonts.layout(ctx.line.text, font, true, text::Align::Center, size, 1.1f, 0.4f * size,
+                                             static_cast<float>(ctx.width));
+        text::draw(scene, layout, Affine::translate(0, kSectionTop),
+                   kit::at_opacity(kit::config_color(ctx.config, "sectionColor"), opacity));
+        return;
+    }
+
+    const float size = font_scale * kSungSize * scale;
+    const double max_width = kit::max_line_width(ctx.width, kMargin);
+    const auto layout = ctx.fonts.layout(ctx.line.text, font, kit::config_flag(ctx.config, "uppercase"),
+                                         text::Align::Center, size, 1.05f, 0.02f * size,
+                                         static_cast<float>(max_width));
+    const double angle =
+        kit::config_number(ctx.config, "tilt") * std::sin(kit::beat_phase(ctx)) * std::numbers::pi / 180;
+    // Centred in the frame, scaled by the raw spring (overshoot included) and
+    // turned about the frame centre.
+    const Affine face = Affine::translate(ctx.width / 2.0, ctx.height / 2.0) * Affine::rotate(angle) *
+                        Affine::scale(s) * Affine::translate(-max_width / 2, -layout.height / 2.0);
+
+    const scene::Color side = kit::at_opacity(kit::config_color(ctx.config, "sideColor"), opacity);
+    for (long k = layer_count(ctx.config); k >= 1; --k) {  // farthest layer first
+        const double step = kLayerStep * static_cast<double>(k);
+        text::draw(scene, layout, face * Affine::translate(step, step), side);
+    }
+    text::draw(scene, layout, face, kit::at_opacity(kit::config_color(ctx.config, "faceColor"), opacity));
+}
+
+namespace {
+constexpr TemplateFactory kMembers[] = {make<Extrude3d, Template>};
+}
+
+std::span<const TemplateFactory> members() { return kMembers; }
+
+}  // namespace component::templates::extrude_3d

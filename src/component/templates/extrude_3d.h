@@ -1,0 +1,23 @@
+// Block lettering with a solid side: a stack of copies in the side colour,
+// each a little further down and right, under the face; the block springs in
+// from the centre and rocks to the beat. A stand-alone template with its own
+// settings and its own section label.
+#pragma once
+
+#include <span>
+
+#include "component/component.h"
+
+namespace component::templates::extrude_3d {
+
+class Extrude3d final : public Template {
+public:
+    ComponentMeta meta() const override;
+    ::schema::ConfigSchema schema() const override;
+    void draw_line(scene::Scene& scene, const LineCtx& ctx) const override;
+};
+
+// The registry's entries of this module.
+std::span<const TemplateFactory> members();
+
+}  // namespace component::templates::extrude_3d

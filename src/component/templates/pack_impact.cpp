@@ -1,0 +1,435 @@
+#include "component/templates/pack_impact.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_impact {
+
+namespace {
+
+using scene::Affine;
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kZoomTags[] = {"mood:aggressive", "mood:epic", "energy:high", "format:music",
+                                          "topic:party"};
+constexpr std::string_view kShockTags[] = {"mood:epic", "mood:euphoric", "energy:high", "format:music",
+                                           "topic:party"};
+constexpr std::string_view kStrobeTags[] = {"mood:euphoric", "mood:aggressive", "energy:high", "format:music",
+                                            "topic:party"};
+constexpr std::string_view kBassTags[] = {"mood:dark", "mood:aggressive", "energy:high", "format:music",
+                                          "topic:street"};
+constexpr std::string_view kStampTags[] = {"mood:gritty", "mood:epic", "energy:high", "format:music"};
+constexpr std::string_view kKickTags[] = {"mood:euphoric", "mood:aggressive", "energy:high", "format:music",
+                                          "topic:city"};
+constexpr std::string_view kSlideTags[] = {"mood:aggressive", "mood:focused", "energy:high", "format:music"};
+constexpr std::string_view kPunchTags[] = {"mood:aggressive", "mood:euphoric", "energy:high", "format:music"};
+constexpr std::string_view kHammerTags[] = {"mood:aggressive", "mood:gritty", "energy:high", "format:music",
+                                            "topic:street"};
+constexpr std::string_view kExplodeTags[] = {"mood:epic", "mood:euphoric", "energy:high", "format:music"};
+
+constexpr std::array<kit::TemplateRow, 10> kRows{{
+    {"im-zoom-slam", "Zoom Slam",
+     "The word enters at enormous scale and slams down to reading size on the beat with a tiny screen-shake. "
+     "Perfect for drops.",
+     "Impact", "#ff3b00", "SLAM", kZoomTags},
+    {"im-shockwave", "Shockwave",
+     "Text punches with a kick thump while a shockwave ring expands outward from the center on every beat. EDM "
+     "and rock drops.",
+     "Impact", "#f97316", "BOOM", kShockTags},
+    {"im-strobe-bars", "Strobe Bars",
+     "Full-width horizontal bars pulse behind the text on every kick, like stadium strobes. High energy for "
+     "festival EDM.",
+     "Impact", "#facc15", "STROBE", kStrobeTags},
+    {"im-bass-drop", "Bass Drop",
+     "The text squashes flat and jolts downward on every kick like it got hit by a bass wave. Lethal for trap "
+     "and dubstep drops.",
+     "Impact", "#c084fc", "DROP", kBassTags},
+    {"im-stamp", "Stamp",
+     "Each line slams down like an ink stamp: appears huge and semi-transparent, then hits crisp at full size "
+     "with an expanding impact ring.",
+     "Impact", "#fb923c", "STAMP", kStampTags},
+    {"im-kick-flash", "Kick Flash",
+     "On every kick the entire line jumps to accent color and scales up sharply, then snaps back — like a strobe "
+     "hitting a billboard.",
+     "Impact", "#fbbf24", "FLASH", kKickTags},
+    {"im-slide-slam", "Slide Slam",
+     "Text rockets in from off-screen left (or right) and slams to center on the downbeat with a brief ringing "
+     "overshoot. Aggressive and precise.",
+     "Impact", "#38bdf8", "SLIDE", kSlideTags},
+    {"im-punch-zoom", "Punch Zoom",
+     "A rapid scale-in then scale-out 'zoom punch' fires on every beat — feels like a camera smash cut. "
+     "Relentless and hypnotic.",
+     "Impact", "#e879f9", "PUNCH", kPunchTags},
+    {"im-hammer", "Hammer",
+     "Each letter drops from above and hammers onto the baseline with staggered timing locked to the beat, "
+     "building a percussive reveal.",
+     "Impact", "#f43f5e", "BANG", kHammerTags},
+    {"im-explode-hold", "Explode Hold",
+     "The word explodes to oversized on entry then settles into place; each subsequent beat re-bursts it "
+     "slightly with an accent glow. Anthemic.",
+     "Impact", "#4ade80", "BURST", kExplodeTags},
+}};
+
+constexpr kit::SliderRow kZoomSliders[] = {
+    {"overshoot", "Overshoot scale", "Motion", 2.4, 1, 5, 0.1},
+    {"shake", "Screen shake px", "Motion", 8, 0, 30, 1},
+    {"sharpness", "Kick sharpness", "Motion", 8, 1, 20, 0.5},
+};
+constexpr kit::SliderRow kShockSliders[] = {
+    {"ringSize", "Max ring radius", "Motion", 400, 100, 800, 10},
+    {"ringWidth", "Ring stroke width", "Style", 6, 1, 20, 0.5},
+    {"punchScale", "Punch scale", "Motion", 0.12, 0, 0.4, 0.01},
+    {"sharpness", "Kick sharpness", "Motion", 7, 1, 20, 0.5},
+};
+constexpr kit::SliderRow kStrobeSliders[] = {
+    {"barHeight", "Bar height", "Style", 14, 2, 60, 1},
+    {"barCount", "Bar count", "Style", 3, 1, 8, 1},
+    {"barGap", "Bar gap", "Style", 28, 4, 80, 2},
+    {"sharpness", "Kick sharpness", "Motion", 6, 1, 20, 0.5},
+};
+constexpr kit::SliderRow kBassSliders[] = {
+    {"squash", "Squash amount", "Motion", 0.45, 0, 0.8, 0.01},
+    {"jolt", "Downward jolt px", "Motion", 18, 0, 60, 1},
+    {"sharpness", "Kick sharpness", "Motion", 9, 1, 20, 0.5},
+};
+constexpr kit::SliderRow kStampSliders[] = {
+    {"startScale", "Entry scale", "Motion", 2, 1.1, 4, 0.1},
+    {"ringSize", "Impact ring size", "Style", 280, 50, 600, 10},
+    {"damping", "Spring damping", "Motion", 20, 4, 40, 1},
+};
+constexpr kit::SliderRow kKickSliders[] = {
+    {"flashScale", "Flash scale", "Motion", 0.15, 0, 0.5, 0.01},
+    {"sharpness", "Kick sharpness", "Motion", 8, 1, 20, 0.5},
+    {"glowSize", "Glow blur", "Style", 30, 0, 80, 2},
+};
+constexpr kit::SliderRow kSlideSliders[] = {
+    {"slideDir", "Slide direction (1=left, -1=right)", "Motion", 1, -1, 1, 2},
+    {"overshoot", "Overshoot px", "Motion", 24, 0, 80, 2},  // shown, not read
+    {"damping", "Spring damping", "Motion", 14, 4, 30, 1},
+};
+constexpr kit::SliderRow kPunchSliders[] = {
+    {"zoomPeak", "Zoom peak scale", "Motion", 1.35, 1, 2.5, 0.05},
+    {"zoomSharp", "Punch sharpness", "Motion", 5, 1, 16, 0.5},
+    {"colorFlash", "Color flash", "Style", 0.4, 0, 1, 0.05},
+};
+constexpr kit::SliderRow kHammerSliders[] = {
+    {"dropHeight", "Drop height px", "Motion", 260, 40, 600, 10},
+    {"stagger", "Hammer stagger", "Motion", 1.4, 0.2, 4, 0.1},
+    {"bounce", "Bounce damping", "Motion", 6, 2, 16, 0.5},
+    {"impactFlash", "Impact flash", "Style", 0.6, 0, 1, 0.05},
+};
+constexpr kit::SliderRow kExplodeSliders[] = {
+    {"burstScale", "Burst scale", "Motion", 1.8, 1.1, 3.5, 0.1},
+    {"reBurst", "Re-burst scale", "Motion", 0.1, 0, 0.4, 0.01},
+    {"sharpness", "Kick sharpness", "Motion", 7, 1, 20, 0.5},
+    {"glowSize", "Glow blur", "Style", 40, 0, 100, 5},
+};
+
+// Default font (upper case on for all) and own sliders, by row.
+struct Settings {
+    std::string_view font;
+    std::span<const kit::SliderRow> sliders;
+};
+constexpr std::array<Settings, 10> kSettings{{
+    {"anton", kZoomSliders},
+    {"bebas", kShockSliders},
+    {"teko", kStrobeSliders},
+    {"anton", kBassSliders},
+    {"bebas", kStampSliders},
+    {"archivo", kKickSliders},
+    {"oswald", kSlideSliders},
+    {"bebas", kPunchSliders},
+    {"anton", kHammerSliders},
+    {"bebas", kExplodeSliders},
+}};
+
+// ---- Pack habits ----------------------------------------------------------------------
+
+constexpr double kUsualExit = 0.82;
+constexpr double kShapeThreshold = 0.002;  // accent shapes fainter than this are not drawn
+constexpr long kMaxBars = 8;               // the bar-count slider's top: bounds the loop
+
+// The laid-out line and the beat, once the line is known to be drawn.
+struct Line {
+    kit::LineBlock block;
+    std::vector<text::PlacedGlyph> glyphs;
+    scene::Point centre;  // C, the frame centre (and the block's)
+    double p;             // position within the current beat, 0..1
+};
+
+// Nothing on a canvas without area; the kit's label (and nothing else) for a
+// section line.
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx) {
+    if (ctx.empty_canvas()) return std::nullopt;
+    if (model::is_section(ctx.line.kind)) {
+        kit::draw_section_label(scene, ctx, ctx.config);
+        return std::nullopt;
+    }
+    Line l;
+    l.block = kit::line_block(ctx, {1.05f, 0.02f});
+    l.glyphs = text::placed_glyphs(l.block.layout);
+    l.centre = {ctx.width / 2.0, ctx.height / 2.0};
+    const double fpb = num::max(ctx.frames_per_beat, 1.0f);
+    l.p = std::fmod(static_cast<double>(ctx.frame_in_line), fpb) / fpb;
+    return l;
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+// The usual entrance under the usual exit: the line's opacity a (<= 0 draws nothing).
+double usual_opacity(const LineCtx& ctx) {
+    return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, kUsualExit));
+}
+
+// The beat pulse (1 − p)^k with k the member's sharpness.
+double kick(const LineCtx& ctx) { return kit::beat_envelope(ctx, number(ctx, "sharpness")); }
+
+scene::Color text_at(const LineCtx& ctx, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(opacity, 1.0));
+}
+
+scene::Color accent_at(const LineCtx& ctx, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, "accentColor"), num::min(opacity, 1.0));
+}
+
+// Text colour moved towards the accent by m.
+scene::Color mix(const LineCtx& ctx, double m) {
+    return kit::mix_rgb(kit::config_rgb(ctx.config, "textColor"), kit::config_rgb(ctx.config, "accentColor"), m);
+}
+
+// Every glyph scaled by (sx, sy) about C, then shifted by (dx, dy).
+void draw_scaled(scene::Scene& scene, const Line& l, const scene::Color& colour, double sx, double sy, double dx = 0,
+                 double dy = 0) {
+    const Affine about = Affine::translate(l.centre.x + dx, l.centre.y + dy) * Affine::scale(sx, sy) *
+                         Affine::translate(-l.centre.x, -l.centre.y);
+    for (const auto& glyph : l.glyphs)
+        kit::draw_glyph(scene, glyph, colour, about * Affine::translate(l.block.x + glyph.x, l.block.y + glyph.y));
+}
+
+void draw_ring(scene::Scene& scene, scene::Point centre, double radius, double width, const scene::Color& colour) {
+    scene.stroke(scene::Stroke::make(width).with_join(scene::Join::Round).with_caps(scene::Cap::Round),
+                 Affine::identity(), colour, std::nullopt, scene::Circle{centre, num::max(radius, 0.0)});
+}
+
+// A soft glow behind the block: half sizes `factor` × scale × the block's box.
+void draw_glow(scene::Scene& scene, const Line& l, double factor, double scale, double radius, double deviation,
+               const scene::Color& colour) {
+    const double hw = factor * scale * l.block.width, hh = factor * scale * l.block.height;
+    scene.draw_blurred_rounded_rect(Affine::identity(),
+                                    {l.centre.x - hw, l.centre.y - hh, l.centre.x + hw, l.centre.y + hh}, colour,
+                                    radius, deviation);
+}
+
+}  // namespace
+
+// ---- Meta and schema from the tables ---------------------------------------------------
+
+template <std::size_t Row>
+ComponentMeta Member<Row>::meta() const {
+    return kit::template_meta(kRows[Row]);
+}
+
+template <std::size_t Row>
+::schema::ConfigSchema Member<Row>::schema() const {
+    return kit::pack_schema(kSettings[Row].font, true, kRows[Row].accent, kSettings[Row].sliders);
+}
+
+template class Member<0>;
+template class Member<1>;
+template class Member<2>;
+template class Member<3>;
+template class Member<4>;
+template class Member<5>;
+template class Member<6>;
+template class Member<7>;
+template class Member<8>;
+template class Member<9>;
+
+// ---- Members ---------------------------------------------------------------------------
+
+void ZoomSlam::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = usual_opacity(ctx);
+    if (!(a > 0)) return;
+    const double overshoot = number(ctx, "overshoot");
+    const double z = kit::entrance(ctx, {1, 18, 260, false}, 20);
+    const double slam = z < 0 ? overshoot : z > 1 ? 1 : overshoot + z * (1 - overshoot);
+    const double env = kick(ctx);
+    const double k = num::max(slam, 0.01) * (1 + 0.08 * env);
+    const double f = ctx.frame_in_line;
+    const double shake = number(ctx, "shake");
+    const double dx = std::sin(7.3 * f) * env * shake;
+    const double dy = 0.6 * std::cos(5.1 * f) * env * shake;
+    draw_scaled(scene, *l, text_at(ctx, a), k, k, dx, dy);
+}
+
+void Shockwave::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = usual_opacity(ctx);
+    if (!(a > 0)) return;
+    const double env = kick(ctx);
+    const double ring = std::pow(1 - l->p, 1.5) * a;
+    if (ring > kShapeThreshold)
+        draw_ring(scene, l->centre, l->p * number(ctx, "ringSize"), number(ctx, "ringWidth"), accent_at(ctx, ring));
+    const double k = 1 + env * number(ctx, "punchScale");
+    draw_scaled(scene, *l, text_at(ctx, a), k, k);
+}
+
+void StrobeBars::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = usual_opacity(ctx);
+    if (!(a > 0)) return;
+    const double bars = a * kick(ctx) * 0.7;
+    if (bars > kShapeThreshold) {
+        const long n = num::min(num::sat<long>(number(ctx, "barCount")), kMaxBars);
+        const double gap = number(ctx, "barGap"), half = number(ctx, "barHeight") / 2;
+        const scene::Color colour = accent_at(ctx, bars);
+        for (long i = 0; i < n; ++i) {
+            const double y = ctx.height / 2.0 + gap * static_cast<double>(i) - gap * static_cast<double>(n - 1) / 2;
+            scene.fill(scene::FillRule::NonZero, Affine::identity(), colour, std::nullopt,
+                       scene::Rect{0, y - half, static_cast<double>(ctx.width), y + half});
+        }
+    }
+    text::draw(scene, l->block.layout, kit::block_transform(l->block), text_at(ctx, a));
+}
+
+void BassDrop::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = usual_opacity(ctx);
+    if (!(a > 0)) return;
+    const double env = kick(ctx);
+    const double squash = number(ctx, "squash");
+    const double sx = 1 + 0.5 * env * squash;
+    const double sy = num::max(1 - env * squash, 0.05);
+    draw_scaled(scene, *l, text_at(ctx, a), sx, sy, 0, env * number(ctx, "jolt"));
+}
+
+void Stamp::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double s = kit::entrance(ctx, {1, number(ctx, "damping"), 300, false}, 24);
+    const double m = num::clamp(s, 0.0, 1.5);
+    const double o = num::clamp((1 - e) * (m > 0.4 ? 1 : m / 0.4), 0.0, 1.0);
+    if (!(o > 0)) return;
+    // The ring grows from the centre over the first third of each beat, once landed.
+    const double landed = num::clamp((m - 0.7) / (1 - 0.7), 0.0, 1.0);
+    const double ring = o * num::max(1 - 3 * l->p, 0.0) * landed;
+    if (ring > kShapeThreshold)
+        draw_ring(scene, l->centre, l->p * number(ctx, "ringSize"), 4, accent_at(ctx, 0.8 * ring));
+    const double start = number(ctx, "startScale");
+    const double q = m > 1 ? 1 : num::max(start + m * (1 - start), 0.01);
+    const double ink = num::clamp(m > 0.5 ? 1 : 0.2 + 1.6 * m, 0.0, 1.0);
+    draw_scaled(scene, *l, text_at(ctx, num::clamp(ink * (1 - e), 0.0, 1.0)), q, q);
+}
+
+void KickFlash::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = usual_opacity(ctx);
+    if (!(a > 0)) return;
+    const double env = kick(ctx);
+    const double k = 1 + env * number(ctx, "flashScale");
+    const double glow = a * env * 0.5;
+    const double blur = number(ctx, "glowSize");
+    if (glow > kShapeThreshold && blur > 0) draw_glow(scene, *l, 0.6, k, 8, blur, accent_at(ctx, glow));
+    draw_scaled(scene, *l, kit::at_opacity(mix(ctx, num::clamp(env, 0.0, 1.0)), num::min(a, 1.0)), k, k);
+}
+
+void SlideSlam::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double e = kit::exit_fade(ctx, kUsualExit);
+    const double s = kit::entrance(ctx, {1, number(ctx, "damping"), 280, false}, 20);
+    const double visible = s < 0 ? 0 : s > 0.3 ? 1 : s / 0.3;
+    const double o = num::clamp((1 - e) * visible, 0.0, 1.0);
+    if (!(o > 0)) return;
+    // The label reads "1=left": 1 (and 0) enter from off-screen left, −1 from
+    // the right. The spring's overshoot past 1 is not shown.
+    const double side = number(ctx, "slideDir") >= 0 ? -1 : 1;
+    const double start = (ctx.width + l->block.width) * side;
+    const double x = s < 0 ? start : s > 1 ? 0 : start * (1 - s);
+    text::draw(scene, l->block.layout, Affine::translate(l->block.x + x, l->block.y), text_at(ctx, o));
+}
+
+void PunchZoom::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = usual_opacity(ctx);
+    if (!(a > 0)) return;
+    const double peak = number(ctx, "zoomPeak"), sharp = number(ctx, "zoomSharp");
+    const double p = l->p;
+    double k;
+    if (p < 0.15) {
+        k = 1 + (peak - 1) * (1 - std::pow(1 - p / 0.15, sharp));
+    } else {
+        const double j = num::clamp((p - 0.15) / 0.35, 0.0, 1.0);
+        k = peak - j * (peak - 1);
+    }
+    const double flash = num::clamp(std::pow(1 - p, sharp) * number(ctx, "colorFlash"), 0.0, 1.0);
+    draw_scaled(scene, *l, kit::at_opacity(mix(ctx, flash), num::min(a, 1.0)), k, k);
+}
+
+void Hammer::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double stagger = number(ctx, "stagger"), drop = number(ctx, "dropHeight");
+    const double flash = number(ctx, "impactFlash");
+    const anim::SpringConfig spring{1, number(ctx, "bounce"), 220, false};
+    for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
+        const double s = anim::spring(spring, ctx.frame_in_line - stagger * static_cast<double>(i), ctx.fps, 22.0);
+        const double v = s < -0.3 ? 0 : s > 0.1 ? 1 : (s + 0.3) / 0.4;
+        const double o = num::clamp((1 - e) * v, 0.0, 1.0);
+        if (!(o > 0)) continue;
+        // Lights up in the accent as its spring passes through 1.
+        const double f = num::clamp(num::clamp((s - 0.9) * 10, 0.0, 1.0) *
+                                        num::clamp(1 - 4 * std::fabs(s - 1), 0.0, 1.0) * flash,
+                                    0.0, 1.0);
+        // y grows downward: the glyph starts `drop` pixels below its place.
+        const auto& g = l->glyphs[i];
+        kit::draw_glyph(scene, g, kit::at_opacity(mix(ctx, f), o),
+                        Affine::translate(l->block.x + g.x, l->block.y + g.y + (1 - s) * drop));
+    }
+}
+
+void ExplodeHold::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = usual_opacity(ctx);
+    if (!(a > 0)) return;
+    const double b = num::clamp(kit::entrance(ctx, {1, 22, 320, false}, 24), 0.0, 1.5);
+    const double burst = number(ctx, "burstScale");
+    const double q = b > 1 ? 1 : num::max(burst + b * (1 - burst), 0.01);
+    const double gate = num::clamp(b < 0.8 ? 0 : b > 1.2 ? 1 : (b - 0.8) / (1.2 - 0.8), 0.0, 1.0);
+    const double env = kick(ctx);
+    const double k = q * (1 + gate * env * number(ctx, "reBurst"));
+    const double glow = a * gate * env * 0.55;
+    const double blur = number(ctx, "glowSize");
+    if (glow > kShapeThreshold && blur > 0) draw_glow(scene, *l, 0.65, k, 12, blur, accent_at(ctx, glow));
+    const double shown = num::clamp(b > 0.6 ? 1 : 0.3 + 0.7 * b / 0.6, 0.0, 1.0);
+    draw_scaled(scene, *l, text_at(ctx, a * shown), k, k);
+}
+
+namespace {
+constexpr TemplateFactory kMembers[] = {
+    make<ZoomSlam, Template>,  make<Shockwave, Template>, make<StrobeBars, Template>, make<BassDrop, Template>,
+    make<Stamp, Template>,     make<KickFlash, Template>, make<SlideSlam, Template>,  make<PunchZoom, Template>,
+    make<Hammer, Template>,    make<ExplodeHold, Template>,
+};
+}
+
+std::span<const TemplateFactory> members() { return kMembers; }
+
+}  // namespace component::templates::pack_impact

@@ -1,0 +1,408 @@
+#include "component/templates/pack_kinetic.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_kinetic {
+
+namespace {
+
+using scene::Affine;
+constexpr double kPi = std::numbers::pi;
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kWaveTags[] = {"mood:playful", "mood:uplifting", "energy:high", "format:music"};
+constexpr std::string_view kPendulumTags[] = {"mood:dreamy", "mood:mysterious", "energy:mid", "format:music"};
+constexpr std::string_view kPopTags[] = {"mood:playful", "mood:uplifting", "energy:high", "format:music",
+                                         "topic:party"};
+constexpr std::string_view kJellyTags[] = {"mood:playful", "mood:warm", "energy:mid", "format:music"};
+constexpr std::string_view kOrbitTags[] = {"mood:euphoric", "mood:dreamy", "energy:high", "format:music",
+                                           "topic:space"};
+constexpr std::string_view kRiseTags[] = {"mood:elegant", "mood:calm", "energy:low", "format:music",
+                                          "format:podcast"};
+constexpr std::string_view kHeartTags[] = {"mood:romantic", "mood:warm", "energy:mid", "format:music",
+                                           "topic:love"};
+constexpr std::string_view kShiverTags[] = {"mood:gritty", "mood:aggressive", "energy:high", "format:music",
+                                            "topic:street"};
+constexpr std::string_view kCascadeTags[] = {"mood:epic", "mood:playful", "energy:high", "format:music"};
+constexpr std::string_view kSpinTags[] = {"mood:euphoric", "mood:playful", "energy:high", "format:music"};
+
+constexpr std::array<kit::TemplateRow, 10> kRows{{
+    {"k-wave-letters", "Wave Letters",
+     "A sine wave rolls through the line letter by letter; the wave's height swells on every beat. Buoyant and "
+     "playful.",
+     "Kinetic", "#22d3ee", "wave", kWaveTags},
+    {"k-pendulum", "Pendulum",
+     "Each letter hangs by an invisible thread and swings left-right on the beat, settling after it lands. "
+     "Hypnotic for mid-tempo songs.",
+     "Kinetic", "#f472b6", "swing", kPendulumTags},
+    {"k-typo-pop", "Typo Pop",
+     "Letters snap into place with a springy overshoot, then breathe on the beat. Crisp and modern — great for "
+     "pop and hip-hop.",
+     "Kinetic", "#fbbf24", "POP", kPopTags},
+    {"k-jelly-wobble", "Jelly Wobble",
+     "The whole word lands and jiggles like jelly, squashing wide then tall on every beat. Cartoonish fun for "
+     "upbeat tracks.",
+     "Kinetic", "#34d399", "jelly", kJellyTags},
+    {"k-orbit-in", "Orbit In",
+     "Letters spiral in from random orbits, spinning as they arrive, then hold with a gentle beat tilt. Cosmic "
+     "and energetic.",
+     "Kinetic", "#a78bfa", "orbit", kOrbitTags},
+    {"k-stagger-rise", "Stagger Rise",
+     "Letters rise and fade in one after another, then drift in a slow beat float. Understated and elegant for "
+     "verses.",
+     "Kinetic", "#60a5fa", "rise", kRiseTags},
+    {"k-heartbeat", "Heartbeat",
+     "The line pulses with a lub-dub double thump locked to the tempo, accent color flashing on the downbeat. "
+     "Visceral and emotional.",
+     "Kinetic", "#ef4444", "pulse", kHeartTags},
+    {"k-shiver", "Shiver",
+     "Every letter trembles, the jitter spiking on each beat then calming between. Tense and gritty — suits trap "
+     "and drill.",
+     "Kinetic", "#f59e0b", "shiver", kShiverTags},
+    {"k-cascade-drop", "Cascade Drop",
+     "Letters drop in from off-screen top, one after another, bouncing as they land. Weighty and rhythmic.",
+     "Kinetic", "#10b981", "drop", kCascadeTags},
+    {"k-spin-in", "Spin In",
+     "Letters whirl in with a full rotation and a scale-up, then rock side to side on the beat. Dynamic and "
+     "showy.",
+     "Kinetic", "#ec4899", "spin", kSpinTags},
+}};
+
+constexpr kit::SliderRow kWaveSliders[] = {
+    {"amplitude", "Wave height", "Motion", 26, 0, 80, 1},
+    {"wavelength", "Wavelength", "Motion", 1.4, 0.3, 4, 0.1},
+    {"beatSwell", "Beat swell", "Motion", 0.6, 0, 1.5, 0.05},
+    {"stagger", "Reveal stagger", "Motion", 1.4, 0, 4, 0.1},
+};
+constexpr kit::SliderRow kPendulumSliders[] = {
+    {"swing", "Swing angle", "Motion", 16, 0, 45, 1},
+    {"decay", "Settle", "Motion", 0.4, 0, 1, 0.05},
+    {"stagger", "Reveal stagger", "Motion", 1, 0, 4, 0.1},
+};
+constexpr kit::SliderRow kPopSliders[] = {
+    {"overshoot", "Overshoot", "Motion", 1, 0, 1, 0.05},
+    {"breathe", "Beat breathe", "Motion", 0.08, 0, 0.3, 0.01},
+    {"stagger", "Reveal stagger", "Motion", 1.6, 0, 5, 0.1},
+};
+constexpr kit::SliderRow kJellySliders[] = {
+    {"squash", "Squash", "Motion", 0.18, 0, 0.5, 0.01},
+    {"wobbleDecay", "Wobble decay", "Motion", 4, 1, 10, 0.5},
+};
+constexpr kit::SliderRow kOrbitSliders[] = {
+    {"radius", "Orbit radius", "Motion", 220, 0, 600, 10},
+    {"spin", "Entry spin", "Motion", 2, 0, 6, 0.25},
+    {"stagger", "Reveal stagger", "Motion", 1.2, 0, 4, 0.1},
+};
+constexpr kit::SliderRow kRiseSliders[] = {
+    {"rise", "Rise distance", "Motion", 50, 0, 160, 5},
+    {"float", "Idle float", "Motion", 6, 0, 30, 1},
+    {"stagger", "Reveal stagger", "Motion", 2, 0, 6, 0.1},
+};
+constexpr kit::SliderRow kHeartSliders[] = {
+    {"thump", "Thump strength", "Motion", 0.14, 0, 0.4, 0.01},
+    {"flash", "Accent flash", "Style", 0.5, 0, 1, 0.05},
+};
+constexpr kit::SliderRow kShiverSliders[] = {
+    {"jitter", "Jitter px", "Motion", 6, 0, 24, 1},
+    {"beatBoost", "Beat boost", "Motion", 2, 1, 5, 0.25},
+};
+constexpr kit::SliderRow kCascadeSliders[] = {
+    {"dropHeight", "Drop height", "Motion", 320, 50, 800, 10},
+    {"bounce", "Bounce", "Motion", 8, 3, 16, 0.5},
+    {"stagger", "Reveal stagger", "Motion", 1.8, 0, 5, 0.1},
+};
+constexpr kit::SliderRow kSpinSliders[] = {
+    {"turns", "Entry turns", "Motion", 1, 0, 4, 0.25},
+    {"tilt", "Beat tilt", "Motion", 8, 0, 30, 1},
+    {"stagger", "Reveal stagger", "Motion", 1.5, 0, 5, 0.1},
+};
+
+// Base-schema arguments (the accent is the row's) and own sliders, by row.
+struct Settings {
+    std::string_view font;
+    bool uppercase;
+    std::span<const kit::SliderRow> sliders;
+};
+constexpr std::array<Settings, 10> kSettings{{
+    {"anton", true, kWaveSliders},
+    {"oswald", true, kPendulumSliders},
+    {"archivo", true, kPopSliders},
+    {"anton", true, kJellySliders},
+    {"teko", true, kOrbitSliders},
+    {"poppins", false, kRiseSliders},
+    {"archivo", true, kHeartSliders},
+    {"anton", true, kShiverSliders},
+    {"teko", true, kCascadeSliders},
+    {"archivo", true, kSpinSliders},
+}};
+
+// ---- Shared steps -----------------------------------------------------------------
+
+constexpr kit::LineLook kUsualLook{1.05f, 0.02f};
+constexpr double kUsualExit = 0.82;
+
+// What the members compute before drawing their glyphs.
+struct Line {
+    kit::LineBlock block;
+    std::vector<text::PlacedGlyph> glyphs;
+    double size;   // text_size
+    double exit;   // exit_fade
+    double phi;    // beat_phase
+    double fpb;    // frames per beat, at least 1
+    double u;      // fraction of the current beat
+    double frame;  // frame_in_line
+};
+
+// The family pattern up to the glyphs: nothing on a canvas without area, the
+// kit's label (and nothing else) for a section line.
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LineLook look, double exit_fraction) {
+    if (ctx.empty_canvas()) return std::nullopt;
+    if (model::is_section(ctx.line.kind)) {
+        kit::draw_section_label(scene, ctx, ctx.config);
+        return std::nullopt;
+    }
+    Line l;
+    l.block = kit::line_block(ctx, look);
+    l.glyphs = text::placed_glyphs(l.block.layout);
+    l.size = kit::text_size(kit::config_number(ctx.config, "fontScale"), ctx.line.kind,
+                            kit::aspect_class(ctx.width, ctx.height));
+    l.exit = kit::exit_fade(ctx, exit_fraction);
+    l.phi = kit::beat_phase(ctx);
+    l.fpb = num::max(ctx.frames_per_beat, 1.0f);
+    l.frame = ctx.frame_in_line;
+    l.u = std::fmod(l.frame, l.fpb) / l.fpb;
+    return l;
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+// 0 below `lo`, 1 above `hi`, linear between.
+double ramp(double g, double lo, double hi) { return g < lo ? 0 : g > hi ? 1 : (g - lo) / (hi - lo); }
+
+// A staggered member's glyph spring and how it maps to the glyph's reveal.
+struct GlyphSpring {
+    anim::SpringConfig spring;
+    double frames;              // stretched duration
+    double reveal_lo, reveal_hi;  // ramp of the reveal
+};
+
+// Calls draw(i, g, colour) for every glyph that is not fully transparent,
+// glyph i on its spring `stagger` × i frames behind glyph 0.
+template <class Draw>
+void each_staggered(const LineCtx& ctx, const Line& l, const GlyphSpring& gs, Draw&& draw) {
+    const double stagger = number(ctx, "stagger");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
+        const double local = l.frame - stagger * static_cast<double>(i);
+        const double g = anim::spring(gs.spring, local, ctx.fps, gs.frames);
+        const double opacity = num::clamp((1 - l.exit) * ramp(g, gs.reveal_lo, gs.reveal_hi), 0.0, 1.0);
+        if (!(opacity > 0)) continue;
+        draw(i, g, kit::at_opacity(text, opacity));
+    }
+}
+
+// The whole-line members' opacity: the usual entrance under the exit; <= 0
+// draws nothing.
+double whole_line_opacity(const LineCtx& ctx, const Line& l) { return kit::entrance(ctx) * (1 - l.exit); }
+
+// Glyph transform scaled by (sx, sy) about `pivot` (frame space).
+Affine scaled_about(const kit::LineBlock& block, const text::PlacedGlyph& glyph, scene::Point pivot, double sx,
+                    double sy) {
+    return Affine::translate(pivot.x, pivot.y) * Affine::scale(sx, sy) * Affine::translate(-pivot.x, -pivot.y) *
+           Affine::translate(block.x + glyph.x, block.y + glyph.y);
+}
+
+}  // namespace
+
+// ---- Meta and schema from the tables ---------------------------------------------------
+
+template <std::size_t Row>
+ComponentMeta Member<Row>::meta() const {
+    return kit::template_meta(kRows[Row]);
+}
+
+template <std::size_t Row>
+::schema::ConfigSchema Member<Row>::schema() const {
+    const Settings& s = kSettings[Row];
+    return kit::pack_schema(s.font, s.uppercase, kRows[Row].accent, s.sliders);
+}
+
+template class Member<0>;
+template class Member<1>;
+template class Member<2>;
+template class Member<3>;
+template class Member<4>;
+template class Member<5>;
+template class Member<6>;
+template class Member<7>;
+template class Member<8>;
+template class Member<9>;
+
+// ---- Members ---------------------------------------------------------------------------
+
+void WaveLetters::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    if (!l) return;
+    const double height = number(ctx, "amplitude") * (1 + 0.5 * number(ctx, "beatSwell") * std::sin(l->phi));
+    const double wavelength = number(ctx, "wavelength");
+    each_staggered(ctx, *l, {{1, 14, 200, false}, 12, 0, 0.6}, [&](std::size_t i, double g, scene::Color c) {
+        const double settled = num::clamp(g, 0.0, 1.0);
+        const double rise = 60 * (1 - settled);
+        const double scale = 0.6 + 0.4 * settled;
+        const double wave = g * height * std::sin(l->phi + wavelength * static_cast<double>(i));
+        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, rise + wave, scale, scale, 0, 0, 0);
+    });
+}
+
+void Pendulum::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    if (!l) return;
+    // The swing shrinks over two beats, then starts again.
+    const double settle = 1 - number(ctx, "decay") * std::fmod(l->frame, 2 * l->fpb) / (2 * l->fpb);
+    const double swing = number(ctx, "swing") * kPi / 180;
+    const double hang = -1.2 * l->size;  // the thread's end, above the baseline
+    each_staggered(ctx, *l, {{1, 12, 160, false}, 14, 0, 0.5}, [&](std::size_t i, double g, scene::Color c) {
+        const double angle = settle * g * swing * std::sin(l->phi + 0.4 * static_cast<double>(i));
+        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, 1, 1, angle, 0, hang);
+    });
+}
+
+void TypoPop::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx, {1.05f, 0.03f}, kUsualExit);
+    if (!l) return;
+    const double breathe = 1 + number(ctx, "breathe") * (1 - l->u) * (1 - l->u);
+    const double overshoot = number(ctx, "overshoot");
+    each_staggered(ctx, *l, {{1, 7, 180, false}, 14, 0, 0.4}, [&](std::size_t i, double g, scene::Color c) {
+        const double scale = num::max(breathe * (1 + overshoot * (g - 1)), 0.01);
+        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, scale, scale, 0, 0, 0);
+    });
+}
+
+void JellyWobble::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    if (!l) return;
+    const double opacity = whole_line_opacity(ctx, *l);
+    if (!(opacity > 0)) return;
+    // Two wobbles per beat, dying away within it.
+    const double w = std::sin(4 * kPi * l->u) * std::exp(-number(ctx, "wobbleDecay") * l->u);
+    const double squash = number(ctx, "squash");
+    const double sx = 1 + squash * w, sy = 1 - squash * w;
+    const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(opacity, 1.0));
+    const double centre_x = ctx.width / 2.0;
+    for (const auto& glyph : l->glyphs) {
+        // About the frame's vertical centre line, on the glyph's own baseline.
+        const scene::Point pivot{centre_x, l->block.y + glyph.y};
+        kit::draw_glyph(scene, glyph, c, scaled_about(l->block, glyph, pivot, sx, sy));
+    }
+}
+
+void OrbitIn::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    if (!l) return;
+    const double radius = number(ctx, "radius");
+    const double spin = number(ctx, "spin");
+    each_staggered(ctx, *l, {{1, 16, 150, false}, 16, 0, 0.5}, [&](std::size_t i, double g, scene::Color c) {
+        const double index = static_cast<double>(i);
+        const double theta = std::fmod(index * 2.399963, 2 * kPi);  // golden-angle spread of directions
+        const double r = num::max(1 - g, 0.0) * radius;
+        const double angle = (1 - g) * spin * 2 * kPi + 0.05 * std::sin(l->phi + 0.3 * index);
+        const double scale = g < 0 ? 0.3 : g > 1 ? 1 : 0.3 + 0.7 * g;
+        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, r * std::cos(theta), r * std::sin(theta), scale,
+                              scale, angle, 0, 0);
+    });
+}
+
+void StaggerRise::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx, {1.1f, 0.01f}, 0.84);
+    if (!l) return;
+    const double rise = number(ctx, "rise");
+    const double drift = number(ctx, "float");
+    each_staggered(ctx, *l, {{1, 18, 130, false}, 18, 0, 0.8}, [&](std::size_t i, double g, scene::Color c) {
+        const double offset = rise * (1 - num::clamp(g, 0.0, 1.0));
+        const double float_y = g * drift * std::sin(l->phi / 2 + 0.5 * static_cast<double>(i));
+        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, offset + float_y, 1, 1, 0, 0, 0);
+    });
+}
+
+void Heartbeat::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    if (!l) return;
+    const double opacity = whole_line_opacity(ctx, *l);
+    if (!(opacity > 0)) return;
+    // Lub on the beat, dub 0.28 of a beat later.
+    double second = std::fmod(l->u - 0.28, 1.0);
+    if (second < 0) second += 1;
+    const double p1 = std::pow(1 - l->u, 6);
+    const double p2 = std::pow(1 - second, 6);
+    const double scale = 1 + number(ctx, "thump") * (p1 + 0.6 * p2);
+    const double m = num::clamp((p1 + p2) * number(ctx, "flash"), 0.0, 1.0);
+    const scene::Color c =
+        kit::at_opacity(kit::mix_rgb(kit::config_rgb(ctx.config, "textColor"),
+                                     kit::config_rgb(ctx.config, "accentColor"), m),
+                        num::min(opacity, 1.0));
+    const scene::Point centre{ctx.width / 2.0, ctx.height / 2.0};
+    for (const auto& glyph : l->glyphs) kit::draw_glyph(scene, glyph, c, scaled_about(l->block, glyph, centre, scale, scale));
+}
+
+void Shiver::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    if (!l) return;
+    const double opacity = whole_line_opacity(ctx, *l);
+    if (!(opacity > 0)) return;
+    const double jitter = number(ctx, "jitter");
+    const double amp = jitter * (1 + kit::beat_envelope(ctx, 3) * (number(ctx, "beatBoost") - 1));
+    const double turn = 0.04 * amp / num::max(jitter, 1.0);
+    const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(opacity, 1.0));
+    const double f = l->frame;
+    for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
+        const double index = static_cast<double>(i);
+        const double tx = amp * std::sin(2.3 * f + 12.9 * index);
+        const double ty = amp * std::cos(3.1 * f + 7.7 * index);
+        const double angle = turn * std::sin(1.7 * f + index);
+        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, tx, ty, 1, 1, angle, 0, 0);
+    }
+}
+
+void CascadeDrop::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx, kUsualLook, 0.84);
+    if (!l) return;
+    const double drop = number(ctx, "dropHeight");
+    const GlyphSpring spring{{1, number(ctx, "bounce"), 200, false}, 20, -0.2, 0.2};
+    each_staggered(ctx, *l, spring, [&](std::size_t i, double g, scene::Color c) {
+        // Starts `drop` pixels below its place; the overshoot carries it past.
+        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, (1 - g) * drop, 1, 1, 0, 0, 0);
+    });
+}
+
+void SpinIn::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    if (!l) return;
+    const double turns = number(ctx, "turns");
+    const double tilt = number(ctx, "tilt") * kPi / 180;
+    each_staggered(ctx, *l, {{1, 15, 150, false}, 16, 0, 0.5}, [&](std::size_t i, double g, scene::Color c) {
+        const double angle = (1 - g) * turns * 2 * kPi + g * tilt * std::sin(l->phi + 0.4 * static_cast<double>(i));
+        const double scale = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
+        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, scale, scale, angle, 0, 0);
+    });
+}
+
+namespace {
+constexpr TemplateFactory kMembers[] = {
+    make<WaveLetters, Template>, make<Pendulum, Template>,    make<TypoPop, Template>,   make<JellyWobble, Template>,
+    make<OrbitIn, Template>,     make<StaggerRise, Template>, make<Heartbeat, Template>, make<Shiver, Template>,
+    make<CascadeDrop, Template>, make<SpinIn, Template>,
+};
+}
+
+std::span<const TemplateFactory> members() { return kMembers; }
+
+}  // namespace component::templates::pack_kinetic

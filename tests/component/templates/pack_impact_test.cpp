@@ -1,0 +1,351 @@
+// Impact pack: the manifest of the ten members and tables of cases asserted
+// on the recorded scene: accent shapes, scales about the centre, the slide.
+#include "component/templates/pack_impact.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "anim/spring.h"
+#include "component/registry.h"
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+#include "util/numeric.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+namespace ki = component::templates::pack_impact;
+using model::LineKind;
+using scene::Affine;
+using template_test::Line;
+using template_test::timed;
+
+enum Member : std::size_t { Zoom, Shock, Strobe, Bass, StampM, Kick, Slide, Punch, HammerM, Explode };
+
+struct ManifestRow {
+    const char* id;
+    const char* name;
+    const char* preview;
+    const char* accent;
+    std::vector<std::string> tags;
+    const char* font;
+    const char* own;  // own defaults, JSON
+    std::vector<std::string> labels;
+};
+
+TEST(ImpactPackManifest, MembersInRegistryOrder) {
+    const ManifestRow rows[] = {
+        {"im-zoom-slam", "Zoom Slam", "SLAM", "#ff3b00",
+         {"mood:aggressive", "mood:epic", "energy:high", "format:music", "topic:party"}, "anton",
+         R"({"overshoot":2.4,"shake":8,"sharpness":8})", {"Overshoot scale", "Screen shake px", "Kick sharpness"}},
+        {"im-shockwave", "Shockwave", "BOOM", "#f97316",
+         {"mood:epic", "mood:euphoric", "energy:high", "format:music", "topic:party"}, "bebas",
+         R"({"ringSize":400,"ringWidth":6,"punchScale":0.12,"sharpness":7})",
+         {"Max ring radius", "Ring stroke width", "Punch scale", "Kick sharpness"}},
+        {"im-strobe-bars", "Strobe Bars", "STROBE", "#facc15",
+         {"mood:euphoric", "mood:aggressive", "energy:high", "format:music", "topic:party"}, "teko",
+         R"({"barHeight":14,"barCount":3,"barGap":28,"sharpness":6})",
+         {"Bar height", "Bar count", "Bar gap", "Kick sharpness"}},
+        {"im-bass-drop", "Bass Drop", "DROP", "#c084fc",
+         {"mood:dark", "mood:aggressive", "energy:high", "format:music", "topic:street"}, "anton",
+         R"({"squash":0.45,"jolt":18,"sharpness":9})", {"Squash amount", "Downward jolt px", "Kick sharpness"}},
+        {"im-stamp", "Stamp", "STAMP", "#fb923c", {"mood:gritty", "mood:epic", "energy:high", "format:music"}, "bebas",
+         R"({"startScale":2,"ringSize":280,"damping":20})", {"Entry scale", "Impact ring size", "Spring damping"}},
+        {"im-kick-flash", "Kick Flash", "FLASH", "#fbbf24",
+         {"mood:euphoric", "mood:aggressive", "energy:high", "format:music", "topic:city"}, "archivo",
+         R"({"flashScale":0.15,"sharpness":8,"glowSize":30})", {"Flash scale", "Kick sharpness", "Glow blur"}},
+        {"im-slide-slam", "Slide Slam", "SLIDE", "#38bdf8",
+         {"mood:aggressive", "mood:focused", "energy:high", "format:music"}, "oswald",
+         R"({"slideDir":1,"overshoot":24,"damping":14})",
+         {"Slide direction (1=left, -1=right)", "Overshoot px", "Spring damping"}},
+        {"im-punch-zoom", "Punch Zoom", "PUNCH", "#e879f9",
+         {"mood:aggressive", "mood:euphoric", "energy:high", "format:music"}, "bebas",
+         R"({"zoomPeak":1.35,"zoomSharp":5,"colorFlash":0.4})", {"Zoom peak scale", "Punch sharpness", "Color flash"}},
+        {"im-hammer", "Hammer", "BANG", "#f43f5e",
+         {"mood:aggressive", "mood:gritty", "energy:high", "format:music", "topic:street"}, "anton",
+         R"({"dropHeight":260,"stagger":1.4,"bounce":6,"impactFlash":0.6})",
+         {"Drop height px", "Hammer stagger", "Bounce damping", "Impact flash"}},
+        {"im-explode-hold", "Explode Hold", "BURST", "#4ade80",
+         {"mood:epic", "mood:euphoric", "energy:high", "format:music"}, "bebas",
+         R"({"burstScale":1.8,"reBurst":0.1,"sharpness":7,"glowSize":40})",
+         {"Burst scale", "Re-burst scale", "Kick sharpness", "Glow blur"}},
+    };
+    const auto members = ki::members();
+    ASSERT_EQ(members.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        const auto& r = rows[i];
+        SCOPED_TRACE(r.id);
+        const auto t = members[i]();
+        const auto meta = t->meta();
+        EXPECT_EQ(meta.id, r.id);
+        EXPECT_EQ(meta.name, r.name);
+        EXPECT_EQ(meta.category, "Impact");
+        EXPECT_EQ(meta.accent, r.accent);
+        EXPECT_EQ(meta.preview_text, r.preview);
+        EXPECT_EQ(meta.tags, r.tags);
+        EXPECT_FALSE(meta.description.empty());
+
+        const auto schema = t->schema();
+        const auto base = kit::base_schema(r.font, true, r.accent).build();
+        ASSERT_EQ(schema.fields.size(), base.fields.size() + r.labels.size());
+        for (std::size_t f = 0; f < base.fields.size(); ++f) EXPECT_EQ(schema.fields[f], base.fields[f]);
+        auto defaults = base.default_config();
+        defaults.update(nlohmann::json::parse(r.own));
+        EXPECT_EQ(schema.default_config(), defaults);
+        for (std::size_t f = 0; f < r.labels.size(); ++f) {
+            EXPECT_EQ(schema.fields[base.fields.size() + f].label, r.labels[f]);
+            EXPECT_EQ(schema.fields[base.fields.size() + f].control, schema::ControlKind::Slider);
+        }
+    }
+    EXPECT_EQ(members[Slide]()->schema().fields[6].step, 2);
+    EXPECT_EQ(members[Slide]()->schema().fields[6].min, -1);
+    EXPECT_EQ(members[Explode]()->schema().fields[9].group, "Style");
+    EXPECT_EQ(members[HammerM]()->meta().description,
+              "Each letter drops from above and hammers onto the baseline with staggered timing locked to the beat, "
+              "building a percussive reveal.");
+
+    const auto all = component::all_templates();
+    std::size_t at = 0;
+    while (at < all.size() && all[at]->meta().id != "im-zoom-slam") ++at;
+    ASSERT_LE(at + 10, all.size());
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(all[at + i]->meta().id, rows[i].id);
+    EXPECT_EQ(all[at - 1]->meta().id, "k-spin-in");
+}
+
+class ImpactDraw : public ::testing::Test {
+protected:
+    text::FontCtx fonts;
+
+    Line line(std::size_t member, std::uint32_t frame, LineKind kind = LineKind::Chorus, const char* text = "HIT") {
+        Line l{fonts, timed(text, kind, 120)};
+        l.config = ki::members()[member]()->schema().default_config();
+        l.frame_in_line = frame;
+        l.line_frames = 120;
+        return l;
+    }
+    scene::Scene draw(std::size_t member, const Line& l) {
+        scene::Scene s;
+        ki::members()[member]()->draw_line(s, l.ctx());
+        return s;
+    }
+};
+
+template <class T>
+std::vector<T> all_of(const scene::Scene& s) {
+    std::vector<T> out;
+    for (const auto& c : s.commands())
+        if (const auto* v = std::get_if<T>(&c)) out.push_back(*v);
+    return out;
+}
+
+TEST_F(ImpactDraw, SectionLinesAreTheKitLabel) {
+    for (std::size_t m = 0; m < 10; ++m) {
+        SCOPED_TRACE(m);
+        const auto l = line(m, 9, LineKind::Section, "Drop");
+        scene::Scene want;
+        kit::draw_section_label(want, l.ctx(), l.config);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(draw(m, l), want);
+    }
+}
+
+// On the first frame only Hammer draws: its waiting glyphs sit `dropHeight`
+// below their place at v = 0.75, in the text colour.
+TEST_F(ImpactDraw, FirstFrame) {
+    for (std::size_t m = 0; m < 10; ++m) {
+        SCOPED_TRACE(m);
+        const auto l = line(m, 0);
+        const auto got = draw(m, l);
+        if (m != HammerM) {
+            EXPECT_TRUE(got.empty());
+            continue;
+        }
+        const auto b = kit::line_block(l.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = all_of<scene::DrawGlyphs>(got);
+        ASSERT_EQ(runs.size(), glyphs.size());
+        ASSERT_EQ(got.size(), glyphs.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            EXPECT_EQ(runs[i].run.transform, Affine::translate(b.x + glyphs[i].x, b.y + glyphs[i].y + 260));
+            EXPECT_EQ(std::get<scene::Color>(runs[i].run.brush),
+                      scene::Color::rgb8(0xf8, 0xfa, 0xfc).with_alpha(191 / 255.0f));
+        }
+    }
+}
+
+// Line scale about the frame centre, by member and beat position (15 frames a beat).
+TEST_F(ImpactDraw, ScaleAboutTheCentre) {
+    struct Case {
+        const char* name;
+        std::size_t member;
+        std::uint32_t frame;
+        float fpb;
+        const char* key;
+        double value;
+        double sx, sy, dy, tol;
+    };
+    const Case cases[] = {
+        {"punch zoom on the beat", Punch, 40, 20, nullptr, 0, 1, 1, 0, 0},
+        {"punch zoom at 15 %", Punch, 43, 20, nullptr, 0, 1.35, 1.35, 0, 0},
+        {"punch zoom from half the beat", Punch, 50, 20, nullptr, 0, 1, 1, 0, 1e-12},
+        {"bass drop squashed", Bass, 30, 15, "squash", 0.8, 1.4, 0.2, 18, 1e-12},
+        {"bass drop floor", Bass, 30, 15, "squash", 0.98, 1.49, 0.05, 18, 1e-12},
+        {"shockwave thump", Shock, 30, 15, nullptr, 0, 1.12, 1.12, 0, 1e-12},
+        {"kick flash", Kick, 45, 15, nullptr, 0, 1.15, 1.15, 0, 1e-12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = line(c.member, c.frame);
+        l.frames_per_beat = c.fpb;
+        if (c.key) l.config[c.key] = c.value;
+        const auto b = kit::line_block(l.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = all_of<scene::DrawGlyphs>(draw(c.member, l));
+        ASSERT_EQ(runs.size(), glyphs.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const auto& t = runs[i].run.transform;
+            EXPECT_NEAR(t.a, c.sx, c.tol);
+            EXPECT_NEAR(t.d, c.sy, c.tol);
+            EXPECT_EQ(t.b, 0);
+            const double px = b.x + glyphs[i].x, py = b.y + glyphs[i].y;
+            EXPECT_NEAR(t.e, 960 + c.sx * (px - 960), 1e-9);
+            EXPECT_NEAR(t.f, 540 + c.dy + c.sy * (py - 540), 1e-9);
+        }
+    }
+}
+
+TEST_F(ImpactDraw, ShockwaveAndStampRings) {
+    struct Case {
+        const char* name;
+        std::size_t member;
+        std::uint32_t frame;
+        bool ring;
+        double radius, width;
+    };
+    const Case cases[] = {
+        {"shockwave on the beat", Shock, 30, true, 0, 6},
+        {"shockwave a third in", Shock, 35, true, 400 / 3.0, 6},
+        {"stamp landed, on the beat", StampM, 60, true, 0, 4},
+        {"stamp a fifth in", StampM, 63, true, 280 * 0.2, 4},
+        {"stamp past a third", StampM, 65, false, 0, 0},
+        {"stamp before landing", StampM, 1, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto got = draw(c.member, line(c.member, c.frame));
+        const auto strokes = all_of<scene::StrokeCmd>(got);
+        ASSERT_EQ(strokes.size(), c.ring ? 1u : 0u);
+        if (!c.ring) continue;
+        ASSERT_TRUE(std::holds_alternative<scene::StrokeCmd>(got.commands().front())) << "behind the text";
+        const auto& circle = std::get<scene::Circle>(strokes[0].shape);
+        EXPECT_NEAR(circle.radius, c.radius, 1e-9);
+        EXPECT_EQ(circle.center, (scene::Point{960, 540}));
+        EXPECT_EQ(strokes[0].style.width, c.width);
+        EXPECT_EQ(strokes[0].style.join, scene::Join::Round);
+        EXPECT_EQ(strokes[0].style.start_cap, scene::Cap::Round);
+        EXPECT_EQ(strokes[0].transform, Affine::identity());
+    }
+}
+
+TEST_F(ImpactDraw, StrobeBarsSpanTheFrame) {
+    struct Case {
+        double count, gap;
+        std::vector<double> centres;
+    };
+    const Case cases[] = {{3, 28, {512, 540, 568}}, {1, 28, {540}}, {2.9, 40, {520, 560}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        auto l = line(Strobe, 30);  // on a beat: env 1
+        l.config["barCount"] = c.count;
+        l.config["barGap"] = c.gap;
+        const auto got = draw(Strobe, l);
+        const auto fills = all_of<scene::Fill>(got);
+        ASSERT_EQ(fills.size(), c.centres.size());
+        const double a = kit::entrance(l.ctx());
+        for (std::size_t i = 0; i < fills.size(); ++i) {
+            EXPECT_EQ(std::get<scene::Rect>(fills[i].shape), (scene::Rect{0, c.centres[i] - 7, 1920, c.centres[i] + 7}));
+            EXPECT_EQ(std::get<scene::Color>(fills[i].brush),
+                      scene::Color::rgb8(0xfa, 0xcc, 0x15).with_alpha(kit::quantize_opacity(a * 0.7)));
+        }
+        // The text is drawn whole and unscaled at the block's place, after the bars.
+        scene::Scene text;
+        const auto b = kit::line_block(l.ctx());
+        text::draw(text, b.layout, kit::block_transform(b),
+                   scene::Color::rgb8(0xf8, 0xfa, 0xfc).with_alpha(kit::quantize_opacity(num::min(a, 1.0))));
+        ASSERT_EQ(got.size(), fills.size() + text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) EXPECT_EQ(got.commands()[fills.size() + i], text.commands()[i]);
+    }
+}
+
+TEST_F(ImpactDraw, GlowsOnlyWithABlur) {
+    for (auto [member, radius, factor] : {std::tuple{Kick, 8.0, 0.6}, std::tuple{Explode, 12.0, 0.65}}) {
+        SCOPED_TRACE(member);
+        auto l = line(member, 60);  // a beat, well after the entrance
+        const auto glows = all_of<scene::BlurredRoundedRect>(draw(member, l));
+        ASSERT_EQ(glows.size(), 1u);
+        const auto b = kit::line_block(l.ctx());
+        const auto& g = glows[0];
+        EXPECT_EQ(g.radius, radius);
+        EXPECT_EQ(g.std_dev, l.config["glowSize"].get<double>());
+        EXPECT_EQ(g.color.with_alpha(1), kit::config_color(l.config, "accentColor"));
+        // Centred on the frame, sized from the block's box and the line scale.
+        EXPECT_NEAR((g.rect.x0 + g.rect.x1) / 2, 960, 1e-9);
+        EXPECT_NEAR((g.rect.y0 + g.rect.y1) / 2, 540, 1e-9);
+        EXPECT_GE(g.rect.width(), 2 * factor * b.width);
+        EXPECT_LE(g.rect.width(), 2 * factor * b.width * 1.2);
+
+        l.config["glowSize"] = 0;
+        EXPECT_TRUE(all_of<scene::BlurredRoundedRect>(draw(member, l)).empty());
+        // Between beats the pulse has died away and so has the glow.
+        auto later = line(member, 70);
+        EXPECT_TRUE(all_of<scene::BlurredRoundedRect>(draw(member, later)).empty());
+    }
+    // Explode hold on a beat at rest re-bursts to about 1 + 0.5 × reBurst.
+    const auto runs = all_of<scene::DrawGlyphs>(draw(Explode, line(Explode, 90)));
+    ASSERT_FALSE(runs.empty());
+    EXPECT_NEAR(runs[0].run.transform.a, 1.05, 2e-3);
+}
+
+// The label reads "1=left": 1 enters from off-screen left, −1 from the right,
+// and once the spring passes 1 the line stays centred.
+TEST_F(ImpactDraw, SlideSlamEntersFromTheLabelledSide) {
+    struct Case {
+        double dir;
+        std::uint32_t frame;
+        int side;  // −1 left of its place, +1 right, 0 at it
+    };
+    const Case cases[] = {{1, 2, -1}, {-1, 2, 1}, {1, 40, 0}, {-1, 40, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dir << " frame " << c.frame);
+        auto l = line(Slide, c.frame);
+        l.config["slideDir"] = c.dir;
+        const auto b = kit::line_block(l.ctx());
+        const auto runs = all_of<scene::DrawGlyphs>(draw(Slide, l));
+        ASSERT_FALSE(runs.empty());
+        const double x = runs[0].run.transform.e - b.x;
+        const double s = anim::spring({1, 14, 280, false}, c.frame, 30, 20.0);
+        if (c.side == 0) {
+            ASSERT_GT(s, 1);
+            EXPECT_EQ(runs[0].run.transform, Affine::translate(b.x, b.y));
+        } else {
+            ASSERT_GT(s, 0);
+            ASSERT_LT(s, 1);
+            EXPECT_DOUBLE_EQ(x, c.side * (1920 + b.width) * (1 - s));
+        }
+    }
+}
+
+TEST_F(ImpactDraw, ZoomSlamEntersOversized) {
+    auto l = line(Zoom, 1);
+    l.frames_per_beat = 1000;  // no kick on the first frames
+    const auto runs = all_of<scene::DrawGlyphs>(draw(Zoom, l));
+    ASSERT_FALSE(runs.empty());
+    const double z = anim::spring({1, 18, 260, false}, 1, 30, 20.0);
+    EXPECT_NEAR(runs[0].run.transform.a, (2.4 + z * (1 - 2.4)) * (1 + 0.08 * std::pow(1 - 1 / 1000.0, 8)), 1e-12);
+    EXPECT_GT(runs[0].run.transform.a, 2);
+}
+
+}  // namespace

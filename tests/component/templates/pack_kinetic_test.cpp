@@ -1,0 +1,367 @@
+// Kinetic pack: the manifest of the ten members and a table of cases per
+// behaviour, asserted on the recorded scene.
+#include "component/templates/pack_kinetic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+
+#include "anim/spring.h"
+#include "component/registry.h"
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+#include "util/numeric.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+namespace kp = component::templates::pack_kinetic;
+using model::LineKind;
+using scene::Affine;
+using template_test::glyph_runs;
+using template_test::Line;
+using template_test::timed;
+
+constexpr double kPi = std::numbers::pi;
+
+struct ManifestRow {
+    const char* id;
+    const char* name;
+    const char* preview;
+    const char* accent;
+    std::vector<std::string> tags;
+    const char* font;
+    bool uppercase;
+    const char* own;  // own defaults, JSON
+    std::vector<std::string> labels;
+};
+
+TEST(KineticPackManifest, MembersInRegistryOrder) {
+    const ManifestRow rows[] = {
+        {"k-wave-letters", "Wave Letters", "wave", "#22d3ee", {"mood:playful", "mood:uplifting", "energy:high", "format:music"},
+         "anton", true, R"({"amplitude":26,"wavelength":1.4,"beatSwell":0.6,"stagger":1.4})",
+         {"Wave height", "Wavelength", "Beat swell", "Reveal stagger"}},
+        {"k-pendulum", "Pendulum", "swing", "#f472b6", {"mood:dreamy", "mood:mysterious", "energy:mid", "format:music"},
+         "oswald", true, R"({"swing":16,"decay":0.4,"stagger":1})", {"Swing angle", "Settle", "Reveal stagger"}},
+        {"k-typo-pop", "Typo Pop", "POP", "#fbbf24",
+         {"mood:playful", "mood:uplifting", "energy:high", "format:music", "topic:party"}, "archivo", true,
+         R"({"overshoot":1,"breathe":0.08,"stagger":1.6})", {"Overshoot", "Beat breathe", "Reveal stagger"}},
+        {"k-jelly-wobble", "Jelly Wobble", "jelly", "#34d399", {"mood:playful", "mood:warm", "energy:mid", "format:music"},
+         "anton", true, R"({"squash":0.18,"wobbleDecay":4})", {"Squash", "Wobble decay"}},
+        {"k-orbit-in", "Orbit In", "orbit", "#a78bfa",
+         {"mood:euphoric", "mood:dreamy", "energy:high", "format:music", "topic:space"}, "teko", true,
+         R"({"radius":220,"spin":2,"stagger":1.2})", {"Orbit radius", "Entry spin", "Reveal stagger"}},
+        {"k-stagger-rise", "Stagger Rise", "rise", "#60a5fa",
+         {"mood:elegant", "mood:calm", "energy:low", "format:music", "format:podcast"}, "poppins", false,
+         R"({"rise":50,"float":6,"stagger":2})", {"Rise distance", "Idle float", "Reveal stagger"}},
+        {"k-heartbeat", "Heartbeat", "pulse", "#ef4444",
+         {"mood:romantic", "mood:warm", "energy:mid", "format:music", "topic:love"}, "archivo", true,
+         R"({"thump":0.14,"flash":0.5})", {"Thump strength", "Accent flash"}},
+        {"k-shiver", "Shiver", "shiver", "#f59e0b",
+         {"mood:gritty", "mood:aggressive", "energy:high", "format:music", "topic:street"}, "anton", true,
+         R"({"jitter":6,"beatBoost":2})", {"Jitter px", "Beat boost"}},
+        {"k-cascade-drop", "Cascade Drop", "drop", "#10b981", {"mood:epic", "mood:playful", "energy:high", "format:music"},
+         "teko", true, R"({"dropHeight":320,"bounce":8,"stagger":1.8})", {"Drop height", "Bounce", "Reveal stagger"}},
+        {"k-spin-in", "Spin In", "spin", "#ec4899", {"mood:euphoric", "mood:playful", "energy:high", "format:music"},
+         "archivo", true, R"({"turns":1,"tilt":8,"stagger":1.5})", {"Entry turns", "Beat tilt", "Reveal stagger"}},
+    };
+    const auto members = kp::members();
+    ASSERT_EQ(members.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        const auto& r = rows[i];
+        SCOPED_TRACE(r.id);
+        const auto t = members[i]();
+        const auto meta = t->meta();
+        EXPECT_EQ(meta.id, r.id);
+        EXPECT_EQ(meta.name, r.name);
+        EXPECT_EQ(meta.category, "Kinetic");
+        EXPECT_EQ(meta.accent, r.accent);
+        EXPECT_EQ(meta.preview_text, r.preview);
+        EXPECT_EQ(meta.tags, r.tags);
+        EXPECT_FALSE(meta.description.empty());
+
+        const auto schema = t->schema();
+        const auto base = kit::base_schema(r.font, r.uppercase, r.accent).build();
+        ASSERT_EQ(schema.fields.size(), base.fields.size() + r.labels.size());
+        for (std::size_t f = 0; f < base.fields.size(); ++f) EXPECT_EQ(schema.fields[f], base.fields[f]);
+        auto defaults = base.default_config();
+        defaults.update(nlohmann::json::parse(r.own));
+        EXPECT_EQ(schema.default_config(), defaults);
+        for (std::size_t f = 0; f < r.labels.size(); ++f) {
+            const auto& field = schema.fields[base.fields.size() + f];
+            EXPECT_EQ(field.label, r.labels[f]);
+            EXPECT_EQ(field.control, schema::ControlKind::Slider);
+            EXPECT_EQ(field.group, r.id == std::string("k-heartbeat") && f == 1 ? "Style" : "Motion");
+        }
+    }
+    // Registered at positions 10–19 of the template list, right after the stand-alone templates.
+    const auto all = component::all_templates();
+    std::size_t at = 0;
+    while (at < all.size() && all[at]->meta().id != "k-wave-letters") ++at;
+    ASSERT_LE(at + 10, all.size());
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(all[at + i]->meta().id, rows[i].id);
+    EXPECT_EQ(all[at - 1]->meta().id, "extrude-3d");
+    // Spot checks of slider bounds and steps.
+    const auto pendulum = members[1]()->schema();
+    EXPECT_EQ(pendulum.fields[6].max, 45);
+    EXPECT_EQ(pendulum.fields[7].step, 0.05);
+    const auto cascade = members[8]()->schema();
+    EXPECT_EQ(cascade.fields[6].min, 50);
+    EXPECT_EQ(cascade.fields[7].step, 0.5);
+}
+
+class KineticDraw : public ::testing::Test {
+protected:
+    text::FontCtx fonts;
+
+    Line line(std::size_t member, const char* text, std::uint32_t frame, LineKind kind = LineKind::Verse) {
+        Line l{fonts, timed(text, kind, 120)};
+        l.config = kp::members()[member]()->schema().default_config();
+        l.frame_in_line = frame;
+        l.line_frames = 120;
+        return l;
+    }
+    scene::Scene draw(std::size_t member, const Line& l) {
+        scene::Scene s;
+        kp::members()[member]()->draw_line(s, l.ctx());
+        return s;
+    }
+    kit::LineBlock block(const Line& l, kit::LineLook look = {}) { return kit::line_block(l.ctx(), look); }
+};
+
+TEST_F(KineticDraw, SectionLinesAreTheKitLabel) {
+    for (std::size_t m = 0; m < 10; ++m) {
+        SCOPED_TRACE(m);
+        auto l = line(m, "Chorus", 9, LineKind::Section);
+        l.config["sectionColor"] = "#123456";
+        scene::Scene want;
+        kit::draw_section_label(want, l.ctx(), l.config);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(draw(m, l), want);
+    }
+}
+
+// On the first frame nothing is drawn, except by CascadeDrop: its waiting
+// glyphs sit at half opacity `dropHeight` pixels below their place.
+TEST_F(KineticDraw, FirstFrame) {
+    for (std::size_t m = 0; m < 10; ++m) {
+        SCOPED_TRACE(m);
+        const auto got = draw(m, line(m, "ABCD", 0));
+        if (m != 8) {
+            EXPECT_TRUE(got.empty());
+            continue;
+        }
+        const auto l = line(m, "ABCD", 0);
+        const auto b = block(l);
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = glyph_runs(got);
+        ASSERT_EQ(runs.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(std::get<scene::Color>(runs[i].brush).a, 128 / 255.0f);
+            EXPECT_EQ(runs[i].transform, kit::glyph_pivot_transform(b, glyphs[i], 0, 320, 1, 1, 0, 0, 0));
+        }
+    }
+}
+
+// The staggered members: glyph i on its own spring, `stagger` × i frames
+// behind, with the member's spring, reveal ramp and transform.
+TEST_F(KineticDraw, StaggeredMembersFollowTheirSprings) {
+    const double phi = 2 * kPi * 9 / 15.0;  // frame 9 at 15 frames per beat
+    struct Case {
+        const char* name;
+        std::size_t member;
+        anim::SpringConfig spring;
+        double frames, stagger, lo, hi;
+        kit::LineLook look;
+        // The glyph's transform for spring value g.
+        std::function<Affine(const kit::LineBlock&, const text::PlacedGlyph&, double g, std::size_t i)> transform;
+    };
+    const Case cases[] = {
+        {"wave letters", 0, {1, 14, 200, false}, 12, 1.4, 0, 0.6, {},
+         [&](const auto& b, const auto& gl, double g, std::size_t i) {
+             const double c = num::clamp(g, 0.0, 1.0), sc = 0.6 + 0.4 * c;
+             const double wave = g * 26 * (1 + 0.5 * 0.6 * std::sin(phi)) * std::sin(phi + 1.4 * i);
+             return kit::glyph_pivot_transform(b, gl, 0, 60 * (1 - c) + wave, sc, sc, 0, 0, 0);
+         }},
+        {"pendulum hangs 1.2 × size above the baseline", 1, {1, 12, 160, false}, 14, 1, 0, 0.5, {},
+         [&](const auto& b, const auto& gl, double g, std::size_t i) {
+             const double d = 1 - 0.4 * std::fmod(9.0, 30.0) / 30.0;
+             return kit::glyph_pivot_transform(b, gl, 0, 0, 1, 1, d * g * 16 * kPi / 180 * std::sin(phi + 0.4 * i),
+                                               0, -1.2 * 116);
+         }},
+        {"typo pop", 2, {1, 7, 180, false}, 14, 1.6, 0, 0.4, {1.05f, 0.03f},
+         [&](const auto& b, const auto& gl, double g, std::size_t) {
+             const double u = 9 / 15.0, sc = num::max((1 + 0.08 * (1 - u) * (1 - u)) * (1 + (g - 1)), 0.01);
+             return kit::glyph_pivot_transform(b, gl, 0, 0, sc, sc, 0, 0, 0);
+         }},
+        {"orbit in", 4, {1, 16, 150, false}, 16, 1.2, 0, 0.5, {},
+         [&](const auto& b, const auto& gl, double g, std::size_t i) {
+             const double th = std::fmod(i * 2.399963, 2 * kPi), r = num::max(1 - g, 0.0) * 220;
+             const double sc = g < 0 ? 0.3 : g > 1 ? 1 : 0.3 + 0.7 * g;
+             return kit::glyph_pivot_transform(b, gl, r * std::cos(th), r * std::sin(th), sc, sc,
+                                               (1 - g) * 2 * 2 * kPi + 0.05 * std::sin(phi + 0.3 * i), 0, 0);
+         }},
+        {"stagger rise", 5, {1, 18, 130, false}, 18, 2, 0, 0.8, {1.1f, 0.01f},
+         [&](const auto& b, const auto& gl, double g, std::size_t i) {
+             return kit::glyph_pivot_transform(
+                 b, gl, 0, 50 * (1 - num::clamp(g, 0.0, 1.0)) + g * 6 * std::sin(phi / 2 + 0.5 * i), 1, 1, 0, 0, 0);
+         }},
+        {"cascade drop", 8, {1, 8, 200, false}, 20, 1.8, -0.2, 0.2, {},
+         [&](const auto& b, const auto& gl, double g, std::size_t) {
+             return kit::glyph_pivot_transform(b, gl, 0, (1 - g) * 320, 1, 1, 0, 0, 0);
+         }},
+        {"spin in", 9, {1, 15, 150, false}, 16, 1.5, 0, 0.5, {},
+         [&](const auto& b, const auto& gl, double g, std::size_t i) {
+             const double sc = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
+             return kit::glyph_pivot_transform(
+                 b, gl, 0, 0, sc, sc, (1 - g) * 2 * kPi + g * 8 * kPi / 180 * std::sin(phi + 0.4 * i), 0, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto l = line(c.member, "ABCDEFGH", 9);
+        const auto b = block(l, c.look);
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = glyph_runs(draw(c.member, l));
+        std::size_t r = 0;
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const double g = anim::spring(c.spring, 9 - c.stagger * i, 30, c.frames);
+            const double g_lo = g < c.lo ? 0 : g > c.hi ? 1 : (g - c.lo) / (c.hi - c.lo);
+            const double opacity = num::clamp(g_lo, 0.0, 1.0);
+            if (!(opacity > 0)) continue;
+            ASSERT_LT(r, runs.size()) << "glyph " << i;
+            EXPECT_EQ(runs[r].glyphs[0].id, glyphs[i].glyph_id);
+            EXPECT_EQ(std::get<scene::Color>(runs[r].brush),
+                      scene::Color::rgb8(0xf8, 0xfa, 0xfc).with_alpha(kit::quantize_opacity(opacity)));
+            const Affine want = c.transform(b, glyphs[i], g, i);
+            for (auto [got, exp] : {std::pair{runs[r].transform.a, want.a}, {runs[r].transform.b, want.b},
+                                    {runs[r].transform.c, want.c}, {runs[r].transform.d, want.d},
+                                    {runs[r].transform.e, want.e}, {runs[r].transform.f, want.f}})
+                EXPECT_NEAR(got, exp, 1e-9) << "glyph " << i;
+            ++r;
+        }
+        EXPECT_EQ(r, runs.size());
+        EXPECT_GT(r, 0u);
+    }
+}
+
+// OrbitIn: glyph i starts in the direction fmod(i × 2.399963, 2π).
+TEST_F(KineticDraw, OrbitDirections) {
+    auto l = line(4, "ABCD", 2);
+    l.config["stagger"] = 0;
+    l.config["spin"] = 0;
+    const auto runs = glyph_runs(draw(4, l));
+    ASSERT_EQ(runs.size(), 4u);
+    auto rest = l;
+    rest.config["radius"] = 0;
+    const auto still = glyph_runs(draw(4, rest));
+    const double want[] = {0, 137.5, 275 - 360, 52.5};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto a = runs[i].transform.apply({0, 0}), b = still[i].transform.apply({0, 0});
+        EXPECT_NEAR(std::atan2(a.y - b.y, a.x - b.x) * 180 / kPi, want[i], 0.05) << i;
+    }
+}
+
+TEST_F(KineticDraw, QuietSettingsLeaveGlyphsInPlace) {
+    // TypoPop without overshoot and breathe only fades; StaggerRise without rise and float likewise.
+    for (auto [member, keys, look] :
+         {std::tuple{std::size_t{2}, std::vector<const char*>{"overshoot", "breathe"}, kit::LineLook{1.05f, 0.03f}},
+          std::tuple{std::size_t{5}, std::vector<const char*>{"rise", "float"}, kit::LineLook{1.1f, 0.01f}},
+          std::tuple{std::size_t{7}, std::vector<const char*>{"jitter"}, kit::LineLook{}}}) {
+        SCOPED_TRACE(member);
+        auto l = line(member, "Calm", 8);
+        for (const char* k : keys) l.config[k] = 0;
+        const auto b = block(l, look);
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = glyph_runs(draw(member, l));
+        ASSERT_FALSE(runs.empty());
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            EXPECT_EQ(runs[i].transform, kit::glyph_pivot_transform(b, glyphs[i], 0, 0, 1, 1, 0, 0, 0)) << i;
+    }
+}
+
+TEST_F(KineticDraw, ShiverSpikesOnTheBeat) {
+    auto l = line(7, "AB", 30);  // on the third beat: the envelope is 1
+    const auto b = block(l);
+    const auto glyphs = text::placed_glyphs(b.layout);
+    const auto runs = glyph_runs(draw(7, l));
+    ASSERT_EQ(runs.size(), 2u);
+    const double opacity = kit::entrance(l.ctx());
+    for (std::size_t i = 0; i < 2; ++i) {
+        const double amp = 12;  // 6 × (1 + 1 × (2 − 1))
+        const Affine want = kit::glyph_pivot_transform(b, glyphs[i], amp * std::sin(2.3 * 30 + 12.9 * i),
+                                                       amp * std::cos(3.1 * 30 + 7.7 * i), 1, 1,
+                                                       0.04 * amp * std::sin(1.7 * 30 + i) / 6, 0, 0);
+        for (auto [got, exp] : {std::pair{runs[i].transform.a, want.a}, {runs[i].transform.b, want.b},
+                                {runs[i].transform.e, want.e}, {runs[i].transform.f, want.f}})
+            EXPECT_NEAR(got, exp, 1e-9);
+        EXPECT_LE(std::fabs(std::atan2(runs[i].transform.b, runs[i].transform.a)), 0.08);
+        EXPECT_EQ(std::get<scene::Color>(runs[i].brush).a, kit::quantize_opacity(num::min(opacity, 1.0)));
+    }
+}
+
+TEST_F(KineticDraw, HeartbeatThumpsAndFlashesAboutTheCentre) {
+    struct Case {
+        std::uint32_t frame;
+        double fpb, flash;
+    };
+    // On the beat (u = 0), at the second thump (u = 0.28 of a 25-frame beat = frame 57),
+    // between beats, and without flash.
+    const Case cases[] = {{30, 15, 0.5}, {57, 25, 0.5}, {40, 15, 0.5}, {30, 15, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        auto l = line(6, "Love", c.frame);
+        l.frames_per_beat = static_cast<float>(c.fpb);
+        l.config["flash"] = c.flash;
+        const double u = std::fmod(c.frame, c.fpb) / c.fpb;
+        double second = std::fmod(u - 0.28, 1.0);
+        if (second < 0) second += 1;
+        const double p1 = std::pow(1 - u, 6), p2 = std::pow(1 - second, 6);
+        const double scale = 1 + 0.14 * (p1 + 0.6 * p2);
+        const double m = num::clamp((p1 + p2) * c.flash, 0.0, 1.0);
+        const auto runs = glyph_runs(draw(6, l));
+        ASSERT_EQ(runs.size(), 4u);
+        const scene::Color colour = kit::mix_rgb({0xf8, 0xfa, 0xfc}, {0xef, 0x44, 0x44}, m);
+        for (const auto& r : runs) {
+            EXPECT_DOUBLE_EQ(r.transform.a, scale);
+            EXPECT_DOUBLE_EQ(r.transform.d, scale);
+            const auto brush = std::get<scene::Color>(r.brush);
+            EXPECT_EQ(brush.with_alpha(1), colour);
+        }
+        if (c.flash == 0) {
+            EXPECT_EQ(std::get<scene::Color>(runs[0].brush).with_alpha(1), scene::Color::rgb8(0xf8, 0xfa, 0xfc));
+        }
+        // The frame centre stays fixed: the glyphs spread from it.
+        const auto b = block(l);
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const scene::Point pen{b.x + glyphs[0].x, b.y + glyphs[0].y};
+        const auto at = runs[0].transform.apply({0, 0});
+        EXPECT_NEAR(at.x - 960, scale * (pen.x - 960), 1e-9);
+        EXPECT_NEAR(at.y - 540, scale * (pen.y - 540), 1e-9);
+    }
+}
+
+TEST_F(KineticDraw, JellyWobbleSquashesAboutTheCentreLine) {
+    auto l = line(3, "Jelly", 34);
+    l.frames_per_beat = 16;  // u = 2 / 16 = 0.125
+    const auto runs = glyph_runs(draw(3, l));
+    ASSERT_EQ(runs.size(), 5u);
+    const double w = std::sin(4 * kPi * 0.125) * std::exp(-4 * 0.125);
+    EXPECT_NEAR(w, 0.607, 0.001);
+    const auto b = block(l);
+    const auto glyphs = text::placed_glyphs(b.layout);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(runs[i].transform.a, 1.109, 0.001);
+        EXPECT_NEAR(runs[i].transform.d, 0.891, 0.001);
+        // The point of the frame's centre line on the glyph's baseline does not move.
+        const double px = b.x + glyphs[i].x, py = b.y + glyphs[i].y;
+        const auto fixed = runs[i].transform.apply({960 - px, 0});
+        EXPECT_NEAR(fixed.x, 960, 1e-9);
+        EXPECT_NEAR(fixed.y, py, 1e-9);
+    }
+}
+
+}  // namespace
