@@ -190,8 +190,9 @@ TEST(CosmicPackDraw, EdgeCases) {
          [&] {
              auto c = defaults(comets);
              c.erase("speed");
-             const auto a = all_of<scene::StrokeCmd>(draw_background(comets, c, 3));
-             const auto b = all_of<scene::StrokeCmd>(draw_background(comets, c, 400));
+             const auto early = draw_background(comets, c, 3), late = draw_background(comets, c, 400);
+             const auto a = all_of<scene::StrokeCmd>(early);
+             const auto b = all_of<scene::StrokeCmd>(late);
              ASSERT_EQ(a.size(), b.size());
              for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i]->shape, b[i]->shape);
          }},

@@ -147,7 +147,8 @@ TEST(TechPackDraw, EdgeCases) {
         // Frame 0 is a beat peak: every node at e = 0.5 + 0.5 h, so g ≥ 0.3 + 0.2 + 0.14.
         {"node peak at frame 0",
          [&] {
-             for (const auto* f : all_of<scene::Fill>(draw_background(graph, defaults(graph), 0)))
+             const auto s = draw_background(graph, defaults(graph), 0);
+             for (const auto* f : all_of<scene::Fill>(s))
                  if (std::holds_alternative<scene::Circle>(f->shape)) {
                      EXPECT_GE(solid(f->brush)->a, 0.63f);
                  }

@@ -156,7 +156,8 @@ TEST(UrbanPackDraw, EdgeCases) {
         // Strip 1 is too faint at frame 0, strip 2 uses Lights, strip 3 Lights warm.
         {"subway colours",
          [&] {
-             const auto strokes = all_of<scene::StrokeCmd>(draw_background(subway, defaults(subway), 0));
+             const auto s = draw_background(subway, defaults(subway), 0);
+             const auto strokes = all_of<scene::StrokeCmd>(s);
              ASSERT_GE(strokes.size(), 8u);
              EXPECT_EQ(solid(strokes[0]->brush)->r, Color::rgb8(0x38, 0xbd, 0xf8).r);
              EXPECT_EQ(solid(strokes[4]->brush)->r, Color::rgb8(0xfb, 0xbf, 0x24).r);

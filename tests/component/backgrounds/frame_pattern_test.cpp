@@ -45,7 +45,7 @@ TEST(BackgroundFramePattern, TempoClock) {
         const auto t = clock_at(c.frame, c.fpb, c.speed);
         EXPECT_DOUBLE_EQ(t.period, c.period);
         EXPECT_DOUBLE_EQ(t.pulse(c.k), c.pulse);
-        EXPECT_DOUBLE_EQ(t.beats, c.frame / std::fmax(c.fpb, 1.0f));
+        EXPECT_DOUBLE_EQ(t.beats, c.frame / std::fmax(static_cast<double>(c.fpb), 1.0));
     }
 }
 
