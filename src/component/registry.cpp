@@ -6,6 +6,9 @@
 
 #include <span>
 
+#include "component/backgrounds/bgpack_cosmic.h"
+#include "component/backgrounds/bgpack_tech.h"
+#include "component/backgrounds/bgpack_urban.h"
 #include "component/backgrounds/ember_glow.h"
 #include "component/templates/extrude_3d.h"
 #include "component/templates/letter_dance.h"
@@ -51,6 +54,9 @@ const std::vector<Group<TemplateFactory>>& template_groups() {
 const std::vector<Group<BackgroundFactory>>& background_groups() {
     static const std::vector<Group<BackgroundFactory>> groups = {
         backgrounds::ember_glow::members,  // position 0
+        backgrounds::bgpack_cosmic::members,  // positions 60–69
+        backgrounds::bgpack_urban::members,  // positions 180–189
+        backgrounds::bgpack_tech::members,  // positions 290–299
     };
     return groups;
 }

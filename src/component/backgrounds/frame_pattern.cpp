@@ -1,0 +1,99 @@
+#include "component/backgrounds/frame_pattern.h"
+
+#include <cmath>
+
+#include "util/numeric.h"
+
+namespace component::backgrounds::frame {
+
+double unit(double width, double height) { return num::min(width, height) / 100; }
+
+double fract(double x) { return x - std::floor(x); }
+
+double wrap(double x, double m) {
+    if (!(m != 0) || !std::isfinite(m)) return 0;
+    double r = std::fmod(x, m);
+    if (r < 0) r += m;
+    // fmod of a tiny negative x plus m can round up to m itself.
+    return r >= m ? 0 : r;
+}
+
+double Tempo::phase() const { return std::fmod(frame, period) / period; }
+
+double Tempo::pulse(double k) const { return std::pow(1 - phase(), k); }
+
+Tempo tempo(const DrawCtx& ctx, double speed) {
+    Tempo t;
+    t.frame = ctx.frame;
+    t.fpb = fpb(ctx.frames_per_beat);
+    t.beats = t.frame / t.fpb;
+    t.period = t.fpb / num::max(speed, 0.01);
+    return t;
+}
+
+namespace {
+
+float channel_mix(float a, float b, float t) {
+    const float va = std::round(a * 255.0f), vb = std::round(b * 255.0f);
+    const float v = std::trunc(va + (vb - va) * t);
+    return num::clamp(v, 0.0f, 255.0f) / 255.0f;
+}
+
+}  // namespace
+
+scene::Color mix8(const scene::Color& a, const scene::Color& b, double t) {
+    const auto tf = static_cast<float>(t);
+    return {channel_mix(a.r, b.r, tf), channel_mix(a.g, b.g, tf), channel_mix(a.b, b.b, tf), 1.0f};
+}
+
+scene::Color darken(const scene::Color& c, double f) { return mix8(c, scene::Color::black(), f); }
+
+void soft_blob(scene::Scene& scene, const scene::Color& color, double cx, double cy, double radius, double alpha) {
+    const double a = num::clamp(alpha, 0.0, 1.0);
+    const scene::ColorStop stops[] = {{0.0f, at_alpha(color, a)}, {0.4f, at_alpha(color, a * 0.5)}, {1.0f, at_alpha(color, 0)}};
+    radial_blob(scene, stops, cx, cy, radius);
+}
+
+::schema::ConfigSchema pack_schema(double intensity, std::span<const FieldRow> own) {
+    auto b = ::schema::SchemaBuilder::create()
+                 .slider("speed", "Tempo speed", "Motion", 1, 0.25, 4, 0.25)
+                 .slider("intensity", "Intensity", "Motion", intensity, 0, 1, 0.05);
+    for (const auto& f : own) {
+        if (f.kind == FieldRow::Kind::Color)
+            b.color(f.key, f.label, f.color, f.group);
+        else
+            b.slider(f.key, f.label, f.group, f.value, f.min, f.max, f.step);
+    }
+    return std::move(b).build();
+}
+
+scene::Stroke round_stroke(double width) { return scene::Stroke::make(width); }
+
+void fill(scene::Scene& scene, const scene::Brush& brush, const scene::Shape& shape) {
+    scene.fill(scene::FillRule::NonZero, scene::Affine::identity(), brush, std::nullopt, shape);
+}
+
+void stroke(scene::Scene& scene, double width, const scene::Brush& brush, const scene::Shape& shape) {
+    scene.stroke(round_stroke(width), scene::Affine::identity(), brush, std::nullopt, shape);
+}
+
+void fill(scene::Scene& scene, const scene::Affine& transform, const scene::Brush& brush, const scene::Shape& shape) {
+    scene.fill(scene::FillRule::NonZero, transform, brush, std::nullopt, shape);
+}
+
+void stroke(scene::Scene& scene, const scene::Affine& transform, double width, const scene::Brush& brush,
+            const scene::Shape& shape) {
+    scene.stroke(round_stroke(width), transform, brush, std::nullopt, shape);
+}
+
+void push_screen(scene::Scene& scene, const scene::Shape& clip) {
+    scene.push_layer(scene::BlendMode(scene::Mix::Screen, scene::Compose::SrcOver), 1.0f, scene::Affine::identity(),
+                     clip);
+}
+
+scene::Rect pixel_bounds(const scene::Rect& r, double width, double height) {
+    const double x0 = num::clamp(std::floor(r.x0), 0.0, width), y0 = num::clamp(std::floor(r.y0), 0.0, height);
+    return {x0, y0, num::clamp(std::ceil(r.x1), x0, width), num::clamp(std::ceil(r.y1), y0, height)};
+}
+
+}  // namespace component::backgrounds::frame

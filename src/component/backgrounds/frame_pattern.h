@@ -1,0 +1,121 @@
+// The frame pattern the background packs share on top of the kit: the unit
+// length, the tempo clock with its beat pulse, 8-bit colour mixing, the pack
+// schema (speed and intensity first, then the member's own rows, as data)
+// and drawing shorthands with the family's stroke style.
+//
+//   const frame::Tempo clock = frame::tempo(ctx, speed);
+//   const double u = frame::unit(w, h), q = clock.pulse(3);
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "component/backgrounds/kit.h"
+#include "schema/schema.h"
+
+namespace component::backgrounds::frame {
+
+// ---- Clock and numbers ------------------------------------------------------------
+
+// min(width, height) / 100: the size unit of most members.
+double unit(double width, double height);
+
+// x − floor(x).
+double fract(double x);
+// x modulo m in [0, m), also for negative x; 0 when m is 0 or not a number.
+double wrap(double x, double m);
+
+// The tempo clock of one frame.
+struct Tempo {
+    double frame = 0;   // the frame number
+    double fpb = 1;     // frames per beat, at least 1
+    double beats = 0;   // frame / fpb, from frame 0 of the song
+    double period = 1;  // fpb / max(speed, 0.01) frames
+
+    // fmod(frame, period) / period: 0 on a period's first frame, towards 1.
+    double phase() const;
+    // (1 − phase)^k: 1 on each period's first frame, decaying towards 0.
+    double pulse(double k) const;
+};
+
+// The clock of `ctx` with the period of a tempo speed (`speed` unclamped;
+// the period divides by max(speed, 0.01)).
+Tempo tempo(const DrawCtx& ctx, double speed);
+
+// ---- Colour ---------------------------------------------------------------------------
+
+// Per 8-bit channel a + (b − a) × t in single precision, truncated toward
+// zero and kept to 0..255; opaque.
+scene::Color mix8(const scene::Color& a, const scene::Color& b, double t);
+// `c` mixed towards black by f.
+scene::Color darken(const scene::Color& c, double f);
+// Opaque white.
+inline constexpr scene::Color kWhite = scene::Color::white();
+
+// The soft_dot glow (colour at qa(a) in the centre, half of it at 40 %, clear
+// at the rim) drawn straight through radial_blob: nothing when the radius
+// is 0.5 or less.
+void soft_blob(scene::Scene& scene, const scene::Color& color, double cx, double cy, double radius, double alpha);
+
+// ---- Schema as data ---------------------------------------------------------------------
+
+// One control of a member's own settings.
+struct FieldRow {
+    enum class Kind : std::uint8_t { Color, Slider };
+    Kind kind = Kind::Color;
+    std::string_view key, label, group;
+    std::string_view color;  // a colour's default
+    double value = 0, min = 0, max = 0, step = 0;  // a slider's default and range
+};
+
+// A colour row (group "Colors").
+constexpr FieldRow color_row(std::string_view key, std::string_view label, std::string_view value) {
+    return {FieldRow::Kind::Color, key, label, "Colors", value};
+}
+constexpr FieldRow slider_row(std::string_view key, std::string_view label, std::string_view group, double value,
+                              double min, double max, double step) {
+    return {FieldRow::Kind::Slider, key, label, group, {}, value, min, max, step};
+}
+
+// A pack member as data: its descriptor, its `intensity` default and its own
+// settings.
+struct MemberRow {
+    BackgroundRow meta;
+    double intensity = 0;
+    std::span<const FieldRow> fields;
+};
+
+// A pack member's schema: `speed` "Tempo speed" (default 1, 0.25 to 4, step
+// 0.25) and `intensity` "Intensity" (the given default, 0 to 1, step 0.05),
+// both in "Motion", then `own` in order.
+::schema::ConfigSchema pack_schema(double intensity, std::span<const FieldRow> own);
+inline ::schema::ConfigSchema pack_schema(const MemberRow& row) { return pack_schema(row.intensity, row.fields); }
+
+// ---- Drawing shorthands ------------------------------------------------------------------
+
+// A stroke of `width` with round joins and caps, miter limit 4, no dashes.
+scene::Stroke round_stroke(double width);
+
+// Fill (non-zero) and stroke under the identity transform, or under `transform`.
+void fill(scene::Scene& scene, const scene::Brush& brush, const scene::Shape& shape);
+void stroke(scene::Scene& scene, double width, const scene::Brush& brush, const scene::Shape& shape);
+void fill(scene::Scene& scene, const scene::Affine& transform, const scene::Brush& brush, const scene::Shape& shape);
+void stroke(scene::Scene& scene, const scene::Affine& transform, double width, const scene::Brush& brush,
+            const scene::Shape& shape);
+
+// A clip layer over `clip` blended Screen at opacity 1. A member whose
+// moving parts cover only part of the frame clips to their bounds: Screen
+// over nothing leaves the frame as it is, so the picture is the same and
+// the layer's surface is only as large as the parts.
+void push_screen(scene::Scene& scene, const scene::Shape& clip);
+
+// `r` widened to whole pixels and kept within the frame (0, 0)–(width, height):
+// a clip that is pixel-aligned cuts nothing it holds.
+scene::Rect pixel_bounds(const scene::Rect& r, double width, double height);
+
+// Most lines a member draws across the frame in one pass (scanlines and the
+// like), whatever the frame's height.
+inline constexpr int kMaxLines = 1 << 16;
+
+}  // namespace component::backgrounds::frame
