@@ -147,7 +147,13 @@ PixelBox blurred_rrect_bounds(const Affine& transform, const Rect& rect, double 
 std::vector<uint8_t> blurred_rrect_mask(const Affine& transform, const Rect& rect, double radius, double std_dev,
                                         PixelBox box) {
     std::vector<uint8_t> mask(static_cast<size_t>(num::max(box.width(), 0)) * num::max(box.height(), 0));
-    if (box.empty()) return mask;
+    if (!box.empty()) blurred_rrect_mask(transform, rect, radius, std_dev, box, mask.data(), box.width());
+    return mask;
+}
+
+void blurred_rrect_mask(const Affine& transform, const Rect& rect, double radius, double std_dev, PixelBox box,
+                        uint8_t* mask, size_t stride) {
+    if (box.empty()) return;
     const Model model(rect, radius, std_dev);
 
     // The deviation in device pixels along the transform's narrower axis.
@@ -157,11 +163,12 @@ std::vector<uint8_t> blurred_rrect_mask(const Affine& transform, const Rect& rec
     // interpolation within about one 8-bit step.
     const int step = num::clamp(num::sat<int>(std::floor(dev_px / 3)), 1, 64);
 
-    const size_t w = static_cast<size_t>(box.width());
     if (step == 1) {
         const std::vector<float> g = evaluate_grid(model, transform, box.x0, box.y0, box.width(), box.height(), 1);
-        for (size_t i = 0; i < g.size(); ++i) mask[i] = to_byte(g[i]);
-        return mask;
+        const size_t w = static_cast<size_t>(box.width());
+        for (int y = 0; y < box.height(); ++y)
+            for (size_t x = 0; x < w; ++x) mask[y * stride + x] = to_byte(g[y * w + x]);
+        return;
     }
     // Grid nodes at multiples of `step`, covering the box on both sides.
     const int gi0 = floor_div(box.x0, step), gj0 = floor_div(box.y0, step);
@@ -172,7 +179,7 @@ std::vector<uint8_t> blurred_rrect_mask(const Affine& transform, const Rect& rec
         const double ty = static_cast<double>(y - (gj0 + j) * step) / step;
         const float* r0 = &g[static_cast<size_t>(j) * nx];
         const float* r1 = r0 + nx;
-        uint8_t* out = &mask[static_cast<size_t>(y - box.y0) * w];
+        uint8_t* out = mask + static_cast<size_t>(y - box.y0) * stride;
         for (int x = box.x0; x < box.x1; ++x) {
             const int i = floor_div(x, step) - gi0;
             const double tx = static_cast<double>(x - (gi0 + i) * step) / step;
@@ -181,7 +188,6 @@ std::vector<uint8_t> blurred_rrect_mask(const Affine& transform, const Rect& rec
             out[x - box.x0] = to_byte(top + (bot - top) * ty);
         }
     }
-    return mask;
 }
 
 double blurred_rrect_coverage(const Rect& rect, double radius, double std_dev, Point p) {

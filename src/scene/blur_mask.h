@@ -5,6 +5,7 @@
 // pixel's value depends only on its position (bands agree with whole frames).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,9 @@ PixelBox blurred_rrect_bounds(const Affine& transform, const Rect& rect, double 
 // and interpolated. Requires std_dev > 0 and an invertible transform.
 std::vector<uint8_t> blurred_rrect_mask(const Affine& transform, const Rect& rect, double radius, double std_dev,
                                         PixelBox box);
+// The same, written to `out` with rows `stride` bytes apart.
+void blurred_rrect_mask(const Affine& transform, const Rect& rect, double radius, double std_dev, PixelBox box,
+                        uint8_t* out, size_t stride);
 
 // The exact-model coverage at one point of shape space (for tests).
 double blurred_rrect_coverage(const Rect& rect, double radius, double std_dev, Point p);

@@ -1,15 +1,15 @@
 #include "scene/cairo_replay.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "scene/blur_mask.h"
 #include "scene/cairo_shapes.h"
 #include "scene/glyph_outlines.h"
-#include "scene/gradient_ramp.h"
+#include "scene/computed_source.h"
 #include "scene/image_cache.h"
 #include "scene/shape_check.h"
-#include "scene/sweep_pattern.h"
 #include "util/numeric.h"
 
 namespace scene {
@@ -76,11 +76,11 @@ cairo_line_cap_t to_cairo(Cap c) {
 
 float unit(float v) { return num::clamp(v, 0.0f, 1.0f); }
 
-void add_stops(cairo_pattern_t* p, const ColorStops& stops, float alpha) {
-    for (const ColorStop& s : stops)
-        cairo_pattern_add_color_stop_rgba(p, unit(s.offset), unit(s.color.r), unit(s.color.g), unit(s.color.b),
-                                          unit(s.color.a * alpha));
-}
+// An opacity as n / 255: cairo turns opacities into 8-bit masks along paths
+// that round differently (a solid mask vs a clip's coverage), and which path
+// a pixel takes depends on whether its clip edges are pixel-aligned, which
+// differs between a band and the whole frame. On the 8-bit grid both agree.
+double opacity(float v) { return num::round(static_cast<double>(unit(v)) * 255.0) / 255.0; }
 
 PixelBox intersect(PixelBox a, PixelBox b) {
     return {num::max(a.x0, b.x0), num::max(a.y0, b.y0), num::min(a.x1, b.x1), num::min(a.y1, b.y1)};
@@ -113,20 +113,59 @@ PixelBox clip_box(cairo_t* cr) {
             num::sat<int>(std::ceil(y1))};
 }
 
-// Wraps device pixels of `box` as a surface; null when cairo refuses the size.
-cairo_surface_t* pixels_surface(cairo_format_t format, PixelBox box, const void* src, size_t src_row_bytes) {
-    cairo_surface_t* s = cairo_image_surface_create(format, box.width(), box.height());
+// Multiplies a popped group's premultiplied pixels by `alpha` (a multiple of
+// 1/255). False when the group is not an image in memory.
+bool fade_group(cairo_pattern_t* group, double alpha) {
+    cairo_surface_t* s = nullptr;
+    if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS || !s ||
+        cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_surface_flush(s);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    if (!data) return false;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const uint32_t n = static_cast<uint32_t>(num::round_to<int>(alpha * 255.0));
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = data + static_cast<size_t>(y) * stride;
+        // Every byte of a premultiplied pixel scales alike.
+        for (int x = 0; x < w * 4; ++x) row[x] = static_cast<uint8_t>((row[x] * n + 127) / 255);
+    }
+    cairo_surface_mark_dirty(s);
+    return true;
+}
+
+// A surface over this thread's scratch memory, uninitialised, for one
+// command at a time. Reusing the memory saves faulting in fresh pages for
+// every gradient, image and blur mask. Null when cairo refuses the size.
+cairo_surface_t* scratch_surface(cairo_format_t format, PixelBox box) {
+    thread_local std::unique_ptr<unsigned char[]> memory;
+    thread_local size_t capacity = 0;
+    const int stride = cairo_format_stride_for_width(format, box.width());
+    if (stride <= 0 || box.empty()) return nullptr;
+    const size_t bytes = static_cast<size_t>(stride) * box.height();
+    if (bytes > capacity) {
+        memory.reset(new unsigned char[bytes]);
+        capacity = bytes;
+    }
+    cairo_surface_t* s = cairo_image_surface_create_for_data(memory.get(), format, box.width(), box.height(), stride);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
     }
-    cairo_surface_flush(s);
-    uint8_t* dst = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < box.height(); ++y)
-        std::copy_n(static_cast<const uint8_t*>(src) + y * src_row_bytes, src_row_bytes, dst + y * stride);
-    cairo_surface_mark_dirty(s);
     return s;
+}
+
+// Ends a scratch surface's use: its memory goes to the next command.
+void release_scratch(cairo_surface_t* s) {
+    cairo_surface_finish(s);
+    cairo_surface_destroy(s);
+}
+
+PixelTarget target_of(cairo_surface_t* s, PixelBox box) {
+    return {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
+            static_cast<size_t>(cairo_image_surface_get_stride(s)) / 4, box};
 }
 
 enum class Geometry { Fill, Stroke };
@@ -166,6 +205,7 @@ public:
             cairo_fill(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
     }
 
     void operator()(const StrokeCmd& c) {
@@ -191,6 +231,7 @@ public:
             cairo_stroke(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
         cairo_set_dash(cr_, nullptr, 0, 0);
     }
 
@@ -212,7 +253,7 @@ public:
         cairo_clip(cr_);
         const bool plain = c.blend == BlendMode{} && c.alpha >= 1;
         if (!plain) cairo_push_group(cr_);
-        layers_.push_back({plain, c.blend, unit(c.alpha)});
+        layers_.push_back({plain, c.blend, opacity(c.alpha)});
     }
 
     void operator()(const PopLayer&) {
@@ -220,9 +261,18 @@ public:
         const Layer layer = layers_.back();
         layers_.pop_back();
         if (!layer.plain) {
-            cairo_pop_group_to_source(cr_);
+            cairo_pattern_t* group = cairo_pop_group(cr_);
+            const bool faded = layer.alpha >= 1 || fade_group(group, layer.alpha);
+            cairo_set_source(cr_, group);
             cairo_set_operator(cr_, to_cairo(layer.blend));
-            cairo_paint_with_alpha(cr_, layer.alpha);
+            // An opacity folded into the group's pixels composites the same
+            // inside a band as in the whole frame; cairo's own opacity path
+            // rounds differently under pixel-aligned and unaligned clips.
+            if (faded)
+                cairo_paint(cr_);
+            else
+                cairo_paint_with_alpha(cr_, layer.alpha);
+            cairo_pattern_destroy(group);
         }
         cairo_restore(cr_);
     }
@@ -254,6 +304,7 @@ public:
             cairo_fill(cr_);
         else
             cairo_new_path(cr_);
+        release_source();
     }
 
     void operator()(const BlurredRoundedRect& c) {
@@ -270,39 +321,48 @@ public:
         }
         const PixelBox box = intersect(blurred_rrect_bounds(c.transform, r, c.std_dev), clip_box(cr_));
         if (box.empty()) return;
-        const std::vector<uint8_t> mask = blurred_rrect_mask(c.transform, r, c.radius, c.std_dev, box);
-        cairo_surface_t* m = pixels_surface(CAIRO_FORMAT_A8, box, mask.data(), static_cast<size_t>(box.width()));
+        cairo_surface_t* m = scratch_surface(CAIRO_FORMAT_A8, box);
         if (!m) return;
+        blurred_rrect_mask(c.transform, r, c.radius, c.std_dev, box, cairo_image_surface_get_data(m),
+                           static_cast<size_t>(cairo_image_surface_get_stride(m)));
+        cairo_surface_mark_dirty(m);
         cairo_identity_matrix(cr_);
         cairo_set_source_rgba(cr_, unit(col.r), unit(col.g), unit(col.b), unit(col.a));
         cairo_mask_surface(cr_, m, box.x0, box.y0);
-        cairo_surface_destroy(m);
+        release_scratch(m);
     }
 
     void operator()(const DrawImage& c) {
         if (!check::invertible(c.transform) || !std::isfinite(c.alpha) || !(c.alpha > 0)) return;
-        cairo_surface_t* img = image_surface(c.image);
-        if (!img) return;
-        cairo_save(cr_);
+        const auto pixels = premultiplied_pixels(c.image);
+        if (!pixels) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
-        cairo_set_source_surface(cr_, img, 0, 0);
-        cairo_pattern_t* p = cairo_get_source(cr_);
-        cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
-        // Padding keeps the edge pixels' colour up to the anti-aliased border.
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
         cairo_new_path(cr_);
         cairo_rectangle(cr_, 0, 0, c.image.width, c.image.height);
-        cairo_clip(cr_);
-        cairo_paint_with_alpha(cr_, unit(c.alpha));
-        cairo_restore(cr_);
-        cairo_surface_destroy(img);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+        const PixelBox box = path_box(Geometry::Fill);
+        if (box.empty()) {
+            cairo_new_path(cr_);
+            return;
+        }
+        cairo_surface_t* src = scratch_surface(CAIRO_FORMAT_ARGB32, box);
+        if (!src) {
+            cairo_new_path(cr_);
+            return;
+        }
+        const Image& img = c.image;
+        image_pixels(pixels->data(), img.width, img.height, c.transform.invert(), opacity(c.alpha),
+                     target_of(src, box));
+        use_source(src, box, c.transform);
+        cairo_fill(cr_);
+        release_source();
     }
 
 private:
     struct Layer {
         bool plain;
         BlendMode blend;
-        float alpha;
+        double alpha;
     };
 
     static const cairo_matrix_t* ptr(const cairo_matrix_t& m) { return &m; }
@@ -322,55 +382,58 @@ private:
             cairo_set_source_rgba(cr_, unit(c->r), unit(c->g), unit(c->b), unit(c->a * alpha));
             return true;
         }
-        if (const SweepGradient* g = std::get_if<SweepGradient>(&brush)) return set_sweep(*g, brush_transform, alpha,
-                                                                                            geometry, transform);
-        cairo_pattern_t* p = nullptr;
-        const ColorStops* stops = nullptr;
-        if (const LinearGradient* g = std::get_if<LinearGradient>(&brush)) {
-            p = cairo_pattern_create_linear(g->start.x, g->start.y, g->end.x, g->end.y);
-            stops = &g->stops;
-        } else if (const RadialGradient* g = std::get_if<RadialGradient>(&brush)) {
-            p = cairo_pattern_create_radial(g->start_center.x, g->start_center.y, g->start_radius, g->end_center.x,
-                                            g->end_center.y, g->end_radius);
-            stops = &g->stops;
-        }
-        if (!p) return false;
-        if (stops->empty()) {
-            cairo_pattern_destroy(p);
+        const PixelBox box = path_box(geometry);
+        if (box.empty()) return false;
+        const Affine to_brush = (brush_transform ? transform * *brush_transform : transform).invert();
+        if (!to_brush.is_finite()) return false;
+        cairo_surface_t* src = scratch_surface(CAIRO_FORMAT_ARGB32, box);
+        if (!src) return false;
+        const bool painted = std::visit(
+            [&](const auto& g) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(g)>, Color>)
+                    return false;
+                else
+                    return gradient_pixels(g, to_brush, alpha, target_of(src, box));
+            },
+            brush);
+        if (!painted) {
+            release_scratch(src);
             return false;
         }
-        add_stops(p, *stops, alpha);
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-        if (brush_transform) cairo_pattern_set_matrix(p, ptr(to_cairo(brush_transform->invert())));
-        const bool ok = cairo_pattern_status(p) == CAIRO_STATUS_SUCCESS;
-        if (ok) cairo_set_source(cr_, p);
-        cairo_pattern_destroy(p);
-        return ok;
+        use_source(src, box, transform);
+        return true;
     }
 
-    bool set_sweep(const SweepGradient& g, const std::optional<Affine>& brush_transform, float alpha,
-                   Geometry geometry, const Affine& transform) {
-        if (g.stops.empty()) return false;
+    // Pixels of the current path within the clip.
+    PixelBox path_box(Geometry geometry) {
         double x0, y0, x1, y1;
         if (geometry == Geometry::Fill)
             cairo_fill_extents(cr_, &x0, &y0, &x1, &y1);
         else
             cairo_stroke_extents(cr_, &x0, &y0, &x1, &y1);
-        const PixelBox box = intersect(device_box(cr_, x0, y0, x1, y1), clip_box(cr_));
-        if (box.empty()) return false;
-        const Affine to_gradient = (brush_transform ? transform * *brush_transform : transform).invert();
-        if (!to_gradient.is_finite()) return false;
-        const std::vector<uint32_t> px = sweep_pixels(g, to_gradient, alpha, box);
-        cairo_surface_t* s = pixels_surface(CAIRO_FORMAT_ARGB32, box, px.data(), static_cast<size_t>(box.width()) * 4);
-        if (!s) return false;
+        return intersect(device_box(cr_, x0, y0, x1, y1), clip_box(cr_));
+    }
+
+    // Makes the scratch surface `src`, holding the pixels of `box`, the
+    // source (until release_source), then restores `transform`.
+    void use_source(cairo_surface_t* src, PixelBox box, const Affine& transform) {
+        cairo_surface_mark_dirty(src);
         cairo_identity_matrix(cr_);
-        cairo_set_source_surface(cr_, s, box.x0, box.y0);
+        cairo_set_source_surface(cr_, src, box.x0, box.y0);
         cairo_set_matrix(cr_, ptr(to_cairo(transform)));
-        cairo_surface_destroy(s);
-        return true;
+        scratch_ = src;
+    }
+
+    // Lets go of a scratch source once its command is drawn.
+    void release_source() {
+        if (!scratch_) return;
+        cairo_set_source_rgba(cr_, 0, 0, 0, 0);
+        release_scratch(scratch_);
+        scratch_ = nullptr;
     }
 
     cairo_t* cr_;
+    cairo_surface_t* scratch_ = nullptr;
     std::vector<Layer> layers_;
     int hidden_ = 0;
 };

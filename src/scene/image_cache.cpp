@@ -1,6 +1,5 @@
 #include "scene/image_cache.h"
 
-#include <cstring>
 #include <list>
 #include <mutex>
 
@@ -8,11 +7,9 @@ namespace scene {
 namespace {
 
 constexpr size_t kEntries = 8;
-constexpr uint32_t kMaxSide = 32767;  // cairo's image limit
+constexpr uint32_t kMaxSide = 1 << 15;
 
-// Premultiplied ARGB32 words, rows of `width` words. Shared read-only: each
-// draw wraps them in a surface of its own, since cairo surfaces (and the
-// pixman images inside) must not be used from two threads at once.
+// Premultiplied ARGB32 words, rows of `width` words, shared read-only.
 using Pixels = std::shared_ptr<const std::vector<uint32_t>>;
 
 struct Entry {
@@ -59,24 +56,12 @@ private:
 
 }  // namespace
 
-cairo_surface_t* image_surface(const Image& image) {
+std::shared_ptr<const std::vector<uint32_t>> premultiplied_pixels(const Image& image) {
     if (!image.rgba || image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide)
         return nullptr;
     if (image.rgba->size() < static_cast<size_t>(image.width) * image.height * 4) return nullptr;
     static Cache cache;
-    Pixels pixels = cache.get(image);
-    cairo_surface_t* s = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels->data())), CAIRO_FORMAT_ARGB32,
-        static_cast<int>(image.width), static_cast<int>(image.height), static_cast<int>(image.width * 4));
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    // The surface keeps the pixels alive; cairo only reads a source.
-    static cairo_user_data_key_t key;
-    cairo_surface_set_user_data(s, &key, new Pixels(std::move(pixels)),
-                                [](void* p) { delete static_cast<Pixels*>(p); });
-    return s;
+    return cache.get(image);
 }
 
 }  // namespace scene

@@ -1,15 +1,17 @@
-// RGBA images turned into cairo surfaces, converted once per published
-// buffer (a buffer never changes, so its identity is the key).
+// RGBA images premultiplied once per published buffer (a buffer never
+// changes, so its identity is the key). Shared by every replay thread.
 #pragma once
 
-#include <cairo.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "scene/scene.h"
 
 namespace scene {
 
-// A new reference to a premultiplied ARGB32 surface holding `image`, or null
-// when the image is empty or its buffer is too short. The caller destroys it.
-cairo_surface_t* image_surface(const Image& image);
+// Premultiplied ARGB32 words of `image` (width x height, rows top to bottom),
+// or null when the image is empty or its buffer too short.
+std::shared_ptr<const std::vector<uint32_t>> premultiplied_pixels(const Image& image);
 
 }  // namespace scene

@@ -1,0 +1,55 @@
+#include "component/push_blend.h"
+#include "engine/composition.h"
+#include "util/numeric.h"
+
+namespace engine {
+
+FrameClock frame_clock(std::uint32_t fps, float bpm, std::uint32_t total_frames, std::uint32_t frame) {
+    FrameClock c;
+    c.fps = num::max(fps, 1u);
+    const double rate = c.fps;
+    c.t = frame / rate;
+    c.duration = total_frames / rate;
+    c.progress = total_frames == 0 ? 0.0 : num::min(static_cast<double>(frame) / total_frames, 1.0);
+    // fmax-based max: a NaN tempo counts as 1.
+    c.frames_per_beat = (static_cast<float>(fps) * 60.0f) / num::max(bpm, 1.0f);
+    return c;
+}
+
+void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t frame, text::FontCtx& fonts) {
+    if (comp.width == 0 || comp.height == 0) return;
+    const FrameClock clock = frame_clock(comp.fps, comp.bpm, comp.total_frames, frame);
+    const auto draw_ctx = [&](const nlohmann::json& config) {
+        return component::DrawCtx{config,      fonts,       clock.t,   clock.duration,
+                                  clock.progress, comp.width, comp.height, frame,
+                                  clock.fps,   clock.frames_per_beat};
+    };
+
+    const component::DrawCtx background_ctx = draw_ctx(comp.background_config);
+    const bool layered = comp.backdrop.borrow([&](Backdrop& backdrop) {
+        backdrop.draw(scene, comp.backdrop_config, comp.width, comp.height, clock.t);
+    });
+    if (layered) {
+        component::util::push_blend(scene, comp.backdrop_config.blend,
+                                    static_cast<float>(comp.backdrop_config.overlay_opacity), comp.width,
+                                    comp.height);
+        comp.background->draw(scene, background_ctx);
+        scene.pop_layer();
+    } else {
+        comp.background->draw(scene, background_ctx);
+    }
+
+    for (const auto& line : comp.lines) {
+        // 64 bits: first_frame + length_frames may pass the 32-bit range.
+        const std::uint64_t end = std::uint64_t{line.first_frame} + line.length_frames;
+        if (frame < line.first_frame || frame >= end) continue;
+        const component::LineCtx ctx{line,           comp.template_config,  fonts,     frame - line.first_frame,
+                                     line.length_frames, clock.frames_per_beat, clock.fps, comp.width,
+                                     comp.height};
+        comp.lyric_template->draw_line(scene, ctx);
+    }
+
+    comp.time_visual->draw(scene, draw_ctx(comp.time_visual_config));
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "scene/computed_source.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "scene/gradient_ramp.h"
+#include "util/numeric.h"
+
+namespace scene {
+namespace {
+
+// Runs `t_at(point)` for each pixel centre of `box` through the ramp.
+template <class F>
+bool ramp_pixels(const ColorStops& stops, double alpha, const Affine& to_brush, const PixelTarget& out, F t_at) {
+    const GradientRamp ramp(stops, alpha);
+    const PixelBox& box = out.box;
+    if (ramp.empty() || box.empty()) return false;
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint32_t* row = out.data + static_cast<size_t>(y - box.y0) * out.stride - box.x0;
+        for (int x = box.x0; x < box.x1; ++x) {
+            const double t = t_at(to_brush.apply({x + 0.5, y + 0.5}));
+            row[x] = std::isnan(t) ? 0u : ramp.argb(t);  // NaN: no colour at this point
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool gradient_pixels(const LinearGradient& g, const Affine& to_brush, double alpha, const PixelTarget& out) {
+    const double dx = g.end.x - g.start.x, dy = g.end.y - g.start.y;
+    const double len2 = dx * dx + dy * dy;
+    if (!(len2 > 0)) return false;  // no direction: nothing to paint
+    return ramp_pixels(g.stops, alpha, to_brush, out, [&](Point p) {
+        return ((p.x - g.start.x) * dx + (p.y - g.start.y) * dy) / len2;
+    });
+}
+
+bool gradient_pixels(const RadialGradient& g, const Affine& to_brush, double alpha, const PixelTarget& out) {
+    // Two-point conical: the largest t with |p - c(t)| = r(t) and r(t) >= 0,
+    // where c and r move linearly from the start circle to the end circle.
+    const double cdx = g.end_center.x - g.start_center.x, cdy = g.end_center.y - g.start_center.y;
+    const double r0 = g.start_radius, dr = static_cast<double>(g.end_radius) - g.start_radius;
+    const double a = cdx * cdx + cdy * cdy - dr * dr;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (cdx == 0 && cdy == 0 && dr == 0) return false;
+    return ramp_pixels(g.stops, alpha, to_brush, out, [&](Point p) {
+        const double px = p.x - g.start_center.x, py = p.y - g.start_center.y;
+        const double b = px * cdx + py * cdy + r0 * dr;
+        const double c = px * px + py * py - r0 * r0;
+        if (std::fabs(a) < 1e-9 * (cdx * cdx + cdy * cdy + dr * dr)) {
+            if (b == 0) return nan;
+            const double t = c / (2 * b);
+            return r0 + t * dr >= 0 ? t : nan;
+        }
+        const double disc = b * b - a * c;
+        if (disc < 0) return nan;
+        const double s = std::sqrt(disc);
+        const double t1 = (b + s) / a, t2 = (b - s) / a;
+        const double hi = num::max(t1, t2), lo = num::min(t1, t2);
+        if (r0 + hi * dr >= 0) return hi;
+        if (r0 + lo * dr >= 0) return lo;
+        return nan;
+    });
+}
+
+bool gradient_pixels(const SweepGradient& g, const Affine& to_brush, double alpha, const PixelTarget& out) {
+    const double start = g.start_angle, range = static_cast<double>(g.end_angle) - g.start_angle;
+    constexpr double kTurn = 2 * std::numbers::pi;
+    return ramp_pixels(g.stops, alpha, to_brush, out, [&](Point p) {
+        double angle = std::atan2(p.y - g.center.y, p.x - g.center.x);
+        if (angle < 0) angle += kTurn;
+        // A zero range is a hard step at the start angle.
+        return range != 0 ? (angle - start) / range : (angle < start ? 0.0 : 1.0);
+    });
+}
+
+namespace {
+
+struct Rgba {
+    double a = 0, r = 0, g = 0, b = 0;
+};
+
+// Bilinear sample of premultiplied pixels at (u, v) in image space, padded.
+Rgba bilinear(const uint32_t* px, uint32_t w, uint32_t h, double u, double v) {
+    const double fx = num::clamp(u - 0.5, 0.0, w - 1.0), fy = num::clamp(v - 0.5, 0.0, h - 1.0);
+    const uint32_t x0 = static_cast<uint32_t>(fx), y0 = static_cast<uint32_t>(fy);
+    const uint32_t x1 = num::min(x0 + 1, w - 1), y1 = num::min(y0 + 1, h - 1);
+    const double tx = fx - x0, ty = fy - y0;
+    Rgba out;
+    auto add = [&](uint32_t x, uint32_t y, double wgt) {
+        const uint32_t p = px[static_cast<size_t>(y) * w + x];
+        out.a += wgt * (p >> 24);
+        out.r += wgt * ((p >> 16) & 0xff);
+        out.g += wgt * ((p >> 8) & 0xff);
+        out.b += wgt * (p & 0xff);
+    };
+    add(x0, y0, (1 - tx) * (1 - ty));
+    add(x1, y0, tx * (1 - ty));
+    add(x0, y1, (1 - tx) * ty);
+    add(x1, y1, tx * ty);
+    return out;
+}
+
+}  // namespace
+
+void image_pixels(const uint32_t* pixels, uint32_t width, uint32_t height, const Affine& to_image, double alpha,
+                  const PixelTarget& out) {
+    const PixelBox& box = out.box;
+    if (box.empty() || width == 0 || height == 0) return;
+    // Samples per pixel along each axis: enough to cover the footprint of a
+    // pixel when the image is shrunk.
+    const double fx = std::hypot(to_image.a, to_image.b), fy = std::hypot(to_image.c, to_image.d);
+    const int nx = num::clamp(num::sat<int>(std::ceil(fx - 1e-9)), 1, 8);
+    const int ny = num::clamp(num::sat<int>(std::ceil(fy - 1e-9)), 1, 8);
+    const double weight = alpha / (nx * ny);
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint32_t* row = out.data + static_cast<size_t>(y - box.y0) * out.stride - box.x0;
+        for (int x = box.x0; x < box.x1; ++x) {
+            Rgba sum;
+            for (int sy = 0; sy < ny; ++sy)
+                for (int sx = 0; sx < nx; ++sx) {
+                    const Point p = to_image.apply({x + (sx + 0.5) / nx, y + (sy + 0.5) / ny});
+                    const Rgba s = bilinear(pixels, width, height, p.x, p.y);
+                    sum.a += s.a;
+                    sum.r += s.r;
+                    sum.g += s.g;
+                    sum.b += s.b;
+                }
+            auto byte = [weight](double v) {
+                return static_cast<uint32_t>(num::clamp(num::round_to<int>(v * weight), 0, 255));
+            };
+            row[x] = byte(sum.a) << 24 | byte(sum.r) << 16 | byte(sum.g) << 8 | byte(sum.b);
+        }
+    }
+}
+
+}  // namespace scene
