@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "component/backgrounds/ember_glow.h"
+#include "component/templates/letter_dance.h"
 #include "component/time_visuals/none.h"
 
 namespace component {
@@ -21,7 +23,7 @@ using Group = std::span<const Factory> (*)();
 // Templates, position 0 "letter-dance" first.
 const std::vector<Group<TemplateFactory>>& template_groups() {
     static const std::vector<Group<TemplateFactory>> groups = {
-        // templates::letter_dance::members (position 0),
+        templates::letter_dance::members,  // position 0
     };
     return groups;
 }
@@ -29,7 +31,7 @@ const std::vector<Group<TemplateFactory>>& template_groups() {
 // Backgrounds, position 0 "ember-glow" first.
 const std::vector<Group<BackgroundFactory>>& background_groups() {
     static const std::vector<Group<BackgroundFactory>> groups = {
-        // backgrounds::ember_glow::members (position 0),
+        backgrounds::ember_glow::members,  // position 0
     };
     return groups;
 }

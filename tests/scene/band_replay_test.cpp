@@ -44,6 +44,13 @@ Scene busy_scene(double w, double h) {
     s.push_layer({Mix::Hue}, 0.9f, kId, Rect{0, h / 2, w, h});
     s.fill(FillRule::NonZero, kId, Color{0.2f, 0.9f, 0.9f, 1}, std::nullopt, Rect{0, 0, w, h});
     s.pop_layer();
+    // Translucent paint inside plain clips whose edges fall inside pixels.
+    s.push_layer(Mix::Normal, 1, kId, Rect{w * 0.1 + 0.3, h * 0.27 + 0.4, w * 0.9 + 0.6, h * 0.83 + 0.2});
+    s.fill(FillRule::NonZero, kId, Color{0.3f, 0.7f, 0.2f, 0.45f}, std::nullopt, Rect{0, 0, w, h});
+    s.fill(FillRule::NonZero, kId, LinearGradient{{0, 0}, {0, h}, {{0, Color{1, 1, 1, 0.3f}}, {1, Color{0, 0, 0, 0.6f}}}},
+           std::nullopt, Circle{{w * 0.7, h * 0.3}, h * 0.4});
+    s.draw_blurred_rounded_rect(kId, {w * 0.4, h * 0.2, w * 0.6, h * 0.9}, Color{1, 0, 1, 0.5f}, 6, 3);
+    s.pop_layer();
     auto px = std::make_shared<std::vector<uint8_t>>(16 * 16 * 4);
     for (size_t i = 0; i < px->size(); ++i) (*px)[i] = static_cast<uint8_t>((i * 7919) % 251);
     s.draw_image({px, 16, 16}, Affine::translate(w * 0.55, h * 0.2) * Affine::rotate(0.3) * Affine::scale(2.3), 0.8f);
@@ -60,7 +67,7 @@ Scene busy_scene(double w, double h) {
 }
 
 TEST(SceneBands, BandReplayEqualsSingleReplay) {
-    for (auto [w, h] : {std::pair{97, 83}, {320, 181}}) {
+    for (auto [w, h] : {std::pair{97, 83}, {320, 181}, {640, 359}}) {
         const Scene s = busy_scene(w, h);
         ImageSurface single(w, h);
         render_cairo(s, single.get(), {0.1f, 0.1f, 0.1f, 1});

@@ -1,0 +1,223 @@
+#include "component/templates/kit.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include <nlohmann/json.hpp>
+
+#include "anim/color.h"
+#include "util/numeric.h"
+
+namespace component::templates::kit {
+
+namespace {
+
+// Rows in AspectClass order.
+constexpr std::array<ClassMetrics, 3> kClassMetrics{{
+    {1.0f, 220, 130},   // Landscape
+    {0.74f, 80, 230},   // Portrait
+    {0.86f, 128, 170},  // Square
+}};
+
+// The section label's own spring, duration and exit.
+constexpr anim::SpringConfig kSectionSpring{1, 20, 140, false};
+constexpr double kSectionSpringFrames = 14;
+constexpr double kSectionExitFraction = 0.84;
+constexpr double kSectionRise = 22;
+
+const nlohmann::json* find(const nlohmann::json& config, std::string_view key) {
+    if (!config.is_object()) return nullptr;
+    const auto it = config.find(key);
+    return it == config.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+AspectClass aspect_class(std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0) return AspectClass::Landscape;
+    const float r = static_cast<float>(width) / static_cast<float>(height);
+    if (std::fabs(r - 1.0f) <= 0.05f) return AspectClass::Square;
+    if (r < 1.0f) return AspectClass::Portrait;
+    return AspectClass::Landscape;
+}
+
+ClassMetrics class_metrics(AspectClass cls) { return kClassMetrics[static_cast<std::size_t>(cls)]; }
+
+float base_text_size(model::LineKind kind) {
+    switch (kind) {
+        case model::LineKind::Section: return 46;
+        case model::LineKind::Verse: return 116;
+        case model::LineKind::Chorus: return 140;
+        case model::LineKind::Adlib: return 170;
+    }
+    return 116;
+}
+
+float text_size(double font_scale, model::LineKind kind, AspectClass cls) {
+    return static_cast<float>(font_scale) * base_text_size(kind) * class_metrics(cls).size_scale;
+}
+
+double max_line_width(std::uint32_t width, double margin) { return num::max(width - margin, 1.0); }
+
+LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, double max_width,
+                         std::uint32_t width, std::uint32_t height) {
+    LineBlock block;
+    block.layout = fonts.layout(text, type.font, type.uppercase, text::Align::Center, type.size, type.line_height,
+                                type.letter_spacing, static_cast<float>(max_width));
+    block.width = max_width;
+    block.height = block.layout.height;
+    block.x = width / 2.0 - max_width / 2.0;
+    block.y = height / 2.0 - block.height / 2.0;
+    return block;
+}
+
+LineBlock line_block(const LineCtx& ctx, LineLook look) {
+    const AspectClass cls = aspect_class(ctx.width, ctx.height);
+    const float size = text_size(config_number(ctx.config, "fontScale"), ctx.line.kind, cls);
+    const TypeSpec type{config_text(ctx.config, "font"), config_flag(ctx.config, "uppercase"), size,
+                        look.line_height, look.letter_spacing * size};
+    return centered_block(ctx.fonts, ctx.line.text, type, max_line_width(ctx.width, side_margin(cls)), ctx.width,
+                          ctx.height);
+}
+
+double entrance_frames(std::uint32_t line_frames) {
+    return num::max(num::min(line_frames / 3.0, 18.0), 1.0);
+}
+
+double entrance(const LineCtx& ctx, const anim::SpringConfig& spring) {
+    return entrance(ctx, spring, entrance_frames(ctx.line_frames));
+}
+
+double entrance(const LineCtx& ctx, const anim::SpringConfig& spring, double duration) {
+    return anim::spring(spring, ctx.frame_in_line, ctx.fps, duration);
+}
+
+double exit_fade(std::uint32_t frame_in_line, std::uint32_t line_frames, double fraction) {
+    // The product in double precision: 150 × 0.82 floors to 122.
+    const double start = std::floor(line_frames * fraction);
+    const double frame = frame_in_line;
+    if (start > frame) return 0;
+    if (frame > line_frames) return 1;
+    const double span = line_frames - start;
+    if (std::fabs(span) < 2.220446049250313e-16) return 0;
+    return (frame - start) / span;
+}
+
+double line_opacity(double entrance, double exit) { return num::clamp(entrance * (1 - exit), 0.0, 1.0); }
+
+double beat_phase(std::uint32_t frame_in_line, float frames_per_beat) {
+    const double fpb = num::max(frames_per_beat, 1.0f);
+    return 2 * std::numbers::pi * frame_in_line / fpb;
+}
+
+double beat_envelope(std::uint32_t frame_in_line, float frames_per_beat, double k) {
+    const double fpb = num::max(frames_per_beat, 1.0f);
+    return std::pow(1 - std::fmod(static_cast<double>(frame_in_line), fpb) / fpb, k);
+}
+
+double hash01(double x) {
+    const double v = std::fabs(std::sin(x) * 43758.5453);
+    return v - std::floor(v);
+}
+
+float quantize_opacity(double opacity) {
+    // NaN fails both comparisons of the clamp and becomes 0 in round_to.
+    const auto n = num::round_to<int>(num::clamp(opacity, 0.0, 1.0) * 255);
+    return static_cast<float>(num::clamp(n, 0, 255)) / 255.0f;
+}
+
+scene::Color config_color(const nlohmann::json& config, std::string_view key) {
+    const auto* v = find(config, key);
+    if (!v || !v->is_string()) return scene::Color::black();
+    const auto rgb = anim::parse_hex_rgb(v->get_ref<const std::string&>());
+    if (!rgb) return scene::Color::black();
+    return scene::Color::rgb8(rgb->r, rgb->g, rgb->b);
+}
+
+double config_number(const nlohmann::json& config, std::string_view key) {
+    const auto* v = find(config, key);
+    return v && v->is_number() ? v->get<double>() : 0.0;
+}
+
+bool config_flag(const nlohmann::json& config, std::string_view key) {
+    const auto* v = find(config, key);
+    return v && v->is_boolean() && v->get<bool>();
+}
+
+std::string_view config_text(const nlohmann::json& config, std::string_view key) {
+    const auto* v = find(config, key);
+    return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view();
+}
+
+ComponentMeta template_meta(const TemplateRow& row) {
+    return ComponentMeta::create(row.id, row.name, row.description)
+        .with_category(row.category)
+        .with_accent(row.accent)
+        .with_preview_text(row.preview_text)
+        .with_tags(row.tags);
+}
+
+std::span<const schema::Choice> font_choices() {
+    static constexpr schema::Choice kFonts[] = {
+        {"anton", "Anton"},     {"bebas", "Bebas Neue"},      {"oswald", "Oswald"},   {"archivo", "Archivo Black"},
+        {"teko", "Teko"},       {"montserrat", "Montserrat"}, {"poppins", "Poppins"}, {"pacifico", "Pacifico"},
+    };
+    return kFonts;
+}
+
+schema::SchemaBuilder base_schema(std::string_view font, bool uppercase, std::string_view accent) {
+    return schema::SchemaBuilder::create()
+        .color("textColor", "Text", "#f8fafc", "Colors")
+        .color("sectionColor", "Section label", "#94a3b8", "Colors")
+        .color("accentColor", "Accent", accent, "Colors")
+        .select("font", "Font", font, font_choices(), "Type")
+        .toggle("uppercase", "Uppercase", uppercase, "Type")
+        .slider("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05);
+}
+
+void draw_section_label(scene::Scene& scene, const LineCtx& ctx, const nlohmann::json& config) {
+    if (ctx.empty_canvas()) return;
+    const AspectClass cls = aspect_class(ctx.width, ctx.height);
+    const ClassMetrics metrics = class_metrics(cls);
+    const double s = anim::spring(kSectionSpring, ctx.frame_in_line, ctx.fps, kSectionSpringFrames);
+    const double e = exit_fade(ctx, kSectionExitFraction);
+    const double opacity = num::clamp(s * (1 - e), 0.0, 1.0);
+    if (!(opacity > 0)) return;
+
+    const float size = base_text_size(model::LineKind::Section) * metrics.size_scale;
+    const double rise = kSectionRise * (1 - num::clamp(s, 0.0, 1.0));
+    const double max_width = max_line_width(ctx.width, metrics.side_margin);
+    const auto layout = ctx.fonts.layout(ctx.line.text, config_text(config, "font"), true, text::Align::Center, size,
+                                         1.1f, 0.42f * size, static_cast<float>(max_width));
+    const auto at = scene::Affine::translate(ctx.width / 2.0 - max_width / 2.0, metrics.section_top + rise);
+    text::draw(scene, layout, at, at_opacity(config_color(config, "sectionColor"), opacity));
+}
+
+scene::Affine glyph_pivot_transform(const LineBlock& block, const text::PlacedGlyph& glyph, double tx, double ty,
+                                    double sx, double sy, double angle, double pivot_dx, double pivot_dy) {
+    using scene::Affine;
+    const double px = block.x + glyph.x;
+    const double py = block.y + glyph.y;
+    const double cx = px + glyph.advance / 2 + pivot_dx;
+    const double cy = py + pivot_dy;
+    return Affine::translate(cx + tx, cy + ty) * Affine::rotate(angle) * Affine::scale(sx, sy) *
+           Affine::translate(-cx, -cy) * Affine::translate(px, py);
+}
+
+void draw_glyph_pivot(scene::Scene& scene, const LineBlock& block, const text::PlacedGlyph& glyph,
+                      const scene::Color& colour, double tx, double ty, double sx, double sy, double angle,
+                      double pivot_dx, double pivot_dy) {
+    scene::GlyphRun run;
+    run.font = glyph.font;
+    run.font_size = glyph.font_size;
+    run.normalized_coords = text::normalized_coords(glyph.variation_coords);
+    run.transform = glyph_pivot_transform(block, glyph, tx, ty, sx, sy, angle, pivot_dx, pivot_dy);
+    run.brush = colour;
+    run.brush_alpha = 1;
+    run.hint = true;
+    run.glyphs = {scene::Glyph{glyph.glyph_id, 0, 0}};
+    scene.draw_glyphs(std::move(run));
+}
+
+}  // namespace component::templates::kit

@@ -1,0 +1,173 @@
+#include "component/templates/letter_dance.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::letter_dance {
+
+namespace {
+
+using model::LineKind;
+
+constexpr std::string_view kTags[] = {"mood:playful", "mood:euphoric", "energy:high", "format:music"};
+
+constexpr kit::TemplateRow kRow{
+    "letter-dance",
+    "Letter Dance",
+    "Per-letter spring entrance with a continuous beat-synced bounce. The original Pellor look — great for "
+    "high-energy tracks.",
+    "Kinetic",
+    "#f59e0b",
+    "Pellor",
+    kTags,
+};
+
+// Own sizes (pixels at font scale 1, indexed by LineKind), margin and section
+// top, by aspect class.
+struct Sizes {
+    std::array<float, 4> text;
+    double margin;
+    double section_top;
+};
+constexpr std::array<Sizes, 3> kSizes{{
+    {{56, 130, 160, 200}, 160, 120},  // Landscape
+    {{38, 96, 118, 150}, 64, 220},    // Portrait
+    {{46, 110, 138, 172}, 112, 170},  // Square
+}};
+
+// Colour setting of each line kind, indexed by LineKind.
+constexpr std::array<std::string_view, 4> kKindColor{"sectionColor", "verseColor", "chorusColor", "adlibColor"};
+
+constexpr anim::SpringConfig kLineSpring{1, 14, 180, false};
+constexpr anim::SpringConfig kGlyphSpring{1, 14, 220, false};
+constexpr anim::SpringConfig kAdlibGlyphSpring{1, 9, 140, false};
+constexpr double kGlyphSpringFrames = 12;
+constexpr double kExitFraction = 0.78;
+constexpr double kSectionRise = 20;
+constexpr double kExitRise = -40;  // pixels drifted while fading out
+constexpr double kDrop = 70;       // pixels a glyph rises into place
+constexpr double kGlyphPhase = 0.55;  // radians of beat wave between neighbouring glyphs
+
+// Unicode scalar values of UTF-8 text: every byte that does not continue a sequence.
+std::size_t scalar_count(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// What every line computes first.
+struct Common {
+    kit::AspectClass cls;
+    Sizes sizes;
+    std::string_view font;
+    bool uppercase;
+    float size;
+    scene::Color color;
+    double max_width;
+    double exit;
+};
+
+Common common(const LineCtx& ctx) {
+    Common c;
+    c.cls = kit::aspect_class(ctx.width, ctx.height);
+    c.sizes = kSizes[static_cast<std::size_t>(c.cls)];
+    c.font = kit::config_text(ctx.config, "font");
+    c.uppercase = kit::config_flag(ctx.config, "uppercase");
+    const auto kind = static_cast<std::size_t>(ctx.line.kind);
+    c.size = c.sizes.text[kind] * static_cast<float>(kit::config_number(ctx.config, "fontScale"));
+    c.color = kit::config_color(ctx.config, kKindColor[kind]);
+    c.max_width = kit::max_line_width(ctx.width, c.sizes.margin);
+    c.exit = kit::exit_fade(ctx, kExitFraction);
+    return c;
+}
+
+void draw_section(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
+    const double duration = num::max(num::min(ctx.line_frames / 3, 20u), 1u);
+    const double s = kit::entrance(ctx, kLineSpring, duration);
+    const float spacing = c.cls == kit::AspectClass::Landscape ? 0.5f : 0.35f;
+    const auto layout = ctx.fonts.layout(ctx.line.text, c.font, c.uppercase, text::Align::Center, c.size, 1.1f,
+                                         spacing * c.size, static_cast<float>(c.max_width));
+    const double rise = kSectionRise * (1 - num::clamp(s, 0.0, 1.0));
+    const double opacity = num::clamp(s * (1 - c.exit), 0.0, 1.0);
+    // Drawn even while fully transparent.
+    const auto at = scene::Affine::translate(ctx.width / 2.0 - c.max_width / 2.0, c.sizes.section_top + rise);
+    text::draw(scene, layout, at, kit::at_opacity(c.color, opacity));
+}
+
+void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
+    const kit::TypeSpec type{c.font, c.uppercase, c.size, 1.05f, 0.02f * c.size};
+    const kit::LineBlock block = kit::centered_block(ctx.fonts, ctx.line.text, type, c.max_width, ctx.width,
+                                                     ctx.height);
+    const auto glyphs = text::placed_glyphs(block.layout);
+
+    const double n = static_cast<double>(num::max<std::size_t>(scalar_count(ctx.line.text), 1));
+    const double stagger =
+        num::clamp(ctx.line_frames * 0.35, 8.0, 18.0) / n * kit::config_number(ctx.config, "revealStagger");
+    const bool adlib = ctx.line.kind == LineKind::Adlib;
+    const double amplitude = kit::config_number(ctx.config, "danceAmplitude") * (adlib ? 1.8 : 1.0);
+    const double turn = kit::config_number(ctx.config, "rotation") * (adlib ? 1.7 : 1.0);
+    const double pulse = kit::config_number(ctx.config, "beatPulse");
+    const anim::SpringConfig& spring = adlib ? kAdlibGlyphSpring : kGlyphSpring;
+    const double phi = kit::beat_phase(ctx);
+    const double exit_rise = kExitRise * num::clamp(c.exit, 0.0, 1.0);
+
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double index = static_cast<double>(i);
+        const double g = anim::spring(spring, ctx.frame_in_line - stagger * index, ctx.fps, kGlyphSpringFrames);
+        const double opacity = (1 - c.exit) * num::min(g, 1.0);
+        if (!(opacity > 0)) continue;
+
+        const double drop = g < 0 ? kDrop : g > 1 ? 0 : kDrop * (1 - g);
+        const double base_scale = g < 0 ? 0.55 : g > 1 ? 1 : 0.55 + 0.45 * g;
+        const double wave = kGlyphPhase * index;
+        const double swell = num::max(std::cos(std::fmod(phi + wave, 2 * std::numbers::pi)), 0.0);
+        const double scale = base_scale * (1 + g * pulse * swell);
+        const double dance = g * amplitude * std::sin(phi + wave);
+        const double degrees = g * turn * std::sin(phi / 2 + kGlyphPhase * 1.3 * index);
+        const double angle = degrees * std::numbers::pi / 180;
+        kit::draw_glyph_pivot(scene, block, glyphs[i], kit::at_opacity(c.color, opacity), 0,
+                              drop + dance + exit_rise, scale, scale, angle, 0, 0);
+    }
+}
+
+}  // namespace
+
+ComponentMeta LetterDance::meta() const { return kit::template_meta(kRow); }
+
+::schema::ConfigSchema LetterDance::schema() const {
+    return ::schema::SchemaBuilder::create()
+        .color("verseColor", "Verse", "#fde68a", "Colors")
+        .color("chorusColor", "Chorus", "#fff7ed", "Colors")
+        .color("adlibColor", "Adlib", "#f59e0b", "Colors")
+        .color("sectionColor", "Section label", "#fed7aa", "Colors")
+        .select("font", "Font", "anton", kit::font_choices(), "Type")
+        .toggle("uppercase", "Uppercase", true, "Type")
+        .slider("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05)
+        .slider("danceAmplitude", "Dance bounce", "Motion", 12, 0, 48, 1)
+        .slider("rotation", "Letter rotation", "Motion", 3.5, 0, 14, 0.5)
+        .slider("beatPulse", "Beat pulse", "Motion", 0.05, 0, 0.25, 0.01)
+        .slider("revealStagger", "Reveal stagger", "Motion", 1, 0, 2, 0.05)
+        .build();
+}
+
+void LetterDance::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+    if (ctx.empty_canvas()) return;
+    const Common c = common(ctx);
+    if (model::is_section(ctx.line.kind))
+        draw_section(scene, ctx, c);
+    else
+        draw_sung(scene, ctx, c);
+}
+
+namespace {
+constexpr TemplateFactory kMembers[] = {make<LetterDance, Template>};
+}
+
+std::span<const TemplateFactory> members() { return kMembers; }
+
+}  // namespace component::templates::letter_dance

@@ -1,0 +1,23 @@
+// The default lyric template: each sung line enters letter by letter on
+// springs and keeps bouncing to the beat; section lines are a spaced label
+// near the top. A stand-alone template with its own settings (one colour per
+// line kind), sizes and margins.
+#pragma once
+
+#include <span>
+
+#include "component/component.h"
+
+namespace component::templates::letter_dance {
+
+class LetterDance final : public Template {
+public:
+    ComponentMeta meta() const override;
+    ::schema::ConfigSchema schema() const override;
+    void draw_line(scene::Scene& scene, const LineCtx& ctx) const override;
+};
+
+// The registry's entries of this module.
+std::span<const TemplateFactory> members();
+
+}  // namespace component::templates::letter_dance
