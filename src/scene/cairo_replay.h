@@ -1,5 +1,9 @@
 // Cairo backend: replays a scene onto an ARGB32 image surface (premultiplied,
 // 8-bit sRGB, blending without linearisation).
+//
+// Replays may run on several threads at once, each on its own surface; glyph
+// outlines and premultiplied images are cached process-wide behind a lock,
+// and each thread keeps scratch memory for computed gradients and masks.
 #pragma once
 
 #include <cairo.h>

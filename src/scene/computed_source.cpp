@@ -108,6 +108,29 @@ void image_pixels(const uint32_t* pixels, uint32_t width, uint32_t height, const
                   const PixelTarget& out) {
     const PixelBox& box = out.box;
     if (box.empty() || width == 0 || height == 0) return;
+    // Pixel for pixel (an image drawn at its own size on whole pixels): copy.
+    if (to_image.a == 1 && to_image.b == 0 && to_image.c == 0 && to_image.d == 1 &&
+        to_image.e == std::floor(to_image.e) && to_image.f == std::floor(to_image.f) && std::fabs(to_image.e) < 1e9 &&
+        std::fabs(to_image.f) < 1e9) {
+        const uint32_t n = static_cast<uint32_t>(num::round_to<int>(num::clamp(alpha, 0.0, 1.0) * 255.0));
+        const long long dx = static_cast<long long>(to_image.e), dy = static_cast<long long>(to_image.f);
+        for (int y = box.y0; y < box.y1; ++y) {
+            uint32_t* row = out.data + static_cast<size_t>(y - box.y0) * out.stride - box.x0;
+            const long long sy = num::clamp<long long>(y + dy, 0, height - 1LL);
+            const uint32_t* src = pixels + static_cast<size_t>(sy) * width;
+            for (int x = box.x0; x < box.x1; ++x) {
+                const uint32_t p = src[num::clamp<long long>(x + dx, 0, width - 1LL)];
+                if (n == 255) {
+                    row[x] = p;
+                    continue;
+                }
+                auto scale = [n](uint32_t c) { return (c * n + 127) / 255; };
+                row[x] = scale(p >> 24) << 24 | scale((p >> 16) & 0xff) << 16 | scale((p >> 8) & 0xff) << 8 |
+                         scale(p & 0xff);
+            }
+        }
+        return;
+    }
     // Samples per pixel along each axis: enough to cover the footprint of a
     // pixel when the image is shrunk.
     const double fx = std::hypot(to_image.a, to_image.b), fy = std::hypot(to_image.c, to_image.d);

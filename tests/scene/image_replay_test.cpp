@@ -77,3 +77,29 @@ TEST(SceneAppend, AnAppendedSceneRendersUnderItsTransform) {
 
 }  // namespace
 }  // namespace scene
+
+namespace scene {
+namespace {
+
+TEST(SceneImages, DrawnAtItsOwnSizeThePixelsArriveUnchanged) {
+    std::vector<uint8_t> rgba(5 * 3 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 37 % 256);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    const Image img{std::make_shared<const std::vector<uint8_t>>(rgba), 5, 3};
+    for (float alpha : {1.0f, 0.6f}) {
+        Scene s;
+        s.draw_image(img, Affine::translate(2, 1), alpha);
+        const ImageSurface out = testing::render(s, 8, 8, Color::black());
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const uint8_t* p = &rgba[(y * 5 + x) * 4];
+                EXPECT_TRUE(testing::near(out.pixel(x + 2, y + 1),
+                                          {p[0] / 255.0f * alpha, p[1] / 255.0f * alpha, p[2] / 255.0f * alpha, 1}, 1));
+            }
+        EXPECT_TRUE(testing::near(out.pixel(1, 1), Color::black()));
+        EXPECT_TRUE(testing::near(out.pixel(7, 1), Color::black()));
+    }
+}
+
+}  // namespace
+}  // namespace scene

@@ -1,0 +1,151 @@
+#include "scene/cairo_support.h"
+
+#include <cmath>
+#include <memory>
+
+#include "util/numeric.h"
+
+namespace scene::detail {
+
+cairo_matrix_t to_cairo(const Affine& t) { return {t.a, t.b, t.c, t.d, t.e, t.f}; }
+
+cairo_operator_t to_cairo(BlendMode mode) {
+    switch (mode.mix) {
+        case Mix::Normal: break;
+        case Mix::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+        case Mix::Screen: return CAIRO_OPERATOR_SCREEN;
+        case Mix::Overlay: return CAIRO_OPERATOR_OVERLAY;
+        case Mix::Darken: return CAIRO_OPERATOR_DARKEN;
+        case Mix::Lighten: return CAIRO_OPERATOR_LIGHTEN;
+        case Mix::ColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
+        case Mix::ColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
+        case Mix::HardLight: return CAIRO_OPERATOR_HARD_LIGHT;
+        case Mix::SoftLight: return CAIRO_OPERATOR_SOFT_LIGHT;
+        case Mix::Difference: return CAIRO_OPERATOR_DIFFERENCE;
+        case Mix::Exclusion: return CAIRO_OPERATOR_EXCLUSION;
+        case Mix::Hue: return CAIRO_OPERATOR_HSL_HUE;
+        case Mix::Saturation: return CAIRO_OPERATOR_HSL_SATURATION;
+        case Mix::Color: return CAIRO_OPERATOR_HSL_COLOR;
+        case Mix::Luminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
+    }
+    // Cairo's mix operators composite source-over; other compositions apply
+    // with the normal mix only.
+    switch (mode.compose) {
+        case Compose::Clear: return CAIRO_OPERATOR_CLEAR;
+        case Compose::Copy: return CAIRO_OPERATOR_SOURCE;
+        case Compose::Dest: return CAIRO_OPERATOR_DEST;
+        case Compose::SrcOver: return CAIRO_OPERATOR_OVER;
+        case Compose::DestOver: return CAIRO_OPERATOR_DEST_OVER;
+        case Compose::SrcIn: return CAIRO_OPERATOR_IN;
+        case Compose::DestIn: return CAIRO_OPERATOR_DEST_IN;
+        case Compose::SrcOut: return CAIRO_OPERATOR_OUT;
+        case Compose::DestOut: return CAIRO_OPERATOR_DEST_OUT;
+        case Compose::SrcAtop: return CAIRO_OPERATOR_ATOP;
+        case Compose::DestAtop: return CAIRO_OPERATOR_DEST_ATOP;
+        case Compose::Xor: return CAIRO_OPERATOR_XOR;
+        case Compose::Plus: return CAIRO_OPERATOR_ADD;
+    }
+    return CAIRO_OPERATOR_OVER;
+}
+
+cairo_line_join_t to_cairo(Join j) {
+    switch (j) {
+        case Join::Miter: return CAIRO_LINE_JOIN_MITER;
+        case Join::Round: return CAIRO_LINE_JOIN_ROUND;
+        case Join::Bevel: return CAIRO_LINE_JOIN_BEVEL;
+    }
+    return CAIRO_LINE_JOIN_ROUND;
+}
+
+cairo_line_cap_t to_cairo(Cap c) {
+    switch (c) {
+        case Cap::Butt: return CAIRO_LINE_CAP_BUTT;
+        case Cap::Square: return CAIRO_LINE_CAP_SQUARE;
+        case Cap::Round: return CAIRO_LINE_CAP_ROUND;
+    }
+    return CAIRO_LINE_CAP_ROUND;
+}
+
+float unit(float v) { return num::clamp(v, 0.0f, 1.0f); }
+
+double opacity(float v) { return num::round(static_cast<double>(unit(v)) * 255.0) / 255.0; }
+
+PixelBox intersect(PixelBox a, PixelBox b) {
+    return {num::max(a.x0, b.x0), num::max(a.y0, b.y0), num::min(a.x1, b.x1), num::min(a.y1, b.y1)};
+}
+
+PixelBox device_box(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    double lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        lx = num::min(lx, xs[i]);
+        ly = num::min(ly, ys[i]);
+        hx = num::max(hx, xs[i]);
+        hy = num::max(hy, ys[i]);
+    }
+    return {num::sat<int>(std::floor(lx)), num::sat<int>(std::floor(ly)), num::sat<int>(std::ceil(hx)),
+            num::sat<int>(std::ceil(hy))};
+}
+
+PixelBox clip_box(cairo_t* cr) {
+    cairo_matrix_t saved;
+    cairo_get_matrix(cr, &saved);
+    cairo_identity_matrix(cr);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_set_matrix(cr, &saved);
+    return {num::sat<int>(std::floor(x0)), num::sat<int>(std::floor(y0)), num::sat<int>(std::ceil(x1)),
+            num::sat<int>(std::ceil(y1))};
+}
+
+bool fade_group(cairo_pattern_t* group, double alpha) {
+    cairo_surface_t* s = nullptr;
+    if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS || !s ||
+        cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_surface_flush(s);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    if (!data) return false;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const uint32_t n = static_cast<uint32_t>(num::round_to<int>(alpha * 255.0));
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = data + static_cast<size_t>(y) * stride;
+        // Every byte of a premultiplied pixel scales alike.
+        for (int x = 0; x < w * 4; ++x) row[x] = static_cast<uint8_t>((row[x] * n + 127) / 255);
+    }
+    cairo_surface_mark_dirty(s);
+    return true;
+}
+
+cairo_surface_t* scratch_surface(cairo_format_t format, PixelBox box) {
+    thread_local std::unique_ptr<unsigned char[]> memory;
+    thread_local size_t capacity = 0;
+    const int stride = cairo_format_stride_for_width(format, box.width());
+    if (stride <= 0 || box.empty()) return nullptr;
+    const size_t bytes = static_cast<size_t>(stride) * box.height();
+    if (bytes > capacity) {
+        memory.reset(new unsigned char[bytes]);
+        capacity = bytes;
+    }
+    cairo_surface_t* s = cairo_image_surface_create_for_data(memory.get(), format, box.width(), box.height(), stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+void release_scratch(cairo_surface_t* s) {
+    cairo_surface_finish(s);
+    cairo_surface_destroy(s);
+}
+
+PixelTarget target_of(cairo_surface_t* s, PixelBox box) {
+    return {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
+            static_cast<size_t>(cairo_image_surface_get_stride(s)) / 4, box};
+}
+
+}  // namespace scene::detail

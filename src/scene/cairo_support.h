@@ -1,0 +1,49 @@
+// Small pieces of the cairo replay: conversions, pixel boxes, the per-thread
+// scratch surfaces that computed sources and masks are written into, and
+// group opacity.
+#pragma once
+
+#include <cairo.h>
+
+#include "scene/blur_mask.h"
+#include "scene/computed_source.h"
+#include "scene/scene.h"
+
+namespace scene::detail {
+
+cairo_matrix_t to_cairo(const Affine& t);
+// Cairo's mix operators composite source-over; other compositions apply with
+// the normal mix only.
+cairo_operator_t to_cairo(BlendMode mode);
+cairo_line_join_t to_cairo(Join j);
+cairo_line_cap_t to_cairo(Cap c);
+
+// Clamped to 0..1 (NaN stays NaN; callers check finiteness first).
+float unit(float v);
+
+// An opacity as n / 255: cairo turns opacities into 8-bit masks along paths
+// that round differently (a solid mask vs a clip's coverage), and which path
+// a pixel takes depends on whether its clip edges are pixel-aligned, which
+// differs between a band and the whole frame. On the 8-bit grid both agree.
+double opacity(float v);
+
+PixelBox intersect(PixelBox a, PixelBox b);
+// Pixels enclosing a user-space box under the current matrix.
+PixelBox device_box(cairo_t* cr, double x0, double y0, double x1, double y1);
+// Pixels of the current clip (a band's included), in device space.
+PixelBox clip_box(cairo_t* cr);
+
+// Multiplies a popped group's premultiplied pixels by `alpha` (a multiple of
+// 1/255). False when the group is not an ARGB32 image in memory.
+bool fade_group(cairo_pattern_t* group, double alpha);
+
+// A surface over this thread's scratch memory, uninitialised, for one command
+// at a time: reusing the memory saves faulting in fresh pages for every
+// gradient, image and blur mask. Null when cairo refuses the size.
+cairo_surface_t* scratch_surface(cairo_format_t format, PixelBox box);
+// Ends a scratch surface's use; its memory goes to the next command.
+void release_scratch(cairo_surface_t* s);
+// The ARGB32 scratch surface `s` as a target for the pixels of `box`.
+PixelTarget target_of(cairo_surface_t* s, PixelBox box);
+
+}  // namespace scene::detail
