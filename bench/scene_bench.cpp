@@ -107,20 +107,25 @@ const Scene& frame() {
 
 void BM_ReplaySingle(benchmark::State& state) {
     ImageSurface surface(kWidth, kHeight);
+    render_cairo(frame(), surface.get(), Color::black());  // warm the glyph cache and scratch memory
     for (auto _ : state) render_cairo(frame(), surface.get(), Color::black());
 }
 
 void BM_ReplayBands(benchmark::State& state) {
     ImageSurface surface(kWidth, kHeight);
     BandPool pool(static_cast<unsigned>(state.range(0)));
+    render_cairo_bands(frame(), surface.get(), Color::black(), pool);
     for (auto _ : state) render_cairo_bands(frame(), surface.get(), Color::black(), pool);
 }
 
-BENCHMARK(BM_ReplaySingle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplaySingle)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ReplayBands)
+    ->Arg(2)
+    ->Arg(4)
     ->Arg(static_cast<int>(std::max(2u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // Prints the console report, then the ratio of single to band-parallel time.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -132,15 +137,13 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        double single = 0, bands = 0;
-        std::string bands_name;
-        for (const auto& [name, t] : times_) {
+        double single = 0;
+        for (const auto& [name, t] : times_)
             if (name.rfind("BM_ReplaySingle", 0) == 0) single = t;
-            if (name.rfind("BM_ReplayBands", 0) == 0) bands = t, bands_name = name;
-        }
-        if (single > 0 && bands > 0)
-            std::printf("1080p replay: single %.1f ms, band-parallel (%s) %.1f ms, ratio %.2fx\n", single,
-                        bands_name.c_str(), bands, single / bands);
+        for (const auto& [name, t] : times_)
+            if (name.rfind("BM_ReplayBands", 0) == 0 && single > 0 && t > 0)
+                std::printf("1080p replay: single %.1f ms, %s %.1f ms, ratio %.2fx\n", single, name.c_str(), t,
+                            single / t);
     }
 
 private:

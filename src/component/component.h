@@ -49,7 +49,11 @@ using TemplateBox = std::unique_ptr<Template>;
 using BackgroundBox = std::unique_ptr<Background>;
 using TimeVisualBox = std::unique_ptr<TimeVisual>;
 
-// Factories as the registry tables hold them: one per component type.
+// Factories as the registry tables hold them: one per component type. A
+// module (a pack or a stand-alone component) exposes its factories in its
+// own order as `std::span<const TemplateFactory> members()` (or the
+// background / time-visual form); the registry lists that function at the
+// module's place.
 using TemplateFactory = TemplateBox (*)();
 using BackgroundFactory = BackgroundBox (*)();
 using TimeVisualFactory = TimeVisualBox (*)();

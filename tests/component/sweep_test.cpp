@@ -114,21 +114,33 @@ std::vector<model::TimedLine> lines() {
 class ComponentSweep : public ::testing::TestWithParam<Member> {
 protected:
     text::FontCtx fonts;
+    int failing_cases_ = 0;
 
-    // Draws twice into fresh scenes and checks both.
+    // Draws twice into fresh scenes and checks both. After a few failing
+    // cases the rest are skipped: one fault tends to fail hundreds of them.
     template <class Draw>
     void check(const std::string& where, std::uint32_t width, std::uint32_t height, Draw&& draw) {
+        if (failing_cases_ >= 5) return;
+        const ::testing::ScopedTrace trace(__FILE__, __LINE__, where);
+        const int before = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        check_once(width, height, draw);
+        if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != before)
+            ++failing_cases_;
+    }
+
+    template <class Draw>
+    void check_once(std::uint32_t width, std::uint32_t height, Draw& draw) {
         scene::Scene first, second;
         draw(first);
         draw(second);
         if (width == 0 || height == 0) {
-            EXPECT_TRUE(first.empty()) << where << ": drew on a canvas without area";
+            EXPECT_TRUE(first.empty()) << "drew on a canvas without area";
             return;
         }
         const auto bad = first_non_finite(first);
-        EXPECT_FALSE(bad) << where << ": " << *bad;
-        EXPECT_TRUE(layers_balanced(first)) << where << ": unbalanced layers";
-        EXPECT_TRUE(first == second) << where << ": drawing twice differs";
+        EXPECT_FALSE(bad) << *bad;
+        EXPECT_TRUE(layers_balanced(first)) << "unbalanced layers";
+        EXPECT_TRUE(first == second) << "drawing twice differs";
     }
 
     void sweep_template(const component::Template& c) {
