@@ -20,6 +20,9 @@ using namespace detail;
 
 enum class Geometry { Fill, Stroke };
 
+// Dash segments one stroke may produce.
+constexpr double kMaxDashes = 200000;
+
 class Replayer {
 public:
     explicit Replayer(cairo_t* cr) : cr_(cr) {}
@@ -68,6 +71,11 @@ public:
             dash_sum += d;
         }
         if (!s.dashes.empty() && !(dash_sum > 0)) return;
+        // Dashes far finer than the outline would make cairo emit an
+        // unbounded number of segments.
+        if (!s.dashes.empty() &&
+            check::outline_length_bound(c.shape) / dash_sum * static_cast<double>(s.dashes.size()) > kMaxDashes)
+            return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
         append_shape(cr_, c.shape);

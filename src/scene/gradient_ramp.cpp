@@ -26,19 +26,20 @@ GradientRamp::GradientRamp(const ColorStops& input, double alpha) {
         s.offset = num::clamp(s.offset, 0.0f, 1.0f);
         s.color.a = static_cast<float>(s.color.a * alpha);
     }
+    // One walk along the sorted stops: `next` is the first stop beyond t.
+    size_t next = 0;
     for (size_t i = 0; i < kSize; ++i) {
         const double t = static_cast<double>(i) / (kSize - 1);
-        Color c = stops.front().color;
-        if (t >= stops.back().offset) {
+        while (next < stops.size() && stops[next].offset <= t) ++next;
+        Color c;
+        if (next == 0) {
+            c = stops.front().color;
+        } else if (next == stops.size()) {
             c = stops.back().color;
-        } else if (t > stops.front().offset) {
-            // The first stop beyond t; the one before it is at or below t.
-            const auto hi = std::upper_bound(stops.begin(), stops.end(), t,
-                                             [](double v, const ColorStop& s) { return v < s.offset; });
-            const ColorStop& b = *hi;
-            const ColorStop& a = *(hi - 1);
-            const double span = b.offset - a.offset;
-            const double f = span > 0 ? (t - a.offset) / span : 1.0;
+        } else {
+            const ColorStop& a = stops[next - 1];
+            const ColorStop& b = stops[next];
+            const double f = (t - a.offset) / (b.offset - a.offset);  // b.offset > t >= a.offset
             auto mix = [f](float x, float y) { return static_cast<float>(x + (y - x) * f); };
             c = {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
                  mix(a.color.a, b.color.a)};

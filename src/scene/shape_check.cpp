@@ -70,6 +70,25 @@ bool invertible(const Affine& t) {
     return t.invert().is_finite();
 }
 
+double outline_length_bound(const Shape& s) {
+    constexpr double kTau = 6.283185307179586;
+    struct Length {
+        double operator()(const Rect& r) const { return 2 * (std::fabs(r.width()) + std::fabs(r.height())); }
+        double operator()(const RoundedRect& r) const { return (*this)(r.rect); }
+        double operator()(const Circle& c) const { return kTau * std::fabs(c.radius); }
+        double operator()(const Ellipse& e) const { return kTau * std::fmax(std::fabs(e.rx), std::fabs(e.ry)); }
+        double operator()(const Line& l) const { return std::hypot(l.p1.x - l.p0.x, l.p1.y - l.p0.y); }
+        double operator()(const Path& p) const {
+            // Closing segments are bounded by twice the polygon's length.
+            double sum = 0;
+            for (size_t i = 1; i < p.points.size(); ++i)
+                sum += std::hypot(p.points[i].x - p.points[i - 1].x, p.points[i].y - p.points[i - 1].y);
+            return 2 * sum;
+        }
+    };
+    return std::visit(Length{}, s);
+}
+
 bool well_formed(const Path& p) {
     size_t need = 0;
     for (Path::Verb v : p.verbs) need += static_cast<size_t>(Path::point_count(v));

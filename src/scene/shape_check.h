@@ -15,6 +15,10 @@ bool finite(Color c);
 // An affine map cairo accepts: finite, with a finite non-zero determinant and
 // a finite inverse.
 bool invertible(const Affine& t);
+// An upper bound on the length of the shape's outline (the control polygon's
+// length for curves), in shape units.
+double outline_length_bound(const Shape& s);
+
 // Path points match its verbs (every verb has all its points).
 bool well_formed(const Path& p);
 

@@ -202,6 +202,8 @@ TEST(SceneCairoSkip, BadCommandsAreSkippedAndTheFrameGoesOn) {
          [&](Scene& s) { s.stroke(Stroke::make(2).with_dashes(0, {2, -1}), kId, black, std::nullopt, all); }},
         {"all-zero dashes",
          [&](Scene& s) { s.stroke(Stroke::make(2).with_dashes(0, {0, 0}), kId, black, std::nullopt, all); }},
+        {"dashes too fine to count",
+         [&](Scene& s) { s.stroke(Stroke::make(2).with_dashes(0, {1e-9, 1e-9}), kId, black, std::nullopt, all); }},
         {"NaN stroke width", [&](Scene& s) { s.stroke(Stroke::make(kNaN), kId, black, std::nullopt, all); }},
         {"NaN blur", [&](Scene& s) { s.draw_blurred_rounded_rect(kId, all, black, 0, kNaN); }},
         {"singular blur transform", [&](Scene& s) { s.draw_blurred_rounded_rect(Affine::scale(0), all, black, 0, 2); }},
