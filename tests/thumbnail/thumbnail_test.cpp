@@ -4,6 +4,7 @@
 
 #include "component/registry.h"
 #include "engine/composition.h"
+#include "thumbnail/png.h"
 
 namespace {
 
@@ -111,6 +112,30 @@ TEST(ThumbnailTest, TitleIsTrimmedOfUnicodeWhiteSpace) {
         p.title = c.title;
         EXPECT_EQ(thumbnail::title_composition(p, 50).lines.at(0).text, c.shown) << c.title;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThumbnailTest, TitleCardBecomesAPngDataUrl) {
+    auto p = model::Project::empty("p");
+    p.title = "Ember Song";
+    p.width = 160;
+    p.height = 90;
+    auto r = render::FrameRenderer::create(p.width, p.height);
+    ASSERT_TRUE(r);
+    const auto rgba = r->render_project(thumbnail::title_composition(p, 100), 100);
+    ASSERT_TRUE(rgba);
+    // The title is drawn: some pixels are far brighter than the background.
+    std::size_t bright = 0;
+    for (std::size_t i = 0; i < rgba->size(); i += 4) bright += (*rgba)[i] > 200 && (*rgba)[i + 1] > 200;
+    EXPECT_GT(bright, 50u);
+    const auto png = thumbnail::rgba_to_png(*rgba, p.width, p.height);
+    ASSERT_TRUE(png);
+    const auto url = thumbnail::png_data_url(*png);
+    EXPECT_EQ(url.rfind("data:image/png;base64,iVBORw0KGgo", 0), 0u);
+    EXPECT_EQ(url.find('\n'), std::string::npos);
 }
 
 }  // namespace
