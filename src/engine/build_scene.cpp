@@ -26,8 +26,8 @@ void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t fra
     };
 
     const component::DrawCtx background_ctx = draw_ctx(comp.background_config);
-    const bool layered = comp.backdrop.borrow([&](Backdrop& backdrop) {
-        backdrop.draw(scene, comp.backdrop_config, comp.width, comp.height, clock.t);
+    const bool layered = comp.backdrop.borrow([&](backdrop::Backdrop& attached) {
+        backdrop::draw(scene, attached, comp.backdrop_config, comp.width, comp.height, clock.t);
     });
     if (layered) {
         component::util::push_blend(scene, comp.backdrop_config.blend,

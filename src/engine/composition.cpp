@@ -47,8 +47,7 @@ Composition Composition::from_project(const model::Project& project) {
     c.time_visual_config = resolve(c.time_visual, project.time_visual_config);
     c.total_frames = total_frames_of(project);
     c.lines = timeline::compute_timed_lines(project.lines, project.fps, project.max_seconds_by_kind, c.total_frames);
-    // Interim: the backdrop module resolves project.background_video_config here.
-    c.backdrop_config = BackdropSettings{};
+    c.backdrop_config = backdrop::resolve_config(project.background_video_config);
     c.width = project.width;
     c.height = project.height;
     c.fps = project.fps;

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backdrop/backdrop.h"
+#include "backdrop/config.h"
 #include "component/component.h"
 #include "engine/backdrop_slot.h"
 #include "model/project.h"
@@ -39,8 +41,8 @@ struct Composition {
     std::uint32_t fps = 0;  // the project's, unchanged (0 is not corrected here)
     float bpm = 0;          // the project's, unchanged
     std::uint32_t total_frames = 1;
-    BackdropSettings backdrop_config;
-    BorrowCell<Backdrop> backdrop;  // empty until the caller attaches one
+    backdrop::BackdropConfig backdrop_config;
+    BorrowCell<backdrop::Backdrop> backdrop;  // empty until the caller attaches one
 
     Composition() = default;
     Composition(Composition&&) = default;

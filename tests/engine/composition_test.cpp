@@ -48,13 +48,12 @@ struct FakeTemplate final : component::Template {
     }
 };
 
-struct FakeBackdrop final : engine::Backdrop {
-    void draw(scene::Scene& s, const engine::BackdropSettings&, std::uint32_t w, std::uint32_t h,
-              double t) override {
-        mark(s, 0.9f, {double(w), double(h), t, double(++calls)});
-    }
-    int calls = 0;
-};
+// A 2 x 2 white still with the scrim off: the backdrop draws its layer, its
+// image and the pop.
+std::unique_ptr<backdrop::Backdrop> still_backdrop() {
+    auto pixels = std::make_shared<const backdrop::Frame>(16, std::uint8_t{255});
+    return std::make_unique<backdrop::Backdrop>(backdrop::BackdropSource(backdrop::StaticBackdrop{pixels, 2, 2}));
+}
 
 engine::Composition fake_composition(std::vector<model::TimedLine> lines = {}) {
     engine::Composition c;
@@ -201,36 +200,40 @@ TEST_F(BuildScene, TimeVisualGetsItsOwnConfiguration) {
 
 TEST_F(BuildScene, BackgroundBlendedOverAnAttachedBackdrop) {
     auto comp = fake_composition({timed(0, 0, 100)});
-    comp.backdrop_config = engine::BackdropSettings{scene::Mix::Multiply, 0.0};
+    comp.backdrop_config = backdrop::BackdropConfig{scene::Mix::Multiply, 0.0};
+    comp.backdrop_config.scrim = 0;
     // Without a backdrop the settings change nothing: no layer.
     const auto plain = draw(comp, 60);
     ASSERT_EQ(plain.size(), 3u);
     for (const auto& cmd : plain.commands()) EXPECT_TRUE(std::holds_alternative<scene::Fill>(cmd));
 
-    auto owned = std::make_unique<FakeBackdrop>();
-    const FakeBackdrop* backdrop = owned.get();
-    comp.backdrop.attach(std::move(owned));
+    comp.backdrop.attach(still_backdrop());
     const auto s = draw(comp, 60);
-    ASSERT_EQ(s.size(), 6u);
+    ASSERT_EQ(s.size(), 8u);
     const auto& cmds = s.commands();
-    EXPECT_EQ(markers(s, 0.9f).at(0).r, (scene::Rect{1920, 1080, 2.0, 1}));
+    // The backdrop first, covering the frame.
+    EXPECT_TRUE(std::holds_alternative<scene::PushLayer>(cmds[0]));
+    EXPECT_EQ(std::get<scene::DrawImage>(cmds[1]).transform, backdrop::placement(2, 2, 1920, 1080, false));
+    EXPECT_TRUE(std::holds_alternative<scene::PopLayer>(cmds[2]));
     // The background alone sits in the layer, at opacity 0: invisible; the
     // line and the time visual come after the layer, fully visible.
-    const auto& layer = std::get<scene::PushLayer>(cmds[1]);
+    const auto& layer = std::get<scene::PushLayer>(cmds[3]);
     EXPECT_EQ(layer.alpha, 0.0f);
     EXPECT_EQ(layer.blend, scene::BlendMode(scene::Mix::Multiply, scene::Compose::SrcOver));
     EXPECT_EQ(layer.clip, scene::Shape(scene::Rect{0, 0, 1920, 1080}));
-    EXPECT_EQ(std::get<scene::Color>(std::get<scene::Fill>(cmds[2]).brush), marker(0.1f));
-    EXPECT_TRUE(std::holds_alternative<scene::PopLayer>(cmds[3]));
-    EXPECT_EQ(std::get<scene::Color>(std::get<scene::Fill>(cmds[4]).brush), marker(0.2f));
-    EXPECT_EQ(std::get<scene::Color>(std::get<scene::Fill>(cmds[5]).brush), marker(0.3f));
-    EXPECT_EQ(backdrop->calls, 1);
+    EXPECT_EQ(std::get<scene::Color>(std::get<scene::Fill>(cmds[4]).brush), marker(0.1f));
+    EXPECT_TRUE(std::holds_alternative<scene::PopLayer>(cmds[5]));
+    EXPECT_EQ(std::get<scene::Color>(std::get<scene::Fill>(cmds[6]).brush), marker(0.2f));
+    EXPECT_EQ(std::get<scene::Color>(std::get<scene::Fill>(cmds[7]).brush), marker(0.3f));
+    // The backdrop keeps its processed image between frames.
+    EXPECT_EQ(std::get<scene::DrawImage>(draw(comp, 61).commands()[1]).image,
+              std::get<scene::DrawImage>(cmds[1]).image);
 }
 
 TEST_F(BuildScene, NothingOnACanvasWithoutArea) {
     for (auto [w, h] : {std::pair{0u, 1080u}, std::pair{1920u, 0u}, std::pair{0u, 0u}}) {
         auto comp = fake_composition({timed(0, 0, 10)});
-        comp.backdrop.attach(std::make_unique<FakeBackdrop>());
+        comp.backdrop.attach(still_backdrop());
         comp.width = w;
         comp.height = h;
         EXPECT_TRUE(draw(comp, 0).empty()) << w << "x" << h;
@@ -252,6 +255,7 @@ TEST(Composition, FromProjectResolvesComponentsLinesAndClock) {
     p.height = 1920;
     p.audio = model::AudioMeta{"a.mp3", "a.mp3", 12.34};
     p.lines = {{"l1", "Hello", model::LineKind::Verse, 1.0, 2.0}};
+    p.background_video_config = {{"blendMode", "darken"}, {"fit", "contain"}, {"scrim", 5}};
     const auto c = engine::Composition::from_project(p);
     EXPECT_EQ(c.lyric_template->meta().id, "letter-dance");
     EXPECT_EQ(c.background->meta().id, "ember-glow");
@@ -265,6 +269,7 @@ TEST(Composition, FromProjectResolvesComponentsLinesAndClock) {
     EXPECT_EQ(c.width, 1080u);
     EXPECT_EQ(c.height, 1920u);
     EXPECT_FALSE(c.backdrop.has_value());
+    EXPECT_EQ(c.backdrop_config, (backdrop::BackdropConfig{scene::Mix::Darken, 1.0, 0.9, 0.0, 1.0, true}));
 }
 
 }  // namespace
