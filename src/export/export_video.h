@@ -39,8 +39,9 @@ util::Result<void> write_frame(encode::Mp4Encoder& encoder, FrameData&& data, st
 // /x/song.mp4 and "video" give /x/song.video.mp4.
 std::filesystem::path temp_sibling(const std::filesystem::path& path, std::string_view tag);
 
-// Attaches the settings' backdrop to the composition; no backdrop (or no
-// file at its path) is not an error.
+// Attaches the settings' backdrop (a still image, or a clip decoded on the
+// drawing thread) to the composition; no backdrop, or no file at its path, is
+// not an error. Errors: "opening backdrop image", "opening backdrop video".
 util::Result<void> attach_export_backdrop(engine::Composition& comp, const ExportSettings& settings);
 
 // Muxes the audio that exists into the encoded `video` and moves the result

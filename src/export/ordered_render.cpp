@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "export/backdrop_attach.h"
 #include "export/export_video.h"
 #include "util/numeric.h"
 
@@ -83,20 +84,55 @@ struct WorkerTools {
     render::FrameRenderer renderer;
 };
 
-util::Result<WorkerTools> make_tools(const model::Project& project, const ExportSettings& settings) {
+// What the workers share of the backdrop: a clip's feeder, or the error that
+// opening it gave (reported by the worker of the first frame, in order).
+struct SharedBackdrop {
+    std::shared_ptr<backdrop::BackdropFeeder> feeder;
+    std::optional<util::Error> error;
+};
+
+// A clip is decoded once, in order, for all workers; a still is opened by
+// each worker as the single render thread would.
+SharedBackdrop share_backdrop(const model::Project& project, const ExportSettings& settings, RenderRange range,
+                              std::size_t window) {
+    SharedBackdrop shared;
+    if (!has_backdrop_file(settings) || settings.backdrop_is_image) return shared;
+    const auto comp = engine::Composition::from_project(project);
+    auto decoder = open_export_backdrop_video(comp, *settings.backdrop_path);
+    if (!decoder) {
+        shared.error = std::move(decoder.error());
+        return shared;
+    }
+    // Room for every frame in flight, so a worker waiting for its frame never
+    // waits behind frames nobody has claimed.
+    auto feeder = backdrop::BackdropFeeder::start(std::move(*decoder), project.fps, range.start, range.end, window);
+    if (!feeder)
+        shared.error = std::move(feeder.error());
+    else
+        shared.feeder = std::move(*feeder);
+    return shared;
+}
+
+util::Result<WorkerTools> make_tools(const model::Project& project, const ExportSettings& settings,
+                                     const SharedBackdrop& backdrop) {
     auto comp = engine::Composition::from_project(project);
-    TRY_VOID(attach_export_backdrop(comp, settings));
+    if (backdrop.error) return util::fail(*backdrop.error);
+    if (backdrop.feeder)
+        attach_fed_backdrop(comp, backdrop.feeder);
+    else
+        TRY_VOID(attach_export_backdrop(comp, settings));
     // One thread per renderer: the workers already fill the cores.
     auto renderer = render::FrameRenderer::create(comp.width, comp.height, 1);
     if (!renderer) return util::fail(std::move(renderer.error()).context("creating GPU renderer for export"));
     return WorkerTools{std::move(comp), std::move(*renderer)};
 }
 
-void work(FrameQueue& queue, const model::Project& project, const ExportSettings& settings) {
+void work(FrameQueue& queue, const model::Project& project, const ExportSettings& settings,
+          const SharedBackdrop& backdrop) {
     std::optional<util::Result<WorkerTools>> tools;
     bool panicked = false;
     try {
-        tools.emplace(make_tools(project, settings));
+        tools.emplace(make_tools(project, settings, backdrop));
     } catch (...) {
         panicked = true;
     }
@@ -139,12 +175,16 @@ util::Result<void> render_ordered(const model::Project& project, const ExportSet
                                   std::size_t depth, unsigned workers, const FrameConsumer& consume) {
     if (range.start >= range.end) return {};
     workers = num::max(workers, 1u);
-    FrameQueue queue(range, num::max(depth, std::size_t{1}) + workers);
+    const std::size_t window = num::max(depth, std::size_t{1}) + workers;
+    // Outlives the workers (declared before them); its thread stops with it.
+    const SharedBackdrop backdrop = share_backdrop(project, settings, range, window);
+    FrameQueue queue(range, window);
     Workers pool{queue, {}};
     std::string start_error;
     for (unsigned i = 0; i < workers; ++i) {
         try {
-            pool.threads.emplace_back(work, std::ref(queue), std::cref(project), std::cref(settings));
+            pool.threads.emplace_back(work, std::ref(queue), std::cref(project), std::cref(settings),
+                                      std::cref(backdrop));
         } catch (const std::system_error& e) {
             start_error = e.what();
             break;  // go on with the workers that did start

@@ -3,7 +3,9 @@
 // to the consumer strictly in frame order.
 //
 // Who touches what: the project and settings are shared read-only; every
-// worker owns its composition and renderer; the claim counter, the finished
+// worker owns its composition and renderer; a backdrop clip is decoded once,
+// in frame order, by a feeder thread whose frames the workers take (its own
+// lock); the claim counter, the finished
 // frames and the stop flag live in one queue under one mutex. At most
 // depth + workers frames exist at once (being rendered, waiting, or being
 // consumed).
