@@ -1,0 +1,79 @@
+#include "export/export_video.h"
+
+#include <string>
+#include <thread>
+
+#include "export/ordered_render.h"
+#include "export/pipeline_depth.h"
+#include "util/numeric.h"
+
+namespace exporter {
+namespace {
+
+void report(const ProgressFn& on_progress, std::uint32_t done, std::uint32_t total) {
+    if (!on_progress) return;
+    try {
+        on_progress(done, total);
+    } catch (...) {
+        // A failing progress report never stops an export.
+    }
+}
+
+// Depth 0: render and encode on the calling thread.
+util::Result<void> encode_on_this_thread(const model::Project& project, const ExportSettings& settings,
+                                         encode::Mp4Encoder& encoder, RenderRange range,
+                                         const ProgressFn& on_progress) {
+    auto renderer = render::FrameRenderer::create(project.width, project.height);
+    if (!renderer) return util::fail(std::move(renderer.error()).context("creating GPU renderer for export"));
+    auto comp = engine::Composition::from_project(project);
+    TRY_VOID(attach_export_backdrop(comp, settings));
+    const std::uint32_t count = range.end - range.start;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t f = range.start + i;
+        auto data = TRY(render_one(*renderer, comp, f, settings.gpu_yuv));
+        TRY_VOID(write_frame(encoder, std::move(data), f));
+        report(on_progress, i + 1, count);
+    }
+    return {};
+}
+
+}  // namespace
+
+util::Result<ExportOutcome> export_video(const model::Project& project, const ExportSettings& settings,
+                                         const ProgressFn& on_progress) {
+    // A frame rate of 0 has no frame grid to export on.
+    if (project.fps == 0) return util::fail("cannot export at a frame rate of 0");
+    const std::uint32_t total = engine::total_frames_of(project);
+    const std::uint32_t end = settings.end_frame ? num::min(total, *settings.end_frame) : total;
+    const std::uint32_t start = settings.start_frame;
+    if (start >= end) return util::fail("nothing to export: composition has zero frames");
+    const std::uint32_t count = end - start;
+    const double start_offset = static_cast<double>(start) / static_cast<double>(project.fps);
+
+    // The video is written beside the output and moved there only when the
+    // whole export succeeded, so a failure never spoils an earlier export.
+    const auto video_path = temp_sibling(settings.out_path, "video");
+    auto encoder = encode::Mp4Encoder::with_codec(video_path, project.width, project.height, project.fps,
+                                                  settings.codec, settings.quality, settings.hardware);
+    if (!encoder) return util::fail(std::move(encoder.error()).context("opening encoder"));
+    std::string encoder_name = encoder->encoder_name();
+
+    const std::size_t depth = pipeline_depth_from_env();
+    const RenderRange range{start, end};
+    if (depth == 0) {
+        TRY_VOID(encode_on_this_thread(project, settings, *encoder, range, on_progress));
+    } else {
+        const unsigned workers = render_workers(std::thread::hardware_concurrency(), count);
+        TRY_VOID(render_ordered(project, settings, range, depth, workers,
+                                [&](FrameData&& data, std::uint32_t index) -> util::Result<void> {
+                                    TRY_VOID(write_frame(*encoder, std::move(data), index));
+                                    report(on_progress, index + 1, count);
+                                    return {};
+                                }));
+    }
+    if (auto r = std::move(*encoder).finish(); !r)
+        return util::fail(std::move(r.error()).context("finalizing video"));
+    return finish_export(settings, video_path, std::move(encoder_name), count, start_offset);
+}
+
+}  // namespace exporter

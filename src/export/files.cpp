@@ -1,0 +1,85 @@
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <system_error>
+
+#include <unicode/utf8.h>
+
+#include "export/export_video.h"
+#include "mux/mux_audio.h"
+
+namespace exporter {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool valid_utf8(const std::string& s) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
+    const auto n = static_cast<std::int32_t>(std::min(s.size(), std::size_t{INT32_MAX}));
+    for (std::int32_t i = 0; i < n;) {
+        UChar32 c;
+        U8_NEXT(p, i, n, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+bool is_file(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec) && !ec;
+}
+
+// Moves `from` over `to` in one step (both sit in the same folder).
+util::Result<void> move_into_place(const fs::path& from, const fs::path& to) {
+    if (from == to) return {};
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) return util::fail("moving " + from.string() + " to " + to.string() + ": " + ec.message());
+    return {};
+}
+
+}  // namespace
+
+fs::path temp_sibling(const fs::path& path, std::string_view tag) {
+    std::string stem = path.stem().string();
+    if (stem.empty() || !valid_utf8(stem)) stem = "export";
+    std::string ext = path.extension().string();
+    if (!ext.empty()) ext.erase(0, 1);  // the dot
+    if (ext.empty() || !valid_utf8(ext)) ext = "mp4";
+    fs::path out = path;
+    out.replace_filename(stem + "." + std::string(tag) + "." + ext);
+    return out;
+}
+
+util::Result<ExportOutcome> finish_export(const ExportSettings& settings, const fs::path& video,
+                                          std::string encoder, std::uint32_t frames, double start_offset) {
+    std::optional<fs::path> main_audio;
+    if (settings.audio_path && is_file(*settings.audio_path)) main_audio = *settings.audio_path;
+    std::optional<mux::BgSound> background;
+    if (settings.background_sound && is_file(settings.background_sound->path)) {
+        const auto& b = *settings.background_sound;
+        background = mux::BgSound{b.path, b.volume, b.looped};
+    }
+    const bool muxed = main_audio || background;
+    if (muxed) {
+        // The muxer writes beside the output and the result replaces the
+        // output only once it is whole.
+        const fs::path muxed_path = temp_sibling(settings.out_path, "mux");
+        if (auto r = mux::mux_audio(video, main_audio, background, muxed_path, start_offset); !r) {
+            std::error_code ignored;
+            fs::remove(muxed_path, ignored);
+            return util::fail(std::move(r.error()).context("muxing audio"));
+        }
+        TRY_VOID(move_into_place(muxed_path, settings.out_path));
+        if (video != settings.out_path) {
+            std::error_code ignored;
+            fs::remove(video, ignored);
+        }
+    } else {
+        // No audio file exists (any more): the video alone is the export.
+        TRY_VOID(move_into_place(video, settings.out_path));
+    }
+    return ExportOutcome{settings.out_path, std::move(encoder), frames, muxed};
+}
+
+}  // namespace exporter

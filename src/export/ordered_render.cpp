@@ -1,0 +1,165 @@
+#include "export/ordered_render.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "export/export_video.h"
+#include "util/numeric.h"
+
+namespace exporter {
+namespace {
+
+// What a worker hands over for one frame.
+struct Failed {
+    std::string text;  // the error's full chain
+};
+struct Panicked {};
+using Item = std::variant<FrameData, Failed, Panicked>;
+
+class FrameQueue {
+public:
+    FrameQueue(RenderRange range, std::size_t window) : next_claim_(range.start), limit_(range.end),
+                                                         released_(range.start), window_(window) {}
+
+    // The next frame to render, or none when the range is done or the export
+    // stops. Waits while the window is full.
+    std::optional<std::uint32_t> claim() {
+        std::unique_lock lock(mutex_);
+        space_.wait(lock, [&] { return stop_ || next_claim_ >= limit_ || next_claim_ - released_ < window_; });
+        if (stop_ || next_claim_ >= limit_) return std::nullopt;
+        return next_claim_++;
+    }
+
+    void post(std::uint32_t frame, Item item) {
+        std::lock_guard lock(mutex_);
+        // Frames after a failed one are never needed.
+        if (!std::holds_alternative<FrameData>(item)) limit_ = num::min(limit_, frame + 1);
+        done_.emplace(frame, std::move(item));
+        ready_.notify_all();
+    }
+
+    // Waits for `frame`, which has been or will be claimed.
+    Item take(std::uint32_t frame) {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return done_.count(frame) != 0; });
+        auto node = done_.extract(frame);
+        return std::move(node.mapped());
+    }
+
+    // The consumer is done with one more frame: room for one more claim.
+    void release() {
+        std::lock_guard lock(mutex_);
+        ++released_;
+        space_.notify_all();
+    }
+
+    void stop() {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        space_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable space_, ready_;
+    std::map<std::uint32_t, Item> done_;
+    std::uint32_t next_claim_;
+    std::uint32_t limit_;
+    std::uint32_t released_;
+    const std::size_t window_;
+    bool stop_ = false;
+};
+
+// A worker's own composition and renderer, made as the single render thread
+// would make them.
+struct WorkerTools {
+    engine::Composition comp;
+    render::FrameRenderer renderer;
+};
+
+util::Result<WorkerTools> make_tools(const model::Project& project, const ExportSettings& settings) {
+    auto comp = engine::Composition::from_project(project);
+    TRY_VOID(attach_export_backdrop(comp, settings));
+    // One thread per renderer: the workers already fill the cores.
+    auto renderer = render::FrameRenderer::create(comp.width, comp.height, 1);
+    if (!renderer) return util::fail(std::move(renderer.error()).context("creating GPU renderer for export"));
+    return WorkerTools{std::move(comp), std::move(*renderer)};
+}
+
+void work(FrameQueue& queue, const model::Project& project, const ExportSettings& settings) {
+    std::optional<util::Result<WorkerTools>> tools;
+    bool panicked = false;
+    try {
+        tools.emplace(make_tools(project, settings));
+    } catch (...) {
+        panicked = true;
+    }
+    // A worker whose set-up failed still claims a frame, so its failure comes
+    // out in frame order like any other.
+    while (const auto frame = queue.claim()) {
+        Item item = Panicked{};
+        if (!panicked) {
+            try {
+                if (!*tools) {
+                    item = Failed{tools->error().full()};
+                } else {
+                    auto data = render_one((*tools)->renderer, (*tools)->comp, *frame, settings.gpu_yuv);
+                    if (data)
+                        item = std::move(*data);
+                    else
+                        item = Failed{data.error().full()};
+                }
+            } catch (...) {
+                item = Panicked{};
+            }
+        }
+        queue.post(*frame, std::move(item));
+    }
+}
+
+// Joins every worker when it goes out of scope, after telling them to stop.
+struct Workers {
+    FrameQueue& queue;
+    std::vector<std::thread> threads;
+    ~Workers() {
+        queue.stop();
+        for (auto& t : threads) t.join();
+    }
+};
+
+}  // namespace
+
+util::Result<void> render_ordered(const model::Project& project, const ExportSettings& settings, RenderRange range,
+                                  std::size_t depth, unsigned workers, const FrameConsumer& consume) {
+    if (range.start >= range.end) return {};
+    workers = num::max(workers, 1u);
+    FrameQueue queue(range, num::max(depth, std::size_t{1}) + workers);
+    Workers pool{queue, {}};
+    std::string start_error;
+    for (unsigned i = 0; i < workers; ++i) {
+        try {
+            pool.threads.emplace_back(work, std::ref(queue), std::cref(project), std::cref(settings));
+        } catch (const std::system_error& e) {
+            start_error = e.what();
+            break;  // go on with the workers that did start
+        }
+    }
+    if (pool.threads.empty()) return util::fail("starting the render thread failed: " + start_error);
+
+    for (std::uint32_t f = range.start; f < range.end; ++f) {
+        Item item = queue.take(f);
+        if (auto* failed = std::get_if<Failed>(&item)) return util::fail("render thread failed: " + failed->text);
+        if (std::holds_alternative<Panicked>(item)) return util::fail("render thread panicked");
+        TRY_VOID(consume(std::move(std::get<FrameData>(item)), f - range.start));
+        queue.release();
+    }
+    return {};
+}
+
+}  // namespace exporter

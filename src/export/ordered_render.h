@@ -1,0 +1,39 @@
+// Several render workers, one encoder: frames are claimed in order by the
+// workers, each rendering with its own composition and renderer, and handed
+// to the consumer strictly in frame order.
+//
+// Who touches what: the project and settings are shared read-only; every
+// worker owns its composition and renderer; the claim counter, the finished
+// frames and the stop flag live in one queue under one mutex. At most
+// depth + workers frames exist at once (being rendered, waiting, or being
+// consumed).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "export/settings.h"
+#include "model/project.h"
+#include "util/result.h"
+
+namespace exporter {
+
+// Receives frame `start + index` as its `index`-th call; an error stops the
+// workers and is returned as it is.
+using FrameConsumer = std::function<util::Result<void>(FrameData&& frame, std::uint32_t index)>;
+
+struct RenderRange {
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;  // exclusive
+};
+
+// Renders `range` with `workers` threads (at least 1) and a reorder window of
+// `depth` frames (at least 1). A worker's failure comes out in frame order as
+// "render thread failed: {the error's full chain}", an exception that escaped
+// a worker as "render thread panicked". Every worker is joined before this
+// returns, on every path.
+util::Result<void> render_ordered(const model::Project& project, const ExportSettings& settings, RenderRange range,
+                                  std::size_t depth, unsigned workers, const FrameConsumer& consume);
+
+}  // namespace exporter

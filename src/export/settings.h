@@ -1,0 +1,60 @@
+// What an export is asked to do and what it reports back.
+//
+// The module's namespace is `exporter`: `export` is a reserved word in C++,
+// and a noun naming the module's role reads better than a mangled keyword.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "encode/video_codec.h"
+#include "yuv/yuv420_planes.h"
+
+namespace exporter {
+
+// A sound mixed under the main audio. The export only checks that the file
+// exists; the mixing is the muxer's.
+struct BackgroundSound {
+    std::filesystem::path path;
+    float volume = 1.0f;  // 0..1; whoever builds the settings bounds it
+    bool looped = false;  // repeat until the video ends
+};
+
+struct ExportSettings {
+    std::filesystem::path out_path;
+    std::optional<std::filesystem::path> audio_path;  // the project's song
+    std::optional<BackgroundSound> background_sound;
+    std::optional<std::filesystem::path> backdrop_path;  // video, or still image when backdrop_is_image
+    std::uint32_t start_frame = 0;
+    std::optional<std::uint32_t> end_frame;  // exclusive; cut to the song's length
+    bool hardware = false;                   // hardware video encoders allowed
+    bool backdrop_is_image = false;
+    bool gpu_yuv = false;  // convert to YUV in the renderer when the size allows it
+    encode::VideoCodec codec = encode::VideoCodec::H264;
+    encode::Quality quality = encode::Quality::Medium;
+
+    // A deep copy (every field is a value).
+    ExportSettings clone() const { return *this; }
+};
+
+struct ExportOutcome {
+    std::filesystem::path path;  // the settings' out_path
+    std::string encoder;         // FFmpeg's name of the encoder used
+    std::uint32_t frames = 0;    // frames in the range
+    bool muxed_audio = false;    // an audio track was muxed in
+};
+
+// One rendered frame on its way to the encoder: tightly packed RGBA rows, or
+// YUV 4:2:0 planes.
+using FrameData = std::variant<std::vector<std::uint8_t>, yuv::Yuv420Planes>;
+
+// Called on the exporting thread after each encoded frame; never concurrently
+// with itself. What it throws is ignored: progress never stops an export.
+using ProgressFn = std::function<void(std::uint32_t done, std::uint32_t total)>;
+
+}  // namespace exporter

@@ -1,0 +1,25 @@
+// PNG stills in memory, and the data URLs the editor page shows them by.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "util/result.h"
+
+namespace thumbnail {
+
+// An RGBA PNG (colour type 6, 8 bits, not interlaced) of tightly packed RGBA
+// rows, top row first. A buffer that is not width x height x 4 bytes, or a
+// size PNG cannot hold, is an error carrying the encoder's message.
+util::Result<std::vector<std::uint8_t>> rgba_to_png(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                                    std::uint32_t height);
+
+// Standard Base64 (RFC 4648, "+" and "/", "=" padding), no line breaks.
+std::string base64(std::span<const std::uint8_t> bytes);
+
+// "data:image/png;base64," followed by the PNG's Base64 text.
+std::string png_data_url(std::span<const std::uint8_t> png);
+
+}  // namespace thumbnail

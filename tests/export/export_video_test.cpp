@@ -1,0 +1,258 @@
+#include "export/export_video.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "../encode/media_probe.h"
+#include "../mux/test_media.h"
+#include "../render/default_project.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using exporter::ExportSettings;
+
+// Sets BRUMEL_PIPELINE_DEPTH for one scope.
+class ScopedDepth {
+public:
+    explicit ScopedDepth(const char* value) {
+        if (const char* old = std::getenv(kName)) old_ = old;
+        setenv(kName, value, 1);
+    }
+    ~ScopedDepth() {
+        if (old_)
+            setenv(kName, old_->c_str(), 1);
+        else
+            unsetenv(kName);
+    }
+
+private:
+    static constexpr const char* kName = "BRUMEL_PIPELINE_DEPTH";
+    std::optional<std::string> old_;
+};
+
+model::Project small_project(std::optional<double> audio_seconds = std::nullopt) {
+    auto p = render_test::default_project(64, 36);
+    if (audio_seconds) p.audio = model::AudioMeta{"song.wav", "song.wav", *audio_seconds};
+    return p;
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<fs::path> files_in(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(ExportVideoTest, FrameRangeOfTheSong) {
+    struct Case {
+        std::optional<double> audio;
+        std::uint32_t start;
+        std::optional<std::uint32_t> end;
+        std::optional<std::uint32_t> frames;  // none: "nothing to export"
+    };
+    const Case cases[] = {
+        {std::nullopt, 298, std::nullopt, 2},  // 10 s at 30 fps: 300 frames
+        {std::nullopt, 300, std::nullopt, std::nullopt},
+        {12.34, 369, std::nullopt, 1},  // 370.2 rounds to 370
+        {12.34, 370, std::nullopt, std::nullopt},
+        {0.01, 0, std::nullopt, 1},  // at least one frame
+        {std::nullopt, 296, 1000, 4},  // an end beyond the song is cut
+        {std::nullopt, 7, 7, std::nullopt},
+        {std::nullopt, 9, 7, std::nullopt},
+    };
+    const ScopedDepth depth("2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + (c.audio ? " with audio" : ""));
+        testmedia::TempDir dir;
+        ExportSettings s;
+        s.out_path = dir / "out.mp4";
+        s.start_frame = c.start;
+        s.end_frame = c.end;
+        const auto r = exporter::export_video(small_project(c.audio), s, {});
+        if (!c.frames) {
+            ASSERT_FALSE(r);
+            EXPECT_EQ(r.error().full(), "nothing to export: composition has zero frames");
+            EXPECT_TRUE(files_in(dir.path()).empty());
+            continue;
+        }
+        ASSERT_TRUE(r) << r.error().full();
+        EXPECT_EQ(r->path, s.out_path);
+        EXPECT_EQ(r->frames, *c.frames);
+        EXPECT_EQ(r->encoder, "libx264");
+        EXPECT_FALSE(r->muxed_audio);
+        EXPECT_EQ(files_in(dir.path()), std::vector<fs::path>{"out.mp4"});
+        EXPECT_EQ(media_probe::probe(s.out_path, 30).frame_times.size(), *c.frames);
+    }
+}
+
+TEST(ExportVideoTest, ProgressFollowsEveryEncodedFrameInBothModes) {
+    for (const char* depth : {"0", "3"}) {
+        SCOPED_TRACE(depth);
+        const ScopedDepth scoped(depth);
+        testmedia::TempDir dir;
+        ExportSettings s;
+        s.out_path = dir / "p.mp4";
+        s.start_frame = 10;
+        s.end_frame = 14;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> seen;
+        const auto r = exporter::export_video(small_project(), s, [&](std::uint32_t done, std::uint32_t total) {
+            seen.emplace_back(done, total);
+            throw std::runtime_error("a failing progress report is ignored");
+        });
+        ASSERT_TRUE(r) << r.error().full();
+        EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    }
+}
+
+TEST(ExportVideoTest, ParallelExportEqualsSingleThreadExport) {
+    for (const bool gpu_yuv : {false, true}) {
+        SCOPED_TRACE(gpu_yuv ? "yuv" : "rgba");
+        testmedia::TempDir dir;
+        std::vector<std::vector<media_probe::Picture>> decoded;
+        for (const char* depth : {"0", "3"}) {
+            const ScopedDepth scoped(depth);
+            ExportSettings s;
+            s.out_path = dir / (std::string("d") + depth + ".mp4");
+            s.start_frame = 25;
+            s.end_frame = 45;
+            s.gpu_yuv = gpu_yuv;
+            const auto r = exporter::export_video(small_project(), s, {});
+            ASSERT_TRUE(r) << r.error().full();
+            decoded.push_back(media_probe::decode(s.out_path));
+        }
+        ASSERT_EQ(decoded[0].size(), 20u);
+        ASSERT_EQ(decoded[1].size(), 20u);
+        for (std::size_t i = 0; i < 20; ++i) {
+            EXPECT_EQ(decoded[0][i].y, decoded[1][i].y) << "frame " << i;
+            EXPECT_EQ(decoded[0][i].u, decoded[1][i].u) << "frame " << i;
+            EXPECT_EQ(decoded[0][i].v, decoded[1][i].v) << "frame " << i;
+        }
+    }
+}
+
+TEST(ExportVideoTest, AudioIsMuxedThroughATemporarySibling) {
+    testmedia::TempDir dir;
+    const auto wav = dir / "song.wav";
+    testmedia::write_wav(wav, 48000, 1, testmedia::sine(48000, 1.0, 440, 0.5));
+    for (const char* depth : {"0", "4"}) {
+        SCOPED_TRACE(depth);
+        const ScopedDepth scoped(depth);
+        ExportSettings s;
+        s.out_path = dir / (std::string("clip") + depth + ".mp4");
+        s.audio_path = wav;
+        s.end_frame = 6;
+        const auto r = exporter::export_video(small_project(1.0), s, {});
+        ASSERT_TRUE(r) << r.error().full();
+        EXPECT_TRUE(r->muxed_audio);
+        EXPECT_EQ(r->frames, 6u);
+        const auto streams = testmedia::probe(s.out_path);
+        ASSERT_EQ(streams.size(), 2u);
+        EXPECT_FALSE(fs::exists(exporter::temp_sibling(s.out_path, "video")));
+        EXPECT_FALSE(fs::exists(exporter::temp_sibling(s.out_path, "mux")));
+    }
+}
+
+TEST(ExportVideoTest, VanishedAudioStillLeavesTheVideoAtTheOutput) {
+    testmedia::TempDir dir;
+    ExportSettings s;
+    s.out_path = dir / "v.mp4";
+    s.audio_path = dir / "gone.wav";
+    s.background_sound = exporter::BackgroundSound{dir / "gone-too.wav", 0.5f, true};
+    s.end_frame = 3;
+    const auto r = exporter::export_video(small_project(), s, {});
+    ASSERT_TRUE(r) << r.error().full();
+    EXPECT_FALSE(r->muxed_audio);
+    EXPECT_EQ(files_in(dir.path()), std::vector<fs::path>{"v.mp4"});
+    EXPECT_EQ(media_probe::probe(s.out_path, 30).frame_times.size(), 3u);
+}
+
+TEST(ExportVideoTest, AFailedExportLeavesAnEarlierFileInPlace) {
+    testmedia::TempDir dir;
+    const auto out = dir / "keep.mp4";
+    testmedia::write_bytes(out, "an earlier export");
+    const auto not_audio = dir / "noise.wav";
+    testmedia::write_bytes(not_audio, "this is not a WAV file at all");
+    ExportSettings s;
+    s.out_path = out;
+    s.audio_path = not_audio;
+    s.end_frame = 3;
+    const auto r = exporter::export_video(small_project(), s, {});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message(), "muxing audio");
+    EXPECT_EQ(read_file(out), "an earlier export");
+    // The encoded video stays for inspection; the half-written mux is gone.
+    EXPECT_TRUE(fs::exists(dir / "keep.video.mp4"));
+    EXPECT_FALSE(fs::exists(dir / "keep.mux.mp4"));
+}
+
+TEST(ExportVideoTest, ErrorTexts) {
+    testmedia::TempDir dir;
+    const auto backdrop = dir / "backdrop.mp4";
+    testmedia::write_bytes(backdrop, "x");
+    {
+        auto p = small_project();
+        p.fps = 0;
+        ExportSettings s;
+        s.out_path = dir / "zero.mp4";
+        const auto r = exporter::export_video(p, s, {});
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().message(), "cannot export at a frame rate of 0");
+    }
+    {
+        ExportSettings s;
+        s.out_path = dir / "no" / "such" / "dir.mp4";
+        const auto r = exporter::export_video(small_project(), s, {});
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().message(), "opening encoder");
+    }
+    for (const char* depth : {"0", "3"}) {
+        const ScopedDepth scoped(depth);
+        ExportSettings s;
+        s.out_path = dir / "b.mp4";
+        s.backdrop_path = backdrop;
+        s.end_frame = 2;
+        const auto r = exporter::export_video(small_project(), s, {});
+        ASSERT_FALSE(r);
+        const std::string expected = depth[0] == '0' ? "opening backdrop video" : "render thread failed: opening backdrop video: ";
+        EXPECT_EQ(r.error().message().rfind(expected, 0), 0u) << r.error().full();
+        EXPECT_FALSE(fs::exists(s.out_path));
+    }
+    {
+        // A backdrop path without a file is no backdrop.
+        ExportSettings s;
+        s.out_path = dir / "nb.mp4";
+        s.backdrop_path = dir / "missing.mp4";
+        s.end_frame = 2;
+        const auto r = exporter::export_video(small_project(), s, {});
+        EXPECT_TRUE(r) << r.error().full();
+    }
+}
+
+TEST(ExportVideoTest, RenderOneFallsBackToRgbaWhenTheSizeRulesOutYuv) {
+    struct Case {
+        std::uint32_t w, h;
+        bool gpu_yuv;
+        std::size_t kind;  // 0 RGBA, 1 YUV
+    };
+    auto renderer = render::FrameRenderer::create(8, 8, 1);
+    ASSERT_TRUE(renderer);
+    for (const Case c : {Case{64, 36, true, 1}, Case{64, 36, false, 0}, Case{60, 36, true, 0}, Case{64, 35, true, 0}}) {
+        const auto comp = engine::Composition::from_project(render_test::default_project(c.w, c.h));
+        const auto data = exporter::render_one(*renderer, comp, 12, c.gpu_yuv);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->index(), c.kind) << c.w << "x" << c.h;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "export/ordered_render.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "../mux/test_media.h"
+#include "../render/default_project.h"
+#include "export/export_video.h"
+
+namespace {
+
+using exporter::FrameData;
+
+std::vector<FrameData> collect(const model::Project& p, const exporter::ExportSettings& s,
+                               exporter::RenderRange range, std::size_t depth, unsigned workers) {
+    std::vector<FrameData> frames;
+    const auto r = exporter::render_ordered(p, s, range, depth, workers, [&](FrameData&& f, std::uint32_t index) {
+        EXPECT_EQ(index, frames.size());
+        frames.push_back(std::move(f));
+        return util::Result<void>{};
+    });
+    EXPECT_TRUE(r) << (r ? "" : r.error().full());
+    return frames;
+}
+
+bool same(const FrameData& a, const FrameData& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* x = std::get_if<std::vector<std::uint8_t>>(&a)) return *x == std::get<0>(b);
+    const auto& ya = std::get<yuv::Yuv420Planes>(a);
+    const auto& yb = std::get<yuv::Yuv420Planes>(b);
+    return ya.y == yb.y && ya.u == yb.u && ya.v == yb.v;
+}
+
+TEST(OrderedRenderTest, SeveralWorkersGiveTheFramesOfOneRenderer) {
+    const auto project = render_test::default_project(96, 54);
+    for (const bool gpu_yuv : {false, true}) {
+        exporter::ExportSettings settings;
+        settings.gpu_yuv = gpu_yuv;
+        const exporter::RenderRange range{28, 52};  // across a line change
+        // The reference: one renderer on this thread.
+        auto renderer = render::FrameRenderer::create(96, 54, 1);
+        ASSERT_TRUE(renderer);
+        const auto comp = engine::Composition::from_project(project);
+        std::vector<FrameData> reference;
+        for (std::uint32_t f = range.start; f < range.end; ++f)
+            reference.push_back(*exporter::render_one(*renderer, comp, f, gpu_yuv));
+        for (const auto& [depth, workers] : {std::pair{std::size_t{1}, 1u}, {3, 1}, {1, 5}, {3, 4}, {32, 8}}) {
+            const auto frames = collect(project, settings, range, depth, workers);
+            ASSERT_EQ(frames.size(), reference.size());
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                EXPECT_TRUE(same(frames[i], reference[i]))
+                    << "frame " << i << ", depth " << depth << ", workers " << workers << ", yuv " << gpu_yuv;
+        }
+    }
+}
+
+TEST(OrderedRenderTest, AConsumerErrorStopsEverything) {
+    const auto project = render_test::default_project(32, 18);
+    std::atomic<int> calls = 0;
+    const auto r = exporter::render_ordered(project, {}, {50, 90}, 2, 4, [&](FrameData&&, std::uint32_t index) {
+        ++calls;
+        if (index == 7) return util::Result<void>(util::fail("encoding frame 7"));
+        return util::Result<void>{};
+    });
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().full(), "encoding frame 7");
+    EXPECT_EQ(calls, 8);
+}
+
+TEST(OrderedRenderTest, AWorkerFailureComesOutInOrderWithItsWholeChain) {
+    testmedia::TempDir dir;
+    const auto still = dir / "still.png";
+    testmedia::write_bytes(still, "not decoded");
+    exporter::ExportSettings settings;
+    settings.backdrop_path = still;
+    settings.backdrop_is_image = true;
+    const auto project = render_test::default_project(32, 18);
+    int frames = 0;
+    const auto r = exporter::render_ordered(project, settings, {5, 40}, 3, 3, [&](FrameData&&, std::uint32_t) {
+        ++frames;
+        return util::Result<void>{};
+    });
+    ASSERT_FALSE(r);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(r.error().chain().size(), 1u);
+    EXPECT_EQ(r.error().message().rfind("render thread failed: opening backdrop image: ", 0), 0u)
+        << r.error().full();
+}
+
+TEST(OrderedRenderTest, AnEmptyRangeRendersNothing) {
+    const auto project = render_test::default_project(32, 18);
+    EXPECT_TRUE(collect(project, {}, {10, 10}, 3, 4).empty());
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "contact_sheet/sheet.h"
+
+#include <memory>
+
+#include "component/registry.h"
+#include "engine/composition.h"
+#include "render/frame_renderer.h"
+#include "text/draw.h"
+#include "text/font_ctx.h"
+#include "thumbnail/thumbnail.h"
+
+namespace contact_sheet {
+namespace {
+
+constexpr std::uint32_t kLabelWidth = 240;
+constexpr std::uint32_t kGap = 6;
+// Cairo cannot make images beyond this side.
+constexpr std::uint32_t kMaxSide = 32767;
+
+struct Row {
+    std::string kind;
+    std::string id;
+};
+
+std::vector<Row> rows_for(const std::string& kind) {
+    std::vector<Row> rows;
+    const auto add = [&](const char* k, const std::vector<component::ComponentInfo>& infos) {
+        if (!kind.empty() && kind != k) return;
+        for (const auto& info : infos) rows.push_back({k, info.meta.id});
+    };
+    add("template", component::list_templates());
+    add("background", component::list_backgrounds());
+    add("time-visual", component::list_time_visuals());
+    return rows;
+}
+
+// The family's sample frame with a moment before and after it.
+std::vector<std::uint32_t> default_frames(const std::string& kind) {
+    if (kind == "template") return {8, 34, 120, 230};  // entrance, settled, held, leaving (line 0..240)
+    if (kind == "background") return {0, 48, 200, 900};
+    return {0, 600, 1800, 2999};
+}
+
+scene::Image image_of(std::vector<std::uint8_t> rgba, std::uint32_t w, std::uint32_t h) {
+    return {std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba)), w, h};
+}
+
+}  // namespace
+
+util::Result<Sheet> make_sheet(const Options& o) {
+    const auto rows = rows_for(o.kind);
+    if (rows.empty()) return util::fail("no component of kind \"" + o.kind + "\"");
+    std::size_t columns = o.frames.size();
+    for (const auto& r : rows) columns = std::max(columns, o.frames.empty() ? default_frames(r.kind).size() : 0);
+    const std::uint64_t width = kLabelWidth + columns * (std::uint64_t{o.cell_width} + kGap) + kGap;
+    const std::uint64_t height = rows.size() * (std::uint64_t{o.cell_height} + kGap) + kGap;
+    if (width > kMaxSide || height > kMaxSide)
+        return util::fail("the sheet would be " + std::to_string(width) + "x" + std::to_string(height) +
+                          " pixels; choose one family or smaller cells");
+
+    auto cells = TRY(render::FrameRenderer::create(o.cell_width, o.cell_height));
+    text::FontCtx fonts;
+    scene::Scene sheet;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double y = kGap + static_cast<double>(r) * (o.cell_height + kGap);
+        const auto label = fonts.layout(rows[r].kind + "\n" + rows[r].id, "", false, text::Align::Start, 18, 1.3f,
+                                        0, kLabelWidth - 2 * kGap);
+        text::draw(sheet, label, scene::Affine::translate(kGap, y), scene::Color::rgb8(230, 230, 230));
+        const auto sample = thumbnail::representative(rows[r].kind, rows[r].id, o.cell_width, o.cell_height);
+        const auto comp = engine::Composition::from_project(sample.project);
+        const auto frames = o.frames.empty() ? default_frames(rows[r].kind) : o.frames;
+        for (std::size_t c = 0; c < frames.size(); ++c) {
+            auto rgba = TRY(cells.render_project(comp, frames[c]));
+            const double x = kLabelWidth + kGap + static_cast<double>(c) * (o.cell_width + kGap);
+            sheet.draw_image(image_of(std::move(rgba), o.cell_width, o.cell_height),
+                             scene::Affine::translate(x, y));
+            const auto caption = fonts.layout("frame " + std::to_string(frames[c]), "", false, text::Align::Start,
+                                              12, 1.2f, 0, static_cast<float>(o.cell_width));
+            text::draw(sheet, caption, scene::Affine::translate(x + 4, y + 2), scene::Color::rgb8(255, 255, 255));
+        }
+    }
+    auto canvas = TRY(render::FrameRenderer::create(static_cast<std::uint32_t>(width),
+                                                    static_cast<std::uint32_t>(height)));
+    auto rgba = TRY(canvas.present_scene(sheet));
+    return Sheet{std::move(rgba), static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                 rows.size()};
+}
+
+}  // namespace contact_sheet
