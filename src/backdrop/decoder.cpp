@@ -1,0 +1,274 @@
+#include "backdrop/decoder.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "backdrop/config.h"
+#include "util/numeric.h"
+
+extern "C" {
+#include <libavutil/hwcontext.h>
+#include <libavutil/imgutils.h>
+}
+
+namespace backdrop {
+
+namespace {
+
+// A frame this close after the requested time still counts as on screen:
+// absorbs rounding between the caller's clock and the stream's ticks.
+constexpr double kTimeTolerance = 0.0001;
+// Seeking backwards is avoided for requests at most this far before the frame
+// held, forwards for requests at most this far after it.
+constexpr double kBackwardSlack = 0.001;
+constexpr double kForwardSlack = 1.0;
+constexpr int kSoftwareThreads = 2;
+
+av::FramePtr new_frame() { return av::FramePtr(av_frame_alloc()); }
+
+// The target side of a scaled clip: rounded, at least 2, even.
+std::uint32_t target_side(double scale, int side) {
+    std::uint32_t v = num::round_to<std::uint32_t>(scale * side);
+    if (v < 2) v = 2;
+    return v & ~1u;
+}
+
+// Asks FFmpeg for a VideoToolbox device for the decoder; true when attached.
+// Where the platform has none (or the codec offers none), the first
+// VideoToolbox entry decides and software decoding follows.
+bool attach_videotoolbox(AVCodecContext* ctx, av::BufferRef& device) {
+    const AVCodec* codec = avcodec_find_decoder(ctx->codec_id);
+    if (!codec) return false;
+    for (int i = 0;; ++i) {
+        const AVCodecHWConfig* config = avcodec_get_hw_config(codec, i);
+        if (!config) return false;
+        if (config->device_type != AV_HWDEVICE_TYPE_VIDEOTOOLBOX) continue;
+        AVBufferRef* raw = nullptr;
+        const int r = av_hwdevice_ctx_create(&raw, AV_HWDEVICE_TYPE_VIDEOTOOLBOX, nullptr, nullptr, 0);
+        if (r < 0 || !raw) {
+            av_buffer_unref(&raw);
+            return false;
+        }
+        device.reset(raw);
+        ctx->hw_device_ctx = av_buffer_ref(raw);
+        if (!ctx->hw_device_ctx) return false;
+        ctx->get_format = get_hw_format;
+        return true;
+    }
+}
+
+}  // namespace
+
+AVPixelFormat get_hw_format(AVCodecContext*, const AVPixelFormat* formats) {
+    if (!formats) return AV_PIX_FMT_NONE;
+    for (const AVPixelFormat* f = formats; *f != AV_PIX_FMT_NONE; ++f)
+        if (*f == AV_PIX_FMT_VIDEOTOOLBOX) return *f;
+    return formats[0];
+}
+
+BackdropDecoder::BackdropDecoder(BackdropDecoder&&) noexcept = default;
+BackdropDecoder& BackdropDecoder::operator=(BackdropDecoder&&) noexcept = default;
+BackdropDecoder::~BackdropDecoder() = default;
+
+util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem::path& path,
+                                                          std::uint32_t box_width, std::uint32_t box_height,
+                                                          bool hardware, bool cover) {
+    BackdropDecoder d;
+    // Local files only: a name that looks like a protocol ("http:", "concat:")
+    // or a playlist pointing elsewhere must not make FFmpeg reach out.
+    const std::string url = "file:" + path.string();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVFormatContext* raw_input = nullptr;
+    int r = avformat_open_input(&raw_input, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (r < 0) return util::fail(av::error(r));
+    d.input_.reset(raw_input);
+    if ((r = avformat_find_stream_info(d.input_.get(), nullptr)) < 0) return util::fail(av::error(r));
+
+    const int index = av_find_best_stream(d.input_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0) return util::fail("no video stream in backdrop clip");
+    const AVStream* stream = d.input_->streams[index];
+    d.stream_index_ = index;
+    d.time_base_ = av_q2d(stream->time_base);
+
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) return util::fail(av::error(AVERROR_DECODER_NOT_FOUND));
+    d.decoder_.reset(avcodec_alloc_context3(codec));
+    if (!d.decoder_) return util::fail(av::error(AVERROR(ENOMEM)));
+    if ((r = avcodec_parameters_to_context(d.decoder_.get(), stream->codecpar)) < 0) return util::fail(av::error(r));
+
+    if (hardware) d.hardware_ = attach_videotoolbox(d.decoder_.get(), d.hw_device_);
+    if (!d.hardware_) {
+        d.hw_device_.reset();
+        d.decoder_->thread_count = kSoftwareThreads;
+        d.decoder_->thread_type = FF_THREAD_FRAME;
+    }
+    if ((r = avcodec_open2(d.decoder_.get(), codec, nullptr)) < 0) return util::fail(av::error(r));
+
+    const int w = d.decoder_->width, h = d.decoder_->height;
+    if (w <= 0 || h <= 0) return util::fail("backdrop clip has zero dimensions");
+    const double sx = num::max(box_width, 2u) / static_cast<double>(w);
+    const double sy = num::max(box_height, 2u) / static_cast<double>(h);
+    const double s = num::min(cover ? num::max(sx, sy) : num::min(sx, sy), 1.0);  // never enlarged
+    d.target_width_ = target_side(s, w);
+    d.target_height_ = target_side(s, h);
+
+    if (stream->duration > 0)
+        d.duration_ = d.time_base_ * static_cast<double>(stream->duration);
+    else if (d.input_->duration > 0)
+        d.duration_ = static_cast<double>(d.input_->duration) / AV_TIME_BASE;
+
+    const AVRational rate = av_guess_frame_rate(d.input_.get(), d.input_->streams[index], nullptr);
+    if (rate.num > 0 && rate.den > 0) d.frame_step_ = av_q2d(av_inv_q(rate));
+
+    d.packet_.reset(av_packet_alloc());
+    d.scaled_ = new_frame();
+    if (!d.packet_ || !d.scaled_) return util::fail(av::error(AVERROR(ENOMEM)));
+    return d;
+}
+
+util::Result<BackdropDecoder> BackdropDecoder::open_for_drawing(const std::filesystem::path& path,
+                                                                std::uint32_t width, std::uint32_t height,
+                                                                const BackdropConfig& config) {
+    return open_sized(path, width, height, false, !config.contain);
+}
+
+util::Result<bool> BackdropDecoder::fetch(av::FramePtr& into, double& time) {
+    if (!into) into = new_frame();
+    if (!into) return util::fail(av::error(AVERROR(ENOMEM)));
+    for (;;) {
+        if (avcodec_receive_frame(decoder_.get(), into.get()) >= 0) {
+            const std::int64_t ts = into->best_effort_timestamp;
+            if (ts != AV_NOPTS_VALUE)
+                time = time_base_ * static_cast<double>(ts);
+            else  // a stream without timestamps (raw H.264): count frames at the nominal rate
+                time = fetched_time_ ? *fetched_time_ + frame_step_ : 0.0;
+            fetched_time_ = time;
+            return true;
+        }
+        // No frame: whatever the decoder's reason, feed it more, unless it
+        // has already been drained.
+        if (at_end_) return false;
+        const int r = av_read_frame(input_.get(), packet_.get());
+        if (r == AVERROR_EOF) {
+            avcodec_send_packet(decoder_.get(), nullptr);  // drain; the answer does not matter
+            at_end_ = true;
+            continue;
+        }
+        if (r < 0) return util::fail(av::error(r));
+        int sent = 0;
+        if (packet_->stream_index == stream_index_) sent = avcodec_send_packet(decoder_.get(), packet_.get());
+        av_packet_unref(packet_.get());
+        if (sent < 0) return util::fail(av::error(sent));
+    }
+}
+
+util::Result<void> BackdropDecoder::decode_until(double t) {
+    if (!last_time_) {
+        // A fresh position: the first frame answers even when it lies later.
+        double time = 0;
+        if (!TRY(fetch(current_, time))) return {};
+        has_current_ = true;
+        last_time_ = time;
+    }
+    for (;;) {
+        if (!has_pending_) {
+            if (!TRY(fetch(pending_, pending_time_))) break;  // the end: the frame held stays
+            has_pending_ = true;
+        }
+        if (pending_time_ > t + kTimeTolerance) break;  // the frame held is the one on screen
+        std::swap(current_, pending_);
+        av_frame_unref(pending_.get());
+        has_pending_ = false;
+        has_current_ = true;
+        last_time_ = pending_time_;
+    }
+    if (has_current_) {
+        TRY_VOID(cache_frame(current_.get()));
+        av_frame_unref(current_.get());
+        has_current_ = false;
+    }
+    return {};
+}
+
+util::Result<void> BackdropDecoder::cache_frame(const AVFrame* decoded) {
+    av::FramePtr transferred;
+    if (decoded->format == AV_PIX_FMT_VIDEOTOOLBOX && hardware_) {
+        transferred = new_frame();
+        const int r = transferred ? av_hwframe_transfer_data(transferred.get(), decoded, 0) : AVERROR(ENOMEM);
+        if (r < 0) return util::fail("backdrop hwframe transfer failed (" + std::to_string(r) + ")");
+        decoded = transferred.get();
+    }
+    if (!scaler_ || scaler_format_ != decoded->format || scaler_width_ != decoded->width ||
+        scaler_height_ != decoded->height) {
+        SwsContext* s = sws_getContext(decoded->width, decoded->height, static_cast<AVPixelFormat>(decoded->format),
+                                       static_cast<int>(target_width_), static_cast<int>(target_height_),
+                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!s) return util::fail(av::error(AVERROR(EINVAL)));
+        scaler_.reset(s);
+        scaler_format_ = decoded->format;
+        scaler_width_ = decoded->width;
+        scaler_height_ = decoded->height;
+    }
+    if (scaled_->buf[0] == nullptr) {
+        scaled_->format = AV_PIX_FMT_RGBA;
+        scaled_->width = static_cast<int>(target_width_);
+        scaled_->height = static_cast<int>(target_height_);
+        if (const int r = av_frame_get_buffer(scaled_.get(), 32); r < 0) return util::fail(av::error(r));
+    }
+    const int rows = sws_scale(scaler_.get(), decoded->data, decoded->linesize, 0, decoded->height,
+                               scaled_->data, scaled_->linesize);
+    if (rows < 0) return util::fail(av::error(rows));
+
+    const std::size_t row_bytes = 4 * std::size_t{target_width_};
+    auto out = std::make_shared<Frame>(row_bytes * target_height_);
+    for (std::uint32_t y = 0; y < target_height_; ++y)
+        std::memcpy(out->data() + y * row_bytes, scaled_->data[0] + static_cast<std::ptrdiff_t>(y) * scaled_->linesize[0],
+                    row_bytes);
+    rgba_ = std::move(out);
+    return {};
+}
+
+void BackdropDecoder::seek(double t) {
+    // Microseconds, truncated; any keyframe at or before the target will do.
+    const std::int64_t ts = num::sat<std::int64_t>(t * 1'000'000.0);
+    if (avformat_seek_file(input_.get(), -1, std::numeric_limits<std::int64_t>::min(), ts,
+                           num::max<std::int64_t>(ts, 1), 0) < 0) {
+        // Not seekable by time (a raw stream). A failed seek leaves the
+        // demuxer drained, so go back to the first byte and decode on from
+        // there: slower, but every time still has its frame.
+        av_seek_frame(input_.get(), -1, 0, AVSEEK_FLAG_BYTE);
+    }
+    avcodec_flush_buffers(decoder_.get());
+    if (current_) av_frame_unref(current_.get());
+    if (pending_) av_frame_unref(pending_.get());
+    has_current_ = has_pending_ = false;
+    at_end_ = false;
+    last_time_.reset();
+    fetched_time_.reset();
+    ++seeks_;
+}
+
+util::Result<std::span<const std::uint8_t>> BackdropDecoder::rgba_at(double t) {
+    double at = 0;
+    if (duration_ > 0) {
+        at = std::fmod(t, duration_);
+        if (at < 0) at += duration_;
+        if (std::isnan(at)) at = 0;  // a NaN or infinite time
+    } else {
+        at = num::max(t, 0.0);  // NaN counts as 0
+    }
+    // Far ahead, a seek beats decoding on, unless the stream is already read
+    // to its end (a clip of unknown length asked past its end): nothing lies
+    // ahead, and the last frame stays.
+    if (!last_time_ || at + kBackwardSlack < *last_time_ || (at > *last_time_ + kForwardSlack && !at_end_)) seek(at);
+    TRY_VOID(decode_until(at));
+    if (!rgba_) return util::fail("backdrop produced no frame");
+    return std::span<const std::uint8_t>(*rgba_);
+}
+
+}  // namespace backdrop

@@ -1,0 +1,129 @@
+// Synchronous decoding of a backdrop clip (or still) into RGBA frames no
+// larger than a box, looping over the clip's length.
+//
+//   auto dec = TRY(backdrop::BackdropDecoder::open_sized(path, 1920, 1080, false, true));
+//   auto rgba = TRY(dec.rgba_at(12.5));   // the frame on screen at 12.5 s mod the clip length
+//
+// Which frame answers a time: the last frame whose presentation time is at
+// most that time (the one a player would be showing), or, right after opening
+// or a seek, the first frame decoded when every frame lies later. The decoder
+// keeps one decoded frame of look-ahead to know when the current one ends, so
+// asking again for the same time, or for times between two frames of the
+// clip, decodes nothing; frames are converted to RGBA only when answered.
+// It seeks only when asked for a time more than 1 ms before the frame it
+// holds or more than 1 s after it; smaller steps decode on.
+//
+// Not thread-safe: one thread at a time (the player moves it to its thread).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+#include "backdrop/av_handles.h"
+#include "backdrop/frame.h"
+#include "util/result.h"
+
+namespace backdrop {
+
+struct BackdropConfig;
+
+class BackdropDecoder {
+public:
+    // Opens the clip at `path` and prepares frames scaled (bilinear) to the box
+    // `box_width` x `box_height` (each taken as at least 2): to cover it when
+    // `cover`, else to fit inside it; never enlarged; both sides even and at
+    // least 2. `hardware` asks for VideoToolbox and falls back to software
+    // decoding (two frame threads) where it is unavailable.
+    // Errors: FFmpeg's own (opening, codec parameters, decoder), "no video
+    // stream in backdrop clip", "backdrop clip has zero dimensions".
+    static util::Result<BackdropDecoder> open_sized(const std::filesystem::path& path, std::uint32_t box_width,
+                                                    std::uint32_t box_height, bool hardware, bool cover);
+
+    // For callers that draw every frame (exports, the command line): software
+    // decoding, sized for the way `backdrop::draw` places the picture in a
+    // frame of `width` x `height` under `config` (cover unless set to contain),
+    // so a covering picture is never decoded small and then enlarged.
+    static util::Result<BackdropDecoder> open_for_drawing(const std::filesystem::path& path, std::uint32_t width,
+                                                          std::uint32_t height, const BackdropConfig& config);
+
+    BackdropDecoder(BackdropDecoder&&) noexcept;
+    BackdropDecoder& operator=(BackdropDecoder&&) noexcept;
+    BackdropDecoder(const BackdropDecoder&) = delete;
+    BackdropDecoder& operator=(const BackdropDecoder&) = delete;
+    ~BackdropDecoder();
+
+    // The frame for time `t` in seconds: taken modulo the clip's duration
+    // when that is known, else at least 0 (NaN counts as 0). The view is
+    // valid until the decoder is used again. Errors: FFmpeg's (reading,
+    // decoding, scaling), "backdrop produced no frame".
+    util::Result<std::span<const std::uint8_t>> rgba_at(double t);
+
+    // The last converted frame as a shared buffer (null before the first).
+    // Each conversion makes a new buffer; an unchanged answer keeps its buffer.
+    const SharedFrame& frame() const { return rgba_; }
+
+    // Decodes forward to the frame for `t` (no wrapping, no seeking) and
+    // converts it. Right after opening or a seek it takes at least the first
+    // frame. At the end of the clip the last frame stays.
+    util::Result<void> decode_until(double t);
+
+    // Converts one decoded frame into `frame()` (hardware frames are first
+    // transferred to memory). Errors: FFmpeg's (scaler, scaling),
+    // "backdrop hwframe transfer failed ({})".
+    util::Result<void> cache_frame(const AVFrame* decoded);
+
+    std::uint32_t target_width() const { return target_width_; }
+    std::uint32_t target_height() const { return target_height_; }
+    double duration() const { return duration_; }    // seconds; 0 when unknown
+    double time_base() const { return time_base_; }  // seconds per tick
+    bool hardware() const { return hardware_; }
+    // Presentation time of the frame held, none after opening and after a seek.
+    std::optional<double> last_time() const { return last_time_; }
+    // Seeks made so far (diagnostics: a steady playback makes one).
+    std::uint64_t seeks() const { return seeks_; }
+
+private:
+    BackdropDecoder() = default;
+    // The next decoded frame into `into` with its time; false at the end of
+    // the stream.
+    util::Result<bool> fetch(av::FramePtr& into, double& time);
+    void seek(double t);
+
+    av::Input input_;
+    int stream_index_ = -1;
+    av::Codec decoder_;
+    double time_base_ = 0;
+    double duration_ = 0;
+    av::BufferRef hw_device_;
+    bool hardware_ = false;
+    std::uint32_t target_width_ = 2;
+    std::uint32_t target_height_ = 2;
+
+    av::Scaler scaler_;
+    int scaler_format_ = -1;
+    int scaler_width_ = 0;
+    int scaler_height_ = 0;
+    av::FramePtr scaled_;  // RGBA at the target size, reused
+
+    av::PacketPtr packet_;
+    av::FramePtr current_;      // the frame held, while not yet converted
+    bool has_current_ = false;
+    av::FramePtr pending_;      // look-ahead: the frame after the one held
+    bool has_pending_ = false;
+    double pending_time_ = 0;
+    bool at_end_ = false;   // end of stream signalled since the last seek
+    std::optional<double> fetched_time_;  // time of the last frame fetched since the last seek
+    double frame_step_ = 0;               // nominal frame duration, for frames without timestamps
+
+    SharedFrame rgba_;
+    std::optional<double> last_time_;
+    std::uint64_t seeks_ = 0;
+};
+
+// Pixel-format callback of a hardware decoder: VideoToolbox when offered,
+// else the first format offered (none for an empty or missing list).
+AVPixelFormat get_hw_format(AVCodecContext* context, const AVPixelFormat* formats);
+
+}  // namespace backdrop

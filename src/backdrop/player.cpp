@@ -1,0 +1,115 @@
+#include "backdrop/player.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace backdrop {
+
+namespace {
+
+constexpr auto kHardwareInterval = std::chrono::milliseconds(33);
+constexpr auto kSoftwareInterval = std::chrono::milliseconds(66);
+
+}  // namespace
+
+void decode_loop(BackdropDecoder decoder, std::shared_ptr<PlayerShared> shared,
+                 std::chrono::steady_clock::duration min_interval) {
+    // Differs from the first request's number 0, so time 0 is decoded at once.
+    std::uint64_t served = std::numeric_limits<std::uint64_t>::max();
+    std::optional<std::chrono::steady_clock::time_point> started;
+    PlayerShared::Request& request = shared->request;
+    for (;;) {
+        double time = 0;
+        std::uint64_t sequence = 0;
+        {
+            std::unique_lock lock(shared->request_mutex);
+            shared->wake.wait(lock, [&] { return request.stop || request.sequence != served; });
+            if (request.stop) return;
+            // At most one decode per interval. The pause releases the lock and
+            // ends early on stop; the time is read after it, so the newest
+            // request is the one served.
+            if (started && shared->wake.wait_until(lock, *started + min_interval, [&] { return request.stop; }))
+                return;
+            time = request.time;
+            sequence = request.sequence;
+        }
+        started = std::chrono::steady_clock::now();
+        if (decoder.rgba_at(time)) {
+            SharedFrame frame = decoder.frame();
+            std::lock_guard lock(shared->latest_mutex);
+            shared->latest.swap(frame);
+        }  // a failed decode keeps the previous frame; the old one is released outside the lock
+        served = sequence;
+    }
+}
+
+util::Result<BackdropPlayer> BackdropPlayer::open(const std::filesystem::path& path, std::uint32_t box_width,
+                                                  std::uint32_t box_height) {
+    auto decoder = TRY(BackdropDecoder::open_sized(path, box_width, box_height, true, false));
+    const bool hardware = decoder.hardware();
+    std::fprintf(stderr, "[backdrop] preview decode: %s (%ux%u)\n",
+                 hardware ? "VideoToolbox hardware" : "software (no VT config)", decoder.target_width(),
+                 decoder.target_height());
+    BackdropPlayer player;
+    player.width_ = decoder.target_width();
+    player.height_ = decoder.target_height();
+    player.shared_ = std::make_shared<PlayerShared>();
+    const auto interval = hardware ? kHardwareInterval : kSoftwareInterval;
+    try {
+        player.thread_ = std::thread(
+            [decoder = std::move(decoder), shared = player.shared_, interval]() mutable {
+                try {
+                    decode_loop(std::move(decoder), std::move(shared), interval);
+                } catch (...) {
+                    // The thread's outcome is not reported; the preview keeps its last frame.
+                }
+            });
+    } catch (const std::system_error& e) {
+        return util::fail(std::string("spawning backdrop decode thread: ") + e.what());
+    }
+    // Named from here, so the name is in place when `open` returns.
+    pthread_setname_np(player.thread_.native_handle(), "backdrop-decode");
+    return player;
+}
+
+BackdropPlayer& BackdropPlayer::operator=(BackdropPlayer&& other) noexcept {
+    if (this != &other) {
+        stop();
+        shared_ = std::move(other.shared_);
+        thread_ = std::move(other.thread_);
+        width_ = other.width_;
+        height_ = other.height_;
+    }
+    return *this;
+}
+
+BackdropPlayer::~BackdropPlayer() { stop(); }
+
+void BackdropPlayer::stop() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(shared_->request_mutex);
+        shared_->request.stop = true;
+    }
+    shared_->wake.notify_all();
+    thread_.join();
+}
+
+SharedFrame BackdropPlayer::frame_at(double t) {
+    {
+        std::lock_guard lock(shared_->request_mutex);
+        shared_->request.time = t;
+        ++shared_->request.sequence;
+    }
+    shared_->wake.notify_one();
+    std::lock_guard lock(shared_->latest_mutex);
+    return shared_->latest;
+}
+
+}  // namespace backdrop

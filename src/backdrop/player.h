@@ -1,0 +1,82 @@
+// The live preview's backdrop: a thread named "backdrop-decode" decodes the
+// most recently requested time at a limited rate, and the drawing takes
+// whatever frame is ready without ever waiting.
+//
+// Protocol. The player and its thread share a request (time, sequence
+// number, stop flag) under one mutex with a condition variable, and the
+// latest frame under a second mutex; nobody holds both at once, and neither
+// is held while decoding or pausing. `frame_at` writes the request, wakes the
+// thread and returns the latest frame. The thread serves the newest request
+// only: requests that arrive while it decodes or paces itself are not queued.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "backdrop/decoder.h"
+#include "backdrop/frame.h"
+#include "util/result.h"
+
+namespace backdrop {
+
+struct PlayerShared {
+    struct Request {
+        double time = 0.0;
+        std::uint64_t sequence = 0;  // raised by every request
+        bool stop = false;
+    };
+
+    std::mutex request_mutex;  // guards `request`
+    Request request;
+    std::condition_variable wake;  // with `request_mutex`: a new request, or stop
+
+    std::mutex latest_mutex;  // guards `latest`
+    SharedFrame latest;       // newest decoded frame; null before the first
+};
+
+class BackdropPlayer {
+public:
+    // Opens the clip to fit inside the box (hardware decoding where the
+    // platform has it), reports the decode path on standard error and starts
+    // the thread, which decodes time 0 at once. Errors: the decoder's,
+    // "spawning backdrop decode thread: {}".
+    static util::Result<BackdropPlayer> open(const std::filesystem::path& path, std::uint32_t box_width,
+                                             std::uint32_t box_height);
+
+    BackdropPlayer(BackdropPlayer&&) noexcept = default;
+    BackdropPlayer& operator=(BackdropPlayer&& other) noexcept;
+    BackdropPlayer(const BackdropPlayer&) = delete;
+    BackdropPlayer& operator=(const BackdropPlayer&) = delete;
+    // Stops the thread and waits for it to end.
+    ~BackdropPlayer();
+
+    // Asks for time `t` and returns the newest frame decoded so far (usually
+    // for an earlier request), or null before the first decode completes.
+    // Never waits for decoding.
+    SharedFrame frame_at(double t);
+
+    std::uint32_t width() const { return width_; }
+    std::uint32_t height() const { return height_; }
+
+private:
+    BackdropPlayer() = default;
+    void stop();
+
+    std::shared_ptr<PlayerShared> shared_;
+    std::thread thread_;
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+};
+
+// Body of the decode thread: serves the newest request at most once per
+// `min_interval`, publishes each decoded frame to `latest` (a failed decode
+// keeps the previous one) and returns when the stop flag is set.
+void decode_loop(BackdropDecoder decoder, std::shared_ptr<PlayerShared> shared,
+                 std::chrono::steady_clock::duration min_interval);
+
+}  // namespace backdrop

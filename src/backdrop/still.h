@@ -1,0 +1,23 @@
+// A still-image backdrop: one frame decoded when opened, handed out forever.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "backdrop/frame.h"
+#include "util/result.h"
+
+namespace backdrop {
+
+struct StaticBackdrop {
+    SharedFrame rgba;  // 4 x width x height bytes
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+
+    // Decodes the first picture of `path` sized to cover the box (never
+    // enlarged). Errors: the decoder's, "backdrop produced no frame".
+    static util::Result<StaticBackdrop> open(const std::filesystem::path& path, std::uint32_t box_width,
+                                             std::uint32_t box_height);
+};
+
+}  // namespace backdrop

@@ -1,0 +1,282 @@
+#include "backdrop/decoder.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "backdrop/config.h"
+#include "backdrop/still.h"
+#include "media.h"
+
+namespace {
+
+using backdrop::BackdropDecoder;
+using backdrop_test::counter;
+
+// Clips shared by the tests of this file, made once.
+class BackdropDecoderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new backdrop_test::TempDir();
+        clip30 = backdrop_test::make_counter_clip(*dir / "c30.mp4", 30, 4);
+        clip24 = backdrop_test::make_counter_clip(*dir / "c24.mp4", 24, 2);
+        raw = backdrop_test::make_counter_clip(*dir / "c30.h264", 30, 1);
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+
+    static BackdropDecoder open(const std::filesystem::path& p) {
+        auto d = BackdropDecoder::open_sized(p, 64, 48, false, false);
+        EXPECT_TRUE(d) << d.error().full();
+        return std::move(*d);
+    }
+    // The clip frame shown at t.
+    static int shown(BackdropDecoder& d, double t) {
+        const auto rgba = d.rgba_at(t);
+        EXPECT_TRUE(rgba) << rgba.error().full();
+        if (!rgba) return -1;
+        EXPECT_EQ(rgba->size(), 4u * d.target_width() * d.target_height());
+        return counter(*d.frame(), d.target_width(), d.target_height());
+    }
+
+    static inline backdrop_test::TempDir* dir = nullptr;
+    static inline std::filesystem::path clip30, clip24, raw;
+};
+
+TEST_F(BackdropDecoderTest, OpensWithSizeDurationAndSoftwareDecoding) {
+    auto d = open(clip30);
+    EXPECT_EQ(d.target_width(), 64u);
+    EXPECT_EQ(d.target_height(), 48u);
+    EXPECT_NEAR(d.duration(), 4.0, 1e-9);
+    EXPECT_FALSE(d.last_time());
+    EXPECT_FALSE(d.frame());
+    // Hardware asked for: there is no VideoToolbox here, so software.
+    auto hw = BackdropDecoder::open_sized(clip30, 64, 48, true, false);
+    ASSERT_TRUE(hw) << hw.error().full();
+    EXPECT_FALSE(hw->hardware());
+    EXPECT_EQ(shown(*hw, 0.5), 15);
+}
+
+TEST_F(BackdropDecoderTest, TheFrameOnScreenAtEachTimeWithOneSeek) {
+    auto d = open(clip30);
+    // 1.04 lies between the frames at 1.0333 and 1.0667: the first is on screen.
+    EXPECT_EQ(shown(d, 1.00), 30);
+    EXPECT_EQ(shown(d, 1.04), 31);
+    EXPECT_EQ(shown(d, 1.08), 32);
+    EXPECT_EQ(d.seeks(), 1u);
+    ASSERT_TRUE(d.last_time());
+    EXPECT_NEAR(*d.last_time(), 32 / 30.0, 1e-6);
+}
+
+TEST_F(BackdropDecoderTest, SeeksOnlyForLongStepsOrStepsBack) {
+    struct Case {
+        double next;
+        bool seeks;
+        int frame;
+    };
+    // From the frame at 1.0 s (frame 30).
+    for (const Case c : {Case{0.5, true, 15}, Case{1.0 - 0.0005, false, 30}, Case{2.5, true, 75},
+                         Case{1.9, false, 57}, Case{1.0, false, 30}}) {
+        SCOPED_TRACE(c.next);
+        auto d = open(clip30);
+        ASSERT_EQ(shown(d, 1.0), 30);
+        const auto seeks = d.seeks();
+        EXPECT_EQ(shown(d, c.next), c.frame);
+        EXPECT_EQ(d.seeks() - seeks, c.seeks ? 1u : 0u);
+    }
+}
+
+TEST_F(BackdropDecoderTest, AskingTwiceForOneTimeKeepsTheFrameAndItsBuffer) {
+    auto d = open(clip30);
+    EXPECT_EQ(shown(d, 0.5), 15);
+    const auto first = d.frame();
+    EXPECT_EQ(shown(d, 0.5), 15);
+    EXPECT_EQ(shown(d, 0.51), 15);  // still before the next frame (0.5333)
+    EXPECT_EQ(d.frame(), first);
+    EXPECT_EQ(d.seeks(), 1u);
+}
+
+TEST_F(BackdropDecoderTest, TimesWrapOverTheClipLength) {
+    struct Case {
+        double t;
+        int frame;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case c : {Case{4.5, 15}, Case{-0.5, 105}, Case{-4.5, 105}, Case{8.0, 0}, Case{nan, 0}, Case{inf, 0},
+                         Case{3.99, 119}}) {
+        SCOPED_TRACE(c.t);
+        auto d = open(clip30);
+        EXPECT_EQ(shown(d, c.t), c.frame);
+    }
+}
+
+// Exports ask for every frame of their own rate in order: the clip's frames
+// follow without seeking, each shown from its time on, never early.
+TEST_F(BackdropDecoderTest, ExportRatesPlayThroughWithoutSeeking) {
+    struct Case {
+        std::filesystem::path* clip;
+        int clip_fps;
+        int seconds;
+        int export_fps;
+    };
+    for (const Case c : {Case{&clip24, 24, 2, 30}, Case{&clip30, 30, 4, 60}, Case{&clip30, 30, 4, 24},
+                         Case{&clip30, 30, 4, 30}}) {
+        SCOPED_TRACE(testing::Message() << c.clip_fps << " fps clip in a " << c.export_fps << " fps export");
+        auto d = open(*c.clip);
+        const int frames = c.seconds * c.export_fps;
+        for (int f = 0; f < frames; ++f) {
+            const int expected = (f * c.clip_fps) / c.export_fps;  // the last clip frame not after f / export_fps
+            ASSERT_EQ(shown(d, f / double(c.export_fps)), expected) << "export frame " << f;
+        }
+        EXPECT_EQ(d.seeks(), 1u);
+        // Past the end the clip starts over: one more seek.
+        EXPECT_EQ(shown(d, frames / double(c.export_fps)), 0);
+        EXPECT_EQ(d.seeks(), 2u);
+    }
+}
+
+// A raw H.264 stream: no duration, no timestamps, no seeking by time.
+TEST_F(BackdropDecoderTest, UnknownDurationHoldsTheLastFrameAndClampsNegativeTimes) {
+    auto d = open(raw);
+    EXPECT_EQ(d.duration(), 0.0);
+    EXPECT_EQ(shown(d, 0.5), 15);
+    EXPECT_EQ(shown(d, 5.0), 29);
+    // Read to its end: later times keep the last frame without seeking again.
+    const auto seeks = d.seeks();
+    EXPECT_EQ(shown(d, 5.5), 29);
+    EXPECT_EQ(shown(d, 60.0), 29);
+    EXPECT_EQ(d.seeks(), seeks);
+    EXPECT_EQ(shown(d, -3.0), 0);
+    EXPECT_EQ(shown(d, 0.7), 21);
+}
+
+TEST_F(BackdropDecoderTest, SizingTable) {
+    struct Case {
+        int w, h;
+        std::uint32_t box_w, box_h;
+        bool cover;
+        std::uint32_t tw, th;
+    };
+    const Case cases[] = {
+        {3840, 2160, 1920, 1080, false, 1920, 1080}, {3840, 2160, 1920, 1080, true, 1920, 1080},
+        {1280, 720, 1920, 1080, false, 1280, 720},   {1280, 720, 1920, 1080, true, 1280, 720},
+        {1920, 1080, 1080, 1920, false, 1080, 608},  {1920, 1080, 1080, 1920, true, 1920, 1080},
+        {101, 51, 1920, 1080, false, 100, 50},       {1920, 1080, 0, 0, false, 2, 2},
+        {1920, 1080, 0, 0, true, 4, 2},              {64, 48, 1, 1, true, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " in " << c.box_w << "x" << c.box_h
+                                        << (c.cover ? " cover" : " fit"));
+        const auto path = backdrop_test::make_still(
+            *dir / ("s" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png"), c.w, c.h);
+        auto d = BackdropDecoder::open_sized(path, c.box_w, c.box_h, false, c.cover);
+        ASSERT_TRUE(d) << d.error().full();
+        EXPECT_EQ(d->target_width(), c.tw);
+        EXPECT_EQ(d->target_height(), c.th);
+        const auto rgba = d->rgba_at(0);
+        ASSERT_TRUE(rgba) << rgba.error().full();
+        ASSERT_EQ(rgba->size(), 4u * c.tw * c.th);
+        const auto p = backdrop_test::pixel(*d->frame(), c.tw, c.tw / 2, c.th / 2);
+        EXPECT_NEAR(p.r, 0x33, 3);
+        EXPECT_NEAR(p.g, 0x66, 3);
+        EXPECT_NEAR(p.b, 0x99, 3);
+        EXPECT_EQ(p.a, 255);
+    }
+}
+
+// Exports draw the picture to cover the frame unless set to contain: decoding
+// sizes it the same way, so a landscape clip in a portrait frame is not
+// decoded small and enlarged.
+TEST_F(BackdropDecoderTest, DrawingCallersDecodeAtTheSizeTheDrawingNeeds) {
+    const auto path = backdrop_test::make_still(*dir / "landscape.png", 1920, 1080);
+    backdrop::BackdropConfig cover;
+    auto c = BackdropDecoder::open_for_drawing(path, 1080, 1920, cover);
+    ASSERT_TRUE(c) << c.error().full();
+    EXPECT_EQ(c->target_width(), 1920u);
+    EXPECT_EQ(c->target_height(), 1080u);
+    backdrop::BackdropConfig contain;
+    contain.contain = true;
+    auto f = BackdropDecoder::open_for_drawing(path, 1080, 1920, contain);
+    ASSERT_TRUE(f) << f.error().full();
+    EXPECT_EQ(f->target_width(), 1080u);
+    EXPECT_EQ(f->target_height(), 608u);
+}
+
+TEST_F(BackdropDecoderTest, StillImageIsOneFrameSizedToCover) {
+    const auto path = backdrop_test::make_still(*dir / "wide.png", 128, 48, "0xff0000");
+    auto still = backdrop::StaticBackdrop::open(path, 64, 64);
+    ASSERT_TRUE(still) << still.error().full();
+    // Cover 64x64 from 128x48: scale 64/48 capped at 1.
+    EXPECT_EQ(still->width, 128u);
+    EXPECT_EQ(still->height, 48u);
+    ASSERT_TRUE(still->rgba);
+    ASSERT_EQ(still->rgba->size(), 4u * 128 * 48);
+    const auto p = backdrop_test::pixel(*still->rgba, 128, 10, 10);
+    EXPECT_GE(p.r, 250);
+    EXPECT_LE(p.g, 5);
+}
+
+TEST_F(BackdropDecoderTest, TransparentStillKeepsItsAlpha) {
+    const auto path = *dir / "half.png";
+    ASSERT_TRUE(backdrop_test::ffmpeg("-f lavfi -i color=c=0x00ff00@0.5:s=8x8,format=rgba -frames:v 1 -f image2 '" +
+                                      path.string() + "'"));
+    auto still = backdrop::StaticBackdrop::open(path, 8, 8);
+    ASSERT_TRUE(still) << still.error().full();
+    const auto p = backdrop_test::pixel(*still->rgba, 8, 3, 3);
+    EXPECT_NEAR(p.a, 128, 1);
+    EXPECT_EQ(p.g, 255);
+}
+
+TEST_F(BackdropDecoderTest, FailuresNameTheirCause) {
+    const auto wav = *dir / "tone.wav";
+    ASSERT_TRUE(backdrop_test::ffmpeg("-f lavfi -i sine=duration=0.5 '" + wav.string() + "'"));
+    backdrop_test::write_file(*dir / "noise.mp4", std::string(4096, '\x17'));
+    {
+        // A clip cut short before its index: unreadable.
+        std::ifstream in(clip30, std::ios::binary);
+        std::string head(600, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        backdrop_test::write_file(*dir / "cut.mp4", head);
+    }
+    struct Case {
+        std::filesystem::path path;
+        std::string message;
+    };
+    for (const Case& c : {Case{wav, "no video stream in backdrop clip"},
+                          Case{*dir / "missing.mp4", "No such file or directory"},
+                          Case{*dir / "noise.mp4", "Invalid data found when processing input"},
+                          Case{*dir / "cut.mp4", "Invalid data found when processing input"}}) {
+        SCOPED_TRACE(c.path);
+        const auto d = BackdropDecoder::open_sized(c.path, 64, 48, false, false);
+        ASSERT_FALSE(d);
+        EXPECT_EQ(d.error().full(), c.message);
+        const auto still = backdrop::StaticBackdrop::open(c.path, 64, 48);
+        ASSERT_FALSE(still);
+        EXPECT_EQ(still.error().full(), c.message);
+    }
+}
+
+// Names that look like FFmpeg protocols are opened as plain files.
+TEST_F(BackdropDecoderTest, PathsAreLocalFilesOnly) {
+    const auto d = BackdropDecoder::open_sized("http://127.0.0.1:9/clip.mp4", 64, 48, false, false);
+    ASSERT_FALSE(d);
+    EXPECT_EQ(d.error().full(), "No such file or directory");
+    const auto c = BackdropDecoder::open_sized("concat:" + clip30.string(), 64, 48, false, false);
+    EXPECT_FALSE(c);
+}
+
+TEST(BackdropHwFormat, PrefersVideoToolboxElseTheFirstOffer) {
+    const AVPixelFormat with_vt[] = {AV_PIX_FMT_YUV420P, AV_PIX_FMT_VIDEOTOOLBOX, AV_PIX_FMT_NONE};
+    const AVPixelFormat without[] = {AV_PIX_FMT_NV12, AV_PIX_FMT_YUV420P, AV_PIX_FMT_NONE};
+    const AVPixelFormat empty[] = {AV_PIX_FMT_NONE};
+    EXPECT_EQ(backdrop::get_hw_format(nullptr, with_vt), AV_PIX_FMT_VIDEOTOOLBOX);
+    EXPECT_EQ(backdrop::get_hw_format(nullptr, without), AV_PIX_FMT_NV12);
+    EXPECT_EQ(backdrop::get_hw_format(nullptr, empty), AV_PIX_FMT_NONE);
+    EXPECT_EQ(backdrop::get_hw_format(nullptr, nullptr), AV_PIX_FMT_NONE);
+}
+
+}  // namespace
