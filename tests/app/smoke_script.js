@@ -14,7 +14,7 @@
   try {
     await post("load_project", { id: 5 });
   } catch (e) {
-    console.log("SMOKE rejected " + e);
+    console.log("SMOKE rejected " + (e && e.message !== undefined ? e.message : e));
   }
   const project = JSON.parse(await post("new_project", {}));
   project.title = "Smoke";
@@ -26,5 +26,5 @@
   console.log("SMOKE preview attached");
   const small = { ...project, width: 160, height: 96, fps: 10 };
   const out = await post("export_video_cmd", { project: small, outPath: "__OUT__", endLineId: "l1" });
-  console.log("SMOKE export " + out);
+  console.log("SMOKE export " + JSON.parse(out));
 })().catch((e) => console.log("SMOKE error " + e));

@@ -101,7 +101,9 @@ TEST(PageAssets, ThePageIsServedFromMemory) {
         // The stored bytes are exactly the built page.
         const auto file = std::filesystem::path(SORVEL_SOURCE_DIR) / "ui/dist" /
                           (asset->path == "/index.html" ? "index.html" : asset->path.substr(1));
-        if (std::filesystem::exists(file)) EXPECT_EQ(text, fakes::read_file(file)) << c.path;
+        if (std::filesystem::exists(file)) {
+            EXPECT_EQ(text, fakes::read_file(file)) << c.path;
+        }
     }
     EXPECT_EQ(app::page_assets().size(), 3u);
     for (const char* missing : {"/assets/../index.html", "/etc/passwd", "/assets/", "/index.htm"})

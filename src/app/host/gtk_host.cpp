@@ -41,9 +41,11 @@ void push_event(const std::shared_ptr<PageLink>& link, const std::string& name, 
 }
 
 // Answers one bridge call on the main thread: a value as JSON text, or a rejection.
-void answer(WebKitScriptMessageReply* reply, JSCContext* js, const Reply& result) {
+void answer(WebKitScriptMessageReply* reply, JSCContext*, const Reply& result) {
     if (result) {
-        JSCValue* v = jsc_value_new_string(js, result->c_str());
+        // A context of our own: the reply is serialised into the page anyway.
+        static JSCContext* own = jsc_context_new();
+        JSCValue* v = jsc_value_new_string(own, result->c_str());
         webkit_script_message_reply_return_value(reply, v);
         g_object_unref(v);
     } else {
@@ -73,7 +75,7 @@ void GtkHost::create_window() {
     webkit_web_context_register_uri_scheme(context, kScheme, serve_scheme, this, nullptr);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    webkit_user_content_manager_register_script_message_handler(content, "sorvel");
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "sorvel", nullptr);
     g_signal_connect(content, "script-message-with-reply-received::sorvel", G_CALLBACK(on_message), this);
 
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
