@@ -21,7 +21,11 @@ tl::expected<std::uint64_t, std::string> unsigned_integer(const nlohmann::json& 
         if (n > max) return tl::unexpected(invalid_value(v, expected));
         return n;
     }
-    if (v.is_number_integer()) return tl::unexpected(invalid_value(v, expected));  // negative
+    if (v.is_number_integer()) {  // a signed integer: only its non-negative values fit
+        const auto i = v.get<std::int64_t>();
+        if (i < 0 || static_cast<std::uint64_t>(i) > max) return tl::unexpected(invalid_value(v, expected));
+        return static_cast<std::uint64_t>(i);
+    }
     return tl::unexpected(invalid_type(v, expected));
 }
 
