@@ -30,7 +30,8 @@ TEST(WindowSmoke, PageBridgePreviewAndEvents) {
         "for i in $(seq 600); do grep -q 'SMOKE event render_done\\|SMOKE event render_error\\|SMOKE error' '" +
         (dir / "out.txt").string() + "' && break; sleep 0.1; done; " +
         (shot ? "sleep 0.5; import -window root '" + std::string(shot) + "' || true; " : std::string()) + "kill $pid; wait $pid";
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x800x24' sh -c \"" + inner + "\" > '" +
+    fakes::write_file(dir / "run.sh", inner + "\n");
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x800x24' sh '" + (dir / "run.sh").string() + "' > '" +
                             (dir / "xvfb.txt").string() + "' 2>&1";
     const int rc = std::system(cmd.c_str());
     const std::string out = fakes::read_file(dir / "out.txt");
