@@ -1,10 +1,10 @@
 // The executable's entry: "sorvel cli ..." runs the command line, anything
 // else starts the windowed editor.
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/run.h"
 #include "cli/run.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +17,5 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i) args.emplace_back(argv[i]);
         return cli::run(std::move(args));
     }
-    std::fprintf(stderr, "sorvel: the windowed editor is not part of this build yet\n");
-    return 1;
+    return app::run(argc, argv);
 }

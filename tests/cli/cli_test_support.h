@@ -3,6 +3,8 @@
 // a child process.
 #pragma once
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -119,8 +121,15 @@ inline ProcessOutcome run_binary(const std::vector<std::string>& args, const std
     std::vector<char*> argv;
     for (auto& a : argv_s) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The test's entries replace inherited ones of the same name.
+    auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> env_s;
-    for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const bool overridden = std::any_of(env.begin(), env.end(), [&](const std::string& mine) {
+            return name_of(mine) == name_of(*e);
+        });
+        if (!overridden) env_s.emplace_back(*e);
+    }
     env_s.insert(env_s.end(), env.begin(), env.end());
     std::vector<char*> envp;
     for (auto& e : env_s) envp.push_back(e.data());

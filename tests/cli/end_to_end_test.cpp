@@ -23,12 +23,16 @@ protected:
 };
 
 TEST_F(EndToEnd, OnlyTheExactWordCliAsFirstArgumentRunsTheCommandLine) {
+    // Anything else starts the windowed editor, which fails here for want of a display.
+    auto no_display = env;
+    no_display.push_back("DISPLAY=");
+    no_display.push_back("WAYLAND_DISPLAY=");
     for (auto args : std::vector<std::vector<std::string>>{{}, {"CLI"}, {"--cli"}, {"open", "cli"}}) {
-        auto o = run_binary(args, env, "", tmp.path());
-        EXPECT_EQ(o.code, 1);
+        auto o = run_binary(args, no_display, "", tmp.path());
+        EXPECT_NE(o.code, 0);
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err.find("Usage"), std::string::npos) << o.err;
-        EXPECT_NE(o.err.find("windowed"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("display"), std::string::npos) << o.err;
     }
     auto bare = cli({});
     EXPECT_EQ(bare.code, 2);

@@ -1,0 +1,78 @@
+#include "app/align_commands.h"
+
+#include <system_error>
+
+#include "align/sidecar.h"
+#include "app/handlers.h"
+#include "app/json_text.h"
+
+namespace app {
+
+std::map<std::string, double> pin_sections(const std::vector<model::LyricLine>& lines,
+                                           std::map<std::string, double> starts) {
+    std::optional<double> carried;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (!model::is_section(it->kind)) {
+            if (auto found = starts.find(it->id); found != starts.end()) carried = found->second;
+        } else if (carried) {
+            starts[it->id] = *carried;
+        }
+    }
+    return starts;
+}
+
+align::AppHandle align_handle(Host& host) {
+    align::AppHandle handle;
+    handle.data_dir = [&host] { return host.data_dir(); };
+    handle.resource_dir = host.resource_dir();
+    handle.emit = [sink = host.event_sink()](const std::string& name, const nlohmann::json& payload) {
+        sink(name, payload.dump());
+    };
+    return handle;
+}
+
+namespace handlers {
+
+Reply align(Ctx& ctx, const Args& args) {
+    auto project = APP_ARG(args.project("project"));
+    const auto language = APP_ARG(args.opt_text("language"));
+    const auto separate = APP_ARG(args.opt_boolean("separate"));
+    const auto device = APP_ARG(args.opt_text("device"));
+
+    const auto audio_path = APP_ARG(ctx.state.with_store([&](store::Store& s) -> tl::expected<std::string, std::string> {
+        if (!project.audio) return reject("project has no audio");
+        auto path = s.asset_path(project.audio->asset_id);
+        std::error_code ec;
+        if (!path || !std::filesystem::exists(*path, ec) || ec) return reject("audio asset is missing on disk");
+        return path->string();
+    }));
+
+    std::vector<align::AlignLine> lines;
+    for (const auto& line : project.lines)
+        if (!model::is_section(line.kind)) lines.push_back({line.id, line.text});
+    if (lines.empty()) return reject("no sung lyric lines to align");
+
+    return ctx.blocking.run_and_wait(
+        [&]() -> Reply {
+            auto starts = APP_TRY(ctx.state.align.align(align_handle(ctx.host), audio_path, lines,
+                                                        language.value_or(""), separate.value_or(true),
+                                                        device.value_or("")));
+            json::Writer w;
+            w.begin_object();
+            for (const auto& [id, sec] : pin_sections(project.lines, std::move(starts))) {
+                w.key(id);
+                w.f64(sec);
+            }
+            w.end_object();
+            return w.take();
+        },
+        "alignment task failed");
+}
+
+Reply align_service_health(Ctx& ctx, const Args&) {
+    auto info = APP_TRY(ctx.state.align.health(align_handle(ctx.host)));
+    return align::write_compact(info);
+}
+
+}  // namespace handlers
+}  // namespace app

@@ -1,0 +1,28 @@
+// The embedded application configuration: the values the program and its
+// host rely on. One JSON text, built in; nothing is read from a settings file.
+#pragma once
+
+#include <string_view>
+
+namespace app::config {
+
+inline constexpr std::string_view kProductName = "Sorvel";
+inline constexpr std::string_view kVersion = "0.1.0";
+inline constexpr std::string_view kIdentifier = "app.sorvel.editor";
+inline constexpr std::string_view kWindowLabel = "main";
+inline constexpr int kWindowWidth = 1280;
+inline constexpr int kWindowHeight = 800;
+inline constexpr std::string_view kWindowPage = "index.html";
+
+// The whole configuration as built into the executable.
+std::string_view json_text();
+
+// The updater's endpoint template and minisign public key, as configured.
+std::string_view update_endpoint();
+std::string_view update_public_key();
+
+// The page's content-security policy: only its own resources, plus data:
+// and blob: media.
+std::string_view csp();
+
+}  // namespace app::config

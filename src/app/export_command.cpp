@@ -1,0 +1,171 @@
+// The export command: resolves the range, output path and media files on the
+// main thread, then runs the export on its own worker, which reports to the
+// page by events and ends with exactly one "render_done" or "render_error".
+#include "app/export_command.h"
+
+#include <chrono>
+#include <system_error>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "app/handlers.h"
+#include "app/json_text.h"
+#include "export/export_video.h"
+#include "timeline/timeline.h"
+#include "util/numeric.h"
+
+namespace app {
+namespace {
+
+bool is_alphanumeric(UChar32 c) {
+    if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
+    const auto t = u_charType(c);
+    return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
+}
+
+std::string trim(std::string_view s) {
+    const auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!s.empty() && ws(s.front())) s.remove_prefix(1);
+    while (!s.empty() && ws(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// A media file of the project, kept only when it exists on disk.
+std::optional<std::filesystem::path> existing_asset(store::Store& s, const std::string& asset_id) {
+    auto path = s.asset_path(asset_id);
+    if (!path) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::exists(*path, ec) || ec) return std::nullopt;
+    return *path;
+}
+
+std::string lossy_utf8(const std::filesystem::path& p) { return p.string(); }
+
+}  // namespace
+
+tl::expected<FrameRange, std::string> export_frame_range(const model::Project& project,
+                                                         const std::optional<std::string>& start_id,
+                                                         const std::optional<std::string>& end_id) {
+    if (!start_id && !end_id) return FrameRange{};
+    const double seconds = project.audio ? project.audio->duration_sec : 10.0;
+    const auto total = num::max<std::uint32_t>(num::round_to<std::uint32_t>(seconds * project.fps), 1);
+    const auto timed = timeline::compute_timed_lines(project.lines, project.fps, project.max_seconds_by_kind, total);
+    const auto find = [&](const std::string& id) -> const model::TimedLine* {
+        for (const auto& t : timed)
+            if (t.id == id) return &t;
+        return nullptr;
+    };
+    std::uint32_t start = 0;
+    std::uint32_t end = total;
+    if (start_id) {
+        const auto* line = find(*start_id);
+        if (!line) return tl::unexpected("export range: lyric line " + *start_id + " not found");
+        start = line->first_frame;
+    }
+    if (end_id) {
+        const auto* line = find(*end_id);
+        if (!line) return tl::unexpected("export range: lyric line " + *end_id + " not found");
+        const std::uint64_t line_end = std::uint64_t(line->first_frame) + line->length_frames;
+        end = static_cast<std::uint32_t>(std::min<std::uint64_t>(total, line_end));
+    }
+    if (start < end) return FrameRange{start, end};
+    return tl::unexpected(std::string("export range is empty: the end line ends before the start line begins"));
+}
+
+std::string title_slug(std::string_view title) {
+    std::string out;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(title.data());
+    const int32_t length = static_cast<int32_t>(num::min<std::size_t>(title.size(), INT32_MAX));
+    int32_t i = 0;
+    while (i < length) {
+        const int32_t from = i;
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c >= 0 && is_alphanumeric(c))
+            out.append(title.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(i - from)));
+        else
+            out += '-';
+    }
+    const auto first = out.find_first_not_of('-');
+    if (first == std::string::npos) return "export";
+    return out.substr(first, out.find_last_not_of('-') - first + 1);
+}
+
+namespace handlers {
+
+Reply export_video_cmd(Ctx& ctx, const Args& args) {
+    auto project = APP_ARG(args.project("project"));
+    const auto codec = APP_ARG(args.opt_text("codec"));
+    const auto quality = APP_ARG(args.opt_text("quality"));
+    const auto out_path = APP_ARG(args.opt_text("outPath"));
+    const auto start_id = APP_ARG(args.opt_text("startLineId"));
+    const auto end_id = APP_ARG(args.opt_text("endLineId"));
+
+    const auto range = APP_ARG(export_frame_range(project, start_id, end_id));
+
+    exporter::ExportSettings settings;
+    APP_ARG(ctx.state.with_store([&](store::Store& s) -> tl::expected<int, std::string> {
+        const std::string wanted = out_path ? trim(*out_path) : std::string();
+        if (!wanted.empty()) {
+            settings.out_path = wanted;
+        } else {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+            settings.out_path = s.exports_dir() / (title_slug(project.title) + "-" +
+                                                   std::to_string(ms < 0 ? 0 : ms) + ".mp4");
+        }
+        if (project.audio) settings.audio_path = existing_asset(s, project.audio->asset_id);
+        if (project.background_video) settings.backdrop_path = existing_asset(s, project.background_video->asset_id);
+        if (project.background_sound) {
+            if (auto p = existing_asset(s, project.background_sound->asset_id)) {
+                settings.background_sound = exporter::BackgroundSound{
+                    *p, num::clamp(static_cast<float>(project.background_sound_volume), 0.0f, 1.0f),
+                    project.background_sound_loop};
+            }
+        }
+        return 0;
+    }));
+    settings.backdrop_is_image =
+        project.background_video && project.background_video->kind == model::BackdropKind::Image;
+    settings.codec = encode::VideoCodec::from_str_opt(codec.value_or("h264"));
+    settings.quality = encode::Quality::from_str_opt(quality.value_or("medium"));
+    settings.start_frame = range.start;
+    settings.end_frame = range.end;
+    settings.hardware = true;
+    settings.gpu_yuv = true;
+
+    const std::string answer = json_string(lossy_utf8(settings.out_path));
+    auto emit = ctx.host.event_sink();
+    ctx.workers.start([emit, project = std::move(project), settings]() {
+      try {
+        auto outcome = exporter::export_video(project, settings, [&emit](std::uint32_t done, std::uint32_t total) {
+            emit("render_progress",
+                      "{\"done\":" + std::to_string(done) + ",\"total\":" + std::to_string(total) + "}");
+        });
+        if (outcome) {
+            json::Writer w;
+            w.begin_object();
+            w.key("path");
+            w.string(lossy_utf8(outcome->path));
+            w.key("encoder");
+            w.string(outcome->encoder);
+            w.key("frames");
+            w.uinteger(outcome->frames);
+            w.key("muxedAudio");
+            w.boolean(outcome->muxed_audio);
+            w.end_object();
+            emit("render_done", w.take());
+        } else {
+            emit("render_error", json_string(outcome.error().message()));
+        }
+      } catch (const std::exception& e) {
+        emit("render_error", json_string(e.what()));
+      }
+    });
+    return answer;
+}
+
+}  // namespace handlers
+}  // namespace app

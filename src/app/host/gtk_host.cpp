@@ -1,0 +1,346 @@
+#include "app/host/gtk_host.h"
+
+#include <cstdlib>
+#include <future>
+#include <unistd.h>
+
+#include <libsoup/soup.h>
+
+#include "align/align_env.h"
+#include "app/config.h"
+#include "app/host/preview_widget.h"
+#include "app/page_assets.h"
+#include "json/writer.h"
+
+namespace app::host {
+namespace {
+
+// Runs `fn` once on the main loop; the closure is freed whether it ran or not.
+void invoke_on_main(std::function<void()> fn) {
+    auto* heap = new std::function<void()>(std::move(fn));
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+void evaluate(const std::shared_ptr<PageLink>& link, std::string script) {
+    invoke_on_main([link, script = std::move(script)] {
+        std::lock_guard g(link->mutex);
+        if (!link->view) return;
+        webkit_web_view_evaluate_javascript(link->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr);
+    });
+}
+
+void push_event(const std::shared_ptr<PageLink>& link, const std::string& name, const std::string& payload) {
+    evaluate(link, "window.__sorvelEmit && window.__sorvelEmit(" + json::quote(name) + "," + payload + ");");
+}
+
+// Answers one bridge call on the main thread: a value as JSON text, or a rejection.
+void answer(WebKitScriptMessageReply* reply, JSCContext*, const Reply& result) {
+    if (result) {
+        // A context of our own: the reply is serialised into the page anyway.
+        static JSCContext* own = jsc_context_new();
+        JSCValue* v = jsc_value_new_string(own, result->c_str());
+        webkit_script_message_reply_return_value(reply, v);
+        g_object_unref(v);
+    } else {
+        webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+    }
+}
+
+bool from_page(WebKitWebView* view) {
+    const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+    return uri && g_str_has_prefix(uri, "sorvel://");
+}
+
+}  // namespace
+
+GtkHost::GtkHost() : main_thread_(std::this_thread::get_id()) {}
+
+GtkHost::~GtkHost() {
+    std::lock_guard g(link_->mutex);
+    link_->view = nullptr;
+}
+
+void GtkHost::create_window() {
+    WebKitWebContext* context = webkit_web_context_get_default();
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+    webkit_web_context_register_uri_scheme(context, kScheme, serve_scheme, this, nullptr);
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "sorvel", nullptr);
+    g_signal_connect(content, "script-message-with-reply-received::sorvel", G_CALLBACK(on_message), this);
+
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                         content, nullptr));
+    g_object_unref(content);
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_enable_developer_extras(settings, getenv("SORVEL_DEVTOOLS") != nullptr);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    // Test hook: the end-to-end test drives the real bridge from a script of
+    // its own, evaluated once the page has loaded, and reads the page's
+    // console on standard output.
+    if (const char* script = getenv("SORVEL_TEST_SCRIPT"); script && *script) {
+        webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+        g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+                             if (event != WEBKIT_LOAD_FINISHED) return;
+                             gchar* text = nullptr;
+                             if (g_file_get_contents(getenv("SORVEL_TEST_SCRIPT"), &text, nullptr, nullptr)) {
+                                 webkit_web_view_evaluate_javascript(view, text, -1, nullptr, nullptr, nullptr,
+                                                                     nullptr, nullptr);
+                                 g_free(text);
+                             }
+                         }),
+                         nullptr);
+    }
+
+    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_window_set_title(window_, std::string(config::kProductName).c_str());
+    gtk_window_set_default_size(window_, config::kWindowWidth, config::kWindowHeight);
+    gtk_widget_set_name(GTK_WIDGET(window_), std::string(config::kWindowLabel).c_str());
+    overlay_ = GTK_OVERLAY(gtk_overlay_new());
+    gtk_container_add(GTK_CONTAINER(overlay_), GTK_WIDGET(view_));
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(overlay_));
+    g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+    std::lock_guard g(link_->mutex);
+    link_->view = view_;
+}
+
+void GtkHost::start(Dispatcher& dispatcher) {
+    dispatcher_ = &dispatcher;
+    webkit_web_view_load_uri(view_, kPageUrl);
+    gtk_widget_show_all(GTK_WIDGET(window_));
+}
+
+void GtkHost::emit(const std::string& name, const std::string& payload) { push_event(link_, name, payload); }
+
+Host::EventFn GtkHost::event_sink() {
+    return [link = link_](const std::string& n, const std::string& p) { push_event(link, n, p); };
+}
+
+Reply GtkHost::on_main(std::function<Reply()> fn) {
+    if (on_main_thread()) return fn();
+    auto promise = std::make_shared<std::promise<Reply>>();
+    auto result = promise->get_future();
+    invoke_on_main([promise, fn = std::move(fn)] { promise->set_value(fn()); });
+    promise.reset();  // only the posted closure keeps it: dropping it unrun breaks the channel
+    try {
+        return result.get();
+    } catch (const std::future_error&) {
+        return reject("receiving on a closed channel");
+    }
+}
+
+util::Result<std::filesystem::path> GtkHost::data_dir() const {
+    std::filesystem::path base;
+    if (const char* xdg = getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+        base = xdg;
+    } else if (const char* home = getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        return util::fail("unknown path: neither XDG_DATA_HOME nor HOME is set");
+    }
+    return base / std::string(config::kIdentifier);
+}
+
+std::filesystem::path GtkHost::resource_dir() const {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto cwd = std::filesystem::current_path(ec);
+    if (auto root = align::find_resource_root(exe.empty() ? std::nullopt : std::optional(exe),
+                                              cwd.empty() ? std::nullopt : std::optional(cwd)))
+        return *root;
+    return exe.parent_path();
+}
+
+tl::expected<double, std::string> GtkHost::scale_factor() {
+    if (!view_) return tl::unexpected(std::string("the window is gone"));
+    return static_cast<double>(gtk_widget_get_scale_factor(GTK_WIDGET(view_)));
+}
+
+tl::expected<std::unique_ptr<PreviewView>, std::string> GtkHost::create_preview_view(double) {
+    if (!on_main_thread()) return tl::unexpected(std::string("create_preview_view must run on the main thread"));
+    if (!overlay_) return tl::unexpected(std::string("the web view is not attached to a window yet"));
+    return std::unique_ptr<PreviewView>(std::make_unique<PreviewWidget>(overlay_));
+}
+
+std::string GtkHost::version() const { return std::string(config::kVersion); }
+std::string GtkHost::update_endpoint() const { return std::string(config::update_endpoint()); }
+
+void GtkHost::serve_scheme(WebKitURISchemeRequest* request, gpointer) {
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    auto asset = find_page_asset(path ? path : "/");
+    util::Result<std::vector<std::uint8_t>> body = util::fail("not found");
+    if (asset) body = brotli_decompress(asset->brotli);
+    if (!asset || !body) {
+        GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s: %s", path ? path : "",
+                                    asset ? body.error().message().c_str() : "not found");
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    const auto size = static_cast<gint64>(body->size());
+    auto* bytes_vec = new std::vector<std::uint8_t>(std::move(*body));
+    GBytes* bytes = g_bytes_new_with_free_func(bytes_vec->data(), bytes_vec->size(),
+                                               [](gpointer d) { delete static_cast<std::vector<std::uint8_t>*>(d); },
+                                               bytes_vec);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
+    webkit_uri_scheme_response_set_content_type(response, std::string(asset->mime).c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Security-Policy", std::string(config::csp()).c_str());
+    soup_message_headers_append(headers, "Content-Type", std::string(asset->mime).c_str());
+    soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+    webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+}
+
+gboolean GtkHost::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer data) {
+    auto* self = static_cast<GtkHost*>(data);
+    JSCContext* js = jsc_value_get_context(value);
+    // Only the embedded page may drive the back end.
+    if (!from_page(self->view_)) {
+        webkit_script_message_reply_return_error_message(reply, "bridge calls are accepted only from the editor page");
+        return TRUE;
+    }
+    if (!jsc_value_is_string(value)) {
+        webkit_script_message_reply_return_error_message(reply, "invalid IPC message: expected JSON text");
+        return TRUE;
+    }
+    char* text = jsc_value_to_string(value);
+    auto message = nlohmann::json::parse(text, nullptr, false);
+    g_free(text);
+    if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
+        webkit_script_message_reply_return_error_message(reply, "invalid IPC message: expected {\"cmd\", \"args\"}");
+        return TRUE;
+    }
+    const std::string cmd = message["cmd"].get<std::string>();
+    nlohmann::json args = message.contains("args") ? std::move(message["args"]) : nlohmann::json::object();
+    if (cmd == "plugin:dialog|save") {
+        self->save_dialog(args, reply, js);
+        return TRUE;
+    }
+    if (!self->dispatcher_) {
+        webkit_script_message_reply_return_error_message(reply, "the editor is not ready yet");
+        return TRUE;
+    }
+    webkit_script_message_reply_ref(reply);
+    g_object_ref(js);
+    self->dispatcher_->dispatch(cmd, std::move(args), [self, reply, js](Reply result) {
+        auto deliver = [reply, js, result = std::move(result)] {
+            answer(reply, js, result);
+            webkit_script_message_reply_unref(reply);
+            g_object_unref(js);
+        };
+        if (self->on_main_thread()) deliver();
+        else invoke_on_main(std::move(deliver));
+    });
+    return TRUE;
+}
+
+void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* reply, JSCContext* js) {
+    const auto text = [&](const char* key) {
+        auto it = args.find(key);
+        return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+        text("title").c_str(), window_, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    const std::filesystem::path def = text("defaultPath");
+    if (!def.empty()) {
+        std::error_code ec;
+        if (def.has_parent_path() && std::filesystem::is_directory(def.parent_path(), ec))
+            gtk_file_chooser_set_current_folder(chooser, def.parent_path().c_str());
+        if (def.has_filename()) gtk_file_chooser_set_current_name(chooser, def.filename().c_str());
+    }
+    if (auto filters = args.find("filters"); filters != args.end() && filters->is_array()) {
+        for (const auto& f : *filters) {
+            if (!f.is_object()) continue;
+            GtkFileFilter* filter = gtk_file_filter_new();
+            if (auto n = f.find("name"); n != f.end() && n->is_string()) gtk_file_filter_set_name(filter, n->get<std::string>().c_str());
+            if (auto e = f.find("extensions"); e != f.end() && e->is_array())
+                for (const auto& ext : *e)
+                    if (ext.is_string()) gtk_file_filter_add_pattern(filter, ("*." + ext.get<std::string>()).c_str());
+            gtk_file_chooser_add_filter(chooser, filter);
+        }
+    }
+    webkit_script_message_reply_ref(reply);
+    g_object_ref(js);
+    struct Pending {
+        WebKitScriptMessageReply* reply;
+        JSCContext* js;
+    };
+    g_signal_connect_data(
+        dialog, "response",
+        G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
+            auto* p = static_cast<Pending*>(data);
+            std::string result = kNull;
+            if (response == GTK_RESPONSE_ACCEPT) {
+                if (char* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
+                    result = json::quote(file);
+                    g_free(file);
+                }
+            }
+            answer(p->reply, p->js, Reply(result));
+            webkit_script_message_reply_unref(p->reply);
+            g_object_unref(p->js);
+            p->reply = nullptr;
+            g_object_unref(d);
+        }),
+        new Pending{reply, js}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
+        GConnectFlags(0));
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+gboolean GtkHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    auto* self = static_cast<GtkHost*>(data);
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && g_str_has_prefix(uri, "sorvel://")) return FALSE;
+    // Everything else leaves the editor: web links open in the user's browser.
+    if (uri && (g_str_has_prefix(uri, "https://") || g_str_has_prefix(uri, "http://")))
+        gtk_show_uri_on_window(self->window_, uri, GDK_CURRENT_TIME, nullptr);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+gboolean GtkHost::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+    auto* self = static_cast<GtkHost*>(data);
+    if (self->placed_ && (event->x != self->last_x_ || event->y != self->last_y_))
+        evaluate(self->link_, "window.__sorvelWindowMoved && window.__sorvelWindowMoved();");
+    self->placed_ = true;
+    self->last_x_ = event->x;
+    self->last_y_ = event->y;
+    return FALSE;
+}
+
+void GtkHost::on_destroy(GtkWidget*, gpointer data) {
+    auto* self = static_cast<GtkHost*>(data);
+    {
+        std::lock_guard g(self->link_->mutex);
+        self->link_->view = nullptr;
+    }
+    self->view_ = nullptr;
+    self->overlay_ = nullptr;
+    self->window_ = nullptr;
+    gtk_main_quit();
+}
+
+}  // namespace app::host

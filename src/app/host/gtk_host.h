@@ -1,0 +1,72 @@
+// The desktop host on GTK 3 + WebKitGTK 4.1: one window with the editor page
+// served from memory (scheme "sorvel"), the script bridge for commands and
+// the save dialog, events evaluated into the page, and the preview overlay.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "app/host.h"
+
+namespace app::host {
+
+inline constexpr const char* kScheme = "sorvel";
+inline constexpr const char* kPageUrl = "sorvel://localhost/index.html";
+
+// The web view as the event pushers see it: cleared when the window goes,
+// so late events from worker threads are dropped instead of touching it.
+struct PageLink {
+    std::mutex mutex;
+    WebKitWebView* view = nullptr;
+};
+
+class GtkHost final : public Host {
+public:
+    GtkHost();
+    ~GtkHost() override;
+
+    // Creates the window "main" (not shown yet) with its web view and overlay.
+    void create_window();
+    // Serves the bridge with `dispatcher`, loads the page and shows the window.
+    void start(Dispatcher& dispatcher);
+    GtkWindow* window() const { return window_; }
+
+    void emit(const std::string& name, const std::string& payload) override;
+    EventFn event_sink() override;
+    Reply on_main(std::function<Reply()> fn) override;
+    bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
+    util::Result<std::filesystem::path> data_dir() const override;
+    std::filesystem::path resource_dir() const override;
+    tl::expected<double, std::string> scale_factor() override;
+    tl::expected<std::unique_ptr<PreviewView>, std::string> create_preview_view(double scale) override;
+    std::string version() const override;
+    std::string update_endpoint() const override;
+
+private:
+    static void serve_scheme(WebKitURISchemeRequest* request, gpointer self);
+    static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                               gpointer self);
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                     gpointer self);
+    static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+    static void on_destroy(GtkWidget*, gpointer self);
+    void save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* reply, JSCContext* js);
+
+    std::thread::id main_thread_;
+    std::shared_ptr<PageLink> link_ = std::make_shared<PageLink>();
+    GtkWindow* window_ = nullptr;
+    GtkOverlay* overlay_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    Dispatcher* dispatcher_ = nullptr;
+    int last_x_ = 0, last_y_ = 0;
+    bool placed_ = false;
+};
+
+}  // namespace app::host

@@ -1,0 +1,50 @@
+// Windowed start-up: host, shared state, start-up hook (the store), the
+// command table, then the event loop; on exit the alignment service stops.
+#include "app/run.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "app/host/gtk_host.h"
+
+namespace app {
+namespace {
+
+// Opens the store under the data folder and puts it into the state.
+util::Result<void> startup_hook(AppState& state, const Host& host) {
+    const auto dir = TRY(host.data_dir());
+    auto store = TRY(store::Store::open(dir / "store"));
+    auto slot = state.store.lock_ignoring_poison();
+    *slot = std::move(store);
+    return {};
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    // A closed pipe (a child, a socket) must fail the write, not end the editor.
+    std::signal(SIGPIPE, SIG_IGN);
+    gtk_init(&argc, &argv);
+
+    AppState state;
+    host::GtkHost gtk;
+    gtk.create_window();
+    if (auto ok = startup_hook(state, gtk); !ok) {
+        std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
+                     ok.error().message().c_str());
+        return 1;
+    }
+    {
+        Dispatcher dispatcher(state, gtk);
+        gtk.start(dispatcher);
+        gtk_main();
+        // The window is gone: drop the preview while still on the main thread,
+        // stop the service, then let running commands and exports finish.
+        if (auto preview = state.preview.lock()) (*preview)->get().reset();
+        if (auto cache = state.composition.lock()) (*cache)->get().reset();
+        state.align.stop();
+    }
+    return 0;
+}
+
+}  // namespace app

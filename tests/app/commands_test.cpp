@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "../fakes/test_support.h"
+#include "app/commands.h"
+#include "fake_host.h"
+
+namespace {
+
+using nlohmann::json;
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto s = store::Store::open(dir.path() / "store");
+        ASSERT_TRUE(s) << s.error().full();
+        **state.store.lock() = std::move(*s);
+    }
+    app::Reply call(const std::string& name, json args = json::object()) { return dispatcher.call(name, std::move(args)); }
+    json ok(const std::string& name, json args = json::object()) {
+        auto r = call(name, std::move(args));
+        EXPECT_TRUE(r) << name << ": " << r.error();
+        return r ? json::parse(*r) : json();
+    }
+    std::string err(const std::string& name, json args = json::object()) {
+        auto r = call(name, std::move(args));
+        EXPECT_FALSE(r) << name << " answered " << (r ? *r : "");
+        return r ? "" : r.error();
+    }
+    std::filesystem::path assets() { return dir.path() / "store" / "assets"; }
+
+    fakes::TempDir dir;
+    app::AppState state;
+    apptest::FakeHost host{dir.path()};
+    app::Dispatcher dispatcher{state, host};
+};
+
+TEST(CommandTable, HoldsTheThirtyTwoCommands) {
+    const std::vector<std::string> expected = {
+        "new_project", "list_projects", "load_project", "save_project", "duplicate_project", "delete_project",
+        "import_legacy", "parse_lyrics", "import_audio_bytes", "read_asset_bytes", "waveform", "waveform_range",
+        "list_templates", "list_backgrounds", "list_time_visuals", "backdrop_schema", "font_options",
+        "import_backdrop_bytes", "import_backdrop_image_bytes", "export_video_cmd", "align", "align_service_health",
+        "check_for_update", "render_thumbnail", "thumbnail_preview", "export_thumbnail_cmd", "preview_attach",
+        "preview_resize", "preview_reposition", "preview_render", "preview_set_visible", "preview_detach"};
+    std::vector<std::string> names;
+    for (const auto& c : app::command_table()) names.emplace_back(c.name);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(app::find_command("Load_Project"), nullptr);
+    EXPECT_EQ(app::find_command("load_project "), nullptr) << "whole names only";
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 32u);
+}
+
+TEST_F(Commands, UnknownCommandIsNotFound) {
+    EXPECT_EQ(err("open_sesame"), "Command open_sesame not found");
+}
+
+TEST_F(Commands, ArgumentRejections) {
+    struct Case {
+        std::string cmd;
+        json args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"load_project", {{"id", 5}},
+         "invalid args `id` for command `load_project`: invalid type: integer `5`, expected a string"},
+        {"load_project", json::object(),
+         "invalid args `id` for command `load_project`: command load_project missing required key id"},
+        {"waveform_range", {{"assetId", "a.mp3"}, {"startSec", 0}, {"endSec", 1}, {"buckets", 120.5}},
+         "invalid args `buckets` for command `waveform_range`: invalid type: floating point `120.5`, expected usize"},
+        {"waveform_range", {{"assetId", "a.mp3"}, {"startSec", "0"}, {"endSec", 1}, {"buckets", 1}},
+         "invalid args `startSec` for command `waveform_range`: invalid type: string \"0\", expected f64"},
+        {"preview_set_visible", {{"visible", 1}},
+         "invalid args `visible` for command `preview_set_visible`: invalid type: integer `1`, expected a boolean"},
+        {"render_thumbnail", {{"kind", "template"}, {"id", "x"}, {"width", 4294967296ull}},
+         "invalid args `width` for command `render_thumbnail`: invalid value: integer `4294967296`, expected u32"},
+        {"render_thumbnail", {{"kind", "template"}, {"id", "x"}, {"width", -1}},
+         "invalid args `width` for command `render_thumbnail`: invalid value: integer `-1`, expected u32"},
+        {"import_audio_bytes", {{"name", "a.mp3"}, {"bytes", {1, 256}}},
+         "invalid args `bytes` for command `import_audio_bytes`: invalid value: integer `256`, expected u8"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(err(c.cmd, c.args), c.error) << c.cmd << " " << c.args.dump();
+    // The first unreadable argument ends the call: `id` is never looked at.
+    EXPECT_EQ(err("render_thumbnail", {{"kind", 1}}),
+              "invalid args `kind` for command `render_thumbnail`: invalid type: integer `1`, expected a string");
+}
+
+TEST_F(Commands, StoreSlotEmptyOrPoisoned) {
+    app::AppState empty;
+    app::Dispatcher d(empty, host);
+    EXPECT_EQ(d.call("list_projects", json::object()).error(), "project store not initialized");
+
+    try {
+        auto lock = state.store.lock();
+        throw std::runtime_error("holder fails");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(err("list_projects"), "poisoned lock: another task failed inside");
+    EXPECT_EQ(err("load_project", {{"id", "x"}}), "poisoned lock: another task failed inside");
+    // Commands that touch no store still work.
+    EXPECT_TRUE(call("font_options"));
+}
+
+TEST_F(Commands, ProjectLifecycle) {
+    json p = ok("new_project");
+    EXPECT_EQ(p["title"], "Untitled");
+    EXPECT_GT(p["createdAt"].get<std::int64_t>(), 0);
+    EXPECT_EQ(p["createdAt"], p["updatedAt"]);
+
+    p["title"] = "First";
+    EXPECT_EQ(ok("save_project", {{"project", p}}), json());
+    json list = ok("list_projects");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["id"], p["id"]);
+    EXPECT_EQ(list[0]["title"], "First");
+    EXPECT_EQ(ok("load_project", {{"id", p["id"]}})["title"], "First");
+
+    json spaces = ok("duplicate_project", {{"project", p}, {"title", "   "}});
+    EXPECT_EQ(spaces["title"], "First");
+    EXPECT_NE(spaces["id"], p["id"]);
+    EXPECT_EQ(spaces["createdAt"], 0);
+    EXPECT_EQ(spaces["updatedAt"], 0);
+    json stored = ok("load_project", {{"id", spaces["id"]}});
+    EXPECT_GT(stored["createdAt"].get<std::int64_t>(), 0);
+
+    json named = ok("duplicate_project", {{"project", p}, {"title", "  Copy  "}});
+    EXPECT_EQ(named["title"], "Copy");
+    json null_title = ok("duplicate_project", {{"project", p}, {"title", nullptr}});
+    EXPECT_EQ(null_title["title"], "First");
+    EXPECT_EQ(ok("list_projects").size(), 4u);
+
+    EXPECT_EQ(ok("delete_project", {{"id", p["id"]}}), json());
+    EXPECT_EQ(ok("load_project", {{"id", p["id"]}}), json());
+    EXPECT_EQ(ok("delete_project", {{"id", "no-such-id"}}), json());
+    EXPECT_EQ(ok("list_projects").size(), 3u);
+}
+
+TEST_F(Commands, ImportAudioNamesTheAssetByTheExtension) {
+    struct Case {
+        std::string name;
+        std::string suffix;
+    };
+    const std::vector<Case> cases = {
+        {"Song.MP3", ".MP3"}, {"song", ".mp3"}, {".mp3", ".mp3"}, {"take.", "."}, {"dir.v2/voice.wav", ".wav"}};
+    for (const auto& c : cases) {
+        json meta = ok("import_audio_bytes", {{"name", c.name}, {"bytes", {1, 2, 3}}});
+        const auto id = meta["assetId"].get<std::string>();
+        EXPECT_TRUE(id.ends_with(c.suffix) && id.find('/') == std::string::npos) << c.name << " -> " << id;
+        EXPECT_EQ(meta["name"], c.name);
+        EXPECT_EQ(meta["durationSec"], 0) << "not audio: the probe fails, duration 0";
+        EXPECT_EQ(ok("read_asset_bytes", {{"assetId", id}}), json({1, 2, 3}));
+    }
+}
+
+TEST_F(Commands, AssetIdsNeverLeaveTheAssetsFolder) {
+    fakes::write_file(dir.path() / "store" / "secret.txt", "x");
+    for (const char* id : {"../secret.txt", "/etc/passwd", "a/../../secret.txt", "", ".."}) {
+        EXPECT_FALSE(call("read_asset_bytes", {{"assetId", id}})) << id;
+        EXPECT_FALSE(call("waveform", {{"assetId", id}, {"buckets", 4}})) << id;
+    }
+    EXPECT_FALSE(call("read_asset_bytes", {{"assetId", "missing.mp3"}}));
+}
+
+TEST_F(Commands, BackdropImageImportKeepsTheWrittenFile) {
+    // Whether the probe reads these bytes or not, the written file stays.
+    auto r = call("import_backdrop_image_bytes", {{"name", "still"}, {"bytes", {1, 2, 3}}});
+    if (r) {
+        const auto meta = json::parse(*r);
+        EXPECT_EQ(meta["kind"], "image");
+        EXPECT_EQ(meta["durationSec"], 0);
+        EXPECT_EQ(meta["name"], "still");
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(assets())) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".png");
+}
+
+TEST_F(Commands, LyricsAndCatalogues) {
+    json lines = ok("parse_lyrics", {{"text", "[Chorus]\nla la\n"}});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["kind"], "section");
+    EXPECT_EQ(lines[1]["text"], "la la");
+
+    EXPECT_EQ(*call("font_options"),
+              R"([{"value":"anton","label":"Anton"},{"value":"bebas","label":"Bebas Neue"},)"
+              R"({"value":"oswald","label":"Oswald"},{"value":"archivo","label":"Archivo Black"},)"
+              R"({"value":"teko","label":"Teko"},{"value":"montserrat","label":"Montserrat"},)"
+              R"({"value":"poppins","label":"Poppins"},{"value":"pacifico","label":"Pacifico"}])");
+    json schema = ok("backdrop_schema");
+    EXPECT_EQ(schema["meta"]["id"], "background-video");
+    EXPECT_EQ(schema["meta"]["name"], "Video backdrop");
+    EXPECT_EQ(schema["schema"]["fields"].size(), 6u);
+    EXPECT_TRUE(schema["defaultConfig"].contains("scrim"));
+    EXPECT_FALSE(ok("list_templates").empty());
+    EXPECT_FALSE(ok("list_backgrounds").empty());
+    EXPECT_FALSE(ok("list_time_visuals").empty());
+}
+
+TEST_F(Commands, WaveformRangeDecodesOnceAndCutsTheRange) {
+    const auto wav = dir.path() / "tone.wav";
+    ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=1 " + wav.string()).c_str()), 0);
+    const auto bytes = fakes::read_file(wav);
+    json meta = ok("import_audio_bytes", {{"name", "tone.wav"}, {"bytes", std::vector<std::uint8_t>(bytes.begin(), bytes.end())}});
+    const auto id = meta["assetId"];
+    EXPECT_NEAR(meta["durationSec"].get<double>(), 1.0, 0.05);
+
+    json one = ok("waveform_range", {{"assetId", id}, {"startSec", 0}, {"endSec", 1}, {"buckets", 0}});
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_GT(one[0].get<double>(), 0.05);
+    EXPECT_EQ(ok("waveform_range", {{"assetId", id}, {"startSec", 0.8}, {"endSec", 0.2}, {"buckets", 3}}),
+              json({0, 0, 0}));
+    // The second call reads the cache: the file may even be gone.
+    std::filesystem::remove(assets() / id.get<std::string>());
+    json beyond = ok("waveform_range", {{"assetId", id}, {"startSec", 0.5}, {"endSec", 9}, {"buckets", 2}});
+    ASSERT_EQ(beyond.size(), 2u);
+    EXPECT_GT(beyond[1].get<double>(), 0.05) << "the range is cut at the last sample";
+    EXPECT_FALSE(call("waveform", {{"assetId", id}, {"buckets", 4}})) << "waveform always decodes the file";
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The real windowed program under a virtual display: the embedded page
+// loads, a command answers through the bridge, a bad argument is rejected,
+// the preview attaches, and export events reach the page. A screenshot is
+// left in the temp folder when SORVEL_SMOKE_SHOT names a file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "../fakes/test_support.h"
+
+namespace {
+
+bool have(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(WindowSmoke, PageBridgePreviewAndEvents) {
+    if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    fakes::TempDir dir;
+    std::string script = fakes::read_file(std::filesystem::path(SORVEL_SOURCE_DIR) / "tests/app/smoke_script.js");
+    script.replace(script.find("__OUT__"), 7, (dir.path() / "smoke.mp4").string());
+    fakes::write_file(dir / "smoke.js", script);
+    const char* shot = std::getenv("SORVEL_SMOKE_SHOT");
+    // The window runs until the export is done (or 60 s pass); a screenshot
+    // is taken from inside the display while the preview shows.
+    const std::string inner =
+        "XDG_DATA_HOME='" + (dir / "data").string() + "' SORVEL_TEST_SCRIPT='" + (dir / "smoke.js").string() +
+        "' '" + std::string(SORVEL_BINARY) + "' > '" + (dir / "out.txt").string() + "' 2>&1 & pid=$!; " +
+        "for i in $(seq 600); do grep -q 'SMOKE event render_done\\|SMOKE event render_error\\|SMOKE error' '" +
+        (dir / "out.txt").string() + "' && break; sleep 0.1; done; " +
+        (shot ? "sleep 0.5; import -window root '" + std::string(shot) + "' || true; " : std::string()) + "kill $pid; wait $pid";
+    fakes::write_file(dir / "run.sh", inner + "\n");
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x800x24' sh '" + (dir / "run.sh").string() + "' > '" +
+                            (dir / "xvfb.txt").string() + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    const std::string out = fakes::read_file(dir / "out.txt");
+    if (out.empty() && rc != 0) GTEST_SKIP() << "no virtual display: " << fakes::read_file(dir / "xvfb.txt");
+    EXPECT_NE(out.find("SMOKE reply font_options 8"), std::string::npos) << out;
+    EXPECT_NE(out.find("SMOKE rejected invalid args `id` for command `load_project`"), std::string::npos) << out;
+    EXPECT_NE(out.find("SMOKE preview attached"), std::string::npos) << out;
+    EXPECT_NE(out.find("SMOKE export " + (dir.path() / "smoke.mp4").string()), std::string::npos) << out;
+    EXPECT_NE(out.find("SMOKE event render_progress {\"done\":1,"), std::string::npos) << out;
+    EXPECT_NE(out.find("SMOKE event render_done {\"path\":"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "app.sorvel.editor" / "store" / "projects.db"));
+}
+
+}  // namespace
