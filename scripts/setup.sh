@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libexpected-dev
   libcairo2-dev libfreetype-dev libharfbuzz-dev libicu-dev
   libcurl4-openssl-dev libpng-dev woff2
+  clang libclang-rt-14-dev
 )
 
 missing=()
