@@ -4,8 +4,8 @@
 // that errors are the import's own, that every asset id stays a file of the
 // assets folder, that the saved project loads back unchanged, and that
 // nothing was written anywhere in the temporary folder but the library's own
-// files (the working directory is an empty folder beside the library).
-#include <unistd.h>
+// files, nor beside them in the working directory.
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,10 +23,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::set<std::string> names_in(const fs::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename());
+    return out;
+}
+
 struct Sandbox {
-    fs::path root;     // holds nothing but `library` and `cwd`
+    fs::path root;     // holds nothing but `library`
     fs::path library;  // the store's folder
-    fs::path cwd;      // the working directory; stays empty
+    // What the working directory held at the start (a relative path written
+    // by mistake lands there). The fuzzer reads its inputs by relative paths,
+    // so the directory is left as it is.
+    std::set<std::string> cwd_names = names_in(fs::current_path());
     std::optional<store::Store> store;
     int uses = 0;
 
@@ -36,9 +45,6 @@ struct Sandbox {
         FUZZ_CHECK(mkdtemp(tmpl.data()) != nullptr, "making the temporary folder");
         root = tmpl;
         library = root / "library";
-        cwd = root / "cwd";
-        fs::create_directory(cwd);
-        FUZZ_CHECK(chdir(cwd.c_str()) == 0, "entering the working directory");
         reopen();
     }
     ~Sandbox() {
@@ -59,10 +65,8 @@ struct Sandbox {
     }
 
     void check_nothing_outside() const {
-        std::set<std::string> top;
-        for (const auto& e : fs::directory_iterator(root)) top.insert(e.path().filename());
-        FUZZ_CHECK((top == std::set<std::string>{"cwd", "library"}), "nothing written beside the library");
-        FUZZ_CHECK(fs::is_empty(cwd), "nothing written to the working directory");
+        FUZZ_CHECK((names_in(root) == std::set<std::string>{"library"}), "nothing written beside the library");
+        FUZZ_CHECK(names_in(fs::current_path()) == cwd_names, "nothing written to the working directory");
         for (const auto& e : fs::directory_iterator(library)) {
             const std::string name = e.path().filename();
             const bool known = name == "assets" || name == "exports" || name.starts_with("projects.db");
