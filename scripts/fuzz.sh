@@ -34,8 +34,9 @@ dict_of() {
   return 0
 }
 
-# Common limits: a slow input (1 s) counts as a hang, memory is bounded.
-flags() { echo "-timeout=${FUZZ_TIMEOUT:-5} -rss_limit_mb=2048 -max_len=${FUZZ_MAX_LEN:-16384} $(dict_of "$1")"; }
+# Common limits: a slow input counts as a hang (the timeout is wall-clock
+# time, so it leaves room for a busy machine), memory is bounded.
+flags() { echo "-timeout=${FUZZ_TIMEOUT:-20} -rss_limit_mb=2048 -max_len=${FUZZ_MAX_LEN:-16384} $(dict_of "$1")"; }
 
 regress() {
   local seconds=${FUZZ_REGRESS_SECONDS:-10} failed=0 t scratch

@@ -2,8 +2,8 @@
 // and the readers of its inner records, on arbitrary text.
 //
 // Beyond "no crash": whatever reads must write back to a text that reads as
-// the same project, and the text reader and the value reader must agree on
-// documents both accept.
+// the same project, and the value reader must read the same project from the
+// text's free value.
 #include "fuzz_check.h"
 #include "json/reader.h"
 #include "model/project.h"
@@ -20,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(*again == *project, "a written project reads back unchanged");
         }
         auto value = json::parse(text);
-        FUZZ_CHECK(value, "a readable project is JSON");
+        if (!value) {
+            // Skipping an unknown key does not compute its numbers, so only
+            // their range may be beyond what a free value holds.
+            FUZZ_CHECK(value.error().message().starts_with("number out of range"), "a readable project is JSON");
+            return 0;
+        }
         auto from_value = model::Project::deserialize_value(*value);
         FUZZ_CHECK(from_value, "the value reader accepts what the text reader accepts");
         FUZZ_CHECK(*from_value == *project, "the value reader reads the same project");
