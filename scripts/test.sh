@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# The test command: set-up, build, then every test; then again under the sanitizers.
+# The test command: set-up, build, every C++ test, the editor page's tests, the
+# fuzz corpora as regression cases, then the C++ tests again under the address
+# and undefined-behaviour sanitizers.
+#   SORVEL_SKIP_FUZZ=1       skip the fuzz regression run
+#   SORVEL_SKIP_SANITIZE=1   skip the sanitizer pass
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -7,6 +11,13 @@ jobs=$(nproc)
 
 BUILD_DIR=build scripts/build.sh
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+scripts/ui.sh test
+
+if [ "${SORVEL_SKIP_FUZZ:-0}" != 1 ]; then
+  scripts/fuzz.sh build
+  scripts/fuzz.sh regress
+fi
 
 if [ "${SORVEL_SKIP_SANITIZE:-0}" != 1 ]; then
   BUILD_DIR=build-asan scripts/build.sh -DSORVEL_SANITIZE=ON -DSORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug

@@ -315,17 +315,23 @@ ReadResult<std::string> TextReader::parse_string() {
     }
 }
 
+// Skipped strings are held to UTF-8 too: a text the reader accepts is JSON.
+// A multi-byte sequence never spans an escape, so each raw run is checked alone.
 ReadResult<void> TextReader::ignore_string() {
+    bool valid = true;
     while (true) {
+        const std::size_t start = i_;
         while (i_ < s_.size()) {
             const auto c = static_cast<unsigned char>(s_[i_]);
             if (c == '"' || c == '\\' || c < 0x20) break;
             ++i_;
         }
         if (i_ == s_.size()) return read_fail(error(kEofString));
+        valid = valid && valid_utf8(s_.substr(start, i_ - start));
         const char c = s_[i_];
         if (c == '"') {
             ++i_;
+            if (!valid) return read_fail(error(kInvalidCodePoint));
             return {};
         }
         if (c == '\\') {

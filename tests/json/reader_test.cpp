@@ -112,6 +112,21 @@ TEST(JsonReader, StringsAndObjects) {
     EXPECT_EQ(parse_error("\"\xed\xa0\x80\""), "invalid unicode code point at line 1 column 5");
 }
 
+// Skipping a value (an unknown key of a record) checks its strings as
+// strictly as reading them: a text any reader accepts is JSON.
+TEST(JsonReader, SkippedStringsMustBeUtf8) {
+    for (std::string_view text : {"\"\xff\"", "\"ok\\n\xc0\xaf\"", "[\"\xed\xa0\x80\"]", "{\"a\xc3\":1}",
+                                  "{\"k\":[1,\"\\u00e9\xe9\"]}"}) {
+        json::TextReader reader(text);
+        auto skipped = reader.ignore();
+        ASSERT_FALSE(skipped) << text;
+        EXPECT_EQ(skipped.error().text(), parse_error(text)) << text;
+        EXPECT_NE(parse_error(text).find("invalid unicode code point"), std::string::npos) << text;
+    }
+    json::TextReader fine("[\"\xc3\xa9\\u00e9\", {\"\xe2\x82\xac\":\"\\\"\"}]");
+    EXPECT_TRUE(fine.ignore());
+}
+
 TEST(JsonReader, FloatDisplay) {
     struct Case { double v; const char* text; };
     const Case cases[] = {
