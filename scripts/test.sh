@@ -15,7 +15,6 @@ ctest --test-dir build --output-on-failure --parallel "$jobs"
 scripts/ui.sh test
 
 if [ "${SORVEL_SKIP_FUZZ:-0}" != 1 ]; then
-  scripts/fuzz.sh build
   scripts/fuzz.sh regress
 fi
 
