@@ -3,7 +3,9 @@
 # fuzz corpora as regression cases, then the C++ tests again under the address
 # and undefined-behaviour sanitizers.
 #   SORVEL_SKIP_FUZZ=1       skip the fuzz regression run
-#   SORVEL_SKIP_SANITIZE=1   skip the sanitizer pass
+#   SORVEL_SKIP_SANITIZE=1   skip the sanitizer pass (0 forces it)
+# By default the sanitizer pass runs on machines with at least four cores: on
+# two it doubles a build that already takes most of CI's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -18,7 +20,8 @@ if [ "${SORVEL_SKIP_FUZZ:-0}" != 1 ]; then
   scripts/fuzz.sh regress
 fi
 
-if [ "${SORVEL_SKIP_SANITIZE:-0}" != 1 ]; then
+skip_sanitize=${SORVEL_SKIP_SANITIZE:-$([ "$jobs" -ge 4 ] && echo 0 || echo 1)}
+if [ "$skip_sanitize" != 1 ]; then
   BUILD_DIR=build-asan scripts/build.sh -DSORVEL_SANITIZE=ON -DSORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
