@@ -1,5 +1,7 @@
 #include "yuv/yuv_converter.h"
 
+#include "util/numeric.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -52,7 +54,7 @@ util::Result<Yuv420Planes> YuvConverter::convert() const {
     out.v.resize((w / 2) * (h / 2));
 
     const std::uint32_t pairs = frame_.height / 2;
-    const std::uint32_t bands = std::clamp(pairs / kMinPairsPerBand, 1u, pool_->workers() + 1);
+    const std::uint32_t bands = num::clamp(pairs / kMinPairsPerBand, 1u, pool_->workers() + 1);
     // Each band gets two rows of room to un-premultiply translucent pixels into.
     std::vector<std::uint32_t> scratch;
     if (frame_.layout == PixelLayout::PremultipliedArgb32) scratch.resize(bands * 2 * w);
