@@ -8,19 +8,13 @@
 
 #include <tl/expected.hpp>
 
+#include "export/frame_range.h"
 #include "model/project.h"
 
 namespace app {
 
-struct FrameRange {
-    std::uint32_t start = 0;
-    std::optional<std::uint32_t> end;  // exclusive; none: to the end of the project
-};
-
-// The frames from the start of one lyric line to the end of another.
-tl::expected<FrameRange, std::string> export_frame_range(const model::Project& project,
-                                                         const std::optional<std::string>& start_id,
-                                                         const std::optional<std::string>& end_id);
+using exporter::export_frame_range;
+using exporter::FrameRange;
 
 // The title with every non-alphanumeric character (any script) made "-",
 // dashes trimmed from both ends; "export" when nothing is left.

@@ -1,5 +1,5 @@
-// Commands whose rendering, export, backdrop and alignment services are not
-// part of this build yet: they parse fully and then fail with a clear message.
+// Commands whose rendering, backdrop and alignment services are not part of
+// this build yet: they parse fully and then fail with a clear message.
 #include "cli/dispatch.h"
 
 #include <string>
@@ -19,6 +19,5 @@ util::Result<void> backdrop_cmd(const BackdropCmd&, Io) { return not_available("
 util::Result<void> align_cmd(const AlignArgs&, Io) { return not_available("align"); }
 util::Result<void> render_frame_cmd(const RenderFrameArgs&, Io) { return not_available("render-frame"); }
 util::Result<void> thumbnail_cmd(const ThumbnailArgs&, Io) { return not_available("thumbnail"); }
-util::Result<void> export_cmd(const ExportArgs&, Io) { return not_available("export"); }
 
 }  // namespace cli

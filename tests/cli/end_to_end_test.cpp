@@ -102,13 +102,43 @@ TEST_F(EndToEnd, ScriptedRunOverATemporaryLibrary) {
     for (auto words : std::vector<std::vector<std::string>>{
              {"render-frame", "0", "--project", id, "--out", (tmp / "f.png").string()},
              {"thumbnail", "--project", id, "--out", (tmp / "t.png").string()},
-             {"export", "--project", id, "--out", (tmp / "v.mp4").string()},
              {"align", "--project", id},
              {"backdrop", "schema"}}) {
         auto o = cli(words);
         EXPECT_EQ(o.code, 1) << words[0];
         EXPECT_EQ(o.err, "error: `" + words[0] + "` is not available in this build yet\n");
     }
+}
+
+TEST_F(EndToEnd, ExportWritesTheSongWithOneProgressLinePerPercent) {
+    cli_test::make_tone(tmp / "song.wav", 1.0);
+    auto made = cli({"project", "new", "--title", "Clip", "--audio", (tmp / "song.wav").string()});
+    ASSERT_EQ(made.code, 0) << made.err;
+    std::string id = made.out.substr(made.out.rfind(' ') + 1);
+    id.pop_back();
+    ASSERT_EQ(cli({"lyrics", "import", "--project", id}, "[Verse]\nHello there\n").code, 0);
+
+    const auto out = tmp / "clip.mp4";
+    auto o = cli({"export", "--project", id, "--out", out.string(), "--resolution", "square", "--codec", "VP9"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    // One second at 30 fps: 30 frames, every one a new whole percent.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < o.out.size();) {
+        const auto nl = o.out.find('\n', at);
+        lines.push_back(o.out.substr(at, nl - at));
+        at = nl + 1;
+    }
+    ASSERT_EQ(lines.size(), 31u) << o.out;
+    EXPECT_EQ(lines.front(), "progress 3% (1/30 frames)");
+    EXPECT_EQ(lines[29], "progress 100% (30/30 frames)");
+    EXPECT_EQ(lines.back().rfind("exported 30 frames (1080\u00d71080) via libx264 \u2192 " + out.string(), 0), 0u)
+        << lines.back();
+    EXPECT_NE(lines.back().find(" (audio muxed)"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::file_size(out) > 0);
+
+    auto missing = cli({"export", "--project", id, "--out", out.string(), "--start-line", "nope"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "error: export range: lyric line nope not found\n");
 }
 
 // Writing to a closed pipe ends the command line by the signal, even when the

@@ -1,0 +1,88 @@
+// `sorvel cli export`: the whole song, or a clip between two lyric lines, as an
+// MP4, printing one progress line per whole percent.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "cli/dispatch.h"
+#include "cli/shared.h"
+#include "export/export_video.h"
+#include "export/frame_range.h"
+#include "util/numeric.h"
+
+namespace cli {
+namespace {
+
+// The asset's path when the project names one and it is there on disk; a
+// missing source is left out of the export rather than failing it.
+std::optional<std::filesystem::path> existing_asset(store::Store& store, const std::string& asset_id) {
+    auto path = store.asset_path(asset_id);
+    if (!path) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::exists(*path, ec) || ec) return std::nullopt;
+    return *path;
+}
+
+std::string seconds2(std::uint32_t frame, std::uint32_t fps) {
+    return num::fixed(frame / static_cast<double>(num::max(fps, 1u)), 2);
+}
+
+}  // namespace
+
+util::Result<void> export_cmd(const ExportArgs& args, Io io) {
+    auto store = TRY(open_store());
+    auto project = TRY(load_project(store, args.project));
+    if (args.resolution) {
+        const auto [w, h] = TRY(resolution_preset(*args.resolution));
+        project.width = w;
+        project.height = h;
+    }
+    const auto range = exporter::export_frame_range(project, args.start_line, args.end_line);
+    if (!range) return util::fail(range.error());
+
+    exporter::ExportSettings settings;
+    settings.out_path = args.out;
+    if (project.audio) settings.audio_path = existing_asset(store, project.audio->asset_id);
+    if (project.background_sound) {
+        if (auto path = existing_asset(store, project.background_sound->asset_id)) {
+            settings.background_sound = exporter::BackgroundSound{
+                *path, num::clamp(static_cast<float>(project.background_sound_volume), 0.0f, 1.0f),
+                project.background_sound_loop};
+        }
+    }
+    if (project.background_video) {
+        settings.backdrop_path = existing_asset(store, project.background_video->asset_id);
+        settings.backdrop_is_image = project.background_video->kind == model::BackdropKind::Image;
+    }
+    settings.start_frame = range->start;
+    settings.end_frame = range->end;
+    settings.hardware = true;
+    settings.gpu_yuv = true;
+    settings.codec = encode::VideoCodec::from_str_opt(args.codec);
+    settings.quality = encode::Quality::from_str_opt(args.quality);
+
+    std::optional<std::uint32_t> last_percent;
+    auto progress = [&](std::uint32_t done, std::uint32_t total) {
+        const auto percent = static_cast<std::uint32_t>(total == 0 ? 100 : std::uint64_t{100} * done / total);
+        if (last_percent == percent) return;
+        last_percent = percent;
+        io.out << "progress " << percent << "% (" << done << "/" << total << " frames)\n";
+        io.out.flush();
+    };
+    const auto outcome = exporter::export_video(project, settings, progress);
+    if (!outcome) return util::fail(outcome.error().full());
+
+    std::string clip;
+    if (range->end)
+        clip = " (clip " + seconds2(range->start, project.fps) + "s\u2013" + seconds2(*range->end, project.fps) +
+               "s of the song)";
+    io.out << "exported " << outcome->frames << " frames (" << project.width << "\u00d7" << project.height
+           << ") via " << outcome->encoder << " \u2192 " << outcome->path.string()
+           << (outcome->muxed_audio ? " (audio muxed)" : "") << clip << "\n";
+    return {};
+}
+
+}  // namespace cli
