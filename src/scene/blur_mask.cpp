@@ -33,7 +33,7 @@ public:
         if (k > 0) {
             // Slabs thin against both the blur and the corner's curvature.
             const double h = num::max(k / kMaxSlabsPerEnd, num::min(sigma / 2, k / 16));
-            const int n = num::clamp(static_cast<int>(std::ceil(k / h)), 1, kMaxSlabsPerEnd);
+            const int n = num::clamp(num::sat<int>(std::ceil(k / h)), 1, kMaxSlabsPerEnd);
             for (int end = 0; end < 2; ++end) {
                 for (int i = 0; i < n; ++i) {
                     const double a = (end == 0 ? r_.y0 : bottom) + k * i / n;

@@ -130,6 +130,17 @@ scene::Color mix_rgb(anim::Rgb from, anim::Rgb to, double m) {
 
 
 
+std::optional<GlyphLine> open_line(scene::Scene& scene, const LineCtx& ctx, LineLook look) {
+    if (ctx.empty_canvas()) return std::nullopt;
+    if (model::is_section(ctx.line.kind)) {
+        draw_section_label(scene, ctx, ctx.config);
+        return std::nullopt;
+    }
+    GlyphLine line{line_block(ctx, look), {}};
+    line.glyphs = text::placed_glyphs(line.block.layout);
+    return line;
+}
+
 ComponentMeta template_meta(const TemplateRow& row) {
     return ComponentMeta::create(row.id, row.name, row.description)
         .with_category(row.category)

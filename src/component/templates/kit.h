@@ -17,8 +17,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -203,6 +205,15 @@ schema::ConfigSchema pack_schema(std::string_view font, bool uppercase, std::str
 // about 14 frames, and fades out over the last 16 % of the line. Draws nothing
 // while fully transparent. `config` is the template's resolved configuration.
 void draw_section_label(scene::Scene& scene, const LineCtx& ctx, const nlohmann::json& config);
+
+// The opening most templates share: nothing on a canvas without area, only the
+// section label above for a section line; otherwise the laid-out line and its
+// glyphs, ready to animate.
+struct GlyphLine {
+    LineBlock block;
+    std::vector<text::PlacedGlyph> glyphs;
+};
+std::optional<GlyphLine> open_line(scene::Scene& scene, const LineCtx& ctx, LineLook look);
 
 // Transform of one glyph of `block`: moved to its pen position, scaled by
 // (sx, sy) and turned by `angle` radians (clockwise on screen) about its

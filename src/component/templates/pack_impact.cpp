@@ -167,14 +167,11 @@ struct Line {
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
 // section line.
 std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx) {
-    if (ctx.empty_canvas()) return std::nullopt;
-    if (model::is_section(ctx.line.kind)) {
-        kit::draw_section_label(scene, ctx, ctx.config);
-        return std::nullopt;
-    }
+    auto opened = kit::open_line(scene, ctx, {1.05f, 0.02f});
+    if (!opened) return std::nullopt;
     Line l;
-    l.block = kit::line_block(ctx, {1.05f, 0.02f});
-    l.glyphs = text::placed_glyphs(l.block.layout);
+    l.block = std::move(opened->block);
+    l.glyphs = std::move(opened->glyphs);
     l.centre = {ctx.width / 2.0, ctx.height / 2.0};
     const double fpb = num::max(ctx.frames_per_beat, 1.0f);
     l.p = std::fmod(static_cast<double>(ctx.frame_in_line), fpb) / fpb;

@@ -165,14 +165,11 @@ struct Line {
 // The family pattern up to the glyphs: nothing on a canvas without area, the
 // kit's label (and nothing else) for a section line.
 std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LineLook look, double exit_fraction) {
-    if (ctx.empty_canvas()) return std::nullopt;
-    if (model::is_section(ctx.line.kind)) {
-        kit::draw_section_label(scene, ctx, ctx.config);
-        return std::nullopt;
-    }
+    auto opened = kit::open_line(scene, ctx, look);
+    if (!opened) return std::nullopt;
     Line l;
-    l.block = kit::line_block(ctx, look);
-    l.glyphs = text::placed_glyphs(l.block.layout);
+    l.block = std::move(opened->block);
+    l.glyphs = std::move(opened->glyphs);
     l.size = kit::text_size(kit::config_number(ctx.config, "fontScale"), ctx.line.kind,
                             kit::aspect_class(ctx.width, ctx.height));
     l.exit = kit::exit_fade(ctx, exit_fraction);
