@@ -2,6 +2,8 @@
 // program, and reading which clip frame a decoded picture shows.
 #pragma once
 
+#include "../support/temp_dir.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,25 +17,7 @@
 
 namespace backdrop_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "sorvel-backdrop-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = test_support::TempDir;
 
 // Runs ffmpeg quietly; false when it fails.
 inline bool ffmpeg(const std::string& args) {

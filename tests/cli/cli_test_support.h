@@ -3,6 +3,8 @@
 // a child process.
 #pragma once
 
+#include "../support/temp_dir.h"
+
 #include <algorithm>
 
 #include <fcntl.h>
@@ -25,25 +27,7 @@
 
 namespace cli_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("sorvel-cli-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& rel) const { return path_ / rel; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = test_support::TempDir;
 
 // Sets (or unsets) an environment variable for the scope.
 class ScopedEnv {

@@ -11,16 +11,7 @@ extern "C" {
 
 namespace testmedia {
 
-TempDir::TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "sorvel-test-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-}
 
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
 
 std::string quote(const fs::path& p) {
     std::string out = "'";

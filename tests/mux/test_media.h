@@ -3,6 +3,8 @@
 // of what a test produced.
 #pragma once
 
+#include "../support/temp_dir.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,19 +14,7 @@ namespace testmedia {
 
 namespace fs = std::filesystem;
 
-// A fresh directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using TempDir = test_support::TempDir;
 
 // Changes the working directory until it goes away.
 class ScopedCwd {
