@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "scene/band_pool.h"
+#include "util/band_pool.h"
 #include "scene/cairo_replay.h"
 
 namespace {
@@ -113,7 +113,7 @@ void BM_ReplaySingle(benchmark::State& state) {
 
 void BM_ReplayBands(benchmark::State& state) {
     ImageSurface surface(kWidth, kHeight);
-    BandPool pool(static_cast<unsigned>(state.range(0)));
+    util::BandPool pool(static_cast<unsigned>(state.range(0)));
     render_cairo_bands(frame(), surface.get(), Color::black(), pool);
     for (auto _ : state) render_cairo_bands(frame(), surface.get(), Color::black(), pool);
 }

@@ -29,7 +29,7 @@ util::Result<void> check_surface(cairo_surface_t* surface) {
 util::Result<FrameRenderer> FrameRenderer::create(std::uint32_t width, std::uint32_t height, unsigned threads) {
     FrameRenderer r;
     r.threads_ = threads ? threads : num::max(std::thread::hardware_concurrency(), 1u);
-    if (r.threads_ > 1) r.bands_ = std::make_unique<scene::BandPool>(r.threads_);
+    if (r.threads_ > 1) r.bands_ = std::make_unique<util::BandPool>(r.threads_);
     r.target_ = make_target(width, height);
     if (auto ok = check_surface(r.target_.get()); !ok)
         return util::fail(std::move(ok.error()).context("creating the frame target failed"));

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "render/render_surface.h"
-#include "scene/band_pool.h"
+#include "util/band_pool.h"
 #include "scene/cairo_replay.h"
 #include "scene/scene.h"
 #include "text/font_ctx.h"
@@ -84,7 +84,7 @@ private:
     // Font registry and layout scratch lent to every frame's scene building.
     std::unique_ptr<text::FontCtx> font_ctx_;
     std::optional<yuv::YuvConverter> yuv_converter_;
-    std::unique_ptr<scene::BandPool> bands_;  // null when one thread replays
+    std::unique_ptr<util::BandPool> bands_;  // null when one thread replays
     unsigned threads_ = 1;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;

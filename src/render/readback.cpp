@@ -31,7 +31,7 @@ constexpr std::size_t kRowsPerJob = 32;
 
 }  // namespace
 
-std::vector<std::uint8_t> read_rgba(const scene::ImageSurface& surface, scene::BandPool* pool) {
+std::vector<std::uint8_t> read_rgba(const scene::ImageSurface& surface, util::BandPool* pool) {
     if (!surface.get()) return {};
     cairo_surface_flush(surface.get());
     const std::size_t width = static_cast<std::size_t>(surface.width());

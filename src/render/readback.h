@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene/band_pool.h"
+#include "util/band_pool.h"
 #include "scene/cairo_replay.h"
 
 namespace render {
@@ -12,6 +12,6 @@ namespace render {
 // Width x height x 4 bytes, rows top to bottom, red, green, blue, alpha, with
 // premultiplication undone exactly as the YUV converter undoes it, so both
 // outputs agree. Rows are spread over `pool` when one is given.
-std::vector<std::uint8_t> read_rgba(const scene::ImageSurface& surface, scene::BandPool* pool = nullptr);
+std::vector<std::uint8_t> read_rgba(const scene::ImageSurface& surface, util::BandPool* pool = nullptr);
 
 }  // namespace render

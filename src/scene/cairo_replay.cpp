@@ -311,7 +311,7 @@ void render_cairo(const Scene& scene, cairo_surface_t* surface, Color base) {
     cairo_surface_flush(surface);
 }
 
-void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base, BandPool& pool) {
+void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base, util::BandPool& pool) {
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE || pool.threads() < 2) {
         render_cairo(scene, surface, base);

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "scene/band_pool.h"
+#include "util/band_pool.h"
 #include "scene/scene.h"
 
 namespace scene {
@@ -46,6 +46,6 @@ void render_cairo(const Scene& scene, cairo_surface_t* surface, Color base);
 
 // The same as render_cairo, with the frame cut into horizontal bands replayed
 // on `pool`; the pixels are identical to the single-threaded replay.
-void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base, BandPool& pool);
+void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base, util::BandPool& pool);
 
 }  // namespace scene

@@ -43,7 +43,7 @@ util::Result<YuvConverter> YuvConverter::create(const FrameView& frame, unsigned
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     // No frame this size has work for more threads than this.
     threads = std::min(threads, std::max(1u, frame.height / 2 / kMinPairsPerBand));
-    return YuvConverter(frame, std::make_unique<detail::BandPool>(threads - 1));
+    return YuvConverter(frame, std::make_unique<util::BandPool>(threads));
 }
 
 util::Result<Yuv420Planes> YuvConverter::convert() const {
@@ -54,7 +54,7 @@ util::Result<Yuv420Planes> YuvConverter::convert() const {
     out.v.resize((w / 2) * (h / 2));
 
     const std::uint32_t pairs = frame_.height / 2;
-    const std::uint32_t bands = num::clamp(pairs / kMinPairsPerBand, 1u, pool_->workers() + 1);
+    const std::uint32_t bands = num::clamp(pairs / kMinPairsPerBand, 1u, pool_->threads());
     // Each band gets two rows of room to un-premultiply translucent pixels into.
     std::vector<std::uint32_t> scratch;
     if (frame_.layout == PixelLayout::PremultipliedArgb32) scratch.resize(bands * 2 * w);

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "util/result.h"
-#include "yuv/band_pool.h"
+#include "util/band_pool.h"
 #include "yuv/frame_view.h"
 #include "yuv/yuv420_planes.h"
 
@@ -40,11 +40,11 @@ public:
     std::uint32_t height() const { return frame_.height; }
 
 private:
-    YuvConverter(const FrameView& frame, std::unique_ptr<detail::BandPool> pool)
+    YuvConverter(const FrameView& frame, std::unique_ptr<util::BandPool> pool)
         : frame_(frame), pool_(std::move(pool)) {}
 
     FrameView frame_;
-    std::unique_ptr<detail::BandPool> pool_;
+    std::unique_ptr<util::BandPool> pool_;
 };
 
 }  // namespace yuv

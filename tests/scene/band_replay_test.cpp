@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "render_helpers.h"
-#include "scene/band_pool.h"
+#include "util/band_pool.h"
 #include "test_fonts.h"
 
 namespace scene {
@@ -73,7 +73,7 @@ TEST(SceneBands, BandReplayEqualsSingleReplay) {
         render_cairo(s, single.get(), {0.1f, 0.1f, 0.1f, 1});
         for (unsigned threads : {2u, 3u, 8u}) {
             SCOPED_TRACE(::testing::Message() << w << "x" << h << ", " << threads << " threads");
-            BandPool pool(threads);
+            util::BandPool pool(threads);
             ImageSurface banded(w, h);
             render_cairo_bands(s, banded.get(), {0.1f, 0.1f, 0.1f, 1}, pool);
             EXPECT_TRUE(same_pixels(single, banded));
@@ -85,7 +85,7 @@ TEST(SceneBands, MoreThreadsThanRowsAndOneThread) {
     const Scene s = busy_scene(40, 3);
     ImageSurface single(40, 3), banded(40, 3), one(40, 3);
     render_cairo(s, single.get(), Color::white());
-    BandPool many(8), alone(1);
+    util::BandPool many(8), alone(1);
     render_cairo_bands(s, banded.get(), Color::white(), many);
     render_cairo_bands(s, one.get(), Color::white(), alone);
     EXPECT_TRUE(same_pixels(single, banded));
@@ -93,7 +93,7 @@ TEST(SceneBands, MoreThreadsThanRowsAndOneThread) {
 }
 
 TEST(SceneBandPool, RunsEveryJobOnceForEachBatch) {
-    BandPool pool(4);
+    util::BandPool pool(4);
     for (size_t n : {0u, 1u, 7u, 100u}) {
         std::vector<std::atomic<int>> hits(n);
         pool.run(n, [&](size_t i) { hits[i].fetch_add(1); });

@@ -1,9 +1,17 @@
-#include "scene/band_pool.h"
+#include "util/band_pool.h"
 
-namespace scene {
+#include <system_error>
+
+namespace util {
 
 BandPool::BandPool(unsigned threads) {
-    for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
+    for (unsigned i = 1; i < threads; ++i) {
+        try {
+            workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            break;  // the caller's thread still does every job left over
+        }
+    }
 }
 
 BandPool::~BandPool() {
@@ -59,4 +67,4 @@ void BandPool::work() {
     }
 }
 
-}  // namespace scene
+}  // namespace util

@@ -1,5 +1,7 @@
 // A small fixed pool of worker threads that runs one batch of indexed jobs at
-// a time (the bands of a frame). The caller's thread takes part in the batch.
+// a time (the bands of a frame replay or of a colour conversion). The caller's
+// thread takes part in the batch. Long-lived: starting threads for every frame
+// would cost more than the work.
 #pragma once
 
 #include <condition_variable>
@@ -9,11 +11,12 @@
 #include <thread>
 #include <vector>
 
-namespace scene {
+namespace util {
 
 class BandPool {
 public:
     // `threads` counts the caller: a pool of 1 runs everything on the caller.
+    // Fewer threads start when the system refuses more.
     explicit BandPool(unsigned threads);
     ~BandPool();
     BandPool(const BandPool&) = delete;
@@ -38,4 +41,4 @@ private:
     bool stop_ = false;
 };
 
-}  // namespace scene
+}  // namespace util
