@@ -11,6 +11,7 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev libharfbuzz-dev libicu-dev
   libcurl4-openssl-dev libpng-dev woff2
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev xvfb xauth
+  chromium  # the editor page's browser tests
   clang libclang-rt-14-dev
 )
 

@@ -24,6 +24,8 @@ async function buildTests() {
     format: "esm",
     target: "node20",
     logLevel: "warning",
+    // The browser tests drive Chromium through it; it stays a node module.
+    external: ["playwright-core"],
   });
 }
 

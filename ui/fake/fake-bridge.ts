@@ -498,6 +498,11 @@ const transport: Transport = {
   },
 };
 
+// Tests reach the fake through window.__fake: the recorded calls, `emit` to push an
+// event, and the command table to replace an answer. A test that must change the fake
+// before the page boots defines window.__fakeSetup, which runs here first.
+const fake = { calls, emit, library, commands };
 seed();
+(window as unknown as { __fakeSetup?: (f: typeof fake) => void }).__fakeSetup?.(fake);
 window.__sorvelTransport = transport;
-(window as unknown as { __fake: unknown }).__fake = { calls, emit, library };
+(window as unknown as { __fake: unknown }).__fake = fake;

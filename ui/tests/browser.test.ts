@@ -1,0 +1,491 @@
+// The built page (ui/dist-fake) in headless Chromium on the fake back end: each test
+// works the page as a user would and checks what it shows and what it sent.
+// Chromium is the system's (/usr/bin/chromium, or SORVEL_CHROMIUM); without one
+// that starts, the suite is skipped with the reason.
+import { after, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
+import { chromium, type Browser, type Page } from "playwright-core";
+
+const CHROMIUM = process.env.SORVEL_CHROMIUM || "/usr/bin/chromium";
+const PAGE_URL = new URL("../dist-fake/index.html", import.meta.url).href;
+
+interface Call {
+  command: string;
+  args: Record<string, any>;
+}
+
+async function launch(): Promise<Browser | string> {
+  if (!existsSync(CHROMIUM)) return `no Chromium at ${CHROMIUM}`;
+  try {
+    return await chromium.launch({ executablePath: CHROMIUM, headless: true, timeout: 30_000 });
+  } catch (err) {
+    return `Chromium did not start: ${String(err).split("\n")[0]}`;
+  }
+}
+
+const launched = await launch();
+const browser = typeof launched === "string" ? null : launched;
+if (!browser) console.log(`# browser tests skipped: ${launched}`);
+after(() => browser?.close());
+
+/** A fresh page (with its own fake library) booted and showing its project. */
+async function openPage(setup?: string): Promise<Page> {
+  const context = await browser!.newContext({ viewport: { width: 1440, height: 900 } });
+  const page = await context.newPage();
+  page.on("pageerror", (err) => console.log(`# page error: ${err.message}`));
+  if (setup) await page.addInitScript(setup);
+  await page.goto(PAGE_URL);
+  if (!setup) await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
+  return page;
+}
+
+declare global {
+  interface Window {
+    __fake: {
+      calls: Call[];
+      emit(event: string, payload: unknown): void;
+      commands: Record<string, (args: Record<string, any>) => unknown>;
+      library: Map<string, { id: string; title: string }>;
+    };
+  }
+}
+async function recorded(page: Page, command?: string): Promise<Call[]> {
+  const all = await page.evaluate(() => window.__fake.calls);
+  return command ? all.filter((c) => c.command === command) : all;
+}
+
+async function waitForCall(page: Page, command: string, count = 1): Promise<Call[]> {
+  await page.waitForFunction(([name, n]) => window.__fake.calls.filter((c) => c.command === name).length >= (n as number), [command, count] as const);
+  return recorded(page, command);
+}
+
+async function clearCalls(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    window.__fake.calls.length = 0;
+  });
+}
+
+/** The project of the latest save, once it satisfies `ready`. */
+async function waitForSave(page: Page, ready: (project: any) => boolean, timeoutMs = 30_000): Promise<any> {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const last = (await recorded(page, "save_project")).at(-1)?.args.project;
+    if (last && ready(last)) return last;
+    if (Date.now() > until) throw new Error(`no matching save; the last: ${JSON.stringify(last)?.slice(0, 300)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+/** Types a new title and, in the same task, runs `then`: the autosave is surely still waiting. */
+function editTitleThen(page: Page, title: string, then: string): Promise<void> {
+  return page.evaluate(
+    ([t, code]) => {
+      const field = document.getElementById("title") as HTMLInputElement;
+      field.value = t;
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+      new Function(code)();
+    },
+    [title, then] as const,
+  );
+}
+
+function emit(page: Page, event: string, payload: unknown): Promise<void> {
+  return page.evaluate(([e, p]) => window.__fake.emit(e as string, p), [event, payload] as const);
+}
+
+const text = (page: Page, selector: string) => page.locator(selector).textContent();
+const lineTexts = (page: Page) => page.locator("#line-list .ln-text").allTextContents();
+const lineTimes = (page: Page) => page.locator("#line-list .ln-time").allTextContents();
+
+async function isHidden(page: Page, id: string): Promise<boolean> {
+  return page.locator(`#${id}`).evaluate((el) => el.classList.contains("hidden"));
+}
+
+/** Moves the transport's scrub bar as a user would. */
+async function scrubTo(page: Page, frame: number): Promise<void> {
+  await page.locator("#scrub").evaluate((el, f) => {
+    (el as HTMLInputElement).value = String(f);
+    el.dispatchEvent(new Event("input", { bubbles: true }));
+  }, frame);
+}
+
+async function settingRow(page: Page, label: string) {
+  return page.locator("#inspector-body .row").filter({ has: page.locator(".row-label", { hasText: label }) });
+}
+
+/** A short mono WAV, as a user's song file. */
+function wav(seconds: number, rate = 8000): Buffer {
+  const n = seconds * rate;
+  const buf = Buffer.alloc(44 + n * 2);
+  buf.write("RIFF", 0);
+  buf.writeUInt32LE(36 + n * 2, 4);
+  buf.write("WAVEfmt ", 8);
+  buf.writeUInt32LE(16, 16);
+  buf.writeUInt16LE(1, 20);
+  buf.writeUInt16LE(1, 22);
+  buf.writeUInt32LE(rate, 24);
+  buf.writeUInt32LE(rate * 2, 28);
+  buf.writeUInt16LE(2, 32);
+  buf.writeUInt16LE(16, 34);
+  buf.write("data", 36);
+  buf.writeUInt32LE(n * 2, 40);
+  for (let i = 0; i < n; i++) buf.writeInt16LE(Math.round(8000 * Math.sin((2 * Math.PI * 220 * i) / rate)), 44 + i * 2);
+  return buf;
+}
+
+describe("editor page in Chromium", { skip: browser ? false : String(launched), concurrency: true }, () => {
+  test("boots on the latest project and switches from the open dialog, saving a waiting edit first", async () => {
+    const page = await openPage();
+    const boot = (await recorded(page)).map((c) => c.command);
+    assert.deepEqual(boot.slice(0, 4).sort(), ["backdrop_schema", "list_backgrounds", "list_templates", "list_time_visuals"]);
+    assert.deepEqual(boot.slice(4, 6), ["list_projects", "load_project"]);
+    assert.equal(await page.inputValue("#title"), "Midnight Drive");
+    assert.equal((await lineTexts(page)).length, 11);
+    assert.equal(await text(page, "#sync-count"), "8/11 timed");
+
+    await clearCalls(page);
+
+    await page.click("#btn-project-menu");
+    assert.equal(await isHidden(page, "project-dropdown"), false);
+    await page.click('#project-dropdown [data-action="open"]');
+    assert.equal(await isHidden(page, "project-dropdown"), true);
+    assert.equal(await isHidden(page, "open-modal"), false);
+    await page.waitForSelector("#open-list .open-row");
+    const rows = page.locator("#open-list .open-row");
+    assert.equal(await rows.count(), 2);
+    // The open project: badge, no delete; the other: its title as text, markup and all.
+    assert.equal(await rows.nth(0).locator(".badge").textContent(), "Open");
+    assert.equal(await rows.nth(0).locator("button", { hasText: "Delete" }).count(), 0);
+    assert.equal(await rows.nth(1).locator(".open-title").textContent(), "Acoustic Sketch <b>not bold</b>");
+    assert.equal(await page.locator("#open-list b").count(), 0);
+    assert.match((await rows.nth(1).locator(".open-date").textContent()) ?? "", /^Edited /);
+    // The native preview lies above the page, so it hides while the dialog shows.
+    assert.deepEqual((await waitForCall(page, "preview_set_visible")).at(-1)?.args, { visible: false });
+
+    // An edit still waiting for its autosave when the other project is chosen.
+    await editTitleThen(page, "Midnight Drive (demo)", `document.querySelectorAll("#open-list .open-main")[1].click();`);
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value.startsWith("Acoustic"));
+    const saves = await recorded(page, "save_project");
+    assert.deepEqual(saves.map((c) => c.args.project.title), ["Midnight Drive (demo)"]);
+    assert.equal(await isHidden(page, "open-modal"), true);
+    assert.equal(await text(page, "#save-status"), "Saved");
+    assert.equal((await lineTexts(page)).length, 0);
+    const titles = await page.evaluate(() => [...window.__fake.library.values()].map((p) => p.title).sort());
+    assert.deepEqual(titles, ["Acoustic Sketch <b>not bold</b>", "Midnight Drive (demo)"]);
+    await page.context().close();
+  });
+
+  test("pastes lyrics into a new project, times lines by hand and loads a song", async () => {
+    const page = await openPage();
+    await page.click("#btn-project-menu");
+    await page.click('#project-dropdown [data-action="new"]');
+    await waitForCall(page, "new_project");
+    await page.waitForFunction(() => document.querySelectorAll("#line-list .sline").length === 0);
+    // Without a song there is nothing to align to.
+    const alert = new Promise<string>((resolve) =>
+      page.once("dialog", (d) => {
+        resolve(d.message());
+        void d.dismiss();
+      }),
+    );
+    await page.click("#btn-autotime");
+    assert.equal(await alert, "Load audio first.");
+
+    await page.click("#btn-lyrics");
+    assert.equal(await isHidden(page, "lyrics-modal"), false);
+    const lyrics = "[Verse 1]\nFirst <img src=x onerror=window.__xss=1> line\nSecond line\nThird line";
+    await page.fill("#lyrics-text", lyrics);
+    await clearCalls(page);
+    await page.click("#lyrics-import");
+    await page.waitForFunction(() => document.querySelectorAll("#line-list .sline").length === 4);
+    assert.deepEqual((await recorded(page, "parse_lyrics"))[0].args, { text: lyrics });
+    assert.equal(await isHidden(page, "lyrics-modal"), true);
+    assert.deepEqual(await lineTexts(page), ["Verse 1", "First <img src=x onerror=window.__xss=1> line", "Second line", "Third line"]);
+    assert.equal(await page.locator("#line-list img").count(), 0);
+    assert.equal(await page.evaluate(() => (window as unknown as { __xss?: number }).__xss), undefined);
+    assert.ok(await page.locator("#line-list .sline").nth(0).evaluate((el) => el.classList.contains("kind-section")));
+
+    // Stamp two lines at the playhead (the project runs at 30 fps), then nudge one.
+    await page.locator("#line-list .sline").nth(1).click();
+    await scrubTo(page, 45);
+    assert.equal(await text(page, "#time-label"), "0:01.50");
+    await page.keyboard.press("t");
+    assert.ok(await page.locator("#line-list .sline").nth(2).evaluate((el) => el.classList.contains("active")));
+    await scrubTo(page, 90);
+    await page.keyboard.press("T");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("Shift+ArrowLeft");
+    assert.deepEqual(await lineTimes(page), ["—", "0:01.50", "0:02.55", "—"]);
+    assert.equal(await page.locator("#sync-regions .region").count(), 2);
+    assert.equal(await text(page, "#sync-count"), "2/4 timed");
+
+    const saved = await waitForSave(page, (p) => p.lines[2].startSec === 2.55);
+    assert.deepEqual(
+      saved.lines.map((l: { startSec: number | null }) => l.startSec),
+      [null, 1.5, 2.55, null],
+    );
+    await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Saved");
+
+    // Ten quick keystrokes in the title save once, after the wait.
+    await clearCalls(page);
+    await page.evaluate(() => {
+      const field = document.getElementById("title") as HTMLInputElement;
+      field.value = "";
+      for (const c of "Night Ride") {
+        field.value += c;
+        field.dispatchEvent(new Event("input", { bubbles: true }));
+      }
+    });
+    assert.equal((await waitForCall(page, "save_project"))[0].args.project.title, "Night Ride");
+    await page.waitForTimeout(700);
+    assert.equal((await recorded(page, "save_project")).length, 1);
+
+    // Backspace clears the selected line's time.
+    await page.keyboard.press("Backspace");
+    assert.deepEqual(await lineTimes(page), ["—", "0:01.50", "—", "—"]);
+
+    // Loading a song sends its bytes and names it in the audio tab.
+    await clearCalls(page);
+    const song = wav(2);
+    await page.setInputFiles("#audio-file", { name: "tone.wav", mimeType: "audio/wav", buffer: song });
+    const imported = await waitForCall(page, "import_audio_bytes");
+    assert.equal(imported[0].args.name, "tone.wav");
+    assert.equal(imported[0].args.bytes.length, song.length);
+    await page.click('#inspector-tabs [data-tab="audio"]');
+    await page.waitForSelector("#inspector-body .media-name");
+    assert.equal(await page.locator("#inspector-body .media-name").first().textContent(), "♪ tone.wav");
+    await waitForCall(page, "waveform_range");
+    await page.context().close();
+  });
+
+  test("picks components from the grid and changes settings", async () => {
+    const page = await openPage();
+    assert.equal(await text(page, '#inspector-tabs .tab.active'), "Template");
+    assert.equal(await text(page, "#inspector-body .cs-name"), "Karaoke Sweep");
+
+    await page.click("#inspector-body .current-style");
+    await page.waitForSelector("#inspector-body .picker-grid");
+    assert.equal(await page.locator(".pick-card").count(), 8);
+    assert.equal(await text(page, ".picker-count"), "8");
+    assert.equal(await page.locator(".pick-card.active").getAttribute("data-id"), "karaoke-sweep");
+    await waitForCall(page, "render_thumbnail");
+    await clearCalls(page);
+    await page.click('.pick-card[data-id="neon-pulse"]');
+    assert.equal(await page.locator(".pick-card.active").getAttribute("data-id"), "neon-pulse");
+    // The new template re-renders the preview at once.
+    const renders = await waitForCall(page, "preview_render");
+    assert.equal(renders.at(-1)?.args.project.templateId, "neon-pulse");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("#inspector-body .cs-name");
+    assert.equal(await text(page, "#inspector-body .cs-name"), "Neon Pulse");
+
+    const scale = (await settingRow(page, "Font scale")).locator('input[type="range"]');
+    await scale.evaluate((el) => {
+      (el as HTMLInputElement).value = "1.3";
+      el.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    const uppercase = (await settingRow(page, "Uppercase")).locator('input[type="checkbox"]');
+    await uppercase.uncheck();
+    await page.click('#inspector-tabs [data-tab="project"]');
+    await (await settingRow(page, "Frame rate")).locator("select").selectOption("24");
+    assert.equal(await page.locator("#scrub").getAttribute("max"), String(48 * 24 - 1));
+    await (await settingRow(page, "Resolution")).locator("select").selectOption("1080x1920");
+    assert.ok(await page.evaluate(() => document.body.classList.contains("proj-vertical")));
+    assert.equal(await page.locator("#canvas-format .fmt-btn.active").getAttribute("data-size"), "1080x1920");
+
+    const saved = await waitForSave(page, (p) => p.width === 1080);
+    assert.equal(saved.templateId, "neon-pulse");
+    assert.equal(saved.templateConfig.fontScale, 1.3);
+    assert.equal(saved.templateConfig.uppercase, false);
+    assert.equal(saved.templateConfig.accentColor, "#f472b6"); // the new template's defaults
+    assert.deepEqual([saved.fps, saved.width, saved.height], [24, 1080, 1920]);
+    // A canvas change asks for every thumbnail again, portrait-sized.
+    await page.click('#inspector-tabs [data-tab="background"]');
+    const thumbs = await waitForCall(page, "render_thumbnail");
+    assert.deepEqual([thumbs.at(-1)!.args.width, thumbs.at(-1)!.args.height], [180, 320]);
+    await page.context().close();
+  });
+
+  test("exports the song and a line range with progress from the back end's events", async () => {
+    const page = await openPage();
+    // The back end answers at once; the test plays the events.
+    await page.evaluate(() => {
+      window.__fake.commands.export_video_cmd = (args) => args.outPath;
+    });
+    await page.click("#btn-export");
+    const started = await waitForCall(page, "export_video_cmd");
+    assert.deepEqual((await recorded(page, "save-dialog"))[0].args, {
+      title: "Export video to…",
+      defaultPath: "Midnight-Drive.mp4",
+      filters: [{ name: "MP4 video", extensions: ["mp4"] }],
+    });
+    assert.equal(started[0].args.outPath, "/home/you/Videos/Midnight-Drive.mp4");
+    assert.equal(started[0].args.startLineId, null);
+    assert.equal(started[0].args.endLineId, null);
+    assert.equal(started[0].args.project.title, "Midnight Drive");
+    assert.equal(await isHidden(page, "export-panel"), false);
+    assert.equal(await text(page, "#export-label"), "Starting…");
+
+    await emit(page, "render_progress", { done: 50, total: 200 });
+    assert.equal(await text(page, "#export-label"), "Rendering 50/200");
+    assert.equal(await page.locator("#export-fill").evaluate((el) => (el as HTMLElement).style.width), "25%");
+    await emit(page, "render_done", { path: "/home/you/Videos/Midnight-Drive.mp4", encoder: "libx264", frames: 200, muxedAudio: true });
+    assert.equal(await text(page, "#export-label"), "Done (libx264) → /home/you/Videos/Midnight-Drive.mp4");
+    assert.equal(await page.locator("#export-fill").evaluate((el) => (el as HTMLElement).style.width), "100%");
+    await emit(page, "render_error", "disk full");
+    assert.equal(await text(page, "#export-label"), "Export failed: disk full");
+    assert.equal(await isHidden(page, "export-panel"), false);
+
+    // Rows 3 to 7 as the range.
+    const rows = page.locator("#line-list .sline");
+    await rows.nth(2).click();
+    await rows.nth(6).click({ modifiers: ["Shift"] });
+    assert.equal(await text(page, "#range-text"), "Export lines 3–7");
+    assert.equal(await text(page, "#btn-export"), "Export Range");
+    assert.equal(await page.locator("#line-list .sline.in-range").count(), 5);
+    const ids = await page.evaluate(() => [...window.__fake.library.values()].find((p) => p.title === "Midnight Drive"));
+    const lineIds = (ids as unknown as { lines: Array<{ id: string }> }).lines.map((l) => l.id);
+    await clearCalls(page);
+    await page.click("#btn-export");
+    const ranged = await waitForCall(page, "export_video_cmd");
+    const dialog = (await recorded(page, "save-dialog"))[0].args;
+    assert.equal(dialog.title, "Export lines 3–7 to…");
+    assert.equal(dialog.defaultPath, "Midnight-Drive-lines-3-7.mp4");
+    assert.equal(ranged[0].args.startLineId, lineIds[2]);
+    assert.equal(ranged[0].args.endLineId, lineIds[6]);
+    assert.equal(await text(page, "#export-label"), "Starting…");
+    await page.keyboard.press("Escape");
+    assert.equal(await text(page, "#btn-export"), "Export");
+    assert.equal(await isHidden(page, "range-pill"), true);
+    await page.context().close();
+  });
+
+  test("auto-times the lyrics with progress from the alignment events", async () => {
+    const page = await openPage();
+    // The song's bytes reach the page shortly after boot.
+    await waitForCall(page, "read_asset_bytes");
+    await page.waitForTimeout(300);
+    await page.evaluate(() => {
+      window.__fake.commands.align = () =>
+        new Promise((resolve) => {
+          (window as unknown as { __finishAlign: (v: unknown) => void }).__finishAlign = resolve;
+        });
+    });
+    await clearCalls(page);
+    await page.click("#sync-autotime");
+    const aligned = await waitForCall(page, "align");
+    assert.deepEqual(
+      { language: aligned[0].args.language, separate: aligned[0].args.separate, device: aligned[0].args.device },
+      { language: "", separate: true, device: "" },
+    );
+    assert.equal(await isHidden(page, "align-panel"), false);
+    assert.equal(await text(page, "#align-label"), "Starting the alignment engine…");
+    assert.ok(await page.locator("#align-fill").evaluate((el) => el.classList.contains("indeterminate")));
+    assert.match((await text(page, "#align-elapsed")) ?? "", /^0:\d\d$/);
+    const button = page.locator("#btn-autotime");
+    assert.equal(await button.textContent(), "Auto-timing…");
+    assert.ok(await button.isDisabled());
+    assert.ok(await button.evaluate((el) => el.classList.contains("busy")));
+
+    await emit(page, "model_download_progress", { kind: "model_download", stage: "start", model: "large-v3" });
+    assert.equal(await text(page, "#align-label"), "Downloading large-v3 model…");
+    assert.match((await text(page, "#align-note")) ?? "", /^First run only/);
+    await emit(page, "model_download_progress", { kind: "model_download", stage: "done", model: "large-v3" });
+    assert.equal(await text(page, "#align-note"), "");
+    await emit(page, "align_progress", { stage: "align", fraction: 0.5, message: "Aligning words… 50%" });
+    assert.equal(await text(page, "#align-label"), "Aligning words… 50%");
+    assert.equal(await page.locator("#align-fill").evaluate((el) => (el as HTMLElement).style.width), "50%");
+    assert.ok(!(await page.locator("#align-fill").evaluate((el) => el.classList.contains("indeterminate"))));
+    await emit(page, "align_progress", { stage: "separate" });
+    assert.equal(await text(page, "#align-label"), "separate");
+    // One run at a time.
+    await page.click("#sync-autotime");
+    await page.waitForTimeout(50);
+    assert.equal((await recorded(page, "align")).length, 1);
+
+    const lines: Array<{ id: string }> = aligned[0].args.project.lines;
+    await page.evaluate(
+      ([a, b]) => (window as unknown as { __finishAlign: (v: unknown) => void }).__finishAlign({ [a]: 1.23456, [b]: 30 }),
+      [lines[1].id, lines[10].id] as const,
+    );
+    await page.waitForFunction(() => document.getElementById("align-label")?.textContent === "Auto-timed 2 lines");
+    const times = await lineTimes(page);
+    assert.equal(times[1], "0:01.23");
+    assert.equal(times[10], "0:30.00");
+    assert.equal(times[2], "0:04.80"); // lines the answer leaves out keep their times
+    assert.equal(await button.textContent(), "✨ Auto-time");
+    assert.ok(!(await button.isDisabled()));
+    assert.ok(!(await button.evaluate((el) => el.classList.contains("busy"))));
+    const saved = (await waitForCall(page, "save_project"))[0].args.project;
+    assert.equal(saved.lines[1].startSec, 1.235);
+    assert.equal(saved.lines[10].startSec, 30);
+    await page.waitForFunction(() => document.getElementById("align-panel")?.classList.contains("hidden"), undefined, { timeout: 5000 });
+    await page.context().close();
+  });
+
+  test("a legacy import and a saved copy first save the edit still waiting", async () => {
+    const page = await openPage();
+    const firstId = await page.evaluate(() => [...window.__fake.library.values()].find((p) => p.title === "Midnight Drive")!.id);
+    await clearCalls(page);
+    const legacy = { title: "Old <i>song</i>", lines: [{ text: "<b>bold?</b>", kind: "verse", startSec: 1, endSec: null }] };
+    // The file is chosen while the title edit waits for its autosave.
+    await editTitleThen(
+      page,
+      "Midnight Drive v2",
+      `const input = document.getElementById("legacy-file");
+       const files = new DataTransfer();
+       files.items.add(new File([${JSON.stringify(JSON.stringify(legacy))}], "old.json", { type: "application/json" }));
+       input.files = files.files;
+       input.dispatchEvent(new Event("change"));`,
+    );
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Old <i>song</i>");
+    assert.deepEqual(await lineTexts(page), ["<b>bold?</b>"]);
+    assert.equal(await page.locator("#line-list b").count(), 0);
+    // The imported project is saved after the usual wait; the edit went out before it.
+    const imported = await waitForSave(page, (p) => p.title === "Old <i>song</i>");
+    const saves = (await recorded(page, "save_project")).map((c) => [c.args.project.id, c.args.project.title]);
+    assert.deepEqual(saves, [
+      [firstId, "Midnight Drive v2"],
+      [imported.id, "Old <i>song</i>"],
+    ]);
+
+    // Save a copy while an edit waits: the edit is saved, then copied.
+    await clearCalls(page);
+    page.once("dialog", (d) => {
+      assert.equal(d.message(), "Save a copy as:");
+      assert.equal(d.defaultValue(), "Old song, edited copy");
+      void d.accept("Copy A");
+    });
+    await editTitleThen(
+      page,
+      "Old song, edited",
+      `window.dispatchEvent(new KeyboardEvent("keydown", { key: "S", ctrlKey: true, shiftKey: true, cancelable: true }));`,
+    );
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Copy A");
+    const [save, copy, ...rest] = await recorded(page);
+    assert.deepEqual(rest, []);
+    assert.deepEqual([save.command, save.args.project.id, save.args.project.title], ["save_project", imported.id, "Old song, edited"]);
+    assert.deepEqual([copy.command, copy.args.title, copy.args.project.title], ["duplicate_project", "Copy A", "Old song, edited"]);
+    assert.equal(await text(page, "#save-status"), "Saved");
+
+    // Cancelling the prompt sends nothing.
+    await clearCalls(page);
+    page.once("dialog", (d) => void d.dismiss());
+    await page.keyboard.press("Control+Shift+S");
+    await page.waitForTimeout(100);
+    assert.deepEqual(await recorded(page), []);
+    await page.context().close();
+  });
+
+  test("a failed start-up shows the error as text", async () => {
+    const page = await openPage(
+      `window.__fakeSetup = (f) => { f.commands.list_templates = () => { throw "<b>catalogue</b> missing"; }; };`,
+    );
+    await page.waitForSelector("body > pre");
+    assert.equal(await text(page, "body > pre"), "Boot failed: <b>catalogue</b> missing");
+    assert.equal(await page.locator("body b").count(), 0);
+    await page.context().close();
+  });
+});
