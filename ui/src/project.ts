@@ -27,27 +27,52 @@ function setStatus(text: string): void {
   $("save-status").textContent = text;
 }
 
+// Edits counted against what the library has confirmed: an edit whose save failed
+// is still unsaved even though no autosave waits for it.
+let editCount = 0;
+let savedCount = 0;
+
 export function scheduleSave(): void {
+  editCount++;
   setStatus("Saving…");
   if (saveTimer !== null) clearTimeout(saveTimer);
   saveTimer = setTimeout(() => void saveNow(), SAVE_DELAY_MS);
 }
 
-export async function saveNow(): Promise<void> {
+/** Saves the open project at once; a failure shows "Save failed" and is passed on. */
+async function saveOrThrow(): Promise<void> {
   if (saveTimer !== null) clearTimeout(saveTimer);
   saveTimer = null;
+  const upTo = editCount;
   try {
     await invoke("save_project", { project: state.project });
-    setStatus("Saved");
   } catch (err) {
     console.error("save_project failed", err);
     setStatus("Save failed");
+    throw err;
   }
+  savedCount = Math.max(savedCount, upTo);
+  setStatus("Saved");
 }
 
-/** Saves at once when an autosave is still waiting, so replacing the open project loses no edit. */
+export async function saveNow(): Promise<void> {
+  await saveOrThrow().catch(() => undefined);
+}
+
+/**
+ * Saves at once when an edit has not reached the library yet, so replacing the open
+ * project loses nothing; when that save fails the project must not be replaced.
+ */
 export async function flushPendingSave(): Promise<void> {
-  if (saveTimer !== null) await saveNow();
+  if (saveTimer !== null || savedCount < editCount) await saveBeforeReplacing();
+}
+
+async function saveBeforeReplacing(): Promise<void> {
+  try {
+    await saveOrThrow();
+  } catch (err) {
+    throw `the open project could not be saved: ${errorText(err)}`;
+  }
 }
 
 function resetSelection(): void {
@@ -56,7 +81,8 @@ function resetSelection(): void {
 }
 
 export async function switchProject(next: Project): Promise<void> {
-  await saveNow();
+  // A project whose last edits could not be saved stays open (the caller reports why).
+  await saveBeforeReplacing();
   releaseMedia();
   state.project = next;
   resetSelection();
@@ -301,5 +327,5 @@ export function connectProjectHandling(): void {
   connectTitle();
   window.addEventListener("keydown", onKey);
   // Best effort: an edit made in the last moments before the window closes still goes out.
-  window.addEventListener("pagehide", () => void flushPendingSave());
+  window.addEventListener("pagehide", () => void flushPendingSave().catch(() => undefined));
 }

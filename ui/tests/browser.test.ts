@@ -479,6 +479,50 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("a project whose edits cannot be saved is not replaced", async () => {
+    const page = await openPage();
+    await page.evaluate(() => {
+      const fake = window.__fake as typeof window.__fake & { realSave?: unknown };
+      fake.realSave = fake.commands.save_project;
+      fake.commands.save_project = () => {
+        throw "disk full";
+      };
+    });
+    const alerts: string[] = [];
+    page.on("dialog", (d) => {
+      alerts.push(d.message());
+      void d.dismiss();
+    });
+    await editTitleThen(page, "Unsaved title", `document.querySelector('#project-dropdown [data-action="new"]').click();`);
+    await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
+    await waitForCall(page, "new_project");
+    await page.waitForTimeout(100);
+    assert.deepEqual(alerts, ["Project action failed: the open project could not be saved: disk full"]);
+    assert.equal(await page.inputValue("#title"), "Unsaved title");
+    assert.equal((await lineTexts(page)).length, 11);
+
+    // No autosave waits any more, but the edit is still unsaved: a legacy import tries again.
+    const legacy = Buffer.from(JSON.stringify({ title: "Old", lines: [] }));
+    await page.setInputFiles("#legacy-file", { name: "old.json", mimeType: "application/json", buffer: legacy });
+    await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
+    await waitForCall(page, "save_project", 2);
+    await page.waitForTimeout(100);
+    assert.equal(alerts[1], "Legacy import failed: the open project could not be saved: disk full");
+    assert.equal(await page.inputValue("#title"), "Unsaved title");
+
+    // Once saving works again the import goes ahead, after the edit is in the library.
+    await page.evaluate(() => {
+      const fake = window.__fake as typeof window.__fake & { realSave?: (args: Record<string, any>) => unknown };
+      fake.commands.save_project = fake.realSave!;
+    });
+    await page.setInputFiles("#legacy-file", { name: "old.json", mimeType: "application/json", buffer: legacy });
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Old");
+    const titles = await page.evaluate(() => [...window.__fake.library.values()].map((p) => p.title));
+    assert.ok(titles.includes("Unsaved title"), titles.join("|"));
+    assert.equal(alerts.length, 2);
+    await page.context().close();
+  });
+
   test("a failed start-up shows the error as text", async () => {
     const page = await openPage(
       `window.__fakeSetup = (f) => { f.commands.list_templates = () => { throw "<b>catalogue</b> missing"; }; };`,
