@@ -124,6 +124,9 @@ export async function startAutoTime(): Promise<void> {
       refreshLines();
       rerender();
       scheduleSave();
+    } else {
+      // Another project was opened meanwhile: the times still belong in the aligned one.
+      invoke("save_project", { project }).catch((err) => console.error("save_project failed", err));
     }
     setTimeout(() => {
       if (!aligning) show($("align-panel"), false);

@@ -425,6 +425,33 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("times from an alignment that ends after a switch are saved into the aligned project", async () => {
+    const page = await openPage();
+    await waitForCall(page, "read_asset_bytes");
+    await page.waitForTimeout(300);
+    await page.evaluate(() => {
+      window.__fake.commands.align = () =>
+        new Promise((resolve) => {
+          (window as unknown as { __finishAlign: (v: unknown) => void }).__finishAlign = resolve;
+        });
+    });
+    await page.click("#btn-autotime");
+    const aligned = (await waitForCall(page, "align"))[0].args.project;
+    await page.click("#btn-project-menu");
+    await page.click('#project-dropdown [data-action="new"]');
+    await page.waitForFunction(() => document.querySelectorAll("#line-list .sline").length === 0);
+    await clearCalls(page);
+    await page.evaluate(
+      (id) => (window as unknown as { __finishAlign: (v: unknown) => void }).__finishAlign({ [id]: 2.5 }),
+      aligned.lines[1].id,
+    );
+    const saved = (await waitForCall(page, "save_project"))[0].args.project;
+    assert.equal(saved.id, aligned.id);
+    assert.equal(saved.lines[1].startSec, 2.5);
+    assert.equal((await lineTexts(page)).length, 0); // the open project is untouched
+    await page.context().close();
+  });
+
   test("a legacy import and a saved copy first save the edit still waiting", async () => {
     const page = await openPage();
     const firstId = await page.evaluate(() => [...window.__fake.library.values()].find((p) => p.title === "Midnight Drive")!.id);
