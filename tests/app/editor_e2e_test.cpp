@@ -21,6 +21,12 @@ bool have(const char* program) {
 std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
+#if defined(__SANITIZE_ADDRESS__)
+    // WebKit's JavaScript engine, built without RTTI, calls this program's
+    // instrumented copy of a libstdc++ shared_ptr helper; the vptr check then
+    // stops the window mid-run. The sanitized program is covered by the other tests.
+    GTEST_SKIP() << "the windowed program does not run under the sanitizers (UBSan vptr check inside WebKit)";
+#endif
     if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     if (!have("ffmpeg") || !have("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
     test_support::TempDir dir;
