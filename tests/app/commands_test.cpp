@@ -172,8 +172,14 @@ TEST_F(Commands, AssetIdsNeverLeaveTheAssetsFolder) {
     for (const char* id : {"../secret.txt", "/etc/passwd", "a/../../secret.txt", "", ".."}) {
         EXPECT_FALSE(call("read_asset_bytes", {{"assetId", id}})) << id;
         EXPECT_FALSE(call("waveform", {{"assetId", id}, {"buckets", 4}})) << id;
+        EXPECT_FALSE(call("waveform_range", {{"assetId", id}, {"startSec", 0}, {"endSec", 1}, {"buckets", 4}})) << id;
     }
     EXPECT_FALSE(call("read_asset_bytes", {{"assetId", "missing.mp3"}}));
+    // A project's own ids go through the same check.
+    json p = ok("new_project");
+    p["audio"] = {{"name", "a"}, {"assetId", "../secret.txt"}, {"durationSec", 1.0}};
+    p["lines"] = json::array({{{"id", "l1"}, {"text", "Hi"}, {"kind", "verse"}}});
+    EXPECT_EQ(err("align", {{"project", p}}), "audio asset is missing on disk");
 }
 
 TEST_F(Commands, BackdropImageImportKeepsTheWrittenFile) {
