@@ -8,6 +8,15 @@ file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 file(GLOB APP_HOST_SOURCES CONFIGURE_DEPENDS src/app/host/*.cpp)
 
 add_library(sorvel_app STATIC ${APP_SOURCES})
+
+# The publisher's release server and updater signing key (a minisign public
+# key, 152 Base64 characters): settings, so a release build sets its own.
+set(SORVEL_UPDATE_ENDPOINT "https://releases.sorvel.app/sorvel/{{target}}/{{arch}}/{{current_version}}"
+    CACHE STRING "Update check endpoint template")
+set(SORVEL_UPDATE_PUBKEY "RWRTT1JWRUwtVVBEQVRFLUtFWS1QTEFDRUhPTERFUi0wMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMA=="
+    CACHE STRING "Updater minisign public key")
+set_source_files_properties(src/app/config.cpp PROPERTIES COMPILE_DEFINITIONS
+  "SORVEL_UPDATE_ENDPOINT=\"${SORVEL_UPDATE_ENDPOINT}\";SORVEL_UPDATE_PUBKEY=\"${SORVEL_UPDATE_PUBKEY}\"")
 target_link_libraries(sorvel_app PUBLIC sorvel_core PkgConfig::APP_BROTLI)
 
 add_library(sorvel_app_host STATIC ${APP_HOST_SOURCES})

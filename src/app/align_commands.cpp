@@ -23,7 +23,9 @@ std::map<std::string, double> pin_sections(const std::vector<model::LyricLine>& 
 
 align::AppHandle align_handle(Host& host) {
     align::AppHandle handle;
-    handle.data_dir = [&host] { return host.data_dir(); };
+    // Copied into the service's reader threads, which may outlive the command:
+    // nothing here refers back to the host.
+    handle.data_dir = [dir = host.data_dir()] { return dir; };
     handle.resource_dir = host.resource_dir();
     handle.emit = [sink = host.event_sink()](const std::string& name, const nlohmann::json& payload) {
         sink(name, payload.dump());

@@ -5,8 +5,9 @@
 namespace app::config {
 namespace {
 
-// The publisher's release server and signing key are settings of this
-// configuration, not code.
+// Everything but the updater, whose release endpoint and signing key are the
+// publisher's: they come from the build settings SORVEL_UPDATE_ENDPOINT and
+// SORVEL_UPDATE_PUBKEY (cmake/app.cmake), never from code.
 constexpr std::string_view kJson = R"({
   "productName": "Sorvel",
   "version": "0.1.0",
@@ -15,12 +16,6 @@ constexpr std::string_view kJson = R"({
     "windows": [{"label": "main", "title": "Sorvel", "width": 1280, "height": 800, "url": "index.html"}],
     "withGlobalBridge": true,
     "security": {"csp": "default-src 'self' sorvel:; img-src 'self' sorvel: data: blob:; media-src 'self' sorvel: data: blob:; font-src 'self' sorvel: data:; style-src 'self' sorvel: 'unsafe-inline'; script-src 'self' sorvel:; connect-src 'self' sorvel:; object-src 'none'; base-uri 'none'"}
-  },
-  "plugins": {
-    "updater": {
-      "endpoints": ["https://releases.sorvel.app/sorvel/{{target}}/{{arch}}/{{current_version}}"],
-      "pubkey": "RWRTT1JWRUwtVVBEQVRFLUtFWS1QTEFDRUhPTERFUi0wMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMA=="
-    }
   },
   "bundle": {
     "category": "Video",
@@ -31,13 +26,20 @@ constexpr std::string_view kJson = R"({
 })";
 
 const nlohmann::json& parsed() {
-    static const nlohmann::json j = nlohmann::json::parse(kJson);
+    static const nlohmann::json j = [] {
+        auto config = nlohmann::json::parse(kJson);
+        config["plugins"]["updater"] = {{"endpoints", nlohmann::json::array({SORVEL_UPDATE_ENDPOINT})}, {"pubkey", SORVEL_UPDATE_PUBKEY}};
+        return config;
+    }();
     return j;
 }
 
 }  // namespace
 
-std::string_view json_text() { return kJson; }
+std::string_view json_text() {
+    static const std::string text = parsed().dump(2);
+    return text;
+}
 
 std::string_view update_endpoint() {
     static const std::string s = parsed()["plugins"]["updater"]["endpoints"][0].get<std::string>();

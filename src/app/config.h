@@ -1,5 +1,6 @@
 // The embedded application configuration: the values the program and its
-// host rely on. One JSON text, built in; nothing is read from a settings file.
+// host rely on. One JSON text, built in; nothing is read from a settings file
+// at run time. The updater's endpoint and public key are build settings.
 #pragma once
 
 #include <string_view>
@@ -18,6 +19,7 @@ inline constexpr std::string_view kWindowPage = "index.html";
 std::string_view json_text();
 
 // The updater's endpoint template and minisign public key, as configured.
+// Nothing uses the key yet: the update check downloads and installs nothing.
 std::string_view update_endpoint();
 std::string_view update_public_key();
 

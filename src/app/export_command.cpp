@@ -133,6 +133,8 @@ Reply export_video_cmd(Ctx& ctx, const Args& args) {
         }
       } catch (const std::exception& e) {
         emit("render_error", json_string(e.what()));
+      } catch (...) {
+        emit("render_error", json_string("export failed"));
       }
     });
     return answer;

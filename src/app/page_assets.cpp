@@ -20,6 +20,17 @@ std::string_view mime_for(std::string_view path) {
     return "application/octet-stream";
 }
 
+bool is_page_uri(const char* uri) {
+    if (!uri) return false;
+    const std::string_view text(uri);
+    if (text.size() < kPageScheme.size() + 3 || text.substr(kPageScheme.size(), 3) != "://") return false;
+    for (std::size_t i = 0; i < kPageScheme.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != kPageScheme[i]) return false;
+    }
+    return true;
+}
+
 std::vector<PageAsset> page_assets() {
     std::vector<PageAsset> out;
     for (const auto& f : util::embedded_set("page")) {

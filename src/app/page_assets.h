@@ -19,6 +19,13 @@ struct PageAsset {
     std::span<const std::uint8_t> brotli;   // the stored (compressed) bytes
 };
 
+// The scheme the page is served under; only documents of it may use the
+// bridge or be navigated to inside the window.
+inline constexpr std::string_view kPageScheme = "sorvel";
+
+// Whether `uri` is a document of the page's own scheme (none is not).
+bool is_page_uri(const char* uri);
+
 std::vector<PageAsset> page_assets();
 
 // The asset at a request path ("/" is the index; query and fragment ignored).

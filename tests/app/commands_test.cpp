@@ -53,6 +53,19 @@ TEST(CommandTable, HoldsTheThirtyTwoCommands) {
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 32u);
 }
 
+TEST(CommandTable, LongCommandsRunOffTheMainThread) {
+    // Each can take seconds to minutes (a whole-file decode, the service's
+    // start-up wait, the network, a render): on the main thread the window
+    // would freeze meanwhile.
+    for (const char* name : {"waveform", "waveform_range", "align", "align_service_health", "check_for_update",
+                             "import_backdrop_bytes", "import_backdrop_image_bytes", "render_thumbnail",
+                             "thumbnail_preview", "export_thumbnail_cmd"}) {
+        const auto* cmd = app::find_command(name);
+        ASSERT_NE(cmd, nullptr) << name;
+        EXPECT_EQ(cmd->runs, app::Runs::Task) << name;
+    }
+}
+
 TEST_F(Commands, UnknownCommandIsNotFound) {
     EXPECT_EQ(err("open_sesame"), "Command open_sesame not found");
 }
@@ -159,8 +172,14 @@ TEST_F(Commands, AssetIdsNeverLeaveTheAssetsFolder) {
     for (const char* id : {"../secret.txt", "/etc/passwd", "a/../../secret.txt", "", ".."}) {
         EXPECT_FALSE(call("read_asset_bytes", {{"assetId", id}})) << id;
         EXPECT_FALSE(call("waveform", {{"assetId", id}, {"buckets", 4}})) << id;
+        EXPECT_FALSE(call("waveform_range", {{"assetId", id}, {"startSec", 0}, {"endSec", 1}, {"buckets", 4}})) << id;
     }
     EXPECT_FALSE(call("read_asset_bytes", {{"assetId", "missing.mp3"}}));
+    // A project's own ids go through the same check.
+    json p = ok("new_project");
+    p["audio"] = {{"name", "a"}, {"assetId", "../secret.txt"}, {"durationSec", 1.0}};
+    p["lines"] = json::array({{{"id", "l1"}, {"text", "Hi"}, {"kind", "verse"}}});
+    EXPECT_EQ(err("align", {{"project", p}}), "audio asset is missing on disk");
 }
 
 TEST_F(Commands, BackdropImageImportKeepsTheWrittenFile) {
@@ -218,6 +237,50 @@ TEST_F(Commands, WaveformRangeDecodesOnceAndCutsTheRange) {
     ASSERT_EQ(beyond.size(), 2u);
     EXPECT_GT(beyond[1].get<double>(), 0.05) << "the range is cut at the last sample";
     EXPECT_FALSE(call("waveform", {{"assetId", id}, {"buckets", 4}})) << "waveform always decodes the file";
+}
+
+TEST_F(Commands, EachExportEndsWithOneTerminalEventBeforeTheDispatcherGoes) {
+    // A real audio file just outside the assets folder: an id that reaches it
+    // must count as missing, so the export carries no audio.
+    const auto outside = dir.path() / "store" / "outside.wav";
+    ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=1 " + outside.string()).c_str()), 0);
+    json p = ok("new_project");
+    p["title"] = "Tiny";
+    p["width"] = 64;
+    p["height"] = 36;
+    p["fps"] = 10;
+    p["audio"] = {{"name", "a"}, {"assetId", "../outside.wav"}, {"durationSec", 1.0}};
+    p["lines"] = json::array({{{"id", "l1"}, {"text", "Hi"}, {"kind", "verse"}, {"startSec", 0}}});
+    const auto good = dir.path() / "tiny.mp4";
+    const auto bad = dir.path() / "no-such-folder" / "tiny.mp4";
+    {
+        app::Dispatcher d(state, host);
+        auto started = d.call("export_video_cmd", {{"project", p}, {"outPath", "  " + good.string() + " "}});
+        ASSERT_TRUE(started) << started.error();
+        EXPECT_EQ(*started, json(good.string()).dump()) << "the trimmed path answers at once";
+        EXPECT_TRUE(d.call("export_video_cmd", {{"project", p}, {"outPath", bad.string()}}));
+        EXPECT_EQ(d.call("export_video_cmd", {{"project", p}, {"endLineId", "zz"}}).error(),
+                  "export range: lyric line zz not found");
+    }  // gone only once both workers have ended
+    int done = 0, failed = 0;
+    for (const auto& [name, payload] : host.events()) {
+        if (name == "render_done") {
+            ++done;
+            const auto outcome = json::parse(payload);
+            EXPECT_EQ(outcome["path"], good.string());
+            EXPECT_EQ(outcome["muxedAudio"], false) << "the id outside the library is not followed";
+            EXPECT_GT(outcome["frames"].get<int>(), 0);
+        } else if (name == "render_error") {
+            ++failed;
+            EXPECT_FALSE(json::parse(payload).get<std::string>().empty());
+        } else {
+            EXPECT_EQ(name, "render_progress");
+        }
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(std::filesystem::exists(good));
+    EXPECT_FALSE(std::filesystem::exists(bad));
 }
 
 }  // namespace

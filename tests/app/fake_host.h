@@ -60,7 +60,8 @@ public:
 
     ViewLog view;
     int views_made = 0;
-    std::string endpoint = "http://127.0.0.1:9/sorvel/{{target}}/{{arch}}/{{current_version}}";
+    // Tests of the update check point it at a server of their own.
+    std::string endpoint;
 
 private:
     std::filesystem::path data_;

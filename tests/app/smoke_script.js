@@ -1,6 +1,7 @@
 // Driven by window_smoke_test.cpp inside the real window: one command through
-// the bridge, the preview attached over the page, and an export whose events
-// reach the page. Each step prints a "SMOKE" line on the console.
+// the bridge, the page's content-security policy, the preview attached over
+// the page, and an export whose events reach the page. Each step prints a
+// "SMOKE" line on the console.
 (async () => {
   const post = (cmd, args) =>
     window.webkit.messageHandlers.sorvel.postMessage(JSON.stringify({ cmd, args }));
@@ -11,6 +12,27 @@
   };
   const fonts = JSON.parse(await post("font_options", {}));
   console.log("SMOKE reply font_options " + fonts.length);
+  // The content-security policy: a remote image and an inline script are
+  // refused, a data: image loads.
+  const refused = [];
+  document.addEventListener("securitypolicyviolation", (e) => refused.push(e.violatedDirective));
+  const image = (src) =>
+    new Promise((resolve) => {
+      const img = new Image();
+      img.onload = () => resolve("loaded");
+      img.onerror = () => resolve("failed");
+      img.src = src;
+    });
+  const dataImage = await image(
+    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=="
+  );
+  await image("https://example.invalid/x.png");
+  const inline = document.createElement("script");
+  inline.textContent = "window.__smokeInline = true;";
+  document.body.appendChild(inline);
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  console.log("SMOKE csp data-image " + dataImage + " inline-ran " + (window.__smokeInline === true) +
+    " refused " + refused.map((d) => d.split(" ")[0]).sort().join(","));
   try {
     await post("load_project", { id: 5 });
   } catch (e) {

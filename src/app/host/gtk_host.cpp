@@ -55,7 +55,7 @@ void answer(WebKitScriptMessageReply* reply, JSCContext*, const Reply& result) {
 
 bool from_page(WebKitWebView* view) {
     const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
-    return uri && g_str_has_prefix(uri, "sorvel://");
+    return is_page_uri(uri);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void GtkHost::create_window() {
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-    webkit_settings_set_enable_developer_extras(settings, getenv("SORVEL_DEVTOOLS") != nullptr);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
     // Test hook: the end-to-end test drives the real bridge from a script of
     // its own, evaluated once the page has loaded, and reads the page's
@@ -313,7 +313,7 @@ gboolean GtkHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisio
     auto* self = static_cast<GtkHost*>(data);
     auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && g_str_has_prefix(uri, "sorvel://")) return FALSE;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_page_uri(uri)) return FALSE;
     // Everything else leaves the editor: web links open in the user's browser.
     if (uri && (g_str_has_prefix(uri, "https://") || g_str_has_prefix(uri, "http://")))
         gtk_show_uri_on_window(self->window_, uri, GDK_CURRENT_TIME, nullptr);

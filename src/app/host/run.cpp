@@ -26,8 +26,10 @@ int run(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     gtk_init(&argc, &argv);
 
-    AppState state;
+    // The host outlives the state: the alignment service's reader threads,
+    // the last threads to end, push their events through it.
     host::GtkHost gtk;
+    AppState state;
     gtk.create_window();
     if (auto ok = startup_hook(state, gtk); !ok) {
         std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
@@ -44,6 +46,8 @@ int run(int argc, char** argv) {
         if (auto cache = state.composition.lock()) (*cache)->get().reset();
         state.align.stop();
     }
+    // A queued alignment may have started the service again meanwhile.
+    state.align.stop();
     return 0;
 }
 
