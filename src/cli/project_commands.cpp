@@ -1,6 +1,5 @@
 // project new | list | show | update
 #include <chrono>
-#include <system_error>
 #include <variant>
 
 #include "cli/dispatch.h"
@@ -18,12 +17,6 @@ std::int64_t now_ms() {
                   std::chrono::system_clock::now().time_since_epoch())
                   .count();
     return ms < 0 ? 0 : static_cast<std::int64_t>(ms);
-}
-
-bool metadata_readable(const std::string& path) {
-    std::error_code ec;
-    (void)std::filesystem::status(path, ec);
-    return !ec;
 }
 
 util::Result<void> save(store::Store& store, const model::Project& project) {
@@ -85,11 +78,7 @@ util::Result<void> project_update(const ProjectUpdateArgs& a, Io io) {
         project.bpm = bpm;
     }
     if (a.title) project.title = *a.title;
-    if (a.resolution) {
-        auto [w, h] = TRY(resolution_preset(*a.resolution));
-        project.width = w;
-        project.height = h;
-    }
+    TRY_VOID(apply_resolution(project, a.resolution));
     TRY_VOID(save(store, project));
     io.out << "updated " << project.id << "\n";
     return {};
