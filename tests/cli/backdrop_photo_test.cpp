@@ -80,6 +80,20 @@ TEST_F(BackdropPhotos, SearchListsHitsWithTheOrientationOfTheCanvas) {
                                "/search/photos?query=d&per_page=8&content_filter=high&orientation=landscape",
                            }));
 
+    // Near-square canvases: within 5% of square asks for squarish photos.
+    auto canvas = [&](std::uint32_t w, std::uint32_t h) {
+        auto p = cli_test::stored(square);
+        p.width = w;
+        p.height = h;
+        auto store = cli::open_store();
+        EXPECT_TRUE(store && store->save_project(p));
+        EXPECT_TRUE(run(cli::BackdropSearchArgs{"e", std::nullopt, square, 8, false}).ok);
+        return requested().back();
+    };
+    EXPECT_NE(canvas(1000, 960).find("&orientation=squarish"), std::string::npos);
+    EXPECT_NE(canvas(1000, 950).find("&orientation=landscape"), std::string::npos);
+    EXPECT_NE(canvas(0, 1080).find("&orientation=landscape"), std::string::npos);
+
     auto bad = run(cli::BackdropSearchArgs{"x", "Portrait", std::nullopt, 8, false});
     EXPECT_EQ(bad.error, "unknown --orientation `Portrait` (valid: landscape, portrait, squarish, any)");
     auto missing = run(cli::BackdropSearchArgs{"x", std::nullopt, "no-such-project", 8, false});
