@@ -79,8 +79,7 @@ util::Result<void> align_cmd(const AlignArgs& args, Io io) {
             ++aligned;
         }
     }
-    auto saved = store.save_project(project);
-    if (!saved) return util::fail(saved.error().message());
+    TRY_VOID(save_project(store, project));
     io.out << "aligned " << aligned << "/" << project.lines.size() << " lines; project saved\n";
     return {};
 }

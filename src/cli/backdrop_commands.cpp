@@ -55,12 +55,6 @@ std::string orientation_of(std::uint32_t width, std::uint32_t height) {
     return r >= 1.0f ? "landscape" : "portrait";
 }
 
-util::Result<void> save(store::Store& store, const model::Project& project) {
-    auto saved = store.save_project(project);
-    if (!saved) return util::fail(saved.error().message());
-    return {};
-}
-
 util::Result<std::string> access_key() {
     const auto data_dir = TRY(app_data_dir());
     return unsplash::access_key(data_dir);
@@ -79,7 +73,7 @@ util::Result<void> backdrop_set(const BackdropSetArgs& a, Io io) {
            << ")\n";
     project.background_video = std::move(*meta);
     if (config) project.background_video_config = std::move(*config);
-    TRY_VOID(save(store, project));
+    TRY_VOID(save_project(store, project));
     io.out << "set backdrop on " << a.project << "\n";
     return {};
 }
@@ -137,7 +131,7 @@ util::Result<void> backdrop_fetch(const BackdropFetchArgs& a, Io io, const unspl
 
     project.background_video = std::move(*meta);
     if (config) project.background_video_config = std::move(*config);
-    TRY_VOID(save(store, project));
+    TRY_VOID(save_project(store, project));
     io.out << "set backdrop on " << a.project << "\n"
            << "attribution: Photo by " << photo.author << " on Unsplash \u2014 " << photo.page_url << "\n";
     return {};
@@ -150,7 +144,7 @@ util::Result<void> backdrop_config(const BackdropConfigArgs& a, Io io) {
     if (!project.background_video)
         return util::fail("project has no backdrop \u2014 set one first (`backdrop set`/`fetch`)");
     project.background_video_config = std::move(*config);
-    TRY_VOID(save(store, project));
+    TRY_VOID(save_project(store, project));
     io.out << "updated backdrop config on " << a.project << "\n";
     return {};
 }
@@ -161,7 +155,7 @@ util::Result<void> backdrop_clear(const BackdropClearArgs& a, Io io) {
     auto project = TRY(load_project(store, a.project));
     if (!project.background_video) io.out << "(project had no backdrop)\n";
     project.background_video.reset();
-    TRY_VOID(save(store, project));
+    TRY_VOID(save_project(store, project));
     io.out << "cleared backdrop on " << a.project << "\n";
     return {};
 }

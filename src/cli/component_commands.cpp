@@ -109,8 +109,7 @@ util::Result<void> set_cmd(const SetArgs& a, Io io) {
     auto project = TRY(load_project(store, a.project));
     project.*(f->id_member) = a.id;
     project.*(f->config_member) = std::move(*checked);
-    auto saved = store.save_project(project);
-    if (!saved) return util::fail(saved.error().message());
+    TRY_VOID(save_project(store, project));
     io.out << "set " << kind << " = " << a.id << " on " << a.project << "\n";
     return {};
 }

@@ -19,12 +19,6 @@ std::int64_t now_ms() {
     return ms < 0 ? 0 : static_cast<std::int64_t>(ms);
 }
 
-util::Result<void> save(store::Store& store, const model::Project& project) {
-    auto saved = store.save_project(project);
-    if (!saved) return util::fail(saved.error().message());
-    return {};
-}
-
 util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
     auto store = TRY(open_store());
     auto project = model::Project::empty(model::uid());
@@ -38,7 +32,7 @@ util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
         io.out << "imported audio: " << audio->name << " (" << num::fixed(audio->duration_sec, 1) << "s)\n";
         project.audio = std::move(*audio);
     }
-    TRY_VOID(save(store, project));
+    TRY_VOID(save_project(store, project));
     if (a.json)
         io.out << to_json(project) << "\n";
     else
@@ -79,7 +73,7 @@ util::Result<void> project_update(const ProjectUpdateArgs& a, Io io) {
     }
     if (a.title) project.title = *a.title;
     TRY_VOID(apply_resolution(project, a.resolution));
-    TRY_VOID(save(store, project));
+    TRY_VOID(save_project(store, project));
     io.out << "updated " << project.id << "\n";
     return {};
 }

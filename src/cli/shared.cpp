@@ -93,6 +93,12 @@ util::Result<model::Project> load_project(store::Store& store, std::string_view 
     return std::move(**found);
 }
 
+util::Result<void> save_project(store::Store& store, const model::Project& project) {
+    auto saved = store.save_project(project);
+    if (!saved) return util::fail(saved.error().message());
+    return {};
+}
+
 util::Result<std::string_view> parse_kind(std::string_view typed) {
     for (const auto& k : kind_spellings)
         if (k.typed == typed) return k.canonical;

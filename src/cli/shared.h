@@ -40,6 +40,9 @@ util::Result<store::Store> open_store();
 // The project with this id, or "project {} not found (...)".
 util::Result<model::Project> load_project(store::Store& store, std::string_view id);
 
+// The command's one save of the project; errors: the store's outermost message.
+util::Result<void> save_project(store::Store& store, const model::Project& project);
+
 // "template", "background" or "timevisual" for any accepted spelling.
 util::Result<std::string_view> parse_kind(std::string_view typed);
 
