@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "align/app_handle.h"
+#include "align/pin_sections.h"
 #include "app/host.h"
 #include "model/records.h"
 
 namespace app {
 
-// Gives each section line the start of the nearest timed sung line after it;
-// section lines after the last timed sung line get nothing. Sung entries are
-// never changed.
-std::map<std::string, double> pin_sections(const std::vector<model::LyricLine>& lines,
-                                           std::map<std::string, double> starts);
+using align::pin_sections;
 
 // The alignment client's view of the host: folders and events to the page.
 align::AppHandle align_handle(Host& host);

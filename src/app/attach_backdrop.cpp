@@ -6,6 +6,7 @@
 #include "backdrop/decoder.h"
 #include "backdrop/player.h"
 #include "backdrop/still.h"
+#include "backdrop/still_render_source.h"
 
 namespace app {
 tl::expected<std::optional<std::filesystem::path>, std::string> backdrop_file(AppState& state,
@@ -27,11 +28,9 @@ tl::expected<void, std::string> attach_backdrop(engine::Composition& comp, const
     const bool image = project.background_video && project.background_video->kind == model::BackdropKind::Image;
     auto config = backdrop::resolve_config(project.background_video_config);
     auto open = [&]() -> util::Result<backdrop::BackdropSource> {
-        if (image) return backdrop::BackdropSource(TRY(backdrop::StaticBackdrop::open(path, box_width, box_height)));
-        if (mode == BackdropOpen::Preview)
+        if (!image && mode == BackdropOpen::Preview)
             return backdrop::BackdropSource(TRY(backdrop::BackdropPlayer::open(path, box_width, box_height)));
-        return backdrop::BackdropSource(
-            TRY(backdrop::BackdropDecoder::open_sized(path, box_width, box_height, false, false)));
+        return backdrop::open_still_render_source(path, image, box_width, box_height);
     };
     auto source = open();
     if (!source) return tl::unexpected(source.error().message());

@@ -7,7 +7,6 @@
 #include "cli/dispatch.h"
 #include "cli/shared.h"
 #include "component/registry.h"
-#include "json/reader.h"
 #include "json/writer.h"
 
 namespace cli {
@@ -100,25 +99,17 @@ util::Result<void> set_cmd(const SetArgs& a, Io io) {
     if (!info) return util::fail("no " + kind + " with id `" + a.id + "` (see `components list`)");
 
     nlohmann::json requested = nlohmann::json::object();
-    if (a.config) {
-        auto parsed = json::parse(*a.config);
-        if (!parsed) return util::fail("--config is not valid JSON: " + parsed.error().message());
-        requested = std::move(*parsed);
-    }
+    if (a.config) requested = TRY(parse_config_json(*a.config));
     auto checked = info->schema.validate(requested);
-    if (!checked) {
-        std::string text = "invalid config for " + kind + " `" + a.id + "`:\n";
-        for (const auto& problem : checked.error()) text += "  - " + problem + "\n";
-        text += "(see `sorvel cli components show " + kind + " " + a.id + "` for the schema)";
-        return util::fail(text);
-    }
+    if (!checked)
+        return util::fail(problem_list("invalid config for " + kind + " `" + a.id + "`:", checked.error(),
+                                       "(see `sorvel cli components show " + kind + " " + a.id + "` for the schema)"));
 
     auto store = TRY(open_store());
     auto project = TRY(load_project(store, a.project));
     project.*(f->id_member) = a.id;
     project.*(f->config_member) = std::move(*checked);
-    auto saved = store.save_project(project);
-    if (!saved) return util::fail(saved.error().message());
+    TRY_VOID(save_project(store, project));
     io.out << "set " << kind << " = " << a.id << " on " << a.project << "\n";
     return {};
 }

@@ -8,6 +8,10 @@
 #include "cli/args.h"
 #include "util/result.h"
 
+namespace unsplash {
+class Client;
+}
+
 namespace cli {
 
 // The streams a handler uses: standard input (lyrics import) and standard output.
@@ -26,6 +30,8 @@ util::Result<void> lyrics_cmd(const LyricsCmd& cmd, Io io);
 util::Result<void> components_cmd(const ComponentsCmd& cmd, Io io);
 util::Result<void> set_cmd(const SetArgs& args, Io io);
 util::Result<void> backdrop_cmd(const BackdropCmd& cmd, Io io);
+// The same against another photo service (tests point it at a fake).
+util::Result<void> backdrop_cmd(const BackdropCmd& cmd, Io io, const unsplash::Client& photos);
 util::Result<void> align_cmd(const AlignArgs& args, Io io);
 util::Result<void> render_frame_cmd(const RenderFrameArgs& args, Io io);
 util::Result<void> thumbnail_cmd(const ThumbnailArgs& args, Io io);

@@ -1,11 +1,8 @@
 // `sorvel cli export`: the whole song, or a clip between two lyric lines, as an
 // MP4, printing one progress line per whole percent.
-#include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <system_error>
 
 #include "cli/dispatch.h"
 #include "cli/shared.h"
@@ -14,47 +11,26 @@
 #include "util/numeric.h"
 
 namespace cli {
-namespace {
-
-// The asset's path when the project names one and it is there on disk; a
-// missing source is left out of the export rather than failing it.
-std::optional<std::filesystem::path> existing_asset(store::Store& store, const std::string& asset_id) {
-    auto path = store.asset_path(asset_id);
-    if (!path) return std::nullopt;
-    std::error_code ec;
-    if (!std::filesystem::exists(*path, ec) || ec) return std::nullopt;
-    return *path;
-}
-
-std::string seconds2(std::uint32_t frame, std::uint32_t fps) {
-    return num::fixed(frame / static_cast<double>(num::max(fps, 1u)), 2);
-}
-
-}  // namespace
 
 util::Result<void> export_cmd(const ExportArgs& args, Io io) {
     auto store = TRY(open_store());
     auto project = TRY(load_project(store, args.project));
-    if (args.resolution) {
-        const auto [w, h] = TRY(resolution_preset(*args.resolution));
-        project.width = w;
-        project.height = h;
-    }
+    TRY_VOID(apply_resolution(project, args.resolution));
     const auto range = exporter::export_frame_range(project, args.start_line, args.end_line);
     if (!range) return util::fail(range.error());
 
     exporter::ExportSettings settings;
     settings.out_path = args.out;
-    if (project.audio) settings.audio_path = existing_asset(store, project.audio->asset_id);
+    if (project.audio) settings.audio_path = existing_asset(store.assets_dir(), project.audio->asset_id);
     if (project.background_sound) {
-        if (auto path = existing_asset(store, project.background_sound->asset_id)) {
+        if (auto path = existing_asset(store.assets_dir(), project.background_sound->asset_id)) {
             settings.background_sound = exporter::BackgroundSound{
                 *path, num::clamp(static_cast<float>(project.background_sound_volume), 0.0f, 1.0f),
                 project.background_sound_loop};
         }
     }
     if (project.background_video) {
-        settings.backdrop_path = existing_asset(store, project.background_video->asset_id);
+        settings.backdrop_path = existing_asset(store.assets_dir(), project.background_video->asset_id);
         settings.backdrop_is_image = project.background_video->kind == model::BackdropKind::Image;
     }
     settings.start_frame = range->start;
@@ -77,7 +53,7 @@ util::Result<void> export_cmd(const ExportArgs& args, Io io) {
 
     std::string clip;
     if (range->end)
-        clip = " (clip " + seconds2(range->start, project.fps) + "s\u2013" + seconds2(*range->end, project.fps) +
+        clip = " (clip " + seconds_text(range->start, project.fps) + "s\u2013" + seconds_text(*range->end, project.fps) +
                "s of the song)";
     io.out << "exported " << outcome->frames << " frames (" << project.width << "\u00d7" << project.height
            << ") via " << outcome->encoder << " \u2192 " << outcome->path.string()

@@ -67,8 +67,7 @@ util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {
     if (a.json) io.out << to_json(lines) << "\n";
 
     project.lines = std::move(lines);
-    auto saved = store.save_project(project);
-    if (!saved) return util::fail(saved.error().message());
+    TRY_VOID(save_project(store, project));
     io.out << "imported " << project.lines.size() - sections << " lines + " << sections << " section headers into "
            << a.project << "\n";
     return {};

@@ -1,6 +1,5 @@
 // project new | list | show | update
 #include <chrono>
-#include <system_error>
 #include <variant>
 
 #include "cli/dispatch.h"
@@ -20,18 +19,6 @@ std::int64_t now_ms() {
     return ms < 0 ? 0 : static_cast<std::int64_t>(ms);
 }
 
-bool metadata_readable(const std::string& path) {
-    std::error_code ec;
-    (void)std::filesystem::status(path, ec);
-    return !ec;
-}
-
-util::Result<void> save(store::Store& store, const model::Project& project) {
-    auto saved = store.save_project(project);
-    if (!saved) return util::fail(saved.error().message());
-    return {};
-}
-
 util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
     auto store = TRY(open_store());
     auto project = model::Project::empty(model::uid());
@@ -45,7 +32,7 @@ util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
         io.out << "imported audio: " << audio->name << " (" << num::fixed(audio->duration_sec, 1) << "s)\n";
         project.audio = std::move(*audio);
     }
-    TRY_VOID(save(store, project));
+    TRY_VOID(save_project(store, project));
     if (a.json)
         io.out << to_json(project) << "\n";
     else
@@ -85,12 +72,8 @@ util::Result<void> project_update(const ProjectUpdateArgs& a, Io io) {
         project.bpm = bpm;
     }
     if (a.title) project.title = *a.title;
-    if (a.resolution) {
-        auto [w, h] = TRY(resolution_preset(*a.resolution));
-        project.width = w;
-        project.height = h;
-    }
-    TRY_VOID(save(store, project));
+    TRY_VOID(apply_resolution(project, a.resolution));
+    TRY_VOID(save_project(store, project));
     io.out << "updated " << project.id << "\n";
     return {};
 }

@@ -9,6 +9,9 @@
 #include "cli/app_config.h"
 #include "cli/utf8.h"
 #include "json/reader.h"
+#include "json/writer.h"
+#include "store/asset_files.h"
+#include "util/numeric.h"
 
 namespace cli {
 
@@ -90,6 +93,12 @@ util::Result<model::Project> load_project(store::Store& store, std::string_view 
     return std::move(**found);
 }
 
+util::Result<void> save_project(store::Store& store, const model::Project& project) {
+    auto saved = store.save_project(project);
+    if (!saved) return util::fail(saved.error().message());
+    return {};
+}
+
 util::Result<std::string_view> parse_kind(std::string_view typed) {
     for (const auto& k : kind_spellings)
         if (k.typed == typed) return k.canonical;
@@ -106,6 +115,14 @@ util::Result<std::pair<std::uint32_t, std::uint32_t>> resolution_preset(std::str
     return util::fail("unknown resolution `" + std::string(name) + "` (valid: " + valid + ")");
 }
 
+util::Result<void> apply_resolution(model::Project& project, const std::optional<std::string>& name) {
+    if (!name) return {};
+    const auto [w, h] = TRY(resolution_preset(*name));
+    project.width = w;
+    project.height = h;
+    return {};
+}
+
 std::string to_json(const model::Project& project) { return project.serialize(json::Layout::Indented); }
 
 std::string to_json(const std::vector<model::LyricLine>& lines) {
@@ -114,6 +131,68 @@ std::string to_json(const std::vector<model::LyricLine>& lines) {
 
 std::string to_json(const std::vector<store::ProjectSummary>& summaries) {
     return store::serialize(summaries, json::Layout::Indented);
+}
+
+namespace {
+
+// Writes an ordered value with its members in their own order.
+void write_ordered(json::Writer& w, const nlohmann::ordered_json& v) {
+    if (v.is_object()) {
+        w.begin_object();
+        for (const auto& [k, member] : v.items()) {
+            w.key(k);
+            write_ordered(w, member);
+        }
+        w.end_object();
+    } else if (v.is_array()) {
+        w.begin_array();
+        for (const auto& e : v) write_ordered(w, e);
+        w.end_array();
+    } else {
+        w.value(nlohmann::json(v));
+    }
+}
+
+}  // namespace
+
+std::string to_json(const std::vector<unsplash::Photo>& photos) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& p : photos) list.push_back(unsplash::to_json(p));
+    json::Writer w(json::Layout::Indented);
+    write_ordered(w, list);
+    return w.take();
+}
+
+bool metadata_readable(const std::filesystem::path& path) {
+    std::error_code ec;
+    (void)std::filesystem::status(path, ec);
+    return !ec;
+}
+
+std::optional<std::filesystem::path> existing_asset(const std::filesystem::path& assets_dir,
+                                                    std::string_view asset_id) {
+    auto path = store::asset_path(assets_dir, asset_id);
+    if (!path || !metadata_readable(*path)) return std::nullopt;
+    return std::move(*path);
+}
+
+std::string seconds_text(std::uint32_t frame, std::uint32_t fps) {
+    return num::fixed(frame / static_cast<double>(num::max(fps, 1u)), 2);
+}
+
+util::Result<nlohmann::json> parse_config_json(std::string_view text) {
+    auto parsed = json::parse(text);
+    if (!parsed) return util::fail("--config is not valid JSON: " + parsed.error().message());
+    return std::move(*parsed);
+}
+
+std::string problem_list(std::string_view header, const std::vector<std::string>& problems,
+                         std::string_view hint) {
+    std::string text(header);
+    text += "\n";
+    for (const auto& problem : problems) text += "  - " + problem + "\n";
+    text += hint;
+    return text;
 }
 
 }  // namespace cli

@@ -15,9 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "model/project.h"
 #include "store/project_summary.h"
 #include "store/store.h"
+#include "unsplash/photo.h"
 #include "util/result.h"
 
 namespace cli {
@@ -37,15 +40,41 @@ util::Result<store::Store> open_store();
 // The project with this id, or "project {} not found (...)".
 util::Result<model::Project> load_project(store::Store& store, std::string_view id);
 
+// The command's one save of the project; errors: the store's outermost message.
+util::Result<void> save_project(store::Store& store, const model::Project& project);
+
 // "template", "background" or "timevisual" for any accepted spelling.
 util::Result<std::string_view> parse_kind(std::string_view typed);
 
 // Width and height of "landscape", "vertical" or "square".
 util::Result<std::pair<std::uint32_t, std::uint32_t>> resolution_preset(std::string_view name);
 
+// Replaces the project's canvas by the named preset, in memory only; nothing
+// happens without a name.
+util::Result<void> apply_resolution(model::Project& project, const std::optional<std::string>& name);
+
 // Indented JSON (two spaces, keys in the record's order, no final newline).
 std::string to_json(const model::Project& project);
 std::string to_json(const std::vector<model::LyricLine>& lines);
 std::string to_json(const std::vector<store::ProjectSummary>& summaries);
+std::string to_json(const std::vector<unsplash::Photo>& photos);
+
+// Whether the file's metadata can be read (it exists and is reachable).
+bool metadata_readable(const std::filesystem::path& path);
+
+// The file of asset `asset_id` when the id is a plain file name and the file
+// is there; a source that is gone is left out, not an error.
+std::optional<std::filesystem::path> existing_asset(const std::filesystem::path& assets_dir,
+                                                    std::string_view asset_id);
+
+// Frame `frame` as seconds with two decimals ("{:.2}"); fps 0 counts as 1.
+std::string seconds_text(std::uint32_t frame, std::uint32_t fps);
+
+// The text of a `--config` option as JSON, or "--config is not valid JSON: {}".
+util::Result<nlohmann::json> parse_config_json(std::string_view text);
+
+// A failed schema check: the header line, "  - {}" per problem, then the hint.
+std::string problem_list(std::string_view header, const std::vector<std::string>& problems,
+                         std::string_view hint);
 
 }  // namespace cli

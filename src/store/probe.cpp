@@ -49,6 +49,9 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
     rc = avcodec_open2(dec.get(), codec, nullptr);
     if (rc < 0) return util::fail(ff::error(rc));
 
+    // A file named like a picture but holding none opens with a stream of no
+    // size; taking it would store a backdrop that can never be drawn.
+    if (dec->width <= 0 || dec->height <= 0) return util::fail("video stream has zero dimensions");
     return VideoProbe{declared_seconds(*fmt), num::sat_int<std::uint32_t>(dec->width),
                       num::sat_int<std::uint32_t>(dec->height)};
 }

@@ -38,4 +38,8 @@ util::Result<std::vector<std::uint8_t>> render(render::FrameRenderer& renderer, 
 // attached here.
 engine::Composition title_composition(const model::Project& project, std::uint32_t frame);
 
+// `text` without Unicode White_Space at either end, as the title card shows a
+// title. Invalid UTF-8 counts as not white, so it is kept.
+std::string_view trim_white_space(std::string_view text);
+
 }  // namespace thumbnail

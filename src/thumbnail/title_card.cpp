@@ -7,10 +7,7 @@
 #include "util/numeric.h"
 
 namespace thumbnail {
-namespace {
 
-// `text` without Unicode White_Space at either end. Invalid UTF-8 counts as
-// not white, so it is kept.
 std::string_view trim_white_space(std::string_view text) {
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto n = static_cast<std::int32_t>(num::min(text.size(), std::size_t{INT32_MAX}));
@@ -32,6 +29,8 @@ std::string_view trim_white_space(std::string_view text) {
     }
     return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
+
+namespace {
 
 constexpr float kLeadSeconds = 1.15f;   // on screen before the drawn frame
 constexpr std::uint32_t kTailSeconds = 8;  // on screen after it

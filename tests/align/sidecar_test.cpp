@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using fakes::ScopedEnv;
 using fakes::TempDir;
+using fakes::process_ended;
 
 // Collects the sink's events from the reader thread.
 struct Events {
@@ -50,18 +51,6 @@ align::AlignEnv fake_env(const TempDir& dir) {
 }
 
 constexpr align::StartupTiming kFast{10s, 50ms};
-
-// Gone, or a zombie waiting for init: either way no longer running.
-bool process_ended(pid_t pid) {
-    for (int i = 0; i < 100; ++i) {
-        if (::kill(pid, 0) != 0) return true;
-        const std::string stat = fakes::read_file("/proc/" + std::to_string(pid) + "/stat");
-        const auto close = stat.rfind(')');
-        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
-}
 
 std::pair<pid_t, pid_t> read_pids(const fs::path& file) {
     std::istringstream in(fakes::read_file(file));

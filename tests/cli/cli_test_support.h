@@ -17,13 +17,16 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "cli/run.h"
+#include "cli/shared.h"
 
 namespace cli_test {
 
@@ -82,11 +85,74 @@ inline Outcome run_cli(std::vector<std::string> words, const std::string& input 
     return o;
 }
 
+// The project as stored in the library that BRUMEL_STORE_DIR names.
+inline model::Project stored(const std::string& id) {
+    auto store = cli::open_store();
+    EXPECT_TRUE(store);
+    if (!store) return model::Project{};
+    auto p = cli::load_project(*store, id);
+    EXPECT_TRUE(p) << p.error().message();
+    return p ? *p : model::Project{};
+}
+
 // A short sine tone as WAV, made by the ffmpeg program.
 inline void make_tone(const std::filesystem::path& path, double seconds) {
     std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
                       " -c:a pcm_s16le '" + path.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// Media made by the ffmpeg program from its built-in sources: a test-pattern
+// clip, or one still frame (format by the file's extension).
+inline void make_clip(const std::filesystem::path& path, double seconds, int width, int height) {
+    std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=rate=10:size=" + std::to_string(width) + "x" +
+                      std::to_string(height) + ":duration=" + std::to_string(seconds) + " -pix_fmt yuv420p '" +
+                      path.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+inline void make_still(const std::filesystem::path& path, int width, int height) {
+    std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=" + std::to_string(width) + "x" +
+                      std::to_string(height) + " -frames:v 1 -update 1 '" + path.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// A PNG file decoded to RGBA; width 0 when it does not read as one.
+struct Picture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    // How many different RGB values the picture holds (a blank one has one).
+    std::size_t colours() const {
+        std::set<std::uint32_t> seen;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            seen.insert(std::uint32_t{rgba[i]} << 16 | std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2]);
+        return seen.size();
+    }
+};
+inline Picture read_png(const std::filesystem::path& path) {
+    Picture pic;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return pic;
+    image.format = PNG_FORMAT_RGBA;
+    pic.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pic.rgba.data(), 0, nullptr)) return Picture{};
+    pic.width = image.width;
+    pic.height = image.height;
+    return pic;
+}
+
+// The text's lines, without their line breaks.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        auto end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
 }
 
 // The real executable with `args` after its path, `env` added to this

@@ -1,9 +1,13 @@
 // The real executable: mode choice, a scripted run over a temporary library,
 // and the broken-pipe behaviour of the command line.
+#include <algorithm>
 #include <csignal>
+#include <optional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "../fakes/test_support.h"
 #include "cli_test_support.h"
 #include "component/registry.h"
 
@@ -20,6 +24,22 @@ protected:
         words.insert(words.begin(), "cli");
         return run_binary(words, env, input, tmp.path());
     }
+
+    // A new project (with a song of that many seconds, when given) and its id.
+    std::string new_project(const std::string& title, std::optional<double> song_seconds = std::nullopt) {
+        std::vector<std::string> words{"project", "new", "--title", title};
+        if (song_seconds) {
+            cli_test::make_tone(tmp / "song.wav", *song_seconds);
+            words.insert(words.end(), {"--audio", (tmp / "song.wav").string()});
+        }
+        auto made = cli(words);
+        EXPECT_EQ(made.code, 0) << made.err;
+        const auto at = made.out.rfind("created project ");
+        if (at == std::string::npos) return {};
+        return made.out.substr(at + 16, made.out.size() - at - 17);
+    }
+
+    std::string show(const std::string& id) { return cli({"project", "show", "--project", id}).out; }
 };
 
 TEST_F(EndToEnd, OnlyTheExactWordCliAsFirstArgumentRunsTheCommandLine) {
@@ -97,17 +117,6 @@ TEST_F(EndToEnd, ScriptedRunOverATemporaryLibrary) {
     EXPECT_EQ(usage.code, 2);
     EXPECT_NE(usage.err.find("error: the following required arguments were not provided:\n  --out <OUT>"),
               std::string::npos);
-
-    // Commands whose services are not in this build fail cleanly after parsing.
-    for (auto words : std::vector<std::vector<std::string>>{
-             {"render-frame", "0", "--project", id, "--out", (tmp / "f.png").string()},
-             {"thumbnail", "--project", id, "--out", (tmp / "t.png").string()},
-             {"align", "--project", id},
-             {"backdrop", "schema"}}) {
-        auto o = cli(words);
-        EXPECT_EQ(o.code, 1) << words[0];
-        EXPECT_EQ(o.err, "error: `" + words[0] + "` is not available in this build yet\n");
-    }
 }
 
 TEST_F(EndToEnd, ExportWritesTheSongWithOneProgressLinePerPercent) {
@@ -139,6 +148,255 @@ TEST_F(EndToEnd, ExportWritesTheSongWithOneProgressLinePerPercent) {
     auto missing = cli({"export", "--project", id, "--out", out.string(), "--start-line", "nope"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "error: export range: lyric line nope not found\n");
+}
+
+TEST_F(EndToEnd, RenderFrameWritesOneFrameOfTheSongAsPng) {
+    const auto id = new_project("Frames", 2.0);  // 60 frames at 30 fps
+    ASSERT_EQ(cli({"lyrics", "import", "--project", id}, "[Verse]\nHello there\nGood night\n").code, 0);
+    const auto png = tmp / "frame.png";
+
+    auto o = cli({"render-frame", "15", "--project", id, "--out", png.string()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, "rendered frame 15/60 (0.50s) \u2192 " + png.string() + "\n");
+    auto pic = cli_test::read_png(png);
+    EXPECT_EQ(pic.width, 1920u);
+    EXPECT_EQ(pic.height, 1080u);
+    EXPECT_GT(pic.colours(), 16u) << "the frame is blank";
+
+    // Seconds, a canvas preset that leaves the stored project alone, and a
+    // frame past the end drawn as the last one.
+    auto vertical = cli({"render-frame", "--seconds", "1.5", "--project", id, "--out", png.string(), "--resolution",
+                         "vertical"});
+    ASSERT_EQ(vertical.code, 0) << vertical.err;
+    EXPECT_EQ(vertical.out, "rendered frame 45/60 (1.50s) \u2192 " + png.string() + "\n");
+    pic = cli_test::read_png(png);
+    EXPECT_EQ(pic.width, 1080u);
+    EXPECT_EQ(pic.height, 1920u);
+    EXPECT_NE(show(id).find("\n  \"width\": 1920,\n  \"height\": 1080,\n"), std::string::npos);
+    auto past = cli({"render-frame", "9999", "--project", id, "--out", png.string()});
+    EXPECT_EQ(past.out, "rendered frame 59/60 (1.97s) \u2192 " + png.string() + "\n");
+
+    struct Failure {
+        std::vector<std::string> words;
+        std::string err;
+    };
+    const auto missing_dir = (tmp / "no-such-dir" / "f.png").string();
+    const std::vector<Failure> failures{
+        {{"render-frame", "70.5", "--project", id, "--out", png.string()},
+         "error: frame must be a non-negative integer (got 70.5); pass --seconds for a time\n"},
+        {{"render-frame", "--project", id, "--out", png.string(), "--", "-3"},
+         "error: frame must be a non-negative integer (got -3); pass --seconds for a time\n"},
+        {{"render-frame", "--seconds", "--project", id, "--out", png.string(), "--", "-0.5"},
+         "error: frame must be a non-negative integer (got -0.5); pass --seconds for a time\n"},
+        {{"render-frame", "0", "--project", id, "--out", png.string(), "--resolution", "Landscape"},
+         "error: unknown resolution `Landscape` (valid: landscape, vertical, square)\n"},
+        {{"render-frame", "0", "--project", "nope", "--out", png.string()},
+         "error: project nope not found (try `sorvel cli project list`)\n"},
+        {{"render-frame", "0", "--project", id, "--out", missing_dir},
+         "error: writing " + missing_dir + ": No such file or directory\n"},
+    };
+    std::filesystem::remove(png);
+    for (const auto& f : failures) {
+        auto r = cli(f.words);
+        EXPECT_EQ(r.code, 1) << f.err;
+        EXPECT_EQ(r.err, f.err);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(png)) << "a failed render writes no file";
+}
+
+TEST_F(EndToEnd, ThumbnailDrawsTheTitleCard) {
+    const auto id = new_project("  Night Drive \t");  // no song: ten seconds, 300 frames
+    const auto png = tmp / "thumb.png";
+    auto o = cli({"thumbnail", "--project", id, "--out", png.string()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out, "thumbnail at 5.00s (1920\u00d71080, title \"Night Drive\") \u2192 " + png.string() + "\n");
+    auto pic = cli_test::read_png(png);
+    EXPECT_EQ(pic.width, 1920u);
+    EXPECT_EQ(pic.height, 1080u);
+    EXPECT_GT(pic.colours(), 16u) << "the title card is blank";
+
+    auto early = cli({"thumbnail", "--project", id, "--out", png.string(), "--at", "0.5"});
+    EXPECT_EQ(early.out, "thumbnail at 0.50s (1920\u00d71080, title \"Night Drive\") \u2192 " + png.string() + "\n");
+    auto late = cli({"thumbnail", "--project", id, "--out", png.string(), "--at", "1e9"});
+    EXPECT_EQ(late.out, "thumbnail at 9.97s (1920\u00d71080, title \"Night Drive\") \u2192 " + png.string() + "\n");
+
+    std::filesystem::remove(png);
+    for (const auto& at : {std::string("--at=-1"), std::string("--at=NaN")}) {
+        auto bad = cli({"thumbnail", "--project", id, "--out", png.string(), at});
+        EXPECT_EQ(bad.code, 1);
+        EXPECT_EQ(bad.err, "error: --at must be non-negative (got " + at.substr(5) + ")\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+TEST_F(EndToEnd, AlignTimesTheLinesThroughTheServiceAndStopsIt) {
+    const auto fake_dir = fakes::dir();
+    env.insert(env.end(), {"BRUMEL_ALIGN_PYTHON=/usr/bin/python3",
+                           "BRUMEL_ALIGN_SCRIPT=" + (fake_dir / "fake_align_service.py").string(),
+                           "BRUMEL_ALIGN_MODELS=" + (tmp / "models").string(),
+                           "FAKE_ALIGN_RECORD=" + (tmp / "request.txt").string(),
+                           "FAKE_ALIGN_PIDFILE=" + (tmp / "pids.txt").string(), "FAKE_ALIGN_MODE="});
+    std::filesystem::create_directories(tmp / "models");
+
+    // Refused before any service is described or started.
+    const auto silent = new_project("Silent");
+    auto no_audio = cli({"align", "--project", silent});
+    EXPECT_EQ(no_audio.code, 1);
+    EXPECT_EQ(no_audio.err, "error: project has no audio (create it with `project new --audio \u2026`)\n");
+    EXPECT_EQ(no_audio.out, "");
+
+    const auto id = new_project("Song", 1.0);
+    auto headings_only = cli({"lyrics", "import", "--project", id}, "[Intro]\n[Outro]\n");
+    ASSERT_EQ(headings_only.code, 0) << headings_only.err;
+    auto no_lines = cli({"align", "--project", id});
+    EXPECT_EQ(no_lines.code, 1);
+    EXPECT_EQ(no_lines.err, "error: no sung lyric lines to align (run `lyrics import` first)\n");
+    EXPECT_EQ(no_lines.out, "");
+    EXPECT_FALSE(std::filesystem::exists(tmp / "pids.txt")) << "no service was started";
+
+    ASSERT_EQ(cli({"lyrics", "import", "--project", id}, "[Chorus]\nsing it loud\nsing it twice\n").code, 0);
+    auto o = cli({"align", "--project", id});
+    ASSERT_EQ(o.code, 0) << o.err;
+    const auto lines = cli_test::lines_of(o.out);
+    ASSERT_GE(lines.size(), 3u) << o.out;
+    EXPECT_EQ(lines.front(), "aligning 2 lines to song.wav (separate=true) \u2014 first run loads the models, please wait\u2026");
+    EXPECT_EQ(lines[1], "[model_download_progress] fetching");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[align_progress] aligning 50%"), lines.end()) << o.out;
+    EXPECT_EQ(lines.back(), "aligned 3/3 lines; project saved");
+    EXPECT_NE(o.err.find("[align] warming up"), std::string::npos) << "the service's own lines go to stderr";
+    const std::string request = cli_test::read_file(tmp / "request.txt");
+    EXPECT_NE(request.find("\"separate\":true"), std::string::npos) << request;
+    EXPECT_NE(request.find("\"language\":\"\""), std::string::npos) << request;
+
+    // The heading takes the start of the first sung line after it.
+    auto listed = cli({"lyrics", "list", "--project", id});
+    const auto rows = cli_test::lines_of(listed.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NE(rows[0].find(" section     1.50  Chorus"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[1].find(" chorus      1.50  sing it loud"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[2].find(" chorus      3.00  sing it twice"), std::string::npos) << rows[2];
+
+    // The service and what it started are gone once the command returns.
+    std::istringstream pids(cli_test::read_file(tmp / "pids.txt"));
+    pid_t service = 0, grandchild = 0;
+    pids >> service >> grandchild;
+    ASSERT_GT(service, 0);
+    EXPECT_TRUE(fakes::process_ended(service));
+    EXPECT_TRUE(fakes::process_ended(grandchild));
+
+    // A failed alignment reports the service's reason and keeps every start.
+    auto failed = cli({"align", "--project", id, "--separate", "false", "--language", "detail-string"});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(cli_test::lines_of(failed.out).front(),
+              "aligning 2 lines to song.wav (separate=false) \u2014 first run loads the models, please wait\u2026");
+    EXPECT_EQ(failed.err.substr(failed.err.rfind("error: ")), "error: alignment failed: audio unreadable\n");
+    EXPECT_NE(cli_test::read_file(tmp / "request.txt").find("\"separate\":false"), std::string::npos);
+    EXPECT_EQ(cli({"lyrics", "list", "--project", id}).out, listed.out);
+
+    std::filesystem::remove_all(tmp / "lib/store/assets");
+    std::filesystem::create_directories(tmp / "lib/store/assets");
+    auto gone = cli({"align", "--project", id});
+    EXPECT_EQ(gone.code, 1);
+    EXPECT_EQ(gone.err, "error: audio asset is missing on disk\n");
+    EXPECT_EQ(gone.out, "");
+}
+
+TEST_F(EndToEnd, BackdropCommandsManageTheLayerThatFramesDraw) {
+    const auto id = new_project("Backdrop");
+    cli_test::make_clip(tmp / "clip.mp4", 2.0, 64, 48);
+    cli_test::make_still(tmp / "still.JPG", 40, 30);
+
+    auto video = cli({"backdrop", "set", "--project", id, "--file", (tmp / "clip.mp4").string()});
+    ASSERT_EQ(video.code, 0) << video.err;
+    EXPECT_EQ(video.out, "imported video backdrop: clip.mp4 (64x48, 2.0s)\nset backdrop on " + id + "\n");
+    EXPECT_NE(show(id).find("\"kind\": \"video\""), std::string::npos);
+    const auto png = tmp / "frame.png";
+    auto drawn = cli({"render-frame", "12", "--project", id, "--out", png.string()});
+    ASSERT_EQ(drawn.code, 0) << drawn.err;
+    EXPECT_EQ(cli_test::read_png(png).width, 1920u);
+
+    // Blend settings: checked in full, stored complete, kept by a later set.
+    auto too_dark = cli({"backdrop", "config", "--project", id, "--config", "{\"scrim\": 2}"});
+    EXPECT_EQ(too_dark.code, 1);
+    EXPECT_EQ(too_dark.err.rfind("error: invalid backdrop config:\n  - field `scrim`: ", 0), 0u) << too_dark.err;
+    EXPECT_EQ(too_dark.err.substr(too_dark.err.find('\n', 36)),
+              "\n(see `sorvel cli backdrop schema` for the fields)\n");
+    auto not_json = cli({"backdrop", "config", "--project", id, "--config", "{"});
+    EXPECT_EQ(not_json.err.rfind("error: --config is not valid JSON: ", 0), 0u) << not_json.err;
+    auto config = cli({"backdrop", "config", "--project", id, "--config", "{\"blur\": 4}"});
+    ASSERT_EQ(config.code, 0) << config.err;
+    EXPECT_EQ(config.out, "updated backdrop config on " + id + "\n");
+    auto schema = cli({"backdrop", "schema"});
+    ASSERT_EQ(schema.code, 0);
+    EXPECT_EQ(schema.out.rfind("{\n  \"default\": {\n", 0), 0u) << schema.out;
+    EXPECT_NE(schema.out.find("\n  },\n  \"schema\": {\n    \"fields\": [\n"), std::string::npos);
+    const auto stored_config = [&] {
+        const auto text = show(id);
+        const auto at = text.find("\"backgroundVideoConfig\": ");
+        return text.substr(at, text.find('}', at) - at);
+    };
+    const auto after_config = stored_config();
+    for (const char* key : {"fit", "scrim", "blur", "brightness", "blendMode", "overlayOpacity"})
+        EXPECT_NE(after_config.find(std::string("\"") + key + "\""), std::string::npos) << key << after_config;
+    EXPECT_NE(after_config.find("\"blur\": 4"), std::string::npos) << after_config;
+
+    auto image = cli({"backdrop", "set", "--project", id, "--file", (tmp / "still.JPG").string()});
+    ASSERT_EQ(image.code, 0) << image.err;
+    EXPECT_EQ(image.out, "imported image backdrop: still.JPG (40x30)\nset backdrop on " + id + "\n");
+    EXPECT_EQ(stored_config(), after_config);
+    auto thumb = cli({"thumbnail", "--project", id, "--out", png.string()});
+    ASSERT_EQ(thumb.code, 0) << thumb.err;
+
+    // The asset file gone: frames draw without the backdrop.
+    for (const auto& asset : std::filesystem::directory_iterator(tmp / "lib/store/assets"))
+        std::filesystem::remove(asset.path());
+    auto without = cli({"render-frame", "0", "--project", id, "--out", png.string()});
+    EXPECT_EQ(without.code, 0) << without.err;
+
+    cli_test::write_file(tmp / "notes.txt", "x");
+    cli_test::write_file(tmp / "noext", "x");
+    struct Failure {
+        std::vector<std::string> words;
+        std::string err;
+    };
+    const std::vector<Failure> failures{
+        {{"--file", (tmp / "notes.txt").string()},
+         "error: can't tell image from video for `.txt` \u2014 pass --kind image|video\n"},
+        {{"--file", (tmp / "noext").string()},
+         "error: can't tell image from video for `.` \u2014 pass --kind image|video\n"},
+        {{"--file", (tmp / "clip.mp4").string(), "--kind", "Image"},
+         "error: unknown --kind `Image` (valid: image, video)\n"},
+        {{"--file", (tmp / "missing.png").string()}, "error: backdrop file not found: " + (tmp / "missing.png").string() + "\n"},
+        {{"--file", (tmp / "clip.mp4").string(), "--config", "[]"},
+         "error: invalid backdrop config:\n  - config must be a JSON object\n"
+         "(see `sorvel cli backdrop schema` for the fields)\n"},
+    };
+    for (const auto& f : failures) {
+        auto words = f.words;
+        words.insert(words.begin(), {"backdrop", "set", "--project", id});
+        auto r = cli(words);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, f.err);
+        EXPECT_EQ(r.out, "");
+    }
+    // The kind given by hand wins over the extension: a text file is no picture.
+    auto forced = cli({"backdrop", "set", "--project", id, "--file", (tmp / "notes.txt").string(), "--kind", "image"});
+    EXPECT_EQ(forced.code, 1);
+    EXPECT_EQ(forced.err.rfind("error: importing backdrop: ", 0), 0u) << forced.err;
+    EXPECT_NE(show(id).find("\"name\": \"still.JPG\""), std::string::npos) << "a failed set changes nothing";
+
+    auto cleared = cli({"backdrop", "clear", "--project", id});
+    EXPECT_EQ(cleared.out, "cleared backdrop on " + id + "\n");
+    EXPECT_NE(show(id).find("\"backgroundVideo\": null"), std::string::npos);
+    auto again = cli({"backdrop", "clear", "--project", id});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.out, "(project had no backdrop)\ncleared backdrop on " + id + "\n");
+    auto none = cli({"backdrop", "config", "--project", id, "--config", "{}"});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.err, "error: project has no backdrop \u2014 set one first (`backdrop set`/`fetch`)\n");
+    EXPECT_EQ(cli({"backdrop", "schema", "--json"}).code, 2);
 }
 
 // Writing to a closed pipe ends the command line by the signal, even when the

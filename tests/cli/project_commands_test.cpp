@@ -24,13 +24,7 @@ protected:
         EXPECT_EQ(o.out.rfind(prefix, 0), 0u) << o.out;
         return o.out.substr(prefix.size(), o.out.size() - prefix.size() - 1);
     }
-    model::Project stored(const std::string& id) {
-        auto store = cli::open_store();
-        EXPECT_TRUE(store);
-        auto p = cli::load_project(*store, id);
-        EXPECT_TRUE(p) << p.error().message();
-        return p ? *p : model::Project{};
-    }
+    model::Project stored(const std::string& id) { return cli_test::stored(id); }
     void save(const model::Project& p) {
         auto store = cli::open_store();
         ASSERT_TRUE(store);

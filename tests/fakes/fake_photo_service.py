@@ -9,7 +9,8 @@ line, and appends one JSON line per request to LOGFILE:
 
 /search/photos  the "query" picks the answer: status401, status403,
                 status500 (300 "é" as the body), badutf8 (418, invalid
-                UTF-8 body), notjson, noresults; anything else a list of hits
+                UTF-8 body), notjson, noresults, empty (no hits); anything
+                else a list of hits
 /photos/<id>    id "missing": lacks fields; "foreign": tracking address on
                 another origin; "filescheme": raw address file:///...;
                 anything else a full photo on this server
@@ -17,9 +18,11 @@ line, and appends one JSON line per request to LOGFILE:
 /stall-head     never answers; /stall-body: the head and half a body, then
                 nothing
 /raw/<name>     image bytes: "empty", "huge" (64 MiB + 1), "cap" (64 MiB),
+                "image" (the file named by FAKE_PHOTO_IMAGE, when set),
                 else b"JPEG:" and the query string
 """
 import json
+import os
 import sys
 import threading
 import time
@@ -89,6 +92,8 @@ class Handler(BaseHTTPRequestHandler):
                 return self.reply(200, b"<html>", "text/html")
             if q == "noresults":
                 return self.reply(200, {"total": 0})
+            if q == "empty":
+                return self.reply(200, {"total": 0, "results": []})
             hits = [
                 photo(base, "full"),
                 photo(base, "alt", description=None),
@@ -135,6 +140,9 @@ class Handler(BaseHTTPRequestHandler):
                 return self.reply(200, b"\0" * (CAP + 1), "image/jpeg")
             if name == "cap":
                 return self.reply(200, b"\0" * CAP, "image/jpeg")
+            if name == "image" and os.environ.get("FAKE_PHOTO_IMAGE"):
+                with open(os.environ["FAKE_PHOTO_IMAGE"], "rb") as f:
+                    return self.reply(200, f.read(), "image/jpeg")
             return self.reply(200, b"JPEG:" + url.query.encode(), "image/jpeg")
 
         self.reply(404, {"errors": ["Couldn't find Photo"]})

@@ -16,17 +16,9 @@ using namespace std::chrono_literals;
 class HttpClient : public testing::Test {
 protected:
     void SetUp() override {
-        auto child = util::ChildProcess::spawn(
-            fakes::python().string(), {(fakes::dir() / "fake_photo_service.py").string(), (dir_ / "log").string()},
-            util::environment_with({}));
-        ASSERT_TRUE(child) << child.error().full();
-        child_.emplace(std::move(*child));
-        util::UniqueFd out = child_->take_stdout();
-        std::string port;
-        char c;
-        while (::read(out.get(), &c, 1) == 1 && c != '\n') port.push_back(c);
-        ASSERT_FALSE(port.empty());
-        root_ = "http://127.0.0.1:" + port;
+        service_.emplace(fakes::start_photo_service(dir_ / "log"));
+        ASSERT_FALSE(service_->root.empty()) << "the fake photo service did not start";
+        root_ = service_->root;
     }
 
     http::Request get(const std::string& path) {
@@ -38,7 +30,7 @@ protected:
     }
 
     fakes::TempDir dir_;
-    std::optional<util::ChildProcess> child_;
+    std::optional<fakes::PhotoService> service_;
     std::string root_;
 };
 

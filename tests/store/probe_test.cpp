@@ -58,6 +58,14 @@ TEST_F(StoreProbe, DamagedAndMissingFilesFailWithFfmpegsMessage) {
               "No such file or directory");
 }
 
+TEST_F(StoreProbe, PictureNameWithoutAPictureFails) {
+    // FFmpeg goes by the extension here and finds a JPEG stream of no size.
+    store_test::write_file(dir / "photo.jpg", "JPEG:not really");
+    const auto probe = store::probe_video(dir / "photo.jpg");
+    ASSERT_FALSE(probe);
+    EXPECT_EQ(probe.error().full(), "video stream has zero dimensions");
+}
+
 TEST_F(StoreProbe, TruncatedVideoHeaderFails) {
     const auto video = store_test::make_video(dir / "clip.mp4");
     const std::string head = store_test::read_file(video).substr(0, 64);

@@ -20,17 +20,9 @@ constexpr const char* kKey = "test-key-7f3a";
 class UnsplashClient : public testing::Test {
 protected:
     void SetUp() override {
-        auto child = util::ChildProcess::spawn(
-            fakes::python().string(), {(fakes::dir() / "fake_photo_service.py").string(), log_.string()},
-            util::environment_with({}));
-        ASSERT_TRUE(child) << child.error().full();
-        child_.emplace(std::move(*child));
-        util::UniqueFd out = child_->take_stdout();
-        std::string line;
-        char c;
-        while (::read(out.get(), &c, 1) == 1 && c != '\n') line.push_back(c);
-        ASSERT_FALSE(line.empty()) << "the fake photo service did not start";
-        root_ = "http://127.0.0.1:" + line;
+        service_.emplace(fakes::start_photo_service(log_));
+        ASSERT_FALSE(service_->root.empty()) << "the fake photo service did not start";
+        root_ = service_->root;
     }
 
     // Each request the fake saw, in order.
@@ -45,7 +37,7 @@ protected:
 
     TempDir dir_;
     fs::path log_ = dir_ / "requests.log";
-    std::optional<util::ChildProcess> child_;
+    std::optional<fakes::PhotoService> service_;
     std::string root_;
 };
 

@@ -1,0 +1,96 @@
+// render-frame and thumbnail: one frame of a project (or its title card) as a
+// PNG file. Neither changes the library.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "cli/backdrop_layer.h"
+#include "cli/dispatch.h"
+#include "cli/shared.h"
+#include "engine/composition.h"
+#include "render/frame_renderer.h"
+#include "thumbnail/png.h"
+#include "thumbnail/thumbnail.h"
+#include "util/numeric.h"
+
+namespace cli {
+namespace {
+
+// The bytes as the whole content of `path` (created or replaced), or the
+// system's reason.
+tl::expected<void, std::string> write_bytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+    struct Close {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "wb"));
+    if (!file) return tl::unexpected<std::string>(std::strerror(errno));
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+        return tl::unexpected<std::string>(std::strerror(errno));
+    if (std::fclose(file.release()) != 0) return tl::unexpected<std::string>(std::strerror(errno));
+    return {};
+}
+
+// Draws frame `frame` of `comp` with a renderer made for this one frame and
+// writes it to `out` as PNG. `rendering` names the frame in a render error.
+util::Result<void> render_png(const engine::Composition& comp, std::uint32_t frame, const std::string& rendering,
+                              const std::string& out) {
+    auto renderer = render::FrameRenderer::create(comp.width, comp.height);
+    if (!renderer) return util::fail("creating GPU renderer: " + renderer.error().message());
+    auto pixels = renderer->render_project(comp, frame);
+    if (!pixels) return util::fail(rendering + " " + std::to_string(frame) + ": " + pixels.error().message());
+    auto png = thumbnail::rgba_to_png(*pixels, comp.width, comp.height);
+    if (!png) return util::fail(png.error().message());
+    auto written = write_bytes(out, *png);
+    if (!written) return util::fail("writing " + out + ": " + written.error());
+    return {};
+}
+
+std::uint32_t last_frame(const model::Project& project) { return engine::total_frames_of(project) - 1; }
+
+}  // namespace
+
+util::Result<void> render_frame_cmd(const RenderFrameArgs& args, Io io) {
+    auto store = TRY(open_store());
+    auto project = TRY(load_project(store, args.project));
+    TRY_VOID(apply_resolution(project, args.resolution));
+
+    const double value = args.frame;
+    if (!(value >= 0) || (!args.seconds && value != std::floor(value)))
+        return util::fail("frame must be a non-negative integer (got " + num::shortest(value) +
+                          "); pass --seconds for a time");
+    const std::uint32_t asked =
+        args.seconds ? num::round_to<std::uint32_t>(value * project.fps) : num::sat<std::uint32_t>(value);
+    const std::uint32_t frame = num::min(asked, last_frame(project));
+
+    auto comp = engine::Composition::from_project(project);
+    TRY_VOID(attach_backdrop(store.assets_dir(), project, comp));
+    TRY_VOID(render_png(comp, frame, "rendering frame", args.out));
+    io.out << "rendered frame " << frame << "/" << comp.total_frames << " (" << seconds_text(frame, project.fps)
+           << "s) \u2192 " << args.out << "\n";
+    return {};
+}
+
+util::Result<void> thumbnail_cmd(const ThumbnailArgs& args, Io io) {
+    auto store = TRY(open_store());
+    auto project = TRY(load_project(store, args.project));
+
+    std::uint32_t asked = engine::total_frames_of(project) / 2;
+    if (args.at) {
+        if (!(*args.at >= 0)) return util::fail("--at must be non-negative (got " + num::shortest(*args.at) + ")");
+        asked = num::round_to<std::uint32_t>(*args.at * project.fps);
+    }
+    const std::uint32_t frame = num::min(asked, last_frame(project));
+
+    auto comp = thumbnail::title_composition(project, frame);
+    TRY_VOID(attach_backdrop(store.assets_dir(), project, comp));
+    TRY_VOID(render_png(comp, frame, "rendering thumbnail frame", args.out));
+    io.out << "thumbnail at " << seconds_text(frame, project.fps) << "s (" << comp.width << "\u00d7" << comp.height
+           << ", title \"" << thumbnail::trim_white_space(project.title) << "\") \u2192 " << args.out << "\n";
+    return {};
+}
+
+}  // namespace cli
