@@ -145,6 +145,7 @@ util::Result<bool> BackdropDecoder::fetch(av::FramePtr& into, double& time) {
     if (!into) return util::fail(av::error(AVERROR(ENOMEM)));
     for (;;) {
         if (avcodec_receive_frame(decoder_.get(), into.get()) >= 0) {
+            ++frames_decoded_;
             const std::int64_t ts = into->best_effort_timestamp;
             if (ts != AV_NOPTS_VALUE)
                 time = time_base_ * static_cast<double>(ts) - origin_;
