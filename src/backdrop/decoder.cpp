@@ -145,6 +145,7 @@ util::Result<bool> BackdropDecoder::fetch(av::FramePtr& into, double& time) {
     if (!into) return util::fail(av::error(AVERROR(ENOMEM)));
     for (;;) {
         if (avcodec_receive_frame(decoder_.get(), into.get()) >= 0) {
+            ++frames_decoded_;
             const std::int64_t ts = into->best_effort_timestamp;
             if (ts != AV_NOPTS_VALUE)
                 time = time_base_ * static_cast<double>(ts) - origin_;
@@ -166,7 +167,10 @@ util::Result<bool> BackdropDecoder::fetch(av::FramePtr& into, double& time) {
         int sent = 0;
         if (packet_->stream_index == stream_index_) sent = avcodec_send_packet(decoder_.get(), packet_.get());
         av_packet_unref(packet_.get());
-        if (sent < 0) return util::fail(av::error(sent));
+        // A damaged packet is a decoding error like any other (with frame
+        // threads FFmpeg reports those here): skip it and read on, so the
+        // last good frame stays on screen instead of no picture at all.
+        if (sent < 0 && sent != AVERROR_INVALIDDATA) return util::fail(av::error(sent));
     }
 }
 
@@ -250,8 +254,13 @@ void BackdropDecoder::seek(double t) {
 }
 
 void BackdropDecoder::rewind() {
-    if (av_seek_frame(input_.get(), -1, 0, AVSEEK_FLAG_BYTE) < 0)
-        av_seek_frame(input_.get(), stream_index_, std::numeric_limits<std::int64_t>::min(), AVSEEK_FLAG_BACKWARD);
+    if (av_seek_frame(input_.get(), -1, 0, AVSEEK_FLAG_BYTE) < 0) {
+        // No byte seeking (MP4): the stream's first timestamp. No index entry
+        // lies at or before the smallest timestamp, so that one would fail.
+        const AVStream* stream = input_->streams[stream_index_];
+        const std::int64_t first = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        avformat_seek_file(input_.get(), stream_index_, std::numeric_limits<std::int64_t>::min(), first, first, 0);
+    }
     reset_position();
 }
 

@@ -83,6 +83,9 @@ public:
     std::optional<double> last_time() const { return last_time_; }
     // Seeks made so far (diagnostics: a steady playback makes one).
     std::uint64_t seeks() const { return seeks_; }
+    // Frames taken from the codec so far, converted or not (diagnostics: a
+    // steady playback decodes each clip frame once).
+    std::uint64_t frames_decoded() const { return frames_decoded_; }
 
 private:
     BackdropDecoder() = default;
@@ -125,6 +128,7 @@ private:
     SharedFrame rgba_;
     std::optional<double> last_time_;
     std::uint64_t seeks_ = 0;
+    std::uint64_t frames_decoded_ = 0;
 };
 
 // Pixel-format callback of a hardware decoder: VideoToolbox when offered,

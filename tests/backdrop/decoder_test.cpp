@@ -1,6 +1,8 @@
 #include "backdrop/decoder.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -134,6 +136,8 @@ TEST_F(BackdropDecoderTest, ExportRatesPlayThroughWithoutSeeking) {
             ASSERT_EQ(shown(d, f / double(c.export_fps)), expected) << "export frame " << f;
         }
         EXPECT_EQ(d.seeks(), 1u);
+        // Each clip frame decoded once: no going back to a keyframe.
+        EXPECT_EQ(d.frames_decoded(), static_cast<std::uint64_t>(c.seconds * c.clip_fps));
         // Past the end the clip starts over: one more seek.
         EXPECT_EQ(shown(d, frames / double(c.export_fps)), 0);
         EXPECT_EQ(d.seeks(), 2u);
@@ -272,6 +276,56 @@ TEST_F(BackdropDecoderTest, FailuresNameTheirCause) {
         const auto still = backdrop::StaticBackdrop::open(c.path, 64, 48);
         ASSERT_FALSE(still);
         EXPECT_EQ(still.error().full(), c.message);
+    }
+}
+
+// Damage after a good start: the index opens, and every time still gets a
+// picture, never an error or a crash. Cut short, the times past the cut
+// hold the last frame that was whole; garbled, the decoder skips what it
+// cannot read.
+TEST_F(BackdropDecoderTest, DamageInsideTheClipStillGivesPictures) {
+    const auto whole = backdrop_test::make_counter_clip(*dir / "front.mp4", 30, 4, "-movflags +faststart");
+    std::ifstream in(whole, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The index comes first; the damage goes into the frames after it.
+    const std::size_t media = bytes.find("mdat");
+    ASSERT_NE(media, std::string::npos);
+    const std::size_t middle = media + (bytes.size() - media) / 2;
+    backdrop_test::write_file(*dir / "half.mp4", bytes.substr(0, middle));
+    std::string garbled = bytes;
+    for (std::size_t i = middle; i < middle + 300 && i < garbled.size(); ++i) garbled[i] = static_cast<char>(i * 37);
+    backdrop_test::write_file(*dir / "garbled.mp4", garbled);
+
+    // The index still tells the whole length; the frames stop at the cut.
+    int last_whole = -1;
+    {
+        auto half = open(*dir / "half.mp4");
+        EXPECT_NEAR(half.duration(), 4.0, 1e-9);
+        for (int f = 0; f < 120; ++f) {
+            const int n = shown(half, f / 30.0);
+            if (n != f) break;
+            last_whole = n;
+        }
+        ASSERT_GT(last_whole, 10);
+        ASSERT_LT(last_whole, 110);
+        EXPECT_EQ(shown(half, 3.95), last_whole);
+        EXPECT_EQ(shown(half, 4.1), 3);  // and the loop starts over
+    }
+    {
+        // Straight to a time past the cut: the seek finds no data there, and
+        // decoding from the start holds the last whole frame, not a stale one.
+        auto half = open(*dir / "half.mp4");
+        EXPECT_EQ(shown(half, 0.2), 6);
+        EXPECT_EQ(shown(half, 3.9), last_whole);
+    }
+    // Garbled packets: no failure at any time, and the clip goes on after them.
+    auto bad = open(*dir / "garbled.mp4");
+    for (int f = 0; f < 120; ++f) {
+        SCOPED_TRACE(f);
+        const int n = shown(bad, f / 30.0);
+        if (f < 40 || f >= 84) {
+            EXPECT_EQ(n, f);
+        }
     }
 }
 

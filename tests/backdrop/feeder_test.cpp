@@ -1,8 +1,10 @@
 #include "backdrop/feeder.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -70,6 +72,71 @@ TEST_F(BackdropFeederTest, WorkersGetTheSequentialDecodersFrames) {
     }
     // Export frames showing the same clip frame share its buffer (frames 10 and 11 both show clip frame 8).
     EXPECT_EQ(got[10], got[11]);
+}
+
+// The export's pattern under stress: many workers claim frames in order from
+// a window of depth + workers, finish in a shuffled order (random pauses
+// before and after taking), across the clip's loop, at rates where clip and
+// export frames do not line up. Every frame must be exactly the sequential
+// decoder's answer for that frame's time, run after run.
+TEST_F(BackdropFeederTest, OutOfOrderWorkersAlwaysGetTheSequentialFrames) {
+    struct Case {
+        std::uint32_t fps, start, end, workers, depth;
+    };
+    for (const Case c : {Case{30, 0, 150, 7, 3}, Case{60, 33, 300, 12, 3}, Case{25, 47, 120, 5, 1},
+                         Case{24, 0, 96, 16, 32}}) {
+        SCOPED_TRACE(testing::Message() << c.fps << " fps export, frames " << c.start << ".." << c.end << ", "
+                                        << c.workers << " workers");
+        // The reference: one decoder asked for every frame in order, as a
+        // single render thread would.
+        std::vector<backdrop::Frame> reference;
+        auto sequential = decoder();
+        for (std::uint32_t f = c.start; f < c.end; ++f) {
+            ASSERT_TRUE(sequential.rgba_at(f / double(c.fps)));
+            reference.push_back(*sequential.frame());
+        }
+        for (int run = 0; run < 5; ++run) {
+            const std::size_t window = c.depth + c.workers;
+            auto feeder = BackdropFeeder::start(decoder(), c.fps, c.start, c.end, window);
+            ASSERT_TRUE(feeder) << feeder.error().full();
+            // The claim window of the export's frame queue.
+            std::mutex m;
+            std::condition_variable room;
+            std::uint32_t next = c.start, released = c.start;
+            std::map<std::uint32_t, backdrop::SharedFrame> got;
+            std::vector<std::thread> workers;
+            for (std::uint32_t w = 0; w < c.workers; ++w)
+                workers.emplace_back([&, w] {
+                    std::mt19937 rng(run * 100 + w);
+                    std::uniform_int_distribution<int> pause(0, 400);
+                    for (;;) {
+                        std::uint32_t f = 0;
+                        {
+                            std::unique_lock lock(m);
+                            room.wait(lock, [&] { return next >= c.end || next - released < window; });
+                            if (next >= c.end) return;
+                            f = next++;
+                        }
+                        std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
+                        auto frame = (*feeder)->take(f);
+                        std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
+                        std::lock_guard lock(m);
+                        got[f] = std::move(frame);
+                        // Released in order, as the encoder consumes them.
+                        while (got.count(released)) ++released;
+                        room.notify_all();
+                    }
+                });
+            for (auto& t : workers) t.join();
+            ASSERT_EQ(got.size(), reference.size());
+            for (std::uint32_t f = c.start; f < c.end; ++f) {
+                ASSERT_TRUE(got[f]) << "export frame " << f << ", run " << run;
+                ASSERT_EQ(counter(*got[f], 64, 48), counter(reference[f - c.start], 64, 48))
+                    << "export frame " << f << ", run " << run;
+                ASSERT_EQ(*got[f], reference[f - c.start]) << "export frame " << f << ", run " << run;
+            }
+        }
+    }
 }
 
 TEST_F(BackdropFeederTest, FramesAreHandedOutOnceAndOnlyInsideTheRange) {

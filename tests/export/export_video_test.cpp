@@ -167,9 +167,11 @@ TEST(ExportVideoTest, BackdropsDrawTheSameWithOneOrManyRenderers) {
             ASSERT_EQ(decoded.back().size(), 16u);
         }
         for (std::size_t i = 0; i < 16; ++i) {
-            // A clip's frames through the shared feeder do not yet always
-            // match the synchronous decoder's (an occasional frame differs);
-            // until that is settled only stills are compared exactly.
+            // The H.264 encoder does not give the same bytes on every run for
+            // moving pictures, even from identical frames (two depth-0 exports
+            // of a clip differ as often as depth 0 and 3 do), so a clip is
+            // compared before encoding and by the clip frame shown
+            // (backdrop_export_test.cpp); a still compares exactly here.
             if (c.image) {
                 EXPECT_EQ(decoded[0][i].y, decoded[1][i].y) << "frame " << i;
                 EXPECT_EQ(decoded[0][i].u, decoded[1][i].u) << "frame " << i;
