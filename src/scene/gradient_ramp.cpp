@@ -8,10 +8,18 @@
 namespace scene {
 namespace {
 
+// round(clamp(v, 0, 1) × 255) in single precision, halves away from zero. A
+// float below 256 plus a half is exact in double, so truncating that is the
+// rounding, without a call per channel (the table has thousands of entries).
+uint32_t channel_byte(float v) {
+    const float x = num::clamp(v, 0.0f, 1.0f) * 255.0f;
+    if (!(x > 0)) return 0;  // NaN too
+    return static_cast<uint32_t>(static_cast<double>(x) + 0.5);  // 0.5 .. 255.5: in range
+}
+
 uint32_t premultiplied(const Color& c) {
     const float a = num::clamp(c.a, 0.0f, 1.0f);
-    auto byte = [](float v) { return static_cast<uint32_t>(num::round_to<int>(num::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return byte(a) << 24 | byte(c.r * a) << 16 | byte(c.g * a) << 8 | byte(c.b * a);
+    return channel_byte(a) << 24 | channel_byte(c.r * a) << 16 | channel_byte(c.g * a) << 8 | channel_byte(c.b * a);
 }
 
 }  // namespace
