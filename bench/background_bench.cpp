@@ -1,6 +1,10 @@
 // Draws and replays every registered background at 1080p, single-threaded
 // (as one export worker does), over a few frames of a 120 bpm song at
-// 30 fps, and prints the members from the slowest down.
+// 30 fps, and prints the members from the slowest down. Each timed run
+// replays each frame once after an untimed pass over the same frames, as
+// in the middle of an export (the replay's caches warm). The table keeps
+// each member's best run (--benchmark_repetitions=N) and sorts by CPU time,
+// which a machine busy with other work inflates less than wall time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,7 +28,8 @@ constexpr std::uint32_t kFrames[] = {0, 4, 9, 15, 22, 37, 60, 97};
 
 struct Timing {
     std::string id;
-    double ms = 0;      // draw and replay of one frame
+    double ms = 0;      // draw and replay of one frame, wall time
+    double cpu_ms = 0;  // the same in CPU time
     double draw_ms = 0; // the draw alone
 };
 
@@ -39,10 +44,9 @@ void BM_Background(benchmark::State& state, std::size_t index) {
     const auto config = bg.schema().default_config();
     text::FontCtx fonts;
     scene::ImageSurface surface(kWidth, kHeight);
-    std::size_t i = 0;
     double draw_seconds = 0;
-    for (auto _ : state) {
-        const std::uint32_t frame = kFrames[i++ % std::size(kFrames)];
+    const auto frame_at = [&](std::size_t i) {
+        const std::uint32_t frame = kFrames[i % std::size(kFrames)];
         const auto k = engine::frame_clock(30, 120, 3000, frame);
         const component::DrawCtx ctx{config, fonts, k.t, k.duration, k.progress, kWidth, kHeight, frame, k.fps,
                                      k.frames_per_beat};
@@ -52,7 +56,11 @@ void BM_Background(benchmark::State& state, std::size_t index) {
         draw_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         scene::render_cairo(scene, surface.get(), scene::Color::black());
         benchmark::DoNotOptimize(surface.data());
-    }
+    };
+    for (std::size_t i = 0; i < std::size(kFrames); ++i) frame_at(i);
+    draw_seconds = 0;
+    std::size_t i = 0;
+    for (auto _ : state) frame_at(i++);
     state.counters["draw_ms"] = benchmark::Counter(draw_seconds * 1e3 / static_cast<double>(state.iterations()));
 }
 
@@ -62,11 +70,18 @@ public:
         for (const auto& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
             Timing t;
-            t.id = r.benchmark_name();
+            t.id = r.run_name.function_name;
             t.ms = r.GetAdjustedRealTime();
+            t.cpu_ms = r.GetAdjustedCPUTime();
             const auto it = r.counters.find("draw_ms");
             if (it != r.counters.end()) t.draw_ms = it->second.value;
-            timings().push_back(t);
+            // Repetitions: the best run stands for the member.
+            auto& all = timings();
+            const auto same = std::find_if(all.begin(), all.end(), [&](const Timing& x) { return x.id == t.id; });
+            if (same == all.end())
+                all.push_back(t);
+            else if (t.cpu_ms < same->cpu_ms)
+                *same = t;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -80,14 +95,16 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("background/" + all[i]->meta().id).c_str(), BM_Background, i)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->MinTime(0.5);
+            ->Iterations(std::size(kFrames));
     benchmark::Initialize(&argc, argv);
     Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto t = timings();
-    std::sort(t.begin(), t.end(), [](const Timing& a, const Timing& b) { return a.ms > b.ms; });
-    std::printf("\nSlowest first (1920x1080, draw + single-threaded replay per frame):\n");
-    for (const auto& x : t) std::printf("  %-44s %8.2f ms  (draw %.3f ms)\n", x.id.c_str(), x.ms, x.draw_ms);
+    std::sort(t.begin(), t.end(), [](const Timing& a, const Timing& b) { return a.cpu_ms > b.cpu_ms; });
+    std::printf("\nSlowest first (1920x1080, draw + single-threaded replay per frame, best run):\n");
+    std::printf("  %-34s %9s %9s %9s\n", "member", "cpu ms", "wall ms", "draw ms");
+    for (const auto& x : t)
+        std::printf("  %-34s %9.2f %9.2f %9.3f\n", x.id.c_str(), x.cpu_ms, x.ms, x.draw_ms);
     benchmark::Shutdown();
     return 0;
 }
