@@ -1,8 +1,9 @@
 // Draws and replays every registered background at 1080p, single-threaded
 // (as one export worker does), over a few frames of a 120 bpm song at
-// 30 fps, and prints the members from the slowest down. Each timed run
-// replays each frame once after an untimed pass over the same frames, as
-// in the middle of an export (the replay's caches warm). The table keeps
+// 30 fps, and prints the members from the slowest down. Every frame drawn
+// is a new one (as in an export, where only what stands still repeats), and
+// the timed frames follow an untimed few that warm the replay's caches, as
+// in the middle of an export. The table keeps
 // each member's best run (--benchmark_repetitions=N) and sorts by CPU time,
 // which a machine busy with other work inflates less than wall time.
 #include <benchmark/benchmark.h>
@@ -23,8 +24,9 @@
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
-// Frames through a few beats, on and off the beat.
-constexpr std::uint32_t kFrames[] = {0, 4, 9, 15, 22, 37, 60, 97};
+// Frames timed per run: a new frame each time, 7 apart (a beat is 15
+// frames), so that they fall on and off the beat.
+constexpr std::uint32_t kFrames = 8, kFrameStep = 7;
 
 struct Timing {
     std::string id;
@@ -45,8 +47,15 @@ void BM_Background(benchmark::State& state, std::size_t index) {
     text::FontCtx fonts;
     scene::ImageSurface surface(kWidth, kHeight);
     double draw_seconds = 0;
-    const auto frame_at = [&](std::size_t i) {
-        const std::uint32_t frame = kFrames[i % std::size(kFrames)];
+    // Runs and repetitions continue the member's frames.
+    static std::vector<std::uint32_t> next_frame(component::all_backgrounds().size());
+    const auto next = [&] {
+        const std::uint32_t frame = next_frame[index];
+        next_frame[index] += kFrameStep;
+        return frame;
+    };
+    const auto draw_frame = [&] {
+        const std::uint32_t frame = next();
         const auto k = engine::frame_clock(30, 120, 3000, frame);
         const component::DrawCtx ctx{config, fonts, k.t, k.duration, k.progress, kWidth, kHeight, frame, k.fps,
                                      k.frames_per_beat};
@@ -57,10 +66,9 @@ void BM_Background(benchmark::State& state, std::size_t index) {
         scene::render_cairo(scene, surface.get(), scene::Color::black());
         benchmark::DoNotOptimize(surface.data());
     };
-    for (std::size_t i = 0; i < std::size(kFrames); ++i) frame_at(i);
+    for (std::uint32_t i = 0; i < 4; ++i) draw_frame();
     draw_seconds = 0;
-    std::size_t i = 0;
-    for (auto _ : state) frame_at(i++);
+    for (auto _ : state) draw_frame();
     state.counters["draw_ms"] = benchmark::Counter(draw_seconds * 1e3 / static_cast<double>(state.iterations()));
 }
 
@@ -95,7 +103,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("background/" + all[i]->meta().id).c_str(), BM_Background, i)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->Iterations(std::size(kFrames));
+            ->Iterations(kFrames);
     benchmark::Initialize(&argc, argv);
     Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

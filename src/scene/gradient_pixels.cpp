@@ -37,7 +37,7 @@ uint32_t* row_of(const PixelTarget& out, int y) {
 template <class F>
 bool ramp_rows(const ColorStops& stops, double alpha, const Affine& to_brush, Point origin, const PixelTarget& out,
                F u_at) {
-    const GradientRamp ramp(stops, alpha);
+    const GradientRamp& ramp = ramp_for(stops, alpha);
     const PixelBox& box = out.box;
     if (ramp.empty() || box.empty()) return false;
     for (int y = box.y0; y < box.y1; ++y) {
@@ -54,7 +54,7 @@ bool gradient_pixels(const LinearGradient& g, const Affine& m, double alpha, con
     const double dx = g.end.x - g.start.x, dy = g.end.y - g.start.y;
     const double len2 = dx * dx + dy * dy;
     if (!(len2 > 0)) return false;  // no direction: nothing to paint
-    const GradientRamp ramp(g.stops, alpha);
+    const GradientRamp& ramp = ramp_for(g.stops, alpha);
     const PixelBox& box = out.box;
     if (ramp.empty() || box.empty()) return false;
     // t = ((p - start) . d) / |d|², with p the brush-space pixel centre, is

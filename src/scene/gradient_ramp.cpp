@@ -1,6 +1,8 @@
 #include "scene/gradient_ramp.h"
 
 #include <algorithm>
+#include <bit>
+#include <memory>
 #include <cmath>
 
 #include "util/numeric.h"
@@ -54,6 +56,39 @@ GradientRamp::GradientRamp(const ColorStops& input, double alpha) {
         }
         table_[i] = premultiplied(c);
     }
+}
+
+namespace {
+
+// Slots of the per-thread set, 16 KB a ramp.
+constexpr size_t kSlots = 32;
+
+struct Slot {
+    ColorStops stops;
+    double alpha = 0;
+    std::unique_ptr<GradientRamp> ramp;
+};
+
+size_t slot_of(const ColorStops& stops, double alpha) {
+    // +0.0 folds -0.0 into 0.0, which compare equal.
+    uint64_t h = std::bit_cast<uint64_t>(alpha + 0.0);
+    for (const ColorStop& s : stops)
+        for (float v : {s.offset, s.color.r, s.color.g, s.color.b, s.color.a})
+            h = (h ^ std::bit_cast<uint32_t>(v + 0.0f)) * 0x100000001b3ull;
+    return static_cast<size_t>((h ^ (h >> 29)) % kSlots);
+}
+
+}  // namespace
+
+const GradientRamp& ramp_for(const ColorStops& stops, double alpha) {
+    thread_local std::array<Slot, kSlots> slots;
+    Slot& slot = slots[slot_of(stops, alpha)];
+    if (!slot.ramp || !(slot.alpha == alpha) || slot.stops != stops) {
+        slot.ramp = std::make_unique<GradientRamp>(stops, alpha);
+        slot.stops = stops;
+        slot.alpha = alpha;
+    }
+    return *slot.ramp;
 }
 
 }  // namespace scene

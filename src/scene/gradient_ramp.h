@@ -31,4 +31,9 @@ private:
     std::array<uint32_t, kSize> table_{};
 };
 
+// The ramp of `stops` at `alpha` from a small per-thread set of recent ramps
+// (glows come back at the same quantised opacities frame after frame). Valid
+// until the thread's next call.
+const GradientRamp& ramp_for(const ColorStops& stops, double alpha);
+
 }  // namespace scene
