@@ -13,6 +13,7 @@
 #include "scene/gradient_cache.h"
 #include "scene/glyph_outlines.h"
 #include "scene/image_cache.h"
+#include "scene/screen_composite.h"
 #include "scene/shape_check.h"
 #include "util/numeric.h"
 
@@ -142,17 +143,21 @@ public:
         const Layer layer = layers_.back();
         layers_.pop_back();
         if (!layer.plain) {
+            // The group then lies in device space as it is.
+            cairo_identity_matrix(cr_);
             cairo_pattern_t* group = cairo_pop_group(cr_);
             const bool faded = layer.alpha >= 1 || fade_group(group, layer.alpha);
-            cairo_set_source(cr_, group);
-            cairo_set_operator(cr_, to_cairo(layer.blend));
-            // An opacity folded into the group's pixels composites the same
-            // inside a band as in the whole frame; cairo's own opacity path
-            // rounds differently under pixel-aligned and unaligned clips.
-            if (faded)
-                cairo_paint(cr_);
-            else
-                cairo_paint_with_alpha(cr_, layer.alpha);
+            if (!(faded && layer.blend.mix == Mix::Screen && screen_group(cr_, group))) {
+                cairo_set_source(cr_, group);
+                cairo_set_operator(cr_, to_cairo(layer.blend));
+                // An opacity folded into the group's pixels composites the same
+                // inside a band as in the whole frame; cairo's own opacity path
+                // rounds differently under pixel-aligned and unaligned clips.
+                if (faded)
+                    cairo_paint(cr_);
+                else
+                    cairo_paint_with_alpha(cr_, layer.alpha);
+            }
             cairo_pattern_destroy(group);
         }
         cairo_restore(cr_);
