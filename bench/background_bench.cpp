@@ -3,9 +3,9 @@
 // 30 fps, and prints the members from the slowest down. Every frame drawn
 // is a new one (as in an export, where only what stands still repeats), and
 // the timed frames follow an untimed few that warm the replay's caches, as
-// in the middle of an export. The table keeps
-// each member's best run (--benchmark_repetitions=N) and sorts by CPU time,
-// which a machine busy with other work inflates less than wall time.
+// in the middle of an export. The table keeps each member's best run
+// (--benchmark_repetitions=N) and sorts by CPU time, which a machine busy
+// with other work inflates less than wall time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
