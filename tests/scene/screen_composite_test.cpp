@@ -130,3 +130,32 @@ TEST(SceneScreenComposite, LayersLikeCairoScreenPaint) {
 
 }  // namespace
 }  // namespace scene
+
+namespace scene {
+namespace {
+
+// A light layer inside a faded group (the target is then a group surface
+// placed off the origin): inside its clip, the same as cairo's own path,
+// which a clip a hair off the pixel grid forces.
+TEST(SceneScreenComposite, NestedInAGroupLikeCairo) {
+    constexpr int w = 181, h = 103;
+    const auto nested = [&](Rect clip) {
+        Scene s = backdrop(w, h);
+        s.push_layer(Mix::Normal, 0.8f, kId, Rect{7, 5, 170, 99});
+        s.fill(FillRule::NonZero, kId, Color{0.4f, 0.1f, 0.2f, 0.7f}, std::nullopt, Rect{0, 0, w, h});
+        s.push_layer(Mix::Screen, 1, kId, clip);
+        s.fill(FillRule::NonZero, kId,
+               RadialGradient::centered({w * 0.4, h * 0.5}, static_cast<float>(h * 0.4),
+                                        {{0, Color{1, 0.9f, 0.5f, 0.9f}}, {1, Color{0.2f, 0.4f, 1, 0}}}),
+               std::nullopt, Rect{0, 0, w, h});
+        s.pop_layer();
+        s.pop_layer();
+        return testing::render(s, w, h, Color::black());
+    };
+    const ImageSurface fast = nested(Rect{20, 10, 150, 90}), cairo = nested(Rect{19.99, 9.99, 150.01, 90.01});
+    for (int y = 10; y < 90; ++y)
+        for (int x = 20; x < 150; ++x) ASSERT_EQ(fast.pixel(x, y), cairo.pixel(x, y)) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace scene
