@@ -1,6 +1,11 @@
 // Draws and replays every registered background at 1080p, single-threaded
 // (as one export worker does), over a few frames of a 120 bpm song at
-// 30 fps, and prints the members from the slowest down.
+// 30 fps, and prints the members from the slowest down. Every frame drawn
+// is a new one (as in an export, where only what stands still repeats), and
+// the timed frames follow an untimed few that warm the replay's caches, as
+// in the middle of an export. The table keeps each member's best run
+// (--benchmark_repetitions=N) and sorts by CPU time, which a machine busy
+// with other work inflates less than wall time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,12 +24,14 @@
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
-// Frames through a few beats, on and off the beat.
-constexpr std::uint32_t kFrames[] = {0, 4, 9, 15, 22, 37, 60, 97};
+// Frames timed per run: a new frame each time, 7 apart (a beat is 15
+// frames), so that they fall on and off the beat.
+constexpr std::uint32_t kFrames = 8, kFrameStep = 7;
 
 struct Timing {
     std::string id;
-    double ms = 0;      // draw and replay of one frame
+    double ms = 0;      // draw and replay of one frame, wall time
+    double cpu_ms = 0;  // the same in CPU time
     double draw_ms = 0; // the draw alone
 };
 
@@ -39,10 +46,16 @@ void BM_Background(benchmark::State& state, std::size_t index) {
     const auto config = bg.schema().default_config();
     text::FontCtx fonts;
     scene::ImageSurface surface(kWidth, kHeight);
-    std::size_t i = 0;
     double draw_seconds = 0;
-    for (auto _ : state) {
-        const std::uint32_t frame = kFrames[i++ % std::size(kFrames)];
+    // Runs and repetitions continue the member's frames.
+    static std::vector<std::uint32_t> next_frame(component::all_backgrounds().size());
+    const auto next = [&] {
+        const std::uint32_t frame = next_frame[index];
+        next_frame[index] += kFrameStep;
+        return frame;
+    };
+    const auto draw_frame = [&] {
+        const std::uint32_t frame = next();
         const auto k = engine::frame_clock(30, 120, 3000, frame);
         const component::DrawCtx ctx{config, fonts, k.t, k.duration, k.progress, kWidth, kHeight, frame, k.fps,
                                      k.frames_per_beat};
@@ -52,7 +65,10 @@ void BM_Background(benchmark::State& state, std::size_t index) {
         draw_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         scene::render_cairo(scene, surface.get(), scene::Color::black());
         benchmark::DoNotOptimize(surface.data());
-    }
+    };
+    for (std::uint32_t i = 0; i < 4; ++i) draw_frame();
+    draw_seconds = 0;
+    for (auto _ : state) draw_frame();
     state.counters["draw_ms"] = benchmark::Counter(draw_seconds * 1e3 / static_cast<double>(state.iterations()));
 }
 
@@ -62,11 +78,18 @@ public:
         for (const auto& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
             Timing t;
-            t.id = r.benchmark_name();
+            t.id = r.run_name.function_name;
             t.ms = r.GetAdjustedRealTime();
+            t.cpu_ms = r.GetAdjustedCPUTime();
             const auto it = r.counters.find("draw_ms");
             if (it != r.counters.end()) t.draw_ms = it->second.value;
-            timings().push_back(t);
+            // Repetitions: the best run stands for the member.
+            auto& all = timings();
+            const auto same = std::find_if(all.begin(), all.end(), [&](const Timing& x) { return x.id == t.id; });
+            if (same == all.end())
+                all.push_back(t);
+            else if (t.cpu_ms < same->cpu_ms)
+                *same = t;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -80,14 +103,16 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("background/" + all[i]->meta().id).c_str(), BM_Background, i)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->MinTime(0.5);
+            ->Iterations(kFrames);
     benchmark::Initialize(&argc, argv);
     Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto t = timings();
-    std::sort(t.begin(), t.end(), [](const Timing& a, const Timing& b) { return a.ms > b.ms; });
-    std::printf("\nSlowest first (1920x1080, draw + single-threaded replay per frame):\n");
-    for (const auto& x : t) std::printf("  %-44s %8.2f ms  (draw %.3f ms)\n", x.id.c_str(), x.ms, x.draw_ms);
+    std::sort(t.begin(), t.end(), [](const Timing& a, const Timing& b) { return a.cpu_ms > b.cpu_ms; });
+    std::printf("\nSlowest first (1920x1080, draw + single-threaded replay per frame, best run):\n");
+    std::printf("  %-34s %9s %9s %9s\n", "member", "cpu ms", "wall ms", "draw ms");
+    for (const auto& x : t)
+        std::printf("  %-34s %9.2f %9.2f %9.3f\n", x.id.c_str(), x.cpu_ms, x.ms, x.draw_ms);
     benchmark::Shutdown();
     return 0;
 }

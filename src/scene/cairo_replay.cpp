@@ -2,14 +2,18 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "scene/blur_mask.h"
 #include "scene/cairo_shapes.h"
 #include "scene/cairo_support.h"
 #include "scene/computed_source.h"
+#include "scene/content_bounds.h"
+#include "scene/gradient_cache.h"
 #include "scene/glyph_outlines.h"
 #include "scene/image_cache.h"
+#include "scene/screen_composite.h"
 #include "scene/shape_check.h"
 #include "util/numeric.h"
 
@@ -35,7 +39,10 @@ public:
             cairo_set_source_rgba(cr_, 0, 0, 0, 0);
         cairo_paint(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
-        for (const Command& c : scene.commands()) {
+        const std::vector<Command>& commands = scene.commands();
+        contents_ = layer_contents(commands);
+        for (at_ = 0; at_ < commands.size(); ++at_) {
+            const Command& c = commands[at_];
             if (hidden_ > 0) {
                 // Inside a layer that shows nothing: only count its nesting.
                 if (std::holds_alternative<PushLayer>(c)) ++hidden_;
@@ -102,14 +109,31 @@ public:
             ++hidden_;
             return;
         }
+        const bool plain = c.blend == BlendMode{} && c.alpha >= 1;
+        // Where a layer that keeps the backdrop under its transparent pixels
+        // has no content, it changes nothing: its surface covers only its
+        // content. The pixel-aligned box goes first, as a band's does.
+        std::optional<PixelBox> content;
+        if (!plain && transparent_keeps_backdrop(c.blend) && at_ < contents_.size()) content = contents_[at_];
+        const PixelBox before = clip_box(cr_);
+        if (content && intersect(*content, before).empty()) {
+            ++hidden_;
+            return;
+        }
         cairo_save(cr_);
+        if (content && !contains(*content, before)) {
+            const PixelBox box = intersect(*content, before);
+            cairo_identity_matrix(cr_);
+            cairo_new_path(cr_);
+            cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
+            cairo_clip(cr_);
+        }
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
         append_shape(cr_, c.clip);
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
         // Clip first so that a group's surface is only as large as the clip.
         cairo_clip(cr_);
-        const bool plain = c.blend == BlendMode{} && c.alpha >= 1;
         if (!plain) cairo_push_group(cr_);
         layers_.push_back({plain, c.blend, opacity(c.alpha)});
     }
@@ -119,17 +143,21 @@ public:
         const Layer layer = layers_.back();
         layers_.pop_back();
         if (!layer.plain) {
+            // The group then lies in device space as it is.
+            cairo_identity_matrix(cr_);
             cairo_pattern_t* group = cairo_pop_group(cr_);
             const bool faded = layer.alpha >= 1 || fade_group(group, layer.alpha);
-            cairo_set_source(cr_, group);
-            cairo_set_operator(cr_, to_cairo(layer.blend));
-            // An opacity folded into the group's pixels composites the same
-            // inside a band as in the whole frame; cairo's own opacity path
-            // rounds differently under pixel-aligned and unaligned clips.
-            if (faded)
-                cairo_paint(cr_);
-            else
-                cairo_paint_with_alpha(cr_, layer.alpha);
+            if (!(faded && layer.blend.mix == Mix::Screen && screen_group(cr_, group))) {
+                cairo_set_source(cr_, group);
+                cairo_set_operator(cr_, to_cairo(layer.blend));
+                // An opacity folded into the group's pixels composites the same
+                // inside a band as in the whole frame; cairo's own opacity path
+                // rounds differently under pixel-aligned and unaligned clips.
+                if (faded)
+                    cairo_paint(cr_);
+                else
+                    cairo_paint_with_alpha(cr_, layer.alpha);
+            }
             cairo_pattern_destroy(group);
         }
         cairo_restore(cr_);
@@ -244,17 +272,38 @@ private:
         if (box.empty()) return false;
         const Affine to_brush = (brush_transform ? transform * *brush_transform : transform).invert();
         if (!to_brush.is_finite()) return false;
+        const auto paint = [&](const PixelTarget& target) {
+            return std::visit(
+                [&](const auto& g) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(g)>, Color>)
+                        return false;
+                    else
+                        return gradient_pixels(g, to_brush, alpha, target);
+                },
+                brush);
+        };
+        GradientCache& cache = GradientCache::shared();
+        if (cache.worth_keeping(box)) {
+            const GradientKey key{brush, to_brush, alpha, box};
+            GradientCache::Lookup found = cache.lookup(key);
+            if (!found.raster && found.keep) {
+                const size_t stride = GradientCache::row_words(box.width());
+                auto raster = std::make_shared<std::vector<uint32_t>>(stride * static_cast<size_t>(box.height()));
+                if (!paint({raster->data(), stride, box})) return false;
+                cache.store(key, raster);
+                found.raster = std::move(raster);
+            }
+            if (found.raster) {
+                cairo_surface_t* src = raster_surface(*found.raster, box);
+                if (!src) return false;
+                use_source(src, box, transform);
+                raster_ = std::move(found.raster);
+                return true;
+            }
+        }
         cairo_surface_t* src = scratch_surface(CAIRO_FORMAT_ARGB32, box);
         if (!src) return false;
-        const bool painted = std::visit(
-            [&](const auto& g) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(g)>, Color>)
-                    return false;
-                else
-                    return gradient_pixels(g, to_brush, alpha, target_of(src, box));
-            },
-            brush);
-        if (!painted) {
+        if (!paint(target_of(src, box))) {
             release_scratch(src);
             return false;
         }
@@ -288,10 +337,14 @@ private:
         cairo_set_source_rgba(cr_, 0, 0, 0, 0);
         release_scratch(scratch_);
         scratch_ = nullptr;
+        raster_.reset();
     }
 
     cairo_t* cr_;
+    size_t at_ = 0;                                  // the command being replayed
+    std::vector<std::optional<PixelBox>> contents_;  // of each layer, at its PushLayer
     cairo_surface_t* scratch_ = nullptr;
+    GradientRaster raster_;  // a kept gradient raster under scratch_, held while it is the source
     std::vector<Layer> layers_;
     int hidden_ = 0;
 };

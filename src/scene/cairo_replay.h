@@ -2,8 +2,11 @@
 // 8-bit sRGB, blending without linearisation).
 //
 // Replays may run on several threads at once, each on its own surface; glyph
-// outlines and premultiplied images are cached process-wide behind a lock,
-// and each thread keeps scratch memory for computed gradients and masks.
+// outlines, premultiplied images and the rasters of gradients that repeat
+// between frames are cached process-wide behind locks, and each thread keeps
+// scratch memory for computed gradients and masks, and its recent gradient
+// ramps. A layer that leaves the backdrop alone where it is transparent gets
+// a surface only as large as its content.
 #pragma once
 
 #include <cairo.h>

@@ -74,6 +74,11 @@ PixelBox intersect(PixelBox a, PixelBox b) {
     return {num::max(a.x0, b.x0), num::max(a.y0, b.y0), num::min(a.x1, b.x1), num::min(a.y1, b.y1)};
 }
 
+bool contains(PixelBox outer, PixelBox inner) {
+    return inner.empty() ||
+           (outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1);
+}
+
 PixelBox device_box(cairo_t* cr, double x0, double y0, double x1, double y1) {
     double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
     double lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
@@ -141,6 +146,19 @@ cairo_surface_t* scratch_surface(cairo_format_t format, PixelBox box) {
 void release_scratch(cairo_surface_t* s) {
     cairo_surface_finish(s);
     cairo_surface_destroy(s);
+}
+
+cairo_surface_t* raster_surface(const std::vector<uint32_t>& raster, PixelBox box) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, box.width());
+    if (stride <= 0 || box.empty() || raster.size() * 4 < static_cast<size_t>(stride) * box.height()) return nullptr;
+    // Cairo only reads a source surface; the pointer is not const in its API.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(raster.data()));
+    cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, box.width(), box.height(), stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
 }
 
 PixelTarget target_of(cairo_surface_t* s, PixelBox box) {

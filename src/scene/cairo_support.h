@@ -5,6 +5,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "scene/blur_mask.h"
 #include "scene/computed_source.h"
 #include "scene/scene.h"
@@ -28,6 +31,8 @@ float unit(float v);
 double opacity(float v);
 
 PixelBox intersect(PixelBox a, PixelBox b);
+// Whether `outer` holds every pixel of `inner` (an empty inner is held by any box).
+bool contains(PixelBox outer, PixelBox inner);
 // Pixels enclosing a user-space box under the current matrix.
 PixelBox device_box(cairo_t* cr, double x0, double y0, double x1, double y1);
 // Pixels of the current clip (a band's included), in device space.
@@ -43,6 +48,10 @@ bool fade_group(cairo_pattern_t* group, double alpha);
 cairo_surface_t* scratch_surface(cairo_format_t format, PixelBox box);
 // Ends a scratch surface's use; its memory goes to the next command.
 void release_scratch(cairo_surface_t* s);
+// A read-only ARGB32 surface over a kept raster of `box` (rows
+// GradientCache::row_words apart); the raster must outlive it. Ends with
+// release_scratch like a scratch surface.
+cairo_surface_t* raster_surface(const std::vector<uint32_t>& raster, PixelBox box);
 // The ARGB32 scratch surface `s` as a target for the pixels of `box`.
 PixelTarget target_of(cairo_surface_t* s, PixelBox box);
 

@@ -1,80 +1,10 @@
 #include "scene/computed_source.h"
 
 #include <cmath>
-#include <numbers>
 
-#include "scene/gradient_ramp.h"
 #include "util/numeric.h"
 
 namespace scene {
-namespace {
-
-// Runs `t_at(point)` for each pixel centre of `box` through the ramp.
-template <class F>
-bool ramp_pixels(const ColorStops& stops, double alpha, const Affine& to_brush, const PixelTarget& out, F t_at) {
-    const GradientRamp ramp(stops, alpha);
-    const PixelBox& box = out.box;
-    if (ramp.empty() || box.empty()) return false;
-    for (int y = box.y0; y < box.y1; ++y) {
-        uint32_t* row = out.data + static_cast<size_t>(y - box.y0) * out.stride - box.x0;
-        for (int x = box.x0; x < box.x1; ++x) {
-            const double t = t_at(to_brush.apply({x + 0.5, y + 0.5}));
-            row[x] = std::isnan(t) ? 0u : ramp.argb(t);  // NaN: no colour at this point
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-bool gradient_pixels(const LinearGradient& g, const Affine& to_brush, double alpha, const PixelTarget& out) {
-    const double dx = g.end.x - g.start.x, dy = g.end.y - g.start.y;
-    const double len2 = dx * dx + dy * dy;
-    if (!(len2 > 0)) return false;  // no direction: nothing to paint
-    return ramp_pixels(g.stops, alpha, to_brush, out, [&](Point p) {
-        return ((p.x - g.start.x) * dx + (p.y - g.start.y) * dy) / len2;
-    });
-}
-
-bool gradient_pixels(const RadialGradient& g, const Affine& to_brush, double alpha, const PixelTarget& out) {
-    // Two-point conical: the largest t with |p - c(t)| = r(t) and r(t) >= 0,
-    // where c and r move linearly from the start circle to the end circle.
-    const double cdx = g.end_center.x - g.start_center.x, cdy = g.end_center.y - g.start_center.y;
-    const double r0 = g.start_radius, dr = static_cast<double>(g.end_radius) - g.start_radius;
-    const double a = cdx * cdx + cdy * cdy - dr * dr;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    if (cdx == 0 && cdy == 0 && dr == 0) return false;
-    return ramp_pixels(g.stops, alpha, to_brush, out, [&](Point p) {
-        const double px = p.x - g.start_center.x, py = p.y - g.start_center.y;
-        const double b = px * cdx + py * cdy + r0 * dr;
-        const double c = px * px + py * py - r0 * r0;
-        if (std::fabs(a) < 1e-9 * (cdx * cdx + cdy * cdy + dr * dr)) {
-            if (b == 0) return nan;
-            const double t = c / (2 * b);
-            return r0 + t * dr >= 0 ? t : nan;
-        }
-        const double disc = b * b - a * c;
-        if (disc < 0) return nan;
-        const double s = std::sqrt(disc);
-        const double t1 = (b + s) / a, t2 = (b - s) / a;
-        const double hi = num::max(t1, t2), lo = num::min(t1, t2);
-        if (r0 + hi * dr >= 0) return hi;
-        if (r0 + lo * dr >= 0) return lo;
-        return nan;
-    });
-}
-
-bool gradient_pixels(const SweepGradient& g, const Affine& to_brush, double alpha, const PixelTarget& out) {
-    const double start = g.start_angle, range = static_cast<double>(g.end_angle) - g.start_angle;
-    constexpr double kTurn = 2 * std::numbers::pi;
-    return ramp_pixels(g.stops, alpha, to_brush, out, [&](Point p) {
-        double angle = std::atan2(p.y - g.center.y, p.x - g.center.x);
-        if (angle < 0) angle += kTurn;
-        // A zero range is a hard step at the start angle.
-        return range != 0 ? (angle - start) / range : (angle < start ? 0.0 : 1.0);
-    });
-}
-
 namespace {
 
 struct Rgba {

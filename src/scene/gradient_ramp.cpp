@@ -1,6 +1,8 @@
 #include "scene/gradient_ramp.h"
 
 #include <algorithm>
+#include <bit>
+#include <memory>
 #include <cmath>
 
 #include "util/numeric.h"
@@ -8,10 +10,18 @@
 namespace scene {
 namespace {
 
+// round(clamp(v, 0, 1) × 255) in single precision, halves away from zero. A
+// float below 256 plus a half is exact in double, so truncating that is the
+// rounding, without a call per channel (the table has thousands of entries).
+uint32_t channel_byte(float v) {
+    const float x = num::clamp(v, 0.0f, 1.0f) * 255.0f;
+    if (!(x > 0)) return 0;  // NaN too
+    return static_cast<uint32_t>(static_cast<double>(x) + 0.5);  // 0.5 .. 255.5: in range
+}
+
 uint32_t premultiplied(const Color& c) {
     const float a = num::clamp(c.a, 0.0f, 1.0f);
-    auto byte = [](float v) { return static_cast<uint32_t>(num::round_to<int>(num::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return byte(a) << 24 | byte(c.r * a) << 16 | byte(c.g * a) << 8 | byte(c.b * a);
+    return channel_byte(a) << 24 | channel_byte(c.r * a) << 16 | channel_byte(c.g * a) << 8 | channel_byte(c.b * a);
 }
 
 }  // namespace
@@ -46,6 +56,39 @@ GradientRamp::GradientRamp(const ColorStops& input, double alpha) {
         }
         table_[i] = premultiplied(c);
     }
+}
+
+namespace {
+
+// Slots of the per-thread set, 16 KB a ramp.
+constexpr size_t kSlots = 32;
+
+struct Slot {
+    ColorStops stops;
+    double alpha = 0;
+    std::unique_ptr<GradientRamp> ramp;
+};
+
+size_t slot_of(const ColorStops& stops, double alpha) {
+    // +0.0 folds -0.0 into 0.0, which compare equal.
+    uint64_t h = std::bit_cast<uint64_t>(alpha + 0.0);
+    for (const ColorStop& s : stops)
+        for (float v : {s.offset, s.color.r, s.color.g, s.color.b, s.color.a})
+            h = (h ^ std::bit_cast<uint32_t>(v + 0.0f)) * 0x100000001b3ull;
+    return static_cast<size_t>((h ^ (h >> 29)) % kSlots);
+}
+
+}  // namespace
+
+const GradientRamp& ramp_for(const ColorStops& stops, double alpha) {
+    thread_local std::array<Slot, kSlots> slots;
+    Slot& slot = slots[slot_of(stops, alpha)];
+    if (!slot.ramp || !(slot.alpha == alpha) || slot.stops != stops) {
+        slot.ramp = std::make_unique<GradientRamp>(stops, alpha);
+        slot.stops = stops;
+        slot.alpha = alpha;
+    }
+    return *slot.ramp;
 }
 
 }  // namespace scene

@@ -16,18 +16,24 @@ public:
     // `alpha` multiplies every stop's alpha.
     GradientRamp(const ColorStops& stops, double alpha);
     bool empty() const { return empty_; }
-    // Premultiplied native-endian ARGB32 at position t, clamped to 0..1 (pad);
-    // NaN reads as 0.
-    uint32_t argb(double t) const {
-        if (!(t > 0)) return table_[0];
-        if (t >= 1) return table_[kSize - 1];
-        return table_[static_cast<size_t>(t * (kSize - 1) + 0.5)];
+    // Positions t scale to table indices as u = t × kScale + 0.5.
+    static constexpr double kScale = 4095;
+    // Premultiplied native-endian ARGB32 at the scaled position u, t clamped to
+    // 0..1 (pad); NaN is no colour at all (transparent).
+    uint32_t at(double u) const {
+        if (u > 0) return u < static_cast<double>(kSize) ? table_[static_cast<size_t>(u)] : table_[kSize - 1];
+        return u <= 0 ? table_[0] : 0u;
     }
 
 private:
-    static constexpr size_t kSize = 4096;
+    static constexpr size_t kSize = static_cast<size_t>(kScale) + 1;
     bool empty_ = true;
     std::array<uint32_t, kSize> table_{};
 };
+
+// The ramp of `stops` at `alpha` from a small per-thread set of recent ramps
+// (glows come back at the same quantised opacities frame after frame). Valid
+// until the thread's next call.
+const GradientRamp& ramp_for(const ColorStops& stops, double alpha);
 
 }  // namespace scene

@@ -1,0 +1,148 @@
+#include "scene/gradient_cache.h"
+
+#include <algorithm>
+#include <bit>
+#include <cairo.h>
+
+namespace scene {
+namespace {
+
+// Rasters under this many pixels are cheaper to compute than to look up.
+constexpr size_t kMinPixels = 64 * 64;
+// Sightings remembered: a frame's worth of large gradients many times over.
+constexpr size_t kSeen = 256;
+// Enough for a few full-frame gradients at 4K, or a dozen at 1080p.
+constexpr size_t kDefaultBytes = size_t{128} << 20;
+
+struct Hasher {
+    size_t h = 0xcbf29ce484222325ull;
+
+    void word(uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    // +0.0 folds -0.0 into 0.0: the two compare equal.
+    void num(double v) { word(std::bit_cast<uint64_t>(v + 0.0)); }
+    void point(Point p) {
+        num(p.x);
+        num(p.y);
+    }
+    void stops(const ColorStops& s) {
+        word(s.size());
+        for (const ColorStop& c : s) {
+            num(c.offset);
+            num(c.color.r);
+            num(c.color.g);
+            num(c.color.b);
+            num(c.color.a);
+        }
+    }
+    void brush(const Brush& b) {
+        word(b.index());
+        if (const auto* g = std::get_if<LinearGradient>(&b)) {
+            point(g->start);
+            point(g->end);
+            stops(g->stops);
+        } else if (const auto* g = std::get_if<RadialGradient>(&b)) {
+            point(g->start_center);
+            num(g->start_radius);
+            point(g->end_center);
+            num(g->end_radius);
+            stops(g->stops);
+        } else if (const auto* g = std::get_if<SweepGradient>(&b)) {
+            point(g->center);
+            num(g->start_angle);
+            num(g->end_angle);
+            stops(g->stops);
+        } else if (const auto* c = std::get_if<Color>(&b)) {
+            num(c->r);
+            num(c->g);
+            num(c->b);
+            num(c->a);
+        }
+    }
+};
+
+}  // namespace
+
+bool GradientKey::operator==(const GradientKey& o) const {
+    return brush == o.brush && to_brush == o.to_brush && alpha == o.alpha && box.x0 == o.box.x0 &&
+           box.y0 == o.box.y0 && box.x1 == o.box.x1 && box.y1 == o.box.y1;
+}
+
+size_t GradientKey::hash() const {
+    Hasher h;
+    h.brush(brush);
+    for (double v : {to_brush.a, to_brush.b, to_brush.c, to_brush.d, to_brush.e, to_brush.f, alpha}) h.num(v);
+    for (int v : {box.x0, box.y0, box.x1, box.y1}) h.word(static_cast<uint32_t>(v));
+    return h.h;
+}
+
+GradientCache::GradientCache(size_t max_bytes) : max_bytes_(max_bytes), seen_(kSeen, 0) {}
+
+GradientCache& GradientCache::shared() {
+    static GradientCache cache(kDefaultBytes);
+    return cache;
+}
+
+size_t GradientCache::row_words(int width) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    return stride > 0 ? static_cast<size_t>(stride) / 4 : 0;
+}
+
+bool GradientCache::worth_keeping(const PixelBox& box) const {
+    if (box.empty()) return false;
+    const size_t pixels = static_cast<size_t>(box.width()) * static_cast<size_t>(box.height());
+    return pixels >= kMinPixels && row_words(box.width()) * static_cast<size_t>(box.height()) * 4 <= max_bytes_ / 3;
+}
+
+GradientCache::Lookup GradientCache::lookup(const GradientKey& key) {
+    const size_t h = key.hash();
+    std::lock_guard lock(mutex_);
+    if (const auto it = index_.find(key); it != index_.end()) {
+        order_.splice(order_.begin(), order_, it->second);
+        ++hits_;
+        return {it->second->raster, false};
+    }
+    // A hash of 0 marks an empty slot; a key hashing to 0 is kept on sight.
+    if (h == 0 || std::find(seen_.begin(), seen_.end(), h) != seen_.end()) return {nullptr, true};
+    seen_[seen_next_] = h;
+    seen_next_ = (seen_next_ + 1) % seen_.size();
+    return {nullptr, false};
+}
+
+void GradientCache::store(const GradientKey& key, GradientRaster raster) {
+    if (!raster) return;
+    const size_t bytes = raster->size() * sizeof(uint32_t);
+    std::lock_guard lock(mutex_);
+    if (index_.contains(key) || bytes > max_bytes_) return;
+    order_.push_front({key, std::move(raster), bytes});
+    index_.emplace(key, order_.begin());
+    bytes_ += bytes;
+    ++stores_;
+    evict_locked();
+}
+
+void GradientCache::evict_locked() {
+    while (bytes_ > max_bytes_ && !order_.empty()) {
+        const Entry& last = order_.back();
+        bytes_ -= last.bytes;
+        index_.erase(last.key);
+        order_.pop_back();
+    }
+}
+
+GradientCache::Stats GradientCache::stats() const {
+    std::lock_guard lock(mutex_);
+    return {order_.size(), bytes_, hits_, stores_};
+}
+
+void GradientCache::clear() {
+    std::lock_guard lock(mutex_);
+    index_.clear();
+    order_.clear();
+    std::fill(seen_.begin(), seen_.end(), 0);
+    seen_next_ = 0;
+    bytes_ = hits_ = stores_ = 0;
+}
+
+}  // namespace scene

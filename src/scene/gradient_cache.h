@@ -1,0 +1,91 @@
+// Gradient rasters kept between replays, for the gradients that repeat from
+// frame to frame (a backdrop's gradient, a vignette). A raster is keyed by
+// everything that decides its pixels: the brush, the device-to-brush map, the
+// opacity and the pixel box, compared exactly. It is kept only once its key
+// has been seen before, so a gradient that changes every frame (a glow on the
+// move) never pushes out the ones that repeat. Bounded in bytes, least
+// recently used first out; shared by every replay thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "scene/blur_mask.h"
+#include "scene/paint.h"
+
+namespace scene {
+
+struct GradientKey {
+    Brush brush;
+    Affine to_brush;
+    double alpha = 1;
+    PixelBox box;
+
+    bool operator==(const GradientKey& o) const;
+    size_t hash() const;
+};
+
+// Premultiplied ARGB32 words of a key's box, rows `GradientCache::row_words`
+// apart; never changes once stored.
+using GradientRaster = std::shared_ptr<const std::vector<uint32_t>>;
+
+class GradientCache {
+public:
+    explicit GradientCache(size_t max_bytes);
+    GradientCache(const GradientCache&) = delete;
+    GradientCache& operator=(const GradientCache&) = delete;
+
+    // The cache every replay uses.
+    static GradientCache& shared();
+
+    // Words per raster row for a box of `width` pixels (cairo's ARGB32 stride).
+    static size_t row_words(int width);
+    // Whether a raster of `box` may be kept at all: large enough to be worth
+    // a lookup, small enough to share the budget.
+    bool worth_keeping(const PixelBox& box) const;
+
+    struct Lookup {
+        GradientRaster raster;  // the kept raster, or null
+        bool keep = false;      // no raster yet, but the key repeats: store the one computed now
+    };
+    Lookup lookup(const GradientKey& key);
+    // Keeps `raster` for `key` (a raster already there for it stays).
+    void store(const GradientKey& key, GradientRaster raster);
+
+    struct Stats {
+        size_t entries = 0, bytes = 0, hits = 0, stores = 0;
+    };
+    Stats stats() const;
+    // Drops every raster and every sighting.
+    void clear();
+
+private:
+    struct Entry {
+        GradientKey key;
+        GradientRaster raster;
+        size_t bytes;
+    };
+    struct KeyHash {
+        size_t operator()(const GradientKey& k) const { return k.hash(); }
+    };
+    using Order = std::list<Entry>;  // most recently used first
+
+    void evict_locked();
+
+    const size_t max_bytes_;
+    mutable std::mutex mutex_;
+    Order order_;
+    std::unordered_map<GradientKey, Order::iterator, KeyHash> index_;
+    // Hashes of keys looked up and not kept, a small ring: a key is kept on
+    // its second sighting.
+    std::vector<size_t> seen_;
+    size_t seen_next_ = 0;
+    size_t bytes_ = 0, hits_ = 0, stores_ = 0;
+};
+
+}  // namespace scene

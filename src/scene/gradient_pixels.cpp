@@ -1,0 +1,134 @@
+// The computed gradients of computed_source.h. The brush-space point of a
+// pixel centre is linear along a row (a row start plus a step per column), so
+// each row costs a few multiplications per pixel, and a linear gradient's
+// position is linear in the pixel centre altogether: rows that the gradient
+// runs along are one colour, rows that it runs across repeat the first. Every
+// pixel still depends only on its own position, so bands agree with whole
+// frames.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+
+#include "scene/computed_source.h"
+#include "scene/gradient_ramp.h"
+#include "util/numeric.h"
+
+namespace scene {
+namespace {
+
+// Brush-space pixel centres of one device row: p(x) = start + (x + 0.5) × step.
+struct RowPoints {
+    double sx, sy;  // brush space at device x = 0 of the row, relative to `origin`
+    double ax, ay;  // per device column
+
+    RowPoints(const Affine& m, int y, Point origin)
+        : sx(m.c * (y + 0.5) + m.e - origin.x), sy(m.d * (y + 0.5) + m.f - origin.y), ax(m.a), ay(m.b) {}
+    Point at(int x) const { return {ax * (x + 0.5) + sx, ay * (x + 0.5) + sy}; }
+};
+
+uint32_t* row_of(const PixelTarget& out, int y) {
+    return out.data + static_cast<size_t>(y - out.box.y0) * out.stride - out.box.x0;
+}
+
+// Writes every pixel of `out` as ramp.at(u_at(points, x)), u being the
+// scaled ramp position of the pixel centre (x, y).
+template <class F>
+bool ramp_rows(const ColorStops& stops, double alpha, const Affine& to_brush, Point origin, const PixelTarget& out,
+               F u_at) {
+    const GradientRamp& ramp = ramp_for(stops, alpha);
+    const PixelBox& box = out.box;
+    if (ramp.empty() || box.empty()) return false;
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint32_t* row = row_of(out, y);
+        const RowPoints points(to_brush, y, origin);
+        for (int x = box.x0; x < box.x1; ++x) row[x] = ramp.at(u_at(points.at(x)));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool gradient_pixels(const LinearGradient& g, const Affine& m, double alpha, const PixelTarget& out) {
+    const double dx = g.end.x - g.start.x, dy = g.end.y - g.start.y;
+    const double len2 = dx * dx + dy * dy;
+    if (!(len2 > 0)) return false;  // no direction: nothing to paint
+    const GradientRamp& ramp = ramp_for(g.stops, alpha);
+    const PixelBox& box = out.box;
+    if (ramp.empty() || box.empty()) return false;
+    // t = ((p - start) . d) / |d|², with p the brush-space pixel centre, is
+    // linear in the device pixel centre (X, Y): u = ux X + uy Y + u0.
+    const double k = GradientRamp::kScale / len2;
+    const double ux = (m.a * dx + m.b * dy) * k, uy = (m.c * dx + m.d * dy) * k;
+    const double u0 = ((m.e - g.start.x) * dx + (m.f - g.start.y) * dy) * k + 0.5;
+    const size_t bytes = static_cast<size_t>(box.width()) * sizeof(uint32_t);
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint32_t* row = row_of(out, y);
+        if (uy == 0 && y > box.y0) {
+            // Every row the same: the gradient runs along the rows.
+            std::memcpy(row + box.x0, row_of(out, y - 1) + box.x0, bytes);
+            continue;
+        }
+        const double ru = uy * (y + 0.5) + u0;
+        if (ux == 0) {
+            // One colour across the row: the gradient runs down the columns.
+            std::fill(row + box.x0, row + box.x1, ramp.at(ru));
+            continue;
+        }
+        for (int x = box.x0; x < box.x1; ++x) row[x] = ramp.at(ux * (x + 0.5) + ru);
+    }
+    return true;
+}
+
+bool gradient_pixels(const RadialGradient& g, const Affine& m, double alpha, const PixelTarget& out) {
+    const double cdx = g.end_center.x - g.start_center.x, cdy = g.end_center.y - g.start_center.y;
+    const double r0 = g.start_radius, dr = static_cast<double>(g.end_radius) - g.start_radius;
+    if (cdx == 0 && cdy == 0 && dr == 0) return false;
+    constexpr double kScale = GradientRamp::kScale;
+    if (cdx == 0 && cdy == 0) {
+        // Concentric circles: the radius grows with t, r(t) = |p - c| gives
+        // t = (|p - c| - r0) / dr, and r(t) >= 0 always holds.
+        const double k = kScale / dr, k0 = 0.5 - r0 * k;
+        return ramp_rows(g.stops, alpha, m, g.start_center, out,
+                         [&](Point p) { return std::sqrt(p.x * p.x + p.y * p.y) * k + k0; });
+    }
+    // Two-point conical: the largest t with |p - c(t)| = r(t) and r(t) >= 0,
+    // where c and r move linearly from the start circle to the end circle.
+    const double a = cdx * cdx + cdy * cdy - dr * dr;
+    const bool flat = std::fabs(a) < 1e-9 * (cdx * cdx + cdy * cdy + dr * dr);
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto scaled = [](double t) { return t * kScale + 0.5; };
+    return ramp_rows(g.stops, alpha, m, g.start_center, out, [&](Point p) {
+        const double b = p.x * cdx + p.y * cdy + r0 * dr;
+        const double c = p.x * p.x + p.y * p.y - r0 * r0;
+        if (flat) {
+            if (b == 0) return nan;
+            const double t = c / (2 * b);
+            return r0 + t * dr >= 0 ? scaled(t) : nan;
+        }
+        const double disc = b * b - a * c;
+        if (disc < 0) return nan;
+        const double s = std::sqrt(disc);
+        const double t1 = (b + s) / a, t2 = (b - s) / a;
+        const double hi = num::max(t1, t2), lo = num::min(t1, t2);
+        if (r0 + hi * dr >= 0) return scaled(hi);
+        if (r0 + lo * dr >= 0) return scaled(lo);
+        return nan;
+    });
+}
+
+bool gradient_pixels(const SweepGradient& g, const Affine& m, double alpha, const PixelTarget& out) {
+    const double start = g.start_angle, range = static_cast<double>(g.end_angle) - g.start_angle;
+    constexpr double kTurn = 2 * std::numbers::pi;
+    const double k = range != 0 ? GradientRamp::kScale / range : 0;
+    return ramp_rows(g.stops, alpha, m, g.center, out, [&](Point p) {
+        double angle = std::atan2(p.y, p.x);
+        if (angle < 0) angle += kTurn;
+        // A zero range is a hard step at the start angle.
+        if (range == 0) return angle < start ? 0.0 : GradientRamp::kScale + 0.5;
+        return (angle - start) * k + 0.5;
+    });
+}
+
+}  // namespace scene

@@ -1,0 +1,82 @@
+#include "scene/screen_composite.h"
+
+#include <cmath>
+
+#include "util/numeric.h"
+
+namespace scene {
+namespace {
+
+struct Pixels {
+    uint8_t* data = nullptr;
+    int width = 0, height = 0, stride = 0;
+    int x0 = 0, y0 = 0;  // device position of pixel (0, 0)
+};
+
+bool pixels_of(cairo_surface_t* s, Pixels& out) {
+    if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+        return false;
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(s, &ox, &oy);
+    cairo_surface_get_device_scale(s, &sx, &sy);
+    if (sx != 1 || sy != 1 || ox != std::floor(ox) || oy != std::floor(oy) || std::fabs(ox) > 1e9 ||
+        std::fabs(oy) > 1e9)
+        return false;
+    cairo_surface_flush(s);
+    out.data = cairo_image_surface_get_data(s);
+    out.width = cairo_image_surface_get_width(s);
+    out.height = cairo_image_surface_get_height(s);
+    out.stride = cairo_image_surface_get_stride(s);
+    out.x0 = -num::sat<int>(ox);
+    out.y0 = -num::sat<int>(oy);
+    return out.data != nullptr;
+}
+
+}  // namespace
+
+bool screen_group(cairo_t* cr, cairo_pattern_t* group) {
+    cairo_surface_t* src_surface = nullptr;
+    if (cairo_pattern_get_surface(group, &src_surface) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_matrix_t pm;
+    cairo_pattern_get_matrix(group, &pm);
+    if (pm.xx != 1 || pm.yx != 0 || pm.xy != 0 || pm.yy != 1 || pm.x0 != 0 || pm.y0 != 0) return false;
+    cairo_surface_t* dst_surface = cairo_get_group_target(cr);
+    Pixels src, dst;
+    if (!pixels_of(src_surface, src) || !pixels_of(dst_surface, dst)) return false;
+
+    // The clip in device space, as whole-pixel rectangles.
+    cairo_matrix_t saved;
+    cairo_get_matrix(cr, &saved);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* rects = cairo_copy_clip_rectangle_list(cr);
+    cairo_set_matrix(cr, &saved);
+    bool ok = rects->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; ok && i < rects->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = rects->rectangles[i];
+        ok = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+             r.height == std::floor(r.height);
+    }
+    if (ok) {
+        for (int i = 0; i < rects->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = rects->rectangles[i];
+            // Device pixels in the clip rectangle, the layer and the target.
+            const int x0 = num::max(num::max(num::sat<int>(r.x), src.x0), dst.x0);
+            const int y0 = num::max(num::max(num::sat<int>(r.y), src.y0), dst.y0);
+            const int x1 = num::min(num::min(num::sat<int>(r.x + r.width), src.x0 + src.width), dst.x0 + dst.width);
+            const int y1 = num::min(num::min(num::sat<int>(r.y + r.height), src.y0 + src.height), dst.y0 + dst.height);
+            for (int y = y0; y < y1; ++y) {
+                const auto* s = reinterpret_cast<const uint32_t*>(src.data + static_cast<size_t>(y - src.y0) * src.stride) -
+                                src.x0;
+                auto* d = reinterpret_cast<uint32_t*>(dst.data + static_cast<size_t>(y - dst.y0) * dst.stride) - dst.x0;
+                for (int x = x0; x < x1; ++x)
+                    if (s[x] != 0) d[x] = screen_pixel(s[x], d[x]);
+            }
+        }
+        cairo_surface_mark_dirty(dst_surface);
+    }
+    cairo_rectangle_list_destroy(rects);
+    return ok;
+}
+
+}  // namespace scene
