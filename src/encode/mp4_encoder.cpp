@@ -92,6 +92,11 @@ util::Result<OpenedEncoder> open_first_encoder(VideoCodec codec, bool hardware, 
         ctx->time_base = AVRational{1, num::sat_int<int>(s.fps)};
         ctx->framerate = AVRational{num::sat_int<int>(s.fps), 1};
         ctx->bit_rate = num::sat_int<std::int64_t>(s.bit_rate);
+        // Both colour conversions (ours and the scaler's) produce BT.601 at
+        // limited range. Untagged, players take an HD picture for BT.709 and
+        // shift its colours, so the stream says what it holds.
+        ctx->color_range = AVCOL_RANGE_MPEG;
+        ctx->colorspace = AVCOL_SPC_SMPTE170M;
         if (s.global_header) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = private_options(name).release();
         const int ret = avcodec_open2(ctx.get(), encoder, &options);
