@@ -1,90 +1,322 @@
-// Export of N frames of the default project at 1920 x 1080, 30 fps, H.264,
-// no audio: the single-thread mode (depth 0), the parallel pipeline, and the
-// encoder alone on the same frames already in memory, for scale.
+// Export speed: a 60-second 1920 x 1080, 30 fps project of the default
+// components with lyrics, exported to H.264 (video only, as the command line
+// exports it: colour conversion in the renderer), set beside
+//   (a) our encoder alone on the same frames, rendered beforehand into a raw
+//       YUV file and read back by a helper thread, and
+//   (b) the `ffmpeg` program burning the same timed lines (as an .srt file)
+//       into a black 1080p30 picture with its subtitle filter, libx264 at the
+//       same bit rate.
+// Also printed: the renderers alone (the pipeline with the encoder replaced by
+// a file write) and reading the raw file alone, to show what limits.
 //
-//   EXPORT_BENCH_FRAMES=120 build/bench_export_bench
-#include <benchmark/benchmark.h>
-
+// Run (Release build recommended):
+//   scripts/build.sh -DCMAKE_BUILD_TYPE=Release && build/bench_export_bench
+// Environment: EXPORT_BENCH_SECONDS (default 60), EXPORT_BENCH_ROUNDS (default
+// 2), EXPORT_BENCH_DIR (scratch folder, default the system's temporary
+// folder; needs about 5.6 GB free for 60 s), EXPORT_BENCH_EXPORT_ONLY=1 (the
+// export alone, e.g. under a profiler). The machine's load averages are
+// printed before and after: on a shared machine compare rounds, not runs.
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
 #include <string>
-#include <unistd.h>
+#include <thread>
+#include <vector>
+
+#include <stdlib.h>
+#include <sys/resource.h>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #include "encode/mp4_encoder.h"
+#include "encode/video_codec.h"
+#include "engine/composition.h"
 #include "export/export_video.h"
+#include "export/ordered_render.h"
 #include "export/pipeline_depth.h"
+#include "timeline/timeline.h"
+#include "util/numeric.h"
 
 namespace {
 
-constexpr std::uint32_t kW = 1920, kH = 1080;
+namespace fs = std::filesystem;
+constexpr std::uint32_t kW = 1920, kH = 1080, kFps = 30;
+constexpr std::size_t kFrameBytes = std::size_t{kW} * kH * 3 / 2;
 
-std::uint32_t frame_count() {
-    const char* v = std::getenv("EXPORT_BENCH_FRAMES");
-    const long n = v ? std::strtol(v, nullptr, 10) : 0;
-    return n > 0 && n < 100000 ? static_cast<std::uint32_t>(n) : 90;
+double env_number(const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    if (!v) return fallback;
+    const double d = std::strtod(v, nullptr);
+    return d > 0 ? d : fallback;
 }
 
-model::Project default_project() {
+std::string load_average() {
+    std::ifstream f("/proc/loadavg");
+    std::string a, b, c;
+    f >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+// Wall time, and processor time of this process (every thread) or of the
+// child programs it waited for.
+struct Time {
+    double wall = 0, cpu = 0;
+};
+
+double cpu_seconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    const auto sec = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return sec(u.ru_utime) + sec(u.ru_stime);
+}
+
+template <class F>
+Time seconds_of(F&& f, int who = RUSAGE_SELF) {
+    const double c0 = cpu_seconds(who);
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), cpu_seconds(who) - c0};
+}
+
+[[noreturn]] void die(const std::string& what) {
+    std::cerr << "export bench: " << what << "\n";
+    std::exit(1);
+}
+
+// The default project (its template and background) with a lyric line every
+// three seconds, as long as asked.
+model::Project bench_project(double seconds) {
+    static const char* kTexts[] = {"Hold the light",         "We dance in the embers tonight",
+                                   "Every spark a word we sing", "Carry me home",
+                                   "Over the water, under the sky", "oh",
+                                   "Turn the night to gold",  "We were never meant to fall"};
     auto p = model::Project::empty("bench");
     p.width = kW;
     p.height = kH;
-    p.lines = {{"a", "Hold the light", model::LineKind::Verse, 0.0, 2.0},
-               {"b", "We dance in the embers tonight", model::LineKind::Chorus, 2.0, 5.0},
-               {"c", "Every spark a word we sing", model::LineKind::Verse, 5.0, 9.0}};
+    p.fps = kFps;
+    p.audio = model::AudioMeta{"song.wav", "song.wav", seconds};
+    const auto lines = num::max(1, num::sat<int>(seconds / 3.0));
+    for (int i = 0; i < lines; ++i) {
+        const auto kind = i % 4 == 3 ? model::LineKind::Chorus : model::LineKind::Verse;
+        p.lines.push_back({"l" + std::to_string(i), kTexts[i % std::size(kTexts)], kind, i * 3.0, i * 3.0 + 2.8});
+    }
     return p;
 }
 
-std::filesystem::path out_path(const char* name) {
-    return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()) + ".mp4");
+std::string srt_time(std::uint64_t ms) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02llu:%02llu:%02llu,%03llu", static_cast<unsigned long long>(ms / 3600000),
+                  static_cast<unsigned long long>(ms / 60000 % 60), static_cast<unsigned long long>(ms / 1000 % 60),
+                  static_cast<unsigned long long>(ms % 1000));
+    return buf;
 }
 
-// Arg 0: BRUMEL_PIPELINE_DEPTH; arg 1: gpu_yuv.
-void BM_Export(benchmark::State& state) {
-    const std::string depth = std::to_string(state.range(0));
-    setenv("BRUMEL_PIPELINE_DEPTH", depth.c_str(), 1);
-    const auto project = default_project();
+// The project's lines as they are placed on the frame grid.
+void write_srt(const model::Project& p, const fs::path& path) {
+    const auto timed =
+        timeline::compute_timed_lines(p.lines, p.fps, p.max_seconds_by_kind, engine::total_frames_of(p));
+    std::ofstream out(path);
+    int n = 0;
+    for (const auto& t : timed) {
+        const auto ms = [&](std::uint64_t frame) { return frame * 1000 / p.fps; };
+        out << ++n << "\n"
+            << srt_time(ms(t.first_frame)) << " --> " << srt_time(ms(std::uint64_t{t.first_frame} + t.length_frames))
+            << "\n"
+            << t.text << "\n\n";
+    }
+}
+
+exporter::ExportSettings settings_for(const fs::path& out) {
     exporter::ExportSettings s;
-    s.out_path = out_path("export-bench");
-    s.end_frame = frame_count();
-    s.gpu_yuv = state.range(1) != 0;
-    for (auto _ : state) {
-        auto r = exporter::export_video(project, s, {});
-        if (!r) state.SkipWithError(r.error().full().c_str());
-    }
-    std::filesystem::remove(s.out_path);
-    state.counters["frames"] = frame_count();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frame_count()) * state.iterations(),
-                                               benchmark::Counter::kIsRate);
+    s.out_path = out;
+    s.gpu_yuv = true;
+    s.codec = encode::VideoCodec::H264;
+    s.quality = encode::Quality::Medium;
+    return s;
 }
-BENCHMARK(BM_Export)
-    ->Args({0, 1})
-    ->Args({3, 1})
-    ->Args({3, 0})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
-// The encoder alone: the same frames, rendered beforehand, as YUV planes.
-void BM_EncoderAlone(benchmark::State& state) {
-    const auto project = default_project();
-    const auto comp = engine::Composition::from_project(project);
-    auto renderer = render::FrameRenderer::create(kW, kH);
-    std::vector<yuv::Yuv420Planes> frames;
-    for (std::uint32_t f = 0; f < frame_count(); ++f) frames.push_back(**renderer->render_project_yuv(comp, f));
-    const auto path = out_path("encoder-bench");
-    for (auto _ : state) {
-        auto enc = encode::Mp4Encoder::with_codec(path, kW, kH, 30, encode::VideoCodec::H264,
-                                                  encode::Quality::Medium, false);
-        for (const auto& p : frames)
-            if (!enc->write_yuv420p(p.y, p.u, p.v)) state.SkipWithError("encoding failed");
-        if (!std::move(*enc).finish()) state.SkipWithError("finishing failed");
-    }
-    std::filesystem::remove(path);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frame_count()) * state.iterations(),
-                                               benchmark::Counter::kIsRate);
+Time run_export(const model::Project& p, const fs::path& out) {
+    const auto s = settings_for(out);
+    return seconds_of([&] {
+        auto r = exporter::export_video(p, s, {});
+        if (!r) die(r.error().full());
+    });
 }
-BENCHMARK(BM_EncoderAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The export's renderers, with a file write where the encoder would be.
+Time render_to_file(const model::Project& p, const fs::path& raw) {
+    const auto s = settings_for(raw);
+    const std::uint32_t frames = engine::total_frames_of(p);
+    std::FILE* f = std::fopen(raw.c_str(), "wb");
+    if (!f) die("cannot write " + raw.string());
+    const Time t = seconds_of([&] {
+        const auto workers = exporter::render_workers(std::thread::hardware_concurrency(), frames);
+        auto r = exporter::render_ordered(p, s, {0, frames}, exporter::kDefaultPipelineDepth, workers,
+                                          [&](exporter::FrameData&& d, std::uint32_t) -> util::Result<void> {
+                                              const auto* planes = std::get_if<yuv::Yuv420Planes>(&d);
+                                              if (!planes) return util::fail("expected YUV frames");
+                                              for (const auto* plane : {&planes->y, &planes->u, &planes->v})
+                                                  if (std::fwrite(plane->data(), 1, plane->size(), f) !=
+                                                      plane->size())
+                                                      return util::fail("short write");
+                                              return {};
+                                          });
+        if (!r) die(r.error().full());
+    });
+    std::fclose(f);
+    return t;
+}
+
+// Reads the raw file frame by frame on a helper thread, a few frames ahead,
+// and hands each frame to `use` on the calling thread.
+template <class Use>
+void stream_frames(const fs::path& raw, Use&& use) {
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<std::vector<std::uint8_t>> ready;
+    bool eof = false;
+    std::jthread reader([&] {
+        std::FILE* f = std::fopen(raw.c_str(), "rb");
+        for (;;) {
+            std::vector<std::uint8_t> buf(kFrameBytes);
+            if (!f || std::fread(buf.data(), 1, buf.size(), f) != buf.size()) break;
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return ready.size() < 8; });
+            ready.push_back(std::move(buf));
+            cv.notify_all();
+        }
+        if (f) std::fclose(f);
+        std::lock_guard lock(m);
+        eof = true;
+        cv.notify_all();
+    });
+    for (;;) {
+        std::vector<std::uint8_t> frame;
+        {
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return !ready.empty() || eof; });
+            if (ready.empty()) break;
+            frame = std::move(ready.front());
+            ready.pop_front();
+            cv.notify_all();
+        }
+        use(frame);
+    }
+}
+
+Time read_alone(const fs::path& raw) {
+    return seconds_of([&] { stream_frames(raw, [](const std::vector<std::uint8_t>&) {}); });
+}
+
+Time encoder_alone(const fs::path& raw, const fs::path& out) {
+    return seconds_of([&] {
+        auto enc = encode::Mp4Encoder::with_codec(out, kW, kH, kFps, encode::VideoCodec::H264,
+                                                  encode::Quality::Medium, false);
+        if (!enc) die(enc.error().full());
+        const std::size_t luma = std::size_t{kW} * kH, chroma = luma / 4;
+        stream_frames(raw, [&](const std::vector<std::uint8_t>& f) {
+            const std::span<const std::uint8_t> all(f);
+            if (!enc->write_yuv420p(all.subspan(0, luma), all.subspan(luma, chroma), all.subspan(luma + chroma)))
+                die("encoding failed");
+        });
+        if (auto r = std::move(*enc).finish(); !r) die(r.error().full());
+    });
+}
+
+std::string quote(const fs::path& p) {
+    std::string out = "'";
+    for (const char c : p.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+Time ffmpeg_burn_in(const fs::path& srt, const fs::path& out, double seconds) {
+    const auto rate = encode::bit_rate(encode::VideoCodec::H264, encode::Quality::Medium, kW, kH, kFps);
+    const std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i color=c=black:s=" + std::to_string(kW) + "x" +
+                            std::to_string(kH) + ":r=" + std::to_string(kFps) + ":d=" + std::to_string(seconds) +
+                            " -vf subtitles=" + quote(srt) + " -c:v libx264 -b:v " + std::to_string(rate) +
+                            " -pix_fmt yuv420p " + quote(out) + " </dev/null";
+    return seconds_of([&] {
+        if (std::system(cmd.c_str()) != 0) die("ffmpeg failed: " + cmd);
+    }, RUSAGE_CHILDREN);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main() {
+    av_log_set_level(AV_LOG_ERROR);
+    const double seconds = env_number("EXPORT_BENCH_SECONDS", 60);
+    const int rounds = num::max(1, num::sat<int>(env_number("EXPORT_BENCH_ROUNDS", 2)));
+    const char* dir_env = std::getenv("EXPORT_BENCH_DIR");
+    std::string tmpl = ((dir_env ? fs::path(dir_env) : fs::temp_directory_path()) / "export-bench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) die("cannot make a scratch folder");
+    const fs::path dir = tmpl;
+
+    const auto project = bench_project(seconds);
+    const std::uint32_t frames = engine::total_frames_of(project);
+    std::cout << "export bench: " << frames << " frames of " << kW << "x" << kH << " at " << kFps << " fps, "
+              << project.lines.size() << " lyric lines, H.264 at "
+              << encode::bit_rate(encode::VideoCodec::H264, encode::Quality::Medium, kW, kH, kFps) << " b/s; "
+              << std::thread::hardware_concurrency() << " hardware threads, "
+              << exporter::render_workers(std::thread::hardware_concurrency(), frames) << " render workers\n";
+    std::cout << "load average before: " << load_average() << "\n" << std::flush;
+
+    if (std::getenv("EXPORT_BENCH_EXPORT_ONLY")) {
+        const Time t = run_export(project, dir / "export.mp4");
+        std::printf("export %.2f s wall, %.2f s cpu\n", t.wall, t.cpu);
+        fs::remove_all(dir);
+        return 0;
+    }
+    const fs::path raw = dir / "frames.yuv", srt = dir / "lyrics.srt";
+    write_srt(project, srt);
+    const Time render_t = render_to_file(project, raw);
+    const Time read_t = read_alone(raw);
+    std::printf("renderers alone (frames to a file): %7.2f s wall (%.1f fps), %8.2f s cpu\n", render_t.wall,
+                frames / render_t.wall, render_t.cpu);
+    std::printf("reading the frame file alone:       %7.2f s wall\n", read_t.wall);
+
+    std::vector<double> ex, enc, ff, ex_cpu, enc_cpu, ff_cpu;
+    for (int r = 0; r < rounds; ++r) {
+        const Time e = run_export(project, dir / "export.mp4");
+        const Time n = encoder_alone(raw, dir / "encoder.mp4");
+        const Time f = ffmpeg_burn_in(srt, dir / "ffmpeg.mp4", seconds);
+        ex.push_back(e.wall), enc.push_back(n.wall), ff.push_back(f.wall);
+        ex_cpu.push_back(e.cpu), enc_cpu.push_back(n.cpu), ff_cpu.push_back(f.cpu);
+        std::printf("round %d wall: export %7.2f s | encoder alone %7.2f s | ffmpeg burn-in %7.2f s | "
+                    "export/encoder %.3f | export/ffmpeg %.3f | load %s\n",
+                    r + 1, e.wall, n.wall, f.wall, e.wall / n.wall, e.wall / f.wall, load_average().c_str());
+        std::printf("round %d cpu:  export %7.2f s | encoder alone %7.2f s | ffmpeg burn-in %7.2f s | "
+                    "export/encoder %.3f | export/ffmpeg %.3f\n",
+                    r + 1, e.cpu, n.cpu, f.cpu, e.cpu / n.cpu, e.cpu / f.cpu);
+        std::fflush(stdout);
+    }
+    const double e = median(ex), n = median(enc), f = median(ff);
+    std::printf("median of %d, wall: export %.2f s (%.1f fps) | encoder alone %.2f s (%.1f fps) | "
+                "ffmpeg burn-in %.2f s (%.1f fps)\n",
+                rounds, e, frames / e, n, frames / n, f, frames / f);
+    std::printf("ratios (wall): export / encoder alone = %.3f, export / ffmpeg burn-in = %.3f\n", e / n, e / f);
+    const double ec = median(ex_cpu), nc = median(enc_cpu), fc = median(ff_cpu);
+    std::printf("median cpu: export %.2f s | encoder alone %.2f s | ffmpeg burn-in %.2f s; "
+                "export / encoder alone = %.3f\n",
+                ec, nc, fc, ec / nc);
+    std::cout << "load average after: " << load_average() << "\n";
+
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return 0;
+}

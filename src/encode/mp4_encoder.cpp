@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include "encode/pick_encoder.h"
+#include "encode/rgba_scaler.h"
 #include "util/numeric.h"
 
 namespace encode {
@@ -31,22 +32,11 @@ ff::Dict private_options(const std::string& encoder) {
     return ff::Dict(d);
 }
 
-util::Result<ff::Frame> make_frame(AVPixelFormat format, std::uint32_t width, std::uint32_t height) {
-    ff::Frame f(av_frame_alloc());
-    if (!f) return util::fail(ff::error_text(AVERROR(ENOMEM)));
-    f->format = format;
-    f->width = num::sat_int<int>(width);
-    f->height = num::sat_int<int>(height);
-    TRY_VOID(check(av_frame_get_buffer(f.get(), 0)));
-    return f;
-}
-
 // Copies `rows` rows of `row_bytes` each from a tightly packed buffer into a
 // frame plane whose rows may be longer.
 void copy_plane(const std::uint8_t* src, std::size_t row_bytes, std::size_t rows, std::uint8_t* dst,
                 int line_size) {
-    for (std::size_t r = 0; r < rows; ++r)
-        std::memcpy(dst + r * static_cast<std::size_t>(line_size), src + r * row_bytes, row_bytes);
+    copy_rows(src, row_bytes, dst, static_cast<std::size_t>(line_size), row_bytes, rows);
 }
 
 // The output container with its file open for writing. The path is handed to
@@ -92,6 +82,11 @@ util::Result<OpenedEncoder> open_first_encoder(VideoCodec codec, bool hardware, 
         ctx->time_base = AVRational{1, num::sat_int<int>(s.fps)};
         ctx->framerate = AVRational{num::sat_int<int>(s.fps), 1};
         ctx->bit_rate = num::sat_int<std::int64_t>(s.bit_rate);
+        // Both colour conversions (ours and the scaler's) produce BT.601 at
+        // limited range. Untagged, players take an HD picture for BT.709 and
+        // shift its colours, so the stream says what it holds.
+        ctx->color_range = AVCOL_RANGE_MPEG;
+        ctx->colorspace = AVCOL_SPC_SMPTE170M;
         if (s.global_header) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = private_options(name).release();
         const int ret = avcodec_open2(ctx.get(), encoder, &options);
@@ -129,12 +124,11 @@ util::Result<Mp4Encoder> Mp4Encoder::with_codec(const std::filesystem::path& pat
         return util::fail("output stream vanished");
     enc.stream_time_base_ = enc.output_->streams[enc.stream_index_]->time_base;
 
-    const int w = num::sat_int<int>(width), h = num::sat_int<int>(height);
-    enc.scaler_.reset(
-        sws_getContext(w, h, AV_PIX_FMT_RGBA, w, h, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!enc.scaler_) return util::fail(ff::error_text(AVERROR(EINVAL)));
-    enc.rgba_frame_ = TRY(make_frame(AV_PIX_FMT_RGBA, width, height));
-    enc.yuv_frame_ = TRY(make_frame(AV_PIX_FMT_YUV420P, width, height));
+    // The same scaler and frames as encode::RgbaScaler, so frames converted
+    // before they arrive are encoded exactly as these would be.
+    enc.scaler_ = TRY(make_rgba_scaler(width, height));
+    enc.rgba_frame_ = TRY(make_video_frame(AV_PIX_FMT_RGBA, width, height));
+    enc.yuv_frame_ = TRY(make_video_frame(AV_PIX_FMT_YUV420P, width, height));
     enc.packet_.reset(av_packet_alloc());
     if (!enc.packet_) return util::fail(ff::error_text(AVERROR(ENOMEM)));
     enc.frame_index_ = 0;

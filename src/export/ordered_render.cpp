@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "export/backdrop_attach.h"
+#include "export/encoder_planes.h"
 #include "export/export_video.h"
 #include "util/numeric.h"
 
@@ -136,6 +137,7 @@ void work(FrameQueue& queue, const model::Project& project, const ExportSettings
     } catch (...) {
         panicked = true;
     }
+    std::optional<encode::RgbaScaler> scaler;  // RGBA frames leave as YUV planes
     // A worker whose set-up failed still claims a frame, so its failure comes
     // out in frame order like any other.
     while (const auto frame = queue.claim()) {
@@ -146,6 +148,9 @@ void work(FrameQueue& queue, const model::Project& project, const ExportSettings
                     item = Failed{tools->error().full()};
                 } else {
                     auto data = render_one((*tools)->renderer, (*tools)->comp, *frame, settings.gpu_yuv);
+                    if (data)
+                        data = to_encoder_planes(std::move(*data), scaler, (*tools)->comp.width,
+                                                 (*tools)->comp.height, *frame);
                     if (data)
                         item = std::move(*data);
                     else

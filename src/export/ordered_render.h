@@ -31,7 +31,8 @@ struct RenderRange {
 };
 
 // Renders `range` with `workers` threads (at least 1) and a reorder window of
-// `depth` frames (at least 1). A worker's failure comes out in frame order as
+// `depth` frames (at least 1). RGBA frames of an even size are handed over as
+// YUV planes made by the encoder's own conversion (encoder_planes.h). A worker's failure comes out in frame order as
 // "render thread failed: {the error's full chain}", an exception that escaped
 // a worker as "render thread panicked". Every worker is joined before this
 // returns, on every path.

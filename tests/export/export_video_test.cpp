@@ -116,9 +116,16 @@ TEST(ExportVideoTest, ProgressFollowsEveryEncodedFrameInBothModes) {
     }
 }
 
+// The workers convert RGBA frames themselves (the encoder does in the
+// single-thread mode); 60 pixels is no multiple of 8, so the renderer's own
+// conversion declines that size.
 TEST(ExportVideoTest, ParallelExportEqualsSingleThreadExport) {
-    for (const bool gpu_yuv : {false, true}) {
-        SCOPED_TRACE(gpu_yuv ? "yuv" : "rgba");
+    struct Case {
+        bool gpu_yuv;
+        std::uint32_t width;
+    };
+    for (const Case c : {Case{false, 64}, Case{true, 64}, Case{false, 60}, Case{true, 60}}) {
+        SCOPED_TRACE((c.gpu_yuv ? "yuv " : "rgba ") + std::to_string(c.width));
         testmedia::TempDir dir;
         std::vector<std::vector<media_probe::Picture>> decoded;
         for (const char* depth : {"0", "3"}) {
@@ -127,8 +134,10 @@ TEST(ExportVideoTest, ParallelExportEqualsSingleThreadExport) {
             s.out_path = dir / (std::string("d") + depth + ".mp4");
             s.start_frame = 25;
             s.end_frame = 45;
-            s.gpu_yuv = gpu_yuv;
-            const auto r = exporter::export_video(small_project(), s, {});
+            s.gpu_yuv = c.gpu_yuv;
+            auto project = small_project();
+            project.width = c.width;
+            const auto r = exporter::export_video(project, s, {});
             ASSERT_TRUE(r) << r.error().full();
             decoded.push_back(media_probe::decode(s.out_path));
         }

@@ -6,6 +6,7 @@
 
 #include "../mux/test_media.h"
 #include "../render/default_project.h"
+#include "export/encoder_planes.h"
 #include "export/export_video.h"
 
 namespace {
@@ -38,13 +39,20 @@ TEST(OrderedRenderTest, SeveralWorkersGiveTheFramesOfOneRenderer) {
         exporter::ExportSettings settings;
         settings.gpu_yuv = gpu_yuv;
         const exporter::RenderRange range{28, 52};  // across a line change
-        // The reference: one renderer on this thread.
+        // The reference: one renderer on this thread, its RGBA frames turned
+        // into planes by the encoder's conversion as the workers do.
         auto renderer = render::FrameRenderer::create(96, 54, 1);
         ASSERT_TRUE(renderer);
         const auto comp = engine::Composition::from_project(project);
+        std::optional<encode::RgbaScaler> scaler;
         std::vector<FrameData> reference;
-        for (std::uint32_t f = range.start; f < range.end; ++f)
-            reference.push_back(*exporter::render_one(*renderer, comp, f, gpu_yuv));
+        for (std::uint32_t f = range.start; f < range.end; ++f) {
+            auto frame = exporter::render_one(*renderer, comp, f, gpu_yuv);
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(frame->index(), gpu_yuv ? 1u : 0u);
+            reference.push_back(*exporter::to_encoder_planes(std::move(*frame), scaler, 96, 54, f));
+            EXPECT_EQ(reference.back().index(), 1u) << "the workers hand over YUV planes";
+        }
         for (const auto& [depth, workers] : {std::pair{std::size_t{1}, 1u}, {3, 1}, {1, 5}, {3, 4}, {32, 8}}) {
             const auto frames = collect(project, settings, range, depth, workers);
             ASSERT_EQ(frames.size(), reference.size());

@@ -208,6 +208,54 @@ TEST_F(MuxAudio, UnloopedBackgroundAddsNoTailAfterTheSong) {
     EXPECT_NEAR(peak(samples, 48000, 0.51, 0.59), 0.3, 0.04);  // the background played once
 }
 
+TEST_F(MuxAudio, EdgeCasesOnSineWavs) {
+    // A video whose length nobody knows: Matroska written to a pipe has no
+    // duration and no index.
+    const fs::path endless = dir / "endless.mkv";
+    ASSERT_TRUE(ffmpeg("-f lavfi -i testsrc=size=64x64:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p "
+                       "-f matroska pipe:1 > " + quote(endless)));
+    ASSERT_EQ(testmedia::probe(endless).at(0).duration, 0.0) << "the video must not know its length";
+
+    const auto loud = [&](const std::string& name, double amp) {
+        const fs::path p = dir / name;
+        testmedia::write_wav(p, 48000, 1, testmedia::sine(48000, 2.5, 440, amp));
+        return p;
+    };
+    using Bg = std::optional<mux::BgSound>;
+    const struct {
+        const char* name;
+        fs::path video;
+        std::optional<fs::path> main;
+        Bg bg;
+        int rate;
+        std::int64_t samples;
+        float peak;  // of the first second
+    } cases[] = {
+        // 46050 Hz lies as far from 44100 as from 48000: the higher one wins.
+        {"rate tie goes up", video, tone("tie.wav", 46050, 1, 2.5, 440, 0.5), std::nullopt, 48000, 96000, 0.5f},
+        // 0.9 plus 0.5 of the same tone would reach 1.4: the mix is clamped.
+        {"loud mix is clamped", video, loud("loud.wav", 0.9), Bg{{loud("bg-loud.wav", 0.5), 1.0f, true}}, 48000,
+         96000, 1.0f},
+        // Without the video's length the song is not cut...
+        {"unknown length keeps the whole song", endless, tone("long.wav", 48000, 1, 3.0, 440, 0.5), std::nullopt,
+         48000, 144000, 0.5f},
+        // ...and a background alone lasts as long as itself.
+        {"unknown length plays the background once", endless, std::nullopt,
+         Bg{{tone("bg.wav", 48000, 1, 0.5, 440, 0.8), 0.5f, true}}, 48000, 24000, 0.4f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = mux::mux_audio(c.video, c.main, c.bg, out, 0.0);
+        ASSERT_TRUE(r) << r.error().full();
+        const auto streams = testmedia::probe(out);
+        ASSERT_EQ(streams.size(), 2u);
+        EXPECT_EQ(streams[0].packets.size(), 50u) << "every video packet is copied";
+        EXPECT_EQ(streams[1].sample_rate, c.rate);
+        EXPECT_EQ(samples_in(streams[1]), c.samples);
+        EXPECT_NEAR(peak(track(c.rate, 1), c.rate, 0.05, 0.45), c.peak, 0.06);
+    }
+}
+
 TEST_F(MuxAudio, FailuresNameTheStepAndTheFile) {
     const auto song = tone("song.wav", 48000, 1, 1.0, 440, 0.3);
     const fs::path missing = dir / "missing.wav";

@@ -79,6 +79,8 @@ std::vector<StreamInfo> probe(const fs::path& path) {
         out[i].sample_rate = s->codecpar->sample_rate;
         out[i].channels = s->codecpar->ch_layout.nb_channels;
         out[i].bit_rate = s->codecpar->bit_rate;
+        out[i].color_range = s->codecpar->color_range;
+        out[i].color_space = s->codecpar->color_space;
         if (s->duration > 0 && s->duration != AV_NOPTS_VALUE)
             out[i].duration = av_q2d(s->time_base) * static_cast<double>(s->duration);
     }

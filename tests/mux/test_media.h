@@ -47,6 +47,8 @@ struct StreamInfo {
     int channels = 0;
     std::int64_t bit_rate = 0;
     double duration = 0;  // seconds, 0 when unknown
+    int color_range = 0;  // AVColorRange
+    int color_space = 2;  // AVColorSpace (2: unspecified)
     std::vector<std::vector<std::uint8_t>> packets;  // every packet's data, in file order
 };
 std::vector<StreamInfo> probe(const fs::path& path);
