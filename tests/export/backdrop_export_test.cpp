@@ -9,8 +9,10 @@
 #include "../backdrop/media.h"
 #include "../encode/media_probe.h"
 #include "../render/default_project.h"
+#include "export/encoder_planes.h"
 #include "export/export_video.h"
 #include "export/ordered_render.h"
+#include "same_frame.h"
 
 namespace {
 
@@ -93,9 +95,12 @@ TEST_F(BackdropExportTest, WorkersRenderTheFramesOfOneRenderer) {
         ASSERT_TRUE(renderer);
         auto comp = engine::Composition::from_project(project);
         ASSERT_TRUE(exporter::attach_export_backdrop(comp, settings));
+        // Converted to planes by the encoder's conversion, as the workers do.
+        std::optional<encode::RgbaScaler> scaler;
         std::vector<exporter::FrameData> reference;
         for (std::uint32_t f = range.start; f < range.end; ++f)
-            reference.push_back(*exporter::render_one(*renderer, comp, f, false));
+            reference.push_back(*exporter::to_encoder_planes(*exporter::render_one(*renderer, comp, f, false), scaler,
+                                                             64, 36, f));
 
         for (const auto& [depth, workers] : {std::pair{std::size_t{3}, 7u}, {1, 12}, {32, 4}}) {
             for (int run = 0; run < 4; ++run) {
@@ -105,7 +110,7 @@ TEST_F(BackdropExportTest, WorkersRenderTheFramesOfOneRenderer) {
                 const auto r = exporter::render_ordered(
                     project, settings, range, depth, workers, [&](exporter::FrameData&& f, std::uint32_t index) {
                         EXPECT_EQ(index, n);
-                        EXPECT_TRUE(index < reference.size() && std::get<0>(f) == std::get<0>(reference[index]))
+                        EXPECT_TRUE(index < reference.size() && export_test::same_frame(f, reference[index]))
                             << "frame " << range.start + index;
                         ++n;
                         return util::Result<void>{};

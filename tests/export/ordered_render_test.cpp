@@ -8,6 +8,7 @@
 #include "../render/default_project.h"
 #include "export/encoder_planes.h"
 #include "export/export_video.h"
+#include "same_frame.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ std::vector<FrameData> collect(const model::Project& p, const exporter::ExportSe
     });
     EXPECT_TRUE(r) << (r ? "" : r.error().full());
     return frames;
-}
-
-bool same(const FrameData& a, const FrameData& b) {
-    if (a.index() != b.index()) return false;
-    if (const auto* x = std::get_if<std::vector<std::uint8_t>>(&a)) return *x == std::get<0>(b);
-    const auto& ya = std::get<yuv::Yuv420Planes>(a);
-    const auto& yb = std::get<yuv::Yuv420Planes>(b);
-    return ya.y == yb.y && ya.u == yb.u && ya.v == yb.v;
 }
 
 TEST(OrderedRenderTest, SeveralWorkersGiveTheFramesOfOneRenderer) {
@@ -57,7 +50,7 @@ TEST(OrderedRenderTest, SeveralWorkersGiveTheFramesOfOneRenderer) {
             const auto frames = collect(project, settings, range, depth, workers);
             ASSERT_EQ(frames.size(), reference.size());
             for (std::size_t i = 0; i < frames.size(); ++i)
-                EXPECT_TRUE(same(frames[i], reference[i]))
+                EXPECT_TRUE(export_test::same_frame(frames[i], reference[i]))
                     << "frame " << i << ", depth " << depth << ", workers " << workers << ", yuv " << gpu_yuv;
         }
     }
