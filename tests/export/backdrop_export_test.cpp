@@ -9,6 +9,7 @@
 #include "../backdrop/media.h"
 #include "../encode/media_probe.h"
 #include "../render/default_project.h"
+#include "../support/scoped_env.h"
 #include "export/encoder_planes.h"
 #include "export/export_video.h"
 #include "export/ordered_render.h"
@@ -17,25 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets BRUMEL_PIPELINE_DEPTH for one scope.
-class ScopedDepth {
-public:
-    explicit ScopedDepth(const char* value) {
-        if (const char* old = std::getenv(kName)) old_ = old;
-        setenv(kName, value, 1);
-    }
-    ~ScopedDepth() {
-        if (old_)
-            setenv(kName, old_->c_str(), 1);
-        else
-            unsetenv(kName);
-    }
-
-private:
-    static constexpr const char* kName = "BRUMEL_PIPELINE_DEPTH";
-    std::optional<std::string> old_;
-};
 
 // A 30 fps project whose backdrop shows plainly: no scrim, and the animated
 // background's layer over it fully transparent.
@@ -133,7 +115,7 @@ TEST_F(BackdropExportTest, EncodedExportShowsTheClipFrameDueAtEachFrame) {
     };
     for (const Case c : {Case{&clip24, 24, "0"}, Case{&clip24, 24, "3"}, Case{&clip30, 30, "3"}}) {
         SCOPED_TRACE(testing::Message() << c.clip->filename() << " at depth " << c.depth);
-        const ScopedDepth scoped(c.depth);
+        const test_support::ScopedEnv scoped("BRUMEL_PIPELINE_DEPTH", c.depth);
         exporter::ExportSettings s;
         s.out_path = *dir / (c.clip->stem().string() + "-" + c.depth + ".mp4");
         s.backdrop_path = *c.clip;

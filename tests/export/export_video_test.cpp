@@ -10,30 +10,12 @@
 #include "../encode/media_probe.h"
 #include "../mux/test_media.h"
 #include "../render/default_project.h"
+#include "../support/scoped_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using exporter::ExportSettings;
-
-// Sets BRUMEL_PIPELINE_DEPTH for one scope.
-class ScopedDepth {
-public:
-    explicit ScopedDepth(const char* value) {
-        if (const char* old = std::getenv(kName)) old_ = old;
-        setenv(kName, value, 1);
-    }
-    ~ScopedDepth() {
-        if (old_)
-            setenv(kName, old_->c_str(), 1);
-        else
-            unsetenv(kName);
-    }
-
-private:
-    static constexpr const char* kName = "BRUMEL_PIPELINE_DEPTH";
-    std::optional<std::string> old_;
-};
 
 model::Project small_project(std::optional<double> audio_seconds = std::nullopt) {
     auto p = render_test::default_project(64, 36);
@@ -72,7 +54,7 @@ TEST(ExportVideoTest, FrameRangeOfTheSong) {
         {std::nullopt, 7, 7, std::nullopt},
         {std::nullopt, 9, 7, std::nullopt},
     };
-    const ScopedDepth depth("2");
+    const test_support::ScopedEnv depth("BRUMEL_PIPELINE_DEPTH", "2");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + (c.audio ? " with audio" : ""));
         testmedia::TempDir dir;
@@ -100,7 +82,7 @@ TEST(ExportVideoTest, FrameRangeOfTheSong) {
 TEST(ExportVideoTest, ProgressFollowsEveryEncodedFrameInBothModes) {
     for (const char* depth : {"0", "3"}) {
         SCOPED_TRACE(depth);
-        const ScopedDepth scoped(depth);
+        const test_support::ScopedEnv scoped("BRUMEL_PIPELINE_DEPTH", depth);
         testmedia::TempDir dir;
         ExportSettings s;
         s.out_path = dir / "p.mp4";
@@ -129,7 +111,7 @@ TEST(ExportVideoTest, ParallelExportEqualsSingleThreadExport) {
         testmedia::TempDir dir;
         std::vector<std::vector<media_probe::Picture>> decoded;
         for (const char* depth : {"0", "3"}) {
-            const ScopedDepth scoped(depth);
+            const test_support::ScopedEnv scoped("BRUMEL_PIPELINE_DEPTH", depth);
             ExportSettings s;
             s.out_path = dir / (std::string("d") + depth + ".mp4");
             s.start_frame = 25;
@@ -163,7 +145,7 @@ TEST(ExportVideoTest, BackdropsDrawTheSameWithOneOrManyRenderers) {
         SCOPED_TRACE(c.path.filename().string());
         std::vector<std::vector<media_probe::Picture>> decoded;
         for (const char* depth : {"0", "3", "none"}) {
-            const ScopedDepth scoped(depth[0] == 'n' ? "3" : depth);
+            const test_support::ScopedEnv scoped("BRUMEL_PIPELINE_DEPTH", depth[0] == 'n' ? "3" : depth);
             ExportSettings s;
             s.out_path = dir / (c.path.stem().string() + depth + ".mp4");
             if (depth[0] != 'n') s.backdrop_path = c.path;
@@ -197,7 +179,7 @@ TEST(ExportVideoTest, AudioIsMuxedThroughATemporarySibling) {
     testmedia::write_wav(wav, 48000, 1, testmedia::sine(48000, 1.0, 440, 0.5));
     for (const char* depth : {"0", "4"}) {
         SCOPED_TRACE(depth);
-        const ScopedDepth scoped(depth);
+        const test_support::ScopedEnv scoped("BRUMEL_PIPELINE_DEPTH", depth);
         ExportSettings s;
         s.out_path = dir / (std::string("clip") + depth + ".mp4");
         s.audio_path = wav;
@@ -267,7 +249,7 @@ TEST(ExportVideoTest, ErrorTexts) {
         EXPECT_EQ(r.error().message(), "opening encoder");
     }
     for (const char* depth : {"0", "3"}) {
-        const ScopedDepth scoped(depth);
+        const test_support::ScopedEnv scoped("BRUMEL_PIPELINE_DEPTH", depth);
         ExportSettings s;
         s.out_path = dir / "b.mp4";
         s.backdrop_path = backdrop;

@@ -1,6 +1,7 @@
 // Helpers shared by the tests that run the fake services.
 #pragma once
 
+#include "../support/scoped_env.h"
 #include "../support/temp_dir.h"
 
 #include <signal.h>
@@ -33,31 +34,7 @@ inline std::filesystem::path python() {
     return "python3";
 }
 
-// Sets (or unsets) an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_.c_str());
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using ScopedEnv = test_support::ScopedEnv;
 
 using TempDir = test_support::TempDir;
 
