@@ -1,20 +1,11 @@
 #include "backdrop/source.h"
 
+#include "util/overload.h"
+
 namespace backdrop {
 
-namespace {
-
-template <class... F>
-struct Overload : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overload(F...) -> Overload<F...>;
-
-}  // namespace
-
 SharedFrame BackdropSource::frame_at(double t) {
-    return std::visit(Overload{
+    return std::visit(util::Overload{
                           [t](BackdropDecoder& d) -> SharedFrame { return d.rgba_at(t) ? d.frame() : nullptr; },
                           [t](BackdropPlayer& p) { return p.frame_at(t); },
                           [](StaticBackdrop& s) { return s.rgba; },
@@ -24,7 +15,7 @@ SharedFrame BackdropSource::frame_at(double t) {
 }
 
 std::uint32_t BackdropSource::width() const {
-    return std::visit(Overload{
+    return std::visit(util::Overload{
                           [](const BackdropDecoder& d) { return d.target_width(); },
                           [](const BackdropPlayer& p) { return p.width(); },
                           [](const StaticBackdrop& s) { return s.width; },
@@ -34,7 +25,7 @@ std::uint32_t BackdropSource::width() const {
 }
 
 std::uint32_t BackdropSource::height() const {
-    return std::visit(Overload{
+    return std::visit(util::Overload{
                           [](const BackdropDecoder& d) { return d.target_height(); },
                           [](const BackdropPlayer& p) { return p.height(); },
                           [](const StaticBackdrop& s) { return s.height; },

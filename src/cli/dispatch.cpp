@@ -2,21 +2,12 @@
 
 #include <variant>
 
+#include "util/overload.h"
+
 namespace cli {
 
-namespace {
-
-template <class... F>
-struct Overload : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overload(F...) -> Overload<F...>;
-
-}  // namespace
-
 util::Result<void> dispatch(const Cmd& cmd, Io io) {
-    return std::visit(Overload{
+    return std::visit(util::Overload{
                           [&](const ProjectCmd& c) { return project_cmd(c, io); },
                           [&](const LyricsCmd& c) { return lyrics_cmd(c, io); },
                           [&](const ComponentsCmd& c) { return components_cmd(c, io); },

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "scene/paint.h"
+#include "util/numeric.h"
 
 namespace scene {
 
@@ -21,7 +22,7 @@ public:
     // Premultiplied native-endian ARGB32 at the scaled position u, t clamped to
     // 0..1 (pad); NaN is no colour at all (transparent).
     uint32_t at(double u) const {
-        if (u > 0) return u < static_cast<double>(kSize) ? table_[static_cast<size_t>(u)] : table_[kSize - 1];
+        if (u > 0) return u < static_cast<double>(kSize) ? table_[num::sat<size_t>(u)] : table_[kSize - 1];
         return u <= 0 ? table_[0] : 0u;
     }
 
