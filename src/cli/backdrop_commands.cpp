@@ -12,6 +12,7 @@
 #include "json/writer.h"
 #include "unsplash/client.h"
 #include "util/numeric.h"
+#include "util/text.h"
 
 namespace cli {
 namespace {
@@ -26,12 +27,6 @@ bool listed(std::string_view ext, auto const& table) {
     return false;
 }
 
-std::string ascii_lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // Whether the file is a still image: by --kind when given, else by extension.
 util::Result<bool> is_image(const std::string& file, const std::optional<std::string>& kind) {
     if (kind) {
@@ -41,7 +36,7 @@ util::Result<bool> is_image(const std::string& file, const std::optional<std::st
     }
     std::string ext = std::filesystem::path(file).extension().string();
     if (!ext.empty()) ext.erase(0, 1);  // the dot
-    ext = is_valid_utf8(ext) ? ascii_lower(std::move(ext)) : std::string();
+    ext = is_valid_utf8(ext) ? util::ascii_lower(ext) : std::string();
     if (listed(ext, image_extensions)) return true;
     if (listed(ext, video_extensions)) return false;
     return util::fail("can't tell image from video for `." + ext + "` \u2014 pass --kind image|video");

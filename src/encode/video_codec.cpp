@@ -4,6 +4,7 @@
 #include <string>
 
 #include "util/numeric.h"
+#include "util/text.h"
 
 namespace encode {
 namespace {
@@ -34,17 +35,10 @@ constexpr std::array<double, 3> kBitsPerPixel = {0.06, 0.1, 0.16};
 
 constexpr std::uint64_t kMinBitRate = 100'000;
 
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 }  // namespace
 
 VideoCodec VideoCodec::from_str_opt(std::string_view text) {
-    const std::string t = ascii_lower(text);
+    const std::string t = util::ascii_lower(text);
     if (t == "av1") return Av1;
     if (t == "hevc" || t == "h265" || t == "h.265") return Hevc;
     return H264;
@@ -56,7 +50,7 @@ std::span<const std::string_view> VideoCodec::software_encoders() const { return
 double VideoCodec::bit_rate_factor() const { return kCodecs[value_].bit_rate_factor; }
 
 Quality Quality::from_str_opt(std::string_view text) {
-    const std::string t = ascii_lower(text);
+    const std::string t = util::ascii_lower(text);
     if (t == "low") return Low;
     if (t == "high") return High;
     return Medium;

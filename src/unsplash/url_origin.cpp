@@ -2,9 +2,9 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
+
+#include "util/text.h"
 
 namespace unsplash {
 namespace {
@@ -21,11 +21,6 @@ std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned flags = 0)
     return out;
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 }  // namespace
 
 bool Origin::is_loopback() const { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
@@ -38,7 +33,7 @@ std::optional<Origin> origin_of(const std::string& text) {
     auto host = part(url.get(), CURLUPART_HOST);
     auto port = part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
     if (!scheme || !host || !port) return std::nullopt;
-    Origin origin{lower(*scheme), lower(*host), 0};
+    Origin origin{util::ascii_lower(*scheme), util::ascii_lower(*host), 0};
     try {
         origin.port = std::stol(*port);
     } catch (...) {

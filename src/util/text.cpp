@@ -5,6 +5,13 @@
 
 namespace util {
 
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 namespace {
 
 // Length of the valid UTF-8 sequence starting at `s[i]`, or 0 when invalid.

@@ -13,4 +13,7 @@ bool is_valid_utf8(std::string_view text);
 // a path or a name.
 std::string quote_debug(std::string_view text);
 
+// `text` with A–Z turned into a–z; every other byte as it is.
+std::string ascii_lower(std::string_view text);
+
 }  // namespace util
