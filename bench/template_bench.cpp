@@ -8,6 +8,7 @@
 #include <string>
 
 #include "component/registry.h"
+#include "schema/schema.h"
 #include "scene/cairo_replay.h"
 #include "text/font_ctx.h"
 #include "timeline/timed_line.h"

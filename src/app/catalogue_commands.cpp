@@ -4,6 +4,7 @@
 #include "backdrop/config.h"
 #include "component/info.h"
 #include "component/registry.h"
+#include "text/font_table.h"
 
 namespace app::handlers {
 namespace {
@@ -14,16 +15,6 @@ std::string info_list(const std::vector<component::ComponentInfo>& infos) {
     for (const auto& info : infos) items.push_back(component::to_json_text(info));
     return json_list(items);
 }
-
-struct FontOption {
-    const char* value;
-    const char* label;
-};
-
-constexpr FontOption kFonts[] = {
-    {"anton", "Anton"},         {"bebas", "Bebas Neue"}, {"oswald", "Oswald"},   {"archivo", "Archivo Black"},
-    {"teko", "Teko"},           {"montserrat", "Montserrat"}, {"poppins", "Poppins"}, {"pacifico", "Pacifico"},
-};
 
 }  // namespace
 
@@ -43,12 +34,12 @@ Reply backdrop_schema(Ctx&, const Args&) {
 Reply font_options(Ctx&, const Args&) {
     json::Writer w;
     w.begin_array();
-    for (const auto& f : kFonts) {
+    for (const auto& f : text::kFontTable) {
         w.begin_object();
         w.key("value");
-        w.string(f.value);
+        w.string(f.key);
         w.key("label");
-        w.string(f.label);
+        w.string(f.family);
         w.end_object();
     }
     w.end_array();

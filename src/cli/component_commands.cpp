@@ -6,6 +6,7 @@
 
 #include "cli/dispatch.h"
 #include "cli/shared.h"
+#include "component/info.h"
 #include "component/registry.h"
 #include "json/writer.h"
 

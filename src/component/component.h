@@ -1,23 +1,27 @@
-// The three component families. Every component is a field-less type that
-// implements one of these interfaces: it holds no state between calls, and
-// `meta` and `schema` build a fresh record on every call. `draw_line`/`draw`
-// read only their context and append commands to the scene; equal contexts
-// draw the same commands. They cannot fail, and they draw nothing when the
-// canvas width or height is 0.
+// The three component families as the rest of the program sees them. Every
+// component is written as data (component/member.h); the registry wraps each
+// descriptor in its family's interface. `meta` and `schema` build a fresh
+// record on every call. `draw_line`/`draw` read only their context and append
+// commands to the scene; equal contexts draw the same commands. They cannot
+// fail, and they draw nothing when the canvas width or height is 0.
 //
 // Components are handed around as owned boxes (`TemplateBox`, ...); the
-// registry makes them.
+// registry makes them. Callers of `schema()` include schema/schema.h.
 #pragma once
 
 #include <memory>
 
 #include "component/context.h"
 #include "component/meta.h"
-#include "scene/scene.h"
-#include "schema/schema.h"
+
+namespace scene {
+class Scene;
+}
+namespace schema {
+struct ConfigSchema;
+}
 
 namespace component {
-
 // A lyric template: draws one visible lyric line per call.
 class Template {
 public:
@@ -48,22 +52,5 @@ public:
 using TemplateBox = std::unique_ptr<Template>;
 using BackgroundBox = std::unique_ptr<Background>;
 using TimeVisualBox = std::unique_ptr<TimeVisual>;
-
-// Factories as the registry tables hold them: one per component type. A
-// module (a pack or a stand-alone component) exposes its factories in its
-// own order as `std::span<const TemplateFactory> members()` (or the
-// background / time-visual form); the registry lists that function at the
-// module's place.
-using TemplateFactory = TemplateBox (*)();
-using BackgroundFactory = BackgroundBox (*)();
-using TimeVisualFactory = TimeVisualBox (*)();
-
-// The factory of component type T boxed as its family interface F:
-//   inline constexpr component::TemplateFactory members[] = {
-//       component::make<WaveLetters, component::Template>, ...};
-template <class T, class F>
-std::unique_ptr<F> make() {
-    return std::make_unique<T>();
-}
 
 }  // namespace component

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "anim/color.h"
+#include "util/numeric.h"
 
 namespace component {
 namespace {
@@ -47,6 +48,11 @@ std::string_view config_text(const nlohmann::json& config, std::string_view key)
 double hash01(double x) {
     const double v = std::fabs(std::sin(x) * 43758.5453);
     return v - std::floor(v);
+}
+
+std::uint32_t rounded_count(double value, std::uint32_t lo, std::uint32_t hi) {
+    const auto n = num::round_to<std::int64_t>(value);
+    return static_cast<std::uint32_t>(num::clamp<std::int64_t>(n, lo, hi));
 }
 
 }  // namespace component

@@ -5,6 +5,7 @@
 // failing, since drawing cannot fail.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -25,6 +26,14 @@ bool config_flag(const nlohmann::json& config, std::string_view key);
 // A text or select setting; empty when absent or not a string. The view
 // borrows from `config`.
 std::string_view config_text(const nlohmann::json& config, std::string_view key);
+
+// Most elements a count read from a setting may ask for: far above every
+// slider's range, so only unresolved configurations ever meet it.
+inline constexpr std::uint32_t kMaxCount = 4096;
+
+// A count from a number: rounded half away from zero, then kept to lo..hi
+// (the upper bound wins when they cross); NaN gives `lo`.
+std::uint32_t rounded_count(double value, std::uint32_t lo, std::uint32_t hi = kMaxCount);
 
 // The components' pseudo-random value in [0, 1): fract(|sin(x) × 43758.5453|).
 double hash01(double x);

@@ -1,10 +1,13 @@
 // Registration tables. Each family is the concatenation of its groups in
 // registry order (stand-alone components first, then the packs); a group is a
-// module's `members()`, its factories in the module's own order. Adding a pack
-// is one line in its family's table, at the pack's place.
+// module's `members()`, its descriptors in the module's own order. Adding a
+// pack is one line in its family's table, at the pack's place.
 #include "component/registry.h"
 
 #include <span>
+
+#include "component/info.h"
+#include "component/member_records.h"
 
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_tech.h"
@@ -32,15 +35,45 @@ namespace component {
 
 namespace {
 
-template <class Factory>
-using Group = std::span<const Factory> (*)();
+template <class M>
+using Group = std::span<const M> (*)();
+
+// A descriptor seen through its family's interface.
+template <class Interface, class M>
+class Described : public Interface {
+public:
+    explicit Described(const M& member) : member_(member) {}
+    ComponentMeta meta() const final { return meta_of(member_.meta); }
+    ::schema::ConfigSchema schema() const final { return schema_of(member_.fields); }
+
+protected:
+    const M& member_;
+};
+
+class TemplateAdapter final : public Described<Template, TemplateMember> {
+public:
+    using Described::Described;
+    void draw_line(scene::Scene& scene, const LineCtx& ctx) const override { member_.draw(scene, ctx); }
+};
+
+class BackgroundAdapter final : public Described<Background, BackgroundMember> {
+public:
+    using Described::Described;
+    void draw(scene::Scene& scene, const DrawCtx& ctx) const override { member_.draw(scene, ctx); }
+};
+
+class TimeVisualAdapter final : public Described<TimeVisual, TimeVisualMember> {
+public:
+    using Described::Described;
+    void draw(scene::Scene& scene, const DrawCtx& ctx) const override { member_.draw(scene, ctx); }
+};
 
 // Function-local tables: the lists may be asked for during static
 // initialisation (test generators), before namespace-scope tables exist.
 
 // Templates, position 0 "letter-dance" first.
-const std::vector<Group<TemplateFactory>>& template_groups() {
-    static const std::vector<Group<TemplateFactory>> groups = {
+const std::vector<Group<TemplateMember>>& template_groups() {
+    static const std::vector<Group<TemplateMember>> groups = {
         templates::letter_dance::members,  // position 0
         templates::neon_sign::members,     // position 3
         templates::extrude_3d::members,    // position 7
@@ -51,8 +84,8 @@ const std::vector<Group<TemplateFactory>>& template_groups() {
 }
 
 // Backgrounds, position 0 "ember-glow" first.
-const std::vector<Group<BackgroundFactory>>& background_groups() {
-    static const std::vector<Group<BackgroundFactory>> groups = {
+const std::vector<Group<BackgroundMember>>& background_groups() {
+    static const std::vector<Group<BackgroundMember>> groups = {
         backgrounds::ember_glow::members,  // position 0
         backgrounds::bgpack_cosmic::members,  // positions 60–69
         backgrounds::bgpack_urban::members,  // positions 180–189
@@ -62,8 +95,8 @@ const std::vector<Group<BackgroundFactory>>& background_groups() {
 }
 
 // Time visuals: "none" with the stand-alone time visuals, then the packs.
-const std::vector<Group<TimeVisualFactory>>& time_visual_groups() {
-    static const std::vector<Group<TimeVisualFactory>> groups = {
+const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
+    static const std::vector<Group<TimeVisualMember>> groups = {
         time_visuals::none::members,  // position 0
         time_visuals::big_clock::members,  // position 1
         time_visuals::minimal_corner::members,  // position 2
@@ -80,11 +113,11 @@ const std::vector<Group<TimeVisualFactory>>& time_visual_groups() {
     return groups;
 }
 
-template <class Box, class Factory>
-std::vector<Box> build(const std::vector<Group<Factory>>& groups) {
+template <class Adapter, class Box, class M>
+std::vector<Box> build(const std::vector<Group<M>>& groups) {
     std::vector<Box> out;
     for (const auto& group : groups)
-        for (const auto& factory : group()) out.push_back(factory());
+        for (const M& member : group()) out.push_back(std::make_unique<Adapter>(member));
     return out;
 }
 
@@ -110,9 +143,9 @@ Box find(std::vector<Box> list, std::string_view id) {
 
 }  // namespace
 
-std::vector<TemplateBox> all_templates() { return build<TemplateBox>(template_groups()); }
-std::vector<BackgroundBox> all_backgrounds() { return build<BackgroundBox>(background_groups()); }
-std::vector<TimeVisualBox> all_time_visuals() { return build<TimeVisualBox>(time_visual_groups()); }
+std::vector<TemplateBox> all_templates() { return build<TemplateAdapter, TemplateBox>(template_groups()); }
+std::vector<BackgroundBox> all_backgrounds() { return build<BackgroundAdapter, BackgroundBox>(background_groups()); }
+std::vector<TimeVisualBox> all_time_visuals() { return build<TimeVisualAdapter, TimeVisualBox>(time_visual_groups()); }
 
 std::vector<ComponentInfo> list_templates() { return describe(all_templates()); }
 std::vector<ComponentInfo> list_backgrounds() { return describe(all_backgrounds()); }

@@ -1,18 +1,20 @@
-// The one place that names every component type: the three family lists in
-// their fixed order, lookups by id and the descriptor lists.
+// The one place that names every component: the three family lists in their
+// fixed order, lookups by id and the descriptor lists.
 //
 // Lists are rebuilt on every call and owned by the caller; nothing is cached
-// (the components are field-less, so a box costs nothing). Position 0 of each
-// family is the family's first entry, on which the composition falls back.
+// (a box only points at its constant descriptor, so it costs nothing).
+// Position 0 of each family is the family's first entry, on which the
+// composition falls back.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
 #include "component/component.h"
-#include "component/info.h"
 
 namespace component {
+
+struct ComponentInfo;  // component/info.h
 
 // The family lists. (`templates`, `backgrounds` and `time_visuals` name the
 // families' namespaces, hence the `all_` prefix.)
@@ -20,7 +22,8 @@ std::vector<TemplateBox> all_templates();
 std::vector<BackgroundBox> all_backgrounds();
 std::vector<TimeVisualBox> all_time_visuals();
 
-// One descriptor per component, in registry order.
+// One descriptor per component, in registry order (include component/info.h
+// to use them).
 std::vector<ComponentInfo> list_templates();
 std::vector<ComponentInfo> list_backgrounds();
 std::vector<ComponentInfo> list_time_visuals();

@@ -24,17 +24,9 @@
 #include <tl/expected.hpp>
 
 #include "json/writer.h"
+#include "schema/control.h"
 
 namespace schema {
-
-// Kind of control the editor shows. One byte; the JSON form is the lower-case name.
-enum class ControlKind : std::uint8_t {
-    Color = 0,
-    Slider = 1,
-    Toggle = 2,
-    Select = 3,
-    Text = 4,  // no builder operation makes it; resolved and validated like Color
-};
 
 // "color", "slider", "toggle", "select" or "text".
 std::string_view control_name(ControlKind kind);
@@ -84,9 +76,6 @@ struct ConfigSchema {
 
     bool operator==(const ConfigSchema&) const = default;
 };
-
-// One choice of a select, as written in a component's table: (value, label).
-using Choice = std::pair<std::string_view, std::string_view>;
 
 // A field list under construction. Each operation appends exactly one field
 // and hands the builder back, so calls chain; it checks nothing (duplicate

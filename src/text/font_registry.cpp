@@ -3,30 +3,12 @@
 #include <array>
 
 #include "text/font_registry_p.h"
+#include "text/font_table.h"
 #include "util/embedded.h"
 #include "util/numeric.h"
 
 namespace text::detail {
 namespace {
-
-// The embedded fonts in registry order; the first row's family is the
-// default. The family column is used only when a file names no family.
-struct FontRow {
-    std::string_view key;
-    std::string_view family;
-    std::string_view file;
-};
-
-constexpr std::array<FontRow, 8> kFontTable = {{
-    {"anton", "Anton", "Anton-Regular.ttf"},
-    {"bebas", "Bebas Neue", "BebasNeue-Regular.ttf"},
-    {"oswald", "Oswald", "Oswald-Variable.ttf"},
-    {"archivo", "Archivo Black", "ArchivoBlack-Regular.ttf"},
-    {"teko", "Teko", "Teko-Variable.ttf"},
-    {"montserrat", "Montserrat", "Montserrat-Variable.ttf"},
-    {"poppins", "Poppins", "Poppins-Regular.ttf"},
-    {"pacifico", "Pacifico", "Pacifico-Regular.ttf"},
-}};
 
 // Normal weight: variable fonts are instanced at wght 400, which HarfBuzz
 // clamps to the font's axis.

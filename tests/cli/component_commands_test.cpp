@@ -5,6 +5,7 @@
 
 #include "cli/shared.h"
 #include "cli_test_support.h"
+#include "component/info.h"
 #include "component/registry.h"
 #include "json/reader.h"
 #include "json/writer.h"

@@ -9,6 +9,7 @@
 
 #include "../fakes/test_support.h"
 #include "cli_test_support.h"
+#include "component/info.h"
 #include "component/registry.h"
 
 namespace {

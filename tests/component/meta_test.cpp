@@ -6,7 +6,7 @@
 #include "component/info.h"
 #include "component/meta.h"
 #include "component/push_blend.h"
-#include "component/time_visuals/none.h"
+#include "registered.h"
 #include "text/font_ctx.h"
 
 namespace {
@@ -71,7 +71,7 @@ TEST(ComponentMetaJson, OptionalKeysOnlyWhenPresentTagsAlways) {
 }
 
 TEST(NoneTimeVisual, DescriptorInAllThreeForms) {
-    const component::time_visuals::none::None none;
+    const auto& none = component::testing::registered_time_visual("none");
     const component::ComponentInfo info{none.meta(), none.schema(), none.schema().default_config()};
     EXPECT_EQ(component::to_json_text(info),
               R"({"meta":{"id":"none","name":"None","description":"No time overlay.","category":"Minimal",)"
@@ -90,7 +90,7 @@ TEST(NoneTimeVisual, DescriptorInAllThreeForms) {
 }
 
 TEST(NoneTimeVisual, DrawsNothingAndRecordsAreStable) {
-    const component::time_visuals::none::None none;
+    const auto& none = component::testing::registered_time_visual("none");
     EXPECT_EQ(none.meta(), none.meta());
     EXPECT_EQ(none.schema(), none.schema());
     EXPECT_TRUE(none.schema().fields.empty());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "component/info.h"
 #include "component/registry.h"
 #include "registry_table.h"
 

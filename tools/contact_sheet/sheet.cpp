@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "component/info.h"
 #include "component/registry.h"
 #include "engine/composition.h"
 #include "render/frame_renderer.h"

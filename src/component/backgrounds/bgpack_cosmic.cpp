@@ -12,10 +12,6 @@ namespace component::backgrounds::bgpack_cosmic {
 
 namespace {
 
-using frame::color_row;
-using frame::FieldRow;
-using frame::MemberRow;
-using frame::slider_row;
 using scene::Color;
 using scene::Point;
 using scene::Rect;
@@ -92,88 +88,61 @@ constexpr FieldRow kNurseryFields[] = {
 
 constexpr std::string_view kCategory = "Cosmic";
 
-constexpr MemberRow kWormholeRow{
-    {"bg-cos-wormhole", "Wormhole Tunnel",
+constexpr MetaRow kWormholeMeta{"bg-cos-wormhole", "Wormhole Tunnel",
      "Concentric rings receding into an infinite tunnel that lurches forward on every beat. Hypnotic cosmic travel.",
-     kCategory, "#22d3ee", kTagsWormhole},
-    0.6, kWormholeFields};
-constexpr MemberRow kPulsarRow{
-    {"bg-cos-pulsar", "Pulsar",
+     kCategory, "#22d3ee", kTagsWormhole};
+constexpr auto kWormholeSettings = frame::pack_fields({0.6}, kWormholeFields);
+constexpr MetaRow kPulsarMeta{"bg-cos-pulsar", "Pulsar",
      "A blazing neutron star firing expanding shock rings of light on every beat. Tight, percussive cosmic energy.",
-     kCategory, "#a5f3fc", kTagsBlast},
-    0.7, kPulsarFields};
-constexpr MemberRow kPlanetRow{
-    {"bg-cos-ringed-planet", "Ringed Planet",
+     kCategory, "#a5f3fc", kTagsBlast};
+constexpr auto kPulsarSettings = frame::pack_fields({0.7}, kPulsarFields);
+constexpr MetaRow kPlanetMeta{"bg-cos-ringed-planet", "Ringed Planet",
      "A serene gas giant with tilted rings, turning slowly while its atmosphere glows on the beat. Majestic and calm.",
-     kCategory, "#fbbf24", kTagsSerene},
-    0.5, kPlanetFields};
-constexpr MemberRow kCometRow{
-    {"bg-cos-comets", "Comet Streaks",
+     kCategory, "#fbbf24", kTagsSerene};
+constexpr auto kPlanetSettings = frame::pack_fields({0.5}, kPlanetFields);
+constexpr MetaRow kCometMeta{"bg-cos-comets", "Comet Streaks",
      "Comets sweeping across deep space with glowing tails, a fresh one launching on every few beats. Dynamic and "
      "bright.",
-     kCategory, "#67e8f9", kTagsComets},
-    0.7, kCometFields};
-constexpr MemberRow kGalaxyRow{
-    {"bg-cos-twin-galaxy", "Twin-Arm Galaxy",
+     kCategory, "#67e8f9", kTagsComets};
+constexpr auto kCometSettings = frame::pack_fields({0.7}, kCometFields);
+constexpr MetaRow kGalaxyMeta{"bg-cos-twin-galaxy", "Twin-Arm Galaxy",
      "Two brilliant logarithmic spiral arms sweeping around a flaring core, rotating in lock with the beat. Bold and "
      "graphic.",
-     kCategory, "#f472b6", kTagsGalaxy},
-    0.6, kGalaxyFields};
-constexpr MemberRow kConstellationRow{
-    {"bg-cos-constellation", "Constellation Lines",
+     kCategory, "#f472b6", kTagsGalaxy};
+constexpr auto kGalaxySettings = frame::pack_fields({0.6}, kGalaxyFields);
+constexpr MetaRow kConstellationMeta{"bg-cos-constellation", "Constellation Lines",
      "A field of stars wired together by faint lines that light up in sequence on the beat. Elegant and minimal.",
-     kCategory, "#c4b5fd", kTagsSerene},
-    0.7, kConstellationFields};
-constexpr MemberRow kMeteorRow{
-    {"bg-cos-meteor-shower", "Meteor Shower",
+     kCategory, "#c4b5fd", kTagsSerene};
+constexpr auto kConstellationSettings = frame::pack_fields({0.7}, kConstellationFields);
+constexpr MetaRow kMeteorMeta{"bg-cos-meteor-shower", "Meteor Shower",
      "Streaks of light raining diagonally across the night, falling faster the harder the beat hits. Energetic and "
      "atmospheric.",
-     kCategory, "#fda4af", kTagsMeteors},
-    0.7, kMeteorFields};
-constexpr MemberRow kMoonsRow{
-    {"bg-cos-orbiting-moons", "Orbiting Moons",
+     kCategory, "#fda4af", kTagsMeteors};
+constexpr auto kMeteorSettings = frame::pack_fields({0.7}, kMeteorFields);
+constexpr MetaRow kMoonsMeta{"bg-cos-orbiting-moons", "Orbiting Moons",
      "A glowing planet circled by several moons, each sweeping its orbit in lock with the beat. Playful and "
      "rhythmic.",
-     kCategory, "#93c5fd", kTagsMoons},
-    0.6, kMoonsFields};
-constexpr MemberRow kSupernovaRow{
-    {"bg-cos-supernova", "Supernova Bloom",
+     kCategory, "#93c5fd", kTagsMoons};
+constexpr auto kMoonsSettings = frame::pack_fields({0.6}, kMoonsFields);
+constexpr MetaRow kSupernovaMeta{"bg-cos-supernova", "Supernova Bloom",
      "A dying star that blooms and flashes outward in a burst of rays on every beat. Explosive and dramatic.",
-     kCategory, "#fbbf24", kTagsBlast},
-    0.8, kSupernovaFields};
-constexpr MemberRow kNurseryRow{
-    {"bg-cos-star-nursery", "Star Nursery",
+     kCategory, "#fbbf24", kTagsBlast};
+constexpr auto kSupernovaSettings = frame::pack_fields({0.8}, kSupernovaFields);
+constexpr MetaRow kNurseryMeta{"bg-cos-star-nursery", "Star Nursery",
      "Towering glowing gas pillars cradling newborn stars that twinkle and pulse on the beat. Lush and luminous.",
-     kCategory, "#34d399", kTagsNursery},
-    0.6, kNurseryFields};
+     kCategory, "#34d399", kTagsNursery};
+constexpr auto kNurserySettings = frame::pack_fields({0.6}, kNurseryFields);
 
 // ---- Shared reads --------------------------------------------------------------------
 
-// What every member reads first. `speed` and `intensity` are used as configured.
-struct Frame {
-    double w, h, cx, cy, mn, mx, u, diag;
-    double speed, intensity;
-    double beats;
-};
+using frame::col;
+using frame::count;
+using frame::Frame;
+using frame::number;
 
-Frame read_frame(const DrawCtx& ctx) {
-    Frame f;
-    f.w = ctx.width;
-    f.h = ctx.height;
-    f.cx = f.w / 2;
-    f.cy = f.h / 2;
-    f.mn = num::min(f.w, f.h);
-    f.mx = num::max(f.w, f.h);
-    f.u = f.mn / 100;
-    f.diag = std::sqrt(f.w * f.w + f.h * f.h);
-    f.speed = config_number(ctx.config, "speed");
-    f.intensity = config_number(ctx.config, "intensity");
-    f.beats = ctx.frame / fpb(ctx.frames_per_beat);
-    return f;
-}
+// `speed` and `intensity` are used as configured.
+constexpr frame::FrameRules kRules{};
 
-Color col(const DrawCtx& ctx, std::string_view key) { return config_color(ctx.config, key); }
-double num_of(const DrawCtx& ctx, std::string_view key) { return config_number(ctx.config, key); }
 
 // h(i, k): element i, channel k.
 double h(double i, double k) { return cell_hash(i, k); }
@@ -234,19 +203,16 @@ void draw_planet_rings(scene::Scene& s, const scene::Affine& t, const Color& col
 
 // ---- WormholeTunnel ------------------------------------------------------------------------
 
-ComponentMeta WormholeTunnel::meta() const { return background_meta(kWormholeRow.meta); }
-::schema::ConfigSchema WormholeTunnel::schema() const { return frame::pack_schema(kWormholeRow); }
-
-void WormholeTunnel::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_wormhole_tunnel(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double I = f.intensity, u = f.u;
     const Color core = col(ctx, "coreColor"), ring_a = col(ctx, "ringA"), ring_b = col(ctx, "ringB");
     frame_rect(s, f, col(ctx, "bgColor"));
-    const double br = num::max(num_of(ctx, "beatsPerRing"), 0.5);
+    const double br = num::max(number(ctx, "beatsPerRing"), 0.5);
     const double Z = f.beats * f.speed / br;
     const double q = frame::tempo(ctx, f.speed / br).pulse(3);
-    const double twist = num_of(ctx, "twist");
+    const double twist = number(ctx, "twist");
 
     frame::push_screen(s, Rect{0, 0, f.w, f.h});
     for (int i = 0; i < 26; ++i) {
@@ -269,12 +235,9 @@ void WormholeTunnel::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- Pulsar ---------------------------------------------------------------------------------
 
-ComponentMeta Pulsar::meta() const { return background_meta(kPulsarRow.meta); }
-::schema::ConfigSchema Pulsar::schema() const { return frame::pack_schema(kPulsarRow); }
-
-void Pulsar::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_pulsar(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double I = f.intensity, u = f.u;
     const Color bg = col(ctx, "bgColor"), ring = col(ctx, "ringColor");
     frame_rect(s, f, bg);
@@ -283,7 +246,7 @@ void Pulsar::draw(scene::Scene& s, const DrawCtx& ctx) const {
     const double B = f.beats * f.speed;
 
     frame::push_screen(s, Rect{0, 0, f.w, f.h});
-    const double L = num::max(num_of(ctx, "ringLife"), 1.0);
+    const double L = num::max(number(ctx, "ringLife"), 1.0);
     for (int i = 0; i < 5; ++i) {
         const double age = frame::wrap(B + i * L / 5, L) / L;
         const double r = 0.65 * f.mx * age;
@@ -295,7 +258,7 @@ void Pulsar::draw(scene::Scene& s, const DrawCtx& ctx) const {
     }
     s.pop_layer();
 
-    const double Lb = f.mx * num_of(ctx, "beams") * 0.6;
+    const double Lb = f.mx * number(ctx, "beams") * 0.6;
     if (Lb > 1) {
         // The beams reach Lb from the centre.
         frame::push_screen(s, frame::pixel_bounds({f.cx - Lb, f.cy - Lb, f.cx + Lb, f.cy + Lb}, f.w, f.h));
@@ -322,12 +285,9 @@ void Pulsar::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- RingedPlanet ---------------------------------------------------------------------------
 
-ComponentMeta RingedPlanet::meta() const { return background_meta(kPlanetRow.meta); }
-::schema::ConfigSchema RingedPlanet::schema() const { return frame::pack_schema(kPlanetRow); }
-
-void RingedPlanet::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_ringed_planet(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double I = f.intensity, u = f.u;
     const Color bg = col(ctx, "bgColor"), glow = col(ctx, "glowColor"), ring = col(ctx, "ringColor");
     const Color planet_a = col(ctx, "planetA"), planet_b = col(ctx, "planetB");
@@ -339,8 +299,8 @@ void RingedPlanet::draw(scene::Scene& s, const DrawCtx& ctx) const {
     }
 
     const double px = 0.42 * f.w, py = 0.46 * f.h, R = 0.22 * f.mn;
-    const double tau = num::clamp(num_of(ctx, "tilt"), 0.1, 1.0);
-    const double sigma = f.beats * f.speed / num::max(num_of(ctx, "beatsPerTurn"), 1.0) * 2 * kPi;
+    const double tau = num::clamp(number(ctx, "tilt"), 0.1, 1.0);
+    const double sigma = f.beats * f.speed / num::max(number(ctx, "beatsPerTurn"), 1.0) * 2 * kPi;
     const double q = frame::tempo(ctx, f.speed).pulse(3.5);
     const scene::Affine T = tilted(-0.35, tau, px, py);
 
@@ -367,22 +327,19 @@ void RingedPlanet::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- CometStreaks ---------------------------------------------------------------------------
 
-ComponentMeta CometStreaks::meta() const { return background_meta(kCometRow.meta); }
-::schema::ConfigSchema CometStreaks::schema() const { return frame::pack_schema(kCometRow); }
-
-void CometStreaks::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_comet_streaks(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double I = f.intensity, u = f.u, W = f.w, H = f.h;
     const Color bg = col(ctx, "bgColor"), head = col(ctx, "headColor");
     const Color tail = col(ctx, "tailColor"), tail2 = col(ctx, "tail2Color");
     frame_rect(s, f, bg);
     star_field(s, f, 80, 11, 0.3);
 
-    const double bc = num::max(num_of(ctx, "beatsPerComet"), 0.5);
+    const double bc = num::max(number(ctx, "beatsPerComet"), 0.5);
     const double C = f.beats * f.speed / bc;
     const double q = frame::tempo(ctx, f.speed / bc).pulse(4);
-    const double Lt = f.diag * num_of(ctx, "tailLen") * 0.35;
+    const double Lt = f.diag * number(ctx, "tailLen") * 0.35;
     const double w = u * (1.2 + 2.5 * I) * (1 + 0.2 * q), g = u * (2 + 3 * I);
 
     frame::push_screen(s, Rect{0, 0, W, H});
@@ -412,20 +369,17 @@ void CometStreaks::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- TwinArmGalaxy --------------------------------------------------------------------------
 
-ComponentMeta TwinArmGalaxy::meta() const { return background_meta(kGalaxyRow.meta); }
-::schema::ConfigSchema TwinArmGalaxy::schema() const { return frame::pack_schema(kGalaxyRow); }
-
-void TwinArmGalaxy::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_twin_arm_galaxy(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double I = f.intensity, u = f.u;
     const Color bg = col(ctx, "bgColor"), arm = col(ctx, "armColor"), tint = col(ctx, "armTint");
     const Color hot = col(ctx, "coreHot"), warm = col(ctx, "coreWarm");
     frame_rect(s, f, bg);
     centre_tint(s, f, at_alpha(tint, 13 / 255.0), bg);
     const double q = frame::tempo(ctx, f.speed).pulse(3);
-    const double psi = f.beats * f.speed / num::max(num_of(ctx, "beatsPerTurn"), 1.0) * 2 * kPi;
-    const double omega = num::max(num_of(ctx, "winding"), 0.05);
+    const double psi = f.beats * f.speed / num::max(number(ctx, "beatsPerTurn"), 1.0) * 2 * kPi;
+    const double omega = num::max(number(ctx, "winding"), 0.05);
 
     frame::push_screen(s, Rect{0, 0, f.w, f.h});
     for (int a = 0; a < 190; ++a) {
@@ -456,12 +410,9 @@ void TwinArmGalaxy::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- Constellation --------------------------------------------------------------------------
 
-ComponentMeta Constellation::meta() const { return background_meta(kConstellationRow.meta); }
-::schema::ConfigSchema Constellation::schema() const { return frame::pack_schema(kConstellationRow); }
-
-void Constellation::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_constellation(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double I = f.intensity, u = f.u;
     const Color bg = col(ctx, "bgColor"), line = col(ctx, "lineColor"), lit = col(ctx, "litColor");
     const Color star = col(ctx, "starColor");
@@ -477,7 +428,7 @@ void Constellation::draw(scene::Scene& s, const DrawCtx& ctx) const {
     // Distance along the ring of 46 indices.
     const auto around = [&](double m) { return num::min(std::fabs(m - v), kStars - std::fabs(m - v)); };
 
-    const double reach = f.mn * num_of(ctx, "density") * 0.28;
+    const double reach = f.mn * number(ctx, "density") * 0.28;
     frame::push_screen(s, Rect{0, 0, f.w, f.h});
     for (int i = 0; i < kStars; ++i)
         for (int j = i + 1; j < kStars; ++j) {
@@ -503,22 +454,19 @@ void Constellation::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- MeteorShower ---------------------------------------------------------------------------
 
-ComponentMeta MeteorShower::meta() const { return background_meta(kMeteorRow.meta); }
-::schema::ConfigSchema MeteorShower::schema() const { return frame::pack_schema(kMeteorRow); }
-
-void MeteorShower::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_meteor_shower(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double I = f.intensity, u = f.u;
     const Color meteor = col(ctx, "meteorColor"), trail = col(ctx, "trailColor");
     const Color sky_bottom = col(ctx, "skyBottom");
     bg_kit::fill_v_gradient(s, col(ctx, "skyTop"), sky_bottom, f.w, f.h);
     star_field(s, f, 70, 21, 0.25);
 
-    const double angle = num_of(ctx, "angle");
+    const double angle = number(ctx, "angle");
     const double norm = num::max(std::sqrt(angle * angle + 1), 0.001);
     const Point fall{angle / norm, 1 / norm}, across{-1 / norm, angle / norm};
-    const double L = f.diag * num_of(ctx, "length") * 0.22;
+    const double L = f.diag * number(ctx, "length") * 0.22;
     const double q = frame::tempo(ctx, f.speed).pulse(4);
     const double M = 0.6 * f.beats * f.speed * (1 + 0.6 * q * I);
     const double beta = 0.5 + 0.5 * I;
@@ -543,18 +491,15 @@ void MeteorShower::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- OrbitingMoons --------------------------------------------------------------------------
 
-ComponentMeta OrbitingMoons::meta() const { return background_meta(kMoonsRow.meta); }
-::schema::ConfigSchema OrbitingMoons::schema() const { return frame::pack_schema(kMoonsRow); }
-
-void OrbitingMoons::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_orbiting_moons(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double I = f.intensity, u = f.u;
     const Color bg = col(ctx, "bgColor"), planet = col(ctx, "planetColor"), moon = col(ctx, "moonColor");
     frame_rect(s, f, bg);
     star_field(s, f, 70, 31, 0.25);
 
-    const double tau = num::clamp(num_of(ctx, "tilt"), 0.1, 1.0);
+    const double tau = num::clamp(number(ctx, "tilt"), 0.1, 1.0);
     const scene::Affine T = tilted(-0.4, tau, f.cx, f.cy);
     const auto orbit = [&](int k) { return 0.16 * f.mn + 7 * u * k; };
     const double q = frame::tempo(ctx, f.speed).pulse(3.5);
@@ -569,7 +514,7 @@ void OrbitingMoons::draw(scene::Scene& s, const DrawCtx& ctx) const {
                 scene::Circle{{f.cx, f.cy}, Rp});
 
     frame::push_screen(s, Rect{0, 0, f.w, f.h});
-    const double per_orbit = num::max(num_of(ctx, "beatsPerOrbit"), 1.0);
+    const double per_orbit = num::max(number(ctx, "beatsPerOrbit"), 1.0);
     for (int k = 0; k < 5; ++k) {
         const double alpha = 2 * kPi * f.beats * f.speed / (per_orbit * (1 + 0.4 * k)) + 2 * kPi * h(k, 7);
         const Point pos = T.apply({orbit(k) * std::cos(alpha), orbit(k) * std::sin(alpha)});
@@ -584,12 +529,9 @@ void OrbitingMoons::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- SupernovaBloom -------------------------------------------------------------------------
 
-ComponentMeta SupernovaBloom::meta() const { return background_meta(kSupernovaRow.meta); }
-::schema::ConfigSchema SupernovaBloom::schema() const { return frame::pack_schema(kSupernovaRow); }
-
-void SupernovaBloom::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_supernova_bloom(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double I = f.intensity, u = f.u;
     const Color bg = col(ctx, "bgColor"), bloom_a = col(ctx, "bloomA"), bloom_b = col(ctx, "bloomB");
     frame_rect(s, f, bg);
@@ -601,7 +543,7 @@ void SupernovaBloom::draw(scene::Scene& s, const DrawCtx& ctx) const {
     const double r = 0.7 * f.mx * phase, a = clamp01(std::pow(b, 1.5) * I);
     if (r > 1 && a > 0.01)
         frame::stroke(s, u * (1 + 4 * b), at_alpha(col(ctx, "shockColor"), a), scene::Circle{{f.cx, f.cy}, r});
-    const double rays = num_of(ctx, "rays");
+    const double rays = number(ctx, "rays");
     for (int k = 0; k < 28; ++k) {
         const double ak = clamp01(b5 * (0.4 + 0.5 * I) * (0.5 + 0.5 * h(k, 2)));
         if (ak <= 0.01) continue;
@@ -626,12 +568,9 @@ void SupernovaBloom::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- StarNursery ----------------------------------------------------------------------------
 
-ComponentMeta StarNursery::meta() const { return background_meta(kNurseryRow.meta); }
-::schema::ConfigSchema StarNursery::schema() const { return frame::pack_schema(kNurseryRow); }
-
-void StarNursery::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_star_nursery(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double I = f.intensity, u = f.u, W = f.w, H = f.h;
     const Color bg = col(ctx, "bgColor"), pillar_a = col(ctx, "pillarA"), pillar_b = col(ctx, "pillarB");
     const Color glow = col(ctx, "glowColor"), star = col(ctx, "starColor");
@@ -647,7 +586,7 @@ void StarNursery::draw(scene::Scene& s, const DrawCtx& ctx) const {
                          H * (0.4 + 0.15 * std::sin(k)), breath * u * (35 + 8 * k), 0.18);
     s.pop_layer();
 
-    const int n = num::sat<int>(num::clamp(num_of(ctx, "pillars"), 2.0, 5.0));
+    const int n = num::sat<int>(num::clamp(number(ctx, "pillars"), 2.0, 5.0));
     frame::push_screen(s, Rect{0, 0, W, H});
     constexpr double kSteps[] = {0, 0.2, 0.4, 0.6, 0.8, 1};
     for (int i = 0; i < n; ++i) {
@@ -676,7 +615,7 @@ void StarNursery::draw(scene::Scene& s, const DrawCtx& ctx) const {
     s.pop_layer();
 
     frame::push_screen(s, Rect{0, 0, W, H});
-    const double twinkle = num_of(ctx, "twinkle");
+    const double twinkle = number(ctx, "twinkle");
     for (int e = 0; e < 70; ++e) {
         const double tw = num::clamp(q * twinkle + 0.5 + 0.5 * std::sin(2 * kPi * beats + 2 * kPi * h(e, 43)), 0.0, 1.6);
         const double a = (0.6 + 0.4 * I) * num::min(0.5 * tw + 0.3, 1.0);
@@ -691,14 +630,20 @@ void StarNursery::draw(scene::Scene& s, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr BackgroundFactory kMembers[] = {
-    make<WormholeTunnel, Background>, make<Pulsar, Background>,        make<RingedPlanet, Background>,
-    make<CometStreaks, Background>,   make<TwinArmGalaxy, Background>, make<Constellation, Background>,
-    make<MeteorShower, Background>,   make<OrbitingMoons, Background>, make<SupernovaBloom, Background>,
-    make<StarNursery, Background>,
+constexpr BackgroundMember kMembers[] = {
+    {kWormholeMeta, kWormholeSettings, draw_wormhole_tunnel},
+    {kPulsarMeta, kPulsarSettings, draw_pulsar},
+    {kPlanetMeta, kPlanetSettings, draw_ringed_planet},
+    {kCometMeta, kCometSettings, draw_comet_streaks},
+    {kGalaxyMeta, kGalaxySettings, draw_twin_arm_galaxy},
+    {kConstellationMeta, kConstellationSettings, draw_constellation},
+    {kMeteorMeta, kMeteorSettings, draw_meteor_shower},
+    {kMoonsMeta, kMoonsSettings, draw_orbiting_moons},
+    {kSupernovaMeta, kSupernovaSettings, draw_supernova_bloom},
+    {kNurseryMeta, kNurserySettings, draw_star_nursery},
 };
 }  // namespace
 
-std::span<const BackgroundFactory> members() { return kMembers; }
+std::span<const BackgroundMember> members() { return kMembers; }
 
 }  // namespace component::backgrounds::bgpack_cosmic

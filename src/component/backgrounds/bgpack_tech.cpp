@@ -13,10 +13,6 @@ namespace component::backgrounds::bgpack_tech {
 
 namespace {
 
-using frame::color_row;
-using frame::FieldRow;
-using frame::MemberRow;
-using frame::slider_row;
 using scene::Color;
 using scene::Point;
 using scene::Rect;
@@ -86,89 +82,63 @@ constexpr FieldRow kCompileFields[] = {
 
 constexpr std::string_view kCategory = "Tech";
 
-constexpr MemberRow kTerminalRow{
-    {"bg-tec-terminal-glow", "Terminal Glow",
+constexpr MetaRow kTerminalMeta{"bg-tec-terminal-glow", "Terminal Glow",
      "A near-black terminal with a soft phosphor-green glow rising from the bottom and a block cursor blinking on "
      "the beat.",
-     kCategory, "#22c55e", kTagsTerminal},
-    0.6, kTerminalFields};
-constexpr MemberRow kRackRow{
-    {"bg-tec-server-rack", "Server Rack",
+     kCategory, "#22c55e", kTagsTerminal};
+constexpr auto kTerminalSettings = frame::pack_fields({0.6}, kTerminalFields);
+constexpr MetaRow kRackMeta{"bg-tec-server-rack", "Server Rack",
      "Dim vertical server-rack silhouettes lined with rows of tiny status LEDs blinking in deterministic patterns on "
      "the beat.",
-     kCategory, "#38bdf8", kTagsRack},
-    0.7, kRackFields};
-constexpr MemberRow kKeyboardRow{
-    {"bg-tec-keyboard-wave", "Keyboard Wave",
+     kCategory, "#38bdf8", kTagsRack};
+constexpr auto kRackSettings = frame::pack_fields({0.7}, kRackFields);
+constexpr MetaRow kKeyboardMeta{"bg-tec-keyboard-wave", "Keyboard Wave",
      "A faint bottom-edge grid of keycaps with a soft RGB hue wave rolling slowly across them on the beat.", kCategory,
-     "#a855f7", kTagsKeyboard},
-    0.7, kKeyboardFields};
-constexpr MemberRow kTunnelRow{
-    {"bg-tec-wireframe-tunnel", "Wireframe Tunnel",
+     "#a855f7", kTagsKeyboard};
+constexpr auto kKeyboardSettings = frame::pack_fields({0.7}, kKeyboardFields);
+constexpr MetaRow kTunnelMeta{"bg-tec-wireframe-tunnel", "Wireframe Tunnel",
      "A slow receding perspective wireframe tunnel that advances one subtle step toward the viewer on every beat.",
-     kCategory, "#06b6d4", kTagsTunnel},
-    0.6, kTunnelFields};
-constexpr MemberRow kGraphRow{
-    {"bg-tec-node-graph", "Node Graph",
+     kCategory, "#06b6d4", kTagsTunnel};
+constexpr auto kTunnelSettings = frame::pack_fields({0.6}, kTunnelFields);
+constexpr MetaRow kGraphMeta{"bg-tec-node-graph", "Node Graph",
      "A sparse network of nodes and edges where small pulses of light travel between connected nodes on the beat.",
-     kCategory, "#818cf8", kTagsGraph},
-    0.7, kGraphFields};
-constexpr MemberRow kBracketRow{
-    {"bg-tec-bracket-drift", "Bracket Drift",
+     kCategory, "#818cf8", kTagsGraph};
+constexpr auto kGraphSettings = frame::pack_fields({0.7}, kGraphFields);
+constexpr MetaRow kBracketMeta{"bg-tec-bracket-drift", "Bracket Drift",
      "Large dim code-glyph outlines ({ } < > / ;) drawn as vector strokes, drifting slowly like parallax debris and "
      "breathing on the beat.",
-     kCategory, "#64748b", kTagsBracket},
-    0.6, kBracketFields};
-constexpr MemberRow kPcbRow{
-    {"bg-tec-pcb-traces", "PCB Traces",
+     kCategory, "#64748b", kTagsBracket};
+constexpr auto kBracketSettings = frame::pack_fields({0.6}, kBracketFields);
+constexpr MetaRow kPcbMeta{"bg-tec-pcb-traces", "PCB Traces",
      "A dark circuit board of right-angle copper traces and via dots, with soft signal pulses running along the "
      "traces on the beat.",
-     kCategory, "#2dd4bf", kTagsPcb},
-    0.7, kPcbFields};
-constexpr MemberRow kHudRow{
-    {"bg-tec-hud-horizon", "HUD Horizon",
+     kCategory, "#2dd4bf", kTagsPcb};
+constexpr auto kPcbSettings = frame::pack_fields({0.7}, kPcbFields);
+constexpr MetaRow kHudMeta{"bg-tec-hud-horizon", "HUD Horizon",
      "A calm retro-future ground grid with a soft horizon glow scrolling forward extremely slowly on the beat.",
-     kCategory, "#f472b6", kTagsHud},
-    0.55, kHudFields};
-constexpr MemberRow kStreamRow{
-    {"bg-tec-data-stream", "Data Stream",
+     kCategory, "#f472b6", kTagsHud};
+constexpr auto kHudSettings = frame::pack_fields({0.55}, kHudFields);
+constexpr MetaRow kStreamMeta{"bg-tec-data-stream", "Data Stream",
      "A few horizontal lanes of small dashes streaming by at different speeds like packet traffic, surging gently on "
      "the beat.",
-     kCategory, "#34d399", kTagsStream},
-    0.7, kStreamFields};
-constexpr MemberRow kCompileRow{
-    {"bg-tec-compile-bar", "Compile Bar",
+     kCategory, "#34d399", kTagsStream};
+constexpr auto kStreamSettings = frame::pack_fields({0.7}, kStreamFields);
+constexpr MetaRow kCompileMeta{"bg-tec-compile-bar", "Compile Bar",
      "A minimal dark field with a thin abstract progress strip that fills and resets over a few bars, with a soft "
      "scanline sheen.",
-     kCategory, "#22d3ee", kTagsCompile},
-    0.7, kCompileFields};
+     kCategory, "#22d3ee", kTagsCompile};
+constexpr auto kCompileSettings = frame::pack_fields({0.7}, kCompileFields);
 
 // ---- Shared reads --------------------------------------------------------------------
 
-// What every member reads first.
-struct Frame {
-    double w, h, u;
-    double intensity;  // I: clamped to 0..1
-    double speed;      // s: at least 0.25
-    frame::Tempo clock;
-};
+using frame::col;
+using frame::count;
+using frame::Frame;
+using frame::number;
 
-Frame read_frame(const DrawCtx& ctx) {
-    Frame f;
-    f.w = ctx.width;
-    f.h = ctx.height;
-    f.u = frame::unit(f.w, f.h);
-    f.intensity = num::clamp(config_number(ctx.config, "intensity"), 0.0, 1.0);
-    f.speed = num::max(config_number(ctx.config, "speed"), 0.25);
-    f.clock = frame::tempo(ctx, f.speed);
-    return f;
-}
+// `intensity` is kept to 0..1 and `speed` is at least 0.25.
+constexpr frame::FrameRules kRules{.clamp_intensity = true, .speed_floor = 0.25};
 
-Color col(const DrawCtx& ctx, std::string_view key) { return config_color(ctx.config, key); }
-
-std::uint32_t count(const DrawCtx& ctx, std::string_view key, std::uint32_t lo, std::uint32_t hi) {
-    return count_rounded(config_number(ctx.config, key), lo, hi);
-}
 
 // h(i, k): element i, channel k.
 double h(double i, double k) { return cell_hash(i, k); }
@@ -198,12 +168,9 @@ void vertical_base(scene::Scene& s, const DrawCtx& ctx, const Frame& f) {
 
 // ---- TerminalGlow -------------------------------------------------------------------------
 
-ComponentMeta TerminalGlow::meta() const { return background_meta(kTerminalRow.meta); }
-::schema::ConfigSchema TerminalGlow::schema() const { return frame::pack_schema(kTerminalRow); }
-
-void TerminalGlow::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_terminal_glow(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double w = f.w, hh = f.h, I = f.intensity;
     const Color phosphor = col(ctx, "phosphor"), cursor = col(ctx, "cursor");
     vertical_base(s, ctx, f);
@@ -228,12 +195,9 @@ void TerminalGlow::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- ServerRack ----------------------------------------------------------------------------
 
-ComponentMeta ServerRack::meta() const { return background_meta(kRackRow.meta); }
-::schema::ConfigSchema ServerRack::schema() const { return frame::pack_schema(kRackRow); }
-
-void ServerRack::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_server_rack(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double w = f.w, hh = f.h, I = f.intensity;
     vertical_base(s, ctx, f);
     const double q = f.clock.pulse(3);
@@ -272,14 +236,9 @@ void ServerRack::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- KeyboardWave -------------------------------------------------------------------------
 
-ComponentMeta KeyboardWave::meta() const { return background_meta(kKeyboardRow.meta); }
-::schema::ConfigSchema KeyboardWave::schema() const {
-    return frame::pack_schema(kKeyboardRow);
-}
-
-void KeyboardWave::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_keyboard_wave(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double w = f.w, hh = f.h, I = f.intensity;
     const Color bg = col(ctx, "bg"), cap = col(ctx, "cap");
     bg_kit::fill_v_gradient(s, bg, frame::darken(bg, 0.4), w, hh);
@@ -323,14 +282,9 @@ void KeyboardWave::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- WireframeTunnel ----------------------------------------------------------------------
 
-ComponentMeta WireframeTunnel::meta() const { return background_meta(kTunnelRow.meta); }
-::schema::ConfigSchema WireframeTunnel::schema() const {
-    return frame::pack_schema(kTunnelRow);
-}
-
-void WireframeTunnel::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_wireframe_tunnel(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double w = f.w, hh = f.h, I = f.intensity;
     vertical_base(s, ctx, f);
     const double R = 0.62 * num::max(w, hh);
@@ -362,12 +316,9 @@ void WireframeTunnel::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- NodeGraph ------------------------------------------------------------------------------
 
-ComponentMeta NodeGraph::meta() const { return background_meta(kGraphRow.meta); }
-::schema::ConfigSchema NodeGraph::schema() const { return frame::pack_schema(kGraphRow); }
-
-void NodeGraph::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_node_graph(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double w = f.w, hh = f.h, I = f.intensity, u = f.u;
     vertical_base(s, ctx, f);
     const double q = f.clock.pulse(3);
@@ -404,11 +355,6 @@ void NodeGraph::draw(scene::Scene& s, const DrawCtx& ctx) const {
 }
 
 // ---- BracketDrift ----------------------------------------------------------------------------
-
-ComponentMeta BracketDrift::meta() const { return background_meta(kBracketRow.meta); }
-::schema::ConfigSchema BracketDrift::schema() const {
-    return frame::pack_schema(kBracketRow);
-}
 
 namespace {
 
@@ -448,9 +394,9 @@ scene::Path glyph_path(int kind, double x, double y, double S) {
 
 }  // namespace
 
-void BracketDrift::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_bracket_drift(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double w = f.w, hh = f.h, I = f.intensity;
     vertical_base(s, ctx, f);
     const double q = f.clock.pulse(2.5);
@@ -483,9 +429,6 @@ void BracketDrift::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- PcbTraces ---------------------------------------------------------------------------------
 
-ComponentMeta PcbTraces::meta() const { return background_meta(kPcbRow.meta); }
-::schema::ConfigSchema PcbTraces::schema() const { return frame::pack_schema(kPcbRow); }
-
 namespace {
 
 // Where a pulse `delta` pixels along the trace lies, walking its segments.
@@ -502,9 +445,9 @@ Point along_trace(const TracePoints& q, const std::vector<double>& len, double d
 
 }  // namespace
 
-void PcbTraces::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_pcb_traces(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double w = f.w, hh = f.h, I = f.intensity;
     vertical_base(s, ctx, f);
     const double tw = num::max(0.4 * f.u, 1.2);
@@ -535,12 +478,9 @@ void PcbTraces::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- HudHorizon --------------------------------------------------------------------------------
 
-ComponentMeta HudHorizon::meta() const { return background_meta(kHudRow.meta); }
-::schema::ConfigSchema HudHorizon::schema() const { return frame::pack_schema(kHudRow); }
-
-void HudHorizon::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_hud_horizon(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double w = f.w, hh = f.h, I = f.intensity, mid = hh / 2;
     const Color sky = col(ctx, "sky"), ground = col(ctx, "ground"), grid = col(ctx, "grid");
     frame::fill(s, scene::LinearGradient{{0, 0}, {0, mid}, {{0.0f, frame::darken(sky, 0.4)}, {1.0f, sky}}},
@@ -571,12 +511,9 @@ void HudHorizon::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- DataStream ----------------------------------------------------------------------------------
 
-ComponentMeta DataStream::meta() const { return background_meta(kStreamRow.meta); }
-::schema::ConfigSchema DataStream::schema() const { return frame::pack_schema(kStreamRow); }
-
-void DataStream::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_data_stream(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double w = f.w, hh = f.h, I = f.intensity, u = f.u;
     vertical_base(s, ctx, f);
     const double q = f.clock.pulse(3);
@@ -609,12 +546,9 @@ void DataStream::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- CompileBar ------------------------------------------------------------------------------------
 
-ComponentMeta CompileBar::meta() const { return background_meta(kCompileRow.meta); }
-::schema::ConfigSchema CompileBar::schema() const { return frame::pack_schema(kCompileRow); }
-
-void CompileBar::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_compile_bar(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double w = f.w, hh = f.h, I = f.intensity, u = f.u;
     vertical_base(s, ctx, f);
     const double q = f.clock.pulse(3);
@@ -650,14 +584,20 @@ void CompileBar::draw(scene::Scene& s, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr BackgroundFactory kMembers[] = {
-    make<TerminalGlow, Background>, make<ServerRack, Background>, make<KeyboardWave, Background>,
-    make<WireframeTunnel, Background>, make<NodeGraph, Background>, make<BracketDrift, Background>,
-    make<PcbTraces, Background>, make<HudHorizon, Background>, make<DataStream, Background>,
-    make<CompileBar, Background>,
+constexpr BackgroundMember kMembers[] = {
+    {kTerminalMeta, kTerminalSettings, draw_terminal_glow},
+    {kRackMeta, kRackSettings, draw_server_rack},
+    {kKeyboardMeta, kKeyboardSettings, draw_keyboard_wave},
+    {kTunnelMeta, kTunnelSettings, draw_wireframe_tunnel},
+    {kGraphMeta, kGraphSettings, draw_node_graph},
+    {kBracketMeta, kBracketSettings, draw_bracket_drift},
+    {kPcbMeta, kPcbSettings, draw_pcb_traces},
+    {kHudMeta, kHudSettings, draw_hud_horizon},
+    {kStreamMeta, kStreamSettings, draw_data_stream},
+    {kCompileMeta, kCompileSettings, draw_compile_bar},
 };
 }  // namespace
 
-std::span<const BackgroundFactory> members() { return kMembers; }
+std::span<const BackgroundMember> members() { return kMembers; }
 
 }  // namespace component::backgrounds::bgpack_tech

@@ -12,10 +12,6 @@ namespace component::backgrounds::bgpack_urban {
 
 namespace {
 
-using frame::color_row;
-using frame::FieldRow;
-using frame::MemberRow;
-using frame::slider_row;
 using scene::Color;
 using scene::Point;
 using scene::Rect;
@@ -92,85 +88,57 @@ constexpr FieldRow kSteamFields[] = {
 
 constexpr std::string_view kCategory = "Urban";
 
-constexpr MemberRow kGraffitiRow{
-    {"bg-urb-graffiti", "Graffiti Spray",
+constexpr MetaRow kGraffitiMeta{"bg-urb-graffiti", "Graffiti Spray",
      "Blobby spray-paint splats and overspray dots that pop into view on every beat. Raw street art.", kCategory,
-     "#22d3ee", kTagsGraffiti},
-    0.85, kGraffitiFields};
-constexpr MemberRow kBrickRow{
-    {"bg-urb-brick", "Brick & Neon",
+     "#22d3ee", kTagsGraffiti};
+constexpr auto kGraffitiSettings = frame::pack_fields({0.85}, kGraffitiFields);
+constexpr MetaRow kBrickMeta{"bg-urb-brick", "Brick & Neon",
      "A brick wall lit by a neon spray tag that flickers and buzzes brighter on every beat.", kCategory, "#f472b6",
-     kTagsBrick},
-    0.85, kBrickFields};
-constexpr MemberRow kSkylineRow{
-    {"bg-urb-skyline", "Night Skyline",
+     kTagsBrick};
+constexpr auto kBrickSettings = frame::pack_fields({0.85}, kBrickFields);
+constexpr MetaRow kSkylineMeta{"bg-urb-skyline", "Night Skyline",
      "A night city skyline silhouette whose lit windows blink in a beat-driven pattern.", kCategory, "#fbbf24",
-     kTagsSkyline},
-    0.8, kSkylineFields};
-constexpr MemberRow kSubwayRow{
-    {"bg-urb-subway", "Subway Tunnel",
+     kTagsSkyline};
+constexpr auto kSkylineSettings = frame::pack_fields({0.8}, kSkylineFields);
+constexpr MetaRow kSubwayMeta{"bg-urb-subway", "Subway Tunnel",
      "Station light strips receding to a vanishing point, streaking past and pulsing on the beat.", kCategory,
-     "#38bdf8", kTagsSubway},
-    0.85, kSubwayFields};
-constexpr MemberRow kSignsRow{
-    {"bg-urb-signs", "Neon Signs",
+     "#38bdf8", kTagsSubway};
+constexpr auto kSubwaySettings = frame::pack_fields({0.85}, kSubwayFields);
+constexpr MetaRow kSignsMeta{"bg-urb-signs", "Neon Signs",
      "Stacked neon shop signboards hanging and swinging gently, buzzing brighter on every beat.", kCategory,
-     "#f43f5e", kTagsSigns},
-    0.8, kSignsFields};
-constexpr MemberRow kDripsRow{
-    {"bg-urb-drips", "Paint Drips",
+     "#f43f5e", kTagsSigns};
+constexpr auto kSignsSettings = frame::pack_fields({0.8}, kSignsFields);
+constexpr MetaRow kDripsMeta{"bg-urb-drips", "Paint Drips",
      "Fresh paint drips run down from the top, a new set released on every beat. Wet and messy.", kCategory,
-     "#34d399", kTagsDrips},
-    0.85, kDripsFields};
-constexpr MemberRow kStencilRow{
-    {"bg-urb-stencil", "Stencil Art",
+     "#34d399", kTagsDrips};
+constexpr auto kDripsSettings = frame::pack_fields({0.85}, kDripsFields);
+constexpr MetaRow kStencilMeta{"bg-urb-stencil", "Stencil Art",
      "A tiled stencil-art motif that strobes and flips colour on the beat. Pop-art street poster.", kCategory,
-     "#fb7185", kTagsStencil},
-    0.85, kStencilFields};
-constexpr MemberRow kTrailsRow{
-    {"bg-urb-trails", "Light Trails",
+     "#fb7185", kTagsStencil};
+constexpr auto kStencilSettings = frame::pack_fields({0.85}, kStencilFields);
+constexpr MetaRow kTrailsMeta{"bg-urb-trails", "Light Trails",
      "Long-exposure car light trails sweeping across the frame, surging brighter on every beat.", kCategory,
-     "#ef4444", kTagsTrails},
-    0.85, kTrailsFields};
-constexpr MemberRow kBillboardRow{
-    {"bg-urb-billboard", "LED Billboard",
+     "#ef4444", kTagsTrails};
+constexpr auto kTrailsSettings = frame::pack_fields({0.85}, kTrailsFields);
+constexpr MetaRow kBillboardMeta{"bg-urb-billboard", "LED Billboard",
      "A glitchy LED billboard: a dot-matrix grid scrolling a block pattern and flashing on the beat.", kCategory,
-     "#22d3ee", kTagsBillboard},
-    0.85, kBillboardFields};
-constexpr MemberRow kSteamRow{
-    {"bg-urb-steam", "Street Steam",
+     "#22d3ee", kTagsBillboard};
+constexpr auto kBillboardSettings = frame::pack_fields({0.85}, kBillboardFields);
+constexpr MetaRow kSteamMeta{"bg-urb-steam", "Street Steam",
      "A gritty night street: manhole steam plumes rising, lit by a neon glow that pulses on the beat.", kCategory,
-     "#a855f7", kTagsSteam},
-    0.7, kSteamFields};
+     "#a855f7", kTagsSteam};
+constexpr auto kSteamSettings = frame::pack_fields({0.7}, kSteamFields);
 
 // ---- Shared reads --------------------------------------------------------------------
 
-// What every member reads first. `intensity` is used as configured.
-struct Frame {
-    double w, h, u;
-    double intensity;
-    double speed;  // s: at least 0.25
-    double bs;     // beats × s: speed-scaled beats
-    frame::Tempo clock;
-};
+using frame::col;
+using frame::count;
+using frame::Frame;
+using frame::number;
 
-Frame read_frame(const DrawCtx& ctx) {
-    Frame f;
-    f.w = ctx.width;
-    f.h = ctx.height;
-    f.u = frame::unit(f.w, f.h);
-    f.intensity = config_number(ctx.config, "intensity");
-    f.speed = num::max(config_number(ctx.config, "speed"), 0.25);
-    f.clock = frame::tempo(ctx, f.speed);
-    f.bs = f.clock.beats * f.speed;
-    return f;
-}
+// `intensity` is used as configured; `speed` is at least 0.25.
+constexpr frame::FrameRules kRules{.speed_floor = 0.25};
 
-Color col(const DrawCtx& ctx, std::string_view key) { return config_color(ctx.config, key); }
-
-std::uint32_t count(const DrawCtx& ctx, std::string_view key, std::uint32_t lo, std::uint32_t hi) {
-    return count_rounded(config_number(ctx.config, key), lo, hi);
-}
 
 // n_m(k): element (or composite index) k, channel m.
 double n(int m, double k) { return cell_hash(k, m); }
@@ -190,12 +158,9 @@ void frame_rect(scene::Scene& s, const Frame& f, const Color& c) { frame::fill(s
 
 // ---- Graffiti ------------------------------------------------------------------------------
 
-ComponentMeta Graffiti::meta() const { return background_meta(kGraffitiRow.meta); }
-::schema::ConfigSchema Graffiti::schema() const { return frame::pack_schema(kGraffitiRow); }
-
-void Graffiti::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_graffiti(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double W = f.w, H = f.h, u = f.u;
     bg_kit::fill_v_gradient(s, col(ctx, "wall"), col(ctx, "wallBot"), W, H);
     frame::push_screen(s, Rect{0, 0, W, H});
@@ -245,18 +210,15 @@ void Graffiti::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- BrickTag ------------------------------------------------------------------------------
 
-ComponentMeta BrickTag::meta() const { return background_meta(kBrickRow.meta); }
-::schema::ConfigSchema BrickTag::schema() const { return frame::pack_schema(kBrickRow); }
-
 namespace {
 // Bricks per row beyond this would be thinner than a pixel on any frame
 // this product renders; only very wide, very flat frames reach it.
 constexpr double kMaxBricksPerRow = 1024;
 }  // namespace
 
-void BrickTag::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_brick_tag(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double W = f.w, H = f.h, u = f.u;
     frame_rect(s, f, col(ctx, "mortar"));
 
@@ -300,12 +262,9 @@ void BrickTag::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- Skyline -------------------------------------------------------------------------------
 
-ComponentMeta Skyline::meta() const { return background_meta(kSkylineRow.meta); }
-::schema::ConfigSchema Skyline::schema() const { return frame::pack_schema(kSkylineRow); }
-
-void Skyline::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_skyline(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double W = f.w, H = f.h, u = f.u;
     const Color sky_bot = col(ctx, "skyBot"), build = col(ctx, "build");
     const Color win = col(ctx, "win"), win_alt = col(ctx, "winAlt");
@@ -340,12 +299,9 @@ void Skyline::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- Subway ---------------------------------------------------------------------------------
 
-ComponentMeta Subway::meta() const { return background_meta(kSubwayRow.meta); }
-::schema::ConfigSchema Subway::schema() const { return frame::pack_schema(kSubwayRow); }
-
-void Subway::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_subway(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double W = f.w, H = f.h, u = f.u;
     const Color tunnel = col(ctx, "tunnel"), light = col(ctx, "light"), light2 = col(ctx, "light2");
     const Point c{W / 2, H / 2};
@@ -378,12 +334,9 @@ void Subway::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- NeonSigns ------------------------------------------------------------------------------
 
-ComponentMeta NeonSigns::meta() const { return background_meta(kSignsRow.meta); }
-::schema::ConfigSchema NeonSigns::schema() const { return frame::pack_schema(kSignsRow); }
-
-void NeonSigns::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_neon_signs(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double W = f.w, H = f.h, u = f.u;
     bg_kit::fill_v_gradient(s, col(ctx, "bg"), Color::black(), W, H);
     frame::push_screen(s, Rect{0, 0, W, H});
@@ -441,12 +394,9 @@ void NeonSigns::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- Drips ----------------------------------------------------------------------------------
 
-ComponentMeta Drips::meta() const { return background_meta(kDripsRow.meta); }
-::schema::ConfigSchema Drips::schema() const { return frame::pack_schema(kDripsRow); }
-
-void Drips::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_drips(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double W = f.w, H = f.h, u = f.u;
     bg_kit::fill_v_gradient(s, col(ctx, "wall"), col(ctx, "wallBot"), W, H);
     const Trio colors(ctx);
@@ -475,18 +425,15 @@ void Drips::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- Stencil --------------------------------------------------------------------------------
 
-ComponentMeta Stencil::meta() const { return background_meta(kStencilRow.meta); }
-::schema::ConfigSchema Stencil::schema() const { return frame::pack_schema(kStencilRow); }
-
 namespace {
 // Tile rows beyond this only occur on frames hundreds of times taller than
 // wide; the rows below the last are left unpainted.
 constexpr double kMaxTileRows = 1024;
 }  // namespace
 
-void Stencil::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_stencil(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double W = f.w, H = f.h;
     const Color paper = col(ctx, "paper");
     frame_rect(s, f, paper);
@@ -520,12 +467,9 @@ void Stencil::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- LightTrails ----------------------------------------------------------------------------
 
-ComponentMeta LightTrails::meta() const { return background_meta(kTrailsRow.meta); }
-::schema::ConfigSchema LightTrails::schema() const { return frame::pack_schema(kTrailsRow); }
-
-void LightTrails::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_light_trails(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double W = f.w, H = f.h, u = f.u;
     bg_kit::fill_v_gradient(s, col(ctx, "road"), col(ctx, "roadBot"), W, H);
     frame::push_screen(s, Rect{0, 0, W, H});
@@ -559,12 +503,9 @@ void LightTrails::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- Billboard ------------------------------------------------------------------------------
 
-ComponentMeta Billboard::meta() const { return background_meta(kBillboardRow.meta); }
-::schema::ConfigSchema Billboard::schema() const { return frame::pack_schema(kBillboardRow); }
-
-void Billboard::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_billboard(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double W = f.w, H = f.h;
     frame_rect(s, f, col(ctx, "bg"));
     const std::uint32_t cols = count(ctx, "cols", 2, 96), rows = count(ctx, "rows", 2, 60);
@@ -608,12 +549,9 @@ void Billboard::draw(scene::Scene& s, const DrawCtx& ctx) const {
 
 // ---- Steam ----------------------------------------------------------------------------------
 
-ComponentMeta Steam::meta() const { return background_meta(kSteamRow.meta); }
-::schema::ConfigSchema Steam::schema() const { return frame::pack_schema(kSteamRow); }
-
-void Steam::draw(scene::Scene& s, const DrawCtx& ctx) const {
+void draw_steam(scene::Scene& s, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const Frame f = read_frame(ctx);
+    const Frame f = frame::read_frame(ctx, kRules);
     const double W = f.w, H = f.h, u = f.u;
     bg_kit::fill_v_gradient(s, col(ctx, "street"), col(ctx, "streetBot"), W, H);
     const Color glow_a = col(ctx, "glowA"), glow_b = col(ctx, "glowB");
@@ -646,14 +584,20 @@ void Steam::draw(scene::Scene& s, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr BackgroundFactory kMembers[] = {
-    make<Graffiti, Background>, make<BrickTag, Background>,  make<Skyline, Background>,
-    make<Subway, Background>,   make<NeonSigns, Background>, make<Drips, Background>,
-    make<Stencil, Background>,  make<LightTrails, Background>, make<Billboard, Background>,
-    make<Steam, Background>,
+constexpr BackgroundMember kMembers[] = {
+    {kGraffitiMeta, kGraffitiSettings, draw_graffiti},
+    {kBrickMeta, kBrickSettings, draw_brick_tag},
+    {kSkylineMeta, kSkylineSettings, draw_skyline},
+    {kSubwayMeta, kSubwaySettings, draw_subway},
+    {kSignsMeta, kSignsSettings, draw_neon_signs},
+    {kDripsMeta, kDripsSettings, draw_drips},
+    {kStencilMeta, kStencilSettings, draw_stencil},
+    {kTrailsMeta, kTrailsSettings, draw_light_trails},
+    {kBillboardMeta, kBillboardSettings, draw_billboard},
+    {kSteamMeta, kSteamSettings, draw_steam},
 };
 }  // namespace
 
-std::span<const BackgroundFactory> members() { return kMembers; }
+std::span<const BackgroundMember> members() { return kMembers; }
 
 }  // namespace component::backgrounds::bgpack_urban

@@ -1,14 +1,11 @@
 // The family rules of kit.h: clock, hash, colour, configuration, counts, metadata.
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "anim/color.h"
 #include "component/backgrounds/kit.h"
 #include "util/numeric.h"
 
 namespace component::backgrounds {
-
 
 double fpb(float frames_per_beat) { return num::max(frames_per_beat, 1.0f); }
 
@@ -21,7 +18,6 @@ double tempo_period(float frames_per_beat, double speed, double floor) {
 double beat_pulse(double frame, double period, double k) {
     return std::pow(1 - std::fmod(frame, period) / period, k);
 }
-
 
 double cell_hash(double x, double y) { return hash01(x * 127.1 + y * 311.7 + 13); }
 
@@ -40,22 +36,8 @@ scene::Color at_alpha(const scene::Color& color, double alpha) {
     return {q8(color.r), q8(color.g), q8(color.b), qa(alpha)};
 }
 
-
-
-
-
-std::uint32_t count_rounded(double value, std::uint32_t lo, std::uint32_t hi) {
-    const auto n = num::round_to<std::int64_t>(value);
-    return static_cast<std::uint32_t>(num::clamp<std::int64_t>(n, lo, hi));
-}
-
-std::uint32_t count_at_least(double value, double min) { return num::sat<std::uint32_t>(num::max(value, min)); }
-
-ComponentMeta background_meta(const BackgroundRow& row) {
-    return ComponentMeta::create(row.id, row.name, row.description)
-        .with_category(row.category)
-        .with_accent(row.accent)
-        .with_tags(row.tags);
+std::uint32_t count_at_least(double value, double min, std::uint32_t hi) {
+    return num::min(num::sat<std::uint32_t>(num::max(value, min)), hi);
 }
 
 }  // namespace component::backgrounds

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kTags[] = {"mood:warm", "mood:calm", "energy:low", "format:music", "format:podcast"};
 
-constexpr BackgroundRow kRow{
+constexpr MetaRow kRow{
     "ember-glow",
     "Ember Glow",
     "Deep gradient with a drifting ember that breathes on the beat. Calm and unobtrusive — the safe default behind "
@@ -21,6 +21,15 @@ constexpr BackgroundRow kRow{
     "Ambient",
     "#b45309",
     kTags,
+};
+
+constexpr FieldRow kFields[] = {
+    color_row("baseColor", "Base", "#0a0608", "Colors"),
+    color_row("glowColor", "Glow", "#7c2d12", "Colors"),
+    color_row("haloColor", "Lower halo", "#b45309", "Colors"),
+    slider_row("glow", "Glow strength", "Motion", 0.18, 0, 0.6, 0.01),
+    slider_row("speed", "Beat breath", "Motion", 1, 0.25, 3, 0.25),
+    slider_row("vignette", "Vignette", "Style", 0.7, 0, 1, 0.05),
 };
 
 constexpr scene::Color kWashEnd = scene::Color::rgb8(0x06, 0x03, 0x05);
@@ -32,20 +41,7 @@ scene::Brush radial(double cx, double cy, double radius, scene::ColorStops stops
 
 }  // namespace
 
-ComponentMeta EmberGlow::meta() const { return background_meta(kRow); }
-
-::schema::ConfigSchema EmberGlow::schema() const {
-    return ::schema::SchemaBuilder::create()
-        .color("baseColor", "Base", "#0a0608", "Colors")
-        .color("glowColor", "Glow", "#7c2d12", "Colors")
-        .color("haloColor", "Lower halo", "#b45309", "Colors")
-        .slider("glow", "Glow strength", "Motion", 0.18, 0, 0.6, 0.01)
-        .slider("speed", "Beat breath", "Motion", 1, 0.25, 3, 0.25)
-        .slider("vignette", "Vignette", "Style", 0.7, 0, 1, 0.05)
-        .build();
-}
-
-void EmberGlow::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_ember_glow(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const double w = ctx.width, h = ctx.height, m = num::max(w, h);
     const scene::Color base = config_color(ctx.config, "baseColor");
@@ -92,9 +88,9 @@ void EmberGlow::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr BackgroundFactory kMembers[] = {make<EmberGlow, Background>};
+constexpr BackgroundMember kMembers[] = {{kRow, kFields, draw_ember_glow}};
 }
 
-std::span<const BackgroundFactory> members() { return kMembers; }
+std::span<const BackgroundMember> members() { return kMembers; }
 
 }  // namespace component::backgrounds::ember_glow

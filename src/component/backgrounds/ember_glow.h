@@ -5,18 +5,11 @@
 
 #include <span>
 
-#include "component/component.h"
+#include "component/member.h"
 
 namespace component::backgrounds::ember_glow {
 
-class EmberGlow final : public Background {
-public:
-    ComponentMeta meta() const override;
-    ::schema::ConfigSchema schema() const override;
-    void draw(scene::Scene& scene, const DrawCtx& ctx) const override;
-};
-
 // The registry's entries of this module.
-std::span<const BackgroundFactory> members();
+std::span<const BackgroundMember> members();
 
 }  // namespace component::backgrounds::ember_glow

@@ -54,17 +54,24 @@ void soft_blob(scene::Scene& scene, const scene::Color& color, double cx, double
     radial_blob(scene, stops, cx, cy, radius);
 }
 
-::schema::ConfigSchema pack_schema(double intensity, std::span<const FieldRow> own) {
-    auto b = ::schema::SchemaBuilder::create()
-                 .slider("speed", "Tempo speed", "Motion", 1, 0.25, 4, 0.25)
-                 .slider("intensity", "Intensity", "Motion", intensity, 0, 1, 0.05);
-    for (const auto& f : own) {
-        if (f.kind == FieldRow::Kind::Color)
-            b.color(f.key, f.label, f.color, f.group);
-        else
-            b.slider(f.key, f.label, f.group, f.value, f.min, f.max, f.step);
-    }
-    return std::move(b).build();
+Frame read_frame(const DrawCtx& ctx, FrameRules rules) {
+    Frame f;
+    f.w = ctx.width;
+    f.h = ctx.height;
+    f.cx = f.w / 2;
+    f.cy = f.h / 2;
+    f.mn = num::min(f.w, f.h);
+    f.mx = num::max(f.w, f.h);
+    f.u = unit(f.w, f.h);
+    f.diag = std::sqrt(f.w * f.w + f.h * f.h);
+    f.intensity = config_number(ctx.config, "intensity");
+    if (rules.clamp_intensity) f.intensity = num::clamp(f.intensity, 0.0, 1.0);
+    f.speed = config_number(ctx.config, "speed");
+    if (rules.speed_floor) f.speed = num::max(f.speed, *rules.speed_floor);
+    f.clock = tempo(ctx, f.speed);
+    f.beats = f.clock.beats;
+    f.bs = f.beats * f.speed;
+    return f;
 }
 
 scene::Stroke round_stroke(double width) { return scene::Stroke::make(width); }

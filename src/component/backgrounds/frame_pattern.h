@@ -7,12 +7,14 @@
 //   const double u = frame::unit(w, h), q = clock.pulse(3);
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "component/backgrounds/kit.h"
-#include "schema/schema.h"
 
 namespace component::backgrounds::frame {
 
@@ -58,39 +60,57 @@ inline constexpr scene::Color kWhite = scene::Color::white();
 // is 0.5 or less.
 void soft_blob(scene::Scene& scene, const scene::Color& color, double cx, double cy, double radius, double alpha);
 
-// ---- Schema as data ---------------------------------------------------------------------
+// ---- What every member reads first -------------------------------------------------
 
-// One control of a member's own settings.
-struct FieldRow {
-    enum class Kind : std::uint8_t { Color, Slider };
-    Kind kind = Kind::Color;
-    std::string_view key, label, group;
-    std::string_view color;  // a colour's default
-    double value = 0, min = 0, max = 0, step = 0;  // a slider's default and range
+// How a pack reads its two motion settings: whether `intensity` is kept to
+// 0..1 and the lowest `speed` it uses (none: as configured).
+struct FrameRules {
+    bool clamp_intensity = false;
+    std::optional<double> speed_floor;
 };
 
-// A colour row (group "Colors").
-constexpr FieldRow color_row(std::string_view key, std::string_view label, std::string_view value) {
-    return {FieldRow::Kind::Color, key, label, "Colors", value};
-}
-constexpr FieldRow slider_row(std::string_view key, std::string_view label, std::string_view group, double value,
-                              double min, double max, double step) {
-    return {FieldRow::Kind::Slider, key, label, group, {}, value, min, max, step};
+// The frame's shape, the two motion settings and the tempo clock.
+struct Frame {
+    double w = 0, h = 0;    // canvas size
+    double cx = 0, cy = 0;  // its centre
+    double mn = 0, mx = 0;  // shorter and longer side
+    double u = 0;           // unit(): mn / 100
+    double diag = 0;        // the diagonal's length
+    double speed = 0, intensity = 0;
+    Tempo clock;            // tempo(ctx, speed)
+    double beats = 0;       // clock.beats: frame / fpb
+    double bs = 0;          // beats × speed
+};
+Frame read_frame(const DrawCtx& ctx, FrameRules rules = {});
+
+// Setting reads by key: a colour, a number, and a count rounded half away
+// from zero and kept to lo..hi.
+inline scene::Color col(const DrawCtx& ctx, std::string_view key) { return config_color(ctx.config, key); }
+inline double number(const DrawCtx& ctx, std::string_view key) { return config_number(ctx.config, key); }
+inline std::uint32_t count(const DrawCtx& ctx, std::string_view key, std::uint32_t lo, std::uint32_t hi) {
+    return count_rounded(config_number(ctx.config, key), lo, hi);
 }
 
-// A pack member as data: its descriptor, its `intensity` default and its own
-// settings.
-struct MemberRow {
-    BackgroundRow meta;
+// ---- Settings ---------------------------------------------------------------------------
+
+// The defaults of the two motion settings every pack member starts with.
+struct Motion {
     double intensity = 0;
-    std::span<const FieldRow> fields;
+    double speed = 1;
 };
 
-// A pack member's schema: `speed` "Tempo speed" (default 1, 0.25 to 4, step
-// 0.25) and `intensity` "Intensity" (the given default, 0 to 1, step 0.05),
-// both in "Motion", then `own` in order.
-::schema::ConfigSchema pack_schema(double intensity, std::span<const FieldRow> own);
-inline ::schema::ConfigSchema pack_schema(const MemberRow& row) { return pack_schema(row.intensity, row.fields); }
+// `speed` "Tempo speed" (0.25 to 4, step 0.25) and `intensity` "Intensity"
+// (0 to 1, step 0.05), both in "Motion".
+constexpr std::array<FieldRow, 2> motion_rows(Motion defaults) {
+    return {{slider_row("speed", "Tempo speed", "Motion", defaults.speed, 0.25, 4, 0.25),
+             slider_row("intensity", "Intensity", "Motion", defaults.intensity, 0, 1, 0.05)}};
+}
+
+// A pack member's settings: the motion rows, then its own rows in order.
+template <std::size_t M>
+constexpr std::array<FieldRow, 2 + M> pack_fields(Motion defaults, const FieldRow (&own)[M]) {
+    return join(motion_rows(defaults), own);
+}
 
 // ---- Drawing shorthands ------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -26,7 +27,7 @@
 
 #include "component/config_read.h"
 #include "component/context.h"
-#include "component/meta.h"
+#include "component/member.h"
 #include "scene/scene.h"
 
 namespace component::backgrounds {
@@ -77,23 +78,15 @@ using component::config_flag;
 using component::config_number;
 using component::config_text;
 
-// A slider as a count, rounded half away from zero then clamped to lo..hi.
-std::uint32_t count_rounded(double value, std::uint32_t lo, std::uint32_t hi);
-// A slider as a count, raised to `min` then truncated (saturating).
-std::uint32_t count_at_least(double value, double min);
-
-// ---- Metadata ---------------------------------------------------------------------------
-
-// A background's descriptor as a table row.
-struct BackgroundRow {
-    std::string_view id;
-    std::string_view name;
-    std::string_view description;
-    std::string_view category;
-    std::string_view accent;
-    std::span<const std::string_view> tags;
-};
-ComponentMeta background_meta(const BackgroundRow& row);
+// A slider as a count, rounded half away from zero then kept to lo..hi.
+inline std::uint32_t count_rounded(double value, std::uint32_t lo, std::uint32_t hi) {
+    return rounded_count(value, lo, hi);
+}
+// A slider as a count, raised to `min` then truncated (saturating), at most
+// `hi`. A Part that sets no maximum still needs one for unresolved
+// settings: pass kMaxCount.
+std::uint32_t count_at_least(double value, double min,
+                             std::uint32_t hi = std::numeric_limits<std::uint32_t>::max());
 
 // ---- Drawing ---------------------------------------------------------------------------------
 

@@ -15,14 +15,25 @@ namespace {
 constexpr std::string_view kTags[] = {"mood:epic",    "mood:playful", "energy:mid",
                                       "format:music", "topic:party",  "topic:street"};
 
-constexpr kit::TemplateRow kRow{
+constexpr MetaRow kRow{
     "extrude-3d",
     "3D Extrude",
     "Heavy 3D-extruded letters with a beat-synced rock. Block-party flyer energy.",
     "Typography",
     "#fde047",
-    "EXTRUDE",
     kTags,
+    "EXTRUDE",
+};
+
+constexpr FieldRow kFields[] = {
+    color_row("faceColor", "Face", "#fde047", "Colors"),
+    color_row("sideColor", "Side", "#92400e", "Colors"),
+    color_row("sectionColor", "Section label", "#fcd34d", "Colors"),
+    font_row("anton"),
+    toggle_row("uppercase", "Uppercase", true, "Type"),
+    slider_row("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05),
+    slider_row("depth", "Depth", "Style", 18, 0, 60, 1),
+    slider_row("tilt", "Beat tilt °", "Motion", 4, 0, 14, 0.5),
 };
 
 // Own size scale by aspect class (Landscape, Portrait, Square).
@@ -42,22 +53,7 @@ long layer_count(const nlohmann::json& config) {
 
 }  // namespace
 
-ComponentMeta Extrude3d::meta() const { return kit::template_meta(kRow); }
-
-::schema::ConfigSchema Extrude3d::schema() const {
-    return ::schema::SchemaBuilder::create()
-        .color("faceColor", "Face", "#fde047", "Colors")
-        .color("sideColor", "Side", "#92400e", "Colors")
-        .color("sectionColor", "Section label", "#fcd34d", "Colors")
-        .select("font", "Font", "anton", kit::font_choices(), "Type")
-        .toggle("uppercase", "Uppercase", true, "Type")
-        .slider("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05)
-        .slider("depth", "Depth", "Style", 18, 0, 60, 1)
-        .slider("tilt", "Beat tilt °", "Motion", 4, 0, 14, 0.5)
-        .build();
-}
-
-void Extrude3d::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_extrude_3d(scene::Scene& scene, const LineCtx& ctx) {
     using scene::Affine;
     if (ctx.empty_canvas()) return;
     const float scale = kSizeScale[static_cast<std::size_t>(kit::aspect_class(ctx.width, ctx.height))];
@@ -99,9 +95,9 @@ void Extrude3d::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
 }
 
 namespace {
-constexpr TemplateFactory kMembers[] = {make<Extrude3d, Template>};
+constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_extrude_3d}};
 }
 
-std::span<const TemplateFactory> members() { return kMembers; }
+std::span<const TemplateMember> members() { return kMembers; }
 
 }  // namespace component::templates::extrude_3d

@@ -6,18 +6,11 @@
 
 #include <span>
 
-#include "component/component.h"
+#include "component/member.h"
 
 namespace component::templates::extrude_3d {
 
-class Extrude3d final : public Template {
-public:
-    ComponentMeta meta() const override;
-    ::schema::ConfigSchema schema() const override;
-    void draw_line(scene::Scene& scene, const LineCtx& ctx) const override;
-};
-
 // The registry's entries of this module.
-std::span<const TemplateFactory> members();
+std::span<const TemplateMember> members();
 
 }  // namespace component::templates::extrude_3d

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include <nlohmann/json.hpp>
 
 #include "anim/color.h"
 #include "util/numeric.h"
@@ -139,39 +138,6 @@ std::optional<GlyphLine> open_line(scene::Scene& scene, const LineCtx& ctx, Line
     GlyphLine line{line_block(ctx, look), {}};
     line.glyphs = text::placed_glyphs(line.block.layout);
     return line;
-}
-
-ComponentMeta template_meta(const TemplateRow& row) {
-    return ComponentMeta::create(row.id, row.name, row.description)
-        .with_category(row.category)
-        .with_accent(row.accent)
-        .with_preview_text(row.preview_text)
-        .with_tags(row.tags);
-}
-
-std::span<const schema::Choice> font_choices() {
-    static constexpr schema::Choice kFonts[] = {
-        {"anton", "Anton"},     {"bebas", "Bebas Neue"},      {"oswald", "Oswald"},   {"archivo", "Archivo Black"},
-        {"teko", "Teko"},       {"montserrat", "Montserrat"}, {"poppins", "Poppins"}, {"pacifico", "Pacifico"},
-    };
-    return kFonts;
-}
-
-schema::SchemaBuilder base_schema(std::string_view font, bool uppercase, std::string_view accent) {
-    return schema::SchemaBuilder::create()
-        .color("textColor", "Text", "#f8fafc", "Colors")
-        .color("sectionColor", "Section label", "#94a3b8", "Colors")
-        .color("accentColor", "Accent", accent, "Colors")
-        .select("font", "Font", font, font_choices(), "Type")
-        .toggle("uppercase", "Uppercase", uppercase, "Type")
-        .slider("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05);
-}
-
-schema::ConfigSchema pack_schema(std::string_view font, bool uppercase, std::string_view accent,
-                                 std::span<const SliderRow> sliders) {
-    auto builder = base_schema(font, uppercase, accent);
-    for (const auto& r : sliders) builder.slider(r.key, r.label, r.group, r.default_value, r.min, r.max, r.step);
-    return std::move(builder).build();
 }
 
 void draw_section_label(scene::Scene& scene, const LineCtx& ctx, const nlohmann::json& config) {

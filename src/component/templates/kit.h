@@ -16,6 +16,8 @@
 // Everything is pure: it reads its arguments and appends to the scene it is given.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -28,10 +30,9 @@
 #include "anim/spring.h"
 #include "component/config_read.h"
 #include "component/context.h"
-#include "component/meta.h"
+#include "component/member.h"
 #include "model/records.h"
 #include "scene/scene.h"
-#include "schema/schema.h"
 #include "text/text.h"
 
 namespace component::templates::kit {
@@ -164,39 +165,28 @@ using component::config_rgb;
 // single precision, truncated into 0..255, over 255. m = 0 gives `from`.
 scene::Color mix_rgb(anim::Rgb from, anim::Rgb to, double m);
 
-// ---- Metadata and schema ---------------------------------------------------------
+// ---- Settings ---------------------------------------------------------------------
 
-// A template's descriptor as a table row.
-struct TemplateRow {
-    std::string_view id;
-    std::string_view name;
-    std::string_view description;
-    std::string_view category;
-    std::string_view accent;
-    std::string_view preview_text;
-    std::span<const std::string_view> tags;
-};
-ComponentMeta template_meta(const TemplateRow& row);
+// The six base settings every pack template starts from: textColor,
+// sectionColor, accentColor (the member's accent), font, uppercase and
+// fontScale.
+constexpr std::array<FieldRow, 6> base_rows(std::string_view font, bool uppercase, std::string_view accent) {
+    return {{
+        color_row("textColor", "Text", "#f8fafc"),
+        color_row("sectionColor", "Section label", "#94a3b8"),
+        color_row("accentColor", "Accent", accent),
+        font_row(font),
+        toggle_row("uppercase", "Uppercase", uppercase, "Type"),
+        slider_row("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05),
+    }};
+}
 
-// The eight font keys with their labels, in the editor's order.
-std::span<const schema::Choice> font_choices();
-
-// The six base settings every pack template starts from (textColor,
-// sectionColor, accentColor, font, uppercase, fontScale); the template
-// appends its own and builds.
-schema::SchemaBuilder base_schema(std::string_view font, bool uppercase, std::string_view accent);
-
-// One row of a template's own slider table.
-struct SliderRow {
-    std::string_view key;
-    std::string_view label;
-    std::string_view group;
-    double default_value, min, max, step;
-};
-
-// A pack member's settings: the base settings, then `sliders` in order.
-schema::ConfigSchema pack_schema(std::string_view font, bool uppercase, std::string_view accent,
-                                 std::span<const SliderRow> sliders);
+// A pack member's settings: the base settings, then its own rows in order.
+template <std::size_t M>
+constexpr std::array<FieldRow, 6 + M> pack_fields(std::string_view font, bool uppercase, std::string_view accent,
+                                                  const FieldRow (&own)[M]) {
+    return join(base_rows(font, uppercase, accent), own);
+}
 
 // ---- Drawing ------------------------------------------------------------------------
 

@@ -16,15 +16,29 @@ using model::LineKind;
 
 constexpr std::string_view kTags[] = {"mood:playful", "mood:euphoric", "energy:high", "format:music"};
 
-constexpr kit::TemplateRow kRow{
+constexpr MetaRow kRow{
     "letter-dance",
     "Letter Dance",
     "Per-letter spring entrance with a continuous beat-synced bounce. The original Pellor look — great for "
     "high-energy tracks.",
     "Kinetic",
     "#f59e0b",
-    "Pellor",
     kTags,
+    "Pellor",
+};
+
+constexpr FieldRow kFields[] = {
+    color_row("verseColor", "Verse", "#fde68a", "Colors"),
+    color_row("chorusColor", "Chorus", "#fff7ed", "Colors"),
+    color_row("adlibColor", "Adlib", "#f59e0b", "Colors"),
+    color_row("sectionColor", "Section label", "#fed7aa", "Colors"),
+    font_row("anton"),
+    toggle_row("uppercase", "Uppercase", true, "Type"),
+    slider_row("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05),
+    slider_row("danceAmplitude", "Dance bounce", "Motion", 12, 0, 48, 1),
+    slider_row("rotation", "Letter rotation", "Motion", 3.5, 0, 14, 0.5),
+    slider_row("beatPulse", "Beat pulse", "Motion", 0.05, 0, 0.25, 0.01),
+    slider_row("revealStagger", "Reveal stagger", "Motion", 1, 0, 2, 0.05),
 };
 
 // Own sizes (pixels at font scale 1, indexed by LineKind), margin and section
@@ -137,25 +151,7 @@ void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
 
 }  // namespace
 
-ComponentMeta LetterDance::meta() const { return kit::template_meta(kRow); }
-
-::schema::ConfigSchema LetterDance::schema() const {
-    return ::schema::SchemaBuilder::create()
-        .color("verseColor", "Verse", "#fde68a", "Colors")
-        .color("chorusColor", "Chorus", "#fff7ed", "Colors")
-        .color("adlibColor", "Adlib", "#f59e0b", "Colors")
-        .color("sectionColor", "Section label", "#fed7aa", "Colors")
-        .select("font", "Font", "anton", kit::font_choices(), "Type")
-        .toggle("uppercase", "Uppercase", true, "Type")
-        .slider("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05)
-        .slider("danceAmplitude", "Dance bounce", "Motion", 12, 0, 48, 1)
-        .slider("rotation", "Letter rotation", "Motion", 3.5, 0, 14, 0.5)
-        .slider("beatPulse", "Beat pulse", "Motion", 0.05, 0, 0.25, 0.01)
-        .slider("revealStagger", "Reveal stagger", "Motion", 1, 0, 2, 0.05)
-        .build();
-}
-
-void LetterDance::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_letter_dance(scene::Scene& scene, const LineCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const Common c = common(ctx);
     if (model::is_section(ctx.line.kind))
@@ -165,9 +161,9 @@ void LetterDance::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
 }
 
 namespace {
-constexpr TemplateFactory kMembers[] = {make<LetterDance, Template>};
+constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_letter_dance}};
 }
 
-std::span<const TemplateFactory> members() { return kMembers; }
+std::span<const TemplateMember> members() { return kMembers; }
 
 }  // namespace component::templates::letter_dance

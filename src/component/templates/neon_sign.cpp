@@ -14,14 +14,25 @@ namespace {
 constexpr std::string_view kTags[] = {"mood:dreamy", "mood:romantic", "energy:mid",
                                       "format:music", "topic:retro",  "topic:city"};
 
-constexpr kit::TemplateRow kRow{
+constexpr MetaRow kRow{
     "neon-sign",
     "Neon Sign",
     "Cursive neon-tube text with a colored glow halo and a brief warm-up flicker on entrance.",
     "Retro",
     "#ec4899",
-    "neon",
     kTags,
+    "neon",
+};
+
+constexpr FieldRow kFields[] = {
+    color_row("tubeColor", "Tube", "#ffffff", "Colors"),
+    color_row("glowColor", "Glow", "#ec4899", "Colors"),
+    color_row("sectionColor", "Section label", "#fbcfe8", "Colors"),
+    font_row("pacifico"),
+    toggle_row("uppercase", "Uppercase", false, "Type"),
+    slider_row("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05),
+    slider_row("flickerFrames", "Warm-up flicker", "Motion", 20, 0, 80, 2),
+    slider_row("glowSize", "Glow size", "Style", 30, 6, 80, 2),
 };
 
 constexpr anim::SpringConfig kSpring{1, 22, 130, false};
@@ -51,22 +62,7 @@ void draw_ring(scene::Scene& scene, const kit::LineBlock& block, double radius, 
 
 }  // namespace
 
-ComponentMeta NeonSign::meta() const { return kit::template_meta(kRow); }
-
-::schema::ConfigSchema NeonSign::schema() const {
-    return ::schema::SchemaBuilder::create()
-        .color("tubeColor", "Tube", "#ffffff", "Colors")
-        .color("glowColor", "Glow", "#ec4899", "Colors")
-        .color("sectionColor", "Section label", "#fbcfe8", "Colors")
-        .select("font", "Font", "pacifico", kit::font_choices(), "Type")
-        .toggle("uppercase", "Uppercase", false, "Type")
-        .slider("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05)
-        .slider("flickerFrames", "Warm-up flicker", "Motion", 20, 0, 80, 2)
-        .slider("glowSize", "Glow size", "Style", 30, 6, 80, 2)
-        .build();
-}
-
-void NeonSign::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_neon_sign(scene::Scene& scene, const LineCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
     const float scale = kit::class_metrics(cls).size_scale;
@@ -93,9 +89,9 @@ void NeonSign::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
 }
 
 namespace {
-constexpr TemplateFactory kMembers[] = {make<NeonSign, Template>};
+constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_neon_sign}};
 }
 
-std::span<const TemplateFactory> members() { return kMembers; }
+std::span<const TemplateMember> members() { return kMembers; }
 
 }  // namespace component::templates::neon_sign

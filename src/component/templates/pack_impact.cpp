@@ -34,121 +34,115 @@ constexpr std::string_view kHammerTags[] = {"mood:aggressive", "mood:gritty", "e
                                             "topic:street"};
 constexpr std::string_view kExplodeTags[] = {"mood:epic", "mood:euphoric", "energy:high", "format:music"};
 
-constexpr std::array<kit::TemplateRow, 10> kRows{{
+constexpr std::array<MetaRow, 10> kRows{{
     {"im-zoom-slam", "Zoom Slam",
      "The word enters at enormous scale and slams down to reading size on the beat with a tiny screen-shake. "
      "Perfect for drops.",
-     "Impact", "#ff3b00", "SLAM", kZoomTags},
+     "Impact", "#ff3b00", kZoomTags, "SLAM"},
     {"im-shockwave", "Shockwave",
      "Text punches with a kick thump while a shockwave ring expands outward from the center on every beat. EDM "
      "and rock drops.",
-     "Impact", "#f97316", "BOOM", kShockTags},
+     "Impact", "#f97316", kShockTags, "BOOM"},
     {"im-strobe-bars", "Strobe Bars",
      "Full-width horizontal bars pulse behind the text on every kick, like stadium strobes. High energy for "
      "festival EDM.",
-     "Impact", "#facc15", "STROBE", kStrobeTags},
+     "Impact", "#facc15", kStrobeTags, "STROBE"},
     {"im-bass-drop", "Bass Drop",
      "The text squashes flat and jolts downward on every kick like it got hit by a bass wave. Lethal for trap "
      "and dubstep drops.",
-     "Impact", "#c084fc", "DROP", kBassTags},
+     "Impact", "#c084fc", kBassTags, "DROP"},
     {"im-stamp", "Stamp",
      "Each line slams down like an ink stamp: appears huge and semi-transparent, then hits crisp at full size "
      "with an expanding impact ring.",
-     "Impact", "#fb923c", "STAMP", kStampTags},
+     "Impact", "#fb923c", kStampTags, "STAMP"},
     {"im-kick-flash", "Kick Flash",
      "On every kick the entire line jumps to accent color and scales up sharply, then snaps back — like a strobe "
      "hitting a billboard.",
-     "Impact", "#fbbf24", "FLASH", kKickTags},
+     "Impact", "#fbbf24", kKickTags, "FLASH"},
     {"im-slide-slam", "Slide Slam",
      "Text rockets in from off-screen left (or right) and slams to center on the downbeat with a brief ringing "
      "overshoot. Aggressive and precise.",
-     "Impact", "#38bdf8", "SLIDE", kSlideTags},
+     "Impact", "#38bdf8", kSlideTags, "SLIDE"},
     {"im-punch-zoom", "Punch Zoom",
      "A rapid scale-in then scale-out 'zoom punch' fires on every beat — feels like a camera smash cut. "
      "Relentless and hypnotic.",
-     "Impact", "#e879f9", "PUNCH", kPunchTags},
+     "Impact", "#e879f9", kPunchTags, "PUNCH"},
     {"im-hammer", "Hammer",
      "Each letter drops from above and hammers onto the baseline with staggered timing locked to the beat, "
      "building a percussive reveal.",
-     "Impact", "#f43f5e", "BANG", kHammerTags},
+     "Impact", "#f43f5e", kHammerTags, "BANG"},
     {"im-explode-hold", "Explode Hold",
      "The word explodes to oversized on entry then settles into place; each subsequent beat re-bursts it "
      "slightly with an accent glow. Anthemic.",
-     "Impact", "#4ade80", "BURST", kExplodeTags},
+     "Impact", "#4ade80", kExplodeTags, "BURST"},
 }};
 
-constexpr kit::SliderRow kZoomSliders[] = {
-    {"overshoot", "Overshoot scale", "Motion", 2.4, 1, 5, 0.1},
-    {"shake", "Screen shake px", "Motion", 8, 0, 30, 1},
-    {"sharpness", "Kick sharpness", "Motion", 8, 1, 20, 0.5},
+constexpr FieldRow kZoomOwn[] = {
+    slider_row("overshoot", "Overshoot scale", "Motion", 2.4, 1, 5, 0.1),
+    slider_row("shake", "Screen shake px", "Motion", 8, 0, 30, 1),
+    slider_row("sharpness", "Kick sharpness", "Motion", 8, 1, 20, 0.5),
 };
-constexpr kit::SliderRow kShockSliders[] = {
-    {"ringSize", "Max ring radius", "Motion", 400, 100, 800, 10},
-    {"ringWidth", "Ring stroke width", "Style", 6, 1, 20, 0.5},
-    {"punchScale", "Punch scale", "Motion", 0.12, 0, 0.4, 0.01},
-    {"sharpness", "Kick sharpness", "Motion", 7, 1, 20, 0.5},
+constexpr FieldRow kShockOwn[] = {
+    slider_row("ringSize", "Max ring radius", "Motion", 400, 100, 800, 10),
+    slider_row("ringWidth", "Ring stroke width", "Style", 6, 1, 20, 0.5),
+    slider_row("punchScale", "Punch scale", "Motion", 0.12, 0, 0.4, 0.01),
+    slider_row("sharpness", "Kick sharpness", "Motion", 7, 1, 20, 0.5),
 };
-constexpr kit::SliderRow kStrobeSliders[] = {
-    {"barHeight", "Bar height", "Style", 14, 2, 60, 1},
-    {"barCount", "Bar count", "Style", 3, 1, 8, 1},
-    {"barGap", "Bar gap", "Style", 28, 4, 80, 2},
-    {"sharpness", "Kick sharpness", "Motion", 6, 1, 20, 0.5},
+constexpr FieldRow kStrobeOwn[] = {
+    slider_row("barHeight", "Bar height", "Style", 14, 2, 60, 1),
+    slider_row("barCount", "Bar count", "Style", 3, 1, 8, 1),
+    slider_row("barGap", "Bar gap", "Style", 28, 4, 80, 2),
+    slider_row("sharpness", "Kick sharpness", "Motion", 6, 1, 20, 0.5),
 };
-constexpr kit::SliderRow kBassSliders[] = {
-    {"squash", "Squash amount", "Motion", 0.45, 0, 0.8, 0.01},
-    {"jolt", "Downward jolt px", "Motion", 18, 0, 60, 1},
-    {"sharpness", "Kick sharpness", "Motion", 9, 1, 20, 0.5},
+constexpr FieldRow kBassOwn[] = {
+    slider_row("squash", "Squash amount", "Motion", 0.45, 0, 0.8, 0.01),
+    slider_row("jolt", "Downward jolt px", "Motion", 18, 0, 60, 1),
+    slider_row("sharpness", "Kick sharpness", "Motion", 9, 1, 20, 0.5),
 };
-constexpr kit::SliderRow kStampSliders[] = {
-    {"startScale", "Entry scale", "Motion", 2, 1.1, 4, 0.1},
-    {"ringSize", "Impact ring size", "Style", 280, 50, 600, 10},
-    {"damping", "Spring damping", "Motion", 20, 4, 40, 1},
+constexpr FieldRow kStampOwn[] = {
+    slider_row("startScale", "Entry scale", "Motion", 2, 1.1, 4, 0.1),
+    slider_row("ringSize", "Impact ring size", "Style", 280, 50, 600, 10),
+    slider_row("damping", "Spring damping", "Motion", 20, 4, 40, 1),
 };
-constexpr kit::SliderRow kKickSliders[] = {
-    {"flashScale", "Flash scale", "Motion", 0.15, 0, 0.5, 0.01},
-    {"sharpness", "Kick sharpness", "Motion", 8, 1, 20, 0.5},
-    {"glowSize", "Glow blur", "Style", 30, 0, 80, 2},
+constexpr FieldRow kKickOwn[] = {
+    slider_row("flashScale", "Flash scale", "Motion", 0.15, 0, 0.5, 0.01),
+    slider_row("sharpness", "Kick sharpness", "Motion", 8, 1, 20, 0.5),
+    slider_row("glowSize", "Glow blur", "Style", 30, 0, 80, 2),
 };
-constexpr kit::SliderRow kSlideSliders[] = {
-    {"slideDir", "Slide direction (1=left, -1=right)", "Motion", 1, -1, 1, 2},
-    {"overshoot", "Overshoot px", "Motion", 24, 0, 80, 2},  // shown, not read
-    {"damping", "Spring damping", "Motion", 14, 4, 30, 1},
+constexpr FieldRow kSlideOwn[] = {
+    slider_row("slideDir", "Slide direction (1=left, -1=right)", "Motion", 1, -1, 1, 2),
+    slider_row("overshoot", "Overshoot px", "Motion", 24, 0, 80, 2),  // shown, not read
+    slider_row("damping", "Spring damping", "Motion", 14, 4, 30, 1),
 };
-constexpr kit::SliderRow kPunchSliders[] = {
-    {"zoomPeak", "Zoom peak scale", "Motion", 1.35, 1, 2.5, 0.05},
-    {"zoomSharp", "Punch sharpness", "Motion", 5, 1, 16, 0.5},
-    {"colorFlash", "Color flash", "Style", 0.4, 0, 1, 0.05},
+constexpr FieldRow kPunchOwn[] = {
+    slider_row("zoomPeak", "Zoom peak scale", "Motion", 1.35, 1, 2.5, 0.05),
+    slider_row("zoomSharp", "Punch sharpness", "Motion", 5, 1, 16, 0.5),
+    slider_row("colorFlash", "Color flash", "Style", 0.4, 0, 1, 0.05),
 };
-constexpr kit::SliderRow kHammerSliders[] = {
-    {"dropHeight", "Drop height px", "Motion", 260, 40, 600, 10},
-    {"stagger", "Hammer stagger", "Motion", 1.4, 0.2, 4, 0.1},
-    {"bounce", "Bounce damping", "Motion", 6, 2, 16, 0.5},
-    {"impactFlash", "Impact flash", "Style", 0.6, 0, 1, 0.05},
+constexpr FieldRow kHammerOwn[] = {
+    slider_row("dropHeight", "Drop height px", "Motion", 260, 40, 600, 10),
+    slider_row("stagger", "Hammer stagger", "Motion", 1.4, 0.2, 4, 0.1),
+    slider_row("bounce", "Bounce damping", "Motion", 6, 2, 16, 0.5),
+    slider_row("impactFlash", "Impact flash", "Style", 0.6, 0, 1, 0.05),
 };
-constexpr kit::SliderRow kExplodeSliders[] = {
-    {"burstScale", "Burst scale", "Motion", 1.8, 1.1, 3.5, 0.1},
-    {"reBurst", "Re-burst scale", "Motion", 0.1, 0, 0.4, 0.01},
-    {"sharpness", "Kick sharpness", "Motion", 7, 1, 20, 0.5},
-    {"glowSize", "Glow blur", "Style", 40, 0, 100, 5},
+constexpr FieldRow kExplodeOwn[] = {
+    slider_row("burstScale", "Burst scale", "Motion", 1.8, 1.1, 3.5, 0.1),
+    slider_row("reBurst", "Re-burst scale", "Motion", 0.1, 0, 0.4, 0.01),
+    slider_row("sharpness", "Kick sharpness", "Motion", 7, 1, 20, 0.5),
+    slider_row("glowSize", "Glow blur", "Style", 40, 0, 100, 5),
 };
 
-// Default font (upper case on for all) and own sliders, by row.
-struct Settings {
-    std::string_view font;
-    std::span<const kit::SliderRow> sliders;
-};
-constexpr std::array<Settings, 10> kSettings{{
-    {"anton", kZoomSliders},
-    {"bebas", kShockSliders},
-    {"teko", kStrobeSliders},
-    {"anton", kBassSliders},
-    {"bebas", kStampSliders},
-    {"archivo", kKickSliders},
-    {"oswald", kSlideSliders},
-    {"bebas", kPunchSliders},
-    {"anton", kHammerSliders},
-    {"bebas", kExplodeSliders},
-}};
+// Each member's settings: the base settings (font, upper case, accent), then its own sliders.
+constexpr auto kZoomFields = kit::pack_fields("anton", true, "#ff3b00", kZoomOwn);
+constexpr auto kShockFields = kit::pack_fields("bebas", true, "#f97316", kShockOwn);
+constexpr auto kStrobeFields = kit::pack_fields("teko", true, "#facc15", kStrobeOwn);
+constexpr auto kBassFields = kit::pack_fields("anton", true, "#c084fc", kBassOwn);
+constexpr auto kStampFields = kit::pack_fields("bebas", true, "#fb923c", kStampOwn);
+constexpr auto kKickFields = kit::pack_fields("archivo", true, "#fbbf24", kKickOwn);
+constexpr auto kSlideFields = kit::pack_fields("oswald", true, "#38bdf8", kSlideOwn);
+constexpr auto kPunchFields = kit::pack_fields("bebas", true, "#e879f9", kPunchOwn);
+constexpr auto kHammerFields = kit::pack_fields("anton", true, "#f43f5e", kHammerOwn);
+constexpr auto kExplodeFields = kit::pack_fields("bebas", true, "#4ade80", kExplodeOwn);
 
 // ---- Pack habits ----------------------------------------------------------------------
 
@@ -226,32 +220,9 @@ void draw_glow(scene::Scene& scene, const Line& l, double factor, double scale, 
 
 }  // namespace
 
-// ---- Meta and schema from the tables ---------------------------------------------------
-
-template <std::size_t Row>
-ComponentMeta Member<Row>::meta() const {
-    return kit::template_meta(kRows[Row]);
-}
-
-template <std::size_t Row>
-::schema::ConfigSchema Member<Row>::schema() const {
-    return kit::pack_schema(kSettings[Row].font, true, kRows[Row].accent, kSettings[Row].sliders);
-}
-
-template class Member<0>;
-template class Member<1>;
-template class Member<2>;
-template class Member<3>;
-template class Member<4>;
-template class Member<5>;
-template class Member<6>;
-template class Member<7>;
-template class Member<8>;
-template class Member<9>;
-
 // ---- Members ---------------------------------------------------------------------------
 
-void ZoomSlam::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_zoom_slam(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double a = usual_opacity(ctx);
@@ -268,7 +239,7 @@ void ZoomSlam::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     draw_scaled(scene, *l, text_at(ctx, a), k, k, dx, dy);
 }
 
-void Shockwave::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_shockwave(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double a = usual_opacity(ctx);
@@ -281,7 +252,7 @@ void Shockwave::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     draw_scaled(scene, *l, text_at(ctx, a), k, k);
 }
 
-void StrobeBars::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_strobe_bars(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double a = usual_opacity(ctx);
@@ -300,7 +271,7 @@ void StrobeBars::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     text::draw(scene, l->block.layout, kit::block_transform(l->block), text_at(ctx, a));
 }
 
-void BassDrop::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_bass_drop(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double a = usual_opacity(ctx);
@@ -312,7 +283,7 @@ void BassDrop::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     draw_scaled(scene, *l, text_at(ctx, a), sx, sy, 0, env * number(ctx, "jolt"));
 }
 
-void Stamp::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double e = kit::exit_fade(ctx, 0.84);
@@ -331,7 +302,7 @@ void Stamp::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     draw_scaled(scene, *l, text_at(ctx, num::clamp(ink * (1 - e), 0.0, 1.0)), q, q);
 }
 
-void KickFlash::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_kick_flash(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double a = usual_opacity(ctx);
@@ -344,7 +315,7 @@ void KickFlash::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     draw_scaled(scene, *l, kit::at_opacity(mix(ctx, num::clamp(env, 0.0, 1.0)), num::min(a, 1.0)), k, k);
 }
 
-void SlideSlam::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_slide_slam(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double e = kit::exit_fade(ctx, kUsualExit);
@@ -360,7 +331,7 @@ void SlideSlam::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     text::draw(scene, l->block.layout, Affine::translate(l->block.x + x, l->block.y), text_at(ctx, o));
 }
 
-void PunchZoom::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_punch_zoom(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double a = usual_opacity(ctx);
@@ -378,7 +349,7 @@ void PunchZoom::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     draw_scaled(scene, *l, kit::at_opacity(mix(ctx, flash), num::min(a, 1.0)), k, k);
 }
 
-void Hammer::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double e = kit::exit_fade(ctx, 0.84);
@@ -401,7 +372,7 @@ void Hammer::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     }
 }
 
-void ExplodeHold::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_explode_hold(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double a = usual_opacity(ctx);
@@ -420,13 +391,20 @@ void ExplodeHold::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
 }
 
 namespace {
-constexpr TemplateFactory kMembers[] = {
-    make<ZoomSlam, Template>,  make<Shockwave, Template>, make<StrobeBars, Template>, make<BassDrop, Template>,
-    make<Stamp, Template>,     make<KickFlash, Template>, make<SlideSlam, Template>,  make<PunchZoom, Template>,
-    make<Hammer, Template>,    make<ExplodeHold, Template>,
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kZoomFields, draw_zoom_slam},
+    {kRows[1], kShockFields, draw_shockwave},
+    {kRows[2], kStrobeFields, draw_strobe_bars},
+    {kRows[3], kBassFields, draw_bass_drop},
+    {kRows[4], kStampFields, draw_stamp},
+    {kRows[5], kKickFields, draw_kick_flash},
+    {kRows[6], kSlideFields, draw_slide_slam},
+    {kRows[7], kPunchFields, draw_punch_zoom},
+    {kRows[8], kHammerFields, draw_hammer},
+    {kRows[9], kExplodeFields, draw_explode_hold},
 };
 }
 
-std::span<const TemplateFactory> members() { return kMembers; }
+std::span<const TemplateMember> members() { return kMembers; }
 
 }  // namespace component::templates::pack_impact

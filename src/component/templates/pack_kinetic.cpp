@@ -35,115 +35,108 @@ constexpr std::string_view kShiverTags[] = {"mood:gritty", "mood:aggressive", "e
 constexpr std::string_view kCascadeTags[] = {"mood:epic", "mood:playful", "energy:high", "format:music"};
 constexpr std::string_view kSpinTags[] = {"mood:euphoric", "mood:playful", "energy:high", "format:music"};
 
-constexpr std::array<kit::TemplateRow, 10> kRows{{
+constexpr std::array<MetaRow, 10> kRows{{
     {"k-wave-letters", "Wave Letters",
      "A sine wave rolls through the line letter by letter; the wave's height swells on every beat. Buoyant and "
      "playful.",
-     "Kinetic", "#22d3ee", "wave", kWaveTags},
+     "Kinetic", "#22d3ee", kWaveTags, "wave"},
     {"k-pendulum", "Pendulum",
      "Each letter hangs by an invisible thread and swings left-right on the beat, settling after it lands. "
      "Hypnotic for mid-tempo songs.",
-     "Kinetic", "#f472b6", "swing", kPendulumTags},
+     "Kinetic", "#f472b6", kPendulumTags, "swing"},
     {"k-typo-pop", "Typo Pop",
      "Letters snap into place with a springy overshoot, then breathe on the beat. Crisp and modern — great for "
      "pop and hip-hop.",
-     "Kinetic", "#fbbf24", "POP", kPopTags},
+     "Kinetic", "#fbbf24", kPopTags, "POP"},
     {"k-jelly-wobble", "Jelly Wobble",
      "The whole word lands and jiggles like jelly, squashing wide then tall on every beat. Cartoonish fun for "
      "upbeat tracks.",
-     "Kinetic", "#34d399", "jelly", kJellyTags},
+     "Kinetic", "#34d399", kJellyTags, "jelly"},
     {"k-orbit-in", "Orbit In",
      "Letters spiral in from random orbits, spinning as they arrive, then hold with a gentle beat tilt. Cosmic "
      "and energetic.",
-     "Kinetic", "#a78bfa", "orbit", kOrbitTags},
+     "Kinetic", "#a78bfa", kOrbitTags, "orbit"},
     {"k-stagger-rise", "Stagger Rise",
      "Letters rise and fade in one after another, then drift in a slow beat float. Understated and elegant for "
      "verses.",
-     "Kinetic", "#60a5fa", "rise", kRiseTags},
+     "Kinetic", "#60a5fa", kRiseTags, "rise"},
     {"k-heartbeat", "Heartbeat",
      "The line pulses with a lub-dub double thump locked to the tempo, accent color flashing on the downbeat. "
      "Visceral and emotional.",
-     "Kinetic", "#ef4444", "pulse", kHeartTags},
+     "Kinetic", "#ef4444", kHeartTags, "pulse"},
     {"k-shiver", "Shiver",
      "Every letter trembles, the jitter spiking on each beat then calming between. Tense and gritty — suits trap "
      "and drill.",
-     "Kinetic", "#f59e0b", "shiver", kShiverTags},
+     "Kinetic", "#f59e0b", kShiverTags, "shiver"},
     {"k-cascade-drop", "Cascade Drop",
      "Letters drop in from off-screen top, one after another, bouncing as they land. Weighty and rhythmic.",
-     "Kinetic", "#10b981", "drop", kCascadeTags},
+     "Kinetic", "#10b981", kCascadeTags, "drop"},
     {"k-spin-in", "Spin In",
      "Letters whirl in with a full rotation and a scale-up, then rock side to side on the beat. Dynamic and "
      "showy.",
-     "Kinetic", "#ec4899", "spin", kSpinTags},
+     "Kinetic", "#ec4899", kSpinTags, "spin"},
 }};
 
-constexpr kit::SliderRow kWaveSliders[] = {
-    {"amplitude", "Wave height", "Motion", 26, 0, 80, 1},
-    {"wavelength", "Wavelength", "Motion", 1.4, 0.3, 4, 0.1},
-    {"beatSwell", "Beat swell", "Motion", 0.6, 0, 1.5, 0.05},
-    {"stagger", "Reveal stagger", "Motion", 1.4, 0, 4, 0.1},
+constexpr FieldRow kWaveOwn[] = {
+    slider_row("amplitude", "Wave height", "Motion", 26, 0, 80, 1),
+    slider_row("wavelength", "Wavelength", "Motion", 1.4, 0.3, 4, 0.1),
+    slider_row("beatSwell", "Beat swell", "Motion", 0.6, 0, 1.5, 0.05),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.4, 0, 4, 0.1),
 };
-constexpr kit::SliderRow kPendulumSliders[] = {
-    {"swing", "Swing angle", "Motion", 16, 0, 45, 1},
-    {"decay", "Settle", "Motion", 0.4, 0, 1, 0.05},
-    {"stagger", "Reveal stagger", "Motion", 1, 0, 4, 0.1},
+constexpr FieldRow kPendulumOwn[] = {
+    slider_row("swing", "Swing angle", "Motion", 16, 0, 45, 1),
+    slider_row("decay", "Settle", "Motion", 0.4, 0, 1, 0.05),
+    slider_row("stagger", "Reveal stagger", "Motion", 1, 0, 4, 0.1),
 };
-constexpr kit::SliderRow kPopSliders[] = {
-    {"overshoot", "Overshoot", "Motion", 1, 0, 1, 0.05},
-    {"breathe", "Beat breathe", "Motion", 0.08, 0, 0.3, 0.01},
-    {"stagger", "Reveal stagger", "Motion", 1.6, 0, 5, 0.1},
+constexpr FieldRow kPopOwn[] = {
+    slider_row("overshoot", "Overshoot", "Motion", 1, 0, 1, 0.05),
+    slider_row("breathe", "Beat breathe", "Motion", 0.08, 0, 0.3, 0.01),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.6, 0, 5, 0.1),
 };
-constexpr kit::SliderRow kJellySliders[] = {
-    {"squash", "Squash", "Motion", 0.18, 0, 0.5, 0.01},
-    {"wobbleDecay", "Wobble decay", "Motion", 4, 1, 10, 0.5},
+constexpr FieldRow kJellyOwn[] = {
+    slider_row("squash", "Squash", "Motion", 0.18, 0, 0.5, 0.01),
+    slider_row("wobbleDecay", "Wobble decay", "Motion", 4, 1, 10, 0.5),
 };
-constexpr kit::SliderRow kOrbitSliders[] = {
-    {"radius", "Orbit radius", "Motion", 220, 0, 600, 10},
-    {"spin", "Entry spin", "Motion", 2, 0, 6, 0.25},
-    {"stagger", "Reveal stagger", "Motion", 1.2, 0, 4, 0.1},
+constexpr FieldRow kOrbitOwn[] = {
+    slider_row("radius", "Orbit radius", "Motion", 220, 0, 600, 10),
+    slider_row("spin", "Entry spin", "Motion", 2, 0, 6, 0.25),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.2, 0, 4, 0.1),
 };
-constexpr kit::SliderRow kRiseSliders[] = {
-    {"rise", "Rise distance", "Motion", 50, 0, 160, 5},
-    {"float", "Idle float", "Motion", 6, 0, 30, 1},
-    {"stagger", "Reveal stagger", "Motion", 2, 0, 6, 0.1},
+constexpr FieldRow kRiseOwn[] = {
+    slider_row("rise", "Rise distance", "Motion", 50, 0, 160, 5),
+    slider_row("float", "Idle float", "Motion", 6, 0, 30, 1),
+    slider_row("stagger", "Reveal stagger", "Motion", 2, 0, 6, 0.1),
 };
-constexpr kit::SliderRow kHeartSliders[] = {
-    {"thump", "Thump strength", "Motion", 0.14, 0, 0.4, 0.01},
-    {"flash", "Accent flash", "Style", 0.5, 0, 1, 0.05},
+constexpr FieldRow kHeartOwn[] = {
+    slider_row("thump", "Thump strength", "Motion", 0.14, 0, 0.4, 0.01),
+    slider_row("flash", "Accent flash", "Style", 0.5, 0, 1, 0.05),
 };
-constexpr kit::SliderRow kShiverSliders[] = {
-    {"jitter", "Jitter px", "Motion", 6, 0, 24, 1},
-    {"beatBoost", "Beat boost", "Motion", 2, 1, 5, 0.25},
+constexpr FieldRow kShiverOwn[] = {
+    slider_row("jitter", "Jitter px", "Motion", 6, 0, 24, 1),
+    slider_row("beatBoost", "Beat boost", "Motion", 2, 1, 5, 0.25),
 };
-constexpr kit::SliderRow kCascadeSliders[] = {
-    {"dropHeight", "Drop height", "Motion", 320, 50, 800, 10},
-    {"bounce", "Bounce", "Motion", 8, 3, 16, 0.5},
-    {"stagger", "Reveal stagger", "Motion", 1.8, 0, 5, 0.1},
+constexpr FieldRow kCascadeOwn[] = {
+    slider_row("dropHeight", "Drop height", "Motion", 320, 50, 800, 10),
+    slider_row("bounce", "Bounce", "Motion", 8, 3, 16, 0.5),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.8, 0, 5, 0.1),
 };
-constexpr kit::SliderRow kSpinSliders[] = {
-    {"turns", "Entry turns", "Motion", 1, 0, 4, 0.25},
-    {"tilt", "Beat tilt", "Motion", 8, 0, 30, 1},
-    {"stagger", "Reveal stagger", "Motion", 1.5, 0, 5, 0.1},
+constexpr FieldRow kSpinOwn[] = {
+    slider_row("turns", "Entry turns", "Motion", 1, 0, 4, 0.25),
+    slider_row("tilt", "Beat tilt", "Motion", 8, 0, 30, 1),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.5, 0, 5, 0.1),
 };
 
-// Base-schema arguments (the accent is the row's) and own sliders, by row.
-struct Settings {
-    std::string_view font;
-    bool uppercase;
-    std::span<const kit::SliderRow> sliders;
-};
-constexpr std::array<Settings, 10> kSettings{{
-    {"anton", true, kWaveSliders},
-    {"oswald", true, kPendulumSliders},
-    {"archivo", true, kPopSliders},
-    {"anton", true, kJellySliders},
-    {"teko", true, kOrbitSliders},
-    {"poppins", false, kRiseSliders},
-    {"archivo", true, kHeartSliders},
-    {"anton", true, kShiverSliders},
-    {"teko", true, kCascadeSliders},
-    {"archivo", true, kSpinSliders},
-}};
+// Each member's settings: the base settings (font, upper case, accent), then its own sliders.
+constexpr auto kWaveFields = kit::pack_fields("anton", true, "#22d3ee", kWaveOwn);
+constexpr auto kPendulumFields = kit::pack_fields("oswald", true, "#f472b6", kPendulumOwn);
+constexpr auto kPopFields = kit::pack_fields("archivo", true, "#fbbf24", kPopOwn);
+constexpr auto kJellyFields = kit::pack_fields("anton", true, "#34d399", kJellyOwn);
+constexpr auto kOrbitFields = kit::pack_fields("teko", true, "#a78bfa", kOrbitOwn);
+constexpr auto kRiseFields = kit::pack_fields("poppins", false, "#60a5fa", kRiseOwn);
+constexpr auto kHeartFields = kit::pack_fields("archivo", true, "#ef4444", kHeartOwn);
+constexpr auto kShiverFields = kit::pack_fields("anton", true, "#f59e0b", kShiverOwn);
+constexpr auto kCascadeFields = kit::pack_fields("teko", true, "#10b981", kCascadeOwn);
+constexpr auto kSpinFields = kit::pack_fields("archivo", true, "#ec4899", kSpinOwn);
 
 // ---- Shared steps -----------------------------------------------------------------
 
@@ -220,33 +213,9 @@ Affine scaled_about(const kit::LineBlock& block, const text::PlacedGlyph& glyph,
 
 }  // namespace
 
-// ---- Meta and schema from the tables ---------------------------------------------------
-
-template <std::size_t Row>
-ComponentMeta Member<Row>::meta() const {
-    return kit::template_meta(kRows[Row]);
-}
-
-template <std::size_t Row>
-::schema::ConfigSchema Member<Row>::schema() const {
-    const Settings& s = kSettings[Row];
-    return kit::pack_schema(s.font, s.uppercase, kRows[Row].accent, s.sliders);
-}
-
-template class Member<0>;
-template class Member<1>;
-template class Member<2>;
-template class Member<3>;
-template class Member<4>;
-template class Member<5>;
-template class Member<6>;
-template class Member<7>;
-template class Member<8>;
-template class Member<9>;
-
 // ---- Members ---------------------------------------------------------------------------
 
-void WaveLetters::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
     if (!l) return;
     const double height = number(ctx, "amplitude") * (1 + 0.5 * number(ctx, "beatSwell") * std::sin(l->phi));
@@ -260,7 +229,7 @@ void WaveLetters::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     });
 }
 
-void Pendulum::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
     if (!l) return;
     // The swing shrinks over two beats, then starts again.
@@ -273,7 +242,7 @@ void Pendulum::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     });
 }
 
-void TypoPop::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_typo_pop(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx, {1.05f, 0.03f}, kUsualExit);
     if (!l) return;
     const double breathe = 1 + number(ctx, "breathe") * (1 - l->u) * (1 - l->u);
@@ -284,7 +253,7 @@ void TypoPop::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     });
 }
 
-void JellyWobble::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_jelly_wobble(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
     if (!l) return;
     const double opacity = whole_line_opacity(ctx, *l);
@@ -302,7 +271,7 @@ void JellyWobble::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     }
 }
 
-void OrbitIn::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
     if (!l) return;
     const double radius = number(ctx, "radius");
@@ -318,7 +287,7 @@ void OrbitIn::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     });
 }
 
-void StaggerRise::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_stagger_rise(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx, {1.1f, 0.01f}, 0.84);
     if (!l) return;
     const double rise = number(ctx, "rise");
@@ -330,7 +299,7 @@ void StaggerRise::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     });
 }
 
-void Heartbeat::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
     if (!l) return;
     const double opacity = whole_line_opacity(ctx, *l);
@@ -350,7 +319,7 @@ void Heartbeat::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     for (const auto& glyph : l->glyphs) kit::draw_glyph(scene, glyph, c, scaled_about(l->block, glyph, centre, scale, scale));
 }
 
-void Shiver::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
     if (!l) return;
     const double opacity = whole_line_opacity(ctx, *l);
@@ -369,7 +338,7 @@ void Shiver::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     }
 }
 
-void CascadeDrop::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx, kUsualLook, 0.84);
     if (!l) return;
     const double drop = number(ctx, "dropHeight");
@@ -380,7 +349,7 @@ void CascadeDrop::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
     });
 }
 
-void SpinIn::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
+void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
     if (!l) return;
     const double turns = number(ctx, "turns");
@@ -393,13 +362,20 @@ void SpinIn::draw_line(scene::Scene& scene, const LineCtx& ctx) const {
 }
 
 namespace {
-constexpr TemplateFactory kMembers[] = {
-    make<WaveLetters, Template>, make<Pendulum, Template>,    make<TypoPop, Template>,   make<JellyWobble, Template>,
-    make<OrbitIn, Template>,     make<StaggerRise, Template>, make<Heartbeat, Template>, make<Shiver, Template>,
-    make<CascadeDrop, Template>, make<SpinIn, Template>,
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kWaveFields, draw_wave_letters},
+    {kRows[1], kPendulumFields, draw_pendulum},
+    {kRows[2], kPopFields, draw_typo_pop},
+    {kRows[3], kJellyFields, draw_jelly_wobble},
+    {kRows[4], kOrbitFields, draw_orbit_in},
+    {kRows[5], kRiseFields, draw_stagger_rise},
+    {kRows[6], kHeartFields, draw_heartbeat},
+    {kRows[7], kShiverFields, draw_shiver},
+    {kRows[8], kCascadeFields, draw_cascade_drop},
+    {kRows[9], kSpinFields, draw_spin_in},
 };
 }
 
-std::span<const TemplateFactory> members() { return kMembers; }
+std::span<const TemplateMember> members() { return kMembers; }
 
 }  // namespace component::templates::pack_kinetic

@@ -37,11 +37,7 @@ void hand(scene::Scene& scene, const scene::Color& c, double width, double dx, d
 
 }  // namespace
 
-ComponentMeta AnalogWatch::meta() const { return meta_of(kMeta); }
-
-::schema::ConfigSchema AnalogWatch::schema() const { return schema_of(kFields); }
-
-void AnalogWatch::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_analog_watch(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const auto& cfg = ctx.config;
     const double s = number(cfg, "size");
@@ -90,9 +86,9 @@ void AnalogWatch::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr TimeVisualFactory kMembers[] = {make<AnalogWatch, TimeVisual>};
+constexpr TimeVisualMember kMembers[] = {{kMeta, kFields, draw_analog_watch}};
 }
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::analog_watch

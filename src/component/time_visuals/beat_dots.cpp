@@ -31,11 +31,7 @@ constexpr FieldRow kFields[] = {
 
 }  // namespace
 
-ComponentMeta BeatDots::meta() const { return meta_of(kMeta); }
-
-::schema::ConfigSchema BeatDots::schema() const { return schema_of(kFields); }
-
-void BeatDots::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_beat_dots(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const auto& cfg = ctx.config;
     const double W = ctx.width, H = ctx.height;
@@ -86,9 +82,9 @@ void BeatDots::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr TimeVisualFactory kMembers[] = {make<BeatDots, TimeVisual>};
+constexpr TimeVisualMember kMembers[] = {{kMeta, kFields, draw_beat_dots}};
 }
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::beat_dots

@@ -4,18 +4,11 @@
 
 #include <span>
 
-#include "component/component.h"
+#include "component/member.h"
 
 namespace component::time_visuals::beat_dots {
 
-class BeatDots final : public TimeVisual {
-public:
-    ComponentMeta meta() const override;
-    ::schema::ConfigSchema schema() const override;
-    void draw(scene::Scene& scene, const DrawCtx& ctx) const override;
-};
-
 // The registry's entries of this module.
-std::span<const TimeVisualFactory> members();
+std::span<const TimeVisualMember> members();
 
 }  // namespace component::time_visuals::beat_dots

@@ -22,11 +22,7 @@ constexpr FieldRow kFields[] = {
 
 }  // namespace
 
-ComponentMeta BigClock::meta() const { return meta_of(kMeta); }
-
-::schema::ConfigSchema BigClock::schema() const { return schema_of(kFields); }
-
-void BigClock::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_big_clock(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const auto& cfg = ctx.config;
     const double W = ctx.width, H = ctx.height;
@@ -42,9 +38,9 @@ void BigClock::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr TimeVisualFactory kMembers[] = {make<BigClock, TimeVisual>};
+constexpr TimeVisualMember kMembers[] = {{kMeta, kFields, draw_big_clock}};
 }
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::big_clock

@@ -33,11 +33,7 @@ constexpr double kDotRadius = 4;
 
 }  // namespace
 
-ComponentMeta CinematicBar::meta() const { return meta_of(kMeta); }
-
-::schema::ConfigSchema CinematicBar::schema() const { return schema_of(kFields); }
-
-void CinematicBar::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_cinematic_bar(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const auto& cfg = ctx.config;
     const double W = ctx.width, H = ctx.height;
@@ -66,9 +62,9 @@ void CinematicBar::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr TimeVisualFactory kMembers[] = {make<CinematicBar, TimeVisual>};
+constexpr TimeVisualMember kMembers[] = {{kMeta, kFields, draw_cinematic_bar}};
 }
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::cinematic_bar

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
-
 #include "anim/color.h"
 #include "util/numeric.h"
 
@@ -20,15 +18,6 @@ std::string pad2(std::int64_t v) {
 }
 
 }  // namespace
-
-// ---- Configuration reads ----------------------------------------------------------
-
-std::uint32_t count(double value, std::uint32_t lo) {
-    if (std::isnan(value)) return lo;
-    const double r = num::round(value);
-    if (r <= lo) return lo;
-    return num::min(num::sat<std::uint32_t>(r), kMaxCount);
-}
 
 // ---- Colours -------------------------------------------------------------------------
 
@@ -202,33 +191,6 @@ void push_clip(scene::Scene& scene, const scene::Shape& clip) {
 scene::RoundedRect rounded(double x0, double y0, double x1, double y1, double r) {
     const double half = num::min(std::fabs(x1 - x0), std::fabs(y1 - y0)) / 2;
     return scene::RoundedRect::make({x0, y0, x1, y1}, num::max(num::min(r, half), 0.0));
-}
-
-// ---- Metadata and schema tables -------------------------------------------------------------------
-
-ComponentMeta meta_of(const MetaRow& row) {
-    return ComponentMeta::create(row.id, row.name, row.description)
-        .with_category(row.category)
-        .with_accent(row.accent)
-        .with_tags(row.tags);
-}
-
-void add_field(::schema::SchemaBuilder& b, const FieldRow& r) {
-    switch (r.control) {
-        case ::schema::ControlKind::Color:
-        case ::schema::ControlKind::Text: b.color(r.key, r.label, r.text_default, r.group); break;
-        case ::schema::ControlKind::Slider:
-            b.slider(r.key, r.label, r.group, r.number_default, r.min, r.max, r.step);
-            break;
-        case ::schema::ControlKind::Toggle: b.toggle(r.key, r.label, r.flag_default, r.group); break;
-        case ::schema::ControlKind::Select: b.select(r.key, r.label, r.text_default, r.choices, r.group); break;
-    }
-}
-
-::schema::ConfigSchema schema_of(std::span<const FieldRow> rows) {
-    auto b = ::schema::SchemaBuilder::create();
-    for (const auto& r : rows) add_field(b, r);
-    return std::move(b).build();
 }
 
 }  // namespace component::time_visuals

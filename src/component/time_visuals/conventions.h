@@ -1,7 +1,7 @@
 // What every time visual shares: configuration reads with their fallbacks,
 // 8-bit colours, placement by `position`, clock values and texts, the beat
 // clock and pulse, the sine hash, text set in a box or centred on a point,
-// and the metadata and schema tables the members are written as.
+// and the setting rows the members share.
 //
 // The widget families differ in small ways (the margin, whether a line wider
 // than its measure is still centred, how a number with decimals rounds its
@@ -27,9 +27,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "component/config_read.h"
-#include "component/meta.h"
+#include "component/member.h"
 #include "scene/scene.h"
-#include "schema/schema.h"
 #include "text/text.h"
 
 namespace component::time_visuals {
@@ -47,13 +46,9 @@ inline bool flag(const nlohmann::json& config, std::string_view key) { return co
 // black when missing, not a string or unparsable.
 inline scene::Color color(const nlohmann::json& config, std::string_view key) { return config_color(config, key); }
 
-// Guard on loops whose count comes from a setting: far above every slider's
-// range, so only unresolved configurations ever meet it.
-inline constexpr std::uint32_t kMaxCount = 4096;
-
 // A count from a number: rounded half away from zero, at least `lo`, at most
 // kMaxCount; NaN gives `lo`.
-std::uint32_t count(double value, std::uint32_t lo);
+inline std::uint32_t count(double value, std::uint32_t lo) { return rounded_count(value, lo); }
 
 // ---- Colours -------------------------------------------------------------------------
 
@@ -194,66 +189,19 @@ void push_clip(scene::Scene& scene, const scene::Shape& clip);
 // Corner radius `r` limited to half the rectangle's shorter side (and to 0).
 scene::RoundedRect rounded(double x0, double y0, double x1, double y1, double r);
 
-// ---- Metadata and schema tables -------------------------------------------------------------------
+// ---- Setting rows ---------------------------------------------------------------------------
 
-struct MetaRow {
-    std::string_view id;
-    std::string_view name;
-    std::string_view description;
-    std::string_view category;
-    std::string_view accent;
-    std::span<const std::string_view> tags;
-};
-ComponentMeta meta_of(const MetaRow& row);
-
-// The eight font keys with their labels, in the order of the embedded fonts.
-inline constexpr ::schema::Choice kFontChoices[] = {
-    {"anton", "Anton"},     {"bebas", "Bebas Neue"},       {"oswald", "Oswald"},   {"archivo", "Archivo Black"},
-    {"teko", "Teko"},       {"montserrat", "Montserrat"}, {"poppins", "Poppins"}, {"pacifico", "Pacifico"},
-};
 // The six positions with their labels.
 inline constexpr ::schema::Choice kPositionChoices[] = {
     {"bottom-left", "Bottom left"}, {"bottom-right", "Bottom right"}, {"bottom-center", "Bottom center"},
     {"top-left", "Top left"},       {"top-right", "Top right"},       {"top-center", "Top center"},
 };
 
-// One schema field as a table row.
-struct FieldRow {
-    ::schema::ControlKind control = ::schema::ControlKind::Color;
-    std::string_view key, label, group;
-    std::string_view text_default;  // colour or select
-    double number_default = 0, min = 0, max = 0, step = 0;
-    bool flag_default = false;
-    std::span<const ::schema::Choice> choices{};
-};
-
-constexpr FieldRow color_row(std::string_view key, std::string_view label, std::string_view def,
-                             std::string_view group = "Colors") {
-    return {::schema::ControlKind::Color, key, label, group, def};
-}
-constexpr FieldRow slider_row(std::string_view key, std::string_view label, std::string_view group, double def,
-                              double min, double max, double step) {
-    return {::schema::ControlKind::Slider, key, label, group, {}, def, min, max, step};
-}
-constexpr FieldRow toggle_row(std::string_view key, std::string_view label, bool def,
-                              std::string_view group = "Options") {
-    return {::schema::ControlKind::Toggle, key, label, group, {}, 0, 0, 0, 0, def};
-}
-constexpr FieldRow select_row(std::string_view key, std::string_view label, std::string_view def,
-                              std::span<const ::schema::Choice> choices, std::string_view group) {
-    return {::schema::ControlKind::Select, key, label, group, def, 0, 0, 0, 0, false, choices};
-}
-constexpr FieldRow font_row(std::string_view def, std::string_view label = "Font") {
-    return select_row("font", label, def, kFontChoices, "Type");
-}
 constexpr FieldRow position_row(std::string_view def) {
     return select_row("position", "Position", def, kPositionChoices, "Layout");
 }
 constexpr FieldRow show_text_row(std::string_view label = "Show timecode") {
     return toggle_row("showText", label, true);
 }
-
-void add_field(::schema::SchemaBuilder& builder, const FieldRow& row);
-::schema::ConfigSchema schema_of(std::span<const FieldRow> rows);
 
 }  // namespace component::time_visuals

@@ -28,11 +28,7 @@ constexpr FieldRow kFields[] = {
 
 }  // namespace
 
-ComponentMeta FlipClock::meta() const { return meta_of(kMeta); }
-
-::schema::ConfigSchema FlipClock::schema() const { return schema_of(kFields); }
-
-void FlipClock::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_flip_clock(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const auto& cfg = ctx.config;
     const double W = ctx.width, H = ctx.height;
@@ -72,9 +68,9 @@ void FlipClock::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr TimeVisualFactory kMembers[] = {make<FlipClock, TimeVisual>};
+constexpr TimeVisualMember kMembers[] = {{kMeta, kFields, draw_flip_clock}};
 }
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::flip_clock

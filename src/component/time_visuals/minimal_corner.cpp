@@ -35,11 +35,7 @@ std::string fmt(double value, bool hundredths) {
     return s;
 }
 
-ComponentMeta MinimalCorner::meta() const { return meta_of(kMeta); }
-
-::schema::ConfigSchema MinimalCorner::schema() const { return schema_of(kFields); }
-
-void MinimalCorner::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_minimal_corner(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const auto& cfg = ctx.config;
     const double W = ctx.width, H = ctx.height;
@@ -62,9 +58,9 @@ void MinimalCorner::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr TimeVisualFactory kMembers[] = {make<MinimalCorner, TimeVisual>};
+constexpr TimeVisualMember kMembers[] = {{kMeta, kFields, draw_minimal_corner}};
 }
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::minimal_corner

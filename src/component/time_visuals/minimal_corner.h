@@ -5,22 +5,15 @@
 #include <span>
 #include <string>
 
-#include "component/component.h"
+#include "component/member.h"
 
 namespace component::time_visuals::minimal_corner {
-
-class MinimalCorner final : public TimeVisual {
-public:
-    ComponentMeta meta() const override;
-    ::schema::ConfigSchema schema() const override;
-    void draw(scene::Scene& scene, const DrawCtx& ctx) const override;
-};
 
 // A clock value as "{}:{:02}.{:02}" (minutes, seconds, hundredths) after the
 // clock guard; without `hundredths` only the part before the ".".
 std::string fmt(double value, bool hundredths);
 
 // The registry's entries of this module.
-std::span<const TimeVisualFactory> members();
+std::span<const TimeVisualMember> members();
 
 }  // namespace component::time_visuals::minimal_corner

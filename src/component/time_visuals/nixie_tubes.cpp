@@ -29,11 +29,7 @@ constexpr FieldRow kFields[] = {
 
 }  // namespace
 
-ComponentMeta NixieTubes::meta() const { return meta_of(kMeta); }
-
-::schema::ConfigSchema NixieTubes::schema() const { return schema_of(kFields); }
-
-void NixieTubes::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_nixie_tubes(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const auto& cfg = ctx.config;
     const double W = ctx.width, H = ctx.height;
@@ -81,9 +77,9 @@ void NixieTubes::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr TimeVisualFactory kMembers[] = {make<NixieTubes, TimeVisual>};
+constexpr TimeVisualMember kMembers[] = {{kMeta, kFields, draw_nixie_tubes}};
 }
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::nixie_tubes

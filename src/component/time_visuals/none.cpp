@@ -2,20 +2,17 @@
 
 namespace component::time_visuals::none {
 
-ComponentMeta None::meta() const {
-    return ComponentMeta::create("none", "None", "No time overlay.")
-        .with_category("Minimal")
-        .with_tags({"mood:calm", "energy:low", "format:music", "format:podcast"});
-}
-
-::schema::ConfigSchema None::schema() const { return ::schema::SchemaBuilder::create().build(); }
-
-void None::draw(scene::Scene&, const DrawCtx&) const {}
-
 namespace {
-constexpr TimeVisualFactory kMembers[] = {make<None, TimeVisual>};
-}
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+constexpr std::string_view kTags[] = {"mood:calm", "energy:low", "format:music", "format:podcast"};
+
+// No settings and nothing drawn.
+void draw_none(scene::Scene&, const DrawCtx&) {}
+
+constexpr TimeVisualMember kMembers[] = {{{"none", "None", "No time overlay.", "Minimal", "", kTags}, {}, draw_none}};
+
+}  // namespace
+
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::none

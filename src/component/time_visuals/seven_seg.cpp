@@ -39,11 +39,7 @@ unsigned lit(char c) { return c >= '0' && c <= '9' ? kDigits[c - '0'] : 0; }
 
 }  // namespace
 
-ComponentMeta SevenSeg::meta() const { return meta_of(kMeta); }
-
-::schema::ConfigSchema SevenSeg::schema() const { return schema_of(kFields); }
-
-void SevenSeg::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_seven_seg(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const auto& cfg = ctx.config;
     const double L = number(cfg, "size"), gap = number(cfg, "gap"), pad = number(cfg, "padding");
@@ -96,9 +92,9 @@ void SevenSeg::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr TimeVisualFactory kMembers[] = {make<SevenSeg, TimeVisual>};
+constexpr TimeVisualMember kMembers[] = {{kMeta, kFields, draw_seven_seg}};
 }
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::seven_seg

@@ -30,11 +30,7 @@ constexpr FieldRow kFields[] = {
 
 }  // namespace
 
-ComponentMeta SpectrumBars::meta() const { return meta_of(kMeta); }
-
-::schema::ConfigSchema SpectrumBars::schema() const { return schema_of(kFields); }
-
-void SpectrumBars::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_spectrum_bars(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const auto& cfg = ctx.config;
     const double W = ctx.width, H = ctx.height;
@@ -73,9 +69,9 @@ void SpectrumBars::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr TimeVisualFactory kMembers[] = {make<SpectrumBars, TimeVisual>};
+constexpr TimeVisualMember kMembers[] = {{kMeta, kFields, draw_spectrum_bars}};
 }
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::spectrum_bars

@@ -1,5 +1,6 @@
 #include "component/time_visuals/tvpack_luxe.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -83,72 +84,68 @@ constexpr MetaRow kMeta[] = {
      "Luxe", "#9b1c2e", kSealTags},
 };
 
-// Every schema has one shape: position, size, the member's extra slider, its
-// colours, textColor, font and showText.
-struct SchemaRow {
+// Every schema has one shape: position, size, the member's own rows (an
+// extra slider, then its colours), textColor, font and showText.
+struct Look {
     std::string_view position;
     std::string_view size_label;
     double size_default, size_min, size_max;
-    std::optional<FieldRow> extra;
-    std::span<const FieldRow> colors;
-    std::string_view text_label, text_default;
-    std::string_view font;
+    std::string_view text_label = "Text", text_default = "#f4e6c0";
+    std::string_view font = "oswald";
 };
 
-constexpr FieldRow kTourbillonColors[] = {color_row("goldColor", "Gold", "#d4af37"),
-                                          color_row("onyxColor", "Onyx", "#1a1614")};
-constexpr FieldRow kGuillocheColors[] = {color_row("goldColor", "Gold", "#cda434"),
-                                         color_row("engraveColor", "Engraving", "#7a6320"),
-                                         color_row("baseColor", "Base", "#15120c")};
-constexpr FieldRow kPendantColors[] = {color_row("jewelColor", "Jewel", "#e8d9a0"),
-                                       color_row("chainColor", "Chain", "#bfa66a")};
-constexpr FieldRow kChampagneColors[] = {color_row("glassColor", "Glass", "#cfe2e6"),
-                                         color_row("wineColor", "Champagne", "#f5e1a4")};
-constexpr FieldRow kMoonColors[] = {color_row("moonColor", "Moon", "#e6c66a"),
-                                    color_row("skyColor", "Night sky", "#0c1430"),
-                                    color_row("ruleColor", "Rule", "#d4af37")};
-constexpr FieldRow kBraceletColors[] = {color_row("goldColor", "Gold", "#d4af37"),
-                                        color_row("dimColor", "Empty link", "#6b5a2a")};
-constexpr FieldRow kSunrayColors[] = {color_row("dialColor", "Dial", "#2a2418"),
-                                      color_row("rayColor", "Sunray", "#cba84a"),
-                                      color_row("handColor", "Hand", "#e9d48a")};
-constexpr FieldRow kPerfumeColors[] = {color_row("glassColor", "Glass", "#d8cbb6"),
-                                       color_row("liquidColor", "Liquid", "#e8c4a0"),
-                                       color_row("capColor", "Cap", "#d4af37")};
-constexpr FieldRow kRopeColors[] = {color_row("brassColor", "Brass", "#b8860b"),
-                                    color_row("ropeColor", "Rope", "#7a1f2b"),
-                                    color_row("beadColor", "Bead", "#f0d878")};
-constexpr FieldRow kSealColors[] = {color_row("waxColor", "Wax", "#9b1c2e"),
-                                    color_row("embossColor", "Emboss", "#6e1320"),
-                                    color_row("ringColor", "Progress ring", "#d4af37")};
-
-const SchemaRow kSchemas[] = {
-    {"bottom-right", "Size", 240, 120, 520, std::nullopt, kTourbillonColors, "Text", "#f4e6c0", "oswald"},
-    {"bottom-right", "Size", 240, 120, 520, std::nullopt, kGuillocheColors, "Text", "#f4e6c0", "montserrat"},
-    {"top-center", "Size", 160, 80, 360, slider_row("travel", "Travel", "Layout", 360, 120, 800, 1), kPendantColors,
-     "Text", "#f4e6c0", "oswald"},
-    {"bottom-left", "Size", 300, 140, 560, std::nullopt, kChampagneColors, "Text", "#f4e6c0", "montserrat"},
-    {"bottom-center", "Size", 260, 120, 540, std::nullopt, kMoonColors, "Text", "#f4e6c0", "oswald"},
-    {"bottom-center", "Width", 420, 200, 760, slider_row("count", "Links", "Layout", 12, 5, 24, 1), kBraceletColors,
-     "Text", "#f4e6c0", "montserrat"},
-    {"bottom-right", "Size", 250, 120, 520, std::nullopt, kSunrayColors, "Text", "#f4e6c0", "oswald"},
-    {"bottom-left", "Size", 300, 140, 560, std::nullopt, kPerfumeColors, "Label", "#3a2e20", "montserrat"},
-    {"bottom-center", "Width", 460, 220, 800, std::nullopt, kRopeColors, "Text", "#f4e6c0", "oswald"},
-    {"bottom-right", "Size", 220, 110, 480, std::nullopt, kSealColors, "Text", "#f4e6c0", "oswald"},
-};
-
-::schema::ConfigSchema schema_at(Index i) {
-    const SchemaRow& row = kSchemas[i];
-    auto b = ::schema::SchemaBuilder::create();
-    add_field(b, position_row(row.position));
-    add_field(b, slider_row("size", row.size_label, "Layout", row.size_default, row.size_min, row.size_max, 1));
-    if (row.extra) add_field(b, *row.extra);
-    for (const auto& c : row.colors) add_field(b, c);
-    add_field(b, color_row("textColor", row.text_label, row.text_default));
-    add_field(b, font_row(row.font));
-    add_field(b, show_text_row());
-    return std::move(b).build();
+template <std::size_t N>
+constexpr std::array<FieldRow, N + 5> luxe_fields(const Look& look, const FieldRow (&own)[N]) {
+    const std::array<FieldRow, 2> head{{
+        position_row(look.position),
+        slider_row("size", look.size_label, "Layout", look.size_default, look.size_min, look.size_max, 1),
+    }};
+    const std::array<FieldRow, 3> tail{{
+        color_row("textColor", look.text_label, look.text_default),
+        font_row(look.font),
+        show_text_row(),
+    }};
+    return join(join(head, own), tail);
 }
+
+constexpr auto kTourbillonFields = luxe_fields({"bottom-right", "Size", 240, 120, 520},
+                                               {color_row("goldColor", "Gold", "#d4af37"),
+                                                color_row("onyxColor", "Onyx", "#1a1614")});
+constexpr auto kGuillocheFields = luxe_fields({"bottom-right", "Size", 240, 120, 520, "Text", "#f4e6c0", "montserrat"},
+                                              {color_row("goldColor", "Gold", "#cda434"),
+                                               color_row("engraveColor", "Engraving", "#7a6320"),
+                                               color_row("baseColor", "Base", "#15120c")});
+constexpr auto kPendantFields = luxe_fields({"top-center", "Size", 160, 80, 360},
+                                            {slider_row("travel", "Travel", "Layout", 360, 120, 800, 1),
+                                             color_row("jewelColor", "Jewel", "#e8d9a0"),
+                                             color_row("chainColor", "Chain", "#bfa66a")});
+constexpr auto kChampagneFields = luxe_fields({"bottom-left", "Size", 300, 140, 560, "Text", "#f4e6c0", "montserrat"},
+                                              {color_row("glassColor", "Glass", "#cfe2e6"),
+                                               color_row("wineColor", "Champagne", "#f5e1a4")});
+constexpr auto kMoonFields = luxe_fields({"bottom-center", "Size", 260, 120, 540},
+                                         {color_row("moonColor", "Moon", "#e6c66a"),
+                                          color_row("skyColor", "Night sky", "#0c1430"),
+                                          color_row("ruleColor", "Rule", "#d4af37")});
+constexpr auto kBraceletFields = luxe_fields({"bottom-center", "Width", 420, 200, 760, "Text", "#f4e6c0", "montserrat"},
+                                             {slider_row("count", "Links", "Layout", 12, 5, 24, 1),
+                                              color_row("goldColor", "Gold", "#d4af37"),
+                                              color_row("dimColor", "Empty link", "#6b5a2a")});
+constexpr auto kSunrayFields = luxe_fields({"bottom-right", "Size", 250, 120, 520},
+                                           {color_row("dialColor", "Dial", "#2a2418"),
+                                            color_row("rayColor", "Sunray", "#cba84a"),
+                                            color_row("handColor", "Hand", "#e9d48a")});
+constexpr auto kPerfumeFields = luxe_fields({"bottom-left", "Size", 300, 140, 560, "Label", "#3a2e20", "montserrat"},
+                                            {color_row("glassColor", "Glass", "#d8cbb6"),
+                                             color_row("liquidColor", "Liquid", "#e8c4a0"),
+                                             color_row("capColor", "Cap", "#d4af37")});
+constexpr auto kRopeFields = luxe_fields({"bottom-center", "Width", 460, 220, 800},
+                                         {color_row("brassColor", "Brass", "#b8860b"),
+                                          color_row("ropeColor", "Rope", "#7a1f2b"),
+                                          color_row("beadColor", "Bead", "#f0d878")});
+constexpr auto kSealFields = luxe_fields({"bottom-right", "Size", 220, 110, 480},
+                                         {color_row("waxColor", "Wax", "#9b1c2e"),
+                                          color_row("embossColor", "Emboss", "#6e1320"),
+                                          color_row("ringColor", "Progress ring", "#d4af37")});
 
 // ---- Drawing helpers --------------------------------------------------------------------------
 
@@ -231,10 +228,7 @@ void progress_ring(scene::Scene& scene, const scene::Color& c, double cx, double
 
 // ---- Tourbillon ----------------------------------------------------------------------------------
 
-ComponentMeta Tourbillon::meta() const { return meta_of(kMeta[kTourbillon]); }
-::schema::ConfigSchema Tourbillon::schema() const { return schema_at(kTourbillon); }
-
-void Tourbillon::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_tourbillon(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const Frame f(ctx);
     const double S = num::max(f.num("size"), 40.0);
@@ -268,10 +262,7 @@ void Tourbillon::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 
 // ---- Guilloché disc ------------------------------------------------------------------------------
 
-ComponentMeta GuillocheDisc::meta() const { return meta_of(kMeta[kGuilloche]); }
-::schema::ConfigSchema GuillocheDisc::schema() const { return schema_at(kGuilloche); }
-
-void GuillocheDisc::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_guilloche_disc(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const Frame f(ctx);
     const double S = num::max(f.num("size"), 40.0);
@@ -296,10 +287,7 @@ void GuillocheDisc::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 
 // ---- Pendant drop ----------------------------------------------------------------------------------
 
-ComponentMeta PendantDrop::meta() const { return meta_of(kMeta[kPendant]); }
-::schema::ConfigSchema PendantDrop::schema() const { return schema_at(kPendant); }
-
-void PendantDrop::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_pendant_drop(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const Frame f(ctx);
     const double S = num::max(f.num("size"), 30.0);
@@ -342,10 +330,7 @@ void PendantDrop::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 
 // ---- Champagne gauge ----------------------------------------------------------------------------------
 
-ComponentMeta ChampagneGauge::meta() const { return meta_of(kMeta[kChampagne]); }
-::schema::ConfigSchema ChampagneGauge::schema() const { return schema_at(kChampagne); }
-
-void ChampagneGauge::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_champagne_gauge(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const Frame f(ctx);
     const double Hh = num::max(f.num("size"), 60.0);
@@ -414,10 +399,7 @@ scene::Path arch(double cx, double cy, double rx, double ry) {
 
 }  // namespace
 
-ComponentMeta MoonComplication::meta() const { return meta_of(kMeta[kMoon]); }
-::schema::ConfigSchema MoonComplication::schema() const { return schema_at(kMoon); }
-
-void MoonComplication::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_moon_complication(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const Frame f(ctx);
     const double Wm = num::max(f.num("size"), 50.0);
@@ -456,10 +438,7 @@ void MoonComplication::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 
 // ---- Bracelet links ----------------------------------------------------------------------------------
 
-ComponentMeta BraceletLinks::meta() const { return meta_of(kMeta[kBracelet]); }
-::schema::ConfigSchema BraceletLinks::schema() const { return schema_at(kBracelet); }
-
-void BraceletLinks::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_bracelet_links(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const Frame f(ctx);
     const double Wt = num::max(f.num("size"), 120.0);
@@ -501,10 +480,7 @@ void BraceletLinks::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 
 // ---- Sunray dial ----------------------------------------------------------------------------------
 
-ComponentMeta SunrayDial::meta() const { return meta_of(kMeta[kSunray]); }
-::schema::ConfigSchema SunrayDial::schema() const { return schema_at(kSunray); }
-
-void SunrayDial::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_sunray_dial(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const Frame f(ctx);
     const double S = num::max(f.num("size"), 40.0);
@@ -532,10 +508,7 @@ void SunrayDial::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 
 // ---- Perfume bottle ----------------------------------------------------------------------------------
 
-ComponentMeta PerfumeBottle::meta() const { return meta_of(kMeta[kPerfume]); }
-::schema::ConfigSchema PerfumeBottle::schema() const { return schema_at(kPerfume); }
-
-void PerfumeBottle::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_perfume_bottle(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const Frame f(ctx);
     const double Hh = num::max(f.num("size"), 60.0);
@@ -586,10 +559,7 @@ void PerfumeBottle::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 
 // ---- Velvet rope ----------------------------------------------------------------------------------
 
-ComponentMeta VelvetRope::meta() const { return meta_of(kMeta[kRope]); }
-::schema::ConfigSchema VelvetRope::schema() const { return schema_at(kRope); }
-
-void VelvetRope::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_velvet_rope(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const Frame f(ctx);
     const double L = num::max(f.num("size"), 160.0);
@@ -629,10 +599,7 @@ void VelvetRope::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 
 // ---- Signet seal ----------------------------------------------------------------------------------
 
-ComponentMeta SignetSeal::meta() const { return meta_of(kMeta[kSeal]); }
-::schema::ConfigSchema SignetSeal::schema() const { return schema_at(kSeal); }
-
-void SignetSeal::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_signet_seal(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const Frame f(ctx);
     const double S = num::max(f.num("size"), 40.0);
@@ -662,14 +629,20 @@ void SignetSeal::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 // ---- Registration ----------------------------------------------------------------------------------
 
 namespace {
-constexpr TimeVisualFactory kMembers[] = {
-    make<Tourbillon, TimeVisual>,    make<GuillocheDisc, TimeVisual>, make<PendantDrop, TimeVisual>,
-    make<ChampagneGauge, TimeVisual>, make<MoonComplication, TimeVisual>, make<BraceletLinks, TimeVisual>,
-    make<SunrayDial, TimeVisual>,    make<PerfumeBottle, TimeVisual>, make<VelvetRope, TimeVisual>,
-    make<SignetSeal, TimeVisual>,
+constexpr TimeVisualMember kMembers[] = {
+    {kMeta[kTourbillon], kTourbillonFields, draw_tourbillon},
+    {kMeta[kGuilloche], kGuillocheFields, draw_guilloche_disc},
+    {kMeta[kPendant], kPendantFields, draw_pendant_drop},
+    {kMeta[kChampagne], kChampagneFields, draw_champagne_gauge},
+    {kMeta[kMoon], kMoonFields, draw_moon_complication},
+    {kMeta[kBracelet], kBraceletFields, draw_bracelet_links},
+    {kMeta[kSunray], kSunrayFields, draw_sunray_dial},
+    {kMeta[kPerfume], kPerfumeFields, draw_perfume_bottle},
+    {kMeta[kRope], kRopeFields, draw_velvet_rope},
+    {kMeta[kSeal], kSealFields, draw_signet_seal},
 };
-}
+}  // namespace
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::tvpack_luxe

@@ -6,32 +6,11 @@
 
 #include <span>
 
-#include "component/component.h"
+#include "component/member.h"
 
 namespace component::time_visuals::tvpack_luxe {
 
-#define SORVEL_LUXE_MEMBER(Type)                                                  \
-    class Type final : public TimeVisual {                                        \
-    public:                                                                       \
-        ComponentMeta meta() const override;                                      \
-        ::schema::ConfigSchema schema() const override;                           \
-        void draw(scene::Scene& scene, const DrawCtx& ctx) const override;        \
-    };
-
-SORVEL_LUXE_MEMBER(Tourbillon)
-SORVEL_LUXE_MEMBER(GuillocheDisc)
-SORVEL_LUXE_MEMBER(PendantDrop)
-SORVEL_LUXE_MEMBER(ChampagneGauge)
-SORVEL_LUXE_MEMBER(MoonComplication)
-SORVEL_LUXE_MEMBER(BraceletLinks)
-SORVEL_LUXE_MEMBER(SunrayDial)
-SORVEL_LUXE_MEMBER(PerfumeBottle)
-SORVEL_LUXE_MEMBER(VelvetRope)
-SORVEL_LUXE_MEMBER(SignetSeal)
-
-#undef SORVEL_LUXE_MEMBER
-
 // The registry's entries of this pack, in registry order.
-std::span<const TimeVisualFactory> members();
+std::span<const TimeVisualMember> members();
 
 }  // namespace component::time_visuals::tvpack_luxe

@@ -30,11 +30,7 @@ constexpr double kGap = 2;
 
 }  // namespace
 
-ComponentMeta WaveformScroll::meta() const { return meta_of(kMeta); }
-
-::schema::ConfigSchema WaveformScroll::schema() const { return schema_of(kFields); }
-
-void WaveformScroll::draw(scene::Scene& scene, const DrawCtx& ctx) const {
+void draw_waveform_scroll(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const auto& cfg = ctx.config;
     const double W = ctx.width, H = ctx.height;
@@ -69,9 +65,9 @@ void WaveformScroll::draw(scene::Scene& scene, const DrawCtx& ctx) const {
 }
 
 namespace {
-constexpr TimeVisualFactory kMembers[] = {make<WaveformScroll, TimeVisual>};
+constexpr TimeVisualMember kMembers[] = {{kMeta, kFields, draw_waveform_scroll}};
 }
 
-std::span<const TimeVisualFactory> members() { return kMembers; }
+std::span<const TimeVisualMember> members() { return kMembers; }
 
 }  // namespace component::time_visuals::waveform_scroll

@@ -1,6 +1,7 @@
 // The cosmic pack: its manifest and the edge cases of its draws on the
 // recorded scene.
 #include "component/backgrounds/bgpack_cosmic.h"
+#include "../registered.h"
 
 #include <gtest/gtest.h>
 
@@ -93,14 +94,14 @@ TEST(CosmicPackManifest, MembersMatchTheTables) {
 std::size_t path_fills(const scene::Scene& s) { return count_shapes<scene::Fill, scene::Path>(s); }
 
 TEST(CosmicPackDraw, EdgeCases) {
-    const cosmic::SupernovaBloom supernova;
-    const cosmic::Pulsar pulsar;
-    const cosmic::StarNursery nursery;
-    const cosmic::RingedPlanet planet;
-    const cosmic::Constellation constellation;
-    const cosmic::MeteorShower meteors;
-    const cosmic::CometStreaks comets;
-    const cosmic::WormholeTunnel wormhole;
+    const auto& supernova = component::testing::registered_background("bg-cos-supernova");
+    const auto& pulsar = component::testing::registered_background("bg-cos-pulsar");
+    const auto& nursery = component::testing::registered_background("bg-cos-star-nursery");
+    const auto& planet = component::testing::registered_background("bg-cos-ringed-planet");
+    const auto& constellation = component::testing::registered_background("bg-cos-constellation");
+    const auto& meteors = component::testing::registered_background("bg-cos-meteor-shower");
+    const auto& comets = component::testing::registered_background("bg-cos-comets");
+    const auto& wormhole = component::testing::registered_background("bg-cos-wormhole");
     const auto defaults = [](const component::Background& bg) { return bg.schema().default_config(); };
 
     struct Case {

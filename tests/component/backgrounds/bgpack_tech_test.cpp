@@ -1,6 +1,7 @@
 // The tech pack: its manifest and the edge cases of its draws on the
 // recorded scene.
 #include "component/backgrounds/bgpack_tech.h"
+#include "../registered.h"
 
 #include <gtest/gtest.h>
 
@@ -94,13 +95,13 @@ float alpha_from_end(const scene::Scene& s, std::size_t n) {
 }
 
 TEST(TechPackDraw, EdgeCases) {
-    const tech::TerminalGlow terminal;
-    const tech::ServerRack rack;
-    const tech::KeyboardWave keyboard;
-    const tech::WireframeTunnel tunnel;
-    const tech::NodeGraph graph;
-    const tech::HudHorizon hud;
-    const tech::CompileBar compile;
+    const auto& terminal = component::testing::registered_background("bg-tec-terminal-glow");
+    const auto& rack = component::testing::registered_background("bg-tec-server-rack");
+    const auto& keyboard = component::testing::registered_background("bg-tec-keyboard-wave");
+    const auto& tunnel = component::testing::registered_background("bg-tec-wireframe-tunnel");
+    const auto& graph = component::testing::registered_background("bg-tec-node-graph");
+    const auto& hud = component::testing::registered_background("bg-tec-hud-horizon");
+    const auto& compile = component::testing::registered_background("bg-tec-compile-bar");
     const auto defaults = [](const component::Background& bg) { return bg.schema().default_config(); };
     const Color node = Color::rgb8(0x81, 0x8c, 0xf8);
 
@@ -203,7 +204,7 @@ TEST(TechPackDraw, EdgeCases) {
 
 // The rack layers are bounded to each rack and pixel-aligned within the frame.
 TEST(TechPackDraw, RackLayersHugTheirRacks) {
-    const tech::ServerRack rack;
+    const auto& rack = component::testing::registered_background("bg-tec-server-rack");
     const auto s = draw_background(rack, rack.schema().default_config(), 0);
     const auto layers = all_of<scene::PushLayer>(s);
     ASSERT_EQ(layers.size(), 5u);

@@ -1,6 +1,7 @@
 // The urban pack: its manifest and the edge cases of its draws on the
 // recorded scene.
 #include "component/backgrounds/bgpack_urban.h"
+#include "../registered.h"
 
 #include <gtest/gtest.h>
 
@@ -85,12 +86,12 @@ std::vector<Color> path_fill_colours(const scene::Scene& s) {
 }
 
 TEST(UrbanPackDraw, EdgeCases) {
-    const urban::BrickTag brick;
-    const urban::Skyline skyline;
-    const urban::Subway subway;
-    const urban::Stencil stencil;
-    const urban::Billboard billboard;
-    const urban::Drips drips;
+    const auto& brick = component::testing::registered_background("bg-urb-brick");
+    const auto& skyline = component::testing::registered_background("bg-urb-skyline");
+    const auto& subway = component::testing::registered_background("bg-urb-subway");
+    const auto& stencil = component::testing::registered_background("bg-urb-stencil");
+    const auto& billboard = component::testing::registered_background("bg-urb-billboard");
+    const auto& drips = component::testing::registered_background("bg-urb-drips");
     const auto defaults = [](const component::Background& bg) { return bg.schema().default_config(); };
     const Color ink_a = Color::rgb8(0xfb, 0x71, 0x85), ink_b = Color::rgb8(0x22, 0xd3, 0xee);
     const Color brick_mortar = Color::rgb8(0x1c, 0x13, 0x0e);

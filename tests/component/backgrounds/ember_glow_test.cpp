@@ -1,5 +1,4 @@
 // Ember glow: its descriptor and settings, and the five fills it records.
-#include "component/backgrounds/ember_glow.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../registered.h"
 #include "component/registry.h"
 #include "text/font_ctx.h"
 
 namespace {
 
-using component::backgrounds::ember_glow::EmberGlow;
+using component::testing::registered_background;
 using scene::Color;
 
 TEST(EmberGlowManifest, MetaSchemaAndDefaults) {
-    const EmberGlow bg;
+    const auto& bg = registered_background("ember-glow");
     EXPECT_EQ(bg.meta(), component::ComponentMeta::create(
                              "ember-glow", "Ember Glow",
                              "Deep gradient with a drifting ember that breathes on the beat. Calm and unobtrusive — "
@@ -84,19 +84,19 @@ protected:
                       std::uint32_t h = 1080) {
         const component::DrawCtx ctx{config, fonts, frame / 30.0, 10, 0, w, h, frame, 30, fpb};
         scene::Scene scene;
-        EmberGlow().draw(scene, ctx);
+        registered_background("ember-glow").draw(scene, ctx);
         return scene;
     }
 
     nlohmann::json with(const char* key, nlohmann::json value) const {
-        auto config = EmberGlow().schema().default_config();
+        auto config = registered_background("ember-glow").schema().default_config();
         config[key] = std::move(value);
         return config;
     }
 };
 
 TEST_F(EmberGlowDraw, Frames) {
-    const auto defaults = EmberGlow().schema().default_config();
+    const auto defaults = registered_background("ember-glow").schema().default_config();
     auto missing_vignette = defaults;
     missing_vignette.erase("vignette");
     struct Case {
@@ -144,7 +144,7 @@ TEST_F(EmberGlowDraw, Frames) {
 }
 
 TEST_F(EmberGlowDraw, BreathNeverExceedsItsPeakAndDriftStaysWithinEightPercent) {
-    const auto defaults = EmberGlow().schema().default_config();
+    const auto defaults = registered_background("ember-glow").schema().default_config();
     for (std::uint32_t frame = 0; frame < 3200; frame += 7) {
         const auto scene = draw(defaults, frame);
         ASSERT_EQ(scene.size(), 5u);
@@ -157,7 +157,7 @@ TEST_F(EmberGlowDraw, BreathNeverExceedsItsPeakAndDriftStaysWithinEightPercent) 
 }
 
 TEST_F(EmberGlowDraw, NoCanvasNoCommands) {
-    const auto defaults = EmberGlow().schema().default_config();
+    const auto defaults = registered_background("ember-glow").schema().default_config();
     EXPECT_TRUE(draw(defaults, 0, 15, 0, 0).empty());
     EXPECT_TRUE(draw(defaults, 0, 15, 0, 1080).empty());
     EXPECT_TRUE(draw(defaults, 0, 15, 1920, 0).empty());

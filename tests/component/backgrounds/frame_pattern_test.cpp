@@ -1,6 +1,7 @@
 // The frame pattern's clock, colour mixing and bounds, and the spool and
 // trace helpers, read back from their results and the recorded scene.
 #include "component/backgrounds/frame_pattern.h"
+#include "component/member_records.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +71,17 @@ TEST(BackgroundFramePattern, NumbersAndColours) {
 }
 
 TEST(BackgroundFramePattern, PackSchemaStartsWithSpeedAndIntensity) {
-    constexpr frame::FieldRow rows[] = {frame::slider_row("n", "N", "Style", 3, 1, 9, 1), frame::color_row("c", "C", "#010203")};
+    constexpr auto rows = frame::pack_fields({0.65}, {component::slider_row("n", "N", "Style", 3, 1, 9, 1),
+                                                        component::color_row("c", "C", "#010203")});
     const auto want = schema::SchemaBuilder::create()
                           .slider("speed", "Tempo speed", "Motion", 1, 0.25, 4, 0.25)
                           .slider("intensity", "Intensity", "Motion", 0.65, 0, 1, 0.05)
                           .slider("n", "N", "Style", 3, 1, 9, 1)
                           .color("c", "C", "#010203", "Colors")
                           .build();
-    EXPECT_EQ(frame::pack_schema(0.65, rows), want);
+    EXPECT_EQ(component::schema_of(rows), want);
+    // A member may start at another tempo speed.
+    EXPECT_EQ(frame::motion_rows({0.5, 2})[0].number_default, 2);
 }
 
 TEST(TraceSegmentLengths, Table) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "component/component.h"
+#include "component/registry.h"
 #include "schema/schema.h"
 
 namespace component::testing {
@@ -64,7 +65,8 @@ void expect_manifest(const Members& members, const std::vector<ExpectedBackgroun
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& e = expected[i];
         SCOPED_TRACE(std::string(e.id));
-        const auto bg = members[i]();
+        const auto bg = component::background_by_id(members[i].meta.id);
+        ASSERT_TRUE(bg);
         const auto meta = bg->meta();
         EXPECT_EQ(meta, ComponentMeta::create(e.id, e.name, e.description)
                             .with_category(e.category)

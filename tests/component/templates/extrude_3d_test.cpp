@@ -1,6 +1,5 @@
 // Extrude 3D: descriptor and settings, the side layers under the face, the
 // spring scale, the beat rock and the section label.
-#include "component/templates/extrude_3d.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <tuple>
 
 #include "anim/spring.h"
+#include "../registered.h"
 #include "component/registry.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
@@ -17,7 +17,7 @@
 namespace {
 
 namespace kit = component::templates::kit;
-using component::templates::extrude_3d::Extrude3d;
+using component::testing::registered_template;
 using model::LineKind;
 using scene::Affine;
 using template_test::glyph_runs;
@@ -25,7 +25,7 @@ using template_test::Line;
 using template_test::timed;
 
 TEST(Extrude3dManifest, MetaSchemaAndDefaults) {
-    const Extrude3d t;
+    const auto& t = registered_template("extrude-3d");
     EXPECT_EQ(t.meta(), component::ComponentMeta::create(
                             "extrude-3d", "3D Extrude",
                             "Heavy 3D-extruded letters with a beat-synced rock. Block-party flyer energy.")
@@ -38,7 +38,7 @@ TEST(Extrude3dManifest, MetaSchemaAndDefaults) {
                           .color("faceColor", "Face", "#fde047", "Colors")
                           .color("sideColor", "Side", "#92400e", "Colors")
                           .color("sectionColor", "Section label", "#fcd34d", "Colors")
-                          .select("font", "Font", "anton", kit::font_choices(), "Type")
+                          .select("font", "Font", "anton", template_test::kFontChoices, "Type")
                           .toggle("uppercase", "Uppercase", true, "Type")
                           .slider("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05)
                           .slider("depth", "Depth", "Style", 18, 0, 60, 1)
@@ -54,11 +54,11 @@ TEST(Extrude3dManifest, MetaSchemaAndDefaults) {
 class Extrude3dDraw : public ::testing::Test {
 protected:
     text::FontCtx fonts;
-    const nlohmann::json defaults = Extrude3d().schema().default_config();
+    const nlohmann::json defaults = registered_template("extrude-3d").schema().default_config();
 
     scene::Scene draw(const Line& l) const {
         scene::Scene scene;
-        Extrude3d().draw_line(scene, l.ctx());
+        registered_template("extrude-3d").draw_line(scene, l.ctx());
         return scene;
     }
 

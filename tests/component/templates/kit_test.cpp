@@ -1,6 +1,7 @@
 // The template kit: frame classes, sizes, timing, noise, configuration reads,
 // the base schema, the line block, the section label and the glyph pivot.
 #include "component/templates/kit.h"
+#include "component/member_records.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST(TemplateKit, ConfigurationReadsWithFallbacks) {
 }
 
 TEST(TemplateKit, BaseSchemaHasTheSixFieldsInOrder) {
-    const auto schema = kit::base_schema("anton", true, "#f59e0b").build();
+    const auto schema = component::schema_of(kit::base_rows("anton", true, "#f59e0b"));
     ASSERT_EQ(schema.fields.size(), 6u);
     const auto& f = schema.fields;
     const std::vector<std::string> keys{f[0].key, f[1].key, f[2].key, f[3].key, f[4].key, f[5].key};
@@ -219,9 +220,9 @@ TEST(TemplateKit, BaseSchemaHasTheSixFieldsInOrder) {
         {"teko", "Teko"},       {"montserrat", "Montserrat"}, {"poppins", "Poppins"}, {"pacifico", "Pacifico"}};
     EXPECT_EQ(*f[3].options, fonts);
 
-    // The arguments become the defaults; the builder stays open for more fields.
-    auto more = kit::base_schema("pacifico", false, "#22d3ee").slider("stagger", "Stagger", "Motion", 2, 0, 6, 0.5);
-    const auto extended = std::move(more).build();
+    // The arguments become the defaults; a member's own rows follow.
+    const auto extended = component::schema_of(
+        kit::pack_fields("pacifico", false, "#22d3ee", {component::slider_row("stagger", "Stagger", "Motion", 2, 0, 6, 0.5)}));
     ASSERT_EQ(extended.fields.size(), 7u);
     EXPECT_EQ(extended.fields[6].key, "stagger");
     const auto d = extended.default_config();
@@ -230,14 +231,17 @@ TEST(TemplateKit, BaseSchemaHasTheSixFieldsInOrder) {
     EXPECT_EQ(d["accentColor"], "#22d3ee");
 }
 
-TEST(TemplateKit, TemplateMetaFromARow) {
+TEST(MemberRecords, MetaFromARow) {
     constexpr std::string_view tags[] = {"mood:calm", "energy:low"};
-    const auto meta = kit::template_meta({"k-x", "X", "Desc.", "Kinetic", "#123456", "Hi", tags});
+    const auto meta = component::meta_of({"k-x", "X", "Desc.", "Kinetic", "#123456", tags, "Hi"});
     EXPECT_EQ(meta, component::ComponentMeta::create("k-x", "X", "Desc.")
                         .with_category("Kinetic")
                         .with_accent("#123456")
                         .with_preview_text("Hi")
                         .with_tags({"mood:calm", "energy:low"}));
+    // Empty texts are left out of the record, never written as "".
+    const auto bare = component::meta_of({"b", "B", "D.", "", "", tags});
+    EXPECT_EQ(bare, component::ComponentMeta::create("b", "B", "D.").with_tags({"mood:calm", "energy:low"}));
 }
 
 class TemplateKitDraw : public ::testing::Test {

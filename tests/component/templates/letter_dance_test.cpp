@@ -1,6 +1,5 @@
 // Letter dance: its descriptor and settings, and what it records for section
 // and sung lines.
-#include "component/templates/letter_dance.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <numbers>
 
 #include "anim/spring.h"
+#include "../registered.h"
 #include "component/registry.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
@@ -16,14 +16,14 @@
 namespace {
 
 namespace kit = component::templates::kit;
-using component::templates::letter_dance::LetterDance;
+using component::testing::registered_template;
 using model::LineKind;
 using template_test::glyph_runs;
 using template_test::Line;
 using template_test::timed;
 
 TEST(LetterDanceManifest, MetaSchemaAndDefaults) {
-    const LetterDance t;
+    const auto& t = registered_template("letter-dance");
     EXPECT_EQ(t.meta(), component::ComponentMeta::create(
                             "letter-dance", "Letter Dance",
                             "Per-letter spring entrance with a continuous beat-synced bounce. The original Pellor "
@@ -69,11 +69,11 @@ TEST(LetterDanceManifest, MetaSchemaAndDefaults) {
 class LetterDanceDraw : public ::testing::Test {
 protected:
     text::FontCtx fonts;
-    const nlohmann::json defaults = LetterDance().schema().default_config();
+    const nlohmann::json defaults = registered_template("letter-dance").schema().default_config();
 
     scene::Scene draw(const Line& l) const {
         scene::Scene scene;
-        LetterDance().draw_line(scene, l.ctx());
+        registered_template("letter-dance").draw_line(scene, l.ctx());
         return scene;
     }
 

@@ -11,10 +11,17 @@
 #include <nlohmann/json.hpp>
 
 #include "component/context.h"
+#include "schema/control.h"
 #include "scene/scene.h"
 #include "text/text.h"
 
 namespace template_test {
+
+// The font select's choices, in the editor's order.
+inline constexpr schema::Choice kFontChoices[] = {
+    {"anton", "Anton"},     {"bebas", "Bebas Neue"},       {"oswald", "Oswald"},   {"archivo", "Archivo Black"},
+    {"teko", "Teko"},       {"montserrat", "Montserrat"}, {"poppins", "Poppins"}, {"pacifico", "Pacifico"},
+};
 
 // One line on one frame; `ctx()` borrows the members, so keep the Line alive.
 struct Line {

@@ -1,5 +1,4 @@
 // Neon sign: descriptor and settings, and the halo, tube and flicker it records.
-#include "component/templates/neon_sign.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <numbers>
 
 #include "anim/spring.h"
+#include "../registered.h"
 #include "component/registry.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
@@ -15,14 +15,14 @@
 namespace {
 
 namespace kit = component::templates::kit;
-using component::templates::neon_sign::NeonSign;
+using component::testing::registered_template;
 using model::LineKind;
 using template_test::glyph_runs;
 using template_test::Line;
 using template_test::timed;
 
 TEST(NeonSignManifest, MetaSchemaAndDefaults) {
-    const NeonSign t;
+    const auto& t = registered_template("neon-sign");
     EXPECT_EQ(t.meta(), component::ComponentMeta::create(
                             "neon-sign", "Neon Sign",
                             "Cursive neon-tube text with a colored glow halo and a brief warm-up flicker on entrance.")
@@ -35,7 +35,7 @@ TEST(NeonSignManifest, MetaSchemaAndDefaults) {
                           .color("tubeColor", "Tube", "#ffffff", "Colors")
                           .color("glowColor", "Glow", "#ec4899", "Colors")
                           .color("sectionColor", "Section label", "#fbcfe8", "Colors")
-                          .select("font", "Font", "pacifico", kit::font_choices(), "Type")
+                          .select("font", "Font", "pacifico", template_test::kFontChoices, "Type")
                           .toggle("uppercase", "Uppercase", false, "Type")
                           .slider("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05)
                           .slider("flickerFrames", "Warm-up flicker", "Motion", 20, 0, 80, 2)
@@ -54,11 +54,11 @@ TEST(NeonSignManifest, MetaSchemaAndDefaults) {
 class NeonSignDraw : public ::testing::Test {
 protected:
     text::FontCtx fonts;
-    const nlohmann::json defaults = NeonSign().schema().default_config();
+    const nlohmann::json defaults = registered_template("neon-sign").schema().default_config();
 
     scene::Scene draw(const Line& l) const {
         scene::Scene scene;
-        NeonSign().draw_line(scene, l.ctx());
+        registered_template("neon-sign").draw_line(scene, l.ctx());
         return scene;
     }
 

@@ -10,6 +10,7 @@
 
 #include "anim/spring.h"
 #include "component/registry.h"
+#include "component/member_records.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
 #include "util/numeric.h"
@@ -78,7 +79,7 @@ TEST(ImpactPackManifest, MembersInRegistryOrder) {
     for (std::size_t i = 0; i < 10; ++i) {
         const auto& r = rows[i];
         SCOPED_TRACE(r.id);
-        const auto t = members[i]();
+        const auto t = component::template_by_id(members[i].meta.id);
         const auto meta = t->meta();
         EXPECT_EQ(meta.id, r.id);
         EXPECT_EQ(meta.name, r.name);
@@ -89,7 +90,7 @@ TEST(ImpactPackManifest, MembersInRegistryOrder) {
         EXPECT_FALSE(meta.description.empty());
 
         const auto schema = t->schema();
-        const auto base = kit::base_schema(r.font, true, r.accent).build();
+        const auto base = component::schema_of(kit::base_rows(r.font, true, r.accent));
         ASSERT_EQ(schema.fields.size(), base.fields.size() + r.labels.size());
         for (std::size_t f = 0; f < base.fields.size(); ++f) EXPECT_EQ(schema.fields[f], base.fields[f]);
         auto defaults = base.default_config();
@@ -100,10 +101,10 @@ TEST(ImpactPackManifest, MembersInRegistryOrder) {
             EXPECT_EQ(schema.fields[base.fields.size() + f].control, schema::ControlKind::Slider);
         }
     }
-    EXPECT_EQ(members[Slide]()->schema().fields[6].step, 2);
-    EXPECT_EQ(members[Slide]()->schema().fields[6].min, -1);
-    EXPECT_EQ(members[Explode]()->schema().fields[9].group, "Style");
-    EXPECT_EQ(members[HammerM]()->meta().description,
+    EXPECT_EQ(component::template_by_id(members[Slide].meta.id)->schema().fields[6].step, 2);
+    EXPECT_EQ(component::template_by_id(members[Slide].meta.id)->schema().fields[6].min, -1);
+    EXPECT_EQ(component::template_by_id(members[Explode].meta.id)->schema().fields[9].group, "Style");
+    EXPECT_EQ(component::template_by_id(members[HammerM].meta.id)->meta().description,
               "Each letter drops from above and hammers onto the baseline with staggered timing locked to the beat, "
               "building a percussive reveal.");
 
@@ -121,14 +122,14 @@ protected:
 
     Line line(std::size_t member, std::uint32_t frame, LineKind kind = LineKind::Chorus, const char* text = "HIT") {
         Line l{fonts, timed(text, kind, 120)};
-        l.config = ki::members()[member]()->schema().default_config();
+        l.config = component::template_by_id(ki::members()[member].meta.id)->schema().default_config();
         l.frame_in_line = frame;
         l.line_frames = 120;
         return l;
     }
     scene::Scene draw(std::size_t member, const Line& l) {
         scene::Scene s;
-        ki::members()[member]()->draw_line(s, l.ctx());
+        component::template_by_id(ki::members()[member].meta.id)->draw_line(s, l.ctx());
         return s;
     }
 };

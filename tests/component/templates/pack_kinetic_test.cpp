@@ -11,6 +11,7 @@
 
 #include "anim/spring.h"
 #include "component/registry.h"
+#include "component/member_records.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
 #include "util/numeric.h"
@@ -73,7 +74,7 @@ TEST(KineticPackManifest, MembersInRegistryOrder) {
     for (std::size_t i = 0; i < 10; ++i) {
         const auto& r = rows[i];
         SCOPED_TRACE(r.id);
-        const auto t = members[i]();
+        const auto t = component::template_by_id(members[i].meta.id);
         const auto meta = t->meta();
         EXPECT_EQ(meta.id, r.id);
         EXPECT_EQ(meta.name, r.name);
@@ -84,7 +85,7 @@ TEST(KineticPackManifest, MembersInRegistryOrder) {
         EXPECT_FALSE(meta.description.empty());
 
         const auto schema = t->schema();
-        const auto base = kit::base_schema(r.font, r.uppercase, r.accent).build();
+        const auto base = component::schema_of(kit::base_rows(r.font, r.uppercase, r.accent));
         ASSERT_EQ(schema.fields.size(), base.fields.size() + r.labels.size());
         for (std::size_t f = 0; f < base.fields.size(); ++f) EXPECT_EQ(schema.fields[f], base.fields[f]);
         auto defaults = base.default_config();
@@ -105,10 +106,10 @@ TEST(KineticPackManifest, MembersInRegistryOrder) {
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(all[at + i]->meta().id, rows[i].id);
     EXPECT_EQ(all[at - 1]->meta().id, "extrude-3d");
     // Spot checks of slider bounds and steps.
-    const auto pendulum = members[1]()->schema();
+    const auto pendulum = component::template_by_id(members[1].meta.id)->schema();
     EXPECT_EQ(pendulum.fields[6].max, 45);
     EXPECT_EQ(pendulum.fields[7].step, 0.05);
-    const auto cascade = members[8]()->schema();
+    const auto cascade = component::template_by_id(members[8].meta.id)->schema();
     EXPECT_EQ(cascade.fields[6].min, 50);
     EXPECT_EQ(cascade.fields[7].step, 0.5);
 }
@@ -119,14 +120,14 @@ protected:
 
     Line line(std::size_t member, const char* text, std::uint32_t frame, LineKind kind = LineKind::Verse) {
         Line l{fonts, timed(text, kind, 120)};
-        l.config = kp::members()[member]()->schema().default_config();
+        l.config = component::template_by_id(kp::members()[member].meta.id)->schema().default_config();
         l.frame_in_line = frame;
         l.line_frames = 120;
         return l;
     }
     scene::Scene draw(std::size_t member, const Line& l) {
         scene::Scene s;
-        kp::members()[member]()->draw_line(s, l.ctx());
+        component::template_by_id(kp::members()[member].meta.id)->draw_line(s, l.ctx());
         return s;
     }
     kit::LineBlock block(const Line& l, kit::LineLook look = {}) { return kit::line_block(l.ctx(), look); }

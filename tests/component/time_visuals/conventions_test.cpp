@@ -42,7 +42,7 @@ TEST(TimeVisualConventions, CountsRoundHalfAwayAndAreBounded) {
     EXPECT_EQ(tv::count(30.5, 1), 31u);
     EXPECT_EQ(tv::count(-4, 1), 1u);
     EXPECT_EQ(tv::count(kNaN, 1), 1u);
-    EXPECT_EQ(tv::count(1e12, 1), tv::kMaxCount);
+    EXPECT_EQ(tv::count(1e12, 1), component::kMaxCount);
 }
 
 TEST(TimeVisualConventions, AlphasAreQuantised) {

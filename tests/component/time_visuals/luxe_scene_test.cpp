@@ -6,6 +6,7 @@
 
 #include "component/time_visuals/conventions.h"
 #include "component/time_visuals/tvpack_luxe.h"
+#include "../registered.h"
 #include "tv_scene.h"
 
 namespace tvs = component::time_visuals;
@@ -27,7 +28,7 @@ std::size_t points(const scene::StrokeCmd& s) { return shape<scene::Path>(s).poi
 
 TEST_F(LuxeScene, ArcsAreSegmentedByTheirSweep) {
     // The signet seal's track is a full turn: 64 segments; at 1 % progress the fill arc takes the minimum of 2.
-    const luxe::SignetSeal c;
+    const auto& c = component::testing::registered_time_visual("tvl-signet-seal");
     const auto st = strokes(draw(c, config(c), fonts, {.progress = 0.01}));
     // 36 ticks, the monogram ring, the track, the fill.
     ASSERT_EQ(st.size(), 39u);
@@ -42,22 +43,22 @@ TEST_F(LuxeScene, ArcsAreSegmentedByTheirSweep) {
 }
 
 TEST_F(LuxeScene, ProgressZeroDrawsOnlyTracks) {
-    const luxe::GuillocheDisc disc;
+    const auto& disc = component::testing::registered_time_visual("tvl-guilloche-disc");
     const auto d = strokes(draw(disc, config(disc), fonts, {.progress = 0}));
     EXPECT_EQ(d.size(), 18u + 1);  // engraved arcs and the track
-    const luxe::SignetSeal seal;
+    const auto& seal = component::testing::registered_time_visual("tvl-signet-seal");
     const auto s = draw(seal, config(seal), fonts, {.progress = 0});
     EXPECT_EQ(strokes(s).size(), 36u + 2);
     EXPECT_EQ(fills(s).size(), 2u);  // shadow and wax, no end dot
 
-    const luxe::ChampagneGauge flute;
+    const auto& flute = component::testing::registered_time_visual("tvl-champagne-gauge");
     const auto f = draw(flute, config(flute), fonts, {.progress = 0});
     EXPECT_EQ(layers(f), 0u);  // no wine, no bubbles
     const double Hh = 300, y0 = 1080 - 76.8 - Hh;
     EXPECT_NEAR(glyphs(f)[0].run.transform.f, y0 + 0.52 * Hh - 0.04 * Hh, 1e-9);
     EXPECT_NEAR(glyphs(f)[0].run.transform.e, 76.8 + 0.7 * 96 + 0.5 * 96 + 12, 1e-9);
 
-    const luxe::PerfumeBottle bottle;
+    const auto& bottle = component::testing::registered_time_visual("tvl-perfume-bottle");
     const auto b = draw(bottle, config(bottle), fonts, {.progress = 0});
     ASSERT_EQ(layers(b), 1u);
     // Full: the liquid starts at the shoulder, y0 + 0.34 Hh.
@@ -65,10 +66,10 @@ TEST_F(LuxeScene, ProgressZeroDrawsOnlyTracks) {
 }
 
 TEST_F(LuxeScene, ProgressOneEmptiesTheBottleAndFillsTheBracelet) {
-    const luxe::PerfumeBottle bottle;
+    const auto& bottle = component::testing::registered_time_visual("tvl-perfume-bottle");
     EXPECT_EQ(layers(draw(bottle, config(bottle), fonts, {.progress = 1})), 0u);
 
-    const luxe::BraceletLinks bracelet;
+    const auto& bracelet = component::testing::registered_time_visual("tvl-bracelet-links");
     // Progress 1: links 0..10 filled (fill + outline), link 11 the newest, scaled by the pulse.
     const auto s = draw(bracelet, config(bracelet, {{"showText", false}}), fonts, {.progress = 1, .frame = 0});
     const auto f = fills(s);
@@ -98,7 +99,7 @@ TEST_F(LuxeScene, ProgressOneEmptiesTheBottleAndFillsTheBracelet) {
 }
 
 TEST_F(LuxeScene, PendantHangsByItsHorizontalAnchorOnly) {
-    const luxe::PendantDrop c;
+    const auto& c = component::testing::registered_time_visual("tvl-pendant-drop");
     const auto chain = [&](const Json& over, const Frame& f) {
         return shape<scene::Line>(strokes(draw(c, config(c, over), fonts, f))[0]);
     };
@@ -118,7 +119,7 @@ TEST_F(LuxeScene, PendantHangsByItsHorizontalAnchorOnly) {
 
 TEST_F(LuxeScene, BeatLockedMotionRepeats) {
     // fpb 15: sixteen beats turn the tourbillon's cage once; twenty-five the sunray sheen.
-    const luxe::Tourbillon t;
+    const auto& t = component::testing::registered_time_visual("tvl-tourbillon");
     const auto cage = [&](std::uint32_t frame) {
         return strokes(draw(t, config(t), fonts, {.frame = frame})).back().transform;
     };
@@ -128,7 +129,7 @@ TEST_F(LuxeScene, BeatLockedMotionRepeats) {
     EXPECT_NEAR(half.a, -1, 1e-12);
     EXPECT_EQ(start.e, turned.e);
 
-    const luxe::SunrayDial d;
+    const auto& d = component::testing::registered_time_visual("tvl-sunray-dial");
     const auto rays = [&](std::uint32_t frame) {
         std::vector<float> a;
         for (const auto& s : strokes(draw(d, config(d), fonts, {.frame = frame}))) a.push_back(solid(s.brush).a);
@@ -141,7 +142,7 @@ TEST_F(LuxeScene, BeatLockedMotionRepeats) {
 }
 
 TEST_F(LuxeScene, VelvetRopeTagsAndBead) {
-    const luxe::VelvetRope c;
+    const auto& c = component::testing::registered_time_visual("tvl-velvet-rope");
     const auto s = draw(c, config(c), fonts, {.t = 100, .duration = 90, .progress = 1});
     const auto g = glyphs(s);
     ASSERT_EQ(g.size(), 2u);
@@ -157,7 +158,7 @@ TEST_F(LuxeScene, VelvetRopeTagsAndBead) {
 }
 
 TEST_F(LuxeScene, MoonWindowRisesAboveItsBox) {
-    const luxe::MoonComplication c;
+    const auto& c = component::testing::registered_time_visual("tvl-moon-complication");
     const auto s = draw(c, config(c), fonts, {.progress = 0.5});
     const auto window = shape<scene::Path>(fills(s)[0]);
     ASSERT_EQ(window.points.size(), 41u);
@@ -174,7 +175,7 @@ TEST_F(LuxeScene, MoonWindowRisesAboveItsBox) {
 }
 
 TEST_F(LuxeScene, HiddenTextHidesThePerfumeLabelToo) {
-    const luxe::PerfumeBottle c;
+    const auto& c = component::testing::registered_time_visual("tvl-perfume-bottle");
     const auto shown = draw(c, config(c), fonts, {.progress = 0.5});
     const auto hidden = draw(c, config(c, {{"showText", nullptr}}), fonts, {.progress = 0.5});
     EXPECT_EQ(glyphs(shown).size(), 1u);

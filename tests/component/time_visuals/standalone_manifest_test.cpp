@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "component/info.h"
 #include "component/registry.h"
 #include "tv_scene.h"
 

@@ -5,17 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "component/time_visuals/analog_watch.h"
-#include "component/time_visuals/beat_dots.h"
-#include "component/time_visuals/big_clock.h"
-#include "component/time_visuals/cinematic_bar.h"
+#include "../registered.h"
 #include "component/time_visuals/conventions.h"
-#include "component/time_visuals/flip_clock.h"
 #include "component/time_visuals/minimal_corner.h"
-#include "component/time_visuals/nixie_tubes.h"
-#include "component/time_visuals/seven_seg.h"
-#include "component/time_visuals/spectrum_bars.h"
-#include "component/time_visuals/waveform_scroll.h"
 #include "tv_scene.h"
 
 namespace tvs = component::time_visuals;
@@ -33,7 +25,7 @@ protected:
 };
 
 TEST_F(TimeVisualScene, BigClockCentresItsLineAndDropsTheShadowStraightDown) {
-    const tvs::big_clock::BigClock c;
+    const auto& c = component::testing::registered_time_visual("big-clock");
     const auto s = draw(c, config(c, {{"shadowAlpha", 0.45}}), fonts, {.t = 61.25});
     const auto g = glyphs(s);
     ASSERT_EQ(g.size(), 2u);
@@ -57,7 +49,7 @@ TEST_F(TimeVisualScene, BigClockCentresItsLineAndDropsTheShadowStraightDown) {
 }
 
 TEST_F(TimeVisualScene, MinimalCornerReservesItsBarInTheBox) {
-    const tvs::minimal_corner::MinimalCorner c;
+    const auto& c = component::testing::registered_time_visual("minimal-corner");
     EXPECT_EQ(tvs::minimal_corner::fmt(65.2, true), "1:05.20");
     EXPECT_EQ(tvs::minimal_corner::fmt(65.2, false), "1:05");
     EXPECT_EQ(tvs::minimal_corner::fmt(-1, false), "0:00");
@@ -97,7 +89,7 @@ TEST_F(TimeVisualScene, MinimalCornerReservesItsBarInTheBox) {
 }
 
 TEST_F(TimeVisualScene, CinematicBarSitsFlushOnItsEdge) {
-    const tvs::cinematic_bar::CinematicBar c;
+    const auto& c = component::testing::registered_time_visual("cinematic-bar");
     const auto s = draw(c, config(c), fonts, {.t = 30, .duration = 4503, .progress = 0.5});
     const auto f = fills(s);
     ASSERT_EQ(f.size(), 4u);
@@ -133,7 +125,7 @@ TEST_F(TimeVisualScene, CinematicBarSitsFlushOnItsEdge) {
 }
 
 TEST_F(TimeVisualScene, BeatDotsFillStepsAndTheActiveDot) {
-    const tvs::beat_dots::BeatDots c;
+    const auto& c = component::testing::registered_time_visual("beat-dots");
     struct Case {
         double progress;
         std::uint32_t frame;
@@ -204,7 +196,7 @@ TEST_F(TimeVisualScene, BeatDotsFillStepsAndTheActiveDot) {
 }
 
 TEST_F(TimeVisualScene, SpectrumBarsFollowTheBeatClock) {
-    const tvs::spectrum_bars::SpectrumBars c;
+    const auto& c = component::testing::registered_time_visual("spectrum-bars");
     const auto s = draw(c, config(c), fonts, {});
     const auto f = fills(s);
     ASSERT_EQ(f.size(), 28u);
@@ -243,7 +235,7 @@ TEST_F(TimeVisualScene, SpectrumBarsFollowTheBeatClock) {
 }
 
 TEST_F(TimeVisualScene, WaveformScrollSplitsPlayedBars) {
-    const tvs::waveform_scroll::WaveformScroll c;
+    const auto& c = component::testing::registered_time_visual("waveform-scroll");
     const auto s = draw(c, config(c), fonts, {.t = 1, .progress = 0.5});
     const auto f = fills(s);
     ASSERT_EQ(f.size(), 121u);
@@ -283,7 +275,7 @@ TEST_F(TimeVisualScene, WaveformScrollSplitsPlayedBars) {
 }
 
 TEST_F(TimeVisualScene, FlipClockCardsAndSeam) {
-    const tvs::flip_clock::FlipClock c;
+    const auto& c = component::testing::registered_time_visual("flip-clock");
     struct Case {
         double t;
         const char* position;
@@ -324,7 +316,7 @@ TEST_F(TimeVisualScene, FlipClockCardsAndSeam) {
 }
 
 TEST_F(TimeVisualScene, NixieTubesGlowAndHalo) {
-    const tvs::nixie_tubes::NixieTubes c;
+    const auto& c = component::testing::registered_time_visual("nixie-tubes");
     const auto s = draw(c, config(c, {{"position", "bottom-left"}}), fonts, {});
     const auto f = fills(s);
     // Four tubes of two fills each, two colon dots of two fills each.
@@ -362,7 +354,7 @@ TEST_F(TimeVisualScene, NixieTubesGlowAndHalo) {
 }
 
 TEST_F(TimeVisualScene, SevenSegmentPlateAndSegments) {
-    const tvs::seven_seg::SevenSeg c;
+    const auto& c = component::testing::registered_time_visual("seven-seg");
     const auto s = draw(c, config(c), fonts, {.t = 59.99});
     const auto f = fills(s);
     ASSERT_EQ(f.size(), 1u + 4 * 7 + 2);
@@ -405,7 +397,7 @@ TEST_F(TimeVisualScene, SevenSegmentPlateAndSegments) {
 }
 
 TEST_F(TimeVisualScene, AnalogWatchHandsFollowTheSong) {
-    const tvs::analog_watch::AnalogWatch c;
+    const auto& c = component::testing::registered_time_visual("analog-watch");
     const auto cfg = config(c, {{"position", "top-left"}});
     const double R = 130, cx = 206.8, cy = 206.8;
     // Hands in drawing order after the 60 ticks: beat, hour, minute, second.
