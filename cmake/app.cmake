@@ -55,3 +55,14 @@ add_dependencies(sorvel_embed_page sorvel_page_br)
 
 target_link_libraries(sorvel PRIVATE sorvel_app_host)
 target_link_libraries(sorvel_tests PRIVATE sorvel_app)
+
+# The same program with the test hook that runs a script inside the page
+# (SORVEL_TEST_SCRIPT), for the window tests only: the shipped program has no
+# such door.
+add_library(sorvel_app_host_testing STATIC ${APP_HOST_SOURCES})
+target_compile_definitions(sorvel_app_host_testing PRIVATE SORVEL_TEST_HOOKS=1)
+target_link_libraries(sorvel_app_host_testing PUBLIC sorvel_app PkgConfig::APP_GTK)
+add_executable(sorvel_testing src/main/main.cpp)
+target_link_libraries(sorvel_testing PRIVATE sorvel_core sorvel_app_host_testing)
+target_compile_definitions(sorvel_tests PRIVATE SORVEL_TESTING_BINARY="$<TARGET_FILE:sorvel_testing>")
+add_dependencies(sorvel_tests sorvel_testing)

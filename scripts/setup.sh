@@ -8,9 +8,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev ffmpeg
   libsqlite3-dev nlohmann-json3-dev libexpected-dev
-  libcairo2-dev libfreetype-dev libharfbuzz-dev libicu-dev
+  libcairo2-dev libfreetype-dev libharfbuzz-dev libicu-dev libfontconfig-dev
+  # Lyrics in scripts the embedded fonts lack, and the editor's symbols (✨ ⏸)
+  fonts-noto-core fonts-noto-cjk fonts-symbola
   libcurl4-openssl-dev libpng-dev woff2
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev xvfb xauth
+  xdotool  # the editor's end-to-end test clicks through the virtual display
   chromium  # the editor page's browser tests
   clang libclang-rt-14-dev
 )

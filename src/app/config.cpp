@@ -19,7 +19,7 @@ constexpr std::string_view kJson = R"({
   },
   "bundle": {
     "category": "Video",
-    "shortDescription": "Turn audio + lyrics into animated lyric videos, rendered on the GPU.",
+    "shortDescription": "Turn audio + lyrics into animated lyric videos.",
     "resources": {"../align-service": "align-service"},
     "macOS": {"minimumSystemVersion": "11.0"}
   }

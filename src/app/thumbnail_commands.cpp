@@ -8,6 +8,7 @@
 #include "app/handlers.h"
 #include "app/json_text.h"
 #include "thumbnail/png.h"
+#include "thumbnail/shrink.h"
 #include "thumbnail/thumbnail.h"
 #include "util/numeric.h"
 
@@ -77,15 +78,17 @@ Reply render_thumbnail(Ctx& ctx, const Args& args) {
 }
 
 Reply thumbnail_preview(Ctx& ctx, const Args& args) {
-    auto project = APP_ARG(args.project("project"));
+    const auto project = APP_ARG(args.project("project"));
     const auto frame = APP_ARG(args.u32("frame"));
     const auto width = APP_ARG(args.u32("width"));
     const auto height = APP_ARG(args.u32("height"));
     return ctx.blocking.run_and_wait(
         [&]() -> Reply {
-            project.width = num::clamp<std::uint32_t>(width, 64, 1920);
-            project.height = num::clamp<std::uint32_t>(height, 64, 1920);
-            return data_url(APP_ARG(render_title_frame_rgba(ctx.state, project, frame)));
+            // Laid out at the canvas size, as the exported picture is (text
+            // sizes are in frame pixels), then scaled down to the box.
+            auto image = APP_ARG(render_title_frame_rgba(ctx.state, project, frame));
+            return data_url(thumbnail::shrink_to_fit(std::move(image), num::clamp<std::uint32_t>(width, 64, 1920),
+                                          num::clamp<std::uint32_t>(height, 64, 1920)));
         },
         "thumbnail preview task failed");
 }

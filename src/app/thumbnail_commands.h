@@ -9,14 +9,11 @@
 
 #include "app/app_state.h"
 #include "model/project.h"
+#include "thumbnail/shrink.h"
 
 namespace app {
 
-struct Rgba {
-    std::vector<std::uint8_t> pixels;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
+using Rgba = thumbnail::RgbaImage;
 
 // The project's title card at `frame` (cut to the song's last frame), drawn at
 // the project's canvas size with its backdrop.

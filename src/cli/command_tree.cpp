@@ -191,7 +191,7 @@ CommandSpec build_tree() {
         {}};
 
     return CommandSpec{program_name,
-                       "Sorvel — turn audio + lyrics into animated lyric videos, rendered on the GPU",
+                       "Sorvel — turn audio + lyrics into animated lyric videos",
                        {},
                        {std::move(project), std::move(lyrics), std::move(components), std::move(set),
                         std::move(backdrop), std::move(align), std::move(render_frame), std::move(thumbnail),

@@ -4,10 +4,17 @@
 #include <string>
 #include <vector>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include "app/run.h"
 #include "cli/run.h"
 
 int main(int argc, char** argv) {
+    // FFmpeg's own chatter (the encoder's frame-type and QP statistics, stream
+    // notes) is not for users: only its warnings and errors get through.
+    av_log_set_level(AV_LOG_WARNING);
     if (argc > 1 && std::string(argv[1]) == "cli") {
         // A closed pipe ends the command quietly, as for any filter program.
         std::signal(SIGPIPE, SIG_DFL);

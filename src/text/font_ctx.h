@@ -16,7 +16,8 @@ class FontCtx {
 public:
     // Registers the eight embedded fonts in their fixed order. Cannot fail: a
     // font that cannot be read keeps its table family name and is left out of
-    // shaping.
+    // shaping. Characters none of them has are set in a system font that has
+    // them, found through fontconfig on first use.
     FontCtx();
     ~FontCtx();
     FontCtx(FontCtx&&) noexcept;

@@ -4,6 +4,7 @@
 
 #include "text/font_registry_p.h"
 #include "text/font_table.h"
+#include "text/system_fonts_p.h"
 #include "util/embedded.h"
 #include "util/numeric.h"
 
@@ -20,13 +21,15 @@ const util::EmbeddedFile* embedded_font(std::string_view file) {
     return nullptr;
 }
 
-// Reads one file into `out`; leaves `out.hb` null when HarfBuzz finds no glyphs.
-void load(const util::EmbeddedFile& file, RegisteredFont& out) {
-    out.font = scene::Font::from_memory(file.data, file.size, 0);
-    // Read-only blob over the embedded bytes: HarfBuzz does not copy them.
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(file.data), num::sat_int<unsigned int>(file.size),
+// Reads face `index` of the font bytes into `out`; leaves `out.hb` null when
+// HarfBuzz finds no glyphs.
+void load(const std::uint8_t* data, std::size_t size, unsigned int index, RegisteredFont& out) {
+    out.font = scene::Font::from_memory(data, size, index);
+    // Read-only blob over bytes that live for the whole process: HarfBuzz does
+    // not copy them.
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(data), num::sat_int<unsigned int>(size),
                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* face = hb_face_create(blob, 0);
+    hb_face_t* face = hb_face_create(blob, index);
     hb_blob_destroy(blob);
     if (hb_face_get_glyph_count(face) == 0) {
         hb_face_destroy(face);
@@ -66,7 +69,7 @@ FontRegistry::FontRegistry() {
     fonts_.reserve(kFontTable.size());
     for (const auto& row : kFontTable) {
         RegisteredFont& entry = fonts_.emplace_back();
-        if (const auto* file = embedded_font(row.file)) load(*file, entry);
+        if (const auto* file = embedded_font(row.file)) load(file->data, file->size, 0, entry);
         if (entry.family.empty()) entry.family = row.family;
         if (fonts_.size() == 1) default_family_ = entry.family;
         families_.emplace(row.key, entry.family);
@@ -76,6 +79,21 @@ FontRegistry::FontRegistry() {
 FontRegistry::~FontRegistry() {
     for (auto& f : fonts_)
         if (f.hb) hb_font_destroy(f.hb);
+}
+
+int FontRegistry::system_fallback(std::uint32_t codepoint) {
+    const SystemFace* face = system_face_for(codepoint);
+    if (!face) return -1;
+    if (auto it = system_fonts_.find(face); it != system_fonts_.end()) return it->second;
+    RegisteredFont loaded;
+    load(face->data, face->size, face->index, loaded);
+    int index = -1;
+    if (loaded.usable()) {
+        index = static_cast<int>(fonts_.size());
+        fonts_.push_back(std::move(loaded));
+    }
+    system_fonts_.emplace(face, index);
+    return index;
 }
 
 int FontRegistry::find_family(std::string_view family) const {

@@ -1,4 +1,5 @@
-// The eight embedded fonts as HarfBuzz fonts, instanced once at construction.
+// The eight embedded fonts as HarfBuzz fonts, instanced once at construction,
+// followed by the system fonts taken on for characters none of them has.
 #pragma once
 
 #include <hb.h>
@@ -35,6 +36,9 @@ public:
     FontRegistry& operator=(const FontRegistry&) = delete;
 
     const std::vector<RegisteredFont>& fonts() const { return fonts_; }
+    // A system font that has `codepoint`, registered on first use, or -1 when
+    // the system has none.
+    int system_fallback(std::uint32_t codepoint);
     const std::string& default_family() const { return default_family_; }
     const std::map<std::string, std::string, std::less<>>& families() const { return families_; }
 
@@ -48,6 +52,7 @@ private:
     std::vector<RegisteredFont> fonts_;
     std::string default_family_;
     std::map<std::string, std::string, std::less<>> families_;
+    std::map<const void*, int> system_fonts_;  // system face -> index in fonts_
 };
 
 // The family a font file names: the typographic family, else the legacy

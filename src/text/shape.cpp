@@ -17,18 +17,32 @@ bool attaches_to_previous(UChar32 c) {
 }
 
 // Fallback order: the requested family, then every registered font in
-// order; a character none covers stays in the requested font (.notdef).
-// White space stays in the font before it when that font has it, so that the
-// words of a fallback font keep their own spacing and one run.
-int choose_font(const FontRegistry& registry, int primary, UChar32 c, int previous) {
+// order, then a system font that has the character; a character none covers
+// stays in the requested font (.notdef). White space stays in the font before
+// it when that font has it, and so does a letter after one of its script set
+// in a fallback font, so that the words of a fallback font keep their own
+// spacing and one run.
+// A word of a fallback font stays in it even where the requested font has a
+// stray letter of the same script (Montserrat's π inside a Greek word).
+bool same_script(UChar32 a, UChar32 b) {
+    UErrorCode err = U_ZERO_ERROR;
+    const UScriptCode sa = uscript_getScript(a, &err), sb = uscript_getScript(b, &err);
+    return U_SUCCESS(err) && sa == sb && sa != USCRIPT_COMMON && sa != USCRIPT_INHERITED;
+}
+
+int choose_font(FontRegistry& registry, int primary, UChar32 c, int previous, UChar32 previous_char) {
     if (previous >= 0 && attaches_to_previous(c)) return previous;
     const auto& fonts = registry.fonts();
     if (previous >= 0 && u_isUWhiteSpace(c) && fonts[previous].covers(static_cast<std::uint32_t>(c))) return previous;
+    if (previous >= 0 && previous != primary && same_script(c, previous_char) &&
+        fonts[previous].covers(static_cast<std::uint32_t>(c)))
+        return previous;
     if (fonts[primary].covers(static_cast<std::uint32_t>(c))) return primary;
     if (u_isUWhiteSpace(c) || u_iscntrl(c)) return primary;
     for (std::size_t i = 0; i < fonts.size(); ++i)
         if (fonts[i].covers(static_cast<std::uint32_t>(c))) return static_cast<int>(i);
-    return primary;
+    const int system = registry.system_fallback(static_cast<std::uint32_t>(c));
+    return system >= 0 ? system : primary;
 }
 
 hb_script_t to_hb_script(UScriptCode code) {
@@ -107,7 +121,7 @@ bool is_hard_break_char(char16_t c) {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
-void shape_text(const FontRegistry& registry, int primary, std::u16string_view text, const UBiDiLevel* levels,
+void shape_text(FontRegistry& registry, int primary, std::u16string_view text, const UBiDiLevel* levels,
                 float size, float letter_spacing, hb_buffer_t* buffer, Shaped& out) {
     out.items.clear();
     out.glyphs.clear();
@@ -116,11 +130,13 @@ void shape_text(const FontRegistry& registry, int primary, std::u16string_view t
 
     const auto length = static_cast<std::int32_t>(text.size());
     int previous_font = -1;
+    UChar32 previous_char = 0;
     for (std::int32_t i = 0; i < length;) {
         const std::int32_t start = i;
         UChar32 c;
         U16_NEXT(text.data(), i, length, c);
-        previous_font = choose_font(registry, primary, c, previous_font);
+        previous_font = choose_font(registry, primary, c, previous_font, previous_char);
+        previous_char = c;
         out.codepoints.push_back({start, previous_font, levels[start], HB_SCRIPT_INVALID});
     }
     resolve_scripts(text, out.codepoints);

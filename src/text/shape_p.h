@@ -50,8 +50,8 @@ bool is_hard_break_char(char16_t c);
 
 // Shapes `text` (with its bidi `levels`, one per UTF-16 unit) in the font
 // `primary`, falling back to the other registered fonts, in registry order,
-// for characters it lacks.
-void shape_text(const FontRegistry& registry, int primary, std::u16string_view text, const UBiDiLevel* levels,
+// and then to the system's fonts for characters it lacks.
+void shape_text(FontRegistry& registry, int primary, std::u16string_view text, const UBiDiLevel* levels,
                 float size, float letter_spacing, hb_buffer_t* buffer, Shaped& out);
 
 }  // namespace text::detail

@@ -14,6 +14,7 @@
     }
   };
   const $ = (id) => document.getElementById(id);
+  const state_playing = () => $("btn-play").textContent !== "▶";
 
   // Watch the page's bridge calls (and answer the save dialog).
   const answered = [];
@@ -48,6 +49,27 @@
   log("projects " + [...document.querySelectorAll("#open-list .open-title")].map((el) => el.textContent).join("|"));
   $("open-cancel").click();
 
+  // A real click (from the test, through the display) inside the preview's
+  // rectangle must reach the lyrics dialog's text box drawn over it.
+  // (The preview may have attached before this script was watching.)
+  await until("the preview", () => answered.includes("preview_attach"), 10000).catch(() => {});
+  $("btn-lyrics").click();
+  await sleep(300);
+  const box = $("lyrics-text").getBoundingClientRect();
+  const pane = $("preview-hole").getBoundingClientRect();
+  const inside = {
+    left: Math.max(box.left, pane.left), right: Math.min(box.right, pane.right),
+    top: Math.max(box.top, pane.top), bottom: Math.min(box.bottom, pane.bottom),
+  };
+  if (inside.left >= inside.right || inside.top >= inside.bottom) throw new Error("the text box does not cover the preview");
+  let clicked = false;
+  $("lyrics-text").addEventListener("mousedown", () => (clicked = true), { once: true });
+  log("click " + Math.round((inside.left + inside.right) / 2) + " " + Math.round((inside.top + inside.bottom) / 2));
+  await until("the click", () => clicked, 20000).catch(() => {});
+  log(clicked ? "clicked through the preview" : "click lost in the preview");
+  $("lyrics-cancel").click();
+  document.activeElement?.blur(); // as a real press of Cancel would take the focus from the text box
+
   // Time the lines by hand: the playhead to an even share of the song, then T.
   // (The song's bytes may have come before this script was watching.)
   await until("the song", () => answered.includes("read_asset_bytes"), 5000).catch(() => {});
@@ -77,5 +99,37 @@
   $("btn-export").click();
   await until("the export to finish", () => /^(Done|Export failed|Export error)/.test($("export-label").textContent), 240000);
   log("export " + $("export-label").textContent);
+
+  // Save As, then play: the playhead moves.
+  seek(0);
+  window.prompt = () => "E2E Copy";
+  $("btn-project-menu").click();
+  document.querySelector('#project-dropdown [data-action="save-as"]').click();
+  await until("the copy", () => $("title").value === "E2E Copy");
+  const from = $("time-label").textContent;
+  $("btn-play").click();
+  const seen = [];
+  for (let i = 0; i < 6; i++) {
+    await sleep(250);
+    seen.push($("time-label").textContent + ($("btn-play").textContent === "▶" ? " stopped" : ""));
+  }
+  log("playing " + seen.join(", "));
+  log("played from " + from + " to " + $("time-label").textContent);
+  if (state_playing()) $("btn-play").click();
+
+  // Auto-time without an alignment service fails, and says so.
+  $("btn-autotime").click();
+  await until("auto-time to end", () => !$("btn-autotime").disabled, 120000);
+  const spinning = !$("align-spinner").classList.contains("hidden");
+  log("autotime " + $("align-label").textContent + " | " + $("align-note").textContent +
+      " | spinner " + (spinning ? "on" : "off") + " | dismiss " + ($("align-dismiss").classList.contains("hidden") ? "absent" : "shown"));
+  $("align-dismiss").click();
+  log("autotime panel " + ($("align-panel").classList.contains("hidden") ? "dismissed" : "still shown"));
+
+  // An edit, then the window closes at once: the edit is kept.
+  const title = $("title");
+  title.value = "E2E Closed at once";
+  title.dispatchEvent(new Event("input", { bubbles: true }));
   log("finished");
+  log("closing");
 })().catch((e) => console.log("E2E error " + e));

@@ -1,8 +1,10 @@
 // The whole editor end to end: a library made by the command line, the real
 // program under a virtual display, and editor_e2e_script.js working the page
-// (boot on the latest project, the project list, timing lines by hand, the
-// preview, an export through the Export button). The video must come out
-// with its song. SORVEL_E2E_SHOT names a PNG to keep a screenshot of the
+// (boot on the latest project, the project list, a click through the preview's
+// rectangle, timing lines by hand, the preview, an export through the Export
+// button, Save As then play, a failed auto-time, an edit right before the
+// window closes). The video must come out with its song, and the edit must be
+// there when the editor opens again. SORVEL_E2E_SHOT names a PNG to keep a screenshot of the
 // editor in (taken with ImageMagick's `import` inside the display).
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     if (!have("ffmpeg") || !have("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
     test_support::TempDir dir;
     const auto out_mp4 = dir / "editor.mp4";
-    const std::string sorvel = quoted(SORVEL_BINARY);
+    const std::string sorvel = quoted(SORVEL_TESTING_BINARY);
     const std::string env = "unset BRUMEL_STORE_DIR; export XDG_DATA_HOME=" + quoted(dir / "data") + "; ";
 
     // The library: an older project, then the one the editor opens, with a song and lyrics.
@@ -49,20 +51,41 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     script.replace(script.find("__OUT__"), 7, out_mp4.string());
     fakes::write_file(dir / "e2e.js", script);
 
-    // The window runs until the script has finished (or four minutes pass);
-    // the screenshot is taken while the script pauses before the export.
+    // The second run opens the library again and reports what the editor shows.
+    fakes::write_file(dir / "reopen.js",
+                      "(async () => { const $ = (id) => document.getElementById(id);"
+                      " for (let i = 0; i < 600 && !($('title') && $('title').value); i++)"
+                      "   await new Promise((r) => setTimeout(r, 100));"
+                      " console.log('E2E reopened ' + $('title').value); })();\n");
+
+    // The window runs until the script has finished (or four minutes pass).
+    // The test clicks where the script asks, through the display; the
+    // screenshot is taken while the script pauses before the export; at the
+    // end the window is closed as a window manager would, right after an
+    // edit, and the program must end by itself.
     const char* shot = std::getenv("SORVEL_E2E_SHOT");
     const auto log = dir / "out.txt";
-    const auto wait_for = [&](const std::string& pattern, int tenths) {
-        return "for i in $(seq " + std::to_string(tenths) + "); do grep -q '" + pattern + "' " + quoted(log) +
+    const auto log2 = dir / "out2.txt";
+    const auto wait_for = [&](const std::filesystem::path& file, const std::string& pattern, int tenths) {
+        return "for i in $(seq " + std::to_string(tenths) + "); do grep -q '" + pattern + "' " + quoted(file) +
                " && break; sleep 0.1; done; ";
     };
+    const std::string window = "wid=$(xdotool search --name '^Sorvel$' | head -n 1); ";
     const std::string inner =
         env + "SORVEL_TEST_SCRIPT=" + quoted(dir / "e2e.js") + " " + sorvel + " > " + quoted(log) +
-        " 2>&1 & pid=$!; " + wait_for("E2E ready\\|E2E error", 1200) +
+        " 2>&1 & pid=$!; " + wait_for(log, "E2E click \\|E2E error", 1200) + window +
+        "set -- $(sed -n 's/.*E2E click \\([0-9]*\\) \\([0-9]*\\)$/\\1 \\2/p' " + quoted(log) + "); " +
+        "[ -n \"$2\" ] && xdotool mousemove --window \"$wid\" \"$1\" \"$2\" click 1; " +
+        wait_for(log, "E2E ready\\|E2E error", 1200) +
         (shot ? "sleep 2; import -window root '" + std::string(shot) + "' || true; " : std::string()) +
-        wait_for("E2E finished\\|E2E error", 2400) +
-        (shot ? "import -window root '" + std::string(shot) + ".done.png' || true; " : std::string()) +
+        wait_for(log, "E2E closing\\|E2E error", 2400) +
+        "python3 " + quoted(std::filesystem::path(SORVEL_SOURCE_DIR) / "tests/app/close_window.py") +
+        " \"$wid\"; " +
+        "for i in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; " +
+        "if kill -0 $pid 2>/dev/null; then echo 'E2E still open' >> " + quoted(log) + "; kill $pid; fi; wait $pid; " +
+        env + "SORVEL_TEST_SCRIPT=" + quoted(dir / "reopen.js") + " " + sorvel + " > " + quoted(log2) +
+        " 2>&1 & pid=$!; " + wait_for(log2, "E2E reopened", 1200) +
+        (shot ? "import -window root '" + std::string(shot) + ".reopened.png' || true; " : std::string()) +
         "kill $pid; wait $pid";
     fakes::write_file(dir / "run.sh", inner + "\n");
     const int rc = std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh " + quoted(dir / "run.sh") + " > " +
@@ -80,6 +103,27 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     EXPECT_TRUE(saw("preview rendered ")) << out;
     EXPECT_TRUE(saw("export Done (") && out.find("→ " + out_mp4.string()) != std::string::npos) << out;
     EXPECT_TRUE(saw("finished")) << out;
+
+    // A real click inside the preview's rectangle reaches the dialog over it.
+    EXPECT_TRUE(saw("clicked through the preview")) << out;
+    // Playback after Save As moves the playhead.
+    const auto played = out.find("E2E played from 0:00.00 to ");
+    ASSERT_NE(played, std::string::npos) << out;
+    const auto to = played + std::string("E2E played from 0:00.00 to ").size();
+    const std::string reached = out.substr(to, out.find('\n', to) - to);
+    // 1.5 s of play on a 2 s song: well past the start (the fault stopped it at 0:00.20 or before).
+    EXPECT_EQ(reached.size(), 7u) << reached;
+    EXPECT_GE(reached, "0:00.50") << out;
+    // A failed auto-time says so, stops its spinner and can be dismissed.
+    EXPECT_TRUE(saw("autotime Auto-time failed | Auto-timing needs the external alignment service, which is not "
+                    "available here. You can time the lines by hand: play the song and press T as each line starts. "
+                    "| spinner off | dismiss shown\n"))
+        << out;
+    EXPECT_TRUE(saw("autotime panel dismissed")) << out;
+    // Closed right after an edit, the window waited for the save and went by itself.
+    EXPECT_FALSE(saw("still open")) << out;
+    const std::string reopened = fakes::read_file(log2);
+    EXPECT_NE(reopened.find("E2E reopened E2E Closed at once\n"), std::string::npos) << reopened;
 
     // The video holds a picture and the song.
     ASSERT_TRUE(std::filesystem::exists(out_mp4)) << out;

@@ -17,6 +17,15 @@ bool have(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+TEST(WindowSmoke, TheShippedProgramRunsNoTestScript) {
+    // The hook that runs a script named by SORVEL_TEST_SCRIPT in the page is
+    // built only into the tests' copy of the program.
+    const std::string shipped = fakes::read_file(SORVEL_BINARY);
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(shipped.find("SORVEL_TEST_SCRIPT"), std::string::npos);
+    EXPECT_NE(fakes::read_file(SORVEL_TESTING_BINARY).find("SORVEL_TEST_SCRIPT"), std::string::npos);
+}
+
 TEST(WindowSmoke, PageBridgePreviewAndEvents) {
     if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     fakes::TempDir dir;
@@ -28,7 +37,7 @@ TEST(WindowSmoke, PageBridgePreviewAndEvents) {
     // is taken from inside the display while the preview shows.
     const std::string inner =
         "XDG_DATA_HOME='" + (dir / "data").string() + "' SORVEL_TEST_SCRIPT='" + (dir / "smoke.js").string() +
-        "' env --default-signal=PIPE '" + std::string(SORVEL_BINARY) + "' > '" + (dir / "out.txt").string() +
+        "' env --default-signal=PIPE '" + std::string(SORVEL_TESTING_BINARY) + "' > '" + (dir / "out.txt").string() +
         "' 2>&1 & pid=$!; " +
         "for i in $(seq 600); do grep -q 'SMOKE event render_done\\|SMOKE event render_error\\|SMOKE error' '" +
         (dir / "out.txt").string() + "' && break; sleep 0.1; done; " +

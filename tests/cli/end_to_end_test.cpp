@@ -58,7 +58,7 @@ TEST_F(EndToEnd, OnlyTheExactWordCliAsFirstArgumentRunsTheCommandLine) {
     auto bare = cli({});
     EXPECT_EQ(bare.code, 2);
     EXPECT_EQ(bare.out, "");
-    EXPECT_EQ(bare.err.rfind("Sorvel — turn audio + lyrics into animated lyric videos, rendered on the GPU\n\n"
+    EXPECT_EQ(bare.err.rfind("Sorvel — turn audio + lyrics into animated lyric videos\n\n"
                              "Usage: sorvel <COMMAND>\n",
                              0),
               0u)
@@ -145,6 +145,10 @@ TEST_F(EndToEnd, ExportWritesTheSongWithOneProgressLinePerPercent) {
         << lines.back();
     EXPECT_NE(lines.back().find(" (audio muxed)"), std::string::npos);
     EXPECT_TRUE(std::filesystem::file_size(out) > 0);
+    // FFmpeg keeps its statistics to itself: the encoder's frame-type and QP
+    // tables are info-level lines.
+    EXPECT_EQ(o.err.find("x264 ["), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("frame I:"), std::string::npos) << o.err;
 
     auto missing = cli({"export", "--project", id, "--out", out.string(), "--start-line", "nope"});
     EXPECT_EQ(missing.code, 1);

@@ -13,7 +13,7 @@ namespace {
 using cli_test::run_cli;
 
 const std::string top_help =
-    "Sorvel — turn audio + lyrics into animated lyric videos, rendered on the GPU\n"
+    "Sorvel — turn audio + lyrics into animated lyric videos\n"
     "\n"
     "Usage: sorvel <COMMAND>\n"
     "\n"

@@ -8,6 +8,8 @@
 #include "render/frame_renderer.h"
 #include "text/draw.h"
 #include "text/font_ctx.h"
+#include "util/numeric.h"
+#include "thumbnail/shrink.h"
 #include "thumbnail/thumbnail.h"
 
 namespace contact_sheet {
@@ -15,7 +17,7 @@ namespace {
 
 constexpr std::uint32_t kLabelWidth = 240;
 constexpr std::uint32_t kGap = 6;
-// Cairo cannot make images beyond this side.
+// Cairo and PNG readers go no further than this side.
 constexpr std::uint32_t kMaxSide = 32767;
 
 struct Row {
@@ -23,11 +25,12 @@ struct Row {
     std::string id;
 };
 
-std::vector<Row> rows_for(const std::string& kind) {
+std::vector<Row> rows_for(const std::string& kind, const std::string& prefix) {
     std::vector<Row> rows;
     const auto add = [&](const char* k, const std::vector<component::ComponentInfo>& infos) {
         if (!kind.empty() && kind != k) return;
-        for (const auto& info : infos) rows.push_back({k, info.meta.id});
+        for (const auto& info : infos)
+            if (info.meta.id.starts_with(prefix)) rows.push_back({k, info.meta.id});
     };
     add("template", component::list_templates());
     add("background", component::list_backgrounds());
@@ -46,45 +49,60 @@ scene::Image image_of(std::vector<std::uint8_t> rgba, std::uint32_t w, std::uint
     return {std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba)), w, h};
 }
 
+
 }  // namespace
 
-util::Result<Sheet> make_sheet(const Options& o) {
-    const auto rows = rows_for(o.kind);
-    if (rows.empty()) return util::fail("no component of kind \"" + o.kind + "\"");
+std::size_t rows_per_page(std::uint32_t cell_height) {
+    return num::max<std::size_t>((kMaxSide - kGap) / (std::size_t{cell_height} + kGap), 1);
+}
+
+util::Result<std::vector<Sheet>> make_sheets(const Options& o) {
+    const auto rows = rows_for(o.kind, o.id_prefix);
+    if (rows.empty())
+        return util::fail("no component" + (o.kind.empty() ? std::string() : " of kind \"" + o.kind + "\"") +
+                          (o.id_prefix.empty() ? std::string() : " with an id starting \"" + o.id_prefix + "\""));
     std::size_t columns = o.frames.size();
     for (const auto& r : rows) columns = std::max(columns, o.frames.empty() ? default_frames(r.kind).size() : 0);
     const std::uint64_t width = kLabelWidth + columns * (std::uint64_t{o.cell_width} + kGap) + kGap;
-    const std::uint64_t height = rows.size() * (std::uint64_t{o.cell_height} + kGap) + kGap;
-    if (width > kMaxSide || height > kMaxSide)
-        return util::fail("the sheet would be " + std::to_string(width) + "x" + std::to_string(height) +
-                          " pixels; choose one family or smaller cells");
+    if (width > kMaxSide || o.cell_height + 2 * kGap > kMaxSide)
+        return util::fail("a sheet would be " + std::to_string(width) + " pixels wide; choose fewer frames or smaller cells");
 
-    auto cells = TRY(render::FrameRenderer::create(o.cell_width, o.cell_height));
+    auto cells = TRY(render::FrameRenderer::create(o.frame_width, o.frame_height));
     text::FontCtx fonts;
-    scene::Scene sheet;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const double y = kGap + static_cast<double>(r) * (o.cell_height + kGap);
-        const auto label = fonts.layout(rows[r].kind + "\n" + rows[r].id, "", false, text::Align::Start, 18, 1.3f,
-                                        0, kLabelWidth - 2 * kGap);
-        text::draw(sheet, label, scene::Affine::translate(kGap, y), scene::Color::rgb8(230, 230, 230));
-        const auto sample = thumbnail::representative(rows[r].kind, rows[r].id, o.cell_width, o.cell_height);
-        const auto comp = engine::Composition::from_project(sample.project);
-        const auto frames = o.frames.empty() ? default_frames(rows[r].kind) : o.frames;
-        for (std::size_t c = 0; c < frames.size(); ++c) {
-            auto rgba = TRY(cells.render_project(comp, frames[c]));
-            const double x = kLabelWidth + kGap + static_cast<double>(c) * (o.cell_width + kGap);
-            sheet.draw_image(image_of(std::move(rgba), o.cell_width, o.cell_height),
-                             scene::Affine::translate(x, y));
-            const auto caption = fonts.layout("frame " + std::to_string(frames[c]), "", false, text::Align::Start,
-                                              12, 1.2f, 0, static_cast<float>(o.cell_width));
-            text::draw(sheet, caption, scene::Affine::translate(x + 4, y + 2), scene::Color::rgb8(255, 255, 255));
+    std::vector<Sheet> pages;
+    const std::size_t per_page = rows_per_page(o.cell_height);
+    for (std::size_t first = 0; first < rows.size(); first += per_page) {
+        const std::size_t count = num::min(per_page, rows.size() - first);
+        const std::uint64_t height = count * (std::uint64_t{o.cell_height} + kGap) + kGap;
+        scene::Scene sheet;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Row& row = rows[first + k];
+            const double y = kGap + static_cast<double>(k) * (o.cell_height + kGap);
+            const auto label = fonts.layout(row.kind + "\n" + row.id, "", false, text::Align::Start, 18, 1.3f, 0,
+                                            kLabelWidth - 2 * kGap);
+            text::draw(sheet, label, scene::Affine::translate(kGap, y), scene::Color::rgb8(230, 230, 230));
+            const auto sample = thumbnail::representative(row.kind, row.id, o.frame_width, o.frame_height);
+            const auto comp = engine::Composition::from_project(sample.project);
+            const auto frames = o.frames.empty() ? default_frames(row.kind) : o.frames;
+            for (std::size_t c = 0; c < frames.size(); ++c) {
+                auto cell = thumbnail::shrink_to_fit({TRY(cells.render_project(comp, frames[c])), o.frame_width,
+                                                      o.frame_height},
+                                                     o.cell_width, o.cell_height);
+                const double x = kLabelWidth + kGap + static_cast<double>(c) * (o.cell_width + kGap);
+                sheet.draw_image(image_of(std::move(cell.pixels), cell.width, cell.height),
+                                 scene::Affine::translate(x, y));
+                const auto caption = fonts.layout("frame " + std::to_string(frames[c]), "", false,
+                                                  text::Align::Start, 12, 1.2f, 0, static_cast<float>(o.cell_width));
+                text::draw(sheet, caption, scene::Affine::translate(x + 4, y + 2), scene::Color::rgb8(255, 255, 255));
+            }
         }
+        auto canvas = TRY(render::FrameRenderer::create(static_cast<std::uint32_t>(width),
+                                                        static_cast<std::uint32_t>(height)));
+        auto rgba = TRY(canvas.present_scene(sheet));
+        pages.push_back(Sheet{std::move(rgba), static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                              count});
     }
-    auto canvas = TRY(render::FrameRenderer::create(static_cast<std::uint32_t>(width),
-                                                    static_cast<std::uint32_t>(height)));
-    auto rgba = TRY(canvas.present_scene(sheet));
-    return Sheet{std::move(rgba), static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
-                 rows.size()};
+    return pages;
 }
 
 }  // namespace contact_sheet

@@ -7,9 +7,7 @@ import { thumbPreviewSize } from "./lib/geometry";
 import { slugify } from "./lib/slug";
 import { elapsedText, roundMs, timeText } from "./lib/time";
 import { clampLow } from "./lib/timeline";
-import { hasMusic, rerender, syncOverlayVisibility } from "./preview";
-import { scheduleSave } from "./project";
-import { exportRange, refreshLines } from "./timing";
+import { hooks } from "./hooks";
 
 // --- video export ---
 
@@ -22,7 +20,7 @@ function setExportLabel(text: string): void {
 }
 
 async function exportVideo(): Promise<void> {
-  const range = exportRange();
+  const range = hooks.exportRange();
   const stem = slugify(state.project.title);
   let outPath: string | null;
   try {
@@ -89,13 +87,27 @@ function setAlignNote(text: string): void {
   $("align-note").textContent = text;
 }
 
+// What a failed auto-time tells the user; the service's own message goes to
+// the console and the note's tooltip.
+export const AUTOTIME_FAILED_NOTE =
+  "Auto-timing needs the external alignment service, which is not available here. " +
+  "You can time the lines by hand: play the song and press T as each line starts.";
+
+function setAlignFailed(failed: boolean, detail = ""): void {
+  $("align-panel").classList.toggle("failed", failed);
+  show($("align-spinner"), !failed);
+  show($("align-dismiss"), failed);
+  $("align-note").title = detail;
+}
+
 export async function startAutoTime(): Promise<void> {
   if (aligning) return;
-  if (!hasMusic()) return window.alert("Load audio first.");
+  if (!hooks.hasMusic()) return window.alert("Load audio first.");
   if (state.project.lines.length === 0) return window.alert("Import lyrics first.");
   const separate = $input("align-separate").checked;
   aligning = true;
   show($("align-panel"), true);
+  setAlignFailed(false);
   setAlignNote("");
   setAlignProgress(null, "Starting the alignment engine…");
   const button = $("btn-autotime") as HTMLButtonElement;
@@ -121,9 +133,9 @@ export async function startAutoTime(): Promise<void> {
     setAlignProgress(1, `Auto-timed ${count} lines`);
     setAlignNote("");
     if (state.project === project) {
-      refreshLines();
-      rerender();
-      scheduleSave();
+      hooks.refreshLines();
+      hooks.rerender();
+      hooks.scheduleSave();
     } else {
       // Another project was opened meanwhile: the times still belong in the aligned one.
       invoke("save_project", { project }).catch((err) => console.error("save_project failed", err));
@@ -132,8 +144,10 @@ export async function startAutoTime(): Promise<void> {
       if (!aligning) show($("align-panel"), false);
     }, 3000);
   } catch (err) {
-    setAlignProgress(1, `Auto-time failed: ${errorText(err)}`);
-    setAlignNote("");
+    console.error("align failed", err);
+    setAlignProgress(0, "Auto-time failed");
+    setAlignNote(AUTOTIME_FAILED_NOTE);
+    setAlignFailed(true, errorText(err));
   } finally {
     aligning = false;
     if (ticker !== null) clearInterval(ticker);
@@ -146,6 +160,7 @@ export async function startAutoTime(): Promise<void> {
 
 function connectAlignEvents(): void {
   listen("align_progress", (payload) => {
+    if (!aligning) return; // a late report must not cover the outcome
     const p = (payload ?? {}) as { fraction?: unknown; message?: unknown; stage?: unknown };
     const label = p.message || p.stage || "Aligning…";
     setAlignProgress(p.fraction, String(label));
@@ -201,7 +216,7 @@ function openThumbDialog(): void {
   setThumbStatus("");
   $("thumb-preview").removeAttribute("src");
   show($("thumb-modal"), true);
-  syncOverlayVisibility();
+  hooks.syncOverlayVisibility();
   void requestThumbPreview();
 }
 
@@ -211,7 +226,7 @@ function closeThumbDialog(): void {
   thumbToken++;
   show($("thumb-spinner"), false);
   show($("thumb-modal"), false);
-  syncOverlayVisibility();
+  hooks.syncOverlayVisibility();
 }
 
 async function exportThumb(): Promise<void> {
@@ -246,6 +261,10 @@ async function exportThumb(): Promise<void> {
 export function connectDialogs(): void {
   $("btn-export").addEventListener("click", () => void exportVideo());
   $("btn-autotime").addEventListener("click", () => void startAutoTime());
+  $("align-dismiss").addEventListener("click", () => {
+    setAlignFailed(false);
+    show($("align-panel"), false);
+  });
   $("btn-thumb").addEventListener("click", openThumbDialog);
   const scrub = $input("thumb-scrub");
   scrub.addEventListener("input", () => {

@@ -7,8 +7,7 @@ import type { BackgroundVideoMeta, ComponentInfo, Config, Field, Project } from 
 import { sizeValue, thumbKey, thumbSize, parseSizeValue } from "./lib/geometry";
 import { parseBpm } from "./lib/timeline";
 import { OnceCache } from "./lib/requests";
-import { applyBgSettings, removeBgSound, rerender, setCanvasSize, setScrubRange } from "./preview";
-import { scheduleSave } from "./project";
+import { hooks } from "./hooks";
 
 interface Family {
   tab: TabKey;
@@ -162,8 +161,8 @@ function renderGrid(body: HTMLElement, family: Family): void {
 export function selectComponent(info: ComponentInfo, family: Family): void {
   state.project[family.idKey] = info.meta.id;
   state.project[family.configKey] = clone(info.defaultConfig) ?? {};
-  rerender();
-  scheduleSave();
+  hooks.rerender();
+  hooks.scheduleSave();
 }
 
 // --- schema controls ---
@@ -252,8 +251,8 @@ export function schemaControls(fields: Field[], config: Config): HTMLElement[] {
     for (const field of members) {
       const report = (value: unknown) => {
         config[field.key] = value;
-        rerender();
-        scheduleSave();
+        hooks.rerender();
+        hooks.scheduleSave();
       };
       section.append(row(field.label, ...control(field, config, report)));
     }
@@ -293,8 +292,8 @@ function backdropSection(body: HTMLElement): void {
           smallButton("Remove", () => {
             project.backgroundVideo = null;
             renderInspector();
-            rerender();
-            scheduleSave();
+            hooks.rerender();
+            hooks.scheduleSave();
           }),
         ),
       ),
@@ -335,8 +334,8 @@ async function importBackdrop(file: File, image: boolean): Promise<void> {
     project.backgroundVideoConfig = state.backdropInfo ? clone(state.backdropInfo.defaultConfig) ?? {} : {};
   }
   renderInspector();
-  rerender();
-  scheduleSave();
+  hooks.rerender();
+  hooks.scheduleSave();
 }
 
 // --- audio tab ---
@@ -377,15 +376,15 @@ function audioTab(body: HTMLElement): void {
   volume.addEventListener("input", () => {
     project.backgroundSoundVolume = Number(volume.value);
     volumeLabel.textContent = `${Math.round(project.backgroundSoundVolume * 100)}%`;
-    applyBgSettings();
-    scheduleSave();
+    hooks.applyBgSettings();
+    hooks.scheduleSave();
   });
   const loop = h("input", { attrs: { type: "checkbox" } });
   loop.checked = project.backgroundSoundLoop;
   loop.addEventListener("change", () => {
     project.backgroundSoundLoop = loop.checked;
-    applyBgSettings();
-    scheduleSave();
+    hooks.applyBgSettings();
+    hooks.scheduleSave();
   });
   section.append(
     h(
@@ -396,7 +395,7 @@ function audioTab(body: HTMLElement): void {
         "div",
         { class: "row-ctl" },
         smallButton("Replace…", () => openChooser("bg-sound-file")),
-        smallButton("Remove", removeBgSound),
+        smallButton("Remove", hooks.removeBgSound),
       ),
     ),
     row("Volume", volume, volumeLabel),
@@ -435,16 +434,16 @@ function projectTab(body: HTMLElement): void {
   const project = state.project;
   const resolution = selectBox(RESOLUTIONS, sizeValue(project.width, project.height), (value) => {
     const size = parseSizeValue(value);
-    if (size) setCanvasSize(size.width, size.height);
+    if (size) hooks.setCanvasSize(size.width, size.height);
   });
   const rate = selectBox(
     FRAME_RATES.map((n) => [String(n), `${n} fps`]),
     String(project.fps),
     (value) => {
       project.fps = Number(value);
-      setScrubRange();
-      rerender();
-      scheduleSave();
+      hooks.setScrubRange();
+      hooks.rerender();
+      hooks.scheduleSave();
     },
   );
   const bpm = h("input", { class: "bpm", attrs: { type: "number", min: "40", max: "240" } });
@@ -452,8 +451,8 @@ function projectTab(body: HTMLElement): void {
   bpm.addEventListener("change", () => {
     project.bpm = parseBpm(bpm.value);
     bpm.value = String(project.bpm);
-    rerender();
-    scheduleSave();
+    hooks.rerender();
+    hooks.scheduleSave();
   });
   body.append(
     h("div", { class: "section" }, groupTitle("Canvas"), row("Resolution", resolution), row("Frame rate", rate), row("BPM", bpm)),

@@ -2,11 +2,48 @@
 import { errorText, invoke } from "./bridge";
 import { state } from "./state";
 import type { ComponentInfo, Project, ProjectSummary } from "./types";
-import { connectProjectHandling, loadIntoPage } from "./project";
-import { connectPreview } from "./preview";
-import { connectTiming } from "./timing";
-import { connectInspector } from "./inspector";
-import { connectDialogs } from "./dialogs";
+import { provideHooks } from "./hooks";
+import * as project from "./project";
+import * as preview from "./preview";
+import * as timing from "./timing";
+import * as inspector from "./inspector";
+import * as dialogs from "./dialogs";
+
+// The views call each other only through these (see hooks.ts).
+function connectHooks(): void {
+  provideHooks({
+    scheduleSave: project.scheduleSave,
+    applyAspect: preview.applyAspect,
+    applyBgSettings: preview.applyBgSettings,
+    fitHole: preview.fitHole,
+    hasMusic: preview.hasMusic,
+    musicTime: preview.musicTime,
+    releaseMedia: preview.releaseMedia,
+    reloadBgSound: preview.reloadBgSound,
+    reloadMusic: preview.reloadMusic,
+    removeBgSound: preview.removeBgSound,
+    reportHoleRect: preview.reportHoleRect,
+    rerender: preview.rerender,
+    seekFrame: preview.seekFrame,
+    setCanvasSize: preview.setCanvasSize,
+    setScrubRange: preview.setScrubRange,
+    syncOverlayVisibility: preview.syncOverlayVisibility,
+    togglePlay: preview.togglePlay,
+    clearLine: timing.clearLine,
+    clearRange: timing.clearRange,
+    exportRange: timing.exportRange,
+    markLine: timing.markLine,
+    nudgeLine: timing.nudgeLine,
+    refreshLines: timing.refreshLines,
+    resetWaveform: timing.resetWaveform,
+    selectLine: timing.selectLine,
+    showTime: timing.showTime,
+    clearThumbnailCaches: inspector.clearThumbnailCaches,
+    closePicker: inspector.closePicker,
+    renderInspector: inspector.renderInspector,
+    startAutoTime: dialogs.startAutoTime,
+  });
+}
 
 async function firstProject(): Promise<Project> {
   const projects = await invoke<ProjectSummary[]>("list_projects");
@@ -26,12 +63,13 @@ async function boot(): Promise<void> {
   ]);
   Object.assign(state, { templates, backgrounds, timeVisuals, backdropInfo });
   state.project = await firstProject();
-  connectProjectHandling();
-  connectPreview();
-  connectTiming();
-  connectInspector();
-  connectDialogs();
-  loadIntoPage();
+  connectHooks();
+  project.connectProjectHandling();
+  preview.connectPreview();
+  timing.connectTiming();
+  inspector.connectInspector();
+  dialogs.connectDialogs();
+  project.loadIntoPage();
 }
 
 boot().catch((err) => {

@@ -8,9 +8,7 @@ import { devicePixels, fitHole as fitBox, parseSizeValue, sizeValue } from "./li
 import { timeText } from "./lib/time";
 import { LatestFrame } from "./lib/requests";
 import { bgSoundPosition, bgSoundStarts, clampFrame, clampVolume } from "./lib/timeline";
-import { scheduleSave } from "./project";
-import { refreshLines, resetWaveform, showTime } from "./timing";
-import { clearThumbnailCaches, renderInspector } from "./inspector";
+import { hooks } from "./hooks";
 
 const RESIZE_DELAY_MS = 60;
 const OVERLAYS = ["project-dropdown", "open-modal", "lyrics-modal", "thumb-modal"];
@@ -50,12 +48,12 @@ export function setCanvasSize(width: number, height: number): void {
   if (project.width === width && project.height === height) return;
   project.width = width;
   project.height = height;
-  clearThumbnailCaches();
+  hooks.clearThumbnailCaches();
   applyAspect();
   fitHole();
   rerender();
-  renderInspector();
-  scheduleSave();
+  hooks.renderInspector();
+  hooks.scheduleSave();
 }
 
 export function setScrubRange(): void {
@@ -164,7 +162,7 @@ export function seekFrame(frame: number, fromClock = false): void {
     seekBgSound(t);
   }
   requestFrame(f);
-  showTime();
+  hooks.showTime();
 }
 
 let music: HTMLAudioElement | null = null;
@@ -302,8 +300,8 @@ export function removeBgSound(): void {
   if (bgUrl) URL.revokeObjectURL(bgUrl);
   bgUrl = null;
   bgSound = null;
-  renderInspector();
-  scheduleSave();
+  hooks.renderInspector();
+  hooks.scheduleSave();
 }
 
 /** Stops playback and lets go of both audio elements (the project is being replaced). */
@@ -353,11 +351,11 @@ async function importMusic(file: File): Promise<void> {
   project.audio = meta;
   loadMusic(URL.createObjectURL(file));
   setScrubRange();
-  resetWaveform();
-  refreshLines();
-  renderInspector();
+  hooks.resetWaveform();
+  hooks.refreshLines();
+  hooks.renderInspector();
   seekFrame(0);
-  scheduleSave();
+  hooks.scheduleSave();
 }
 
 async function importBgSound(file: File): Promise<void> {
@@ -367,8 +365,8 @@ async function importBgSound(file: File): Promise<void> {
   project.backgroundSound = meta;
   loadBgSound(URL.createObjectURL(file));
   if (state.playing) startBgSound();
-  renderInspector();
-  scheduleSave();
+  hooks.renderInspector();
+  hooks.scheduleSave();
 }
 
 function onFileChosen(id: string, action: (file: File) => Promise<void>, what: string): void {

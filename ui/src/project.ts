@@ -4,21 +4,10 @@ import { errorText, invoke } from "./bridge";
 import { $, $input, focusInTextField, h, isShown, show } from "./dom";
 import { state } from "./state";
 import type { LyricLine, Project, ProjectSummary } from "./types";
-import {
-  applyAspect,
-  fitHole,
-  releaseMedia,
-  reloadBgSound,
-  reloadMusic,
-  reportHoleRect,
-  rerender,
-  seekFrame,
-  setScrubRange,
-  syncOverlayVisibility,
-  togglePlay,
-} from "./preview";
-import { clearLine, clearRange, markLine, nudgeLine, refreshLines, resetWaveform, selectLine } from "./timing";
-import { closePicker, renderInspector } from "./inspector";
+import { hooks } from "./hooks";
+import { commandHeld, isMacPlatform, shortcutHint } from "./lib/shortcut";
+
+const MAC = isMacPlatform(navigator.platform);
 
 const SAVE_DELAY_MS = 600;
 let saveTimer: ReturnType<typeof setTimeout> | null = null;
@@ -77,13 +66,13 @@ async function saveBeforeReplacing(): Promise<void> {
 
 function resetSelection(): void {
   state.selectedLine = 0;
-  clearRange();
+  hooks.clearRange();
 }
 
 export async function switchProject(next: Project): Promise<void> {
   // A project whose last edits could not be saved stays open (the caller reports why).
   await saveBeforeReplacing();
-  releaseMedia();
+  hooks.releaseMedia();
   state.project = next;
   resetSelection();
   state.currentFrame = 0;
@@ -94,16 +83,16 @@ export async function switchProject(next: Project): Promise<void> {
 export function loadIntoPage(): void {
   const project = state.project;
   $input("title").value = project.title;
-  applyAspect();
-  fitHole();
-  setScrubRange();
-  renderInspector();
-  refreshLines();
-  reloadMusic(project);
-  reloadBgSound(project);
-  resetWaveform();
-  seekFrame(0);
-  void reportHoleRect();
+  hooks.applyAspect();
+  hooks.fitHole();
+  hooks.setScrubRange();
+  hooks.renderInspector();
+  hooks.refreshLines();
+  hooks.reloadMusic(project);
+  hooks.reloadBgSound(project);
+  hooks.resetWaveform();
+  hooks.seekFrame(0);
+  void hooks.reportHoleRect();
 }
 
 export async function newProject(): Promise<void> {
@@ -121,6 +110,10 @@ async function saveCopy(): Promise<void> {
   state.project = copy;
   $input("title").value = copy.title;
   setStatus("Saved");
+  // A song still on its way when the copy took over was dropped as belonging
+  // to the old project (playback then had nothing to follow): ask again.
+  hooks.reloadMusic(copy);
+  hooks.reloadBgSound(copy);
 }
 
 // --- project menu ---
@@ -133,7 +126,7 @@ function setMenuOpen(open: boolean): void {
   const menu = $("project-dropdown");
   if (isShown(menu) === open) return;
   show(menu, open);
-  syncOverlayVisibility();
+  hooks.syncOverlayVisibility();
 }
 
 const menuActions: Record<string, () => Promise<void>> = {
@@ -145,6 +138,9 @@ const menuActions: Record<string, () => Promise<void>> = {
 };
 
 function connectMenu(): void {
+  for (const hint of $("project-dropdown").querySelectorAll<HTMLElement>("[data-shortcut]")) {
+    hint.textContent = shortcutHint(hint.dataset.shortcut ?? "", MAC);
+  }
   $("btn-project-menu").addEventListener("click", (ev) => {
     ev.stopPropagation();
     setMenuOpen(!isShown($("project-dropdown")));
@@ -164,7 +160,7 @@ function connectMenu(): void {
 
 function setModal(id: string, open: boolean): void {
   show($(id), open);
-  syncOverlayVisibility();
+  hooks.syncOverlayVisibility();
 }
 
 async function openProjectDialog(): Promise<void> {
@@ -225,7 +221,7 @@ async function openFromDialog(id: string): Promise<void> {
 async function importLegacy(file: File): Promise<void> {
   const project = await invoke<Project>("import_legacy", { text: await file.text() });
   await flushPendingSave();
-  releaseMedia();
+  hooks.releaseMedia();
   state.project = project;
   resetSelection();
   loadIntoPage();
@@ -238,8 +234,8 @@ async function importLyrics(): Promise<void> {
   state.project.lines = lines;
   resetSelection();
   setModal("lyrics-modal", false);
-  refreshLines();
-  rerender();
+  hooks.refreshLines();
+  hooks.rerender();
   scheduleSave();
 }
 
@@ -273,7 +269,7 @@ function connectTitle(): void {
 
 function onKey(ev: KeyboardEvent): void {
   const mod = ev.metaKey || ev.ctrlKey;
-  if (mod && ev.key.toLowerCase() === "s") {
+  if (commandHeld(ev, MAC) && ev.key.toLowerCase() === "s") {
     ev.preventDefault();
     if (ev.shiftKey) runAction(saveCopy);
     else void saveNow();
@@ -281,39 +277,39 @@ function onKey(ev: KeyboardEvent): void {
   }
   if (ev.key === "Escape" && state.pickerOpen) {
     ev.preventDefault();
-    closePicker();
+    hooks.closePicker();
     return;
   }
   if (ev.key === "Escape" && state.rangeEnd !== null) {
     ev.preventDefault();
-    clearRange();
-    refreshLines();
+    hooks.clearRange();
+    hooks.refreshLines();
     return;
   }
   if (focusInTextField() || mod || ev.altKey) return;
   const lines = state.project.lines.length;
   switch (ev.key) {
     case " ":
-      togglePlay();
+      hooks.togglePlay();
       break;
     case "t":
     case "T":
-      markLine();
+      hooks.markLine();
       break;
     case "ArrowLeft":
-      nudgeLine(ev.shiftKey ? -0.5 : -0.05);
+      hooks.nudgeLine(ev.shiftKey ? -0.5 : -0.05);
       break;
     case "ArrowRight":
-      nudgeLine(ev.shiftKey ? 0.5 : 0.05);
+      hooks.nudgeLine(ev.shiftKey ? 0.5 : 0.05);
       break;
     case "Backspace":
-      clearLine();
+      hooks.clearLine();
       break;
     case "ArrowDown":
-      if (lines > 0) selectLine(Math.min(lines - 1, state.selectedLine + 1));
+      if (lines > 0) hooks.selectLine(Math.min(lines - 1, state.selectedLine + 1));
       break;
     case "ArrowUp":
-      if (lines > 0) selectLine(Math.max(0, state.selectedLine - 1));
+      if (lines > 0) hooks.selectLine(Math.max(0, state.selectedLine - 1));
       break;
     default:
       return;
@@ -326,6 +322,10 @@ export function connectProjectHandling(): void {
   connectImports();
   connectTitle();
   window.addEventListener("keydown", onKey);
-  // Best effort: an edit made in the last moments before the window closes still goes out.
+  // The window waits for this (a few seconds at most) before it closes, so an
+  // edit made in the last moments still reaches the library.
+  (window as unknown as { __sorvelBeforeClose?: () => Promise<void> }).__sorvelBeforeClose = () =>
+    flushPendingSave().catch(() => undefined);
+  // Best effort where the page goes some other way.
   window.addEventListener("pagehide", () => void flushPendingSave().catch(() => undefined));
 }

@@ -25,9 +25,7 @@ import {
   type DragMode,
   type ExportRange,
 } from "./lib/timeline";
-import { musicTime, rerender, seekFrame, togglePlay } from "./preview";
-import { scheduleSave } from "./project";
-import { startAutoTime } from "./dialogs";
+import { hooks } from "./hooks";
 
 const RULER_H = 22;
 const PEAKS_DELAY_MS = 60;
@@ -96,7 +94,7 @@ function lineRow(index: number, range: ExportRange | null): HTMLElement {
     state.selectedLine = index;
     refreshLines();
     const current = state.project.lines[index];
-    if (current && isTimed(current)) seekFrame(current.startSec * fps());
+    if (current && isTimed(current)) hooks.seekFrame(current.startSec * fps());
   });
   return row;
 }
@@ -126,14 +124,14 @@ function selected() {
 
 function afterEdit(): void {
   refreshLines();
-  rerender();
-  scheduleSave();
+  hooks.rerender();
+  hooks.scheduleSave();
 }
 
 export function markLine(): void {
   const line = selected();
   if (!line) return;
-  line.startSec = roundMs(musicTime() ?? state.currentFrame / fps());
+  line.startSec = roundMs(hooks.musicTime() ?? state.currentFrame / fps());
   if (state.selectedLine < state.project.lines.length - 1) state.selectedLine += 1;
   afterEdit();
   $("line-list").children[state.selectedLine]?.scrollIntoView({ block: "nearest" });
@@ -352,10 +350,10 @@ function beginDrag(ev: PointerEvent, index: number, mode: DragMode): void {
     window.removeEventListener("pointerup", onUp);
     window.removeEventListener("pointercancel", onUp);
     if (moved) {
-      rerender();
-      scheduleSave();
+      hooks.rerender();
+      hooks.scheduleSave();
     } else if (isTimed(line)) {
-      seekFrame(line.startSec * fps());
+      hooks.seekFrame(line.startSec * fps());
     }
     setTimeout(() => {
       dragging = false;
@@ -369,7 +367,7 @@ function beginDrag(ev: PointerEvent, index: number, mode: DragMode): void {
 function seekAtPointer(clientX: number): void {
   const left = $("sync-wave-inner").getBoundingClientRect().left;
   const t = clampLow((clientX - left) / pps(), 0, songLen());
-  seekFrame(t * fps());
+  hooks.seekFrame(t * fps());
 }
 
 export function connectTiming(): void {
@@ -409,12 +407,12 @@ export function connectTiming(): void {
   const slider = $input("sync-zoom");
   slider.addEventListener("input", () => zoomTo(zoomFromSlider(Number(slider.value))));
   $("sync-zoom-val").addEventListener("click", () => zoomTo(1));
-  $("sync-tb-play").addEventListener("click", togglePlay);
-  $("sync-back2").addEventListener("click", () => seekFrame(state.currentFrame - 2 * fps()));
-  $("sync-fwd2").addEventListener("click", () => seekFrame(state.currentFrame + 2 * fps()));
+  $("sync-tb-play").addEventListener("click", hooks.togglePlay);
+  $("sync-back2").addEventListener("click", () => hooks.seekFrame(state.currentFrame - 2 * fps()));
+  $("sync-fwd2").addEventListener("click", () => hooks.seekFrame(state.currentFrame + 2 * fps()));
   $("sync-mark").addEventListener("click", markLine);
   $("sync-clear").addEventListener("click", clearLine);
-  $("sync-autotime").addEventListener("click", () => void startAutoTime());
+  $("sync-autotime").addEventListener("click", () => void hooks.startAutoTime());
   $("range-clear").addEventListener("click", () => {
     clearRange();
     refreshLines();

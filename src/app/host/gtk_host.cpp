@@ -15,6 +15,9 @@
 namespace app::host {
 namespace {
 
+// How long a closing window waits for the page to save its last edit.
+constexpr guint kCloseWaitMs = 5000;
+
 // Runs `fn` once on the main loop; the closure is freed whether it ran or not.
 void invoke_on_main(std::function<void()> fn) {
     auto* heap = new std::function<void()>(std::move(fn));
@@ -63,6 +66,7 @@ bool from_page(WebKitWebView* view) {
 GtkHost::GtkHost() : main_thread_(std::this_thread::get_id()) {}
 
 GtkHost::~GtkHost() {
+    if (close_timeout_ != 0) g_source_remove(close_timeout_);
     std::lock_guard g(link_->mutex);
     link_->view = nullptr;
 }
@@ -78,17 +82,25 @@ void GtkHost::create_window() {
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "sorvel", nullptr);
     g_signal_connect(content, "script-message-with-reply-received::sorvel", G_CALLBACK(on_message), this);
 
+    // Media play only through the editor's own controls: WebKit's autoplay
+    // guard, meant for web pages, would refuse or pause the song whenever it
+    // does not count the press of Play as the user's (after Save As's prompt,
+    // for one).
+    WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                         content, nullptr));
+                                         content, "website-policies", policies, nullptr));
+    g_object_unref(policies);
     g_object_unref(content);
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
-    // Test hook: the end-to-end test drives the real bridge from a script of
-    // its own, evaluated once the page has loaded, and reads the page's
-    // console on standard output.
+#ifdef SORVEL_TEST_HOOKS
+    // Test hook, built only into the window tests' copy of the program: the
+    // end-to-end test drives the real bridge from a script of its own,
+    // evaluated once the page has loaded, and reads the page's console on
+    // standard output.
     if (const char* script = getenv("SORVEL_TEST_SCRIPT"); script && *script) {
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
         g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer) {
@@ -102,6 +114,7 @@ void GtkHost::create_window() {
                          }),
                          nullptr);
     }
+#endif
 
     window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(window_, std::string(config::kProductName).c_str());
@@ -111,6 +124,7 @@ void GtkHost::create_window() {
     gtk_container_add(GTK_CONTAINER(overlay_), GTK_WIDGET(view_));
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(overlay_));
     g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
     std::lock_guard g(link_->mutex);
     link_->view = view_;
@@ -259,6 +273,9 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
     };
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
         text("title").c_str(), window_, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+    // Modal: the window takes no input while it is open, so no second dialog
+    // (a second export) can be opened behind it.
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     const std::filesystem::path def = text("defaultPath");
@@ -331,8 +348,46 @@ gboolean GtkHost::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer da
     return FALSE;
 }
 
+gboolean GtkHost::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* self = static_cast<GtkHost*>(data);
+    if (self->closing_ || !self->view_) return FALSE;  // a second close goes at once
+    // An edit the page has not saved yet (its autosave waits a moment) would
+    // be lost with the window: the page saves first, within a bound.
+    self->closing_ = true;
+    self->close_timeout_ = g_timeout_add(kCloseWaitMs, +[](gpointer host) -> gboolean {
+        auto* h = static_cast<GtkHost*>(host);
+        h->close_timeout_ = 0;
+        h->finish_closing();
+        return G_SOURCE_REMOVE;
+    }, self);
+    webkit_web_view_call_async_javascript_function(
+        self->view_, "if (window.__sorvelBeforeClose) await window.__sorvelBeforeClose();", -1, nullptr, nullptr,
+        nullptr, nullptr,
+        +[](GObject* view, GAsyncResult* result, gpointer) {
+            GError* error = nullptr;
+            if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result,
+                                                                                        &error))
+                g_object_unref(value);
+            if (error) g_error_free(error);
+            // Reached through the view (kept alive by the call), not the host:
+            // the window may have gone by the bound meanwhile.
+            GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+            if (GTK_IS_WINDOW(top) && gtk_widget_get_realized(top)) gtk_widget_destroy(top);
+        },
+        nullptr);
+    return TRUE;
+}
+
+void GtkHost::finish_closing() {
+    if (close_timeout_ != 0) g_source_remove(close_timeout_);
+    close_timeout_ = 0;
+    if (window_) gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
 void GtkHost::on_destroy(GtkWidget*, gpointer data) {
     auto* self = static_cast<GtkHost*>(data);
+    if (self->close_timeout_ != 0) g_source_remove(self->close_timeout_);
+    self->close_timeout_ = 0;
     {
         std::lock_guard g(self->link_->mutex);
         self->link_->view = nullptr;

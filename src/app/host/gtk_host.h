@@ -56,7 +56,9 @@ private:
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                      gpointer self);
     static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
+    void finish_closing();
     void save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* reply, JSCContext* js);
 
     std::thread::id main_thread_;
@@ -67,6 +69,8 @@ private:
     Dispatcher* dispatcher_ = nullptr;
     int last_x_ = 0, last_y_ = 0;
     bool placed_ = false;
+    bool closing_ = false;      // the page was asked to save before the window goes
+    guint close_timeout_ = 0;   // the bound on that wait
 };
 
 }  // namespace app::host

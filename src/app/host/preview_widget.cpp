@@ -14,6 +14,15 @@ PreviewWidget::PreviewWidget(GtkOverlay* overlay) : overlay_(overlay), area_(gtk
     gtk_widget_set_size_request(area_, 16, 16);
     gtk_widget_set_can_focus(area_, FALSE);
     g_signal_connect(area_, "draw", G_CALLBACK(on_draw), this);
+    // The drawing area has a window of its own, which would take the clicks
+    // meant for the page below (a dialog or menu drawn over the pane): an
+    // empty input shape sends every click through to the page.
+    g_signal_connect(area_, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+                         cairo_region_t* none = cairo_region_create();
+                         gtk_widget_input_shape_combine_region(widget, none);
+                         cairo_region_destroy(none);
+                     }),
+                     nullptr);
     gtk_overlay_add_overlay(overlay_, area_);
     gtk_overlay_set_overlay_pass_through(overlay_, area_, TRUE);
     gtk_widget_show(area_);
@@ -43,7 +52,11 @@ void PreviewWidget::detach() {
     if (gtk_widget_get_parent(area_) == GTK_WIDGET(overlay_)) gtk_container_remove(GTK_CONTAINER(overlay_), area_);
 }
 
-void PreviewWidget::set_alpha(double alpha) { gtk_widget_set_opacity(area_, alpha); }
+void PreviewWidget::set_alpha(double alpha) {
+    gtk_widget_set_opacity(area_, alpha);
+    // Hidden outright while transparent, so nothing of it is hit-tested.
+    if (attached_) gtk_widget_set_visible(area_, alpha > 0);
+}
 
 void PreviewWidget::show(const render::RenderSurface& surface) {
     cairo_surface_t* src = surface.front().get();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 
@@ -73,6 +74,33 @@ LineBlock line_block(const LineCtx& ctx, LineLook look) {
                         look.line_height, look.letter_spacing * size};
     return centered_block(ctx.fonts, ctx.line.text, type, max_line_width(ctx.width, side_margin(cls)), ctx.width,
                           ctx.height);
+}
+
+namespace {
+
+// The largest factor by which [lo, hi] may grow about `centre` and stay
+// within [0, side]; infinite when it never leaves.
+double room_to_grow(double lo, double hi, double centre, double side) {
+    double limit = std::numeric_limits<double>::infinity();
+    if (lo < centre) limit = num::min(limit, centre / (centre - lo));
+    if (hi > centre) limit = num::min(limit, (side - centre) / (hi - centre));
+    return limit;
+}
+
+}  // namespace
+
+double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width, std::uint32_t height,
+                      ScaleAxes axes) {
+    if (!(scale > 1) || block.layout.empty()) return scale;
+    double left = std::numeric_limits<double>::infinity(), right = -left;
+    for (const auto& line : block.layout.lines) {
+        left = num::min(left, block.x + line.offset);
+        right = num::max(right, block.x + line.offset + line.width);
+    }
+    double limit = room_to_grow(left, right, width / 2.0, width);
+    if (axes == ScaleAxes::Both)
+        limit = num::min(limit, room_to_grow(block.y, block.y + block.height, height / 2.0, height));
+    return scale > limit ? num::max(limit, 1.0) : scale;
 }
 
 double entrance_frames(std::uint32_t line_frames) {

@@ -278,7 +278,8 @@ void draw_bass_drop(scene::Scene& scene, const LineCtx& ctx) {
     if (!(a > 0)) return;
     const double env = kick(ctx);
     const double squash = number(ctx, "squash");
-    const double sx = 1 + 0.5 * env * squash;
+    const double sx = kit::fit_beat_scale(l->block, 1 + 0.5 * env * squash, ctx.width, ctx.height,
+                                          kit::ScaleAxes::Horizontal);
     const double sy = num::max(1 - env * squash, 0.05);
     draw_scaled(scene, *l, text_at(ctx, a), sx, sy, 0, env * number(ctx, "jolt"));
 }
@@ -308,7 +309,7 @@ void draw_kick_flash(scene::Scene& scene, const LineCtx& ctx) {
     const double a = usual_opacity(ctx);
     if (!(a > 0)) return;
     const double env = kick(ctx);
-    const double k = 1 + env * number(ctx, "flashScale");
+    const double k = kit::fit_beat_scale(l->block, 1 + env * number(ctx, "flashScale"), ctx.width, ctx.height);
     const double glow = a * env * 0.5;
     const double blur = number(ctx, "glowSize");
     if (glow > kShapeThreshold && blur > 0) draw_glow(scene, *l, 0.6, k, 8, blur, accent_at(ctx, glow));

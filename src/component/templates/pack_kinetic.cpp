@@ -309,7 +309,8 @@ void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
     if (second < 0) second += 1;
     const double p1 = std::pow(1 - l->u, 6);
     const double p2 = std::pow(1 - second, 6);
-    const double scale = 1 + number(ctx, "thump") * (p1 + 0.6 * p2);
+    const double scale = kit::fit_beat_scale(l->block, 1 + number(ctx, "thump") * (p1 + 0.6 * p2), ctx.width,
+                                             ctx.height);
     const double m = num::clamp((p1 + p2) * number(ctx, "flash"), 0.0, 1.0);
     const scene::Color c =
         kit::at_opacity(kit::mix_rgb(kit::config_rgb(ctx.config, "textColor"),

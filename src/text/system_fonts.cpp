@@ -1,0 +1,119 @@
+#include <fontconfig/fontconfig.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "text/system_fonts_p.h"
+
+namespace text::detail {
+namespace {
+
+// Font files are read whole; nothing a lyric needs comes near this.
+constexpr std::streamoff kMaxFontFileBytes = std::streamoff{1} << 28;
+
+class SystemFonts {
+public:
+    const SystemFace* face_for(std::uint32_t codepoint) {
+        std::lock_guard lock(mutex_);
+        if (auto it = by_codepoint_.find(codepoint); it != by_codepoint_.end()) return it->second;
+        const SystemFace* face = match(codepoint);
+        by_codepoint_.emplace(codepoint, face);
+        return face;
+    }
+
+private:
+    struct Loaded {
+        SystemFace face;
+        std::vector<std::uint8_t> bytes;
+        FcCharSet* charset = nullptr;  // owned copy
+    };
+
+    const SystemFace* match(std::uint32_t codepoint) {
+        // A face already loaded for another character serves first, so that a
+        // line of one script stays in one font.
+        for (const auto& loaded : loaded_)
+            if (FcCharSetHasChar(loaded->charset, codepoint)) return &loaded->face;
+        if (!ready()) return nullptr;
+
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcCharSet* wanted = FcCharSetCreate();
+        FcCharSetAddChar(wanted, codepoint);
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        FcCharSetDestroy(wanted);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+        FcConfigSubstitute(config_, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+
+        // The sorted list rather than the single best match: the best one may
+        // lack the character or be a colour font.
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+        const SystemFace* found = nullptr;
+        for (int i = 0; sorted && !found && i < sorted->nfont; ++i) found = try_load(sorted->fonts[i], codepoint);
+        if (sorted) FcFontSetDestroy(sorted);
+        return found;
+    }
+
+    const SystemFace* try_load(FcPattern* font, std::uint32_t codepoint) {
+        FcCharSet* charset = nullptr;
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcBool outline = FcFalse, color = FcFalse;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch ||
+            !FcCharSetHasChar(charset, codepoint))
+            return nullptr;
+        if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) return nullptr;
+        if (FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color) return nullptr;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        const std::string path(reinterpret_cast<const char*>(file));
+        // Variable instances share the file's face 0 (upper bits of the index).
+        const auto face_index = static_cast<unsigned int>(index) & 0xFFFFu;
+
+        for (const auto& loaded : loaded_)
+            if (loaded->face.path == path && loaded->face.index == face_index) return &loaded->face;
+
+        auto loaded = std::make_unique<Loaded>();
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size <= 0 || size > kMaxFontFileBytes) return nullptr;
+        loaded->bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(loaded->bytes.data()), size)) return nullptr;
+        loaded->face = {path, face_index, loaded->bytes.data(), loaded->bytes.size()};
+        loaded->charset = FcCharSetCopy(charset);
+        loaded_.push_back(std::move(loaded));
+        return &loaded_.back()->face;
+    }
+
+    bool ready() {
+        if (!tried_) {
+            tried_ = true;
+            config_ = FcInitLoadConfigAndFonts();
+        }
+        return config_ != nullptr;
+    }
+
+    std::mutex mutex_;
+    bool tried_ = false;
+    FcConfig* config_ = nullptr;
+    std::vector<std::unique_ptr<Loaded>> loaded_;
+    std::map<std::uint32_t, const SystemFace*> by_codepoint_;
+};
+
+}  // namespace
+
+const SystemFace* system_face_for(std::uint32_t codepoint) {
+    // Never destroyed: scenes hold pointers into the loaded bytes.
+    static auto* fonts = new SystemFonts;
+    return fonts->face_for(codepoint);
+}
+
+}  // namespace text::detail

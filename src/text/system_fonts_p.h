@@ -1,0 +1,25 @@
+// Fonts of the system (found through fontconfig) for characters that no
+// embedded font has: other scripts, symbols. Process-wide and thread-safe; a
+// face once loaded stays in memory for the life of the process, as scenes
+// refer to its bytes the way they refer to the embedded fonts'.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace text::detail {
+
+struct SystemFace {
+    std::string path;
+    unsigned int index = 0;  // face within a collection file
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+};
+
+// A scalable outline font that has `codepoint`, or null when the system has
+// none (or fontconfig cannot be used). Colour-only fonts are passed over: the
+// renderer draws outlines.
+const SystemFace* system_face_for(std::uint32_t codepoint);
+
+}  // namespace text::detail

@@ -1,0 +1,148 @@
+// The templates that scale the line about the centre on the beat keep the
+// scaled line inside the frame, and change nothing where it already fits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <variant>
+
+#include "component/registry.h"
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+using model::LineKind;
+using template_test::Line;
+using template_test::timed;
+
+// Horizontal extent of the drawn glyphs, each from its origin to the end of
+// its advance, and the largest horizontal scale among them.
+struct Drawn {
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    double top = std::numeric_limits<double>::infinity();
+    double bottom = -std::numeric_limits<double>::infinity();
+    double scale = 0;
+};
+
+Drawn drawn(const scene::Scene& scene, const kit::LineBlock& block) {
+    const auto glyphs = text::placed_glyphs(block.layout);
+    Drawn d;
+    std::size_t i = 0;
+    for (const auto& command : scene.commands()) {
+        const auto* run = std::get_if<scene::DrawGlyphs>(&command);
+        if (!run) continue;  // a glow behind the line
+        EXPECT_LT(i, glyphs.size());
+        if (i >= glyphs.size()) break;
+        const auto& t = run->run.transform;
+        const double x = t.e, w = t.a * glyphs[i].advance;
+        d.left = std::min(d.left, x);
+        d.right = std::max(d.right, x + w);
+        // The whole block's box, scaled as this glyph is.
+        const double y_in_block = glyphs[i].y;
+        d.top = std::min(d.top, t.f - t.d * y_in_block);
+        d.bottom = std::max(d.bottom, t.f + t.d * (block.height - y_in_block));
+        d.scale = std::max(d.scale, t.a);
+        ++i;
+    }
+    EXPECT_EQ(i, glyphs.size());
+    return d;
+}
+
+// The longest word of narrow letters that still fits the member's layout box
+// at this frame size: a line that fills the box to within a letter.
+std::string filling_word(text::FontCtx& fonts, const component::TemplateBox& member, std::uint32_t width,
+                         std::uint32_t height) {
+    std::string word = "I";
+    for (;;) {
+        Line l{fonts, timed(word + "I", LineKind::Chorus, 120)};
+        l.config = member->schema().default_config();
+        l.width = width;
+        l.height = height;
+        const auto block = kit::line_block(l.ctx());
+        if (block.layout.width > block.width) return word;
+        word += "I";
+    }
+}
+
+TEST(BeatFit, ScaledLinesStayInsideTheFrame) {
+    text::FontCtx fonts;
+    const std::string filling = "FILL";  // stands for the filling word of the member and frame
+    struct Case {
+        const char* id;
+        std::uint32_t width, height;
+        std::string text;
+        const char* scale_key;  // the member's beat scale setting
+        double unfitted;        // its factor on the setting on the beat; 0: limited
+    };
+    // Heartbeat's second thump, 0.28 of a beat after the first, still adds a little.
+    const double dub = 1 + 0.6 * std::pow(0.28, 6);
+    const Case cases[] = {
+        {"k-heartbeat", 1080, 1920, filling, "thump", 0},
+        {"im-kick-flash", 1080, 1920, filling, "flashScale", 0},
+        {"im-bass-drop", 1080, 1920, filling, "squash", 0},
+        // Fits in landscape: the beat scale is the member's own.
+        {"k-heartbeat", 1920, 1080, "HEART", "thump", dub},
+        {"im-kick-flash", 1920, 1080, "FLASH", "flashScale", 1},
+        {"im-bass-drop", 1920, 1080, "DROP", "squash", 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto member = component::template_by_id(c.id);
+        const bool fills = c.text == filling;
+        Line l{fonts, timed(fills ? filling_word(fonts, member, c.width, c.height) : c.text, LineKind::Chorus, 120)};
+        l.config = member->schema().default_config();
+        // Strong beats, so that the limit shows.
+        if (fills) l.config[c.scale_key] = 0.3;
+        l.line_frames = 120;
+        l.frames_per_beat = 15;
+        l.frame_in_line = 45;  // on a beat, the entrance long settled
+        l.width = c.width;
+        l.height = c.height;
+        const auto block = kit::line_block(l.ctx());
+        scene::Scene scene;
+        member->draw_line(scene, l.ctx());
+        const Drawn d = drawn(scene, block);
+        ASSERT_GT(d.scale, 1);
+        // Advances are single precision: a thousandth of a pixel of slack.
+        EXPECT_GE(d.left, -1e-3);
+        EXPECT_LE(d.right, c.width + 1e-3);
+        EXPECT_GE(d.top, -1e-3);
+        EXPECT_LE(d.bottom, c.height + 1e-3);
+        if (c.unfitted > 0) {
+            // The member's own scale: 1 + setting × pulse (1 on the beat).
+            const double own = 1 + c.unfitted * l.config[c.scale_key].get<double>();
+            EXPECT_NEAR(d.scale, own, 1e-9);
+        } else {
+            // Limited: the widest line reaches an edge.
+            EXPECT_TRUE(d.left < 0.5 || d.right > c.width - 0.5) << d.left << " " << d.right;
+        }
+    }
+}
+
+TEST(BeatFit, TheHelperLimitsOnlyGrowthThatLeavesTheFrame) {
+    text::FontCtx fonts;
+    Line l{fonts, timed("A LINE THAT FILLS THE WHOLE BOX FROM EDGE TO EDGE AND MORE", LineKind::Chorus, 120)};
+    l.config = component::template_by_id("k-heartbeat")->schema().default_config();
+    l.width = 1080;
+    l.height = 1920;
+    const auto block = kit::line_block(l.ctx());
+    const double fit = kit::fit_beat_scale(block, 3, 1080, 1920);
+    EXPECT_GT(fit, 1);
+    EXPECT_LT(fit, 3);
+    EXPECT_EQ(kit::fit_beat_scale(block, fit * 0.99, 1080, 1920), fit * 0.99);
+    EXPECT_EQ(kit::fit_beat_scale(block, 0.5, 1080, 1920), 0.5);
+    EXPECT_EQ(kit::fit_beat_scale(block, 1, 1080, 1920), 1);
+    // A line already wider than the frame does not grow, and is not shrunk.
+    EXPECT_EQ(kit::fit_beat_scale(block, 1.2, 200, 1920), 1);
+    // A frame too low for the block limits through its height, unless only
+    // the width counts.
+    EXPECT_EQ(kit::fit_beat_scale(block, 1.01, 5000, 1, kit::ScaleAxes::Horizontal), 1.01);
+    EXPECT_EQ(kit::fit_beat_scale(block, 1.01, 5000, 1), 1);
+}
+
+}  // namespace
