@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "component/registry.h"
+#include "schema/schema.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
 
