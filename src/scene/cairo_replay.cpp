@@ -11,6 +11,7 @@
 #include "scene/computed_source.h"
 #include "scene/content_bounds.h"
 #include "scene/gradient_cache.h"
+#include "scene/gradient_reach.h"
 #include "scene/glyph_outlines.h"
 #include "scene/image_cache.h"
 #include "scene/screen_composite.h"
@@ -29,7 +30,7 @@ constexpr double kMaxDashes = 200000;
 
 class Replayer {
 public:
-    explicit Replayer(cairo_t* cr) : cr_(cr) {}
+    Replayer(cairo_t* cr, ReplayPath path) : cr_(cr), path_(path) {}
 
     void run(const Scene& scene, Color base) {
         cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
@@ -57,6 +58,8 @@ public:
     void operator()(const Fill& c) {
         if (!check::invertible(c.transform) || !check::finite(c.shape) || !shape_ok(c.shape)) return;
         if (!has_area(c.shape)) return;
+        const Reach reach = clip_to_reach(c.brush, c.brush_transform, c.transform, 1.0f, &c.shape);
+        if (reach == Reach::Nowhere) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
         append_shape(cr_, c.shape);
@@ -66,6 +69,7 @@ public:
         else
             cairo_new_path(cr_);
         release_source();
+        if (reach == Reach::Clipped) cairo_restore(cr_);
     }
 
     void operator()(const StrokeCmd& c) {
@@ -83,6 +87,8 @@ public:
         if (!s.dashes.empty() &&
             check::outline_length_bound(c.shape) / dash_sum * static_cast<double>(s.dashes.size()) > kMaxDashes)
             return;
+        const Reach reach = clip_to_reach(c.brush, c.brush_transform, c.transform, 1.0f);
+        if (reach == Reach::Nowhere) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
         append_shape(cr_, c.shape);
@@ -98,6 +104,7 @@ public:
             cairo_new_path(cr_);
         release_source();
         cairo_set_dash(cr_, nullptr, 0, 0);
+        if (reach == Reach::Clipped) cairo_restore(cr_);
     }
 
     void operator()(const PushLayer& c) {
@@ -169,6 +176,8 @@ public:
             return;
         if (run.glyph_transform && !check::invertible(*run.glyph_transform)) return;
         if (!(run.font_size > 0) || run.glyphs.empty()) return;
+        const Reach reach = clip_to_reach(run.brush, std::nullopt, run.transform, run.brush_alpha);
+        if (reach == Reach::Nowhere) return;
         cairo_new_path(cr_);
         bool any = false;
         for (const Glyph& g : run.glyphs) {
@@ -183,14 +192,16 @@ public:
             append_path(cr_, outline->path);
             any = true;
         }
-        if (!any) return;
-        cairo_set_matrix(cr_, ptr(to_cairo(run.transform)));
-        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
-        if (set_brush(run.brush, std::nullopt, run.brush_alpha, Geometry::Fill, run.transform))
-            cairo_fill(cr_);
-        else
-            cairo_new_path(cr_);
-        release_source();
+        if (any) {
+            cairo_set_matrix(cr_, ptr(to_cairo(run.transform)));
+            cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+            if (set_brush(run.brush, std::nullopt, run.brush_alpha, Geometry::Fill, run.transform))
+                cairo_fill(cr_);
+            else
+                cairo_new_path(cr_);
+            release_source();
+        }
+        if (reach == Reach::Clipped) cairo_restore(cr_);
     }
 
     void operator()(const BlurredRoundedRect& c) {
@@ -258,6 +269,42 @@ private:
         return !p || check::well_formed(*p);
     }
 
+    enum class Reach { Anywhere, Clipped, Nowhere };
+
+    // Beyond a glow's transparent end nothing changes: a command painted with
+    // one is clipped to the rows around the glow, as a band is, so that
+    // neither its source nor cairo's compositing covers more. Only the rows:
+    // cairo rasterises a path cut at the sides with other rounding, except a
+    // rectangle on whole-pixel axes inside a whole-pixel clip, which is also
+    // cut to the glow's columns. Clipped means a cairo_save to restore once
+    // the command is drawn; Nowhere, that the command paints nothing.
+    Reach clip_to_reach(const Brush& brush, const std::optional<Affine>& brush_transform, const Affine& transform,
+                        float alpha, const Shape* shape = nullptr) {
+        if (path_ != ReplayPath::Fast || !std::holds_alternative<RadialGradient>(brush) || !check::finite(brush))
+            return Reach::Anywhere;
+        if (brush_transform && !check::invertible(*brush_transform)) return Reach::Anywhere;
+        const Affine to_brush = (brush_transform ? transform * *brush_transform : transform).invert();
+        if (!to_brush.is_finite()) return Reach::Anywhere;
+        auto reach = brush_reach(brush, to_brush, alpha);
+        if (!reach) return Reach::Anywhere;
+        const PixelBox clip = clip_box(cr_);
+        const bool boxes = shape && std::holds_alternative<Rect>(*shape) && transform.b == 0 && transform.c == 0 &&
+                           has_whole_pixel_clip(cr_);
+        if (!boxes) {
+            reach->x0 = clip.x0;
+            reach->x1 = clip.x1;
+        }
+        const PixelBox box = intersect(*reach, clip);
+        if (box.empty()) return Reach::Nowhere;
+        if (contains(box, clip)) return Reach::Anywhere;
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
+        cairo_clip(cr_);
+        return Reach::Clipped;
+    }
+
     // Sets the source for the current path, drawn under `transform`. False
     // when the brush paints nothing or cannot be placed.
     bool set_brush(const Brush& brush, const std::optional<Affine>& brush_transform, float alpha, Geometry geometry,
@@ -275,8 +322,11 @@ private:
         const auto paint = [&](const PixelTarget& target) {
             return std::visit(
                 [&](const auto& g) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(g)>, Color>)
+                    using G = std::decay_t<decltype(g)>;
+                    if constexpr (std::is_same_v<G, Color>)
                         return false;
+                    else if constexpr (std::is_same_v<G, RadialGradient>)
+                        return gradient_pixels(g, to_brush, alpha, target, path_);
                     else
                         return gradient_pixels(g, to_brush, alpha, target);
                 },
@@ -341,6 +391,7 @@ private:
     }
 
     cairo_t* cr_;
+    ReplayPath path_;
     size_t at_ = 0;                                  // the command being replayed
     std::vector<std::optional<PixelBox>> contents_;  // of each layer, at its PushLayer
     cairo_surface_t* scratch_ = nullptr;
@@ -349,25 +400,26 @@ private:
     int hidden_ = 0;
 };
 
-void replay(cairo_t* cr, const Scene& scene, Color base) {
-    Replayer r(cr);
+void replay(cairo_t* cr, const Scene& scene, Color base, ReplayPath path) {
+    Replayer r(cr, path);
     r.run(scene, base);
 }
 
 }  // namespace
 
-void render_cairo(const Scene& scene, cairo_surface_t* surface, Color base) {
+void render_cairo(const Scene& scene, cairo_surface_t* surface, Color base, ReplayPath path) {
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return;
     cairo_t* cr = cairo_create(surface);
-    replay(cr, scene, base);
+    replay(cr, scene, base, path);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 }
 
-void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base, util::BandPool& pool) {
+void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base, util::BandPool& pool,
+                        ReplayPath path) {
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE || pool.threads() < 2) {
-        render_cairo(scene, surface, base);
+        render_cairo(scene, surface, base, path);
         return;
     }
     const int width = cairo_image_surface_get_width(surface);
@@ -388,7 +440,7 @@ void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base
         cairo_t* cr = cairo_create(s);
         cairo_rectangle(cr, 0, y0, width, y1 - y0);
         cairo_clip(cr);
-        replay(cr, scene, base);
+        replay(cr, scene, base, path);
         cairo_destroy(cr);
         cairo_surface_finish(s);
         cairo_surface_destroy(s);

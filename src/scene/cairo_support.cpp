@@ -104,6 +104,30 @@ PixelBox clip_box(cairo_t* cr) {
             num::sat<int>(std::ceil(y1))};
 }
 
+cairo_rectangle_list_t* whole_pixel_clip(cairo_t* cr) {
+    cairo_matrix_t saved;
+    cairo_get_matrix(cr, &saved);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* rects = cairo_copy_clip_rectangle_list(cr);
+    cairo_set_matrix(cr, &saved);
+    bool ok = rects->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; ok && i < rects->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = rects->rectangles[i];
+        ok = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+             r.height == std::floor(r.height);
+    }
+    if (ok) return rects;
+    cairo_rectangle_list_destroy(rects);
+    return nullptr;
+}
+
+bool has_whole_pixel_clip(cairo_t* cr) {
+    cairo_rectangle_list_t* rects = whole_pixel_clip(cr);
+    if (!rects) return false;
+    cairo_rectangle_list_destroy(rects);
+    return true;
+}
+
 bool fade_group(cairo_pattern_t* group, double alpha) {
     cairo_surface_t* s = nullptr;
     if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS || !s ||

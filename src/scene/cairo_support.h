@@ -38,6 +38,11 @@ PixelBox device_box(cairo_t* cr, double x0, double y0, double x1, double y1);
 // Pixels of the current clip (a band's included), in device space.
 PixelBox clip_box(cairo_t* cr);
 
+// The current clip as whole-pixel device rectangles, or null when it is not
+// (a path, a fractional edge). Free with cairo_rectangle_list_destroy.
+cairo_rectangle_list_t* whole_pixel_clip(cairo_t* cr);
+bool has_whole_pixel_clip(cairo_t* cr);
+
 // Multiplies a popped group's premultiplied pixels by `alpha` (a multiple of
 // 1/255). False when the group is not an ARGB32 image in memory.
 bool fade_group(cairo_pattern_t* group, double alpha);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "scene/cairo_support.h"
 #include "util/numeric.h"
 
 namespace scene {
@@ -46,17 +47,8 @@ bool screen_group(cairo_t* cr, cairo_pattern_t* group) {
     if (!pixels_of(src_surface, src) || !pixels_of(dst_surface, dst)) return false;
 
     // The clip in device space, as whole-pixel rectangles.
-    cairo_matrix_t saved;
-    cairo_get_matrix(cr, &saved);
-    cairo_identity_matrix(cr);
-    cairo_rectangle_list_t* rects = cairo_copy_clip_rectangle_list(cr);
-    cairo_set_matrix(cr, &saved);
-    bool ok = rects->status == CAIRO_STATUS_SUCCESS;
-    for (int i = 0; ok && i < rects->num_rectangles; ++i) {
-        const cairo_rectangle_t& r = rects->rectangles[i];
-        ok = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
-             r.height == std::floor(r.height);
-    }
+    cairo_rectangle_list_t* rects = detail::whole_pixel_clip(cr);
+    const bool ok = rects != nullptr;
     if (ok) {
         for (int i = 0; i < rects->num_rectangles; ++i) {
             const cairo_rectangle_t& r = rects->rectangles[i];
@@ -74,8 +66,8 @@ bool screen_group(cairo_t* cr, cairo_pattern_t* group) {
             }
         }
         cairo_surface_mark_dirty(dst_surface);
+        cairo_rectangle_list_destroy(rects);
     }
-    cairo_rectangle_list_destroy(rects);
     return ok;
 }
 
