@@ -221,7 +221,7 @@ public:
         cairo_surface_t* m = scratch_surface(CAIRO_FORMAT_A8, box);
         if (!m) return;
         blurred_rrect_mask(c.transform, r, c.radius, c.std_dev, box, cairo_image_surface_get_data(m),
-                           static_cast<size_t>(cairo_image_surface_get_stride(m)));
+                           static_cast<size_t>(cairo_image_surface_get_stride(m)), path_);
         cairo_surface_mark_dirty(m);
         cairo_identity_matrix(cr_);
         cairo_set_source_rgba(cr_, unit(col.r), unit(col.g), unit(col.b), unit(col.a));

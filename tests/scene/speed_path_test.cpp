@@ -104,6 +104,22 @@ Scene layered_glows(double w, double h) {
     return s;
 }
 
+// Wide blurred bands with large deviations (a closing card), turned,
+// rounded, partly off the canvas, inside a screen layer; small ones too.
+Scene blurred_bands(double w, double h) {
+    Scene s;
+    s.draw_blurred_rounded_rect(kId, {-20, h * 0.3, w + 20, h * 0.45}, Color{0, 0, 0, 0.7f}, 8, h / 8);
+    s.draw_blurred_rounded_rect(kId, {w * 0.1 + 0.3, h * 0.6, w * 0.9 - 0.7, h * 0.7}, kTint, h / 20, h / 5);
+    s.draw_blurred_rounded_rect(Affine::rotate_about(0.25, {w / 2, h / 2}), {w * 0.2, h * 0.1, w * 0.7, h * 0.3},
+                                Color{0.3f, 0.9f, 0.5f, 0.8f}, 6, h / 9);
+    s.push_layer(Mix::Screen, 0.9f, kId, Rect{0, 0, w, h});
+    for (int i = 0; i < 8; ++i)
+        s.draw_blurred_rounded_rect(Affine::translate(w * i / 8.0, h * 0.8), {0, 0, w / 10, h / 12},
+                                    Color{0.9f, 0.8f, 0.3f, 0.6f}, 3, 1.5 + i * 3.1);
+    s.pop_layer();
+    return s;
+}
+
 struct Case {
     const char* name;
     Scene (*make)(double w, double h);
@@ -135,6 +151,7 @@ const Case kCases[] = {
     {"conical", conical},
     {"layered glows", layered_glows},
     {"clipped glows", clipped_glows},
+    {"blurred bands", blurred_bands},
 };
 
 TEST(SceneSpeedPaths, FastReplayEqualsPlainReplay) {
