@@ -1,5 +1,6 @@
 #include "scene/cairo_replay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -12,7 +13,7 @@
 #include "scene/content_bounds.h"
 #include "scene/gradient_cache.h"
 #include "scene/gradient_reach.h"
-#include "scene/glyph_outlines.h"
+#include "scene/glyph_copies.h"
 #include "scene/image_cache.h"
 #include "scene/screen_composite.h"
 #include "scene/shape_check.h"
@@ -42,6 +43,11 @@ public:
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
         const std::vector<Command>& commands = scene.commands();
         contents_ = layer_contents(commands);
+        if (path_ == ReplayPath::Fast) {
+            copies_ = find_glyph_copies(commands);
+            coverages_.resize(copies_.groups.size());
+        }
+        commands_ = &commands;
         for (at_ = 0; at_ < commands.size(); ++at_) {
             const Command& c = commands[at_];
             if (hidden_ > 0) {
@@ -176,23 +182,11 @@ public:
             return;
         if (run.glyph_transform && !check::invertible(*run.glyph_transform)) return;
         if (!(run.font_size > 0) || run.glyphs.empty()) return;
+        if (draw_glyph_copy(run)) return;
         const Reach reach = clip_to_reach(run.brush, std::nullopt, run.transform, run.brush_alpha);
         if (reach == Reach::Nowhere) return;
         cairo_new_path(cr_);
-        bool any = false;
-        for (const Glyph& g : run.glyphs) {
-            if (!std::isfinite(g.x) || !std::isfinite(g.y)) continue;
-            const auto outline = glyph_outline(run.font, run.normalized_coords, g.id);
-            if (!outline || outline->path.empty()) continue;
-            const double s = run.font_size / outline->units_per_em;
-            Affine t = run.transform * Affine::translate(g.x, g.y);
-            if (run.glyph_transform) t = t * *run.glyph_transform;
-            t = t * Affine::scale(s, -s);  // font units are y-up
-            cairo_set_matrix(cr_, ptr(to_cairo(t)));
-            append_path(cr_, outline->path);
-            any = true;
-        }
-        if (any) {
+        if (append_glyph_run(cr_, run)) {
             cairo_set_matrix(cr_, ptr(to_cairo(run.transform)));
             cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
             if (set_brush(run.brush, std::nullopt, run.brush_alpha, Geometry::Fill, run.transform))
@@ -267,6 +261,26 @@ private:
     static bool shape_ok(const Shape& s) {
         const Path* p = std::get_if<Path>(&s);
         return !p || check::well_formed(*p);
+    }
+
+    // A copy of a glyph run that the scene draws at several whole-pixel
+    // offsets, composited from the coverage rasterised for the first of them
+    // (where no clip cuts it, which gives the fill's own pixels).
+    // False when the run is not such a copy.
+    bool draw_glyph_copy(const GlyphRun& run) {
+        if (path_ != ReplayPath::Fast || at_ >= copies_.group_of.size() || copies_.group_of[at_] < 0) return false;
+        const auto group = static_cast<size_t>(copies_.group_of[at_]);
+        const GlyphCopyGroup& g = copies_.groups[group];
+        if (!coverages_[group]) {
+            const auto& first = std::get<DrawGlyphs>((*commands_)[g.commands.front()]).run;
+            coverages_[group] = std::make_unique<GlyphCoverage>(first);
+        }
+        const size_t copy = static_cast<size_t>(
+            std::lower_bound(g.commands.begin(), g.commands.end(), at_) - g.commands.begin());
+        const Color& c = std::get<Color>(run.brush);
+        cairo_identity_matrix(cr_);
+        return coverages_[group]->composite(cr_, g.offsets[copy],
+                                            {unit(c.r), unit(c.g), unit(c.b), unit(c.a * run.brush_alpha)});
     }
 
     enum class Reach { Anywhere, Clipped, Nowhere };
@@ -398,6 +412,9 @@ private:
     GradientRaster raster_;  // a kept gradient raster under scratch_, held while it is the source
     std::vector<Layer> layers_;
     int hidden_ = 0;
+    const std::vector<Command>* commands_ = nullptr;
+    GlyphCopies copies_;  // runs drawn at several whole-pixel offsets (fast path)
+    std::vector<std::unique_ptr<GlyphCoverage>> coverages_;  // per group of copies, once drawn
 };
 
 void replay(cairo_t* cr, const Scene& scene, Color base, ReplayPath path) {

@@ -104,6 +104,26 @@ PixelBox clip_box(cairo_t* cr) {
             num::sat<int>(std::ceil(y1))};
 }
 
+bool pixels_of(cairo_surface_t* s, Pixels& out) {
+    if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+        return false;
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(s, &ox, &oy);
+    cairo_surface_get_device_scale(s, &sx, &sy);
+    if (sx != 1 || sy != 1 || ox != std::floor(ox) || oy != std::floor(oy) || std::fabs(ox) > 1e9 ||
+        std::fabs(oy) > 1e9)
+        return false;
+    cairo_surface_flush(s);
+    out.data = cairo_image_surface_get_data(s);
+    out.width = cairo_image_surface_get_width(s);
+    out.height = cairo_image_surface_get_height(s);
+    out.stride = cairo_image_surface_get_stride(s);
+    out.x0 = -num::sat<int>(ox);
+    out.y0 = -num::sat<int>(oy);
+    return out.data != nullptr;
+}
+
 cairo_rectangle_list_t* whole_pixel_clip(cairo_t* cr) {
     cairo_matrix_t saved;
     cairo_get_matrix(cr, &saved);

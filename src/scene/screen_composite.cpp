@@ -6,35 +6,9 @@
 #include "util/numeric.h"
 
 namespace scene {
-namespace {
 
-struct Pixels {
-    uint8_t* data = nullptr;
-    int width = 0, height = 0, stride = 0;
-    int x0 = 0, y0 = 0;  // device position of pixel (0, 0)
-};
-
-bool pixels_of(cairo_surface_t* s, Pixels& out) {
-    if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
-        return false;
-    double ox = 0, oy = 0, sx = 1, sy = 1;
-    cairo_surface_get_device_offset(s, &ox, &oy);
-    cairo_surface_get_device_scale(s, &sx, &sy);
-    if (sx != 1 || sy != 1 || ox != std::floor(ox) || oy != std::floor(oy) || std::fabs(ox) > 1e9 ||
-        std::fabs(oy) > 1e9)
-        return false;
-    cairo_surface_flush(s);
-    out.data = cairo_image_surface_get_data(s);
-    out.width = cairo_image_surface_get_width(s);
-    out.height = cairo_image_surface_get_height(s);
-    out.stride = cairo_image_surface_get_stride(s);
-    out.x0 = -num::sat<int>(ox);
-    out.y0 = -num::sat<int>(oy);
-    return out.data != nullptr;
-}
-
-}  // namespace
+using detail::Pixels;
+using detail::pixels_of;
 
 bool screen_group(cairo_t* cr, cairo_pattern_t* group) {
     cairo_surface_t* src_surface = nullptr;

@@ -1,5 +1,6 @@
 // The replay's speed paths give the pixels of the plain replay, byte for
-// byte, whole and in bands, over scenes built like the heaviest members:
+// byte (glyph copies within a step at a few pixels), whole and in bands, over
+// scenes built like the heaviest members:
 // radial glows over the whole frame, wide blurred bands, a line of text
 // repeated at whole-pixel offsets.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <numbers>
 
 #include "render_helpers.h"
+#include "scene/glyph_copies.h"
 #include "scene/gradient_reach.h"
 #include "test_fonts.h"
 #include "util/band_pool.h"
@@ -120,10 +122,55 @@ Scene blurred_bands(double w, double h) {
     return s;
 }
 
-struct Case {
-    const char* name;
-    Scene (*make)(double w, double h);
-};
+// A short line that fits the canvas, `w` wide at most.
+GlyphRun text_line(double w, double h, Affine transform, Brush brush) {
+    GlyphRun run;
+    run.font = testing::test_fonts().front().font;
+    run.font_size = static_cast<float>(std::min(h / 4, w / 5));
+    run.transform = transform;
+    run.brush = std::move(brush);
+    for (uint32_t g = 36; g < 42; ++g) run.glyphs.push_back({g, static_cast<float>((g - 36) * w / 10), 0});
+    return run;
+}
+
+// A line repeated at whole-pixel offsets: a long shadow stepping off the
+// canvas, a ring of glow copies at a fractional place, copies under a turn
+// and inside layers (a whole-pixel one, a circle, a screen layer), with
+// other drawing between them; copies in a gradient or at fractional
+// offsets, which take the plain path.
+Scene text_copies(double w, double h) {
+    Scene s;
+    if (testing::test_fonts().empty()) return s;
+    s.fill(FillRule::NonZero, kId, Color{0.2f, 0.25f, 0.4f, 1}, std::nullopt, Rect{0, 0, w, h});
+    for (int i = 40; i > 0; --i)
+        s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.05 - 0.25 + i / 2, h * 0.3 + 0.5 + i),
+                                Color{0.05f, 0.02f, 0.1f, 0.2f + 0.015f * i}));
+    s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.05 - 0.25, h * 0.3 + 0.5), Color::white()));
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * kPi / 4;
+        s.draw_glyphs(text_line(w, h, Affine::translate(3.4 + std::round(4 * std::cos(a)), h * 0.8 + 0.7 + std::round(4 * std::sin(a))),
+                                Color{0.3f, 0.8f, 1, 0.25f}));
+        s.fill(FillRule::NonZero, kId, Color{1, 1, 1, 0.05f}, std::nullopt, Circle{{w * i / 8, h * 0.75}, h / 10});
+    }
+    const Affine turn = Affine::rotate_about(0.2, {w / 2, h / 2});
+    s.push_layer(BlendMode{}, 1, kId, Rect{2, 3, w - 7, h - 5});
+    for (int i = 0; i < 5; ++i)
+        s.draw_glyphs(text_line(w, h, Affine::translate(i * 2, -i) * turn * Affine::translate(w * 0.1, h * 0.55),
+                                Color{1, 0.4f, 0.2f, 0.5f}));
+    s.pop_layer();
+    s.push_layer(BlendMode{}, 1, kId, Circle{{w / 2, h / 2}, h * 0.4});
+    s.push_layer(Mix::Screen, 0.8f, kId, Rect{0, 0, w, h});
+    for (int i = 0; i < 5; ++i)
+        s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.05 + i, h * 0.45 + 2 * i), Color{0.9f, 0.9f, 0.2f, 0.4f}));
+    s.pop_layer();
+    s.pop_layer();
+    for (int i = 0; i < 4; ++i) {
+        s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.1 + i, h * 0.95 + i),
+                                LinearGradient{{0, 0}, {w, 0}, {{0, kTint}, {1, Color::white()}}}));
+        s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.2 + i * 1.5, h * 0.15 + i), Color{0, 1, 0, 0.3f}));
+    }
+    return s;
+}
 
 // Glows cut by clips that are not whole pixels: a circle, a turned
 // rectangle, a rectangle with fractional edges, nested.
@@ -146,15 +193,32 @@ Scene clipped_glows(double w, double h) {
     return s;
 }
 
+struct Case {
+    const char* name;
+    Scene (*make)(double w, double h);
+    // Pixels that may differ by one 8-bit step, per thousand: cairo rounds an
+    // outline's coordinates with its place, so a glyph run moved by whole
+    // pixels can differ by a step at a few edge pixels from the moved
+    // coverage its copies are composited from. Everything else is exact.
+    int per_thousand_one_step = 0;
+};
+
 const Case kCases[] = {
     {"glows", glows},
     {"conical", conical},
     {"layered glows", layered_glows},
     {"clipped glows", clipped_glows},
     {"blurred bands", blurred_bands},
+    {"text copies", text_copies, 2},
 };
 
-TEST(SceneSpeedPaths, FastReplayEqualsPlainReplay) {
+::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {
+    const size_t pixels = static_cast<size_t>(plain.width()) * static_cast<size_t>(plain.height());
+    return c.per_thousand_one_step == 0 ? same_pixels(plain, fast)
+                                        : testing::near_pixels(plain, fast, 1, pixels * c.per_thousand_one_step / 1000);
+}
+
+TEST(SceneSpeedPaths, FastReplayAgreesWithPlainReplay) {
     for (const Case& c : kCases)
         for (auto [w, h] : {std::pair{160, 120}, {331, 187}, {97, 203}}) {
             SCOPED_TRACE(::testing::Message() << c.name << " " << w << "x" << h);
@@ -163,15 +227,72 @@ TEST(SceneSpeedPaths, FastReplayEqualsPlainReplay) {
             ImageSurface plain(w, h), fast(w, h);
             render_cairo(s, plain.get(), base, ReplayPath::Plain);
             render_cairo(s, fast.get(), base, ReplayPath::Fast);
-            EXPECT_TRUE(same_pixels(plain, fast));
+            EXPECT_TRUE(agree(c, plain, fast));
+            // Against the plain replay in the same bands (a band can differ
+            // from the whole frame where cairo cuts an outline at its edge).
             for (unsigned threads : {3u, 8u}) {
                 SCOPED_TRACE(::testing::Message() << threads << " threads");
                 util::BandPool pool(threads);
-                ImageSurface banded(w, h);
-                render_cairo_bands(s, banded.get(), base, pool, ReplayPath::Fast);
-                EXPECT_TRUE(same_pixels(plain, banded));
+                ImageSurface plain_bands(w, h), fast_bands(w, h);
+                render_cairo_bands(s, plain_bands.get(), base, pool, ReplayPath::Plain);
+                render_cairo_bands(s, fast_bands.get(), base, pool, ReplayPath::Fast);
+                EXPECT_TRUE(agree(c, plain_bands, fast_bands));
             }
         }
+}
+
+TEST(SceneSpeedPaths, GlyphCopiesAreGroupedByShapeAtWholePixelOffsets) {
+    if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
+    Scene s;
+    const GlyphRun base = text_line(100, 100, Affine::translate(10.5, 20.25), Color::white());
+    for (int i = 0; i < 3; ++i) {
+        GlyphRun copy = base;
+        copy.transform = Affine::translate(10.5 + i, 20.25 - 2 * i);
+        copy.brush = Color{0, 0, 0, 0.1f * i};
+        s.draw_glyphs(copy);
+        copy.transform = Affine::translate(10.75 + i, 20.25);  // another fraction: not a copy of the first
+        s.draw_glyphs(copy);
+    }
+    GlyphRun bigger = base;
+    bigger.font_size *= 2;
+    s.draw_glyphs(bigger);
+    s.draw_glyphs(bigger);  // only twice
+    const GlyphCopies copies = find_glyph_copies(s.commands());
+    ASSERT_EQ(copies.groups.size(), 2u);
+    EXPECT_EQ(copies.groups[0].commands, (std::vector<size_t>{0, 2, 4}));
+    EXPECT_EQ(copies.groups[0].offsets, (std::vector<Point>{{0, 0}, {1, -2}, {2, -4}}));
+    EXPECT_EQ(copies.groups[1].commands, (std::vector<size_t>{1, 3, 5}));
+    EXPECT_EQ(copies.group_of, (std::vector<int>{0, 1, 0, 1, 0, 1, -1, -1}));
+}
+
+// A copy composited from the first copy's coverage has the pixels of the
+// copy's own fill (within a step at a few edge pixels), in an opaque and a
+// translucent colour; a copy cut by the clip is left to the fill.
+TEST(SceneSpeedPaths, GlyphCoverageCompositesACopyAsItsFill) {
+    if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
+    const int w = 120, h = 90;
+    const GlyphRun first = text_line(w, h, Affine::translate(10.25, 40.5), Color::white());
+    const GlyphCoverage coverage(first);
+    for (const Color colour : {Color{0.9f, 0.5f, 0.1f, 1}, Color{0.2f, 0.9f, 0.6f, 0.45f}}) {
+        GlyphRun copy = first;
+        copy.transform = Affine::translate(10.25 + 7, 40.5 + 13);
+        copy.brush = colour;
+        Scene fill;
+        fill.fill(FillRule::NonZero, kId, Color{0.1f, 0.2f, 0.7f, 1}, std::nullopt, Rect{0, 0, w, h});
+        Scene composited = fill;
+        fill.draw_glyphs(copy);
+        ImageSurface want(w, h), got(w, h);
+        render_cairo(fill, want.get(), Color::black(), ReplayPath::Plain);
+        render_cairo(composited, got.get(), Color::black(), ReplayPath::Plain);
+        cairo_t* cr = cairo_create(got.get());
+        EXPECT_TRUE(coverage.composite(cr, {7, 13}, colour));
+        cairo_rectangle(cr, 0, 0, w, 60);
+        cairo_clip(cr);
+        EXPECT_FALSE(coverage.composite(cr, {7, 13}, colour));  // cut by the clip
+        cairo_destroy(cr);
+        cairo_surface_flush(got.get());
+        EXPECT_TRUE(testing::near_pixels(want, got, 1, w * h * 2 / 1000));
+    }
 }
 
 TEST(SceneSpeedPaths, GlowReachIsBoundedOnlyWhenTheEndIsTransparent) {
