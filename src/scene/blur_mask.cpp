@@ -125,6 +125,50 @@ std::vector<float> evaluate_grid(const Model& m, const Affine& transform, int gx
 // Floor division for possibly negative pixel coordinates.
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// The same bytes as to_byte: v × 255 rounded half away from zero, without
+// branches or a library call, so that a row goes several pixels at a time
+// (NaN gives 0 as there; x minus its whole part is exact).
+uint8_t to_byte_fast(double v) {
+    double x = v * 255.0;
+    x = x > 0 ? x : 0.0;  // NaN too
+    x = x < 255 ? x : 255.0;
+    const int i = static_cast<int>(x);  // 0 .. 255
+    return static_cast<uint8_t>(i + (x - i >= 0.5 ? 1 : 0));
+}
+
+// Bilinear interpolation of the grid `g` (nx nodes a row) into the mask:
+// the two horizontal interpolations along a pair of grid rows are shared by
+// the `step` device rows between them, and the columns' nodes and weights
+// by every row; the arithmetic is that of the pixel-by-pixel form.
+void interpolate_rows(const std::vector<float>& g, int nx, int gi0, int gj0, int step, PixelBox box, uint8_t* mask,
+                      size_t stride) {
+    const size_t w = static_cast<size_t>(box.width());
+    std::vector<int> node(w);
+    std::vector<double> tx(w), top(w), bot(w);
+    for (int x = box.x0; x < box.x1; ++x) {
+        const int i = floor_div(x, step) - gi0;
+        node[x - box.x0] = i;
+        tx[x - box.x0] = static_cast<double>(x - (gi0 + i) * step) / step;
+    }
+    int row_pair = -1;
+    for (int y = box.y0; y < box.y1; ++y) {
+        const int j = floor_div(y, step) - gj0;
+        if (j != row_pair) {
+            const float* r0 = &g[static_cast<size_t>(j) * nx];
+            const float* r1 = r0 + nx;
+            for (size_t k = 0; k < w; ++k) {
+                const int i = node[k];
+                top[k] = r0[i] + (r0[i + 1] - r0[i]) * tx[k];
+                bot[k] = r1[i] + (r1[i + 1] - r1[i]) * tx[k];
+            }
+            row_pair = j;
+        }
+        const double ty = static_cast<double>(y - (gj0 + j) * step) / step;
+        uint8_t* out = mask + static_cast<size_t>(y - box.y0) * stride;
+        for (size_t k = 0; k < w; ++k) out[k] = to_byte_fast(top[k] + (bot[k] - top[k]) * ty);
+    }
+}
+
 }  // namespace
 
 PixelBox blurred_rrect_bounds(const Affine& transform, const Rect& rect, double std_dev) {
@@ -152,7 +196,7 @@ std::vector<uint8_t> blurred_rrect_mask(const Affine& transform, const Rect& rec
 }
 
 void blurred_rrect_mask(const Affine& transform, const Rect& rect, double radius, double std_dev, PixelBox box,
-                        uint8_t* mask, size_t stride) {
+                        uint8_t* mask, size_t stride, ReplayPath path) {
     if (box.empty()) return;
     const Model model(rect, radius, std_dev);
 
@@ -174,6 +218,10 @@ void blurred_rrect_mask(const Affine& transform, const Rect& rect, double radius
     const int gi0 = floor_div(box.x0, step), gj0 = floor_div(box.y0, step);
     const int nx = floor_div(box.x1 - 1, step) - gi0 + 2, ny = floor_div(box.y1 - 1, step) - gj0 + 2;
     const std::vector<float> g = evaluate_grid(model, transform, gi0 * step, gj0 * step, nx, ny, step);
+    if (path == ReplayPath::Fast) {
+        interpolate_rows(g, nx, gi0, gj0, step, box, mask, stride);
+        return;
+    }
     for (int y = box.y0; y < box.y1; ++y) {
         const int j = floor_div(y, step) - gj0;
         const double ty = static_cast<double>(y - (gj0 + j) * step) / step;

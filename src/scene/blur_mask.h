@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scene/geometry.h"
+#include "scene/replay_path.h"
 
 namespace scene {
 
@@ -31,7 +32,7 @@ std::vector<uint8_t> blurred_rrect_mask(const Affine& transform, const Rect& rec
                                         PixelBox box);
 // The same, written to `out` with rows `stride` bytes apart.
 void blurred_rrect_mask(const Affine& transform, const Rect& rect, double radius, double std_dev, PixelBox box,
-                        uint8_t* out, size_t stride);
+                        uint8_t* out, size_t stride, ReplayPath path = ReplayPath::Fast);
 
 // The exact-model coverage at one point of shape space (for tests).
 double blurred_rrect_coverage(const Rect& rect, double radius, double std_dev, Point p);

@@ -1,5 +1,6 @@
 #include "scene/cairo_replay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -11,7 +12,8 @@
 #include "scene/computed_source.h"
 #include "scene/content_bounds.h"
 #include "scene/gradient_cache.h"
-#include "scene/glyph_outlines.h"
+#include "scene/gradient_reach.h"
+#include "scene/glyph_copies.h"
 #include "scene/image_cache.h"
 #include "scene/screen_composite.h"
 #include "scene/shape_check.h"
@@ -29,7 +31,7 @@ constexpr double kMaxDashes = 200000;
 
 class Replayer {
 public:
-    explicit Replayer(cairo_t* cr) : cr_(cr) {}
+    Replayer(cairo_t* cr, ReplayPath path) : cr_(cr), path_(path) {}
 
     void run(const Scene& scene, Color base) {
         cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
@@ -41,6 +43,11 @@ public:
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
         const std::vector<Command>& commands = scene.commands();
         contents_ = layer_contents(commands);
+        if (path_ == ReplayPath::Fast) {
+            copies_ = find_glyph_copies(commands);
+            coverages_.resize(copies_.groups.size());
+        }
+        commands_ = &commands;
         for (at_ = 0; at_ < commands.size(); ++at_) {
             const Command& c = commands[at_];
             if (hidden_ > 0) {
@@ -57,6 +64,8 @@ public:
     void operator()(const Fill& c) {
         if (!check::invertible(c.transform) || !check::finite(c.shape) || !shape_ok(c.shape)) return;
         if (!has_area(c.shape)) return;
+        const Reach reach = clip_to_reach(c.brush, c.brush_transform, c.transform, 1.0f, &c.shape);
+        if (reach == Reach::Nowhere) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
         append_shape(cr_, c.shape);
@@ -66,6 +75,7 @@ public:
         else
             cairo_new_path(cr_);
         release_source();
+        if (reach == Reach::Clipped) cairo_restore(cr_);
     }
 
     void operator()(const StrokeCmd& c) {
@@ -83,6 +93,8 @@ public:
         if (!s.dashes.empty() &&
             check::outline_length_bound(c.shape) / dash_sum * static_cast<double>(s.dashes.size()) > kMaxDashes)
             return;
+        const Reach reach = clip_to_reach(c.brush, c.brush_transform, c.transform, 1.0f);
+        if (reach == Reach::Nowhere) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
         append_shape(cr_, c.shape);
@@ -98,6 +110,7 @@ public:
             cairo_new_path(cr_);
         release_source();
         cairo_set_dash(cr_, nullptr, 0, 0);
+        if (reach == Reach::Clipped) cairo_restore(cr_);
     }
 
     void operator()(const PushLayer& c) {
@@ -169,28 +182,20 @@ public:
             return;
         if (run.glyph_transform && !check::invertible(*run.glyph_transform)) return;
         if (!(run.font_size > 0) || run.glyphs.empty()) return;
+        if (draw_glyph_copy(run)) return;
+        const Reach reach = clip_to_reach(run.brush, std::nullopt, run.transform, run.brush_alpha);
+        if (reach == Reach::Nowhere) return;
         cairo_new_path(cr_);
-        bool any = false;
-        for (const Glyph& g : run.glyphs) {
-            if (!std::isfinite(g.x) || !std::isfinite(g.y)) continue;
-            const auto outline = glyph_outline(run.font, run.normalized_coords, g.id);
-            if (!outline || outline->path.empty()) continue;
-            const double s = run.font_size / outline->units_per_em;
-            Affine t = run.transform * Affine::translate(g.x, g.y);
-            if (run.glyph_transform) t = t * *run.glyph_transform;
-            t = t * Affine::scale(s, -s);  // font units are y-up
-            cairo_set_matrix(cr_, ptr(to_cairo(t)));
-            append_path(cr_, outline->path);
-            any = true;
+        if (append_glyph_run(cr_, run)) {
+            cairo_set_matrix(cr_, ptr(to_cairo(run.transform)));
+            cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+            if (set_brush(run.brush, std::nullopt, run.brush_alpha, Geometry::Fill, run.transform))
+                cairo_fill(cr_);
+            else
+                cairo_new_path(cr_);
+            release_source();
         }
-        if (!any) return;
-        cairo_set_matrix(cr_, ptr(to_cairo(run.transform)));
-        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
-        if (set_brush(run.brush, std::nullopt, run.brush_alpha, Geometry::Fill, run.transform))
-            cairo_fill(cr_);
-        else
-            cairo_new_path(cr_);
-        release_source();
+        if (reach == Reach::Clipped) cairo_restore(cr_);
     }
 
     void operator()(const BlurredRoundedRect& c) {
@@ -210,7 +215,7 @@ public:
         cairo_surface_t* m = scratch_surface(CAIRO_FORMAT_A8, box);
         if (!m) return;
         blurred_rrect_mask(c.transform, r, c.radius, c.std_dev, box, cairo_image_surface_get_data(m),
-                           static_cast<size_t>(cairo_image_surface_get_stride(m)));
+                           static_cast<size_t>(cairo_image_surface_get_stride(m)), path_);
         cairo_surface_mark_dirty(m);
         cairo_identity_matrix(cr_);
         cairo_set_source_rgba(cr_, unit(col.r), unit(col.g), unit(col.b), unit(col.a));
@@ -258,6 +263,62 @@ private:
         return !p || check::well_formed(*p);
     }
 
+    // A copy of a glyph run that the scene draws at several whole-pixel
+    // offsets, composited from the coverage rasterised for the first of them
+    // (where no clip cuts it, which gives the fill's own pixels).
+    // False when the run is not such a copy.
+    bool draw_glyph_copy(const GlyphRun& run) {
+        if (path_ != ReplayPath::Fast || at_ >= copies_.group_of.size() || copies_.group_of[at_] < 0) return false;
+        const auto group = static_cast<size_t>(copies_.group_of[at_]);
+        const GlyphCopyGroup& g = copies_.groups[group];
+        if (!coverages_[group]) {
+            const auto& first = std::get<DrawGlyphs>((*commands_)[g.commands.front()]).run;
+            coverages_[group] = std::make_unique<GlyphCoverage>(first);
+        }
+        const size_t copy = static_cast<size_t>(
+            std::lower_bound(g.commands.begin(), g.commands.end(), at_) - g.commands.begin());
+        const Color& c = std::get<Color>(run.brush);
+        cairo_identity_matrix(cr_);
+        return coverages_[group]->composite(cr_, g.offsets[copy],
+                                            {unit(c.r), unit(c.g), unit(c.b), unit(c.a * run.brush_alpha)});
+    }
+
+    enum class Reach { Anywhere, Clipped, Nowhere };
+
+    // Beyond a glow's transparent end nothing changes: a command painted with
+    // one is clipped to the rows around the glow, as a band is, so that
+    // neither its source nor cairo's compositing covers more. Only the rows:
+    // cairo rasterises a path cut at the sides with other rounding, except a
+    // rectangle on whole-pixel axes inside a whole-pixel clip, which is also
+    // cut to the glow's columns. Clipped means a cairo_save to restore once
+    // the command is drawn; Nowhere, that the command paints nothing.
+    Reach clip_to_reach(const Brush& brush, const std::optional<Affine>& brush_transform, const Affine& transform,
+                        float alpha, const Shape* shape = nullptr) {
+        if (path_ != ReplayPath::Fast || !std::holds_alternative<RadialGradient>(brush) || !check::finite(brush))
+            return Reach::Anywhere;
+        if (brush_transform && !check::invertible(*brush_transform)) return Reach::Anywhere;
+        const Affine to_brush = (brush_transform ? transform * *brush_transform : transform).invert();
+        if (!to_brush.is_finite()) return Reach::Anywhere;
+        auto reach = brush_reach(brush, to_brush, alpha);
+        if (!reach) return Reach::Anywhere;
+        const PixelBox clip = clip_box(cr_);
+        const bool boxes = shape && std::holds_alternative<Rect>(*shape) && transform.b == 0 && transform.c == 0 &&
+                           has_whole_pixel_clip(cr_);
+        if (!boxes) {
+            reach->x0 = clip.x0;
+            reach->x1 = clip.x1;
+        }
+        const PixelBox box = intersect(*reach, clip);
+        if (box.empty()) return Reach::Nowhere;
+        if (contains(box, clip)) return Reach::Anywhere;
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
+        cairo_clip(cr_);
+        return Reach::Clipped;
+    }
+
     // Sets the source for the current path, drawn under `transform`. False
     // when the brush paints nothing or cannot be placed.
     bool set_brush(const Brush& brush, const std::optional<Affine>& brush_transform, float alpha, Geometry geometry,
@@ -275,8 +336,11 @@ private:
         const auto paint = [&](const PixelTarget& target) {
             return std::visit(
                 [&](const auto& g) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(g)>, Color>)
+                    using G = std::decay_t<decltype(g)>;
+                    if constexpr (std::is_same_v<G, Color>)
                         return false;
+                    else if constexpr (std::is_same_v<G, RadialGradient>)
+                        return gradient_pixels(g, to_brush, alpha, target, path_);
                     else
                         return gradient_pixels(g, to_brush, alpha, target);
                 },
@@ -341,33 +405,38 @@ private:
     }
 
     cairo_t* cr_;
+    ReplayPath path_;
     size_t at_ = 0;                                  // the command being replayed
     std::vector<std::optional<PixelBox>> contents_;  // of each layer, at its PushLayer
     cairo_surface_t* scratch_ = nullptr;
     GradientRaster raster_;  // a kept gradient raster under scratch_, held while it is the source
     std::vector<Layer> layers_;
     int hidden_ = 0;
+    const std::vector<Command>* commands_ = nullptr;
+    GlyphCopies copies_;  // runs drawn at several whole-pixel offsets (fast path)
+    std::vector<std::unique_ptr<GlyphCoverage>> coverages_;  // per group of copies, once drawn
 };
 
-void replay(cairo_t* cr, const Scene& scene, Color base) {
-    Replayer r(cr);
+void replay(cairo_t* cr, const Scene& scene, Color base, ReplayPath path) {
+    Replayer r(cr, path);
     r.run(scene, base);
 }
 
 }  // namespace
 
-void render_cairo(const Scene& scene, cairo_surface_t* surface, Color base) {
+void render_cairo(const Scene& scene, cairo_surface_t* surface, Color base, ReplayPath path) {
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return;
     cairo_t* cr = cairo_create(surface);
-    replay(cr, scene, base);
+    replay(cr, scene, base, path);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 }
 
-void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base, util::BandPool& pool) {
+void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base, util::BandPool& pool,
+                        ReplayPath path) {
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE || pool.threads() < 2) {
-        render_cairo(scene, surface, base);
+        render_cairo(scene, surface, base, path);
         return;
     }
     const int width = cairo_image_surface_get_width(surface);
@@ -388,7 +457,7 @@ void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base
         cairo_t* cr = cairo_create(s);
         cairo_rectangle(cr, 0, y0, width, y1 - y0);
         cairo_clip(cr);
-        replay(cr, scene, base);
+        replay(cr, scene, base, path);
         cairo_destroy(cr);
         cairo_surface_finish(s);
         cairo_surface_destroy(s);

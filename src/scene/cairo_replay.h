@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "util/band_pool.h"
+#include "scene/replay_path.h"
 #include "scene/scene.h"
 
 namespace scene {
@@ -45,10 +46,11 @@ private:
 };
 
 // Fills the whole surface with `base`, then replays `scene` onto it.
-void render_cairo(const Scene& scene, cairo_surface_t* surface, Color base);
+void render_cairo(const Scene& scene, cairo_surface_t* surface, Color base, ReplayPath path = ReplayPath::Fast);
 
 // The same as render_cairo, with the frame cut into horizontal bands replayed
 // on `pool`; the pixels are identical to the single-threaded replay.
-void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base, util::BandPool& pool);
+void render_cairo_bands(const Scene& scene, cairo_surface_t* surface, Color base, util::BandPool& pool,
+                        ReplayPath path = ReplayPath::Fast);
 
 }  // namespace scene

@@ -104,6 +104,50 @@ PixelBox clip_box(cairo_t* cr) {
             num::sat<int>(std::ceil(y1))};
 }
 
+bool pixels_of(cairo_surface_t* s, Pixels& out) {
+    if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+        return false;
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(s, &ox, &oy);
+    cairo_surface_get_device_scale(s, &sx, &sy);
+    if (sx != 1 || sy != 1 || ox != std::floor(ox) || oy != std::floor(oy) || std::fabs(ox) > 1e9 ||
+        std::fabs(oy) > 1e9)
+        return false;
+    cairo_surface_flush(s);
+    out.data = cairo_image_surface_get_data(s);
+    out.width = cairo_image_surface_get_width(s);
+    out.height = cairo_image_surface_get_height(s);
+    out.stride = cairo_image_surface_get_stride(s);
+    out.x0 = -num::sat<int>(ox);
+    out.y0 = -num::sat<int>(oy);
+    return out.data != nullptr;
+}
+
+cairo_rectangle_list_t* whole_pixel_clip(cairo_t* cr) {
+    cairo_matrix_t saved;
+    cairo_get_matrix(cr, &saved);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* rects = cairo_copy_clip_rectangle_list(cr);
+    cairo_set_matrix(cr, &saved);
+    bool ok = rects->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; ok && i < rects->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = rects->rectangles[i];
+        ok = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+             r.height == std::floor(r.height);
+    }
+    if (ok) return rects;
+    cairo_rectangle_list_destroy(rects);
+    return nullptr;
+}
+
+bool has_whole_pixel_clip(cairo_t* cr) {
+    cairo_rectangle_list_t* rects = whole_pixel_clip(cr);
+    if (!rects) return false;
+    cairo_rectangle_list_destroy(rects);
+    return true;
+}
+
 bool fade_group(cairo_pattern_t* group, double alpha) {
     cairo_surface_t* s = nullptr;
     if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS || !s ||

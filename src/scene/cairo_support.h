@@ -38,6 +38,22 @@ PixelBox device_box(cairo_t* cr, double x0, double y0, double x1, double y1);
 // Pixels of the current clip (a band's included), in device space.
 PixelBox clip_box(cairo_t* cr);
 
+// An ARGB32 image surface's pixels in memory, with the device position of
+// its first pixel (a group's surface is offset).
+struct Pixels {
+    uint8_t* data = nullptr;
+    int width = 0, height = 0, stride = 0;
+    int x0 = 0, y0 = 0;
+};
+// False unless `s` is an ARGB32 image in memory at a whole-pixel device
+// offset and scale 1. Flushes it for reading.
+bool pixels_of(cairo_surface_t* s, Pixels& out);
+
+// The current clip as whole-pixel device rectangles, or null when it is not
+// (a path, a fractional edge). Free with cairo_rectangle_list_destroy.
+cairo_rectangle_list_t* whole_pixel_clip(cairo_t* cr);
+bool has_whole_pixel_clip(cairo_t* cr);
+
 // Multiplies a popped group's premultiplied pixels by `alpha` (a multiple of
 // 1/255). False when the group is not an ARGB32 image in memory.
 bool fade_group(cairo_pattern_t* group, double alpha);

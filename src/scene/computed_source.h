@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scene/blur_mask.h"
+#include "scene/replay_path.h"
 #include "scene/scene.h"
 
 namespace scene {
@@ -25,7 +26,8 @@ struct PixelTarget {
 // gradient space and `alpha` multiplies the stops' alphas. False (nothing
 // written) when the gradient paints nothing.
 bool gradient_pixels(const LinearGradient& g, const Affine& device_to_brush, double alpha, const PixelTarget& out);
-bool gradient_pixels(const RadialGradient& g, const Affine& device_to_brush, double alpha, const PixelTarget& out);
+bool gradient_pixels(const RadialGradient& g, const Affine& device_to_brush, double alpha, const PixelTarget& out,
+                     ReplayPath path = ReplayPath::Fast);
 bool gradient_pixels(const SweepGradient& g, const Affine& device_to_brush, double alpha, const PixelTarget& out);
 
 // An image resampled at each pixel: bilinear, averaged over the footprint

@@ -10,9 +10,12 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "scene/computed_source.h"
 #include "scene/gradient_ramp.h"
+#include "scene/gradient_reach.h"
+#include "scene/gradient_rows.h"
 #include "util/numeric.h"
 
 namespace scene {
@@ -44,6 +47,79 @@ bool ramp_rows(const ColorStops& stops, double alpha, const Affine& to_brush, Po
         uint32_t* row = row_of(out, y);
         const RowPoints points(to_brush, y, origin);
         for (int x = box.x0; x < box.x1; ++x) row[x] = ramp.at(u_at(points.at(x)));
+    }
+    return true;
+}
+
+// Pixel by pixel: the reference for the fast path.
+bool plain_radial(const RadialGradient& g, const Affine& m, double alpha, const PixelTarget& out) {
+    const double cdx = g.end_center.x - g.start_center.x, cdy = g.end_center.y - g.start_center.y;
+    const double r0 = g.start_radius, dr = static_cast<double>(g.end_radius) - g.start_radius;
+    if (cdx == 0 && cdy == 0 && dr == 0) return false;
+    constexpr double kScale = GradientRamp::kScale;
+    if (cdx == 0 && cdy == 0) {
+        const double k = kScale / dr, k0 = 0.5 - r0 * k;
+        return ramp_rows(g.stops, alpha, m, g.start_center, out,
+                         [&](Point p) { return std::sqrt(p.x * p.x + p.y * p.y) * k + k0; });
+    }
+    const double a = cdx * cdx + cdy * cdy - dr * dr;
+    const bool flat = std::fabs(a) < 1e-9 * (cdx * cdx + cdy * cdy + dr * dr);
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto scaled = [](double t) { return t * kScale + 0.5; };
+    return ramp_rows(g.stops, alpha, m, g.start_center, out, [&](Point p) {
+        const double b = p.x * cdx + p.y * cdy + r0 * dr;
+        const double c = p.x * p.x + p.y * p.y - r0 * r0;
+        if (flat) {
+            if (b == 0) return nan;
+            const double t = c / (2 * b);
+            return r0 + t * dr >= 0 ? scaled(t) : nan;
+        }
+        const double disc = b * b - a * c;
+        if (disc < 0) return nan;
+        const double s = std::sqrt(disc);
+        const double t1 = (b + s) / a, t2 = (b - s) / a;
+        const double hi = num::max(t1, t2), lo = num::min(t1, t2);
+        if (r0 + hi * dr >= 0) return scaled(hi);
+        if (r0 + lo * dr >= 0) return scaled(lo);
+        return nan;
+    });
+}
+
+// Row by row through the vectorised kernels, skipping the pixels beyond a
+// transparent end.
+bool fast_radial(const RadialGradient& g, const Affine& m, double alpha, const PixelTarget& out) {
+    const double cdx = g.end_center.x - g.start_center.x, cdy = g.end_center.y - g.start_center.y;
+    const double r0 = g.start_radius, dr = static_cast<double>(g.end_radius) - g.start_radius;
+    if (cdx == 0 && cdy == 0 && dr == 0) return false;
+    const GradientRamp& ramp = ramp_for(g.stops, alpha);
+    const PixelBox& box = out.box;
+    if (ramp.empty() || box.empty()) return false;
+    constexpr double kScale = GradientRamp::kScale;
+    // Concentric circles: the radius grows with t, r(t) = |p - c| gives
+    // t = (|p - c| - r0) / dr, and r(t) >= 0 always holds.
+    const double k = kScale / dr, k0 = 0.5 - r0 * k;
+    // Two-point conical otherwise.
+    const double a = cdx * cdx + cdy * cdy - dr * dr;
+    const detail::Conical conical{cdx, cdy, r0, dr, a, std::fabs(a) < 1e-9 * (cdx * cdx + cdy * cdy + dr * dr)};
+    // Beyond a transparent end the pixels are 0 without computing them.
+    std::optional<Circle> outer;
+    if (ramp.at(kScale + 1) == 0) outer = radial_outer_circle(g);
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint32_t* row = row_of(out, y);
+        int x0 = box.x0, x1 = box.x1;
+        if (outer) {
+            const Span span = circle_span(*outer, m, y);
+            x0 = num::clamp(span.x0, box.x0, box.x1);
+            x1 = num::clamp(span.x1, x0, box.x1);
+            std::fill(row + box.x0, row + x0, 0u);
+            std::fill(row + x1, row + box.x1, 0u);
+        }
+        const RowPoints points(m, y, g.start_center);
+        const detail::RowLine line{points.sx, points.sy, points.ax, points.ay};
+        if (cdx == 0 && cdy == 0)
+            detail::concentric_row(line, k, k0, ramp, x0, x1, row);
+        else
+            detail::conical_row(line, conical, ramp, x0, x1, row);
     }
     return true;
 }
@@ -81,41 +157,9 @@ bool gradient_pixels(const LinearGradient& g, const Affine& m, double alpha, con
     return true;
 }
 
-bool gradient_pixels(const RadialGradient& g, const Affine& m, double alpha, const PixelTarget& out) {
-    const double cdx = g.end_center.x - g.start_center.x, cdy = g.end_center.y - g.start_center.y;
-    const double r0 = g.start_radius, dr = static_cast<double>(g.end_radius) - g.start_radius;
-    if (cdx == 0 && cdy == 0 && dr == 0) return false;
-    constexpr double kScale = GradientRamp::kScale;
-    if (cdx == 0 && cdy == 0) {
-        // Concentric circles: the radius grows with t, r(t) = |p - c| gives
-        // t = (|p - c| - r0) / dr, and r(t) >= 0 always holds.
-        const double k = kScale / dr, k0 = 0.5 - r0 * k;
-        return ramp_rows(g.stops, alpha, m, g.start_center, out,
-                         [&](Point p) { return std::sqrt(p.x * p.x + p.y * p.y) * k + k0; });
-    }
-    // Two-point conical: the largest t with |p - c(t)| = r(t) and r(t) >= 0,
-    // where c and r move linearly from the start circle to the end circle.
-    const double a = cdx * cdx + cdy * cdy - dr * dr;
-    const bool flat = std::fabs(a) < 1e-9 * (cdx * cdx + cdy * cdy + dr * dr);
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    const auto scaled = [](double t) { return t * kScale + 0.5; };
-    return ramp_rows(g.stops, alpha, m, g.start_center, out, [&](Point p) {
-        const double b = p.x * cdx + p.y * cdy + r0 * dr;
-        const double c = p.x * p.x + p.y * p.y - r0 * r0;
-        if (flat) {
-            if (b == 0) return nan;
-            const double t = c / (2 * b);
-            return r0 + t * dr >= 0 ? scaled(t) : nan;
-        }
-        const double disc = b * b - a * c;
-        if (disc < 0) return nan;
-        const double s = std::sqrt(disc);
-        const double t1 = (b + s) / a, t2 = (b - s) / a;
-        const double hi = num::max(t1, t2), lo = num::min(t1, t2);
-        if (r0 + hi * dr >= 0) return scaled(hi);
-        if (r0 + lo * dr >= 0) return scaled(lo);
-        return nan;
-    });
+bool gradient_pixels(const RadialGradient& g, const Affine& m, double alpha, const PixelTarget& out,
+                     ReplayPath path) {
+    return path == ReplayPath::Fast ? fast_radial(g, m, alpha, out) : plain_radial(g, m, alpha, out);
 }
 
 bool gradient_pixels(const SweepGradient& g, const Affine& m, double alpha, const PixelTarget& out) {

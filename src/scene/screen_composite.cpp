@@ -2,38 +2,13 @@
 
 #include <cmath>
 
+#include "scene/cairo_support.h"
 #include "util/numeric.h"
 
 namespace scene {
-namespace {
 
-struct Pixels {
-    uint8_t* data = nullptr;
-    int width = 0, height = 0, stride = 0;
-    int x0 = 0, y0 = 0;  // device position of pixel (0, 0)
-};
-
-bool pixels_of(cairo_surface_t* s, Pixels& out) {
-    if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
-        return false;
-    double ox = 0, oy = 0, sx = 1, sy = 1;
-    cairo_surface_get_device_offset(s, &ox, &oy);
-    cairo_surface_get_device_scale(s, &sx, &sy);
-    if (sx != 1 || sy != 1 || ox != std::floor(ox) || oy != std::floor(oy) || std::fabs(ox) > 1e9 ||
-        std::fabs(oy) > 1e9)
-        return false;
-    cairo_surface_flush(s);
-    out.data = cairo_image_surface_get_data(s);
-    out.width = cairo_image_surface_get_width(s);
-    out.height = cairo_image_surface_get_height(s);
-    out.stride = cairo_image_surface_get_stride(s);
-    out.x0 = -num::sat<int>(ox);
-    out.y0 = -num::sat<int>(oy);
-    return out.data != nullptr;
-}
-
-}  // namespace
+using detail::Pixels;
+using detail::pixels_of;
 
 bool screen_group(cairo_t* cr, cairo_pattern_t* group) {
     cairo_surface_t* src_surface = nullptr;
@@ -46,17 +21,8 @@ bool screen_group(cairo_t* cr, cairo_pattern_t* group) {
     if (!pixels_of(src_surface, src) || !pixels_of(dst_surface, dst)) return false;
 
     // The clip in device space, as whole-pixel rectangles.
-    cairo_matrix_t saved;
-    cairo_get_matrix(cr, &saved);
-    cairo_identity_matrix(cr);
-    cairo_rectangle_list_t* rects = cairo_copy_clip_rectangle_list(cr);
-    cairo_set_matrix(cr, &saved);
-    bool ok = rects->status == CAIRO_STATUS_SUCCESS;
-    for (int i = 0; ok && i < rects->num_rectangles; ++i) {
-        const cairo_rectangle_t& r = rects->rectangles[i];
-        ok = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
-             r.height == std::floor(r.height);
-    }
+    cairo_rectangle_list_t* rects = detail::whole_pixel_clip(cr);
+    const bool ok = rects != nullptr;
     if (ok) {
         for (int i = 0; i < rects->num_rectangles; ++i) {
             const cairo_rectangle_t& r = rects->rectangles[i];
@@ -74,8 +40,8 @@ bool screen_group(cairo_t* cr, cairo_pattern_t* group) {
             }
         }
         cairo_surface_mark_dirty(dst_surface);
+        cairo_rectangle_list_destroy(rects);
     }
-    cairo_rectangle_list_destroy(rects);
     return ok;
 }
 

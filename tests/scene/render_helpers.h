@@ -53,6 +53,34 @@ inline ::testing::AssertionResult same_pixels(const ImageSurface& a, const Image
     return ::testing::AssertionSuccess();
 }
 
+// Every premultiplied byte of the two surfaces within `tol` 8-bit steps, and
+// at most `max_pixels` pixels differing at all.
+inline ::testing::AssertionResult near_pixels(const ImageSurface& a, const ImageSurface& b, int tol,
+                                              size_t max_pixels) {
+    if (a.width() != b.width() || a.height() != b.height()) return ::testing::AssertionFailure() << "sizes differ";
+    cairo_surface_flush(a.get());
+    cairo_surface_flush(b.get());
+    size_t differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uint8_t* ra = a.data() + static_cast<size_t>(y) * a.stride();
+        const uint8_t* rb = b.data() + static_cast<size_t>(y) * b.stride();
+        for (int x = 0; x < a.width(); ++x) {
+            bool differs = false;
+            for (int c = 0; c < 4; ++c) {
+                const int d = std::abs(ra[x * 4 + c] - rb[x * 4 + c]);
+                if (d > tol)
+                    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") byte " << c << " off by "
+                                                         << d;
+                differs = differs || d > 0;
+            }
+            differing += differs ? 1 : 0;
+        }
+    }
+    if (differing > max_pixels)
+        return ::testing::AssertionFailure() << differing << " pixels differ, more than " << max_pixels;
+    return ::testing::AssertionSuccess();
+}
+
 inline constexpr Affine kId = Affine::identity();
 
 }  // namespace scene::testing

@@ -1,0 +1,252 @@
+#include "scene/glyph_copies.h"
+
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "scene/cairo_shapes.h"
+#include "scene/cairo_support.h"
+#include "scene/glyph_outlines.h"
+#include "util/numeric.h"
+
+namespace scene {
+namespace {
+
+// A device translation beyond this is not split into whole and fractional
+// pixels (nor would cairo place it exactly).
+constexpr double kFar = 1 << 22;
+
+// Coverage masks larger than this are not worth keeping for one replay.
+constexpr size_t kMaxMaskPixels = size_t{1} << 24;
+
+// The run as drawn, less what differs between copies: the colour, the
+// opacity and the whole pixels of the transform's translation.
+struct RunShape {
+    const GlyphRun* run;
+    double fx, fy;  // fractional parts of the translation
+
+    bool operator==(const RunShape& o) const {
+        const GlyphRun &a = *run, &b = *o.run;
+        return fx == o.fx && fy == o.fy && a.font == b.font && a.font_size == b.font_size &&
+               a.normalized_coords == b.normalized_coords && a.transform.a == b.transform.a &&
+               a.transform.b == b.transform.b && a.transform.c == b.transform.c && a.transform.d == b.transform.d &&
+               a.glyph_transform == b.glyph_transform && a.hint == b.hint && a.glyphs == b.glyphs;
+    }
+};
+
+struct ShapeHash {
+    size_t operator()(const RunShape& s) const {
+        uint64_t h = s.run->font.id;
+        const auto mix = [&](double v) {
+            h = (h ^ std::bit_cast<uint64_t>(v + 0.0)) * 0x100000001b3ull;  // -0.0 and 0.0 alike
+        };
+        mix(s.run->font_size);
+        mix(s.fx);
+        mix(s.fy);
+        for (double v : {s.run->transform.a, s.run->transform.b, s.run->transform.c, s.run->transform.d}) mix(v);
+        mix(static_cast<double>(s.run->glyphs.size()));
+        for (const Glyph& g : s.run->glyphs) {
+            mix(g.id);
+            mix(g.x);
+            mix(g.y);
+        }
+        return static_cast<size_t>(h ^ (h >> 31));
+    }
+};
+
+// A run whose copies can share one coverage: a finite solid colour and a
+// translation near enough to split.
+bool shareable(const GlyphRun& run) {
+    const Color* c = std::get_if<Color>(&run.brush);
+    return c && std::isfinite(c->r) && std::isfinite(c->g) && std::isfinite(c->b) && std::isfinite(c->a) &&
+           std::isfinite(run.brush_alpha) && run.transform.is_finite() && std::fabs(run.transform.e) < kFar &&
+           std::fabs(run.transform.f) < kFar && !run.glyphs.empty();
+}
+
+}  // namespace
+
+GlyphCopies find_glyph_copies(const std::vector<Command>& commands) {
+    GlyphCopies out;
+    out.group_of.assign(commands.size(), -1);
+    std::unordered_map<RunShape, size_t, ShapeHash> seen;  // shape -> candidate group
+    std::vector<GlyphCopyGroup> candidates;
+    std::vector<Point> firsts;  // whole-pixel translation of each candidate's first copy
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const auto* d = std::get_if<DrawGlyphs>(&commands[i]);
+        if (!d || !shareable(d->run)) continue;
+        const double ex = std::floor(d->run.transform.e), ey = std::floor(d->run.transform.f);
+        const RunShape key{&d->run, d->run.transform.e - ex, d->run.transform.f - ey};
+        const auto [it, added] = seen.try_emplace(key, candidates.size());
+        if (added) {
+            candidates.emplace_back();
+            firsts.push_back({ex, ey});
+        }
+        GlyphCopyGroup& g = candidates[it->second];
+        g.commands.push_back(i);
+        g.offsets.push_back({ex - firsts[it->second].x, ey - firsts[it->second].y});
+    }
+    for (GlyphCopyGroup& g : candidates) {
+        if (g.commands.size() < kMinGlyphCopies) continue;
+        for (size_t i : g.commands) out.group_of[i] = static_cast<int>(out.groups.size());
+        out.groups.push_back(std::move(g));
+    }
+    return out;
+}
+
+bool append_glyph_run(cairo_t* cr, const GlyphRun& run) {
+    bool any = false;
+    for (const Glyph& g : run.glyphs) {
+        if (!std::isfinite(g.x) || !std::isfinite(g.y)) continue;
+        const auto outline = glyph_outline(run.font, run.normalized_coords, g.id);
+        if (!outline || outline->path.empty()) continue;
+        const double s = run.font_size / outline->units_per_em;
+        Affine t = run.transform * Affine::translate(g.x, g.y);
+        if (run.glyph_transform) t = t * *run.glyph_transform;
+        t = t * Affine::scale(s, -s);  // font units are y-up
+        const cairo_matrix_t m = detail::to_cairo(t);
+        cairo_set_matrix(cr, &m);
+        append_path(cr, outline->path);
+        any = true;
+    }
+    return any;
+}
+
+GlyphCoverage::GlyphCoverage(const GlyphRun& first) : first_(first) {
+    // Where the first copy's outlines fall, on a scratch context.
+    cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* pc = cairo_create(probe);
+    const bool any = append_glyph_run(pc, first);
+    cairo_identity_matrix(pc);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (any) cairo_fill_extents(pc, &x0, &y0, &x1, &y1);
+    cairo_destroy(pc);
+    cairo_surface_destroy(probe);
+    if (!any || !(x1 > x0) || !(y1 > y0)) return;
+    // A pixel more on each side: a copy's own coordinates round apart from
+    // the first's by a hair.
+    extent_ = {num::sat<int>(std::floor(x0) - 1), num::sat<int>(std::floor(y0) - 1),
+               num::sat<int>(std::ceil(x1) + 1), num::sat<int>(std::ceil(y1) + 1)};
+}
+
+bool GlyphCoverage::rasterise() const {
+    if (mask_) return true;
+    if (extent_.empty() ||
+        static_cast<size_t>(extent_.width()) * static_cast<size_t>(extent_.height()) > kMaxMaskPixels)
+        return false;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, extent_.width(), extent_.height());
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return false;
+    }
+    // Device pixel (x, y) is mask pixel (x - x0, y - y0).
+    cairo_surface_set_device_offset(mask, -extent_.x0, -extent_.y0);
+    cairo_t* cr = cairo_create(mask);
+    append_glyph_run(cr, first_);
+    cairo_identity_matrix(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(mask);
+    cairo_surface_set_device_offset(mask, 0, 0);
+    mask_ = mask;
+    return true;
+}
+
+GlyphCoverage::~GlyphCoverage() {
+    if (mask_) cairo_surface_destroy(mask_);
+}
+
+namespace {
+
+// Pixman's OVER of a solid colour through 8-bit coverage, as cairo fills a
+// path with it (a mask surface in an opaque colour takes another path in
+// cairo, which rounds differently): the colour IN the coverage, then OVER.
+uint32_t mul_un8x4(uint32_t x, uint32_t a) {
+    uint32_t rb = (x & 0x00ff00ff) * a + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+    uint32_t ag = ((x >> 8) & 0x00ff00ff) * a + 0x00800080;
+    ag = (ag + ((ag >> 8) & 0x00ff00ff)) & 0xff00ff00;
+    return rb | ag;
+}
+
+uint32_t add_un8x4(uint32_t x, uint32_t y) {
+    uint32_t rb = (x & 0x00ff00ff) + (y & 0x00ff00ff);
+    rb = (rb | (0x01000100 - ((rb >> 8) & 0x00ff00ff))) & 0x00ff00ff;
+    uint32_t ag = ((x >> 8) & 0x00ff00ff) + ((y >> 8) & 0x00ff00ff);
+    ag = (ag | (0x01000100 - ((ag >> 8) & 0x00ff00ff))) & 0x00ff00ff;
+    return rb | ag << 8;
+}
+
+uint32_t over_through(uint32_t src, uint32_t coverage, uint32_t dst) {
+    const uint32_t s = coverage == 0xff ? src : mul_un8x4(src, coverage);
+    return add_un8x4(s, mul_un8x4(dst, 0xff - (s >> 24)));
+}
+
+// The premultiplied pixel cairo fills with for `color`, from cairo itself.
+uint32_t fill_pixel(const Color& c) {
+    cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(one);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(one);
+    const uint32_t pixel = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(one));
+    cairo_surface_destroy(one);
+    return pixel;
+}
+
+}  // namespace
+
+bool GlyphCoverage::composite(cairo_t* cr, Point offset, const Color& color) const {
+    if (extent_.empty()) return true;  // no outline: nothing to draw
+    const int dx = num::sat<int>(offset.x), dy = num::sat<int>(offset.y);
+    const PixelBox placed{extent_.x0 + dx, extent_.y0 + dy, extent_.x1 + dx, extent_.y1 + dy};
+    cairo_rectangle_list_t* rects = detail::whole_pixel_clip(cr);
+    if (!rects) return false;
+    // Cairo rasterises an outline that a clip cuts with other rounding: a
+    // copy is drawn from the coverage only when one clip rectangle holds it
+    // whole (and not at all when none touches it).
+    bool seen = false, whole = false;
+    for (int i = 0; i < rects->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = rects->rectangles[i];
+        const PixelBox clip{num::sat<int>(r.x), num::sat<int>(r.y), num::sat<int>(r.x + r.width),
+                            num::sat<int>(r.y + r.height)};
+        seen = seen || !detail::intersect(clip, placed).empty();
+        whole = whole || detail::contains(clip, placed);
+    }
+    cairo_rectangle_list_destroy(rects);
+    if (!seen) return true;
+    if (!whole || !rasterise()) return false;
+    const uint32_t pixel = fill_pixel(color);
+    if (pixel >> 24 != 0xff) {
+        // A translucent colour: cairo composites the mask as its fill does.
+        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+        cairo_mask_surface(cr, mask_, placed.x0, placed.y0);
+        return true;
+    }
+    detail::Pixels dst;
+    if (!detail::pixels_of(cairo_get_group_target(cr), dst)) return false;
+    const auto* coverage = cairo_image_surface_get_data(mask_);
+    const int mask_stride = cairo_image_surface_get_stride(mask_);
+    const PixelBox target{dst.x0, dst.y0, dst.x0 + dst.width, dst.y0 + dst.height};
+    {
+        const PixelBox box = detail::intersect(placed, target);
+        for (int y = box.y0; y < box.y1; ++y) {
+            const uint8_t* m = coverage + static_cast<size_t>(y - placed.y0) * mask_stride - placed.x0;
+            auto* d = reinterpret_cast<uint32_t*>(dst.data + static_cast<size_t>(y - dst.y0) * dst.stride) - dst.x0;
+            for (int x = box.x0; x < box.x1; ++x) {
+                if (m[x] == 0xff)
+                    d[x] = pixel;
+                else if (m[x] != 0)
+                    d[x] = over_through(pixel, m[x], d[x]);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(cairo_get_group_target(cr));
+    return true;
+}
+
+}  // namespace scene

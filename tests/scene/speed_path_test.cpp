@@ -1,0 +1,340 @@
+// The replay's speed paths give the pixels of the plain replay, byte for
+// byte (glyph copies within a step at a few pixels), whole and in bands, over
+// scenes built like the heaviest members:
+// radial glows over the whole frame, wide blurred bands, a line of text
+// repeated at whole-pixel offsets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "render_helpers.h"
+#include "scene/glyph_copies.h"
+#include "scene/gradient_reach.h"
+#include "test_fonts.h"
+#include "util/band_pool.h"
+
+namespace scene {
+namespace {
+
+using testing::kId;
+using testing::same_pixels;
+
+constexpr double kPi = std::numbers::pi;
+const Color kTint{0.9f, 0.5f, 0.2f, 0.9f};
+
+ColorStops fading(Color c) { return {{0, c}, {0.5f, c.multiply_alpha(0.5f)}, {1, c.with_alpha(0)}}; }
+
+// Concentric glows filling the whole frame, on and off the canvas, under
+// rotations, scales and brush transforms; one that ends opaque.
+Scene glows(double w, double h) {
+    Scene s;
+    const Rect frame{0, 0, w, h};
+    for (int i = 0; i < 12; ++i) {
+        const Point c{w * (i % 4) / 3.0 + 3.3 * i, h * (i / 4) / 2.0 - 2.7 * i};
+        s.fill(FillRule::NonZero, kId, RadialGradient::centered(c, static_cast<float>(h * (0.15 + 0.05 * i)), fading(kTint)),
+               std::nullopt, frame);
+    }
+    s.fill(FillRule::NonZero, Affine::rotate_about(0.6, {w / 2, h / 2}),
+           RadialGradient::centered({w / 2, h / 2}, static_cast<float>(h / 3), fading(Color{0.2f, 0.8f, 1, 1})),
+           Affine::scale(1.7, 0.6), Rect{-w, -h, 2 * w, 2 * h});
+    s.fill(FillRule::NonZero, Affine::translate(w * 0.3, h * 0.6) * Affine::skew(0.4, 0.1),
+           RadialGradient{{0, 0}, 3, {0, 0}, static_cast<float>(h / 4), fading(kTint)}, std::nullopt,
+           Ellipse{{0, 0}, w / 3, h / 5, 0.2});
+    s.fill(FillRule::NonZero, kId,
+           RadialGradient::centered({w * 0.7, h * 0.3}, static_cast<float>(h / 3),
+                                    {{0, Color::white()}, {1, Color{0, 0, 1, 0.5f}}}),
+           std::nullopt, frame);
+    // A glow whose end is transparent only once its alpha is applied, and a
+    // vignette whose middle is transparent.
+    s.fill(FillRule::NonZero, kId,
+           RadialGradient::centered({w * 0.2, h * 0.8}, static_cast<float>(h / 2),
+                                    {{0, kTint}, {0.999f, kTint.with_alpha(0.001f)}, {1, kTint.with_alpha(0.001f)}}),
+           std::nullopt, frame);
+    s.fill(FillRule::NonZero, kId,
+           RadialGradient::centered({w / 2, h / 2}, static_cast<float>(w * 0.7),
+                                    {{0, Color::transparent()}, {0.55f, Color::transparent()}, {1, Color{0, 0, 0, 0.7f}}}),
+           std::nullopt, frame);
+    return s;
+}
+
+// Two-point gradients: nested circles (start inside end), circles that are
+// not nested, a flat cone, circles that shrink.
+Scene conical(double w, double h) {
+    Scene s;
+    const Rect frame{0, 0, w, h};
+    const auto r = static_cast<float>(h / 2.5);
+    const RadialGradient cases[] = {
+        {{w * 0.3, h * 0.4}, 2, {w * 0.35, h * 0.5}, r, fading(kTint)},
+        {{w * 0.6, h * 0.6}, 0, {w * 0.62, h * 0.45}, r, fading(Color{0.3f, 1, 0.4f, 1})},
+        {{w * 0.1, h * 0.1}, 5, {w * 0.9, h * 0.5}, r, fading(Color{1, 0.2f, 0.6f, 0.8f})},
+        {{w * 0.5, h * 0.5}, 0, {w * 0.5 + h / 5, h * 0.5}, static_cast<float>(h / 5), fading(kTint)},
+        {{w * 0.5, h * 0.2}, r, {w * 0.55, h * 0.25}, 4, fading(Color{0.1f, 0.2f, 1, 1})},
+    };
+    for (const RadialGradient& g : cases) s.fill(FillRule::NonZero, kId, g, std::nullopt, frame);
+    return s;
+}
+
+// Glows inside layers (a circle clip, a faded screen layer), on a stroke and
+// on a glyph run.
+Scene layered_glows(double w, double h) {
+    Scene s;
+    s.fill(FillRule::NonZero, kId, Color{0.1f, 0.1f, 0.3f, 1}, std::nullopt, Rect{0, 0, w, h});
+    s.push_layer(BlendMode{}, 1, kId, Circle{{w / 2, h / 2}, h * 0.45});
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.4, h * 0.4}, static_cast<float>(h / 3), fading(kTint)),
+           std::nullopt, Rect{0, 0, w, h});
+    s.pop_layer();
+    s.push_layer(Mix::Screen, 0.7f, kId, Rect{0, 0, w, h});
+    for (int i = 0; i < 6; ++i)
+        s.fill(FillRule::NonZero, kId,
+               RadialGradient::centered({w * i / 5.0, h * 0.7}, static_cast<float>(h / 4), fading(Color{0.5f, 0.7f, 1, 1})),
+               std::nullopt, Rect{0, 0, w, h});
+    s.pop_layer();
+    Path p;
+    p.move_to(3, h - 3).quad_to(w / 2, -h / 3, w - 3, h - 3);
+    s.stroke(Stroke::make(9), kId, RadialGradient::centered({w / 2, h / 3}, static_cast<float>(h / 2), fading(kTint)),
+             std::nullopt, p);
+    if (!testing::test_fonts().empty()) {
+        GlyphRun run;
+        run.font = testing::test_fonts().front().font;
+        run.font_size = static_cast<float>(h / 3);
+        run.transform = Affine::translate(2, h * 0.55);
+        run.brush = RadialGradient::centered({w * 0.3, -h * 0.1}, static_cast<float>(h / 3), fading(Color::white()));
+        for (uint32_t g = 20; g < 32; ++g) run.glyphs.push_back({g, static_cast<float>((g - 20) * h / 6), 0});
+        s.draw_glyphs(run);
+    }
+    return s;
+}
+
+// Wide blurred bands with large deviations (a closing card), turned,
+// rounded, partly off the canvas, inside a screen layer; small ones too.
+Scene blurred_bands(double w, double h) {
+    Scene s;
+    s.draw_blurred_rounded_rect(kId, {-20, h * 0.3, w + 20, h * 0.45}, Color{0, 0, 0, 0.7f}, 8, h / 8);
+    s.draw_blurred_rounded_rect(kId, {w * 0.1 + 0.3, h * 0.6, w * 0.9 - 0.7, h * 0.7}, kTint, h / 20, h / 5);
+    s.draw_blurred_rounded_rect(Affine::rotate_about(0.25, {w / 2, h / 2}), {w * 0.2, h * 0.1, w * 0.7, h * 0.3},
+                                Color{0.3f, 0.9f, 0.5f, 0.8f}, 6, h / 9);
+    s.push_layer(Mix::Screen, 0.9f, kId, Rect{0, 0, w, h});
+    for (int i = 0; i < 8; ++i)
+        s.draw_blurred_rounded_rect(Affine::translate(w * i / 8.0, h * 0.8), {0, 0, w / 10, h / 12},
+                                    Color{0.9f, 0.8f, 0.3f, 0.6f}, 3, 1.5 + i * 3.1);
+    s.pop_layer();
+    return s;
+}
+
+// A short line that fits the canvas, `w` wide at most.
+GlyphRun text_line(double w, double h, Affine transform, Brush brush) {
+    GlyphRun run;
+    run.font = testing::test_fonts().front().font;
+    run.font_size = static_cast<float>(std::min(h / 4, w / 5));
+    run.transform = transform;
+    run.brush = std::move(brush);
+    for (uint32_t g = 36; g < 42; ++g) run.glyphs.push_back({g, static_cast<float>((g - 36) * w / 10), 0});
+    return run;
+}
+
+// A line repeated at whole-pixel offsets: a long shadow stepping off the
+// canvas, a ring of glow copies at a fractional place, copies under a turn
+// and inside layers (a whole-pixel one, a circle, a screen layer), with
+// other drawing between them; copies in a gradient or at fractional
+// offsets, which take the plain path.
+Scene text_copies(double w, double h) {
+    Scene s;
+    if (testing::test_fonts().empty()) return s;
+    s.fill(FillRule::NonZero, kId, Color{0.2f, 0.25f, 0.4f, 1}, std::nullopt, Rect{0, 0, w, h});
+    for (int i = 40; i > 0; --i)
+        s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.05 - 0.25 + i / 2, h * 0.3 + 0.5 + i),
+                                Color{0.05f, 0.02f, 0.1f, 0.2f + 0.015f * i}));
+    s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.05 - 0.25, h * 0.3 + 0.5), Color::white()));
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * kPi / 4;
+        s.draw_glyphs(text_line(w, h, Affine::translate(3.4 + std::round(4 * std::cos(a)), h * 0.8 + 0.7 + std::round(4 * std::sin(a))),
+                                Color{0.3f, 0.8f, 1, 0.25f}));
+        s.fill(FillRule::NonZero, kId, Color{1, 1, 1, 0.05f}, std::nullopt, Circle{{w * i / 8, h * 0.75}, h / 10});
+    }
+    const Affine turn = Affine::rotate_about(0.2, {w / 2, h / 2});
+    s.push_layer(BlendMode{}, 1, kId, Rect{2, 3, w - 7, h - 5});
+    for (int i = 0; i < 5; ++i)
+        s.draw_glyphs(text_line(w, h, Affine::translate(i * 2, -i) * turn * Affine::translate(w * 0.1, h * 0.55),
+                                Color{1, 0.4f, 0.2f, 0.5f}));
+    s.pop_layer();
+    s.push_layer(BlendMode{}, 1, kId, Circle{{w / 2, h / 2}, h * 0.4});
+    s.push_layer(Mix::Screen, 0.8f, kId, Rect{0, 0, w, h});
+    for (int i = 0; i < 5; ++i)
+        s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.05 + i, h * 0.45 + 2 * i), Color{0.9f, 0.9f, 0.2f, 0.4f}));
+    s.pop_layer();
+    s.pop_layer();
+    for (int i = 0; i < 4; ++i) {
+        s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.1 + i, h * 0.95 + i),
+                                LinearGradient{{0, 0}, {w, 0}, {{0, kTint}, {1, Color::white()}}}));
+        s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.2 + i * 1.5, h * 0.15 + i), Color{0, 1, 0, 0.3f}));
+    }
+    return s;
+}
+
+// Glows cut by clips that are not whole pixels: a circle, a turned
+// rectangle, a rectangle with fractional edges, nested.
+Scene clipped_glows(double w, double h) {
+    Scene s;
+    s.push_layer(BlendMode{}, 1, kId, Circle{{w / 2, h / 2}, h * 0.45});
+    s.push_layer(BlendMode{}, 1, Affine::rotate_about(0.3, {w / 2, h / 2}), Rect{w * 0.1, h * 0.2, w * 0.8, h * 0.9});
+    for (int i = 0; i < 5; ++i)
+        s.fill(FillRule::NonZero, kId,
+               RadialGradient::centered({w * (0.2 + 0.15 * i), h * (0.2 + 0.13 * i)}, static_cast<float>(h / 5),
+                                        fading(kTint)),
+               std::nullopt, Rect{0, 0, w, h});
+    s.pop_layer();
+    s.pop_layer();
+    s.push_layer(Mix::Multiply, 0.8f, kId, Rect{w * 0.05 + 0.4, h * 0.55 + 0.3, w * 0.95 - 0.2, h - 0.6});
+    s.fill(FillRule::NonZero, Affine::translate(0.5, 0.25),
+           RadialGradient::centered({w * 0.5, h * 0.8}, static_cast<float>(h / 4), fading(Color{0.2f, 0.2f, 0.9f, 1})),
+           std::nullopt, Rect{0, 0, w, h});
+    s.pop_layer();
+    return s;
+}
+
+struct Case {
+    const char* name;
+    Scene (*make)(double w, double h);
+    // Pixels that may differ by one 8-bit step, per thousand: cairo rounds an
+    // outline's coordinates with its place, so a glyph run moved by whole
+    // pixels can differ by a step at a few edge pixels from the moved
+    // coverage its copies are composited from. Everything else is exact.
+    int per_thousand_one_step = 0;
+};
+
+const Case kCases[] = {
+    {"glows", glows},
+    {"conical", conical},
+    {"layered glows", layered_glows},
+    {"clipped glows", clipped_glows},
+    {"blurred bands", blurred_bands},
+    {"text copies", text_copies, 2},
+};
+
+::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {
+    const size_t pixels = static_cast<size_t>(plain.width()) * static_cast<size_t>(plain.height());
+    return c.per_thousand_one_step == 0 ? same_pixels(plain, fast)
+                                        : testing::near_pixels(plain, fast, 1, pixels * c.per_thousand_one_step / 1000);
+}
+
+TEST(SceneSpeedPaths, FastReplayAgreesWithPlainReplay) {
+    for (const Case& c : kCases)
+        for (auto [w, h] : {std::pair{160, 120}, {331, 187}, {97, 203}}) {
+            SCOPED_TRACE(::testing::Message() << c.name << " " << w << "x" << h);
+            const Scene s = c.make(w, h);
+            const Color base{0.05f, 0.05f, 0.1f, 1};
+            ImageSurface plain(w, h), fast(w, h);
+            render_cairo(s, plain.get(), base, ReplayPath::Plain);
+            render_cairo(s, fast.get(), base, ReplayPath::Fast);
+            EXPECT_TRUE(agree(c, plain, fast));
+            // Against the plain replay in the same bands (a band can differ
+            // from the whole frame where cairo cuts an outline at its edge).
+            for (unsigned threads : {3u, 8u}) {
+                SCOPED_TRACE(::testing::Message() << threads << " threads");
+                util::BandPool pool(threads);
+                ImageSurface plain_bands(w, h), fast_bands(w, h);
+                render_cairo_bands(s, plain_bands.get(), base, pool, ReplayPath::Plain);
+                render_cairo_bands(s, fast_bands.get(), base, pool, ReplayPath::Fast);
+                EXPECT_TRUE(agree(c, plain_bands, fast_bands));
+            }
+        }
+}
+
+TEST(SceneSpeedPaths, GlyphCopiesAreGroupedByShapeAtWholePixelOffsets) {
+    if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
+    Scene s;
+    const GlyphRun base = text_line(100, 100, Affine::translate(10.5, 20.25), Color::white());
+    for (int i = 0; i < 3; ++i) {
+        GlyphRun copy = base;
+        copy.transform = Affine::translate(10.5 + i, 20.25 - 2 * i);
+        copy.brush = Color{0, 0, 0, 0.1f * i};
+        s.draw_glyphs(copy);
+        copy.transform = Affine::translate(10.75 + i, 20.25);  // another fraction: not a copy of the first
+        s.draw_glyphs(copy);
+    }
+    GlyphRun bigger = base;
+    bigger.font_size *= 2;
+    s.draw_glyphs(bigger);
+    s.draw_glyphs(bigger);  // only twice
+    const GlyphCopies copies = find_glyph_copies(s.commands());
+    ASSERT_EQ(copies.groups.size(), 2u);
+    EXPECT_EQ(copies.groups[0].commands, (std::vector<size_t>{0, 2, 4}));
+    EXPECT_EQ(copies.groups[0].offsets, (std::vector<Point>{{0, 0}, {1, -2}, {2, -4}}));
+    EXPECT_EQ(copies.groups[1].commands, (std::vector<size_t>{1, 3, 5}));
+    EXPECT_EQ(copies.group_of, (std::vector<int>{0, 1, 0, 1, 0, 1, -1, -1}));
+}
+
+// A copy composited from the first copy's coverage has the pixels of the
+// copy's own fill (within a step at a few edge pixels), in an opaque and a
+// translucent colour; a copy cut by the clip is left to the fill.
+TEST(SceneSpeedPaths, GlyphCoverageCompositesACopyAsItsFill) {
+    if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
+    const int w = 120, h = 90;
+    const GlyphRun first = text_line(w, h, Affine::translate(10.25, 40.5), Color::white());
+    const GlyphCoverage coverage(first);
+    for (const Color colour : {Color{0.9f, 0.5f, 0.1f, 1}, Color{0.2f, 0.9f, 0.6f, 0.45f}}) {
+        GlyphRun copy = first;
+        copy.transform = Affine::translate(10.25 + 7, 40.5 + 13);
+        copy.brush = colour;
+        Scene fill;
+        fill.fill(FillRule::NonZero, kId, Color{0.1f, 0.2f, 0.7f, 1}, std::nullopt, Rect{0, 0, w, h});
+        Scene composited = fill;
+        fill.draw_glyphs(copy);
+        ImageSurface want(w, h), got(w, h);
+        render_cairo(fill, want.get(), Color::black(), ReplayPath::Plain);
+        render_cairo(composited, got.get(), Color::black(), ReplayPath::Plain);
+        cairo_t* cr = cairo_create(got.get());
+        EXPECT_TRUE(coverage.composite(cr, {7, 13}, colour));
+        cairo_rectangle(cr, 0, 0, w, 60);
+        cairo_clip(cr);
+        EXPECT_FALSE(coverage.composite(cr, {7, 13}, colour));  // cut by the clip
+        cairo_destroy(cr);
+        cairo_surface_flush(got.get());
+        EXPECT_TRUE(testing::near_pixels(want, got, 1, w * h * 2 / 1000));
+    }
+}
+
+TEST(SceneSpeedPaths, GlowReachIsBoundedOnlyWhenTheEndIsTransparent) {
+    const auto glow = RadialGradient::centered({50, 40}, 10, fading(kTint));
+    const auto reach = brush_reach(glow, kId, 1);
+    ASSERT_TRUE(reach);
+    EXPECT_LE(reach->x0, 39);
+    EXPECT_GE(reach->x1, 61);
+    EXPECT_LE(reach->y0, 29);
+    EXPECT_GE(reach->y1, 51);
+    EXPECT_LT(reach->width(), 30);
+    // Placed by a scale of 2 (device to brush halves), the box doubles.
+    const auto scaled = brush_reach(glow, Affine::scale(0.5), 1);
+    ASSERT_TRUE(scaled);
+    EXPECT_LE(scaled->x0, 79);
+    EXPECT_GE(scaled->x1, 121);
+
+    const auto opaque_end = RadialGradient::centered({50, 40}, 10, {{0, kTint}, {1, kTint}});
+    EXPECT_FALSE(brush_reach(opaque_end, kId, 1));
+    EXPECT_FALSE(brush_reach(LinearGradient{{0, 0}, {10, 0}, fading(kTint)}, kId, 1));
+    // Circles that are not nested, or shrink, paint beyond the end circle.
+    EXPECT_FALSE(brush_reach(RadialGradient{{0, 0}, 1, {30, 0}, 10, fading(kTint)}, kId, 1));
+    EXPECT_FALSE(brush_reach(RadialGradient{{0, 0}, 10, {0, 0}, 1, fading(kTint)}, kId, 1));
+    EXPECT_TRUE(brush_reach(RadialGradient{{0, 0}, 1, {3, 0}, 10, fading(kTint)}, kId, 1));
+}
+
+TEST(SceneSpeedPaths, CircleSpanHoldsEveryPixelCentreInTheCircle) {
+    const Circle circle{{3, -2}, 17};
+    for (const Affine& to_brush : {kId, Affine::rotate(0.7) * Affine::scale(0.3, 1.9) * Affine::translate(-40, -30),
+                                   Affine::skew(0.8, -0.2) * Affine::translate(-20, -25)}) {
+        for (int y = -80; y < 120; ++y) {
+            const Span span = circle_span(circle, to_brush, y);
+            for (int x = -200; x < 200; ++x) {
+                const Point p = to_brush.apply({x + 0.5, y + 0.5});
+                if (std::hypot(p.x - circle.center.x, p.y - circle.center.y) <= circle.radius) {
+                    EXPECT_LE(span.x0, x) << "row " << y;
+                    EXPECT_GT(span.x1, x) << "row " << y;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace scene
