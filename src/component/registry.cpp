@@ -10,6 +10,8 @@
 #include "component/member_records.h"
 
 #include "component/backgrounds/bgpack_cosmic.h"
+#include "component/backgrounds/bgpack_fractal.h"
+#include "component/backgrounds/bgpack_glitch.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
 #include "component/backgrounds/ember_glow.h"
@@ -88,6 +90,8 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
     static const std::vector<Group<BackgroundMember>> groups = {
         backgrounds::ember_glow::members,  // position 0
         backgrounds::bgpack_cosmic::members,  // positions 60–69
+        backgrounds::bgpack_glitch::members,  // positions 120–129
+        backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_tech::members,  // positions 290–299
     };

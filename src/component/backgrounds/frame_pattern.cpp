@@ -48,6 +48,16 @@ scene::Color mix8(const scene::Color& a, const scene::Color& b, double t) {
 
 scene::Color darken(const scene::Color& c, double f) { return mix8(c, scene::Color::black(), f); }
 
+scene::Color palette_cycle(std::span<const scene::Color> palette, double x) {
+    if (palette.empty()) return scene::Color::black();
+    if (!std::isfinite(x)) return mix8(palette[0], palette[0], 0);
+    const std::size_t n = palette.size();
+    const double v = static_cast<double>(n) * fract(x);
+    const double whole = std::floor(v);
+    const std::size_t k = num::sat<std::size_t>(whole) % n;
+    return mix8(palette[k], palette[(k + 1) % n], num::clamp(v - whole, 0.0, 1.0));
+}
+
 void soft_blob(scene::Scene& scene, const scene::Color& color, double cx, double cy, double radius, double alpha) {
     const double a = num::clamp(alpha, 0.0, 1.0);
     const scene::ColorStop stops[] = {{0.0f, at_alpha(color, a)}, {0.4f, at_alpha(color, a * 0.5)}, {1.0f, at_alpha(color, 0)}};

@@ -55,6 +55,12 @@ scene::Color darken(const scene::Color& c, double f);
 // Opaque white.
 inline constexpr scene::Color kWhite = scene::Color::white();
 
+// A colour cycling through `palette` as x grows, one pass per unit of x:
+// v = n × fract(x) falls between colour k = floor(v) mod n and the next one
+// (wrapping to the first), mixed 8-bit by the fraction of v. Black when the
+// palette is empty; a non-finite x gives the first colour.
+scene::Color palette_cycle(std::span<const scene::Color> palette, double x);
+
 // The soft_dot glow (colour at qa(a) in the centre, half of it at 40 %, clear
 // at the rim) drawn straight through radial_blob: nothing when the radius
 // is 0.5 or less.

@@ -70,6 +70,31 @@ TEST(BackgroundFramePattern, NumbersAndColours) {
     EXPECT_EQ(frame::pixel_bounds({2000, 5, 2100, 6}, 1920, 1080), (scene::Rect{1920, 5, 1920, 6}));
 }
 
+// One pass through the palette per unit of x, each colour mixed 8-bit
+// towards the next, the last one back towards the first.
+TEST(BackgroundFramePattern, PaletteCycle) {
+    const Color pal[] = {Color::rgb8(0, 0, 0), Color::rgb8(200, 100, 0), Color::rgb8(0, 0, 255)};
+    struct Case {
+        double x;
+        Color want;
+    };
+    const Case cases[] = {
+        {0, Color::rgb8(0, 0, 0)},
+        {0.5 / 3, Color::rgb8(100, 50, 0)},      // halfway from the first to the second
+        {1.0 / 3, Color::rgb8(200, 100, 0)},
+        {2.5 / 3, Color::rgb8(0, 0, 127)},       // the last towards the first: 255 − 127.5, truncated
+        {1.5 / 3 + 7, Color::rgb8(100, 50, 127)},  // whole turns change nothing
+        {-0.5 / 3, Color::rgb8(0, 0, 127)},      // below 0 wraps like above 1
+        {std::nan(""), Color::rgb8(0, 0, 0)},
+        {INFINITY, Color::rgb8(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(frame::palette_cycle(pal, c.x), c.want);
+    }
+    EXPECT_EQ(frame::palette_cycle({}, 0.3), Color::black());
+}
+
 TEST(BackgroundFramePattern, PackSchemaStartsWithSpeedAndIntensity) {
     constexpr auto rows = frame::pack_fields({0.65}, {component::slider_row("n", "N", "Style", 3, 1, 9, 1),
                                                         component::color_row("c", "C", "#010203")});

@@ -25,6 +25,7 @@ struct ExpectedBackground {
     // The member's own settings, one per line: "key|Label|#colour" (group
     // "Colors") or "key|Label|Group|default|min|max|step".
     std::string_view fields;
+    double speed = 1;  // the `speed` default
 };
 
 inline std::vector<std::string> split(std::string_view text, char sep) {
@@ -44,7 +45,7 @@ inline std::vector<std::string> split(std::string_view text, char sep) {
 
 inline schema::ConfigSchema expected_schema(const ExpectedBackground& e) {
     auto b = schema::SchemaBuilder::create()
-                 .slider("speed", "Tempo speed", "Motion", 1, 0.25, 4, 0.25)
+                 .slider("speed", "Tempo speed", "Motion", e.speed, 0.25, 4, 0.25)
                  .slider("intensity", "Intensity", "Motion", e.intensity, 0, 1, 0.05);
     for (const auto& line : split(e.fields, '\n')) {
         const auto p = split(line, '|');
@@ -75,9 +76,9 @@ void expect_manifest(const Members& members, const std::vector<ExpectedBackgroun
         EXPECT_FALSE(meta.preview_text);
         const auto want = expected_schema(e);
         EXPECT_EQ(bg->schema(), want);
-        // Defaults: speed 1, the intensity, then every own default.
+        // Defaults: the speed, the intensity, then every own default.
         const auto defaults = bg->schema().default_config();
-        EXPECT_EQ(defaults.at("speed"), 1.0);
+        EXPECT_EQ(defaults.at("speed"), e.speed);
         EXPECT_EQ(defaults.at("intensity"), e.intensity);
         EXPECT_EQ(defaults.size(), want.fields.size());
         EXPECT_EQ(defaults, want.default_config());
