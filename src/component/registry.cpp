@@ -16,6 +16,7 @@
 #include "component/templates/extrude_3d.h"
 #include "component/templates/letter_dance.h"
 #include "component/templates/neon_sign.h"
+#include "component/templates/pack_caption.h"
 #include "component/templates/pack_impact.h"
 #include "component/templates/pack_kinetic.h"
 #include "component/templates/pack_subtitle.h"
@@ -80,6 +81,7 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::extrude_3d::members,    // position 7
         templates::pack_kinetic::members,  // positions 10–19
         templates::pack_impact::members,   // positions 20–29
+        templates::pack_caption::members,  // positions 110–119
         templates::pack_subtitle::members,  // positions 140–149
     };
     return groups;
