@@ -55,6 +55,14 @@ float text_size(double font_scale, model::LineKind kind, AspectClass cls) {
 
 double max_line_width(std::uint32_t width, double margin) { return num::max(width - margin, 1.0); }
 
+float text_size_narrowed(double font_scale, model::LineKind kind, AspectClass cls, double factor) {
+    // The class scales as written, not their single-precision copies.
+    constexpr std::array<double, 3> kSizeScale{1.0, 0.74, 0.86};
+    const double size = font_scale * factor * static_cast<double>(base_text_size(kind)) *
+                         kSizeScale[static_cast<std::size_t>(cls)];
+    return static_cast<float>(size);
+}
+
 LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, double max_width,
                          std::uint32_t width, std::uint32_t height) {
     LineBlock block;
@@ -103,6 +111,29 @@ double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width,
     return scale > limit ? num::max(limit, 1.0) : scale;
 }
 
+SizedLine sized_line(const LineCtx& ctx, LineLook look, double size_factor) {
+    const AspectClass cls = aspect_class(ctx.width, ctx.height);
+    SizedLine line;
+    line.size = text_size_narrowed(config_number(ctx.config, "fontScale"), ctx.line.kind, cls, size_factor);
+    const TypeSpec type{config_text(ctx.config, "font"), config_flag(ctx.config, "uppercase"), line.size,
+                        look.line_height, look.letter_spacing * line.size};
+    line.block = centered_block(ctx.fonts, ctx.line.text, type, max_line_width(ctx.width, side_margin(cls)),
+                                ctx.width, ctx.height);
+    line.glyphs = text::placed_glyphs(line.block.layout);
+    return line;
+}
+
+std::optional<GlyphExtent> glyph_extent(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    if (glyphs.empty()) return std::nullopt;
+    GlyphExtent extent{block.x + glyphs.front().x, block.x + glyphs.front().x + glyphs.front().advance};
+    for (const auto& glyph : glyphs) {
+        extent.left = num::min(extent.left, block.x + glyph.x);
+        extent.right = num::max(extent.right, block.x + glyph.x + glyph.advance);
+    }
+    if (!(extent.right > extent.left)) return std::nullopt;
+    return extent;
+}
+
 double entrance_frames(std::uint32_t line_frames) {
     return num::max(num::min(line_frames / 3.0, 18.0), 1.0);
 }
@@ -113,6 +144,10 @@ double entrance(const LineCtx& ctx, const anim::SpringConfig& spring) {
 
 double entrance(const LineCtx& ctx, const anim::SpringConfig& spring, double duration) {
     return anim::spring(spring, ctx.frame_in_line, ctx.fps, duration);
+}
+
+double entrance_frames(std::uint32_t line_frames, double cap) {
+    return num::max(num::min(line_frames / 3.0, cap), 1.0);
 }
 
 double exit_fade(std::uint32_t frame_in_line, std::uint32_t line_frames, double fraction) {
@@ -168,6 +203,13 @@ std::optional<GlyphLine> open_line(scene::Scene& scene, const LineCtx& ctx, Line
     return line;
 }
 
+bool begin_line(scene::Scene& scene, const LineCtx& ctx) {
+    if (ctx.empty_canvas()) return false;
+    if (!model::is_section(ctx.line.kind)) return true;
+    draw_section_label(scene, ctx, ctx.config);
+    return false;
+}
+
 void draw_section_label(scene::Scene& scene, const LineCtx& ctx, const nlohmann::json& config) {
     if (ctx.empty_canvas()) return;
     const AspectClass cls = aspect_class(ctx.width, ctx.height);
@@ -215,6 +257,22 @@ void draw_glyph_pivot(scene::Scene& scene, const LineBlock& block, const text::P
                       const scene::Color& colour, double tx, double ty, double sx, double sy, double angle,
                       double pivot_dx, double pivot_dy) {
     draw_glyph(scene, glyph, colour, glyph_pivot_transform(block, glyph, tx, ty, sx, sy, angle, pivot_dx, pivot_dy));
+}
+
+scene::Affine glyph_scaled_about(const LineBlock& block, const text::PlacedGlyph& glyph, scene::Point centre,
+                                 double scale, double tx, double ty) {
+    using scene::Affine;
+    return Affine::translate(centre.x + tx, centre.y + ty) * Affine::scale(scale) *
+           Affine::translate(-centre.x, -centre.y) * Affine::translate(block.x + glyph.x, block.y + glyph.y);
+}
+
+void fill_shape(scene::Scene& scene, const scene::Shape& shape, const scene::Color& colour) {
+    scene.fill(scene::FillRule::NonZero, scene::Affine::identity(), colour, std::nullopt, shape);
+}
+
+void stroke_shape(scene::Scene& scene, const scene::Shape& shape, double width, const scene::Color& colour) {
+    scene.stroke(scene::Stroke::make(width).with_join(scene::Join::Round).with_caps(scene::Cap::Round),
+                 scene::Affine::identity(), colour, std::nullopt, shape);
 }
 
 }  // namespace component::templates::kit

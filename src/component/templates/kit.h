@@ -64,6 +64,12 @@ float text_size(double font_scale, model::LineKind kind, AspectClass cls);
 // Width of a line's layout box: the frame width less the margin, at least 1.
 double max_line_width(std::uint32_t width, double margin);
 
+// Size of a sung line formed in double precision and narrowed once: font
+// scale × `factor` × base size × the class's size scale. The spoken-word
+// packs size their text this way (the captions with a factor of 0.72); it can
+// differ from `text_size`'s single-precision product by one step.
+float text_size_narrowed(double font_scale, model::LineKind kind, AspectClass cls, double factor = 1);
+
 // ---- The line block ----------------------------------------------------------
 
 // A laid-out line placed in the frame.
@@ -98,6 +104,24 @@ struct LineLook {
 // The family's sung-line block: the line's text in `font` and `uppercase` at
 // `text_size` (with `fontScale`) in a box of the class's side margin, centred.
 LineBlock line_block(const LineCtx& ctx, LineLook look = {});
+
+// A sung line set at `text_size_narrowed` (with `size_factor`), with its
+// glyphs and the size it was set at.
+struct SizedLine {
+    LineBlock block;
+    std::vector<text::PlacedGlyph> glyphs;
+    float size = 0;
+};
+SizedLine sized_line(const LineCtx& ctx, LineLook look, double size_factor = 1);
+
+// The horizontal extent of a line's glyphs in frame x: from the least x of a
+// glyph's origin to the greatest x of a glyph's advance end. Nothing without
+// glyphs or when the extent is empty.
+struct GlyphExtent {
+    double left = 0;
+    double right = 0;
+};
+std::optional<GlyphExtent> glyph_extent(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs);
 
 // Translation that puts the block's layout at its place in the frame.
 inline scene::Affine block_transform(const LineBlock& block) { return scene::Affine::translate(block.x, block.y); }
@@ -147,6 +171,10 @@ double beat_envelope(std::uint32_t frame_in_line, float frames_per_beat, double 
 inline double beat_envelope(const LineCtx& ctx, double k) {
     return beat_envelope(ctx.frame_in_line, ctx.frames_per_beat, k);
 }
+
+// max(min(line_frames / 3, cap), 1) frames, not rounded: `entrance_frames`
+// with a pack's own cap.
+double entrance_frames(std::uint32_t line_frames, double cap);
 
 // The templates' deterministic noise.
 using component::hash01;
@@ -215,6 +243,11 @@ struct GlyphLine {
 };
 std::optional<GlyphLine> open_line(scene::Scene& scene, const LineCtx& ctx, LineLook look);
 
+// The first step of that opening alone, for members that time the line before
+// laying it out: false on a canvas without area, and for a section line after
+// drawing its label; true when the member goes on to draw the line.
+bool begin_line(scene::Scene& scene, const LineCtx& ctx);
+
 // Transform of one glyph of `block`: moved to its pen position, scaled by
 // (sx, sy) and turned by `angle` radians (clockwise on screen) about its
 // pivot, the middle of its advance on the baseline moved by (pivot_dx,
@@ -232,5 +265,17 @@ void draw_glyph(scene::Scene& scene, const text::PlacedGlyph& glyph, const scene
 void draw_glyph_pivot(scene::Scene& scene, const LineBlock& block, const text::PlacedGlyph& glyph,
                       const scene::Color& colour, double tx, double ty, double sx, double sy, double angle,
                       double pivot_dx, double pivot_dy);
+
+// Transform of one glyph of `block` at rest, scaled by `scale` about a frame
+// point `centre` shared by the whole line, then moved by (tx, ty).
+scene::Affine glyph_scaled_about(const LineBlock& block, const text::PlacedGlyph& glyph, scene::Point centre,
+                                 double scale, double tx = 0, double ty = 0);
+
+// A shape filled with the non-zero rule in frame coordinates.
+void fill_shape(scene::Scene& scene, const scene::Shape& shape, const scene::Color& colour);
+
+// A shape stroked in frame coordinates with round joins and caps, miter limit
+// 4 and no dashes.
+void stroke_shape(scene::Scene& scene, const scene::Shape& shape, double width, const scene::Color& colour);
 
 }  // namespace component::templates::kit

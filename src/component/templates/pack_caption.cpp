@@ -1,0 +1,405 @@
+#include "component/templates/pack_caption.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_caption {
+
+namespace {
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kPillTags[] = {"mood:calm", "mood:focused", "energy:low", "format:podcast"};
+constexpr std::string_view kLowerThirdTags[] = {"mood:focused", "mood:elegant", "energy:mid", "format:podcast",
+                                                "topic:business"};
+constexpr std::string_view kChipTags[] = {"mood:calm", "mood:playful", "energy:low", "format:podcast"};
+constexpr std::string_view kCardTags[] = {"mood:warm", "mood:calm", "energy:low", "format:podcast",
+                                          "format:music"};
+constexpr std::string_view kUnderlineTags[] = {"mood:focused", "mood:elegant", "energy:mid", "format:podcast",
+                                               "topic:study"};
+constexpr std::string_view kDuoTags[] = {"mood:calm", "mood:dreamy", "energy:low", "format:podcast",
+                                         "format:music"};
+constexpr std::string_view kEdgeTags[] = {"mood:focused", "mood:gritty", "energy:mid", "format:podcast"};
+constexpr std::string_view kBackdropTags[] = {"mood:calm", "mood:focused", "energy:low", "format:podcast"};
+constexpr std::string_view kTickTags[] = {"mood:focused", "mood:calm", "energy:mid", "format:podcast",
+                                          "topic:study"};
+constexpr std::string_view kNotchTags[] = {"mood:elegant", "mood:mysterious", "energy:low", "format:podcast",
+                                           "format:music"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"cp-pill-caption", "Pill Caption",
+     "The caption sits on a rounded dark pill that scales in softly and breathes barely on the beat. Clean and "
+     "legible over any footage.",
+     "Caption", "#38bdf8", kPillTags, "caption"},
+    {"cp-lower-third", "Lower Third",
+     "A broadcast-style bar: an accent edge slides in from the left and the caption fades in behind it. "
+     "Professional for interviews and explainers.",
+     "Caption", "#f43f5e", kLowerThirdTags, "lower third"},
+    {"cp-speaker-chip", "Speaker Chip",
+     "A small colored chip sits above the caption like a speaker tag, and the line slides gently up into place. "
+     "Ideal for multi-voice podcasts.",
+     "Caption", "#22c55e", kChipTags, "speaker"},
+    {"cp-soft-card", "Soft Card",
+     "The caption rests on a translucent rounded card with a faint soft shadow, words fading in in clusters. "
+     "Warm and editorial.",
+     "Caption", "#a78bfa", kCardTags, "soft card"},
+    {"cp-underline-caption", "Underline Caption",
+     "Clean text with an accent underline that draws itself beneath the line as it appears. Crisp and confident "
+     "for tutorials.",
+     "Caption", "#0ea5e9", kUnderlineTags, "underline"},
+    {"cp-stacked-duo", "Stacked Duo",
+     "The line is rendered with a soft duplicate offset slightly behind it for depth, the whole thing rising "
+     "gently into view. Subtle dimension.",
+     "Caption", "#fb923c", kDuoTags, "stacked"},
+    {"cp-edge-accent", "Edge Accent",
+     "A thin vertical accent bar at the caption's left edge pulses on the beat while the text slides in from it. "
+     "Minimal and rhythmic.",
+     "Caption", "#eab308", kEdgeTags, "edge"},
+    {"cp-ghost-backdrop", "Ghost Backdrop",
+     "A very soft blurred backdrop glow sits behind the caption for legibility over busy footage; the text fades "
+     "in cleanly. Unobtrusive and reliable.",
+     "Caption", "#64748b", kBackdropTags, "backdrop"},
+    {"cp-tick-caption", "Tick Caption",
+     "Clean text with a tiny progress tick beneath it that fills across the line's duration like a playback bar. "
+     "Great for paced narration.",
+     "Caption", "#14b8a6", kTickTags, "tick"},
+    {"cp-notch-caption", "Notch Caption",
+     "The caption sits inside a subtle pair of notch brackets that expand open on entry and close on exit. "
+     "Quietly cinematic for quotes.",
+     "Caption", "#c084fc", kNotchTags, "notch"},
+}};
+
+constexpr FieldRow kPillOwn[] = {
+    color_row("pillColor", "Pill", "#0f172a", "Style"),
+    slider_row("pillOpacity", "Pill opacity", "Style", 0.9, 0.0, 1.0, 0.05),
+    slider_row("pad", "Pill padding", "Style", 28.0, 8.0, 80.0, 2.0),
+    slider_row("breathe", "Beat breathe", "Motion", 0.02, 0.0, 0.1, 0.005),
+};
+constexpr FieldRow kLowerThirdOwn[] = {
+    color_row("barColor", "Bar", "#111827", "Style"),
+    slider_row("edge", "Edge width", "Style", 8, 0, 24, 1),
+    slider_row("textDelay", "Text delay", "Motion", 6, 0, 20, 1),
+};
+constexpr FieldRow kChipOwn[] = {
+    slider_row("chipW", "Chip width", "Style", 54.0, 10.0, 160.0, 2.0),
+    slider_row("chipGap", "Chip gap", "Style", 26.0, 4.0, 80.0, 2.0),
+    slider_row("rise", "Rise distance", "Motion", 22.0, 0.0, 80.0, 1.0),
+};
+constexpr FieldRow kCardOwn[] = {
+    color_row("cardColor", "Card", "#1e293b", "Style"),
+    slider_row("pad", "Card padding", "Style", 30, 8, 90, 2),
+    slider_row("cluster", "Cluster stagger", "Motion", 1.6, 0, 6, 0.1),
+};
+constexpr FieldRow kUnderlineOwn[] = {
+    slider_row("thickness", "Underline px", "Style", 5.0, 1.0, 16.0, 1.0),
+    slider_row("gap", "Underline gap", "Style", 14.0, 0.0, 60.0, 1.0),
+    slider_row("drawSpeed", "Draw speed", "Motion", 1.0, 0.3, 3.0, 0.1),
+};
+constexpr FieldRow kDuoOwn[] = {
+    slider_row("offset", "Shadow offset", "Style", 7, 0, 24, 1),
+    slider_row("ghost", "Shadow opacity", "Style", 0.4, 0, 1, 0.05),
+    slider_row("rise", "Rise distance", "Motion", 24, 0, 80, 1),
+};
+constexpr FieldRow kEdgeOwn[] = {
+    slider_row("barWidth", "Bar width", "Style", 6, 1, 20, 1),
+    slider_row("slide", "Slide distance", "Motion", 26, 0, 90, 1),
+    slider_row("pulse", "Beat pulse", "Motion", 0.4, 0, 1, 0.05),
+};
+constexpr FieldRow kBackdropOwn[] = {
+    color_row("glowColor", "Backdrop", "#020617", "Style"),
+    slider_row("blur", "Blur amount", "Style", 30.0, 4.0, 80.0, 1.0),
+    slider_row("spread", "Spread", "Style", 1.0, 0.4, 2.5, 0.1),
+};
+constexpr FieldRow kTickOwn[] = {
+    slider_row("tickH", "Tick height", "Style", 4.0, 1.0, 14.0, 1.0),
+    slider_row("gap", "Tick gap", "Style", 18.0, 0.0, 60.0, 1.0),
+    slider_row("trackOp", "Track opacity", "Style", 0.25, 0.0, 1.0, 0.05),
+};
+constexpr FieldRow kNotchOwn[] = {
+    slider_row("notchLen", "Notch length", "Style", 40.0, 8.0, 140.0, 2.0),
+    slider_row("notchW", "Notch weight", "Style", 4.0, 1.0, 12.0, 1.0),
+    slider_row("expand", "Open distance", "Motion", 30.0, 0.0, 120.0, 2.0),
+};
+
+constexpr auto kPillFields = kit::pack_fields("montserrat", false, "#38bdf8", kPillOwn);
+constexpr auto kLowerThirdFields = kit::pack_fields("archivo", false, "#f43f5e", kLowerThirdOwn);
+constexpr auto kChipFields = kit::pack_fields("poppins", false, "#22c55e", kChipOwn);
+constexpr auto kCardFields = kit::pack_fields("poppins", false, "#a78bfa", kCardOwn);
+constexpr auto kUnderlineFields = kit::pack_fields("montserrat", false, "#0ea5e9", kUnderlineOwn);
+constexpr auto kDuoFields = kit::pack_fields("archivo", false, "#fb923c", kDuoOwn);
+constexpr auto kEdgeFields = kit::pack_fields("montserrat", false, "#eab308", kEdgeOwn);
+constexpr auto kBackdropFields = kit::pack_fields("poppins", false, "#64748b", kBackdropOwn);
+constexpr auto kTickFields = kit::pack_fields("montserrat", false, "#14b8a6", kTickOwn);
+constexpr auto kNotchFields = kit::pack_fields("archivo", false, "#c084fc", kNotchOwn);
+
+// ---- Shared steps -----------------------------------------------------------------
+
+// Captions are set smaller than sung lines.
+constexpr double kCaptionSize = 0.72;
+
+// A member's entrance spring (mass 1, no clamping), its duration cap and the
+// fraction of the line where its exit ramp starts.
+struct Motion {
+    double damping, stiffness, cap, exit;
+};
+
+// A caption on this frame.
+struct Caption {
+    kit::SizedLine line;
+    double s = 0;        // entrance spring
+    double exit = 0;     // exit ramp
+    double opacity = 0;  // clamp(s × (1 − exit), 0, 1)
+    double cy = 0;       // the text block's middle line
+    std::optional<kit::GlyphExtent> extent;
+    scene::Color text;
+};
+
+// The shared steps: nothing on a canvas without area, the kit's label for a
+// section line, nothing while the caption is invisible; otherwise the laid-out
+// caption with its timing and glyph extent.
+std::optional<Caption> open_caption(scene::Scene& scene, const LineCtx& ctx, const Motion& motion,
+                                    float line_height = 1.1f) {
+    if (!kit::begin_line(scene, ctx)) return std::nullopt;
+    Caption c;
+    c.s = kit::entrance(ctx, {1, motion.damping, motion.stiffness, false},
+                        kit::entrance_frames(ctx.line_frames, motion.cap));
+    c.exit = kit::exit_fade(ctx, motion.exit);
+    c.opacity = num::clamp(c.s * (1 - c.exit), 0.0, 1.0);
+    if (!(c.opacity > 0)) return std::nullopt;
+    c.line = kit::sized_line(ctx, {line_height, 0.01f}, kCaptionSize);
+    c.cy = c.line.block.y + c.line.block.height / 2;
+    c.extent = kit::glyph_extent(c.line.block, c.line.glyphs);
+    c.text = kit::config_color(ctx.config, "textColor");
+    return c;
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+scene::Color accent_at(const LineCtx& ctx, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, "accentColor"), opacity);
+}
+
+// The whole caption in one run, moved by (dx, dy) from its place.
+void draw_text(scene::Scene& scene, const Caption& c, const scene::Color& colour, double opacity, double dx = 0,
+               double dy = 0) {
+    const kit::LineBlock& b = c.line.block;
+    text::draw(scene, b.layout, scene::Affine::translate(b.x + dx, b.y + dy), kit::at_opacity(colour, opacity));
+}
+
+// `full` × (1 − s) while the spring travels; `full` before it starts, 0 once it has passed 1.
+double still_to_go(double s, double full) { return s < 0 ? full : s > 1 ? 0 : full * (1 - s); }
+
+// A rounded rectangle with its corner radius at most half its shorter side.
+scene::RoundedRect rounded(const scene::Rect& rect, double radius) {
+    const double half = num::min(std::fabs(rect.width()), std::fabs(rect.height())) / 2;
+    return scene::RoundedRect::make(rect, num::min(radius, half));
+}
+
+}  // namespace
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_pill_caption(scene::Scene& scene, const LineCtx& ctx) {
+    const auto c = open_caption(scene, ctx, {18, 170, 14, 0.84});
+    if (!c || c->line.glyphs.empty()) return;
+    // Pill and text grow from 0.92 together and swell on each beat.
+    const double grow = c->s < 0 ? 0.92 : c->s > 1 ? 1 : 0.92 + 0.08 * c->s;
+    const double q = (1 + number(ctx, "breathe") * kit::beat_envelope(ctx, 4)) * grow;
+    if (c->extent) {
+        const double pad = number(ctx, "pad");
+        const double hw = q * (c->extent->right - c->extent->left + 2 * pad) / 2;
+        const double hh = q * (0.62 * c->line.size + pad / 2);
+        const double mid = (c->extent->left + c->extent->right) / 2;
+        kit::fill_shape(scene,
+                        scene::RoundedRect::make({mid - hw, c->cy - hh, mid + hw, c->cy + hh}, num::min(hh, hw)),
+                        kit::at_opacity(kit::config_color(ctx.config, "pillColor"),
+                                        num::clamp(c->opacity * number(ctx, "pillOpacity"), 0.0, 1.0)));
+    }
+    const scene::Point centre{c->line.block.x + c->line.block.width / 2, c->cy};
+    const scene::Color colour = kit::at_opacity(c->text, c->opacity);
+    for (const auto& g : c->line.glyphs)
+        kit::draw_glyph(scene, g, colour, kit::glyph_scaled_about(c->line.block, g, centre, q));
+}
+
+void draw_lower_third(scene::Scene& scene, const LineCtx& ctx) {
+    const auto c = open_caption(scene, ctx, {20, 180, 14, 0.86});
+    if (!c) return;
+    if (c->extent) {
+        const double half = c->line.size / 2.0;
+        const double left = c->extent->left - half, full = c->extent->right + half;
+        const double right = c->s < 0 ? left : c->s > 1 ? full : left + c->s * (full - left);
+        const double hh = 0.62 * c->line.size + 0.4 * half;
+        kit::fill_shape(scene, scene::Rect{left, c->cy - hh, right, c->cy + hh},
+                        kit::at_opacity(kit::config_color(ctx.config, "barColor"), 0.85 * c->opacity));
+        const double edge = number(ctx, "edge");
+        if (edge > 0) kit::fill_shape(scene, scene::Rect{left, c->cy - hh, left + edge, c->cy + hh}, accent_at(ctx, c->opacity));
+    }
+    // The text fades in over ten frames after its delay.
+    const double delay = number(ctx, "textDelay");
+    const double f = ctx.frame_in_line;
+    const double m = delay > f ? 0 : delay + 10 < f ? 1 : (f - delay) / 10;
+    const double alpha = num::clamp(c->opacity * m, 0.0, 1.0);
+    if (alpha > 0) draw_text(scene, *c, c->text, alpha);
+}
+
+void draw_speaker_chip(scene::Scene& scene, const LineCtx& ctx) {
+    const auto c = open_caption(scene, ctx, {20, 170, 14, 0.85});
+    if (!c) return;
+    const double rise = still_to_go(c->s, number(ctx, "rise"));
+    if (c->extent) {
+        const double width = number(ctx, "chipW");
+        const double top = c->line.block.y - number(ctx, "chipGap") + rise;
+        const scene::Rect chip{c->extent->left, top, c->extent->left + width, top + 0.18 * c->line.size};
+        kit::fill_shape(scene, scene::RoundedRect::make(chip, num::min(0.09 * c->line.size, width / 2)),
+                        accent_at(ctx, c->opacity));
+    }
+    draw_text(scene, *c, c->text, c->opacity, 0, rise);
+}
+
+void draw_soft_card(scene::Scene& scene, const LineCtx& ctx) {
+    const auto c = open_caption(scene, ctx, {20, 160, 16, 0.85}, 1.12f);
+    if (!c) return;
+    if (c->extent) {
+        const double pad = number(ctx, "pad");
+        const double half = 0.62 * c->line.size + pad / 2;
+        const double radius = num::min(0.28 * c->line.size, half);
+        const double left = c->extent->left - pad, right = c->extent->right + pad;
+        scene.draw_blurred_rounded_rect(scene::Affine::identity(), {left, c->cy - half + 8, right, c->cy + half + 8},
+                                        scene::Color::rgb8(0, 0, 0).with_alpha(kit::quantize_opacity(0.35 * c->opacity)),
+                                        radius, 18);
+        kit::fill_shape(scene, rounded({left, c->cy - half, right, c->cy + half}, radius),
+                        kit::at_opacity(kit::config_color(ctx.config, "cardColor"), 0.88 * c->opacity));
+    }
+    // The glyphs fade in three at a time on a spring of their own, under the exit ramp.
+    const double s2 = anim::spring({1, 20, 150, false}, ctx.frame_in_line, ctx.fps, 14);
+    const double stagger = number(ctx, "cluster");
+    for (std::size_t i = 0; i < c->line.glyphs.size(); ++i) {
+        const double g = ctx.frame_in_line - stagger * static_cast<double>(i / 3);
+        const double fade = g < 0 ? 0 : g > 8 ? 1 : g / 8;
+        const double alpha = num::clamp((1 - c->exit) * s2 * fade, 0.0, 1.0);
+        if (!(alpha > 0)) continue;
+        const auto& glyph = c->line.glyphs[i];
+        kit::draw_glyph(scene, glyph, kit::at_opacity(c->text, alpha),
+                        scene::Affine::translate(c->line.block.x + glyph.x, c->line.block.y + glyph.y));
+    }
+}
+
+void draw_underline_caption(scene::Scene& scene, const LineCtx& ctx) {
+    const auto c = open_caption(scene, ctx, {20, 180, 12, 0.86});
+    if (!c) return;
+    draw_text(scene, *c, c->text, c->opacity);
+    if (!c->extent) return;
+    // The entrance carries the line to 40 %; the beat clock draws the rest in 2 ÷ drawSpeed beats.
+    const double beats = ctx.frame_in_line / num::max(static_cast<double>(ctx.frames_per_beat), 1.0);
+    const double p = num::max(num::clamp(beats * number(ctx, "drawSpeed") * 0.5, 0.0, 1.0),
+                              0.4 * num::clamp(c->s, 0.0, 1.0));
+    const double left = c->extent->left;
+    const double end = left + (c->extent->right - left) * p;
+    if (!(end > left)) return;
+    const double y = c->cy + 0.55 * c->line.size + number(ctx, "gap");
+    kit::stroke_shape(scene, scene::Line{{left, y}, {end, y}}, number(ctx, "thickness"), accent_at(ctx, c->opacity));
+}
+
+void draw_stacked_duo(scene::Scene& scene, const LineCtx& ctx) {
+    const auto c = open_caption(scene, ctx, {20, 165, 14, 0.85});
+    if (!c) return;
+    const double rise = still_to_go(c->s, number(ctx, "rise"));
+    const double offset = number(ctx, "offset");
+    draw_text(scene, *c, kit::config_color(ctx.config, "accentColor"), c->opacity * number(ctx, "ghost"), offset,
+              rise + offset);
+    draw_text(scene, *c, c->text, c->opacity, 0, rise);
+}
+
+void draw_edge_accent(scene::Scene& scene, const LineCtx& ctx) {
+    const auto c = open_caption(scene, ctx, {20, 175, 13, 0.85});
+    if (!c) return;
+    const double slide = still_to_go(c->s, number(ctx, "slide"));
+    if (c->extent) {
+        const double hh = 0.6 * c->line.size * (number(ctx, "pulse") * kit::beat_envelope(ctx, 3) + 1);
+        const double right = c->extent->left - 0.32 * c->line.size + slide;
+        const double width = number(ctx, "barWidth");
+        const double x0 = right - width;
+        const scene::Rect bar{num::min(x0, right), c->cy - hh, num::max(x0, right), c->cy + hh};
+        kit::fill_shape(scene, rounded(bar, std::fabs(width) / 2), accent_at(ctx, c->opacity));
+    }
+    draw_text(scene, *c, c->text, c->opacity, slide);
+}
+
+void draw_ghost_backdrop(scene::Scene& scene, const LineCtx& ctx) {
+    const auto c = open_caption(scene, ctx, {22, 170, 14, 0.85});
+    if (!c) return;
+    if (c->extent) {
+        const double spread = number(ctx, "spread");
+        const double hh = 0.62 * c->line.size * spread, px = 0.4 * c->line.size * spread;
+        const double radius = num::max(num::min(hh, (c->extent->right - c->extent->left) / 2), 1.0);
+        scene.draw_blurred_rounded_rect(
+            scene::Affine::identity(), {c->extent->left - px, c->cy - hh, c->extent->right + px, c->cy + hh},
+            kit::at_opacity(kit::config_color(ctx.config, "glowColor"), num::min(0.8 * c->opacity, 1.0)), radius,
+            number(ctx, "blur"));
+    }
+    draw_text(scene, *c, c->text, c->opacity);
+}
+
+void draw_tick_caption(scene::Scene& scene, const LineCtx& ctx) {
+    const auto c = open_caption(scene, ctx, {20, 180, 12, 0.88});
+    if (!c) return;
+    draw_text(scene, *c, c->text, c->opacity);
+    if (!c->extent) return;
+    const double tick = number(ctx, "tickH");
+    const double mid = c->cy + 0.55 * c->line.size + number(ctx, "gap");
+    const double top = mid - tick / 2, bottom = mid + tick / 2;
+    const double left = c->extent->left;
+    const auto band = [&](double right) { return rounded({left, top, right, bottom}, tick / 2); };
+    kit::fill_shape(scene, band(c->extent->right),
+                    accent_at(ctx, num::clamp(c->opacity * number(ctx, "trackOp"), 0.0, 1.0)));
+    // The line's linear progress, like a playback bar.
+    const double p = num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0);
+    const double right = left + (c->extent->right - left) * p;
+    if (right > left + 0.5) kit::fill_shape(scene, band(right), accent_at(ctx, c->opacity));
+}
+
+void draw_notch_caption(scene::Scene& scene, const LineCtx& ctx) {
+    const auto c = open_caption(scene, ctx, {20, 170, 14, 0.82});
+    if (!c) return;
+    draw_text(scene, *c, c->text, c->opacity);
+    if (!c->extent) return;
+    // Open by `expand` at the start, drawn in as the entrance settles, out again on exit.
+    const double open = num::clamp(c->s, 0.0, 1.0) * (1 - c->exit);
+    const double d = 0.3 * c->line.size + (1 - open) * number(ctx, "expand");
+    const double xl = c->extent->left - d, xr = c->extent->right + d;
+    const double yt = c->cy - 0.6 * c->line.size, yb = c->cy + 0.6 * c->line.size;
+    const double len = number(ctx, "notchLen");
+    const double width = number(ctx, "notchW");
+    const scene::Color colour = accent_at(ctx, c->opacity);
+    const scene::Line strokes[] = {
+        {{xl, yt}, {xl, yb}}, {{xl, yt}, {xl + len, yt}}, {{xl, yb}, {xl + len, yb}},
+        {{xr, yt}, {xr, yb}}, {{xr, yt}, {xr - len, yt}}, {{xr, yb}, {xr - len, yb}},
+    };
+    for (const auto& stroke : strokes) kit::stroke_shape(scene, stroke, width, colour);
+}
+
+namespace {
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kPillFields, draw_pill_caption},
+    {kRows[1], kLowerThirdFields, draw_lower_third},
+    {kRows[2], kChipFields, draw_speaker_chip},
+    {kRows[3], kCardFields, draw_soft_card},
+    {kRows[4], kUnderlineFields, draw_underline_caption},
+    {kRows[5], kDuoFields, draw_stacked_duo},
+    {kRows[6], kEdgeFields, draw_edge_accent},
+    {kRows[7], kBackdropFields, draw_ghost_backdrop},
+    {kRows[8], kTickFields, draw_tick_caption},
+    {kRows[9], kNotchFields, draw_notch_caption},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_caption

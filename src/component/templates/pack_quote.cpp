@@ -1,0 +1,441 @@
+#include "component/templates/pack_quote.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_quote {
+
+namespace {
+
+using scene::Affine;
+constexpr double kPi = std::numbers::pi;
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kBigQuotesTags[] = {"mood:elegant", "mood:focused", "energy:low", "format:podcast",
+                                               "topic:story"};
+constexpr std::string_view kSerifTags[] = {"mood:elegant", "mood:nostalgic", "energy:low", "format:podcast",
+                                           "format:music"};
+constexpr std::string_view kAttributionTags[] = {"mood:focused", "mood:elegant", "energy:low", "format:podcast",
+                                                 "topic:story"};
+constexpr std::string_view kSideBarsTags[] = {"mood:focused", "mood:elegant", "energy:mid", "format:podcast"};
+constexpr std::string_view kLetterpressTags[] = {"mood:elegant", "mood:gritty", "energy:mid", "format:podcast",
+                                                 "topic:luxury"};
+constexpr std::string_view kItalicTags[] = {"mood:romantic", "mood:dreamy", "energy:low", "format:podcast",
+                                            "format:music"};
+constexpr std::string_view kEchoTags[] = {"mood:dreamy", "mood:mysterious", "energy:low", "format:podcast",
+                                          "format:music"};
+constexpr std::string_view kCardTags[] = {"mood:elegant", "mood:focused", "energy:low", "format:podcast"};
+constexpr std::string_view kSpotlightTags[] = {"mood:uplifting", "mood:warm", "energy:mid", "format:podcast",
+                                               "format:music"};
+constexpr std::string_view kClosingTags[] = {"mood:elegant", "mood:melancholy", "energy:low", "format:podcast",
+                                             "topic:story"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"qt-big-quotes", "Big Quotes",
+     "Two oversized quotation marks fade in to flank the line, breathing softly on the beat. The classic "
+     "pull-quote frame for podcast clips.",
+     "Quote", "#e2b04a", kBigQuotesTags, "\u201c\u201d"},
+    {"qt-serif-center", "Serif Center",
+     "A slow, classy center fade where the letters gently track apart as they settle. Elegant and unhurried for "
+     "reflective quotes.",
+     "Quote", "#cbd5e1", kSerifTags, "quote"},
+    {"qt-attribution-rule", "Attribution Rule",
+     "The line fades up, then a short em-dash rule grows outward beneath it like a byline. Documentary and "
+     "editorial.",
+     "Quote", "#f59e0b", kAttributionTags, "\u2014"},
+    {"qt-side-bars", "Side Bars",
+     "Two vertical bars bracket the quote at its left and right edges, pulsing softly to the beat. Clean "
+     "magazine pull-quote styling.",
+     "Quote", "#38bdf8", kSideBarsTags, "|  |"},
+    {"qt-letterpress", "Letterpress",
+     "The line starts large and faint, then presses down into place over a dark inner-shadow duplicate. Tactile "
+     "and premium.",
+     "Quote", "#9ca3af", kLetterpressTags, "press"},
+    {"qt-italic-drift", "Italic Drift",
+     "Each letter leans and drifts with a faux-italic shear that breathes on the beat. Soft and literary for "
+     "spoken-word quotes.",
+     "Quote", "#c4b5fd", kItalicTags, "italic"},
+    {"qt-echo-ghost", "Echo Ghost",
+     "A faint, oversized copy of the line lingers behind the crisp one, slowly swelling apart on the beat. "
+     "Atmospheric and cinematic.",
+     "Quote", "#64748b", kEchoTags, "echo"},
+    {"qt-card-rule", "Card Rule",
+     "The quote sits inside a thin rounded card whose outline draws itself in around the text. Polished and "
+     "contained for social cards.",
+     "Quote", "#f8fafc", kCardTags, "card"},
+    {"qt-spotlight-fade", "Spotlight Fade",
+     "A soft spotlight sweeps across the line, lifting each letter from dim to bright as it passes. Motivational "
+     "and warm.",
+     "Quote", "#fcd34d", kSpotlightTags, "light"},
+    {"qt-closing-mark", "Closing Mark",
+     "The line fades up calmly, then on exit a single large quotation mark sweeps across and wipes it out. A "
+     "decisive sign-off.",
+     "Quote", "#fb7185", kClosingTags, "\u201d"},
+}};
+
+constexpr FieldRow kBigQuotesOwn[] = {
+    slider_row("markScale", "Mark size", "Style", 1, 0.4, 2.2, 0.05),
+    slider_row("markGap", "Mark gap", "Style", 40, 0, 220, 5),
+    slider_row("breathe", "Beat breathe", "Motion", 0.05, 0, 0.25, 0.01),
+    toggle_row("markFill", "Solid marks", true, "Style"),
+};
+constexpr FieldRow kSerifOwn[] = {
+    slider_row("spread", "Letter spread", "Motion", 14, 0, 50, 1),
+    slider_row("settle", "Settle frames", "Motion", 26, 6, 60, 1),
+    slider_row("drift", "Idle drift", "Motion", 2, 0, 12, 0.5),
+};
+constexpr FieldRow kAttributionOwn[] = {
+    slider_row("ruleWidth", "Rule width", "Style", 160, 30, 500, 10),
+    slider_row("ruleGap", "Rule gap", "Style", 36, 0, 140, 2),
+    slider_row("ruleWeight", "Rule weight", "Style", 3, 1, 10, 0.5),
+};
+constexpr FieldRow kSideBarsOwn[] = {
+    slider_row("barWeight", "Bar weight", "Style", 6, 1, 24, 1),
+    slider_row("barGap", "Bar gap", "Style", 34, 0, 160, 2),
+    slider_row("pulse", "Beat pulse", "Motion", 0.35, 0, 1, 0.05),
+};
+constexpr FieldRow kLetterpressOwn[] = {
+    slider_row("press", "Press scale", "Motion", 0.12, 0, 0.4, 0.01),
+    slider_row("shadow", "Shadow depth", "Style", 4, 0, 16, 0.5),
+    slider_row("shadowDark", "Shadow darkness", "Style", 0.55, 0, 1, 0.05),
+};
+constexpr FieldRow kItalicOwn[] = {
+    slider_row("lean", "Lean angle", "Motion", 9, 0, 28, 1),
+    slider_row("breathe", "Beat breathe", "Motion", 3, 0, 14, 0.5),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.2, 0, 4, 0.1),
+};
+constexpr FieldRow kEchoOwn[] = {
+    slider_row("ghostScale", "Ghost scale", "Style", 1.35, 1, 2.2, 0.05),
+    slider_row("ghostAlpha", "Ghost opacity", "Style", 0.22, 0, 0.6, 0.02),
+    slider_row("diverge", "Beat diverge", "Motion", 0.12, 0, 0.5, 0.01),
+};
+constexpr FieldRow kCardOwn[] = {
+    slider_row("pad", "Card padding", "Style", 48, 10, 160, 2),
+    slider_row("radius", "Corner radius", "Style", 18, 0, 80, 1),
+    slider_row("border", "Border weight", "Style", 2.5, 0.5, 8, 0.5),
+};
+constexpr FieldRow kSpotlightOwn[] = {
+    slider_row("beam", "Beam width", "Motion", 0.35, 0.05, 1.0, 0.05),
+    slider_row("dim", "Dim level", "Style", 0.3, 0, 0.8, 0.05),
+    slider_row("speed", "Sweep speed", "Motion", 0.5, 0.1, 2.0, 0.1),
+};
+constexpr FieldRow kClosingOwn[] = {
+    slider_row("markScale", "Mark size", "Style", 1.2, 0.4, 2.6, 0.05),
+    slider_row("sweepStart", "Sweep start", "Motion", 0.7, 0.4, 0.95, 0.01),
+    toggle_row("markFill", "Solid mark", true, "Style"),
+};
+
+constexpr auto kBigQuotesFields = kit::pack_fields("montserrat", false, "#e2b04a", kBigQuotesOwn);
+constexpr auto kSerifFields = kit::pack_fields("poppins", false, "#cbd5e1", kSerifOwn);
+constexpr auto kAttributionFields = kit::pack_fields("montserrat", false, "#f59e0b", kAttributionOwn);
+constexpr auto kSideBarsFields = kit::pack_fields("montserrat", false, "#38bdf8", kSideBarsOwn);
+constexpr auto kLetterpressFields = kit::pack_fields("poppins", false, "#9ca3af", kLetterpressOwn);
+constexpr auto kItalicFields = kit::pack_fields("poppins", false, "#c4b5fd", kItalicOwn);
+constexpr auto kEchoFields = kit::pack_fields("montserrat", false, "#64748b", kEchoOwn);
+constexpr auto kCardFields = kit::pack_fields("montserrat", false, "#f8fafc", kCardOwn);
+constexpr auto kSpotlightFields = kit::pack_fields("poppins", false, "#fcd34d", kSpotlightOwn);
+constexpr auto kClosingFields = kit::pack_fields("montserrat", false, "#fb7185", kClosingOwn);
+
+// ---- Shared steps -----------------------------------------------------------------
+
+constexpr kit::LineLook kQuoteLook{1.1f, 0.015f};
+
+// The usual entrance under the exit from 82 % of the line; not clamped.
+double quote_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82)); }
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+double spring_at(const LineCtx& ctx, double frame, double damping, double stiffness, double frames) {
+    return anim::spring({1, damping, stiffness, false}, frame, ctx.fps, frames);
+}
+
+// 0 below 0, v / knee up to the knee, 1 above it.
+double fade_in(double v, double knee) { return v < 0 ? 0 : v <= knee ? v / knee : 1; }
+
+// Frames per beat, at least 1.
+double beat(const LineCtx& ctx) { return num::max(static_cast<double>(ctx.frames_per_beat), 1.0); }
+
+scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, key), opacity);
+}
+
+void draw_whole(scene::Scene& scene, const kit::LineBlock& block, const scene::Color& colour, double dy = 0) {
+    text::draw(scene, block.layout, Affine::translate(block.x, block.y + dy), colour);
+}
+
+// A glyph's pivot: the middle of its advance on the baseline, in frame x.
+double pivot_x(const kit::LineBlock& block, const text::PlacedGlyph& g) { return block.x + g.x + g.advance / 2; }
+
+}  // namespace
+
+// ---- The quote mark ---------------------------------------------------------------------
+
+void draw_quote_mark(scene::Scene& scene, bool closing, bool filled, const scene::Color& colour, double x, double y,
+                     double size) {
+    const double l = size >= 0.1 ? size : 0.1;  // NaN fails the test too
+    const double r = 0.42 * l;
+    const double d = closing ? -1 : 1;
+    const double o = d * 0.5 * l * 0.95;
+    for (const double t : {x - o, x + o}) {
+        scene::Path path;
+        if (filled) {
+            // A round head above y and a tail whose point turns with d.
+            const double dr = d * r;
+            path.move_to(t + dr, y)
+                .curve_to(t + dr, y - 1.3 * r, t - dr, y - 1.3 * r, t - dr, y)
+                .curve_to(t - dr, y + 0.8 * r, t - 0.5 * dr, y + 0.95 * l - r, t - 0.2 * dr, y + 0.95 * l)
+                .curve_to(t + 0.4 * dr, y + 1.2 * r, t + dr, y + 0.6 * r, t + dr, y)
+                .close();
+            kit::fill_shape(scene, path, colour);
+        } else {
+            path.move_to(t + r, y)
+                .curve_to(t + r, y - 1.33 * r, t - r, y - 1.33 * r, t - r, y)
+                .curve_to(t - r, y + 1.33 * r, t + r, y + 1.33 * r, t + r, y);
+            kit::stroke_shape(scene, path, 0.14 * l, colour);
+        }
+    }
+}
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_big_quotes(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double op = quote_opacity(ctx);
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, kQuoteLook);
+    const double m = spring_at(ctx, ctx.frame_in_line, 20, 130, kit::entrance_frames(ctx.line_frames, 20));
+    const double mo = num::clamp(fade_in(m, 0.7) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    const double f = ctx.frame_in_line;
+    const double ms = (1 + number(ctx, "breathe") * std::sin(2 * kPi * f / beat(ctx))) * 0.55 * line.size *
+                      number(ctx, "markScale");
+    // The marks flank the text itself: anchored at the box's edges the outer
+    // halves of a wide box's marks would fall outside the frame.
+    const auto extent = kit::glyph_extent(line.block, line.glyphs);
+    const double left = extent ? extent->left : line.block.x;
+    const double right = extent ? extent->right : line.block.x + line.block.width;
+    const double gap = number(ctx, "markGap");
+    const double y = line.block.y + 0.45 * ms;
+    const bool filled = kit::config_flag(ctx.config, "markFill");
+    const scene::Color colour = colour_at(ctx, "accentColor", 0.92 * mo);
+    draw_quote_mark(scene, false, filled, colour, left - gap - ms, y, ms);
+    draw_quote_mark(scene, true, filled, colour, right + gap + ms, y, ms);
+    draw_whole(scene, line.block, colour_at(ctx, "textColor", op));
+}
+
+void draw_serif_center(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double f = ctx.frame_in_line;
+    const double v = spring_at(ctx, f, 24, 120, num::max(number(ctx, "settle"), 1.0));
+    const double op = num::clamp((1 - e) * fade_in(v, 0.6), 0.0, 1.0);
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, {1.15f, 0.015f});
+    const double spread = number(ctx, "spread");
+    const double track = v < 0 ? -spread : v > 1 ? 0 : -spread * (1 - v);
+    const double count = num::max(static_cast<double>(line.glyphs.size()), 1.0);
+    const double scale = v < 0 ? 0.96 : v > 1 ? 1 : 0.96 + 0.04 * v;
+    const double half_box = num::max(line.block.width / 2, 1.0);
+    const double drift = number(ctx, "drift");
+    const double centre = ctx.width / 2.0;
+    const scene::Color colour = colour_at(ctx, "textColor", op);
+    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+        const auto& g = line.glyphs[i];
+        // Pulled towards the centre in proportion to distance and glyph count.
+        const double dx = track * (pivot_x(line.block, g) - centre) / half_box * count * 0.06;
+        const double dy = 0.4 * drift * std::sin(kPi * f / beat(ctx) + 0.4 * static_cast<double>(i));
+        kit::draw_glyph_pivot(scene, line.block, g, colour, dx, dy, scale, scale, 0, 0, 0);
+    }
+}
+
+void draw_attribution_rule(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double m = quote_opacity(ctx);
+    if (!(m > 0)) return;
+    const auto line = kit::sized_line(ctx, kQuoteLook);
+    const double f = ctx.frame_in_line;
+    const double rise = 24 * (1 - num::clamp(spring_at(ctx, f, 20, 130, 16), 0.0, 1.0));
+    draw_whole(scene, line.block, colour_at(ctx, "textColor", num::min(m, 1.0)), rise);
+    // The rule's spring takes at least 20 frames; it grows once past 40 % of its travel.
+    const double s3 = spring_at(ctx, f, 22, 110, num::max(0.45 * ctx.line_frames, 20.0));
+    const double grow = s3 < 0.4 ? 0 : s3 > 1 ? 1 : (s3 - 0.4) / 0.6;
+    const double w = num::clamp(grow * (1 - kit::exit_fade(ctx, 0.86)), 0.0, 1.0);
+    if (!(w > 0)) return;
+    const double cx = line.block.x + line.block.width / 2;
+    const double half = 0.5 * number(ctx, "ruleWidth") * grow;
+    const double y = line.block.y + line.block.height + number(ctx, "ruleGap");
+    kit::stroke_shape(scene, scene::Line{{cx - half, y}, {cx + half, y}}, number(ctx, "ruleWeight"),
+                      colour_at(ctx, "accentColor", w));
+}
+
+void draw_side_bars(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double op = quote_opacity(ctx);
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, kQuoteLook);
+    draw_whole(scene, line.block, colour_at(ctx, "textColor", op));
+    const double g = num::clamp(spring_at(ctx, ctx.frame_in_line, 20, 130, 16), 0.0, 1.0);
+    const double kk = 1 + number(ctx, "pulse") * kit::beat_envelope(ctx, 4);
+    const double hh = g * line.block.height / 2 + 0.12 * line.size * (kk - 1);
+    const double weight = number(ctx, "barWeight"), gap = number(ctx, "barGap");
+    const double mid = ctx.height / 2.0;
+    const scene::Color colour = colour_at(ctx, "accentColor", num::clamp(op * (0.7 + 0.3 * kk), 0.0, 1.0));
+    for (const double x : {line.block.x - gap, line.block.x + line.block.width + gap})
+        kit::fill_shape(scene, scene::Rect{x - weight / 2, mid - hh, x + weight / 2, mid + hh}, colour);
+}
+
+void draw_letterpress(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double v = kit::entrance(ctx, {1, 22, 140, false});
+    const double op = num::clamp((1 - e) * fade_in(v, 0.5), 0.0, 1.0);
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, kQuoteLook);
+    const double w = num::clamp(v, 0.0, 1.0);
+    const double press = 1 + (1 - w) * number(ctx, "press");
+    const double offset = -0.4 * number(ctx, "shadow") * w;
+    const scene::Point centre{ctx.width / 2.0, ctx.height / 2.0};
+    const scene::Color shadow =
+        scene::Color::rgb8(0, 0, 0).with_alpha(kit::quantize_opacity(op * number(ctx, "shadowDark")));
+    const scene::Color colour = colour_at(ctx, "textColor", op);
+    for (const auto& g : line.glyphs) {
+        kit::draw_glyph(scene, g, shadow, kit::glyph_scaled_about(line.block, g, centre, press, offset, offset));
+        kit::draw_glyph(scene, g, colour, kit::glyph_scaled_about(line.block, g, centre, press));
+    }
+}
+
+void draw_italic_drift(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    if (!(e < 1)) return;
+    const auto line = kit::sized_line(ctx, {1.12f, 0.02f});
+    const double f = ctx.frame_in_line;
+    const double stagger = number(ctx, "stagger");
+    const double breathe = number(ctx, "breathe");
+    const double lean = number(ctx, "lean") * kPi / 180;
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+        const double index = static_cast<double>(i);
+        const double t = f - stagger * index;
+        if (t < 0) continue;  // not started: its spring is not consulted
+        const double v = spring_at(ctx, t, 20, 130, 16);
+        const double alpha = num::clamp((1 - e) * fade_in(v, 0.6), 0.0, 1.0);
+        if (!(alpha > 0)) continue;
+        const double wave = std::sin(2 * kPi * f / beat(ctx) + 0.3 * index);
+        const double dx = v <= 1 ? -18 * (1 - v) + v * breathe * wave : v * breathe * wave;
+        const double scale = v <= 1 ? 0.94 + 0.06 * v : 1;
+        // A negative angle tips the tops to the left; the Part's lean as written.
+        const double angle = -v * lean * (0.7 + 0.3 * wave);
+        kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], kit::at_opacity(text, alpha), dx, 0, scale, scale,
+                              angle, 0, 0);
+    }
+}
+
+void draw_echo_ghost(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double op = quote_opacity(ctx);
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, kQuoteLook);
+    const double scale = number(ctx, "ghostScale") + number(ctx, "diverge") * kit::beat_envelope(ctx, 3);
+    const double go = num::clamp(op * number(ctx, "ghostAlpha"), 0.0, 1.0);
+    if (go > 0) {
+        const scene::Point centre{ctx.width / 2.0, ctx.height / 2.0};
+        const scene::Color ghost = colour_at(ctx, "accentColor", go);
+        for (const auto& g : line.glyphs)
+            kit::draw_glyph(scene, g, ghost, kit::glyph_scaled_about(line.block, g, centre, scale));
+    }
+    draw_whole(scene, line.block, colour_at(ctx, "textColor", op));
+}
+
+void draw_card_rule(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double op = quote_opacity(ctx);
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, {1.15f, 0.015f});
+    // The outline starts after the first fifth of its growth and fades later than the text.
+    const double w = num::clamp(spring_at(ctx, ctx.frame_in_line, 20, 130, 18), 0.0, 1.0);
+    const double drawn = w >= 0.2 ? (w - 0.2) / 0.8 : 0;
+    const double o = num::clamp(drawn * (1 - kit::exit_fade(ctx, 0.86)), 0.0, 1.0);
+    if (o > 0) {
+        const double stroke = num::clamp((0.75 + 0.25 * kit::beat_envelope(ctx, 4)) * o, 0.0, 1.0);
+        const double s = 0.6 + 0.4 * w;
+        const double pad = number(ctx, "pad");
+        const double hw = s * (line.block.width / 2 + pad), hh = s * (line.block.height / 2 + pad);
+        const double cx = ctx.width / 2.0, cy = ctx.height / 2.0;
+        const double radius = num::min(std::fabs(number(ctx, "radius")), num::min(std::fabs(hw), std::fabs(hh)));
+        kit::stroke_shape(scene, scene::RoundedRect::make({cx - hw, cy - hh, cx + hw, cy + hh}, radius),
+                          number(ctx, "border"), colour_at(ctx, "accentColor", stroke));
+    }
+    draw_whole(scene, line.block, colour_at(ctx, "textColor", op));
+}
+
+void draw_spotlight_fade(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double m = quote_opacity(ctx);
+    if (!(m > 0)) return;
+    const auto line = kit::sized_line(ctx, {1.12f, 0.015f});
+    // Swings from the centre to the right first, once every 1 ÷ speed beats.
+    const double swing = 2 * kPi * number(ctx, "speed") * ctx.frame_in_line / beat(ctx);
+    const double p = num::clamp(0.5 + 0.5 * std::sin(swing), 0.0, 1.0);
+    const double bx = line.block.x + p * line.block.width;
+    const double bw = num::max(number(ctx, "beam") * line.block.width, 1.0);
+    const double dim = number(ctx, "dim");
+    const anim::Rgb text = kit::config_rgb(ctx.config, "textColor");
+    const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");
+    for (const auto& g : line.glyphs) {
+        const double light = num::clamp(1 - std::fabs(pivot_x(line.block, g) - bx) / bw, 0.0, 1.0);
+        const double a = num::clamp(m * (dim + (1 - dim) * light), 0.0, 1.0);
+        if (!(a > 0)) continue;
+        kit::draw_glyph(scene, g, kit::at_opacity(kit::mix_rgb(text, accent, 0.6 * light), a),
+                        Affine::translate(line.block.x + g.x, line.block.y + g.y));
+    }
+}
+
+void draw_closing_mark(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    // No exit fade: the text leaves only by being wiped.
+    const double v = kit::entrance(ctx, {1, 22, 130, false});
+    const double op = num::clamp(fade_in(v, 0.6), 0.0, 1.0);
+    const double sweep = kit::exit_fade(ctx, number(ctx, "sweepStart"));
+    if (!(op > 0) && !(sweep > 0)) return;
+    const auto line = kit::sized_line(ctx, kQuoteLook);
+    const double sx = line.block.x - line.size + sweep * (line.block.width + 2.0 * line.size);
+    if (op > 0) {
+        const scene::Color colour = colour_at(ctx, "textColor", op);
+        for (const auto& g : line.glyphs)
+            if (pivot_x(line.block, g) >= sx)
+                kit::draw_glyph(scene, g, colour, Affine::translate(line.block.x + g.x, line.block.y + g.y));
+    }
+    if (sweep > 0) {
+        const double ms = 0.6 * line.size * number(ctx, "markScale");
+        draw_quote_mark(scene, true, kit::config_flag(ctx.config, "markFill"),
+                        colour_at(ctx, "accentColor", num::min(4 * sweep, 1.0)), sx, line.block.y + 0.45 * ms, ms);
+    }
+}
+
+namespace {
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kBigQuotesFields, draw_big_quotes},
+    {kRows[1], kSerifFields, draw_serif_center},
+    {kRows[2], kAttributionFields, draw_attribution_rule},
+    {kRows[3], kSideBarsFields, draw_side_bars},
+    {kRows[4], kLetterpressFields, draw_letterpress},
+    {kRows[5], kItalicFields, draw_italic_drift},
+    {kRows[6], kEchoFields, draw_echo_ghost},
+    {kRows[7], kCardFields, draw_card_rule},
+    {kRows[8], kSpotlightFields, draw_spotlight_fade},
+    {kRows[9], kClosingFields, draw_closing_mark},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_quote

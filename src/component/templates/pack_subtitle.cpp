@@ -1,0 +1,384 @@
+#include "component/templates/pack_subtitle.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_subtitle {
+
+namespace {
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kBrightenTags[] = {"mood:focused", "mood:calm", "energy:mid", "format:podcast"};
+constexpr std::string_view kKaraokeTags[] = {"mood:playful", "mood:warm", "energy:mid", "format:podcast",
+                                             "format:music"};
+constexpr std::string_view kSweepTags[] = {"mood:warm", "mood:focused", "energy:mid", "format:podcast"};
+constexpr std::string_view kPopTags[] = {"mood:playful", "mood:uplifting", "energy:high", "format:podcast",
+                                         "format:music"};
+constexpr std::string_view kDotTags[] = {"mood:playful", "mood:nostalgic", "energy:high", "format:podcast",
+                                         "format:music"};
+constexpr std::string_view kBlockTags[] = {"mood:focused", "mood:uplifting", "energy:mid", "format:podcast",
+                                           "topic:study"};
+constexpr std::string_view kWipeTags[] = {"mood:calm", "mood:focused", "energy:low", "format:podcast"};
+constexpr std::string_view kFillTags[] = {"mood:focused", "mood:warm", "energy:mid", "format:podcast",
+                                          "format:music"};
+constexpr std::string_view kMeterTags[] = {"mood:playful", "mood:focused", "energy:high", "format:podcast",
+                                           "format:music"};
+constexpr std::string_view kTrailTags[] = {"mood:dreamy", "mood:warm", "energy:mid", "format:podcast",
+                                           "format:music"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"sb-word-brighten", "Word Brighten",
+     "Words sit dimmed until the reading front reaches them, then snap to full brightness — a clean read-along "
+     "caption for podcasts and audiobooks.",
+     "Subtitle", "#38bdf8", kBrightenTags, "read"},
+    {"sb-karaoke-underline", "Karaoke Underline",
+     "An accent underline sweeps beneath the line as words are read, with the active word swelling slightly "
+     "bolder — classic sing-along captioning.",
+     "Subtitle", "#f43f5e", kKaraokeTags, "karaoke"},
+    {"sb-sweep-tint", "Sweep Tint",
+     "A soft accent tint washes across each word as it is read, settling to the base text color behind the "
+     "front. Warm and readable for language clips.",
+     "Subtitle", "#fbbf24", kSweepTags, "sweep"},
+    {"sb-pop-read", "Pop Read",
+     "Each letter gives a little spring-pop exactly as the reading front sweeps over it, then settles bright. "
+     "Lively captions for upbeat podcast clips.",
+     "Subtitle", "#a3e635", kPopTags, "pop"},
+    {"sb-dot-tracker", "Dot Tracker",
+     "The classic sing-along bouncing dot hops along above the words at the reading front, its bounce locked to "
+     "the beat. Nostalgic and fun.",
+     "Subtitle", "#f97316", kDotTags, "sing"},
+    {"sb-block-highlight", "Block Highlight",
+     "A rounded accent highlight glides across the line as it is read, the words inside it lifting to full "
+     "brightness. Clear and modern for tutorials.",
+     "Subtitle", "#8b5cf6", kBlockTags, "highlight"},
+    {"sb-soft-wipe", "Soft Wipe",
+     "Unread words hover faint and slightly displaced, resolving into crisp, settled text as the reading front "
+     "wipes through. Gentle and focused for audiobooks.",
+     "Subtitle", "#2dd4bf", kWipeTags, "wipe"},
+    {"sb-fill-rise", "Fill Rise",
+     "Each letter starts as a dim ghost and a bright copy rises to fill it from the baseline up as the reading "
+     "front arrives. Tactile, meter-like captioning.",
+     "Subtitle", "#22d3ee", kFillTags, "fill"},
+    {"sb-beat-meter", "Beat Meter",
+     "A row of tick marks beneath the line fills one tick per beat as the clip plays, while the words brighten "
+     "in time. Rhythmic captioning for music breakdowns.",
+     "Subtitle", "#facc15", kMeterTags, "meter"},
+    {"sb-fade-trail", "Fade Trail",
+     "The word at the reading front blazes bright, words just read glow in the accent color and cool down, and "
+     "unread words stay dim. Smooth, cinematic read-along.",
+     "Subtitle", "#fb7185", kTrailTags, "trail"},
+}};
+
+constexpr FieldRow kBrightenOwn[] = {
+    slider_row("dim", "Unread dimness", "Style", 0.32, 0.05, 0.8, 0.01),
+    slider_row("softness", "Front softness", "Motion", 0.12, 0, 0.4, 0.01),
+    slider_row("lead", "Read lead", "Motion", 0, -0.2, 0.2, 0.01),
+};
+constexpr FieldRow kKaraokeOwn[] = {
+    slider_row("dim", "Unread dimness", "Style", 0.45, 0.05, 0.9, 0.01),
+    slider_row("thickness", "Underline px", "Style", 8, 1, 24, 1),
+    slider_row("activeScale", "Active swell", "Motion", 1.03, 1, 1.2, 0.01),
+};
+constexpr FieldRow kSweepOwn[] = {
+    slider_row("dim", "Unread dimness", "Style", 0.4, 0.05, 0.85, 0.01),
+    slider_row("softness", "Tint spread", "Motion", 0.18, 0.02, 0.5, 0.01),
+};
+constexpr FieldRow kPopOwn[] = {
+    slider_row("dim", "Unread dimness", "Style", 0.35, 0.05, 0.8, 0.01),
+    slider_row("pop", "Pop strength", "Motion", 0.35, 0, 1, 0.05),
+    slider_row("width", "Pop width", "Motion", 0.1, 0.02, 0.4, 0.01),
+};
+constexpr FieldRow kDotOwn[] = {
+    slider_row("dim", "Unread dimness", "Style", 0.4, 0.05, 0.85, 0.01),
+    slider_row("dotSize", "Dot size", "Style", 14, 4, 40, 1),
+    slider_row("bounce", "Bounce height", "Motion", 22, 0, 80, 1),
+};
+constexpr FieldRow kBlockOwn[] = {
+    slider_row("dim", "Unread dimness", "Style", 0.4, 0.05, 0.85, 0.01),
+    slider_row("boxWidth", "Highlight width", "Style", 0.16, 0.04, 0.5, 0.01),
+    slider_row("boxAlpha", "Highlight opacity", "Style", 0.3, 0, 0.8, 0.05),
+};
+constexpr FieldRow kWipeOwn[] = {
+    slider_row("dim", "Unread dimness", "Style", 0.22, 0, 0.6, 0.01),
+    slider_row("drift", "Unread drift px", "Motion", 14, 0, 50, 1),
+    slider_row("softness", "Front softness", "Motion", 0.14, 0.01, 0.5, 0.01),
+};
+constexpr FieldRow kFillOwn[] = {
+    slider_row("dim", "Ghost dimness", "Style", 0.28, 0.05, 0.7, 0.01),
+    slider_row("softness", "Fill spread", "Motion", 0.1, 0.01, 0.4, 0.01),
+};
+constexpr FieldRow kMeterOwn[] = {
+    slider_row("dim", "Unread dimness", "Style", 0.4, 0.05, 0.85, 0.01),
+    slider_row("tickH", "Tick height", "Style", 16, 4, 50, 1),
+    slider_row("tickW", "Tick width", "Style", 6, 1, 20, 1),
+};
+constexpr FieldRow kTrailOwn[] = {
+    slider_row("dim", "Unread dimness", "Style", 0.3, 0.05, 0.7, 0.01),
+    slider_row("trail", "Trail length", "Motion", 0.22, 0.05, 0.6, 0.01),
+    slider_row("front", "Front width", "Motion", 0.08, 0.02, 0.3, 0.01),
+};
+
+constexpr auto kBrightenFields = kit::pack_fields("montserrat", false, "#38bdf8", kBrightenOwn);
+constexpr auto kKaraokeFields = kit::pack_fields("oswald", false, "#f43f5e", kKaraokeOwn);
+constexpr auto kSweepFields = kit::pack_fields("poppins", false, "#fbbf24", kSweepOwn);
+constexpr auto kPopFields = kit::pack_fields("archivo", false, "#a3e635", kPopOwn);
+constexpr auto kDotFields = kit::pack_fields("bebas", true, "#f97316", kDotOwn);
+constexpr auto kBlockFields = kit::pack_fields("montserrat", false, "#8b5cf6", kBlockOwn);
+constexpr auto kWipeFields = kit::pack_fields("poppins", false, "#2dd4bf", kWipeOwn);
+constexpr auto kFillFields = kit::pack_fields("oswald", true, "#22d3ee", kFillOwn);
+constexpr auto kMeterFields = kit::pack_fields("teko", true, "#facc15", kMeterOwn);
+constexpr auto kTrailFields = kit::pack_fields("montserrat", false, "#fb7185", kTrailOwn);
+
+// ---- Shared steps -----------------------------------------------------------------
+
+// Letter spacing, as a factor of the text size: tight for the calm members,
+// wider for those that move letters or mark beats.
+constexpr float kTightSpacing = 0.01f;
+constexpr float kWideSpacing = 0.02f;
+
+// A line being read on this frame.
+struct Read {
+    kit::SizedLine line;
+    double o = 0;      // line opacity, not clamped: it passes 1 while the spring overshoots
+    double p = 0;      // the reading front, 0..1 across the wrap width
+    double span = 1;   // the wrap width, at least 1
+    anim::Rgb text_rgb{};  // textColor, as bytes for the blends
+    scene::Color text;     // textColor
+};
+
+// The shared steps: nothing on a canvas without area, the kit's label for a
+// section line, nothing while the line is invisible; otherwise the laid-out
+// line with its opacity and front.
+std::optional<Read> open_read(scene::Scene& scene, const LineCtx& ctx, float spacing) {
+    if (!kit::begin_line(scene, ctx)) return std::nullopt;
+    Read r;
+    r.o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));
+    if (!(r.o > 0)) return std::nullopt;
+    r.line = kit::sized_line(ctx, {1.1f, spacing});
+    r.span = num::max(r.line.block.width, 1.0);
+    r.p = num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0);
+    r.text_rgb = kit::config_rgb(ctx.config, "textColor");
+    r.text = kit::config_color(ctx.config, "textColor");
+    return r;
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+// Where a glyph's centre lies across the wrap width.
+double position(const Read& r, const text::PlacedGlyph& glyph) { return (glyph.x + glyph.advance / 2) / r.span; }
+
+// Soft step of `d` over a half-width `s`: 0 below −s, 1 above s, linear between.
+double ramp(double d, double s) { return d < -s ? 0 : d > s ? 1 : (d + s) / (2 * s); }
+
+// One glyph in place, scaled by `scale` about its baseline centre and moved by (0, dy).
+void glyph(scene::Scene& scene, const Read& r, const text::PlacedGlyph& g, const scene::Color& colour,
+           double alpha, double sx = 1, double sy = 1, double dy = 0) {
+    kit::draw_glyph_pivot(scene, r.line.block, g, kit::at_opacity(colour, alpha), 0, dy, sx, sy, 0, 0, 0);
+}
+
+// The dim-until-read look: unread glyphs (right of `front`) at `dim` × o.
+void dim_until_read(scene::Scene& scene, const Read& r, double front, double dim) {
+    for (const auto& g : r.line.glyphs) glyph(scene, r, g, r.text, position(r, g) > front ? r.o * dim : r.o);
+}
+
+// Frame x at a fraction of the wrap width.
+double at_fraction(const Read& r, double fraction) { return r.line.block.x + fraction * r.span; }
+
+}  // namespace
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_word_brighten(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kTightSpacing);
+    if (!r) return;
+    const double front = r->p + number(ctx, "lead");
+    const double s = num::max(number(ctx, "softness"), 0.001);
+    const double dim = number(ctx, "dim");
+    for (const auto& g : r->line.glyphs) {
+        const double alpha = r->o * (dim + (1 - dim) * ramp(front - position(*r, g), s));
+        if (alpha > 0) glyph(scene, *r, g, r->text, alpha);
+    }
+}
+
+void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kWideSpacing);
+    if (!r) return;
+    const double dim = number(ctx, "dim");
+    const double swell = number(ctx, "activeScale") - 1;
+    for (const auto& g : r->line.glyphs) {
+        const double c = position(*r, g);
+        const double gap = std::fabs(r->p - c);
+        const double k = gap > 0.06 ? 0 : 1 - gap / 0.06;
+        const double scale = 1 + swell * k;
+        glyph(scene, *r, g, r->text, c > r->p ? r->o * dim : r->o, scale, scale);
+    }
+    const double thickness = number(ctx, "thickness");
+    const kit::LineBlock& b = r->line.block;
+    const double top = b.y + b.height + thickness, bottom = b.y + b.height + 2 * thickness;
+    kit::fill_shape(scene, scene::Rect{b.x, top, b.x + r->span, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
+    const double right = at_fraction(*r, r->p);
+    if (right > b.x)
+        kit::fill_shape(scene, scene::Rect{b.x, top, right, bottom},
+                        kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
+}
+
+void draw_sweep_tint(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kTightSpacing);
+    if (!r) return;
+    const double s = num::max(number(ctx, "softness"), 0.001);
+    const double dim = number(ctx, "dim");
+    const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");
+    for (const auto& g : r->line.glyphs) {
+        const double d = r->p - position(*r, g);
+        // Bright once the front reaches the glyph's centre; the tint peaks at the front.
+        const double bright = d < -s ? 0 : d > 0 ? 1 : (d + s) / s;
+        const double tint = std::fabs(d) > s ? 0 : 1 - std::fabs(d) / s;
+        const double alpha = r->o * (dim + (1 - dim) * bright);
+        if (alpha > 0) glyph(scene, *r, g, kit::mix_rgb(r->text_rgb, accent, num::clamp(tint, 0.0, 1.0)), alpha);
+    }
+}
+
+void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kWideSpacing);
+    if (!r) return;
+    const double width = num::max(number(ctx, "width"), 0.001);
+    const double pop = number(ctx, "pop");
+    const double dim = number(ctx, "dim");
+    for (const auto& g : r->line.glyphs) {
+        const double c = position(*r, g);
+        const double z = (r->p - c) / width;
+        const double bump = std::exp(-(z * z));
+        const double scale = 1 + pop * bump;
+        const double lift = -0.12 * r->line.size * pop * bump;
+        glyph(scene, *r, g, r->text, c > r->p ? r->o * dim : r->o, scale, scale, lift);
+    }
+}
+
+void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kWideSpacing);
+    if (!r) return;
+    dim_until_read(scene, *r, r->p, number(ctx, "dim"));
+    // Highest at the start of every half beat, falling back to rest during it.
+    const double half_beat = num::max(ctx.frames_per_beat, 1.0f) * 0.5;
+    const double hop = std::pow(1 - std::fmod(static_cast<double>(ctx.frame_in_line), half_beat) / half_beat, 1.6);
+    const double size = number(ctx, "dotSize");
+    const scene::Point centre{at_fraction(*r, r->p), r->line.block.y - 1.5 * size - hop * number(ctx, "bounce")};
+    kit::fill_shape(scene, scene::Circle{centre, num::max(size, 0.0)},
+                    kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
+}
+
+void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kTightSpacing);
+    if (!r) return;
+    const double bw = num::max(number(ctx, "boxWidth"), 0.001);
+    const double lo = r->p - bw / 2, hi = r->p + bw / 2;
+    const double left = at_fraction(*r, num::clamp(lo, 0.0, 1.0)), right = at_fraction(*r, num::min(hi, 1.0));
+    if (right > left) {
+        const kit::LineBlock& b = r->line.block;
+        const double pad = 0.18 * r->line.size;
+        const scene::Rect box{left, b.y - pad, right, b.y + b.height + pad};
+        const double radius = num::min(0.6 * pad, num::min(box.width(), box.height()) / 2);
+        kit::fill_shape(scene, scene::RoundedRect::make(box, radius),
+                        kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o * number(ctx, "boxAlpha")));
+    }
+    // Everything up to the block's right edge is full.
+    dim_until_read(scene, *r, hi, number(ctx, "dim"));
+}
+
+void draw_soft_wipe(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kTightSpacing);
+    if (!r) return;
+    const double s = num::max(number(ctx, "softness"), 0.001);
+    const double dim = number(ctx, "dim");
+    const double drift = number(ctx, "drift");
+    for (const auto& g : r->line.glyphs) {
+        const double read = ramp(r->p - position(*r, g), s);
+        const double alpha = r->o * (dim + (1 - dim) * read);
+        if (!(alpha > 0)) continue;
+        const double scale = 0.94 + (1 - 0.94) * read;
+        glyph(scene, *r, g, r->text, alpha, scale, scale, drift * (1 - read));
+    }
+}
+
+void draw_fill_rise(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kWideSpacing);
+    if (!r) return;
+    const double s = num::max(number(ctx, "softness"), 0.001);
+    const double dim = number(ctx, "dim");
+    const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");
+    for (const auto& g : r->line.glyphs) {
+        glyph(scene, *r, g, r->text, r->o * dim);
+        const double d = r->p - position(*r, g);
+        if (d < -s) continue;
+        const double level = d > s ? 1 : (d + s) / (2 * s);
+        if (!(level > 0)) continue;
+        // The copy grows up from the baseline, accent at first, text colour when full.
+        glyph(scene, *r, g, kit::mix_rgb(accent, r->text_rgb, num::min(level, 1.0)), r->o, 1, level);
+    }
+}
+
+void draw_beat_meter(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kWideSpacing);
+    if (!r) return;
+    dim_until_read(scene, *r, r->p, number(ctx, "dim"));
+    const double fpb = num::max(ctx.frames_per_beat, 1.0f);
+    const int ticks = num::clamp(num::sat<int>(std::floor(ctx.line_frames / fpb)), 1, 64);
+    const double beats = ctx.frame_in_line / fpb;
+    const double tick_h = number(ctx, "tickH"), tick_w = number(ctx, "tickW");
+    const kit::LineBlock& b = r->line.block;
+    const double top = b.y + b.height + 0.6 * tick_h;
+    const scene::Color accent = kit::config_color(ctx.config, "accentColor");
+    const scene::Color lit = kit::at_opacity(accent, r->o);
+    const scene::Color unlit = kit::at_opacity(r->text, 0.25 * r->o);
+    for (int i = 0; i < ticks; ++i) {
+        const double x = at_fraction(*r, (i + 0.5) / ticks);
+        kit::fill_shape(scene, scene::Rect{x - tick_w / 2, top, x + tick_w / 2, top + tick_h},
+                        beats > i ? lit : unlit);
+    }
+    const double head = at_fraction(*r, r->p);
+    kit::stroke_shape(scene, scene::Line{{head, top - 0.3 * tick_h}, {head, top + 1.2 * tick_h}}, 2,
+                      kit::at_opacity(accent, 0.7 * r->o));
+}
+
+void draw_fade_trail(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kTightSpacing);
+    if (!r) return;
+    const double front = num::max(number(ctx, "front"), 0.001);
+    const double trail = num::max(number(ctx, "trail"), 0.001);
+    const double dim = number(ctx, "dim");
+    const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");
+    for (const auto& g : r->line.glyphs) {
+        const double d = r->p - position(*r, g);
+        if (std::fabs(d) <= front) {
+            glyph(scene, *r, g, r->text, r->o);
+        } else if (d <= 0) {
+            glyph(scene, *r, g, r->text, r->o * dim);
+        } else {
+            // Accent right behind the front, cooling to the text colour and back to dim.
+            const double cool = num::clamp((d - front) / trail, 0.0, 1.0);
+            glyph(scene, *r, g, kit::mix_rgb(accent, r->text_rgb, cool), r->o * (dim + (1 - dim) * (1 - cool)));
+        }
+    }
+}
+
+namespace {
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kBrightenFields, draw_word_brighten},  {kRows[1], kKaraokeFields, draw_karaoke_underline},
+    {kRows[2], kSweepFields, draw_sweep_tint},        {kRows[3], kPopFields, draw_pop_read},
+    {kRows[4], kDotFields, draw_dot_tracker},         {kRows[5], kBlockFields, draw_block_highlight},
+    {kRows[6], kWipeFields, draw_soft_wipe},          {kRows[7], kFillFields, draw_fill_rise},
+    {kRows[8], kMeterFields, draw_beat_meter},        {kRows[9], kTrailFields, draw_fade_trail},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_subtitle

@@ -1,0 +1,68 @@
+// The manifest check of a template pack: each member's meta, schema and
+// default configuration against the pack's tables, written out here as the
+// expected rows, and the pack registered whole in its order.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "component/member.h"
+#include "component/member_records.h"
+#include "component/registry.h"
+#include "component/templates/kit.h"
+
+namespace template_test {
+
+struct ManifestEntry {
+    const char* id;
+    const char* name;
+    const char* description;
+    const char* accent;
+    const char* preview;
+    std::vector<std::string> tags;
+    const char* font;
+    bool uppercase;
+    std::vector<component::FieldRow> own;  // after the six base settings
+};
+
+inline void expect_manifest(std::span<const component::TemplateMember> members, std::string_view category,
+                            const std::vector<ManifestEntry>& entries) {
+    namespace kit = component::templates::kit;
+    ASSERT_EQ(members.size(), entries.size());
+    const auto all = component::all_templates();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& e = entries[i];
+        SCOPED_TRACE(e.id);
+        const auto t = component::template_by_id(e.id);
+        ASSERT_NE(t, nullptr);
+        const auto meta = t->meta();
+        EXPECT_EQ(members[i].meta.id, e.id);
+        EXPECT_EQ(meta.name, e.name);
+        EXPECT_EQ(meta.description, e.description);
+        EXPECT_EQ(meta.category, category);
+        EXPECT_EQ(meta.accent, e.accent);
+        EXPECT_EQ(meta.preview_text, e.preview);
+        EXPECT_EQ(meta.tags, e.tags);
+
+        std::vector<component::FieldRow> rows;
+        for (const auto& row : kit::base_rows(e.font, e.uppercase, e.accent)) rows.push_back(row);
+        rows.insert(rows.end(), e.own.begin(), e.own.end());
+        const auto want = component::schema_of(rows);
+        const auto schema = t->schema();
+        EXPECT_EQ(schema.fields, want.fields);
+        EXPECT_EQ(schema.default_config(), want.default_config());
+
+    }
+    // Registered whole, in pack order, one after another.
+    std::size_t at = 0;
+    while (at < all.size() && all[at]->meta().id != entries.front().id) ++at;
+    ASSERT_LE(at + entries.size(), all.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(all[at + i]->meta().id, entries[i].id);
+}
+
+}  // namespace template_test

@@ -1,0 +1,394 @@
+// Subtitle pack: the manifest of the ten members and tables of cases on the
+// recorded scene.
+#include "component/templates/pack_subtitle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+#include "pack_manifest.h"
+#include "../registered.h"
+#include "util/numeric.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+using component::slider_row;
+using component::testing::registered_template;
+using model::LineKind;
+using scene::Affine;
+using template_test::glyph_runs;
+using template_test::Line;
+using template_test::timed;
+
+const char* const kIds[] = {"sb-word-brighten", "sb-karaoke-underline", "sb-sweep-tint", "sb-pop-read",
+                            "sb-dot-tracker",   "sb-block-highlight",   "sb-soft-wipe",  "sb-fill-rise",
+                            "sb-beat-meter",    "sb-fade-trail"};
+
+TEST(SubtitlePackManifest, MembersMatchTheTables) {
+    const std::vector<template_test::ManifestEntry> entries = {
+        {"sb-word-brighten", "Word Brighten",
+         "Words sit dimmed until the reading front reaches them, then snap to full brightness — a clean read-along "
+         "caption for podcasts and audiobooks.",
+         "#38bdf8", "read", {"mood:focused", "mood:calm", "energy:mid", "format:podcast"}, "montserrat", false,
+         {slider_row("dim", "Unread dimness", "Style", 0.32, 0.05, 0.8, 0.01),
+          slider_row("softness", "Front softness", "Motion", 0.12, 0, 0.4, 0.01),
+          slider_row("lead", "Read lead", "Motion", 0, -0.2, 0.2, 0.01)}},
+        {"sb-karaoke-underline", "Karaoke Underline",
+         "An accent underline sweeps beneath the line as words are read, with the active word swelling slightly "
+         "bolder — classic sing-along captioning.",
+         "#f43f5e", "karaoke", {"mood:playful", "mood:warm", "energy:mid", "format:podcast", "format:music"},
+         "oswald", false,
+         {slider_row("dim", "Unread dimness", "Style", 0.45, 0.05, 0.9, 0.01),
+          slider_row("thickness", "Underline px", "Style", 8, 1, 24, 1),
+          slider_row("activeScale", "Active swell", "Motion", 1.03, 1, 1.2, 0.01)}},
+        {"sb-sweep-tint", "Sweep Tint",
+         "A soft accent tint washes across each word as it is read, settling to the base text color behind the "
+         "front. Warm and readable for language clips.",
+         "#fbbf24", "sweep", {"mood:warm", "mood:focused", "energy:mid", "format:podcast"}, "poppins", false,
+         {slider_row("dim", "Unread dimness", "Style", 0.4, 0.05, 0.85, 0.01),
+          slider_row("softness", "Tint spread", "Motion", 0.18, 0.02, 0.5, 0.01)}},
+        {"sb-pop-read", "Pop Read",
+         "Each letter gives a little spring-pop exactly as the reading front sweeps over it, then settles bright. "
+         "Lively captions for upbeat podcast clips.",
+         "#a3e635", "pop", {"mood:playful", "mood:uplifting", "energy:high", "format:podcast", "format:music"},
+         "archivo", false,
+         {slider_row("dim", "Unread dimness", "Style", 0.35, 0.05, 0.8, 0.01),
+          slider_row("pop", "Pop strength", "Motion", 0.35, 0, 1, 0.05),
+          slider_row("width", "Pop width", "Motion", 0.1, 0.02, 0.4, 0.01)}},
+        {"sb-dot-tracker", "Dot Tracker",
+         "The classic sing-along bouncing dot hops along above the words at the reading front, its bounce locked "
+         "to the beat. Nostalgic and fun.",
+         "#f97316", "sing", {"mood:playful", "mood:nostalgic", "energy:high", "format:podcast", "format:music"},
+         "bebas", true,
+         {slider_row("dim", "Unread dimness", "Style", 0.4, 0.05, 0.85, 0.01),
+          slider_row("dotSize", "Dot size", "Style", 14, 4, 40, 1),
+          slider_row("bounce", "Bounce height", "Motion", 22, 0, 80, 1)}},
+        {"sb-block-highlight", "Block Highlight",
+         "A rounded accent highlight glides across the line as it is read, the words inside it lifting to full "
+         "brightness. Clear and modern for tutorials.",
+         "#8b5cf6", "highlight", {"mood:focused", "mood:uplifting", "energy:mid", "format:podcast", "topic:study"},
+         "montserrat", false,
+         {slider_row("dim", "Unread dimness", "Style", 0.4, 0.05, 0.85, 0.01),
+          slider_row("boxWidth", "Highlight width", "Style", 0.16, 0.04, 0.5, 0.01),
+          slider_row("boxAlpha", "Highlight opacity", "Style", 0.3, 0, 0.8, 0.05)}},
+        {"sb-soft-wipe", "Soft Wipe",
+         "Unread words hover faint and slightly displaced, resolving into crisp, settled text as the reading front "
+         "wipes through. Gentle and focused for audiobooks.",
+         "#2dd4bf", "wipe", {"mood:calm", "mood:focused", "energy:low", "format:podcast"}, "poppins", false,
+         {slider_row("dim", "Unread dimness", "Style", 0.22, 0, 0.6, 0.01),
+          slider_row("drift", "Unread drift px", "Motion", 14, 0, 50, 1),
+          slider_row("softness", "Front softness", "Motion", 0.14, 0.01, 0.5, 0.01)}},
+        {"sb-fill-rise", "Fill Rise",
+         "Each letter starts as a dim ghost and a bright copy rises to fill it from the baseline up as the reading "
+         "front arrives. Tactile, meter-like captioning.",
+         "#22d3ee", "fill", {"mood:focused", "mood:warm", "energy:mid", "format:podcast", "format:music"},
+         "oswald", true,
+         {slider_row("dim", "Ghost dimness", "Style", 0.28, 0.05, 0.7, 0.01),
+          slider_row("softness", "Fill spread", "Motion", 0.1, 0.01, 0.4, 0.01)}},
+        {"sb-beat-meter", "Beat Meter",
+         "A row of tick marks beneath the line fills one tick per beat as the clip plays, while the words brighten "
+         "in time. Rhythmic captioning for music breakdowns.",
+         "#facc15", "meter", {"mood:playful", "mood:focused", "energy:high", "format:podcast", "format:music"},
+         "teko", true,
+         {slider_row("dim", "Unread dimness", "Style", 0.4, 0.05, 0.85, 0.01),
+          slider_row("tickH", "Tick height", "Style", 16, 4, 50, 1),
+          slider_row("tickW", "Tick width", "Style", 6, 1, 20, 1)}},
+        {"sb-fade-trail", "Fade Trail",
+         "The word at the reading front blazes bright, words just read glow in the accent color and cool down, and "
+         "unread words stay dim. Smooth, cinematic read-along.",
+         "#fb7185", "trail", {"mood:dreamy", "mood:warm", "energy:mid", "format:podcast", "format:music"},
+         "montserrat", false,
+         {slider_row("dim", "Unread dimness", "Style", 0.3, 0.05, 0.7, 0.01),
+          slider_row("trail", "Trail length", "Motion", 0.22, 0.05, 0.6, 0.01),
+          slider_row("front", "Front width", "Motion", 0.08, 0.02, 0.3, 0.01)}},
+    };
+    template_test::expect_manifest(component::templates::pack_subtitle::members(), "Subtitle", entries);
+}
+
+constexpr float kTight = 0.01f, kWide = 0.02f;
+const scene::Color kWhite = scene::Color::rgb8(0xf8, 0xfa, 0xfc);
+
+class SubtitleDraw : public ::testing::Test {
+protected:
+    text::FontCtx fonts;
+
+    Line line(const char* id, const char* text, std::uint32_t frame, std::uint32_t frames = 100,
+              LineKind kind = LineKind::Verse) {
+        Line l{fonts, timed(text, kind, frames)};
+        l.config = registered_template(id).schema().default_config();
+        l.frame_in_line = frame;
+        l.line_frames = frames;
+        return l;
+    }
+    static scene::Scene draw(const char* id, const Line& l) {
+        scene::Scene s;
+        registered_template(id).draw_line(s, l.ctx());
+        return s;
+    }
+    static double opacity(const Line& l) { return kit::entrance(l.ctx()) * (1 - kit::exit_fade(l.ctx(), 0.82)); }
+};
+
+scene::Color brush(const scene::GlyphRun& run) { return std::get<scene::Color>(run.brush); }
+
+TEST_F(SubtitleDraw, SectionLinesAndTheFirstFrame) {
+    for (const char* id : kIds) {
+        SCOPED_TRACE(id);
+        auto l = line(id, "Verse two", 9, 100, LineKind::Section);
+        scene::Scene want;
+        kit::draw_section_label(want, l.ctx(), l.config);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(draw(id, l), want);
+        EXPECT_TRUE(draw(id, line(id, "Read along", 0)).empty());
+        // The last frame still draws: the exit ramp stops short of 1.
+        EXPECT_FALSE(draw(id, line(id, "Read along", 99)).empty());
+    }
+}
+
+// Sizes and wrap widths of the three classes: the product is narrowed once.
+TEST_F(SubtitleDraw, SizeAndWrapFollowTheClass) {
+    struct Case {
+        std::uint32_t w, h;
+        float size;
+        double wrap;
+    };
+    const Case cases[] = {{1920, 1080, 140, 1700}, {1080, 1080, static_cast<float>(140 * 0.86), 952},
+                          {1080, 1920, static_cast<float>(140 * 0.74), 1000}};
+    for (const auto& c : cases) {
+        auto l = line("sb-word-brighten", "Chorus", 20, 100, LineKind::Chorus);
+        l.width = c.w;
+        l.height = c.h;
+        const auto runs = glyph_runs(draw("sb-word-brighten", l));
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs[0].font_size, c.size) << c.w;
+        EXPECT_EQ(kit::sized_line(l.ctx(), {1.1f, kTight}).block.width, c.wrap);
+    }
+    EXPECT_EQ(kit::text_size_narrowed(1, LineKind::Verse, kit::AspectClass::Portrait), static_cast<float>(116 * 0.74));
+    EXPECT_NE(kit::text_size_narrowed(1, LineKind::Verse, kit::AspectClass::Portrait),
+              kit::text_size(1, LineKind::Verse, kit::AspectClass::Portrait));
+}
+
+// Each glyph member's colour, alpha and transform per glyph, from the front's
+// position p and the glyph's position c, at a frame where the spring
+// overshoots (the alphas are clamped only in the colour).
+TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
+    using Style = std::function<void(double p, double c, double o, double size, scene::Color& colour, double& alpha,
+                                     double& sx, double& sy, double& dy, bool& drawn)>;
+    const anim::Rgb white{0xf8, 0xfa, 0xfc};
+    struct Case {
+        const char* id;
+        float spacing;
+        const char* settings;
+        Style style;
+    };
+    const auto ramp = [](double d, double s) { return d < -s ? 0 : d > s ? 1 : (d + s) / (2 * s); };
+    const Case cases[] = {
+        {"sb-word-brighten", kTight, R"({"lead":0.2})",
+         [&](double p, double c, double o, double, auto&, double& a, auto&, auto&, auto&, auto&) {
+             a = o * (0.32 + 0.68 * ramp(p + 0.2 - c, 0.12));
+         }},
+        {"sb-sweep-tint", kTight, "{}",
+         [&](double p, double c, double o, double, scene::Color& col, double& a, auto&, auto&, auto&, auto&) {
+             const double d = p - c, r = d < -0.18 ? 0 : d > 0 ? 1 : (d + 0.18) / 0.18;
+             const double k = std::fabs(d) > 0.18 ? 0 : 1 - std::fabs(d) / 0.18;
+             a = o * (0.4 + 0.6 * r);
+             col = kit::mix_rgb(white, {0xfb, 0xbf, 0x24}, k);
+         }},
+        {"sb-pop-read", kWide, "{}",
+         [&](double p, double c, double o, double size, auto&, double& a, double& sx, double& sy, double& dy,
+             auto&) {
+             const double g = std::exp(-((p - c) / 0.1) * ((p - c) / 0.1));
+             a = c > p ? o * 0.35 : o;
+             sx = sy = 1 + 0.35 * g;
+             dy = -0.12 * size * 0.35 * g;
+         }},
+        {"sb-soft-wipe", kTight, "{}",
+         [&](double p, double c, double o, double, auto&, double& a, double& sx, double& sy, double& dy,
+             bool& drawn) {
+             const double r = ramp(p - c, 0.14);
+             a = o * (0.22 + 0.78 * r);
+             drawn = a > 0;
+             sx = sy = 0.94 + 0.06 * r;
+             dy = 14 * (1 - r);
+         }},
+        {"sb-fade-trail", kTight, "{}",
+         [&](double p, double c, double o, double, scene::Color& col, double& a, auto&, auto&, auto&, auto&) {
+             const double d = p - c;
+             if (std::fabs(d) <= 0.08) {
+                 a = o;
+             } else if (d <= 0) {
+                 a = o * 0.3;
+             } else {
+                 const double t = num::clamp((d - 0.08) / 0.22, 0.0, 1.0);
+                 col = kit::mix_rgb({0xfb, 0x71, 0x85}, white, t);
+                 a = o * (0.3 + 0.7 * (1 - t));
+             }
+         }},
+        {"sb-dot-tracker", kWide, "{}",
+         [&](double p, double c, double o, double, auto&, double& a, auto&, auto&, auto&, auto&) {
+             a = c <= p ? o : o * 0.4;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto l = line(c.id, "Read every word along", 12, 30);  // the spring overshoots at frame 12 of 30
+        l.config.update(nlohmann::json::parse(c.settings));
+        const double o = opacity(l);
+        ASSERT_GT(o, 1);
+        const double p = 12 / 30.0;
+        const auto sized = kit::sized_line(l.ctx(), {1.1f, c.spacing});
+        const auto all = glyph_runs(draw(c.id, l));
+        std::size_t r = 0;
+        for (const auto& g : sized.glyphs) {
+            const double pos = (g.x + g.advance / 2) / sized.block.width;
+            scene::Color colour = kWhite;
+            double alpha = 0, sx = 1, sy = 1, dy = 0;
+            bool drawn = true;
+            c.style(p, pos, o, sized.size, colour, alpha, sx, sy, dy, drawn);
+            if (!drawn) continue;
+            ASSERT_LT(r, all.size());
+            EXPECT_EQ(all[r].glyphs[0].id, g.glyph_id);
+            EXPECT_EQ(brush(all[r]), colour.with_alpha(kit::quantize_opacity(alpha))) << r;
+            EXPECT_EQ(all[r].transform, kit::glyph_pivot_transform(sized.block, g, 0, dy, sx, sy, 0, 0, 0)) << r;
+            ++r;
+        }
+        // The dot tracker adds its dot after the glyphs; the others draw glyphs only.
+        EXPECT_EQ(r, sized.glyphs.size());
+    }
+}
+
+TEST_F(SubtitleDraw, BeatMeterTicks) {
+    struct Case {
+        std::uint32_t frames, frame;
+        float fpb;
+        int ticks, lit;
+    };
+    // 10 beats; 100 beats cap at 64; a line shorter than a beat keeps one tick;
+    // tick 0 lights from the second frame (b > 0).
+    const Case cases[] = {{150, 40, 15, 10, 3}, {1500, 40, 15, 64, 3}, {10, 5, 15, 1, 1}, {150, 1, 15, 10, 1},
+                          {150, 30, 15, 10, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        auto l = line("sb-beat-meter", "Tick", c.frame, c.frames);
+        l.frames_per_beat = c.fpb;
+        const auto scene = draw("sb-beat-meter", l);
+        const auto sized = kit::sized_line(l.ctx(), {1.1f, kWide});
+        const double o = opacity(l);
+        const auto& cmds = scene.commands();
+        ASSERT_EQ(cmds.size(), sized.glyphs.size() + c.ticks + 1);
+        const double top = sized.block.y + sized.block.height + 0.6 * 16;
+        int lit = 0;
+        for (int i = 0; i < c.ticks; ++i) {
+            const auto& fill = std::get<scene::Fill>(cmds[sized.glyphs.size() + i]);
+            const double x = sized.block.x + 1700 * (i + 0.5) / c.ticks;
+            EXPECT_EQ(std::get<scene::Rect>(fill.shape), (scene::Rect{x - 3, top, x + 3, top + 16}));
+            const auto colour = std::get<scene::Color>(fill.brush);
+            if (colour.with_alpha(1) == scene::Color::rgb8(0xfa, 0xcc, 0x15)) {
+                ++lit;
+                EXPECT_EQ(colour.a, kit::quantize_opacity(o));
+            } else {
+                EXPECT_EQ(colour, kWhite.with_alpha(kit::quantize_opacity(0.25 * o)));
+            }
+        }
+        EXPECT_EQ(lit, c.lit);
+        const auto& head = std::get<scene::StrokeCmd>(cmds.back());
+        const double x = sized.block.x + num::min(static_cast<double>(c.frame) / c.frames, 1.0) * 1700;
+        EXPECT_EQ(std::get<scene::Line>(head.shape), (scene::Line{{x, top - 0.3 * 16}, {x, top + 1.2 * 16}}));
+        EXPECT_EQ(head.style.width, 2);
+    }
+}
+
+TEST_F(SubtitleDraw, DotTrackerHopsEveryHalfBeat) {
+    struct Case {
+        float fpb;
+        std::uint32_t frame;
+        double hop;
+    };
+    // A beat shorter than a frame gives a half beat of 0.5: every frame starts
+    // one, so the dot stays at its highest.
+    const Case cases[] = {{0.3f, 37, 1}, {0.3f, 38, 1}, {20, 30, 1}, {20, 35, std::pow(0.5, 1.6)}};
+    for (const auto& c : cases) {
+        auto l = line("sb-dot-tracker", "Sing", c.frame);
+        l.frames_per_beat = c.fpb;
+        const auto scene = draw("sb-dot-tracker", l);
+        const auto& dot = std::get<scene::Fill>(scene.commands().back());
+        const auto circle = std::get<scene::Circle>(dot.shape);
+        const auto sized = kit::sized_line(l.ctx(), {1.1f, kWide});
+        EXPECT_EQ(circle.radius, 14);
+        EXPECT_DOUBLE_EQ(circle.center.x, sized.block.x + c.frame / 100.0 * 1700);
+        EXPECT_NEAR(circle.center.y, sized.block.y - 21 - c.hop * 22, 1e-9) << c.fpb << " " << c.frame;
+    }
+}
+
+TEST_F(SubtitleDraw, MarksUnderAndAroundTheLine) {
+    // Karaoke: the track over the whole wrap width, then the progress up to the front.
+    {
+        auto l = line("sb-karaoke-underline", "Sing along", 40);
+        const auto scene = draw("sb-karaoke-underline", l);
+        const auto sized = kit::sized_line(l.ctx(), {1.1f, kWide});
+        const auto& cmds = scene.commands();
+        ASSERT_EQ(cmds.size(), sized.glyphs.size() + 2);
+        const double y = sized.block.y + sized.block.height;
+        const auto& track = std::get<scene::Fill>(cmds[cmds.size() - 2]);
+        const auto& progress = std::get<scene::Fill>(cmds.back());
+        EXPECT_EQ(std::get<scene::Rect>(track.shape), (scene::Rect{110, y + 8, 1810, y + 16}));
+        EXPECT_EQ(std::get<scene::Rect>(progress.shape), (scene::Rect{110, y + 8, 110 + 0.4 * 1700, y + 16}));
+        EXPECT_EQ(std::get<scene::Color>(track.brush).a, kit::quantize_opacity(0.18 * opacity(l)));
+        // On frame 1 of 1000 the progress still shows; a line with no text keeps its underline.
+        EXPECT_EQ(draw("sb-karaoke-underline", line("sb-karaoke-underline", "", 40)).size(), 2u);
+    }
+    // The highlight block: clamped to the box on the left, glyphs full up to its right edge.
+    {
+        auto l = line("sb-block-highlight", "Highlight", 5);
+        const auto scene = draw("sb-block-highlight", l);
+        const auto sized = kit::sized_line(l.ctx(), {1.1f, kTight});
+        const auto& block = std::get<scene::Fill>(scene.commands().front());
+        const auto box = std::get<scene::RoundedRect>(block.shape);
+        const double pad = 0.18 * 116;
+        EXPECT_EQ(box.rect, (scene::Rect{110, sized.block.y - pad, 110 + (5 / 100.0 + 0.16 / 2) * 1700,
+                                         sized.block.y + sized.block.height + pad}));
+        EXPECT_EQ(box.radii.top_left, 0.6 * pad);
+        EXPECT_EQ(std::get<scene::Color>(block.brush),
+                  scene::Color::rgb8(0x8b, 0x5c, 0xf6).with_alpha(kit::quantize_opacity(opacity(l) * 0.3)));
+    }
+}
+
+TEST_F(SubtitleDraw, FillRiseGrowsACopyOverTheGhost) {
+    auto l = line("sb-fill-rise", "FILL", 90);  // the front has passed every glyph of the short centred line
+    const auto sized = kit::sized_line(l.ctx(), {1.1f, kWide});
+    const auto runs = glyph_runs(draw("sb-fill-rise", l));
+    ASSERT_EQ(runs.size(), 2 * sized.glyphs.size());
+    const double o = opacity(l);
+    for (std::size_t i = 0; i < sized.glyphs.size(); ++i) {
+        EXPECT_EQ(brush(runs[2 * i]), kWhite.with_alpha(kit::quantize_opacity(o * 0.28)));
+        EXPECT_EQ(brush(runs[2 * i + 1]), kWhite.with_alpha(kit::quantize_opacity(o)));
+        EXPECT_EQ(runs[2 * i + 1].transform, runs[2 * i].transform);
+    }
+    // Half-way through the spread the copy is half tall, half-way from the accent.
+    auto mid = line("sb-fill-rise", "I", 50);
+    const auto one = kit::sized_line(mid.ctx(), {1.1f, kWide});
+    ASSERT_EQ(one.glyphs.size(), 1u);
+    const double c = (one.glyphs[0].x + one.glyphs[0].advance / 2) / 1700;
+    const double f = (0.5 - c + 0.1) / 0.2;
+    const auto half = glyph_runs(draw("sb-fill-rise", mid));
+    ASSERT_EQ(half.size(), 2u);
+    EXPECT_EQ(half[1].transform, kit::glyph_pivot_transform(one.block, one.glyphs[0], 0, 0, 1, f, 0, 0, 0));
+    EXPECT_EQ(brush(half[1]).with_alpha(1), kit::mix_rgb({0x22, 0xd3, 0xee}, {0xf8, 0xfa, 0xfc}, f));
+}
+
+TEST_F(SubtitleDraw, BadTextColourDrawsBlack) {
+    for (const auto& bad : {nlohmann::json("f8fafc"), nlohmann::json(12), nlohmann::json()}) {
+        auto l = line("sb-word-brighten", "Dark", 50);
+        if (bad.is_null())
+            l.config.erase("textColor");
+        else
+            l.config["textColor"] = bad;
+        for (const auto& run : glyph_runs(draw("sb-word-brighten", l))) EXPECT_EQ(brush(run).with_alpha(1), scene::Color::rgb8(0, 0, 0));
+    }
+}
+
+}  // namespace
