@@ -10,6 +10,7 @@
 #include "scene/cairo_support.h"
 #include "scene/computed_source.h"
 #include "scene/content_bounds.h"
+#include "scene/far_geometry.h"
 #include "scene/gradient_cache.h"
 #include "scene/glyph_outlines.h"
 #include "scene/image_cache.h"
@@ -39,6 +40,7 @@ public:
             cairo_set_source_rgba(cr_, 0, 0, 0, 0);
         cairo_paint(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+        clip_ = clip_box(cr_);
         const std::vector<Command>& commands = scene.commands();
         contents_ = layer_contents(commands);
         for (at_ = 0; at_ < commands.size(); ++at_) {
@@ -57,9 +59,12 @@ public:
     void operator()(const Fill& c) {
         if (!check::invertible(c.transform) || !check::finite(c.shape) || !shape_ok(c.shape)) return;
         if (!has_area(c.shape)) return;
+        Shape cut;
+        const Shape* shape = near_clip(c.shape, c.transform, 0, Far::Cut, cut);
+        if (!shape) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
-        append_shape(cr_, c.shape);
+        append_shape(cr_, *shape);
         cairo_set_fill_rule(cr_, c.rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         if (set_brush(c.brush, c.brush_transform, 1.0f, Geometry::Fill, c.transform))
             cairo_fill(cr_);
@@ -83,6 +88,8 @@ public:
         if (!s.dashes.empty() &&
             check::outline_length_bound(c.shape) / dash_sum * static_cast<double>(s.dashes.size()) > kMaxDashes)
             return;
+        Shape cut;
+        if (!near_clip(c.shape, c.transform, s.width / 2 * stroke_reach(s), Far::Drop, cut)) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
         append_shape(cr_, c.shape);
@@ -104,8 +111,11 @@ public:
         const bool placeable = check::invertible(c.transform) && check::finite(c.clip) && shape_ok(c.clip) &&
                                 std::isfinite(c.alpha);
         const bool invisible = c.blend == BlendMode{} && !(c.alpha > 0);
-        if (!placeable || invisible) {
-            // A clip that cannot be placed has no area: the layer shows nothing.
+        Shape cut;
+        const Shape* clip = placeable ? near_clip(c.clip, c.transform, 0, Far::CutBounds, cut) : nullptr;
+        if (!clip || invisible) {
+            // A clip that cannot be placed, or lies outside the current one,
+            // has no area: the layer shows nothing.
             ++hidden_;
             return;
         }
@@ -130,10 +140,11 @@ public:
         }
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
-        append_shape(cr_, c.clip);
+        append_shape(cr_, *clip);
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
         // Clip first so that a group's surface is only as large as the clip.
         cairo_clip(cr_);
+        clip_ = clip_box(cr_);
         if (!plain) cairo_push_group(cr_);
         layers_.push_back({plain, c.blend, opacity(c.alpha)});
     }
@@ -161,6 +172,7 @@ public:
             cairo_pattern_destroy(group);
         }
         cairo_restore(cr_);
+        clip_ = clip_box(cr_);
     }
 
     void operator()(const DrawGlyphs& c) {
@@ -179,6 +191,9 @@ public:
             Affine t = run.transform * Affine::translate(g.x, g.y);
             if (run.glyph_transform) t = t * *run.glyph_transform;
             t = t * Affine::scale(s, -s);  // font units are y-up
+            // Only glyphs that can show reach cairo: a long line lies mostly
+            // outside the frame, and far enough out cairo cannot place it.
+            if (reach_of(outline->bounds, t, clip_) != Reach::Near) continue;
             cairo_set_matrix(cr_, ptr(to_cairo(t)));
             append_path(cr_, outline->path);
             any = true;
@@ -222,9 +237,13 @@ public:
         if (!check::invertible(c.transform) || !std::isfinite(c.alpha) || !(c.alpha > 0)) return;
         const auto pixels = premultiplied_pixels(c.image);
         if (!pixels) return;
+        const Shape whole = Rect{0, 0, static_cast<double>(c.image.width), static_cast<double>(c.image.height)};
+        Shape cut;
+        const Shape* frame = near_clip(whole, c.transform, 0, Far::Cut, cut);
+        if (!frame) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
-        cairo_rectangle(cr_, 0, 0, c.image.width, c.image.height);
+        append_shape(cr_, *frame);
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
         const PixelBox box = path_box(Geometry::Fill);
         if (box.empty()) {
@@ -252,6 +271,31 @@ private:
     };
 
     static const cairo_matrix_t* ptr(const cairo_matrix_t& m) { return &m; }
+
+    // What becomes of a shape that touches the clip from far away.
+    enum class Far {
+        Drop,       // nothing is drawn (a far stroke)
+        Cut,        // a rectangle is cut down to its part near the clip; other shapes are dropped
+        CutBounds,  // the shape's bounding box is cut (a far layer clip: its content still shows)
+    };
+
+    // The shape to hand cairo under `t`: `shape` itself when it lies near the
+    // clip, a cut held in `cut`, or null when nothing of it can show. `pad`
+    // widens the shape's bounds (a stroke's reach).
+    const Shape* near_clip(const Shape& shape, const Affine& t, double pad, Far far, Shape& cut) const {
+        const Rect b = shape_bounds(shape);
+        switch (reach_of({b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad}, t, clip_)) {
+            case Reach::Outside: return nullptr;
+            case Reach::Near: return &shape;
+            case Reach::Far: break;
+        }
+        const Rect* rect = std::get_if<Rect>(&shape);
+        if (far == Far::Drop || (far == Far::Cut && !rect)) return nullptr;
+        Path part = cut_rect(rect ? *rect : b, t, clip_);
+        if (part.empty()) return nullptr;
+        cut = std::move(part);
+        return &cut;
+    }
 
     static bool shape_ok(const Shape& s) {
         const Path* p = std::get_if<Path>(&s);
@@ -347,6 +391,7 @@ private:
     GradientRaster raster_;  // a kept gradient raster under scratch_, held while it is the source
     std::vector<Layer> layers_;
     int hidden_ = 0;
+    PixelBox clip_;  // pixels of the current clip
 };
 
 void replay(cairo_t* cr, const Scene& scene, Color base) {
