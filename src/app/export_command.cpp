@@ -87,6 +87,7 @@ Reply export_video_cmd(Ctx& ctx, const Args& args) {
             settings.out_path = s.exports_dir() / (title_slug(project.title) + "-" +
                                                    std::to_string(ms < 0 ? 0 : ms) + ".mp4");
         }
+        settings.library_dir = s.assets_dir().parent_path();
         if (project.audio) settings.audio_path = existing_asset(s, project.audio->asset_id);
         if (project.background_video) settings.backdrop_path = existing_asset(s, project.background_video->asset_id);
         if (project.background_sound) {

@@ -71,16 +71,24 @@ util::Result<void> align_cmd(const AlignArgs& args, Io io) {
     sidecar.stop();
     if (!starts) return util::fail(starts.error().message());
 
+    // Aligning takes a while: the starts go onto the lines as stored by then,
+    // to those that still exist, and every other change made meanwhile stays.
     const auto pinned = align::pin_sections(project.lines, std::move(*starts));
     std::size_t aligned = 0;
-    for (auto& line : project.lines) {
-        if (auto found = pinned.find(line.id); found != pinned.end()) {
-            line.start_sec = found->second;
-            ++aligned;
-        }
-    }
-    TRY_VOID(save_project(store, project));
-    io.out << "aligned " << aligned << "/" << project.lines.size() << " lines; project saved\n";
+    const auto saved = TRY(update_project(
+        store, args.project,
+        [&](model::Project& p) -> util::Result<void> {
+            aligned = 0;
+            for (auto& line : p.lines) {
+                if (auto found = pinned.find(line.id); found != pinned.end()) {
+                    line.start_sec = found->second;
+                    ++aligned;
+                }
+            }
+            return {};
+        },
+        std::move(project)));
+    io.out << "aligned " << aligned << "/" << saved.lines.size() << " lines; project saved\n";
     return {};
 }
 

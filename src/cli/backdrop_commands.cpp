@@ -60,15 +60,17 @@ util::Result<void> backdrop_set(const BackdropSetArgs& a, Io io) {
     const bool image = TRY(is_image(a.file, a.kind));
     auto config = TRY(validated_backdrop_config(a.config));
     auto store = TRY(open_store());
-    auto project = TRY(load_project(store, a.project));
+    (void)TRY(load_project(store, a.project));
     auto meta = store.import_backdrop_file(a.file, image);
     if (!meta) return util::fail("importing backdrop: " + meta.error().message());
     io.out << "imported " << (image ? "image" : "video") << " backdrop: " << meta->name << " (" << meta->width << "x"
            << meta->height << (meta->duration_sec > 0 ? ", " + num::fixed(meta->duration_sec, 1) + "s" : "")
            << ")\n";
-    project.background_video = std::move(*meta);
-    if (config) project.background_video_config = std::move(*config);
-    TRY_VOID(save_project(store, project));
+    (void)TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+        p.background_video = *meta;
+        if (config) p.background_video_config = *config;
+        return {};
+    }));
     io.out << "set backdrop on " << a.project << "\n";
     return {};
 }
@@ -124,9 +126,11 @@ util::Result<void> backdrop_fetch(const BackdropFetchArgs& a, Io io, const unspl
     if (!meta) return util::fail("probing downloaded image: " + meta.error().message());
     io.out << "stored " << meta->name << " (" << meta->width << "x" << meta->height << " after sizing)\n";
 
-    project.background_video = std::move(*meta);
-    if (config) project.background_video_config = std::move(*config);
-    TRY_VOID(save_project(store, project));
+    (void)TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+        p.background_video = *meta;
+        if (config) p.background_video_config = *config;
+        return {};
+    }));
     io.out << "set backdrop on " << a.project << "\n"
            << "attribution: Photo by " << photo.author << " on Unsplash \u2014 " << photo.page_url << "\n";
     return {};
@@ -135,11 +139,12 @@ util::Result<void> backdrop_fetch(const BackdropFetchArgs& a, Io io, const unspl
 util::Result<void> backdrop_config(const BackdropConfigArgs& a, Io io) {
     auto config = TRY(validated_backdrop_config(a.config));
     auto store = TRY(open_store());
-    auto project = TRY(load_project(store, a.project));
-    if (!project.background_video)
-        return util::fail("project has no backdrop \u2014 set one first (`backdrop set`/`fetch`)");
-    project.background_video_config = std::move(*config);
-    TRY_VOID(save_project(store, project));
+    (void)TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+        if (!p.background_video)
+            return util::fail("project has no backdrop \u2014 set one first (`backdrop set`/`fetch`)");
+        p.background_video_config = *config;
+        return {};
+    }));
     io.out << "updated backdrop config on " << a.project << "\n";
     return {};
 }
@@ -147,10 +152,13 @@ util::Result<void> backdrop_config(const BackdropConfigArgs& a, Io io) {
 // The asset file stays in the library; only the project lets go of it.
 util::Result<void> backdrop_clear(const BackdropClearArgs& a, Io io) {
     auto store = TRY(open_store());
-    auto project = TRY(load_project(store, a.project));
-    if (!project.background_video) io.out << "(project had no backdrop)\n";
-    project.background_video.reset();
-    TRY_VOID(save_project(store, project));
+    bool had_backdrop = true;
+    (void)TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+        had_backdrop = p.background_video.has_value();
+        p.background_video.reset();
+        return {};
+    }));
+    if (!had_backdrop) io.out << "(project had no backdrop)\n";
     io.out << "cleared backdrop on " << a.project << "\n";
     return {};
 }

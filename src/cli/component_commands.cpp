@@ -107,10 +107,11 @@ util::Result<void> set_cmd(const SetArgs& a, Io io) {
                                        "(see `sorvel cli components show " + kind + " " + a.id + "` for the schema)"));
 
     auto store = TRY(open_store());
-    auto project = TRY(load_project(store, a.project));
-    project.*(f->id_member) = a.id;
-    project.*(f->config_member) = std::move(*checked);
-    TRY_VOID(save_project(store, project));
+    (void)TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+        p.*(f->id_member) = a.id;
+        p.*(f->config_member) = *checked;
+        return {};
+    }));
     io.out << "set " << kind << " = " << a.id << " on " << a.project << "\n";
     return {};
 }

@@ -21,7 +21,13 @@ util::Result<void> export_cmd(const ExportArgs& args, Io io) {
 
     exporter::ExportSettings settings;
     settings.out_path = args.out;
-    if (project.audio) settings.audio_path = existing_asset(store.assets_dir(), project.audio->asset_id);
+    settings.library_dir = store.assets_dir().parent_path();
+    if (project.audio) {
+        settings.audio_path = existing_asset(store.assets_dir(), project.audio->asset_id);
+        if (!settings.audio_path)
+            io.out << "note: the song " << project.audio->name << " is missing from the library (asset "
+                   << project.audio->asset_id << "); the video will have no sound\n";
+    }
     if (project.background_sound) {
         if (auto path = existing_asset(store.assets_dir(), project.background_sound->asset_id)) {
             settings.background_sound = exporter::BackgroundSound{

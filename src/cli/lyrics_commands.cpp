@@ -59,16 +59,21 @@ util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {
     }
 
     auto store = TRY(open_store());
-    auto project = TRY(load_project(store, a.project));
-    auto lines = lyrics::parse_lyrics(text);
+    auto loaded = TRY(load_project(store, a.project));
+    const auto lines = lyrics::parse_lyrics(text);
     if (lines.empty()) return util::fail("no lyric lines parsed from the input");
     std::size_t sections = 0;
     for (const auto& l : lines) sections += model::is_section(l.kind) ? 1 : 0;
     if (a.json) io.out << to_json(lines) << "\n";
 
-    project.lines = std::move(lines);
-    TRY_VOID(save_project(store, project));
-    io.out << "imported " << project.lines.size() - sections << " lines + " << sections << " section headers into "
+    (void)TRY(update_project(
+        store, a.project,
+        [&](model::Project& p) -> util::Result<void> {
+            p.lines = lines;
+            return {};
+        },
+        std::move(loaded)));
+    io.out << "imported " << lines.size() - sections << " lines + " << sections << " section headers into "
            << a.project << "\n";
     return {};
 }

@@ -42,14 +42,22 @@ util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
 
 util::Result<void> project_list(const ProjectListArgs& a, Io io) {
     auto store = TRY(open_store());
-    auto list = store.list_projects();
+    // A damaged row does not hide the others: they are listed, then the
+    // command fails naming the rows it could not read.
+    std::vector<std::string> unreadable;
+    auto list = store.list_projects(&unreadable);
     if (!list) return util::fail(list.error().message());
     if (a.json) {
         io.out << to_json(*list) << "\n";
-    } else if (list->empty()) {
+    } else if (list->empty() && unreadable.empty()) {
         io.out << "(library is empty)\n";
     } else {
         for (const auto& s : *list) io.out << s.id << "  " << s.title << "\n";
+    }
+    if (!unreadable.empty()) {
+        std::string joined;
+        for (const auto& problem : unreadable) joined += (joined.empty() ? "" : "; ") + problem;
+        return util::fail(joined);
     }
     return {};
 }
@@ -63,17 +71,14 @@ util::Result<void> project_show(const ProjectShowArgs& a, Io io) {
 
 // Every check runs before the one save, so a failed update changes nothing.
 util::Result<void> project_update(const ProjectUpdateArgs& a, Io io) {
+    if (a.bpm && !(*a.bpm >= 20.0f && *a.bpm <= 300.0f))
+        return util::fail("bpm " + num::shortest(*a.bpm) + " out of range (20–300)");
     auto store = TRY(open_store());
-    auto project = TRY(load_project(store, a.project));
-    if (a.bpm) {
-        float bpm = *a.bpm;
-        if (!(bpm >= 20.0f && bpm <= 300.0f))
-            return util::fail("bpm " + num::shortest(bpm) + " out of range (20–300)");
-        project.bpm = bpm;
-    }
-    if (a.title) project.title = *a.title;
-    TRY_VOID(apply_resolution(project, a.resolution));
-    TRY_VOID(save_project(store, project));
+    const auto project = TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+        if (a.bpm) p.bpm = *a.bpm;
+        if (a.title) p.title = *a.title;
+        return apply_resolution(p, a.resolution);
+    }));
     io.out << "updated " << project.id << "\n";
     return {};
 }

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <random>
+#include <thread>
 
 #include "cli/app_config.h"
 #include "cli/utf8.h"
@@ -97,6 +100,25 @@ util::Result<void> save_project(store::Store& store, const model::Project& proje
     auto saved = store.save_project(project);
     if (!saved) return util::fail(saved.error().message());
     return {};
+}
+
+util::Result<model::Project> update_project(store::Store& store, std::string_view id, const ProjectChange& change,
+                                            std::optional<model::Project> loaded) {
+    // Each lost race means another save went through, so a few rounds settle
+    // even a busy project; a short random pause keeps racers out of step.
+    constexpr int kAttempts = 50;
+    std::minstd_rand jitter(std::random_device{}());
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        model::Project project = loaded ? std::move(*loaded) : TRY(load_project(store, id));
+        loaded.reset();
+        TRY_VOID(change(project));
+        auto saved = store.save_project_if_unchanged(project);
+        if (!saved) return util::fail(saved.error().message());
+        if (*saved) return project;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + jitter() % 20));
+    }
+    return util::fail("project " + std::string(id) +
+                      " kept being changed by other programs while saving; nothing was saved (try again)");
 }
 
 util::Result<std::string_view> parse_kind(std::string_view typed) {

@@ -43,6 +43,18 @@ util::Result<model::Project> load_project(store::Store& store, std::string_view 
 // The command's one save of the project; errors: the store's outermost message.
 util::Result<void> save_project(store::Store& store, const model::Project& project);
 
+// A command's own change to a project, applied to whatever is stored.
+using ProjectChange = std::function<util::Result<void>(model::Project& project)>;
+
+// Applies `change` to the project and saves it. Another program (the editor,
+// a command running beside this one) may save the project in between: then
+// the newer project is loaded and the change applied to it again, so neither
+// change is lost. `loaded`, when given, is the project as this store loaded
+// it earlier (a long command computes its change from it). Returns the
+// project as saved; a change that fails stops the update with its error.
+util::Result<model::Project> update_project(store::Store& store, std::string_view id, const ProjectChange& change,
+                                            std::optional<model::Project> loaded = std::nullopt);
+
 // "template", "background" or "timevisual" for any accepted spelling.
 util::Result<std::string_view> parse_kind(std::string_view typed);
 

@@ -7,8 +7,6 @@ extern "C" {
 }
 
 namespace encode {
-namespace {
-
 AVCodecID ffmpeg_codec_id(VideoCodec codec) {
     switch (codec) {
         case VideoCodec::H264: return AV_CODEC_ID_H264;
@@ -17,8 +15,6 @@ AVCodecID ffmpeg_codec_id(VideoCodec codec) {
     }
     return AV_CODEC_ID_NONE;
 }
-
-}  // namespace
 
 const EncoderCatalog& EncoderCatalog::linked() {
     static const EncoderCatalog catalog{

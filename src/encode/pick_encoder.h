@@ -12,7 +12,14 @@
 
 struct AVCodec;
 
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
 namespace encode {
+
+// FFmpeg's id of the codec.
+AVCodecID ffmpeg_codec_id(VideoCodec codec);
 
 // What an FFmpeg build offers: encoders by name, and its default encoder for
 // a codec. `linked()` asks the FFmpeg this program runs with; tests pass

@@ -1,5 +1,6 @@
 #include "component/push_blend.h"
 #include "engine/composition.h"
+#include "scene/glyph_cull.h"
 #include "util/numeric.h"
 
 namespace engine {
@@ -18,6 +19,9 @@ FrameClock frame_clock(std::uint32_t fps, float bpm, std::uint32_t total_frames,
 
 void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t frame, text::FontCtx& fonts) {
     if (comp.width == 0 || comp.height == 0) return;
+    // Letters far off the canvas (a very long line) are never recorded.
+    const scene::GlyphCulling culling(scene,
+                                      scene::Rect{0, 0, static_cast<double>(comp.width), static_cast<double>(comp.height)});
     const FrameClock clock = frame_clock(comp.fps, comp.bpm, comp.total_frames, frame);
     const auto draw_ctx = [&](const nlohmann::json& config) {
         return component::DrawCtx{config,      fonts,       clock.t,   clock.duration,

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "export/ordered_render.h"
+#include "export/preflight.h"
 #include "export/pipeline_depth.h"
 #include "util/numeric.h"
 
@@ -43,6 +44,10 @@ util::Result<ExportOutcome> export_video(const model::Project& project, const Ex
                                          const ProgressFn& on_progress) {
     // A frame rate of 0 has no frame grid to export on.
     if (project.fps == 0) return util::fail("cannot export at a frame rate of 0");
+    // Everything that can be known wrong is checked before the first frame.
+    TRY_VOID(check_canvas(project));
+    TRY_VOID(check_output(settings));
+    TRY_VOID(check_sounds(settings));
     const std::uint32_t total = engine::total_frames_of(project);
     const std::uint32_t end = settings.end_frame ? num::min(total, *settings.end_frame) : total;
     const std::uint32_t start = settings.start_frame;
@@ -52,8 +57,8 @@ util::Result<ExportOutcome> export_video(const model::Project& project, const Ex
 
     // The video is written beside the output and moved there only when the
     // whole export succeeded, so a failure never spoils an earlier export.
-    const auto video_path = temp_sibling(settings.out_path, "video");
-    auto encoder = encode::Mp4Encoder::with_codec(video_path, project.width, project.height, project.fps,
+    TempFile video = TRY(TempFile::create(settings.out_path, "video"));
+    auto encoder = encode::Mp4Encoder::with_codec(video.path(), project.width, project.height, project.fps,
                                                   settings.codec, settings.quality, settings.hardware);
     if (!encoder) return util::fail(std::move(encoder.error()).context("opening encoder"));
     std::string encoder_name = encoder->encoder_name();
@@ -73,7 +78,7 @@ util::Result<ExportOutcome> export_video(const model::Project& project, const Ex
     }
     if (auto r = std::move(*encoder).finish(); !r)
         return util::fail(std::move(r.error()).context("finalizing video"));
-    return finish_export(settings, video_path, std::move(encoder_name), count, start_offset);
+    return finish_export(settings, video, std::move(encoder_name), count, start_offset);
 }
 
 }  // namespace exporter

@@ -39,14 +39,34 @@ util::Result<void> write_frame(encode::Mp4Encoder& encoder, FrameData&& data, st
 // /x/song.mp4 and "video" give /x/song.video.mp4.
 std::filesystem::path temp_sibling(const std::filesystem::path& path, std::string_view tag);
 
+// A file of this export's own beside the output: created empty and
+// exclusively under a name no other export uses ("{stem}.{tag}-{uid}.{ext}"
+// by temp_sibling), and removed when dropped unless kept. Errors name the
+// folder that cannot be written.
+class TempFile {
+public:
+    static util::Result<TempFile> create(const std::filesystem::path& beside, std::string_view tag);
+    TempFile(TempFile&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+    TempFile& operator=(TempFile&&) = delete;
+    ~TempFile();
+    const std::filesystem::path& path() const { return path_; }
+    // The file was moved away (into place): nothing to remove.
+    void keep() { path_.clear(); }
+
+private:
+    explicit TempFile(std::filesystem::path path) : path_(std::move(path)) {}
+    std::filesystem::path path_;
+};
+
 // Attaches the settings' backdrop (a still image, or a clip decoded on the
 // drawing thread) to the composition; no backdrop, or no file at its path, is
 // not an error. Errors: "opening backdrop image", "opening backdrop video".
 util::Result<void> attach_export_backdrop(engine::Composition& comp, const ExportSettings& settings);
 
 // Muxes the audio that exists into the encoded `video` and moves the result
-// to `out_path`; without audio the video itself is moved there.
-util::Result<ExportOutcome> finish_export(const ExportSettings& settings, const std::filesystem::path& video,
-                                          std::string encoder, std::uint32_t frames, double start_offset);
+// to `out_path`; without audio the video itself is moved there. Succeeds only
+// with the file in place.
+util::Result<ExportOutcome> finish_export(const ExportSettings& settings, TempFile& video, std::string encoder,
+                                          std::uint32_t frames, double start_offset);
 
 }  // namespace exporter

@@ -1,11 +1,17 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <system_error>
 
 #include <unicode/utf8.h>
 
 #include "export/export_video.h"
+#include "model/uid.h"
 #include "mux/mux_audio.h"
 
 namespace exporter {
@@ -29,12 +35,14 @@ bool is_file(const fs::path& path) {
     return fs::exists(path, ec) && !ec;
 }
 
-// Moves `from` over `to` in one step (both sit in the same folder).
-util::Result<void> move_into_place(const fs::path& from, const fs::path& to) {
-    if (from == to) return {};
+// Moves `from` over `to` in one step (both sit in the same folder); done
+// only when a regular file stands at `to` afterwards.
+util::Result<void> move_into_place(TempFile& from, const fs::path& to) {
     std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) return util::fail("moving " + from.string() + " to " + to.string() + ": " + ec.message());
+    fs::rename(from.path(), to, ec);
+    if (ec) return util::fail("moving " + from.path().string() + " to " + to.string() + ": " + ec.message());
+    from.keep();
+    if (!fs::is_regular_file(to, ec)) return util::fail("the video did not arrive at " + to.string());
     return {};
 }
 
@@ -51,8 +59,28 @@ fs::path temp_sibling(const fs::path& path, std::string_view tag) {
     return out;
 }
 
-util::Result<ExportOutcome> finish_export(const ExportSettings& settings, const fs::path& video,
-                                          std::string encoder, std::uint32_t frames, double start_offset) {
+util::Result<TempFile> TempFile::create(const fs::path& beside, std::string_view tag) {
+    for (int attempt = 0;; ++attempt) {
+        fs::path path = temp_sibling(beside, std::string(tag) + "-" + model::uid());
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return TempFile(std::move(path));
+        }
+        if (errno == EEXIST && attempt < 8) continue;
+        const fs::path folder = beside.parent_path().empty() ? fs::path(".") : beside.parent_path();
+        return util::fail("cannot write in " + folder.string() + ": " + std::strerror(errno));
+    }
+}
+
+TempFile::~TempFile() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+}
+
+util::Result<ExportOutcome> finish_export(const ExportSettings& settings, TempFile& video, std::string encoder,
+                                          std::uint32_t frames, double start_offset) {
     std::optional<fs::path> main_audio;
     if (settings.audio_path && is_file(*settings.audio_path)) main_audio = *settings.audio_path;
     std::optional<mux::BgSound> background;
@@ -64,17 +92,10 @@ util::Result<ExportOutcome> finish_export(const ExportSettings& settings, const 
     if (muxed) {
         // The muxer writes beside the output and the result replaces the
         // output only once it is whole.
-        const fs::path muxed_path = temp_sibling(settings.out_path, "mux");
-        if (auto r = mux::mux_audio(video, main_audio, background, muxed_path, start_offset); !r) {
-            std::error_code ignored;
-            fs::remove(muxed_path, ignored);
+        TempFile muxed_file = TRY(TempFile::create(settings.out_path, "mux"));
+        if (auto r = mux::mux_audio(video.path(), main_audio, background, muxed_file.path(), start_offset); !r)
             return util::fail(std::move(r.error()).context("muxing audio"));
-        }
-        TRY_VOID(move_into_place(muxed_path, settings.out_path));
-        if (video != settings.out_path) {
-            std::error_code ignored;
-            fs::remove(video, ignored);
-        }
+        TRY_VOID(move_into_place(muxed_file, settings.out_path));
     } else {
         // No audio file exists (any more): the video alone is the export.
         TRY_VOID(move_into_place(video, settings.out_path));

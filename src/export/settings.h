@@ -27,6 +27,9 @@ struct BackgroundSound {
 
 struct ExportSettings {
     std::filesystem::path out_path;
+    // The project library's folder: no output goes inside it, except into its
+    // "exports" folder.
+    std::optional<std::filesystem::path> library_dir;
     std::optional<std::filesystem::path> audio_path;  // the project's song
     std::optional<BackgroundSound> background_sound;
     std::optional<std::filesystem::path> backdrop_path;  // video, or still image when backdrop_is_image

@@ -26,7 +26,22 @@ util::Result<void> check_surface(cairo_surface_t* surface) {
 
 }  // namespace
 
+util::Result<void> check_canvas_size(std::uint32_t width, std::uint32_t height) {
+    for (const auto& [name, value] : {std::pair{"width", width}, std::pair{"height", height}}) {
+        if (value == 0) return util::fail(std::string("canvas ") + name + " is 0");
+        if (value > kMaxCanvasSide)
+            return util::fail(std::string("canvas ") + name + " " + std::to_string(value) +
+                              " is larger than the renderer supports (at most " + std::to_string(kMaxCanvasSide) +
+                              ")");
+    }
+    if (std::uint64_t{width} * height > kMaxCanvasPixels)
+        return util::fail("canvas " + std::to_string(width) + "x" + std::to_string(height) +
+                          " has more pixels than the renderer supports (at most 7680x4320)");
+    return {};
+}
+
 util::Result<FrameRenderer> FrameRenderer::create(std::uint32_t width, std::uint32_t height, unsigned threads) {
+    TRY_VOID(check_canvas_size(width, height));
     FrameRenderer r;
     r.threads_ = threads ? threads : num::max(std::thread::hardware_concurrency(), 1u);
     if (r.threads_ > 1) r.bands_ = std::make_unique<util::BandPool>(r.threads_);

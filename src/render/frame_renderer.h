@@ -27,6 +27,15 @@ struct Composition;
 
 namespace render {
 
+// The largest canvas the renderer takes: 8K UHD either way round, far beyond
+// 4K and within the memory of an export's several frames in flight.
+inline constexpr std::uint32_t kMaxCanvasSide = 7680;
+inline constexpr std::uint64_t kMaxCanvasPixels = 7680ull * 4320ull;
+
+// Whether a canvas of this size can be rendered; the error names the setting
+// ("canvas width 0 ...", "canvas height 30000 ...").
+util::Result<void> check_canvas_size(std::uint32_t width, std::uint32_t height);
+
 class FrameRenderer {
 public:
     // `threads` is how many threads share one frame (band replay, readback and
@@ -34,6 +43,7 @@ public:
     // A single frame that must be fast (preview, thumbnails, command line)
     // keeps the default; the export renders several frames at once with one
     // thread per renderer instead.
+    // Errors: those of check_canvas_size, or the frame target's.
     static util::Result<FrameRenderer> create(std::uint32_t width, std::uint32_t height, unsigned threads = 0);
 
     FrameRenderer(FrameRenderer&&) noexcept;

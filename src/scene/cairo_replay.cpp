@@ -11,6 +11,7 @@
 #include "scene/cairo_support.h"
 #include "scene/computed_source.h"
 #include "scene/content_bounds.h"
+#include "scene/far_geometry.h"
 #include "scene/gradient_cache.h"
 #include "scene/gradient_reach.h"
 #include "scene/glyph_copies.h"
@@ -41,6 +42,7 @@ public:
             cairo_set_source_rgba(cr_, 0, 0, 0, 0);
         cairo_paint(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+        clip_ = clip_box(cr_);
         const std::vector<Command>& commands = scene.commands();
         contents_ = layer_contents(commands);
         if (path_ == ReplayPath::Fast) {
@@ -64,18 +66,21 @@ public:
     void operator()(const Fill& c) {
         if (!check::invertible(c.transform) || !check::finite(c.shape) || !shape_ok(c.shape)) return;
         if (!has_area(c.shape)) return;
-        const Reach reach = clip_to_reach(c.brush, c.brush_transform, c.transform, 1.0f, &c.shape);
-        if (reach == Reach::Nowhere) return;
+        Shape cut;
+        const Shape* shape = near_clip(c.shape, c.transform, 0, Far::Cut, cut);
+        if (!shape) return;
+        const BrushReach reach = clip_to_reach(c.brush, c.brush_transform, c.transform, 1.0f, shape);
+        if (reach == BrushReach::Nowhere) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
-        append_shape(cr_, c.shape);
+        append_shape(cr_, *shape);
         cairo_set_fill_rule(cr_, c.rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         if (set_brush(c.brush, c.brush_transform, 1.0f, Geometry::Fill, c.transform))
             cairo_fill(cr_);
         else
             cairo_new_path(cr_);
         release_source();
-        if (reach == Reach::Clipped) cairo_restore(cr_);
+        if (reach == BrushReach::Clipped) cairo_restore(cr_);
     }
 
     void operator()(const StrokeCmd& c) {
@@ -93,8 +98,10 @@ public:
         if (!s.dashes.empty() &&
             check::outline_length_bound(c.shape) / dash_sum * static_cast<double>(s.dashes.size()) > kMaxDashes)
             return;
-        const Reach reach = clip_to_reach(c.brush, c.brush_transform, c.transform, 1.0f);
-        if (reach == Reach::Nowhere) return;
+        Shape cut;
+        if (!near_clip(c.shape, c.transform, s.width / 2 * stroke_reach(s), Far::Drop, cut)) return;
+        const BrushReach reach = clip_to_reach(c.brush, c.brush_transform, c.transform, 1.0f);
+        if (reach == BrushReach::Nowhere) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
         append_shape(cr_, c.shape);
@@ -110,15 +117,18 @@ public:
             cairo_new_path(cr_);
         release_source();
         cairo_set_dash(cr_, nullptr, 0, 0);
-        if (reach == Reach::Clipped) cairo_restore(cr_);
+        if (reach == BrushReach::Clipped) cairo_restore(cr_);
     }
 
     void operator()(const PushLayer& c) {
         const bool placeable = check::invertible(c.transform) && check::finite(c.clip) && shape_ok(c.clip) &&
                                 std::isfinite(c.alpha);
         const bool invisible = c.blend == BlendMode{} && !(c.alpha > 0);
-        if (!placeable || invisible) {
-            // A clip that cannot be placed has no area: the layer shows nothing.
+        Shape cut;
+        const Shape* clip = placeable ? near_clip(c.clip, c.transform, 0, Far::CutBounds, cut) : nullptr;
+        if (!clip || invisible) {
+            // A clip that cannot be placed, or lies outside the current one,
+            // has no area: the layer shows nothing.
             ++hidden_;
             return;
         }
@@ -143,10 +153,11 @@ public:
         }
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
-        append_shape(cr_, c.clip);
+        append_shape(cr_, *clip);
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
         // Clip first so that a group's surface is only as large as the clip.
         cairo_clip(cr_);
+        clip_ = clip_box(cr_);
         if (!plain) cairo_push_group(cr_);
         layers_.push_back({plain, c.blend, opacity(c.alpha)});
     }
@@ -174,6 +185,7 @@ public:
             cairo_pattern_destroy(group);
         }
         cairo_restore(cr_);
+        clip_ = clip_box(cr_);
     }
 
     void operator()(const DrawGlyphs& c) {
@@ -183,10 +195,10 @@ public:
         if (run.glyph_transform && !check::invertible(*run.glyph_transform)) return;
         if (!(run.font_size > 0) || run.glyphs.empty()) return;
         if (draw_glyph_copy(run)) return;
-        const Reach reach = clip_to_reach(run.brush, std::nullopt, run.transform, run.brush_alpha);
-        if (reach == Reach::Nowhere) return;
+        const BrushReach reach = clip_to_reach(run.brush, std::nullopt, run.transform, run.brush_alpha);
+        if (reach == BrushReach::Nowhere) return;
         cairo_new_path(cr_);
-        if (append_glyph_run(cr_, run)) {
+        if (append_glyph_run(cr_, run, &clip_)) {
             cairo_set_matrix(cr_, ptr(to_cairo(run.transform)));
             cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
             if (set_brush(run.brush, std::nullopt, run.brush_alpha, Geometry::Fill, run.transform))
@@ -195,7 +207,7 @@ public:
                 cairo_new_path(cr_);
             release_source();
         }
-        if (reach == Reach::Clipped) cairo_restore(cr_);
+        if (reach == BrushReach::Clipped) cairo_restore(cr_);
     }
 
     void operator()(const BlurredRoundedRect& c) {
@@ -227,9 +239,13 @@ public:
         if (!check::invertible(c.transform) || !std::isfinite(c.alpha) || !(c.alpha > 0)) return;
         const auto pixels = premultiplied_pixels(c.image);
         if (!pixels) return;
+        const Shape whole = Rect{0, 0, static_cast<double>(c.image.width), static_cast<double>(c.image.height)};
+        Shape cut;
+        const Shape* frame = near_clip(whole, c.transform, 0, Far::Cut, cut);
+        if (!frame) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
-        cairo_rectangle(cr_, 0, 0, c.image.width, c.image.height);
+        append_shape(cr_, *frame);
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
         const PixelBox box = path_box(Geometry::Fill);
         if (box.empty()) {
@@ -258,6 +274,31 @@ private:
 
     static const cairo_matrix_t* ptr(const cairo_matrix_t& m) { return &m; }
 
+    // What becomes of a shape that touches the clip from far away.
+    enum class Far {
+        Drop,       // nothing is drawn (a far stroke)
+        Cut,        // a rectangle is cut down to its part near the clip; other shapes are dropped
+        CutBounds,  // the shape's bounding box is cut (a far layer clip: its content still shows)
+    };
+
+    // The shape to hand cairo under `t`: `shape` itself when it lies near the
+    // clip, a cut held in `cut`, or null when nothing of it can show. `pad`
+    // widens the shape's bounds (a stroke's reach).
+    const Shape* near_clip(const Shape& shape, const Affine& t, double pad, Far far, Shape& cut) const {
+        const Rect b = shape_bounds(shape);
+        switch (reach_of({b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad}, t, clip_)) {
+            case Reach::Outside: return nullptr;
+            case Reach::Near: return &shape;
+            case Reach::Far: break;
+        }
+        const Rect* rect = std::get_if<Rect>(&shape);
+        if (far == Far::Drop || (far == Far::Cut && !rect)) return nullptr;
+        Path part = cut_rect(rect ? *rect : b, t, clip_);
+        if (part.empty()) return nullptr;
+        cut = std::move(part);
+        return &cut;
+    }
+
     static bool shape_ok(const Shape& s) {
         const Path* p = std::get_if<Path>(&s);
         return !p || check::well_formed(*p);
@@ -283,7 +324,7 @@ private:
                                             {unit(c.r), unit(c.g), unit(c.b), unit(c.a * run.brush_alpha)});
     }
 
-    enum class Reach { Anywhere, Clipped, Nowhere };
+    enum class BrushReach { Anywhere, Clipped, Nowhere };
 
     // Beyond a glow's transparent end nothing changes: a command painted with
     // one is clipped to the rows around the glow, as a band is, so that
@@ -292,15 +333,15 @@ private:
     // rectangle on whole-pixel axes inside a whole-pixel clip, which is also
     // cut to the glow's columns. Clipped means a cairo_save to restore once
     // the command is drawn; Nowhere, that the command paints nothing.
-    Reach clip_to_reach(const Brush& brush, const std::optional<Affine>& brush_transform, const Affine& transform,
+    BrushReach clip_to_reach(const Brush& brush, const std::optional<Affine>& brush_transform, const Affine& transform,
                         float alpha, const Shape* shape = nullptr) {
         if (path_ != ReplayPath::Fast || !std::holds_alternative<RadialGradient>(brush) || !check::finite(brush))
-            return Reach::Anywhere;
-        if (brush_transform && !check::invertible(*brush_transform)) return Reach::Anywhere;
+            return BrushReach::Anywhere;
+        if (brush_transform && !check::invertible(*brush_transform)) return BrushReach::Anywhere;
         const Affine to_brush = (brush_transform ? transform * *brush_transform : transform).invert();
-        if (!to_brush.is_finite()) return Reach::Anywhere;
+        if (!to_brush.is_finite()) return BrushReach::Anywhere;
         auto reach = brush_reach(brush, to_brush, alpha);
-        if (!reach) return Reach::Anywhere;
+        if (!reach) return BrushReach::Anywhere;
         const PixelBox clip = clip_box(cr_);
         const bool boxes = shape && std::holds_alternative<Rect>(*shape) && transform.b == 0 && transform.c == 0 &&
                            has_whole_pixel_clip(cr_);
@@ -309,14 +350,14 @@ private:
             reach->x1 = clip.x1;
         }
         const PixelBox box = intersect(*reach, clip);
-        if (box.empty()) return Reach::Nowhere;
-        if (contains(box, clip)) return Reach::Anywhere;
+        if (box.empty()) return BrushReach::Nowhere;
+        if (contains(box, clip)) return BrushReach::Anywhere;
         cairo_save(cr_);
         cairo_identity_matrix(cr_);
         cairo_new_path(cr_);
         cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
         cairo_clip(cr_);
-        return Reach::Clipped;
+        return BrushReach::Clipped;
     }
 
     // Sets the source for the current path, drawn under `transform`. False
@@ -415,6 +456,7 @@ private:
     const std::vector<Command>* commands_ = nullptr;
     GlyphCopies copies_;  // runs drawn at several whole-pixel offsets (fast path)
     std::vector<std::unique_ptr<GlyphCoverage>> coverages_;  // per group of copies, once drawn
+    PixelBox clip_;  // pixels of the current clip
 };
 
 void replay(cairo_t* cr, const Scene& scene, Color base, ReplayPath path) {

@@ -70,14 +70,6 @@ std::optional<PixelBox> device_pixels(const Box& b, const Affine& t) {
                     num::sat<int>(std::ceil(d.x1)) + kMargin, num::sat<int>(std::ceil(d.y1)) + kMargin};
 }
 
-// How far a stroke reaches beyond its path, in units of half its width.
-double stroke_reach(const Stroke& s) {
-    double reach = 1;
-    if (s.join == Join::Miter) reach = num::max(reach, s.miter_limit);
-    if (s.start_cap == Cap::Square || s.end_cap == Cap::Square) reach = num::max(reach, std::numbers::sqrt2);
-    return reach;
-}
-
 void unite(PixelBox& into, const PixelBox& b) {
     if (b.empty()) return;
     if (into.empty()) {
@@ -88,6 +80,18 @@ void unite(PixelBox& into, const PixelBox& b) {
 }
 
 }  // namespace
+
+double stroke_reach(const Stroke& s) {
+    double reach = 1;
+    if (s.join == Join::Miter) reach = num::max(reach, s.miter_limit);
+    if (s.start_cap == Cap::Square || s.end_cap == Cap::Square) reach = num::max(reach, std::numbers::sqrt2);
+    return reach;
+}
+
+Rect shape_bounds(const Shape& shape) {
+    const Box b = shape_box(shape);
+    return {b.x0, b.y0, b.x1, b.y1};
+}
 
 bool transparent_keeps_backdrop(BlendMode blend) {
     // Every mix mode composites source-over (cairo's blend operators).

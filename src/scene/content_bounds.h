@@ -24,4 +24,10 @@ bool transparent_keeps_backdrop(BlendMode blend);
 // cap, a nested layer by its clip. One pass over the scene.
 std::vector<std::optional<PixelBox>> layer_contents(const std::vector<Command>& commands);
 
+// The box holding a shape's points (curves by their control points), in its
+// own units.
+Rect shape_bounds(const Shape& shape);
+// How far a stroke reaches beyond its path, in units of half its width.
+double stroke_reach(const Stroke& s);
+
 }  // namespace scene

@@ -7,6 +7,7 @@
 
 #include "scene/cairo_shapes.h"
 #include "scene/cairo_support.h"
+#include "scene/far_geometry.h"
 #include "scene/glyph_outlines.h"
 #include "util/numeric.h"
 
@@ -94,7 +95,7 @@ GlyphCopies find_glyph_copies(const std::vector<Command>& commands) {
     return out;
 }
 
-bool append_glyph_run(cairo_t* cr, const GlyphRun& run) {
+bool append_glyph_run(cairo_t* cr, const GlyphRun& run, const PixelBox* clip) {
     bool any = false;
     for (const Glyph& g : run.glyphs) {
         if (!std::isfinite(g.x) || !std::isfinite(g.y)) continue;
@@ -104,6 +105,9 @@ bool append_glyph_run(cairo_t* cr, const GlyphRun& run) {
         Affine t = run.transform * Affine::translate(g.x, g.y);
         if (run.glyph_transform) t = t * *run.glyph_transform;
         t = t * Affine::scale(s, -s);  // font units are y-up
+        // Only glyphs that can show reach cairo: a long line lies mostly
+        // outside the frame, and far enough out cairo cannot place it.
+        if (clip && detail::reach_of(outline->bounds, t, *clip) != detail::Reach::Near) continue;
         const cairo_matrix_t m = detail::to_cairo(t);
         cairo_set_matrix(cr, &m);
         append_path(cr, outline->path);

@@ -37,7 +37,7 @@ GlyphCopies find_glyph_copies(const std::vector<Command>& commands);
 // under the run's transform; false when no glyph has an outline. The run
 // must have passed the replay's checks (invertible transforms, a finite
 // positive size).
-bool append_glyph_run(cairo_t* cr, const GlyphRun& run);
+bool append_glyph_run(cairo_t* cr, const GlyphRun& run, const PixelBox* clip = nullptr);
 
 // The coverage of a run's outlines at the first copy's place, rasterised
 // when a copy first needs it.

@@ -3,6 +3,7 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -77,6 +78,12 @@ public:
 #else
         hb_font_get_glyph_shape(hb, glyph, draw_funcs(), &outline->path);
 #endif
+        if (!outline->path.points.empty()) {
+            Rect& b = outline->bounds;
+            b = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+            for (const Point& p : outline->path.points)
+                b = {num::min(b.x0, p.x), num::min(b.y0, p.y), num::max(b.x1, p.x), num::max(b.y1, p.y)};
+        }
         if (outlines_.size() >= kMaxOutlines) outlines_.clear();
         outlines_.emplace(std::move(key), outline);
         return outline;
@@ -116,7 +123,46 @@ Cache& cache() {
     return c;
 }
 
+std::optional<Rect> read_ink_bounds(const Font& font) {
+    if (!font.data || font.size == 0 || font.size > UINT32_MAX) return std::nullopt;
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font.data), static_cast<unsigned>(font.size),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* face = hb_face_create(blob, font.index);
+    hb_blob_destroy(blob);
+    hb_blob_t* head = hb_face_reference_table(face, HB_TAG('h', 'e', 'a', 'd'));
+    hb_face_destroy(face);
+    unsigned length = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(head, &length));
+    std::optional<Rect> out;
+    if (bytes && length >= 44) {
+        const auto u16 = [&](unsigned at) { return static_cast<uint16_t>(bytes[at] << 8 | bytes[at + 1]); };
+        const auto i16 = [&](unsigned at) { return static_cast<double>(static_cast<int16_t>(u16(at))); };
+        const double upem = u16(18);
+        if (upem > 0) out = Rect{i16(36) / upem, i16(38) / upem, i16(40) / upem, i16(42) / upem};
+    }
+    hb_blob_destroy(head);
+    return out;
+}
+
 }  // namespace
+
+std::optional<Rect> font_ink_bounds(const Font& font) {
+    // A frame asks for the same font glyph after glyph: the last answer is kept per thread.
+    thread_local uint64_t last_id = 0;
+    thread_local const uint8_t* last_data = nullptr;
+    thread_local std::optional<Rect> last;
+    if (font.data && font.data == last_data && font.id == last_id) return last;
+    static std::mutex mutex;
+    static std::map<std::tuple<const uint8_t*, size_t, uint32_t, uint64_t>, std::optional<Rect>> known;
+    std::lock_guard lock(mutex);
+    const auto key = std::make_tuple(font.data, font.size, font.index, font.id);
+    auto it = known.find(key);
+    if (it == known.end()) it = known.emplace(key, read_ink_bounds(font)).first;
+    last_id = font.id;
+    last_data = font.data;
+    last = it->second;
+    return last;
+}
 
 std::shared_ptr<const GlyphOutline> glyph_outline(const Font& font, std::span<const float> coords, uint32_t glyph) {
     return cache().get(font, coords, glyph);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "scene/scene.h"
@@ -12,12 +13,17 @@ namespace scene {
 
 struct GlyphOutline {
     Path path;                  // font units, y up
+    Rect bounds;                // of the path's points, font units, y up
     double units_per_em = 1000;
 };
 
 // The outline of `glyph` in `font` at the normalised coordinates `coords`;
 // null when the font cannot be read. An empty glyph has an empty path.
 std::shared_ptr<const GlyphOutline> glyph_outline(const Font& font, std::span<const float> coords, uint32_t glyph);
+
+// The box holding every glyph of the font (its 'head' table), in ems, y up;
+// none when the font cannot be read.
+std::optional<Rect> font_ink_bounds(const Font& font);
 
 // Drops every cached face and outline (the fonts stay owned by their holders).
 void clear_glyph_cache();

@@ -3,6 +3,8 @@
 #include <functional>
 #include <utility>
 
+#include "scene/glyph_cull.h"
+
 namespace scene {
 
 Font Font::from_memory(const uint8_t* data, size_t size, uint32_t index) {
@@ -29,7 +31,10 @@ void Scene::push_layer(BlendMode blend, float alpha, const Affine& transform, co
 
 void Scene::pop_layer() { commands_.emplace_back(PopLayer{}); }
 
-void Scene::draw_glyphs(GlyphRun run) { commands_.emplace_back(DrawGlyphs{std::move(run)}); }
+void Scene::draw_glyphs(GlyphRun run) {
+    if (detail::culled(*this, run)) return;
+    commands_.emplace_back(DrawGlyphs{std::move(run)});
+}
 
 void Scene::draw_blurred_rounded_rect(const Affine& transform, const Rect& rect, const Color& color, double radius,
                                       double std_dev) {

@@ -1,6 +1,8 @@
 #include "store/probe.h"
 
+#include <cmath>
 #include <memory>
+#include <system_error>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,6 +34,23 @@ double declared_seconds(const AVFormatContext& fmt) {
     return fmt.duration > 0 ? static_cast<double>(fmt.duration) / AV_TIME_BASE : 0.0;
 }
 
+// The lowest bit rate a song is coded at: below it, a declared duration is
+// longer than any real file of that size plays.
+constexpr double kLowestBitsPerSecond = 2000;
+
+// The longest duration the file can carry: its size at the lowest bit rate,
+// or at half the bit rate its streams declare (room for variable rates).
+double most_seconds_held(const AVFormatContext& fmt, const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return INFINITY;
+    const double bits = static_cast<double>(size) * 8;
+    std::int64_t rate = 0;
+    for (unsigned i = 0; i < fmt.nb_streams; ++i) rate += num::max<std::int64_t>(fmt.streams[i]->codecpar->bit_rate, 0);
+    return rate > 0 ? num::min(bits / kLowestBitsPerSecond, bits * 2 / static_cast<double>(rate))
+                    : bits / kLowestBitsPerSecond;
+}
+
 }  // namespace
 
 util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
@@ -59,7 +78,42 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
 util::Result<double> probe_duration(const std::filesystem::path& path) {
     const ff::Input fmt = TRY(open_input(path));
     if (fmt->duration <= 0) return util::fail("no duration in container");
-    return declared_seconds(*fmt);
+    const double declared = declared_seconds(*fmt);
+    if (declared <= most_seconds_held(*fmt, path)) return declared;
+    return decoded_audio_seconds(path);
+}
+
+util::Result<double> decoded_audio_seconds(const std::filesystem::path& path) {
+    const ff::Input fmt = TRY(open_input(path));
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (index == AVERROR_STREAM_NOT_FOUND) return util::fail("no audio stream");
+    if (index < 0) return util::fail(ff::error(index));
+    if (!codec) return util::fail(ff::error(AVERROR_DECODER_NOT_FOUND));
+    ff::Codec dec(avcodec_alloc_context3(codec));
+    ff::Packet packet(av_packet_alloc());
+    ff::Frame frame(av_frame_alloc());
+    if (!dec || !packet || !frame) return util::fail(ff::error(AVERROR(ENOMEM)));
+    int rc = avcodec_parameters_to_context(dec.get(), fmt->streams[index]->codecpar);
+    if (rc < 0) return util::fail(ff::error(rc));
+    rc = avcodec_open2(dec.get(), codec, nullptr);
+    if (rc < 0) return util::fail(ff::error(rc));
+
+    double seconds = 0;
+    const auto drain = [&] {
+        while (avcodec_receive_frame(dec.get(), frame.get()) >= 0) {
+            if (frame->sample_rate > 0) seconds += static_cast<double>(frame->nb_samples) / frame->sample_rate;
+            av_frame_unref(frame.get());
+        }
+    };
+    while (av_read_frame(fmt.get(), packet.get()) >= 0) {
+        // A damaged packet is skipped, as the players do.
+        if (packet->stream_index == index && avcodec_send_packet(dec.get(), packet.get()) >= 0) drain();
+        av_packet_unref(packet.get());
+    }
+    if (avcodec_send_packet(dec.get(), nullptr) >= 0) drain();
+    if (!(seconds > 0)) return util::fail("no audio could be decoded");
+    return seconds;
 }
 
 }  // namespace store

@@ -22,6 +22,14 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path);
 
 // The container's declared duration in seconds. Errors: FFmpeg's own message,
 // or "no duration in container" when it declares no positive duration.
+// A header can claim more than the file holds (a few kilobytes declaring
+// years): a duration the file's size and stream cannot carry is measured by
+// decoding instead, and a file whose audio does not decode is an error.
 util::Result<double> probe_duration(const std::filesystem::path& path);
+
+// The seconds of sound in the best audio stream of `path`, measured by
+// decoding all of it. Errors: FFmpeg's own message, "no audio stream", or
+// "no audio could be decoded".
+util::Result<double> decoded_audio_seconds(const std::filesystem::path& path);
 
 }  // namespace store

@@ -3,17 +3,25 @@
 
 #include "store/file_names.h"
 #include "store/store.h"
+#include "util/numeric.h"
 
 namespace store {
 
 namespace {
 
-constexpr std::string_view kSelectJson = "SELECT json FROM projects WHERE id = ?1";
+constexpr std::string_view kSelectJson = "SELECT json, updated_at FROM projects WHERE id = ?1";
+constexpr std::string_view kSelectRevision = "SELECT updated_at FROM projects WHERE id = ?1";
 constexpr std::string_view kUpsert =
     "INSERT INTO projects (id, title, json, updated_at) VALUES (?1, ?2, ?3, ?4)\n"
     "             ON CONFLICT(id) DO UPDATE SET title=?2, json=?3, updated_at=?4";
 constexpr std::string_view kList =
     "SELECT id, title, updated_at FROM projects ORDER BY updated_at DESC";
+
+util::Result<void> run(sqlite::Connection& conn, std::string_view sql) {
+    auto stmt = TRY(conn.prepare(sql));
+    TRY_VOID(stmt.step());
+    return {};
+}
 
 // Unix milliseconds; 0 when the clock reads before the epoch.
 std::int64_t now_ms() {
@@ -41,34 +49,76 @@ util::Result<std::optional<model::Project>> Store::load_project(std::string_view
     if (!*row) return std::nullopt;
     const auto json = stmt->column_text(0);
     if (!json) return std::nullopt;
-    return model::Project::deserialize(*json);
+    auto project = model::Project::deserialize(*json);
+    if (!project)
+        return util::fail("stored project " + quote_debug(id) + " cannot be read: " + project.error().full());
+    if (const auto revision = stmt->column_int64(1)) revisions_.insert_or_assign(std::string(id), *revision);
+    return project;
 }
 
 util::Result<void> Store::save_project(const model::Project& project) {
-    model::Project copy = project;
-    const std::int64_t now = now_ms();
-    copy.updated_at = now;
-    if (copy.created_at == 0) copy.created_at = now;
-    const std::string json = copy.serialize(json::Layout::Compact);
-
-    auto stmt = TRY(conn_.prepare(kUpsert));
-    TRY_VOID(stmt.bind_text(1, copy.id));
-    TRY_VOID(stmt.bind_text(2, copy.title));
-    TRY_VOID(stmt.bind_text(3, json));
-    TRY_VOID(stmt.bind_int64(4, now));
-    TRY_VOID(stmt.step());
-    return {};
+    if (TRY(save_project_if_unchanged(project))) return {};
+    return util::fail("project " + quote_debug(project.id) +
+                      " was changed by another program since it was loaded; nothing was saved "
+                      "(load it again and repeat the change)");
 }
 
-util::Result<std::vector<ProjectSummary>> Store::list_projects() {
+util::Result<bool> Store::save_project_if_unchanged(const model::Project& project) {
+    // The check and the write share one write transaction, taken up front, so
+    // no other store can save in between.
+    TRY_VOID(run(conn_, "BEGIN IMMEDIATE"));
+    auto saved = [&]() -> util::Result<std::optional<std::int64_t>> {
+        auto select = TRY(conn_.prepare(kSelectRevision));
+        TRY_VOID(select.bind_text(1, project.id));
+        std::optional<std::int64_t> stored;
+        if (TRY(select.step())) stored = select.column_int64(0).value_or(0);
+        const auto known = revisions_.find(project.id);
+        if (stored && known != revisions_.end() && known->second != *stored) return std::nullopt;
+
+        // Every save moves the revision on, even within one millisecond.
+        model::Project copy = project;
+        const std::int64_t stamp = stored ? num::max(now_ms(), *stored + 1) : now_ms();
+        copy.updated_at = stamp;
+        if (copy.created_at == 0) copy.created_at = stamp;
+        const std::string json = copy.serialize(json::Layout::Compact);
+
+        auto stmt = TRY(conn_.prepare(kUpsert));
+        TRY_VOID(stmt.bind_text(1, copy.id));
+        TRY_VOID(stmt.bind_text(2, copy.title));
+        TRY_VOID(stmt.bind_text(3, json));
+        TRY_VOID(stmt.bind_int64(4, stamp));
+        TRY_VOID(stmt.step());
+        return stamp;
+    }();
+    if (!saved || !*saved) {
+        (void)run(conn_, "ROLLBACK");
+        if (!saved) return util::fail(std::move(saved.error()));
+        return false;
+    }
+    if (auto committed = run(conn_, "COMMIT"); !committed) {
+        (void)run(conn_, "ROLLBACK");
+        return util::fail(std::move(committed.error()));
+    }
+    revisions_.insert_or_assign(project.id, **saved);
+    return true;
+}
+
+util::Result<std::vector<ProjectSummary>> Store::list_projects(std::vector<std::string>* unreadable) {
     auto stmt = TRY(conn_.prepare(kList));
     std::vector<ProjectSummary> out;
-    while (TRY(stmt.step())) {
+    for (std::size_t row = 1; TRY(stmt.step()); ++row) {
         auto id = stmt.column_text(0);
         auto title = stmt.column_text(1);
         const auto updated_at = stmt.column_int64(2);
-        if (!id || !title || !updated_at) return util::fail("unreadable row in projects");
-        out.push_back({std::move(*id), std::move(*title), *updated_at});
+        if (id && title && updated_at) {
+            out.push_back({std::move(*id), std::move(*title), *updated_at});
+            continue;
+        }
+        std::string problem = (id ? "project " + quote_debug(*id) : "project row " + std::to_string(row)) +
+                              " cannot be read: its " + (!id ? "id" : !title ? "title" : "updated_at") +
+                              " is missing or of the wrong type";
+        if (!unreadable) return util::fail(std::move(problem));
+        unreadable->push_back(std::move(problem));
     }
     return out;
 }

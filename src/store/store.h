@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,13 +41,23 @@ public:
     // The file of asset `id`; an error unless the id is one plain file name.
     util::Result<std::filesystem::path> asset_path(std::string_view id) const;
 
-    // The stored project, or none when no project has this id.
+    // The stored project, or none when no project has this id. The store
+    // remembers the revision it loaded (its updated_at) for the next save.
     util::Result<std::optional<model::Project>> load_project(std::string_view id);
     // Inserts or replaces the project by id, stamping updatedAt (and createdAt
     // on the first save) on the stored copy; `project` itself is not changed.
+    // A project this store loaded or saved is replaced only while the stored
+    // revision is still the one it knows: a newer one, saved meanwhile by
+    // another store (the editor, another command), fails the save with an
+    // error naming the project, and nothing is written.
     util::Result<void> save_project(const model::Project& project);
-    // Every stored project, most recently saved first.
-    util::Result<std::vector<ProjectSummary>> list_projects();
+    // The same save, with a newer stored revision reported as false instead
+    // of an error (the caller may load the project again and redo its change).
+    util::Result<bool> save_project_if_unchanged(const model::Project& project);
+    // Every stored project, most recently saved first. A row that cannot be
+    // read fails the listing, naming the row; with `unreadable` given, such
+    // rows are left out and that text is added there instead.
+    util::Result<std::vector<ProjectSummary>> list_projects(std::vector<std::string>* unreadable = nullptr);
 
     // Writes `bytes` as a new asset "{uid}.{extension}" and returns its id.
     util::Result<std::string> write_asset_bytes(std::string_view extension,
@@ -69,6 +81,9 @@ private:
     std::filesystem::path assets_dir_;
     std::filesystem::path exports_dir_;
     sqlite::Connection conn_;
+    // The revision (stored updated_at) of each project this store last
+    // loaded or saved.
+    std::map<std::string, std::int64_t, std::less<>> revisions_;
 };
 
 }  // namespace store

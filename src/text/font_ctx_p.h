@@ -6,6 +6,7 @@
 #include <unicode/ubrk.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/font_ctx.h"
@@ -34,6 +35,10 @@ struct FontCtx::Impl {
     Impl();
     ~Impl();
 
+    // The glyphs of `item` whose clusters lie in [lo, hi), as indices into
+    // shaped.glyphs, found by bisection.
+    std::pair<std::uint32_t, std::uint32_t> glyphs_between(const detail::Item& item, std::int32_t lo,
+                                                           std::int32_t hi) const;
     // Appends the glyph runs of `span` to `line` in visual order, the pen
     // starting from `line.offset`; returns the tallest ascent and descent of
     // their fonts (pixels).

@@ -69,6 +69,22 @@ float align_shift(Align align, float max_width, float width) {
 
 }  // namespace
 
+std::pair<std::uint32_t, std::uint32_t> FontCtx::Impl::glyphs_between(const detail::Item& item, std::int32_t lo,
+                                                                       std::int32_t hi) const {
+    // HarfBuzz keeps clusters monotonic: rising in a left-to-right item,
+    // falling in a right-to-left one (its glyphs come in visual order).
+    const auto begin = shaped.glyphs.begin() + item.glyph_begin, end = shaped.glyphs.begin() + item.glyph_end;
+    const bool rtl = item.level & 1;
+    const auto before = [&](std::int32_t bound) {
+        return std::partition_point(begin, end, [&](const detail::ShapedGlyph& g) {
+            return rtl ? g.cluster >= bound : g.cluster < bound;
+        });
+    };
+    const auto first = rtl ? before(hi) : before(lo), last = rtl ? before(lo) : before(hi);
+    return {static_cast<std::uint32_t>(first - shaped.glyphs.begin()),
+            static_cast<std::uint32_t>(last - shaped.glyphs.begin())};
+}
+
 detail::LineExtent FontCtx::Impl::place_runs(const detail::LineSpan& span, bool have_bidi, float size, Line& line) {
     // Visual runs of the line; one left-to-right run when ICU cannot split it
     // (a line spanning a bidi paragraph separator).
@@ -104,9 +120,14 @@ detail::LineExtent FontCtx::Impl::place_runs(const detail::LineSpan& span, bool 
         const int32_t run_end = run_start + run_length;
 
         // The items under this visual run, right to left ones last first.
+        // Items follow each other in text order: only the ones overlapping
+        // the run are visited, so a text of many lines lays out in linear time.
         run_items.clear();
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i].start < run_end && items[i].end > run_start) run_items.push_back(i);
+        const auto first_item = std::partition_point(items.begin(), items.end(),
+                                                     [&](const detail::Item& it) { return it.end <= run_start; });
+        for (auto i = static_cast<std::size_t>(first_item - items.begin()); i < items.size() && items[i].start < run_end;
+             ++i)
+            run_items.push_back(i);
         if (direction == UBIDI_RTL) std::reverse(run_items.begin(), run_items.end());
 
         for (std::size_t index : run_items) {
@@ -114,7 +135,8 @@ detail::LineExtent FontCtx::Impl::place_runs(const detail::LineSpan& span, bool 
             const int32_t lo = std::max(run_start, item.start), hi = std::min(run_end, item.end);
             const detail::RegisteredFont& font = fonts[static_cast<std::size_t>(item.font)];
             GlyphRun run;
-            for (uint32_t g = item.glyph_begin; g < item.glyph_end; ++g) {
+            const auto [glyph_begin, glyph_end] = glyphs_between(item, lo, hi);
+            for (uint32_t g = glyph_begin; g < glyph_end; ++g) {
                 const detail::ShapedGlyph& sg = shaped.glyphs[g];
                 if (sg.cluster >= lo && sg.cluster < hi) run.glyphs.push_back({sg.id, sg.x_offset, sg.y_offset, sg.advance});
             }

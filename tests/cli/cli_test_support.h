@@ -74,6 +74,17 @@ inline model::Project stored(const std::string& id) {
     return p ? *p : model::Project{};
 }
 
+// The project as stored in the library at `store_dir` (the folder that
+// BRUMEL_STORE_DIR names).
+inline model::Project stored_in(const std::filesystem::path& store_dir, const std::string& id) {
+    auto store = store::Store::open(store_dir / "store");
+    EXPECT_TRUE(store);
+    if (!store) return model::Project{};
+    auto p = cli::load_project(*store, id);
+    EXPECT_TRUE(p) << p.error().message();
+    return p ? *p : model::Project{};
+}
+
 // A short sine tone as WAV, made by the ffmpeg program.
 inline void make_tone(const std::filesystem::path& path, double seconds) {
     std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
@@ -141,8 +152,14 @@ struct ProcessOutcome : Outcome {
     int signal = 0;
 };
 
-inline ProcessOutcome run_binary(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                                 const std::string& input, const std::filesystem::path& scratch) {
+// A child started and not yet waited for; its streams go to files in `scratch`.
+struct Child {
+    pid_t pid = -1;
+    std::filesystem::path scratch;
+};
+
+inline Child start_binary(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                          const std::string& input, const std::filesystem::path& scratch) {
     auto in_path = scratch / "stdin.txt", out_path = scratch / "stdout.txt", err_path = scratch / "stderr.txt";
     write_file(in_path, input);
     std::vector<std::string> argv_s{SORVEL_BINARY};
@@ -176,14 +193,23 @@ inline ProcessOutcome run_binary(const std::vector<std::string>& args, const std
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
+    return Child{pid, scratch};
+}
+
+inline ProcessOutcome wait_binary(const Child& child) {
     ProcessOutcome o;
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    ::waitpid(child.pid, &status, 0);
     if (WIFEXITED(status)) o.code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
-    o.out = read_file(out_path);
-    o.err = read_file(err_path);
+    o.out = read_file(child.scratch / "stdout.txt");
+    o.err = read_file(child.scratch / "stderr.txt");
     return o;
+}
+
+inline ProcessOutcome run_binary(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                                 const std::string& input, const std::filesystem::path& scratch) {
+    return wait_binary(start_binary(args, env, input, scratch));
 }
 
 }  // namespace cli_test

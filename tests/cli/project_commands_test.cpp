@@ -7,6 +7,8 @@
 #include "cli/shared.h"
 #include "cli_test_support.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 using cli_test::run_cli;
@@ -225,6 +227,30 @@ TEST_F(ProjectCommands, LyricsListColumns) {
               "a1  adlib      12.50  ooh\n"
               "c1  chorus    123.46  long\n");
     EXPECT_EQ(run_cli({"lyrics", "list", "--project", id, "--json"}).out, cli::to_json(p.lines) + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A row damaged by hand: the list shows the others and names it; loading it
+// names the project.
+TEST_F(ProjectCommands, DamagedRowsAreNamedAndDoNotHideTheOthers) {
+    const auto good = create("good"), bad = create("bad");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((tmp / "store" / "projects.db").c_str(), &db), SQLITE_OK);
+    const std::string damage = "UPDATE projects SET updated_at = 'soon', json = '{' WHERE id = '" + bad + "'";
+    EXPECT_EQ(sqlite3_exec(db, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    const auto list = run_cli({"project", "list"});
+    EXPECT_EQ(list.code, 1);
+    EXPECT_EQ(list.out, good + "  good\n");
+    EXPECT_EQ(list.err, "error: project \"" + bad +
+                            "\" cannot be read: its updated_at is missing or of the wrong type\n");
+    const auto show = run_cli({"project", "show", "--project", bad});
+    EXPECT_EQ(show.code, 1);
+    EXPECT_EQ(show.err.rfind("error: stored project \"" + bad + "\" cannot be read: ", 0), 0u) << show.err;
 }
 
 }  // namespace

@@ -190,9 +190,9 @@ TEST(ExportVideoTest, AudioIsMuxedThroughATemporarySibling) {
         EXPECT_EQ(r->frames, 6u);
         const auto streams = testmedia::probe(s.out_path);
         ASSERT_EQ(streams.size(), 2u);
-        EXPECT_FALSE(fs::exists(exporter::temp_sibling(s.out_path, "video")));
-        EXPECT_FALSE(fs::exists(exporter::temp_sibling(s.out_path, "mux")));
     }
+    // The temporary files are gone.
+    EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"clip0.mp4", "clip4.mp4", "song.wav"}));
 }
 
 TEST(ExportVideoTest, VanishedAudioStillLeavesTheVideoAtTheOutput) {
@@ -221,11 +221,10 @@ TEST(ExportVideoTest, AFailedExportLeavesAnEarlierFileInPlace) {
     s.end_frame = 3;
     const auto r = exporter::export_video(small_project(), s, {});
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().message(), "muxing audio");
+    EXPECT_EQ(r.error().message().rfind("the song " + not_audio.string() + " cannot be played: ", 0), 0u)
+        << r.error().full();
     EXPECT_EQ(read_file(out), "an earlier export");
-    // The encoded video stays for inspection; the half-written mux is gone.
-    EXPECT_TRUE(fs::exists(dir / "keep.video.mp4"));
-    EXPECT_FALSE(fs::exists(dir / "keep.mux.mp4"));
+    EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"keep.mp4", "noise.wav"}));
 }
 
 TEST(ExportVideoTest, ErrorTexts) {
@@ -246,7 +245,7 @@ TEST(ExportVideoTest, ErrorTexts) {
         s.out_path = dir / "no" / "such" / "dir.mp4";
         const auto r = exporter::export_video(small_project(), s, {});
         ASSERT_FALSE(r);
-        EXPECT_EQ(r.error().message(), "opening encoder");
+        EXPECT_EQ(r.error().message(), "cannot write in " + (dir / "no" / "such").string() + ": No such file or directory");
     }
     for (const char* depth : {"0", "3"}) {
         const test_support::ScopedEnv scoped("BRUMEL_PIPELINE_DEPTH", depth);

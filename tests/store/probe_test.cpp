@@ -43,6 +43,25 @@ TEST_F(StoreProbe, AudioHasDurationButNoVideoStream) {
     EXPECT_EQ(probe.error().full(), "no video stream");
 }
 
+// Headers that claim far more than the file holds: the duration is measured
+// by decoding instead of trusted.
+TEST_F(StoreProbe, ADurationTheFileCannotHoldIsMeasured) {
+    const auto wav = store_test::make_sine_wav(dir / "forged.wav");
+    std::string bytes = store_test::read_file(wav);
+    const auto data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    // The data chunk claims 2 GB: about 6 hours at 48 kHz mono 16-bit.
+    for (int i = 0; i < 4; ++i) bytes[data + 4 + i] = i == 3 ? '\x7f' : '\xf0';
+    store_test::write_file(wav, bytes);
+    const auto duration = store::probe_duration(wav);
+    ASSERT_TRUE(duration) << duration.error().full();
+    EXPECT_NEAR(*duration, 1.0, 0.05);
+
+    // A text file claims nothing it could decode.
+    store_test::write_file(dir / "text.wav", "RIFF....WAVE but nothing more");
+    EXPECT_FALSE(store::decoded_audio_seconds(dir / "text.wav"));
+}
+
 TEST_F(StoreProbe, DamagedAndMissingFilesFailWithFfmpegsMessage) {
     store_test::write_file(dir / "damaged.mp4", std::string(4096, '\x17'));
     for (const auto& path : {dir / "damaged.mp4", dir / "missing.mp4"}) {

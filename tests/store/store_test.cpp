@@ -175,8 +175,65 @@ TEST_F(StoreProjects, MissingAndDamagedRows) {
     // The list reads only id, title and time, so the project still shows.
     EXPECT_EQ(s.list_projects().value().at(0).title, "damaged");
 
-    ASSERT_EQ(raw.exec("UPDATE projects SET updated_at = 'soon'"), SQLITE_OK);
-    EXPECT_FALSE(s.list_projects());  // no partial list
+    EXPECT_NE(damaged.error().message().find(p.id), std::string::npos) << "the message names the project";
+
+    const auto readable = project("readable");
+    ASSERT_TRUE(s.save_project(readable));
+    ASSERT_EQ(raw.exec("UPDATE projects SET updated_at = 'soon' WHERE id = '" + p.id + "'"), SQLITE_OK);
+    const auto failed = s.list_projects();  // no partial list by default
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().message().find(p.id), std::string::npos) << failed.error().message();
+    // Asked for, the readable rows come back and the bad one is named.
+    std::vector<std::string> unreadable;
+    const auto rest = s.list_projects(&unreadable);
+    ASSERT_TRUE(rest);
+    ASSERT_EQ(rest->size(), 1u);
+    EXPECT_EQ(rest->at(0).id, readable.id);
+    ASSERT_EQ(unreadable.size(), 1u);
+    EXPECT_EQ(unreadable[0], "project \"" + p.id + "\" cannot be read: its updated_at is missing or of the wrong type");
+}
+
+TEST_F(StoreProjects, ASaveNeverOverwritesANewerRevision) {
+    Store editor = open(), command = open();
+    auto p = project("first");
+    ASSERT_TRUE(editor.save_project(p));
+    auto mine = command.load_project(p.id).value().value();
+
+    // The editor saves twice (it knows its own revisions), then the command,
+    // which loaded before those saves, tries to save its older copy.
+    p.title = "editor 1";
+    ASSERT_TRUE(editor.save_project(p));
+    p.title = "editor 2";
+    ASSERT_TRUE(editor.save_project(p));
+    mine.bpm = 99;
+    EXPECT_EQ(command.save_project_if_unchanged(mine), false);
+    const auto refused = command.save_project(mine);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(),
+              "project \"" + p.id +
+                  "\" was changed by another program since it was loaded; nothing was saved "
+                  "(load it again and repeat the change)");
+    EXPECT_EQ(editor.load_project(p.id).value()->title, "editor 2");
+
+    // Loaded again, the change goes onto the newer project.
+    auto again = command.load_project(p.id).value().value();
+    again.bpm = 99;
+    ASSERT_TRUE(command.save_project(again));
+    const auto stored = editor.load_project(p.id).value().value();
+    EXPECT_EQ(stored.title, "editor 2");
+    EXPECT_EQ(stored.bpm, 99);
+}
+
+TEST_F(StoreProjects, EverySaveMovesTheRevisionOnEvenWithinOneMillisecond) {
+    Store s = open();
+    const auto p = project("fast");
+    std::int64_t last = 0;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(s.save_project(p));
+        const auto stamp = s.load_project(p.id).value()->updated_at;
+        EXPECT_GT(stamp, last);
+        last = stamp;
+    }
 }
 
 TEST_F(StoreProjects, HostileTextIsStoredAsData) {

@@ -187,6 +187,22 @@ TEST_F(Layout, RightToLeftRunsComeInVisualOrder) {
     EXPECT_EQ(first[1].x, 0);  // 'a' starts the line
 }
 
+TEST_F(Layout, WrappingALongTextKeepsEveryGlyphOnceInEachDirection) {
+    // A long text wraps into hundreds of lines; each line takes its glyphs
+    // from the shaped text by bisection, right-to-left items included.
+    for (const std::string word : {"abc ", "\u202E" "abc\u202C "}) {
+        SCOPED_TRACE(word);
+        std::string text;
+        for (int i = 0; i < 600; ++i) text += word;
+        const auto whole = lay(fonts, text, {.max_width = 1e9f});
+        const auto wrapped = lay(fonts, text, {.max_width = lay(fonts, "abc abc").width + 1});
+        ASSERT_GE(wrapped.lines.size(), 290u);
+        EXPECT_EQ(glyph_ids(wrapped).size(), glyph_ids(whole).size());
+        for (const auto& line : wrapped.lines)
+            EXPECT_EQ(line_glyph_ids(line).size(), line_glyph_ids(wrapped.lines.front()).size());
+    }
+}
+
 TEST_F(Layout, MissingCharactersFallBackToRegisteredFontsInOrder) {
     // Teko has no Cyrillic; of the registered fonts only Pacifico (the last)
     // has it. The space between the Cyrillic words stays with them in one run.

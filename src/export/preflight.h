@@ -1,0 +1,30 @@
+// Checks an export makes before it renders a single frame, so that a bad
+// setting, output path or song fails at once with an error naming it, rather
+// than after every frame was rendered (or by replacing what it should not).
+#pragma once
+
+#include <filesystem>
+
+#include "export/settings.h"
+#include "model/project.h"
+#include "util/result.h"
+
+namespace exporter {
+
+inline constexpr std::uint32_t kMaxFps = 240;
+
+// The project's canvas and frame rate for a video: a size the renderer does
+// not take, an odd side (4:2:0 video holds whole 2×2 blocks) or a frame rate
+// of 0 or above kMaxFps fails naming the setting.
+util::Result<void> check_canvas(const model::Project& project);
+
+// The output path: not inside the library folder (except its exports
+// folder), not an existing entry that is not a regular file, and a container
+// (by its extension) that can hold the video codec.
+util::Result<void> check_output(const ExportSettings& settings);
+
+// The song and the background sound, when the settings hold them, open and
+// decode. Errors name the file.
+util::Result<void> check_sounds(const ExportSettings& settings);
+
+}  // namespace exporter

@@ -1,0 +1,64 @@
+#include "scene/glyph_cull.h"
+
+#include <cmath>
+
+#include "scene/glyph_outlines.h"
+#include "util/numeric.h"
+
+namespace scene {
+namespace {
+
+// The culling in force on this thread: none while `scene` is null.
+thread_local const Scene* culled_scene = nullptr;
+thread_local Rect cull_box;
+
+// Margin around the cull box, pixels: anti-aliasing reaches past the ink.
+constexpr double kCullMargin = 2;
+
+// Whether no glyph of `run` can touch `box`: each glyph is bounded by its
+// font's ink box (widened by half an em against variable-font instances).
+bool outside(const GlyphRun& run, const Rect& box) {
+    const auto ink = font_ink_bounds(run.font);
+    if (!ink) return false;
+    const double s = run.font_size, pad = 0.5;
+    // Font units are y-up; runs are y-down.
+    const Rect glyph{(ink->x0 - pad) * s, -(ink->y1 + pad) * s, (ink->x1 + pad) * s, -(ink->y0 - pad) * s};
+    for (const Glyph& g : run.glyphs) {
+        Affine t = run.transform * Affine::translate(g.x, g.y);
+        if (run.glyph_transform) t = t * *run.glyph_transform;
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const Point p : {Point{glyph.x0, glyph.y0}, Point{glyph.x1, glyph.y0}, Point{glyph.x0, glyph.y1},
+                              Point{glyph.x1, glyph.y1}}) {
+            const Point d = t.apply(p);
+            x0 = num::min(x0, d.x);
+            y0 = num::min(y0, d.y);
+            x1 = num::max(x1, d.x);
+            y1 = num::max(y1, d.y);
+        }
+        // NaN compares false: such a glyph is kept (the replay skips it).
+        const bool misses = x1 < box.x0 - kCullMargin || y1 < box.y0 - kCullMargin ||
+                            x0 > box.x1 + kCullMargin || y0 > box.y1 + kCullMargin;
+        if (!misses) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+GlyphCulling::GlyphCulling(const Scene& scene, const Rect& box)
+    : previous_scene_(culled_scene), previous_box_(cull_box) {
+    culled_scene = &scene;
+    cull_box = box;
+}
+
+GlyphCulling::~GlyphCulling() {
+    culled_scene = previous_scene_;
+    cull_box = previous_box_;
+}
+
+namespace detail {
+
+bool culled(const Scene& scene, const GlyphRun& run) { return culled_scene == &scene && outside(run, cull_box); }
+
+}  // namespace detail
+}  // namespace scene

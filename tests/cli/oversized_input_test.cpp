@@ -1,0 +1,61 @@
+// Oversized input through the real executable: a frame renders or the command
+// fails with a clear error, never by a signal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_test_support.h"
+
+namespace {
+
+using cli_test::run_binary;
+
+class OversizedInput : public ::testing::Test {
+protected:
+    cli_test::TempDir tmp;
+    std::vector<std::string> env{"BRUMEL_STORE_DIR=" + (tmp / "lib").string()};
+
+    cli_test::ProcessOutcome cli(std::vector<std::string> words) {
+        words.insert(words.begin(), "cli");
+        return run_binary(words, env, "", tmp.path());
+    }
+    // A saved project after `change`, and its id.
+    std::string project(const std::function<void(model::Project&)>& change) {
+        auto made = cli({"project", "new", "--title", "big"});
+        EXPECT_EQ(made.code, 0) << made.err;
+        const std::string id = made.out.substr(16, made.out.size() - 17);
+        auto store = store::Store::open(tmp / "lib" / "store");
+        auto p = store->load_project(id).value().value();
+        change(p);
+        EXPECT_TRUE(store->save_project(p));
+        return id;
+    }
+};
+
+TEST_F(OversizedInput, AWordOfThreeHundredThousandLettersRenders) {
+    const auto id = project([](model::Project& p) {
+        p.lines = {{"a", std::string(300000, 'W'), model::LineKind::Verse, 0.0, 5.0},
+                   {"b", std::string(300000, 'w') + " and more", model::LineKind::Chorus, 5.0, 9.0}};
+    });
+    for (const char* frame : {"30", "180"}) {
+        SCOPED_TRACE(frame);
+        const auto out = tmp / "frame.png";
+        const auto o = cli({"render-frame", frame, "--project", id, "--out", out.string()});
+        EXPECT_EQ(o.signal, 0);
+        EXPECT_EQ(o.code, 0) << o.err;
+        EXPECT_EQ(cli_test::read_png(out).width, 1920u);
+    }
+}
+
+TEST_F(OversizedInput, ACanvasBeyondTheRenderersLimitIsNamed) {
+    const auto id = project([](model::Project& p) { p.width = p.height = 30000; });
+    const auto o = cli({"render-frame", "0", "--project", id, "--out", (tmp / "x.png").string()});
+    EXPECT_EQ(o.signal, 0);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("canvas width 30000 is larger than the renderer supports (at most 7680)"),
+              std::string::npos)
+        << o.err;
+}
+
+}  // namespace

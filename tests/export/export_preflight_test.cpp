@@ -1,0 +1,168 @@
+// What an export refuses before rendering a frame (bad canvas, output paths
+// it must not replace, containers that cannot hold the video, songs that do
+// not play), and exports racing for one output path.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+#include "../mux/test_media.h"
+#include "../render/default_project.h"
+#include "../support/scoped_env.h"
+#include "export/export_video.h"
+#include "export/preflight.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using exporter::ExportSettings;
+
+model::Project small_project() { return render_test::default_project(64, 36); }
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<fs::path> files_in(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(ExportPreflight, RefusedBeforeTheFirstFrameWithAnErrorNamingTheCause) {
+    testmedia::TempDir dir;
+    const fs::path library = dir / "library";
+    fs::create_directories(library / "assets");
+    fs::create_directories(library / "exports");
+    testmedia::write_bytes(library / "assets" / "song.mp3", "the project's own song");
+    fs::create_directories(dir / "folder.mp4");
+    testmedia::write_bytes(dir / "text.mp3", "a text file named like a song");
+    testmedia::write_bytes(dir / "empty.wav", "");
+    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i testsrc=size=32x32:rate=5:duration=1 -pix_fmt yuv420p " +
+                                  testmedia::quote(dir / "silent.mp4")));
+
+    struct Case {
+        const char* name;
+        std::function<void(model::Project&, ExportSettings&)> setup;
+        std::string error;
+    };
+    const std::string d = dir.path().string();
+    const std::vector<Case> cases{
+        {"width 0", [](auto& p, auto&) { p.width = 0; }, "canvas width is 0"},
+        {"odd height", [](auto& p, auto&) { p.height = 35; }, "canvas height 35 is odd; a video needs an even height"},
+        {"huge canvas", [](auto& p, auto&) { p.width = p.height = 30000; },
+         "canvas width 30000 is larger than the renderer supports (at most 7680)"},
+        {"absurd frame rate", [](auto& p, auto&) { p.fps = 100000; }, "frame rate 100000 is out of range (1\u2013240)"},
+        {"inside the library", [&](auto&, auto& s) { s.out_path = library / "assets" / "song.mp3"; },
+         "output " + (library / "assets" / "song.mp3").string() + " is inside the project library (" +
+             library.string() + "); choose a path outside it"},
+        {"the library's folder by another spelling",
+         [&](auto&, auto& s) { s.out_path = library / "exports" / ".." / "projects.mp4"; },
+         "output " + (library / "exports" / ".." / "projects.mp4").string() + " is inside the project library (" +
+             library.string() + "); choose a path outside it"},
+        {"not a regular file", [&](auto&, auto& s) { s.out_path = dir / "folder.mp4"; },
+         "output " + d + "/folder.mp4 exists and is not a regular file"},
+        {"a device", [](auto&, auto& s) { s.out_path = "/dev/null"; },
+         "output /dev/null exists and is not a regular file"},
+        {"a picture container", [&](auto&, auto& s) { s.out_path = dir / "x.png"; },
+         "output " + d + "/x.png: a .png file cannot hold the video (use .mp4, .mov or .mkv)"},
+        {"a text file as the song", [&](auto&, auto& s) { s.audio_path = dir / "text.mp3"; },
+         "the song " + d + "/text.mp3 cannot be played: "},
+        {"an empty song", [&](auto&, auto& s) { s.audio_path = dir / "empty.wav"; },
+         "the song " + d + "/empty.wav cannot be played: "},
+        {"a video without sound as the song", [&](auto&, auto& s) { s.audio_path = dir / "silent.mp4"; },
+         "the song " + d + "/silent.mp4 cannot be played: no audio stream in "},
+        {"a missing folder", [&](auto&, auto& s) { s.out_path = dir / "no" / "such" / "x.mp4"; },
+         "cannot write in " + d + "/no/such: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = small_project();
+        ExportSettings s;
+        s.out_path = dir / "out.mp4";
+        s.library_dir = library;
+        s.end_frame = 3;
+        c.setup(p, s);
+        int frames = 0;
+        const auto r = exporter::export_video(p, s, [&](std::uint32_t, std::uint32_t) { ++frames; });
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().full().rfind(c.error, 0), 0u) << r.error().full();
+        EXPECT_EQ(frames, 0) << "refused before rendering";
+    }
+    EXPECT_EQ(read_file(library / "assets" / "song.mp3"), "the project's own song");
+    EXPECT_EQ(files_in(dir.path()),
+              (std::vector<fs::path>{"empty.wav", "folder.mp4", "library", "silent.mp4", "text.mp3"}));
+}
+
+TEST(ExportPreflight, FourKAndTheLibrarysExportsFolderAreFine) {
+    testmedia::TempDir dir;
+    fs::create_directories(dir / "library" / "exports");
+    auto p = small_project();
+    p.width = 3840;
+    p.height = 2160;
+    EXPECT_TRUE(exporter::check_canvas(p));
+    ExportSettings s;
+    s.library_dir = dir / "library";
+    s.out_path = dir / "library" / "exports" / "song.mp4";
+    EXPECT_TRUE(exporter::check_output(s));
+    for (const char* name : {"a.mov", "a.mkv", "a.MP4"}) {
+        s.out_path = dir / name;
+        EXPECT_TRUE(exporter::check_output(s)) << name;
+    }
+}
+
+TEST(ExportPreflight, AnUnwritableFolderIsNamed) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    testmedia::TempDir dir;
+    fs::create_directories(dir / "ro");
+    fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    ExportSettings s;
+    s.out_path = dir / "ro" / "x.mp4";
+    const auto r = exporter::export_video(small_project(), s, {});
+    fs::permissions(dir / "ro", fs::perms::owner_all);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().full(), "cannot write in " + (dir / "ro").string() + ": Permission denied");
+}
+
+// Three exports to one output at once, beside files that merely look like an
+// export's temporary ones: each export works on files of its own, the output
+// is whole at the end, and nothing else in the folder is touched.
+TEST(ExportPreflight, ExportsRacingForOneOutputEachLeaveAWholeFile) {
+    testmedia::TempDir dir;
+    const auto wav = dir / "song.wav";
+    testmedia::write_wav(wav, 48000, 1, testmedia::sine(48000, 1.0, 440, 0.5));
+    testmedia::write_bytes(dir / "clip.video.mp4", "unrelated");
+    testmedia::write_bytes(dir / "clip.mux.mp4", "unrelated too");
+    const test_support::ScopedEnv depth("BRUMEL_PIPELINE_DEPTH", "2");
+    std::atomic<int> succeeded{0};
+    std::vector<std::thread> exports;
+    for (int i = 0; i < 3; ++i)
+        exports.emplace_back([&] {
+            ExportSettings s;
+            s.out_path = dir / "clip.mp4";
+            s.audio_path = wav;
+            s.end_frame = 8;
+            auto p = small_project();
+            p.audio = model::AudioMeta{"song.wav", "song.wav", 1.0};
+            const auto r = exporter::export_video(p, s, {});
+            EXPECT_TRUE(r) << r.error().full();
+            if (r && r->muxed_audio) ++succeeded;
+        });
+    for (auto& t : exports) t.join();
+    EXPECT_EQ(succeeded.load(), 3);
+    const auto streams = testmedia::probe(dir / "clip.mp4");
+    EXPECT_EQ(streams.size(), 2u) << "video and audio";
+    EXPECT_EQ(read_file(dir / "clip.video.mp4"), "unrelated");
+    EXPECT_EQ(read_file(dir / "clip.mux.mp4"), "unrelated too");
+    EXPECT_EQ(files_in(dir.path()),
+              (std::vector<fs::path>{"clip.mp4", "clip.mux.mp4", "clip.video.mp4", "song.wav"}));
+}
+
+}  // namespace
