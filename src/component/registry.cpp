@@ -18,6 +18,7 @@
 #include "component/templates/neon_sign.h"
 #include "component/templates/pack_impact.h"
 #include "component/templates/pack_kinetic.h"
+#include "component/templates/pack_particle.h"
 #include "component/time_visuals/analog_watch.h"
 #include "component/time_visuals/beat_dots.h"
 #include "component/time_visuals/big_clock.h"
@@ -79,6 +80,7 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::extrude_3d::members,    // position 7
         templates::pack_kinetic::members,  // positions 10–19
         templates::pack_impact::members,   // positions 20–29
+        templates::pack_particle::members,      // positions 80–89
     };
     return groups;
 }
