@@ -17,6 +17,7 @@
 #include "component/templates/letter_dance.h"
 #include "component/templates/neon_sign.h"
 #include "component/templates/pack_cinematic.h"
+#include "component/templates/pack_experimental.h"
 #include "component/templates/pack_impact.h"
 #include "component/templates/pack_kinetic.h"
 #include "component/templates/pack_particle.h"
@@ -83,6 +84,7 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::pack_impact::members,   // positions 20–29
         templates::pack_particle::members,      // positions 80–89
         templates::pack_cinematic::members,     // positions 90–99
+        templates::pack_experimental::members,  // positions 100–109
     };
     return groups;
 }
