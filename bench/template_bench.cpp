@@ -22,26 +22,37 @@ text::FontCtx& fonts() {
     return f;
 }
 
-scene::Scene line_scene(const component::Template& t, std::uint32_t frame) {
+// The defaults, or with `maxed` every slider at the top of its range (the
+// heaviest counts, copies and blurs a user can pick).
+nlohmann::json config_of(const component::Template& t, bool maxed) {
+    const auto schema = t.schema();
+    auto config = schema.default_config();
+    if (maxed)
+        for (const auto& f : schema.fields)
+            if (f.control == schema::ControlKind::Slider && f.max) config[f.key] = *f.max;
+    return config;
+}
+
+scene::Scene line_scene(const component::Template& t, std::uint32_t frame, bool maxed = false) {
     static const model::TimedLine line{"l", "Lights are calling me home", 0, 120, model::LineKind::Chorus};
-    const auto config = t.schema().default_config();
+    const auto config = config_of(t, maxed);
     const component::LineCtx ctx{line, config, fonts(), frame, 120, 15, 30, kWidth, kHeight};
     scene::Scene s;
     t.draw_line(s, ctx);
     return s;
 }
 
-void replay(benchmark::State& state, const std::string& id, std::uint32_t frame) {
+void replay(benchmark::State& state, const std::string& id, std::uint32_t frame, bool maxed) {
     const auto t = component::template_by_id(id);
-    const auto s = line_scene(*t, frame);
+    const auto s = line_scene(*t, frame, maxed);
     scene::ImageSurface surface(kWidth, kHeight);
     for (auto _ : state) scene::render_cairo(s, surface.get(), scene::Color::black());
     state.counters["commands"] = static_cast<double>(s.size());
 }
 
-void build(benchmark::State& state, const std::string& id, std::uint32_t frame) {
+void build(benchmark::State& state, const std::string& id, std::uint32_t frame, bool maxed) {
     const auto t = component::template_by_id(id);
-    for (auto _ : state) benchmark::DoNotOptimize(line_scene(*t, frame));
+    for (auto _ : state) benchmark::DoNotOptimize(line_scene(*t, frame, maxed));
 }
 
 const int registered = [] {
@@ -50,10 +61,16 @@ const int registered = [] {
         // Frame 30: on a beat, entrances done. Frame 8: staggered glyphs mid-reveal.
         for (std::uint32_t frame : {8u, 30u}) {
             const std::string name = id + "/f" + std::to_string(frame);
-            benchmark::RegisterBenchmark(("replay/" + name).c_str(), replay, id, frame)
+            benchmark::RegisterBenchmark(("replay/" + name).c_str(), replay, id, frame, false)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("scene/" + name).c_str(), build, id, frame)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("scene/" + name).c_str(), build, id, frame, false)
+                ->Unit(benchmark::kMicrosecond);
         }
+        // Every slider at its top, on a beat after the entrance.
+        benchmark::RegisterBenchmark(("replay/" + id + "/f30-max").c_str(), replay, id, 30u, true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("scene/" + id + "/f30-max").c_str(), build, id, 30u, true)
+            ->Unit(benchmark::kMicrosecond);
     }
     return 0;
 }();

@@ -19,8 +19,11 @@
 #include "component/templates/letter_dance.h"
 #include "component/templates/neon_sign.h"
 #include "component/templates/pack_caption.h"
+#include "component/templates/pack_cinematic.h"
+#include "component/templates/pack_experimental.h"
 #include "component/templates/pack_impact.h"
 #include "component/templates/pack_kinetic.h"
+#include "component/templates/pack_particle.h"
 #include "component/templates/pack_quote.h"
 #include "component/templates/pack_subtitle.h"
 #include "component/time_visuals/analog_watch.h"
@@ -84,9 +87,12 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::extrude_3d::members,    // position 7
         templates::pack_kinetic::members,  // positions 10–19
         templates::pack_impact::members,   // positions 20–29
-        templates::pack_caption::members,  // positions 110–119
-        templates::pack_quote::members,  // positions 130–139
-        templates::pack_subtitle::members,  // positions 140–149
+        templates::pack_particle::members,      // positions 80–89
+        templates::pack_cinematic::members,     // positions 90–99
+        templates::pack_experimental::members,  // positions 100–109
+        templates::pack_caption::members,       // positions 110–119
+        templates::pack_quote::members,         // positions 130–139
+        templates::pack_subtitle::members,      // positions 140–149
     };
     return groups;
 }

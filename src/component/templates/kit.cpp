@@ -134,6 +134,10 @@ std::optional<GlyphExtent> glyph_extent(const LineBlock& block, std::span<const 
     return extent;
 }
 
+float line_text_size(const LineCtx& ctx) {
+    return text_size(config_number(ctx.config, "fontScale"), ctx.line.kind, aspect_class(ctx.width, ctx.height));
+}
+
 double entrance_frames(std::uint32_t line_frames) {
     return num::max(num::min(line_frames / 3.0, 18.0), 1.0);
 }
@@ -173,6 +177,23 @@ double beat_envelope(std::uint32_t frame_in_line, float frames_per_beat, double 
     return std::pow(1 - std::fmod(static_cast<double>(frame_in_line), fpb) / fpb, k);
 }
 
+double period_phase(const LineCtx& ctx, double speed) {
+    // max ignores NaN, so an unreadable speed takes the floor.
+    const double period = num::max(ctx.frames_per_beat, 1.0f) / num::max(speed, 0.01);
+    return std::fmod(static_cast<double>(ctx.frame_in_line), period) / period;
+}
+
+double glyph_spring(const LineCtx& ctx, const anim::SpringConfig& spring, double stagger, std::size_t i,
+                    double duration) {
+    return anim::spring(spring, ctx.frame_in_line - stagger * static_cast<double>(i), ctx.fps, duration);
+}
+
+double knee_ramp(double s, double knee) { return s < 0 ? 0 : s > knee ? 1 : s / knee; }
+
+double glyph_opacity(double s, double knee, double exit) {
+    return num::clamp((1 - exit) * knee_ramp(s, knee), 0.0, 1.0);
+}
+
 
 float quantize_opacity(double opacity) {
     // NaN fails both comparisons of the clamp and becomes 0 in round_to.
@@ -184,6 +205,15 @@ scene::Color mix_rgb(anim::Rgb from, anim::Rgb to, double m) {
     const float f = static_cast<float>(m);
     const auto channel = [f](std::uint8_t a, std::uint8_t b) {
         const float v = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * f;
+        return static_cast<float>(num::clamp(num::sat<int>(v), 0, 255)) / 255.0f;
+    };
+    return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), 1.0f};
+}
+
+scene::Color mix_rgb(anim::Rgb from, anim::Rgb to, double m, MixPrecision precision) {
+    if (precision == MixPrecision::Single) return mix_rgb(from, to, m);
+    const auto channel = [m](std::uint8_t a, std::uint8_t b) {
+        const double v = static_cast<double>(a) + (static_cast<double>(b) - static_cast<double>(a)) * m;
         return static_cast<float>(num::clamp(num::sat<int>(v), 0, 255)) / 255.0f;
     };
     return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), 1.0f};
@@ -273,6 +303,26 @@ void fill_shape(scene::Scene& scene, const scene::Shape& shape, const scene::Col
 void stroke_shape(scene::Scene& scene, const scene::Shape& shape, double width, const scene::Color& colour) {
     scene.stroke(scene::Stroke::make(width).with_join(scene::Join::Round).with_caps(scene::Cap::Round),
                  scene::Affine::identity(), colour, std::nullopt, shape);
+}
+
+bool drawn_apart(scene::Scene& scene, const LineCtx& ctx) {
+    if (ctx.empty_canvas()) return true;
+    if (!model::is_section(ctx.line.kind)) return false;
+    draw_section_label(scene, ctx, ctx.config);
+    return true;
+}
+
+scene::Affine scale_about(scene::Point pivot, double sx, double sy, double dx, double dy) {
+    using scene::Affine;
+    return Affine::translate(pivot.x + dx, pivot.y + dy) * Affine::scale(sx, sy) *
+           Affine::translate(-pivot.x, -pivot.y);
+}
+
+void draw_scaled(scene::Scene& scene, const LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                 const scene::Color& colour, scene::Point pivot, double sx, double sy, double dx, double dy) {
+    const scene::Affine about = scale_about(pivot, sx, sy, dx, dy);
+    for (const auto& glyph : glyphs)
+        draw_glyph(scene, glyph, colour, about * scene::Affine::translate(block.x + glyph.x, block.y + glyph.y));
 }
 
 }  // namespace component::templates::kit

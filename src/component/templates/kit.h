@@ -135,6 +135,9 @@ enum class ScaleAxes : std::uint8_t { Both = 0, Horizontal = 1 };
 // 1; factors up to 1, and those that fit, are returned unchanged.
 double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width, std::uint32_t height,
                       ScaleAxes axes = ScaleAxes::Both);
+// The `text_size` a sung line of `ctx` is laid out with (fontScale, kind and
+// the frame's class), in single precision.
+float line_text_size(const LineCtx& ctx);
 
 // ---- Timing -------------------------------------------------------------------
 
@@ -175,6 +178,23 @@ inline double beat_envelope(const LineCtx& ctx, double k) {
 // max(min(line_frames / 3, cap), 1) frames, not rounded: `entrance_frames`
 // with a pack's own cap.
 double entrance_frames(std::uint32_t line_frames, double cap);
+// Position within a period of fpb / max(speed, 0.01) frames, fpb =
+// max(frames_per_beat, 1): fmod(frame_in_line, T) / T, 0 on the line's first
+// frame. `speed` periods fall on each beat; speed 1 is the beat position.
+double period_phase(const LineCtx& ctx, double speed);
+inline double beat_position(const LineCtx& ctx) { return period_phase(ctx, 1); }
+
+// Glyph i's entrance: `spring` at its local frame frame_in_line − stagger × i,
+// stretched to `duration` frames; 0 before the glyph's turn.
+double glyph_spring(const LineCtx& ctx, const anim::SpringConfig& spring, double stagger, std::size_t i,
+                    double duration);
+
+// A glyph's reveal from its spring: 0 below 0, 1 above `knee`, s / knee
+// between (a knee of 0.5 doubles the spring).
+double knee_ramp(double s, double knee);
+
+// A staggered glyph's opacity: clamp((1 − exit) × knee_ramp(s, knee), 0, 1).
+double glyph_opacity(double s, double knee, double exit);
 
 // The templates' deterministic noise.
 using component::hash01;
@@ -202,6 +222,11 @@ using component::config_rgb;
 // Opaque mix of two colours: per channel the byte from + (to − from) × m in
 // single precision, truncated into 0..255, over 255. m = 0 gives `from`.
 scene::Color mix_rgb(anim::Rgb from, anim::Rgb to, double m);
+
+// The same mix with the arithmetic in double precision, for members whose
+// formula is written that way; truncated and kept to 0..255 alike.
+enum class MixPrecision : std::uint8_t { Single, Double };
+scene::Color mix_rgb(anim::Rgb from, anim::Rgb to, double m, MixPrecision precision);
 
 // ---- Settings ---------------------------------------------------------------------
 
@@ -277,5 +302,17 @@ void fill_shape(scene::Scene& scene, const scene::Shape& shape, const scene::Col
 // A shape stroked in frame coordinates with round joins and caps, miter limit
 // 4 and no dashes.
 void stroke_shape(scene::Scene& scene, const scene::Shape& shape, double width, const scene::Color& colour);
+// The family's first step for a member that lays its line out itself: true
+// (and the section label drawn for a section line) when the caller draws
+// nothing more, on a canvas without area or a section line.
+bool drawn_apart(scene::Scene& scene, const LineCtx& ctx);
+
+// The transform that scales by (sx, sy) about `pivot`, then moves by (dx, dy).
+scene::Affine scale_about(scene::Point pivot, double sx, double sy, double dx = 0, double dy = 0);
+
+// Every glyph of the line, in `colour`, at its place scaled by (sx, sy) about
+// `pivot` and then moved by (dx, dy): the line zooms as one piece.
+void draw_scaled(scene::Scene& scene, const LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                 const scene::Color& colour, scene::Point pivot, double sx, double sy, double dx = 0, double dy = 0);
 
 }  // namespace component::templates::kit

@@ -198,10 +198,7 @@ scene::Color mix(const LineCtx& ctx, double m) {
 // Every glyph scaled by (sx, sy) about C, then shifted by (dx, dy).
 void draw_scaled(scene::Scene& scene, const Line& l, const scene::Color& colour, double sx, double sy, double dx = 0,
                  double dy = 0) {
-    const Affine about = Affine::translate(l.centre.x + dx, l.centre.y + dy) * Affine::scale(sx, sy) *
-                         Affine::translate(-l.centre.x, -l.centre.y);
-    for (const auto& glyph : l.glyphs)
-        kit::draw_glyph(scene, glyph, colour, about * Affine::translate(l.block.x + glyph.x, l.block.y + glyph.y));
+    kit::draw_scaled(scene, l.block, l.glyphs, colour, l.centre, sx, sy, dx, dy);
 }
 
 void draw_ring(scene::Scene& scene, scene::Point centre, double radius, double width, const scene::Color& colour) {

@@ -459,4 +459,102 @@ TEST_F(TemplateKitDraw, GlyphPivotAtRestLandsWhereTextDrawPutsIt) {
     }
 }
 
+// The period of a speed setting: fpb / max(speed, 0.01) frames, counted
+// from the line's first frame.
+TEST_F(TemplateKitDraw, PeriodPhase) {
+    struct Case {
+        std::uint32_t frame;
+        float fpb;
+        double speed, want;
+    };
+    const Case cases[] = {
+        {0, 15, 1, 0},       {5, 15, 1, 1 / 3.0},  {15, 15, 1, 0},     {5, 15, 2, 5 / 7.5},
+        {5, 0.5f, 1, 0},     {1, 15, 0, 1 / 1500.0}, {1, 15, -3, 1 / 1500.0},
+        {1, 15, std::numeric_limits<double>::quiet_NaN(), 1 / 1500.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.frame << " " << c.fpb << " " << c.speed);
+        Line l{fonts, timed("x", LineKind::Verse)};
+        l.frame_in_line = c.frame;
+        l.frames_per_beat = c.fpb;
+        EXPECT_DOUBLE_EQ(kit::period_phase(l.ctx(), c.speed), c.want);
+    }
+    Line l{fonts, timed("x", LineKind::Verse)};
+    l.frame_in_line = 20;
+    EXPECT_EQ(kit::beat_position(l.ctx()), 5 / 15.0);
+}
+
+TEST_F(TemplateKitDraw, GlyphSpringAndKneeRamp) {
+    Line l{fonts, timed("x", LineKind::Verse)};
+    l.frame_in_line = 6;
+    const anim::SpringConfig spring{1, 14, 180, false};
+    // Glyph i waits stagger × i frames; before its turn its spring is 0.
+    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, 2, 0, 14), anim::spring(spring, 6, 30, 14.0));
+    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, 2, 2, 14), anim::spring(spring, 2, 30, 14.0));
+    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, 2, 4, 14), 0);
+    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, 0, 9, 14), anim::spring(spring, 6, 30, 14.0));
+
+    struct Case {
+        double s, knee, exit, ramp, opacity;
+    };
+    const Case cases[] = {
+        {-0.1, 0.5, 0, 0, 0}, {0, 0.5, 0, 0, 0},     {0.25, 0.5, 0, 0.5, 0.5}, {0.5, 0.5, 0, 1, 1},
+        {1.3, 0.5, 0, 1, 1},  {0.4, 0.8, 0.5, 0.5, 0.25}, {0.2, 0.4, 0, 0.5, 0.5}, {0.9, 0.6, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.s << " knee " << c.knee);
+        EXPECT_DOUBLE_EQ(kit::knee_ramp(c.s, c.knee), c.ramp);
+        EXPECT_DOUBLE_EQ(kit::glyph_opacity(c.s, c.knee, c.exit), c.opacity);
+    }
+}
+
+TEST_F(TemplateKitDraw, MixInDoublePrecision) {
+    // 90 × 0.7 is 62.99999999999999 in double precision and 63 in single.
+    const anim::Rgb black{0, 0, 0}, grey{90, 90, 90}, white{255, 255, 255};
+    EXPECT_EQ(kit::mix_rgb(black, grey, 0.7, kit::MixPrecision::Double).r, 62 / 255.0f);
+    EXPECT_EQ(kit::mix_rgb(black, grey, 0.7, kit::MixPrecision::Single).r, 63 / 255.0f);
+    EXPECT_EQ(kit::mix_rgb(black, grey, 0.7), kit::mix_rgb(black, grey, 0.7, kit::MixPrecision::Single));
+    // Out of range weights stay within the bytes.
+    EXPECT_EQ(kit::mix_rgb({10, 200, 0}, white, -3, kit::MixPrecision::Double), (scene::Color{0, 35 / 255.0f, 0, 1}));
+    EXPECT_EQ(kit::mix_rgb({10, 200, 0}, white, 1e9, kit::MixPrecision::Double), (scene::Color{1, 1, 1, 1}));
+}
+
+TEST_F(TemplateKitDraw, LineScaledAboutAPoint) {
+    kit::LineBlock block;
+    block.layout = fonts.layout("Zoom", "bebas", true, text::Align::Center, 80, 1.05f, 0, 600);
+    block.x = 100;
+    block.y = 50;
+    const auto glyphs = text::placed_glyphs(block.layout);
+    scene::Scene s;
+    kit::draw_scaled(s, block, glyphs, scene::Color::white(), {400, 300}, 2, 0.5, 10, -20);
+    const auto runs = glyph_runs(s);
+    ASSERT_EQ(runs.size(), glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const auto at = runs[i].transform.apply({0, 0});
+        EXPECT_NEAR(at.x, 410 + 2 * (100 + glyphs[i].x - 400), 1e-9);
+        EXPECT_NEAR(at.y, 280 + 0.5 * (50 + glyphs[i].y - 300), 1e-9);
+        EXPECT_EQ(runs[i].transform.a, 2);
+        EXPECT_EQ(runs[i].transform.d, 0.5);
+    }
+}
+
+TEST_F(TemplateKitDraw, DrawnApartOnSectionsAndEmptyCanvases) {
+    Line verse{fonts, timed("Hello", LineKind::Verse)};
+    verse.frame_in_line = 20;
+    scene::Scene s;
+    EXPECT_FALSE(kit::drawn_apart(s, verse.ctx()));
+    EXPECT_TRUE(s.empty());
+    Line section{fonts, timed("Chorus", LineKind::Section)};
+    section.frame_in_line = 20;
+    section.config = {{"sectionColor", "#ffffff"}};
+    EXPECT_TRUE(kit::drawn_apart(s, section.ctx()));
+    scene::Scene label;
+    kit::draw_section_label(label, section.ctx(), section.config);
+    EXPECT_EQ(s, label);
+    section.width = 0;
+    scene::Scene none;
+    EXPECT_TRUE(kit::drawn_apart(none, section.ctx()));
+    EXPECT_TRUE(none.empty());
+}
+
 }  // namespace

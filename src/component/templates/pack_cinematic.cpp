@@ -1,0 +1,400 @@
+#include "component/templates/pack_cinematic.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_cinematic {
+
+namespace {
+
+using scene::Affine;
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kTitleTags[] = {"mood:epic", "mood:elegant", "energy:low", "format:music",
+                                           "format:podcast"};
+constexpr std::string_view kSweepTags[] = {"mood:elegant", "mood:dreamy", "energy:mid", "format:music"};
+constexpr std::string_view kLetterboxTags[] = {"mood:epic", "mood:elegant", "energy:low", "format:music"};
+constexpr std::string_view kBlackTags[] = {"mood:dark", "mood:melancholy", "energy:low", "format:music"};
+constexpr std::string_view kRiseTags[] = {"mood:elegant", "mood:romantic", "energy:low", "format:music",
+                                          "topic:love"};
+constexpr std::string_view kSpotTags[] = {"mood:warm", "mood:romantic", "energy:low", "format:music"};
+constexpr std::string_view kGildedTags[] = {"mood:elegant", "mood:warm", "energy:mid", "format:music",
+                                            "topic:luxury"};
+constexpr std::string_view kZoomTags[] = {"mood:dreamy", "mood:nostalgic", "energy:low", "format:music",
+                                          "format:podcast"};
+constexpr std::string_view kRevealTags[] = {"mood:epic", "mood:gritty", "energy:mid", "format:music"};
+constexpr std::string_view kGrandTags[] = {"mood:epic", "mood:euphoric", "energy:high", "format:music"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"ci-title-card", "Title Card",
+     "Grand centred fade with letter-spacing that eases open and a thin accent hairline beneath. Suits orchestral "
+     "and cinematic scores.",
+     "Cinematic", "#c9a84c", kTitleTags, "TITLE"},
+    {"ci-light-sweep", "Light Sweep",
+     "A soft light band sweeps across the lyric each beat, brightening every letter it passes. Luminous and "
+     "graceful.",
+     "Cinematic", "#e8d5a3", kSweepTags, "sweep"},
+    {"ci-letterbox", "Letterbox",
+     "Black cinematic bars close in from top and bottom; the lyric fades in the exposed strip. Bars subtly breathe "
+     "on the beat.",
+     "Cinematic", "#d4af37", kLetterboxTags, "CINEMA"},
+    {"ci-fade-through-black", "Fade Through Black",
+     "Text rises from deep darkness with a soft vignette glow, dimming slightly on each beat. Brooding and "
+     "atmospheric.",
+     "Cinematic", "#6b7280", kBlackTags, "dark"},
+    {"ci-elegant-rise", "Elegant Rise",
+     "A slow, poised upward rise with a fade; a delicate accent hairline draws in beneath the text on entry. "
+     "Perfect for ballads.",
+     "Cinematic", "#a78bfa", kRiseTags, "grace"},
+    {"ci-spotlight", "Spotlight",
+     "A warm, soft radial spotlight glow pulses gently behind the text, dimming slightly on every beat. Theatrical "
+     "and intimate.",
+     "Cinematic", "#fde68a", kSpotTags, "glow"},
+    {"ci-gilded", "Gilded",
+     "A gold shimmer band sweeps across the letters on each beat, gilding them with warm reflected light. Opulent "
+     "and refined.",
+     "Cinematic", "#d4af37", kGildedTags, "GOLD"},
+    {"ci-slow-zoom", "Slow Zoom",
+     "A continuous, imperceptibly slow Ken-Burns scale of the lyric paired with a graceful fade. Timeless and "
+     "meditative.",
+     "Cinematic", "#93c5fd", kZoomTags, "ZOOM"},
+    {"ci-reveal-bar", "Reveal Bar",
+     "A sharp accent bar sweeps across the frame, uncovering the text in its wake like a film title reveal. "
+     "Dramatic and precise.",
+     "Cinematic", "#f59e0b", kRevealTags, "REVEAL"},
+    {"ci-grand-settle", "Grand Settle",
+     "Text descends from oversized into its final resting position with a soft ambient glow that pulses on the "
+     "beat. Commanding.",
+     "Cinematic", "#c084fc", kGrandTags, "GRAND"},
+}};
+
+constexpr FieldRow kTitleOwn[] = {
+    slider_row("spacing", "Max letter spacing", "Motion", 18, 0, 60, 1),
+    slider_row("hairlineW", "Hairline width", "Style", 120, 0, 600, 10),
+    slider_row("hairlineH", "Hairline thickness", "Style", 2, 1, 8, 0.5),
+};
+constexpr FieldRow kSweepOwn[] = {
+    slider_row("sweepWidth", "Sweep band width", "Motion", 160, 40, 400, 10),
+    slider_row("sweepBright", "Brightness boost", "Style", 0.55, 0, 1, 0.05),
+};
+constexpr FieldRow kLetterboxOwn[] = {
+    slider_row("barFrac", "Bar height fraction", "Style", 0.15, 0.05, 0.35, 0.01),
+    slider_row("breathe", "Beat breathe", "Motion", 0.012, 0, 0.05, 0.002),
+};
+constexpr FieldRow kBlackOwn[] = {
+    slider_row("rise", "Rise distance", "Motion", 40, 0, 120, 5),
+    slider_row("vigAlpha", "Vignette alpha", "Style", 0.35, 0, 0.8, 0.05),
+    slider_row("beatDim", "Beat dim", "Motion", 0.12, 0, 0.4, 0.01),
+};
+constexpr FieldRow kRiseOwn[] = {
+    slider_row("rise", "Rise distance", "Motion", 55, 10, 150, 5),
+    slider_row("hairlineW", "Hairline width", "Style", 80, 0, 400, 10),
+    slider_row("stagger", "Letter stagger", "Motion", 1.6, 0, 5, 0.1),
+};
+constexpr FieldRow kSpotOwn[] = {
+    slider_row("glowSize", "Glow radius", "Style", 0.55, 0.1, 1.2, 0.05),
+    slider_row("glowAlpha", "Glow alpha", "Style", 0.45, 0, 0.9, 0.05),
+    slider_row("beatDim", "Beat dim", "Motion", 0.15, 0, 0.5, 0.01),
+};
+constexpr FieldRow kGildedOwn[] = {
+    slider_row("shimmerW", "Shimmer width", "Motion", 180, 40, 500, 10),
+    slider_row("shimmerBoost", "Shimmer intensity", "Style", 0.7, 0, 1, 0.05),
+};
+constexpr FieldRow kZoomOwn[] = {
+    slider_row("zoomStart", "Zoom from (scale)", "Motion", 0.92, 0.5, 1, 0.01),
+    slider_row("zoomEnd", "Zoom to (scale)", "Motion", 1.06, 1, 1.5, 0.01),
+    slider_row("beatBreath", "Beat breath", "Motion", 0.007, 0, 0.03, 0.001),
+};
+constexpr FieldRow kRevealOwn[] = {
+    slider_row("barThick", "Bar thickness", "Style", 4, 1, 16, 1),
+    slider_row("revealSpeed", "Reveal speed", "Motion", 1, 0.3, 3, 0.1),  // shown, not read
+};
+constexpr FieldRow kGrandOwn[] = {
+    slider_row("dropFrom", "Drop-from extra scale", "Motion", 0.28, 0.05, 0.8, 0.01),
+    slider_row("dropY", "Drop distance", "Motion", 60, 0, 200, 5),
+    slider_row("glowAlpha", "Glow alpha", "Style", 0.4, 0, 0.9, 0.05),
+    slider_row("beatPulse", "Beat pulse", "Motion", 0.12, 0, 0.4, 0.01),
+};
+
+// Each member's settings: the base settings (font, upper case, accent), then its own sliders.
+constexpr auto kTitleFields = kit::pack_fields("bebas", true, "#c9a84c", kTitleOwn);
+constexpr auto kSweepFields = kit::pack_fields("montserrat", false, "#e8d5a3", kSweepOwn);
+constexpr auto kLetterboxFields = kit::pack_fields("bebas", true, "#d4af37", kLetterboxOwn);
+constexpr auto kBlackFields = kit::pack_fields("poppins", false, "#6b7280", kBlackOwn);
+constexpr auto kRiseFields = kit::pack_fields("montserrat", false, "#a78bfa", kRiseOwn);
+constexpr auto kSpotFields = kit::pack_fields("bebas", true, "#fde68a", kSpotOwn);
+constexpr auto kGildedFields = kit::pack_fields("bebas", true, "#d4af37", kGildedOwn);
+constexpr auto kZoomFields = kit::pack_fields("oswald", true, "#93c5fd", kZoomOwn);
+constexpr auto kRevealFields = kit::pack_fields("archivo", true, "#f59e0b", kRevealOwn);
+constexpr auto kGrandFields = kit::pack_fields("bebas", true, "#c084fc", kGrandOwn);
+
+// ---- Pack habits ----------------------------------------------------------------------
+
+constexpr double kUsualExit = 0.82;
+
+// A member's own whole-line spring: its settings, stretched duration and exit.
+struct LineSpring {
+    anim::SpringConfig spring;
+    double frames;
+    double exit_fraction;
+};
+
+// The spring value s clamped to 0..1, the exit e and the line opacity o.
+struct Reveal {
+    double s, e, o;
+};
+Reveal reveal(const LineCtx& ctx, const LineSpring& ls) {
+    const double s = num::clamp(kit::entrance(ctx, ls.spring, ls.frames), 0.0, 1.0);
+    const double e = kit::exit_fade(ctx, ls.exit_fraction);
+    return {s, e, num::clamp(s * (1 - e), 0.0, 1.0)};
+}
+
+// The laid-out line, the frame centre C (the block's) and the beat position.
+struct Line {
+    kit::LineBlock block;
+    std::vector<text::PlacedGlyph> glyphs;
+    scene::Point centre;
+    double p;
+};
+
+// Nothing on a canvas without area; the kit's label (and nothing else) for a
+// section line.
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, float letter_spacing,
+                            float line_height = 1.05f) {
+    auto opened = kit::open_line(scene, ctx, {line_height, letter_spacing});
+    if (!opened) return std::nullopt;
+    return Line{std::move(opened->block), std::move(opened->glyphs), {ctx.width / 2.0, ctx.height / 2.0},
+                kit::beat_position(ctx)};
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+// The usual entrance under the usual exit: the line's opacity a (<= 0 draws nothing).
+double usual_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, kUsualExit)); }
+
+scene::Color text_at(const LineCtx& ctx, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(opacity, 1.0));
+}
+
+scene::Color accent_at(const LineCtx& ctx, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, "accentColor"), num::min(opacity, 1.0));
+}
+
+void draw_block(scene::Scene& scene, const kit::LineBlock& block, const scene::Color& colour, double dy = 0) {
+    text::draw(scene, block.layout, Affine::translate(block.x, block.y + dy), colour);
+}
+
+void fill_rect(scene::Scene& scene, const scene::Rect& rect, const scene::Color& colour) {
+    scene.fill(scene::FillRule::NonZero, Affine::identity(), colour, std::nullopt, rect);
+}
+
+// One glyph unscaled at its place, moved down by dy.
+void draw_in_place(scene::Scene& scene, const Line& l, const text::PlacedGlyph& glyph, const scene::Color& colour,
+                   double dy = 0) {
+    kit::draw_glyph_pivot(scene, l.block, glyph, colour, 0, dy, 1, 1, 0, 0, 0);
+}
+
+// A soft blurred box centred at `centre` with half sizes (hw, hh).
+void draw_glow(scene::Scene& scene, scene::Point centre, double hw, double hh, double radius, double deviation,
+               const scene::Color& colour) {
+    scene.draw_blurred_rounded_rect(Affine::identity(),
+                                    {centre.x - hw, centre.y - hh, centre.x + hw, centre.y + hh}, colour, radius,
+                                    deviation);
+}
+
+// A band of width `band` crosses the block once per beat; each glyph is drawn
+// mixed towards `toward` by its weight boost × (1 − distance / (band / 2))
+// while its centre is within half a band of the band's centre. A band of no
+// width lights nothing (its weight would be 0 / 0).
+void draw_band(scene::Scene& scene, const LineCtx& ctx, const Line& l, double band, double boost, anim::Rgb toward,
+               double a) {
+    const double x_b = l.block.x - band + l.p * (2 * band + l.block.width);
+    const double half = band / 2;
+    const anim::Rgb text = kit::config_rgb(ctx.config, "textColor");
+    for (const auto& g : l.glyphs) {
+        const double d = std::fabs(l.block.x + g.x + g.advance / 2 - x_b);
+        const double w = d < half ? boost * (1 - d / half) : 0;
+        draw_in_place(scene, l, g,
+                      kit::at_opacity(kit::mix_rgb(text, toward, w, kit::MixPrecision::Double), num::min(a, 1.0)));
+    }
+}
+
+}  // namespace
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_title_card(scene::Scene& scene, const LineCtx& ctx) {
+    if (kit::drawn_apart(scene, ctx)) return;
+    const auto [s, e, o] = reveal(ctx, {{1, 22, 80, false}, 18, 0.85});
+    if (!(o > 0)) return;
+    // The letter spacing eases open with the spring, in single precision.
+    const float size = kit::line_text_size(ctx);
+    const auto cls = kit::aspect_class(ctx.width, ctx.height);
+    const kit::TypeSpec type{kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"), size,
+                             1.05f,
+                             0.02f * size + static_cast<float>(s) * static_cast<float>(number(ctx, "spacing"))};
+    const auto block = kit::centered_block(ctx.fonts, ctx.line.text, type,
+                                           kit::max_line_width(ctx.width, kit::side_margin(cls)), ctx.width,
+                                           ctx.height);
+    draw_block(scene, block, text_at(ctx, o));
+    const double w = s * number(ctx, "hairlineW");
+    const double y = block.y + block.height + 14;
+    fill_rect(scene, {ctx.width / 2.0 - w / 2, y, ctx.width / 2.0 + w / 2, y + number(ctx, "hairlineH")},
+              accent_at(ctx, 0.9 * o));
+}
+
+void draw_light_sweep(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, 0.02f);
+    if (!l) return;
+    const double a = usual_opacity(ctx);
+    if (!(a > 0)) return;
+    draw_band(scene, ctx, *l, number(ctx, "sweepWidth"), number(ctx, "sweepBright"), {255, 255, 255}, a);
+}
+
+void draw_letterbox(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, 0.04f);
+    if (!l) return;
+    const auto [s, e, o] = reveal(ctx, {{1, 20, 70, false}, 16, kUsualExit});
+    if (!(o > 0)) return;
+    // The bars cover half the frame each at s = 0, open to barFrac × H with
+    // the spring and close again as the exit runs; they do not fade.
+    const double H = ctx.height, frac = number(ctx, "barFrac");
+    const double h = num::clamp(H / 2 + s * (frac * H - H / 2) +
+                                    s * std::sin(kit::beat_phase(ctx)) * number(ctx, "breathe") * H +
+                                    num::clamp(e, 0.0, 1.0) * (H / 2 - frac * H),
+                                0.0, H / 2);
+    const scene::Color black{0, 0, 0, 1};
+    fill_rect(scene, {0, 0, static_cast<double>(ctx.width), h}, black);
+    fill_rect(scene, {0, H - h, static_cast<double>(ctx.width), H}, black);
+    draw_block(scene, l->block, text_at(ctx, o));
+}
+
+void draw_fade_through_black(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, 0.01f, 1.1f);
+    if (!l) return;
+    const auto [s, e, o] = reveal(ctx, {{1, 24, 60, false}, 20, 0.86});
+    if (!(o > 0)) return;
+    // The vignette's alpha is truncated, not rounded: at most 220/255 of vigAlpha.
+    const double F = 0.55 * num::min(ctx.width, ctx.height);
+    const int vignette = num::clamp(num::sat<int>(o * number(ctx, "vigAlpha") * 220), 0, 255);
+    draw_glow(scene, l->centre, F, 0.55 * F, 0.4 * F, 0.45 * F,
+              scene::Color{0, 0, 0, static_cast<float>(vignette) / 255.0f});
+    const double env = std::pow(1 - l->p, 3);
+    const double opacity = num::clamp(o * (1 - env * number(ctx, "beatDim")), 0.0, 1.0);
+    const double rise = number(ctx, "rise");
+    draw_block(scene, l->block, text_at(ctx, opacity), rise * (1 - s) + rise / 2 * num::clamp(e, 0.0, 1.0));
+}
+
+void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, 0.01f, 1.1f);
+    if (!l) return;
+    constexpr anim::SpringConfig kSpring{1, 20, 80, false};
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double stagger = number(ctx, "stagger"), rise = number(ctx, "rise");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
+        const double s = num::clamp(kit::glyph_spring(ctx, kSpring, stagger, i, 20), 0.0, 1.5);
+        const double o = kit::glyph_opacity(s, 0.8, e);
+        if (!(o > 0)) continue;
+        draw_in_place(scene, *l, l->glyphs[i], kit::at_opacity(text, o), s <= 1 ? rise * (1 - s) : 0);
+    }
+    // The hairline grows from the centre once the entrance is 70 % done.
+    const double h = num::clamp(kit::entrance(ctx, kSpring, 20), 0.0, 1.0);
+    const double g = h < 0.7 ? 0 : (h - 0.7) / (1 - 0.7);
+    const double J = num::clamp((1 - e) * g, 0.0, 1.0);
+    if (!(J > 0)) return;
+    const double half = J * number(ctx, "hairlineW") / 2, y = l->block.y + l->block.height + 12;
+    scene.stroke(scene::Stroke::make(1.5).with_join(scene::Join::Round).with_caps(scene::Cap::Round),
+                 Affine::identity(), accent_at(ctx, 0.85 * J), std::nullopt,
+                 scene::Line{{l->centre.x - half, y}, {l->centre.x + half, y}});
+}
+
+void draw_spotlight(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, 0.05f);
+    if (!l) return;
+    const double a = usual_opacity(ctx);
+    if (!(a > 0)) return;
+    const double env = std::pow(1 - l->p, 2.5);
+    const double r = num::min(ctx.width, ctx.height) * number(ctx, "glowSize");
+    const double g = num::clamp(a * number(ctx, "glowAlpha") * (1 - env * number(ctx, "beatDim")), 0.0, 1.0);
+    draw_glow(scene, l->centre, r, 0.6 * r, 0.5 * r, 0.6 * r, accent_at(ctx, g));
+    draw_block(scene, l->block, text_at(ctx, a));
+}
+
+void draw_gilded(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, 0.04f);
+    if (!l) return;
+    const double a = usual_opacity(ctx);
+    if (!(a > 0)) return;
+    draw_band(scene, ctx, *l, number(ctx, "shimmerW"), number(ctx, "shimmerBoost"),
+              kit::config_rgb(ctx.config, "accentColor"), a);
+}
+
+void draw_slow_zoom(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, 0.02f);
+    if (!l) return;
+    const auto [s, e, o] = reveal(ctx, {{1, 28, 60, false}, 24, 0.86});
+    if (!(o > 0)) return;
+    const double q = num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0);
+    const double from = number(ctx, "zoomStart");
+    const double k = from + q * (number(ctx, "zoomEnd") - from) +
+                     std::sin(kit::beat_phase(ctx)) * number(ctx, "beatBreath");
+    kit::draw_scaled(scene, l->block, l->glyphs, text_at(ctx, o), l->centre, k, k);
+}
+
+void draw_reveal_bar(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, 0.02f);
+    if (!l) return;
+    const auto [s, e, o] = reveal(ctx, {{1, 18, 90, false}, 14, kUsualExit});
+    if (!(o > 0)) return;
+    // The bar runs from half a text size left of the block to half a text
+    // size beyond its right edge; `revealSpeed` is shown but not read.
+    const double size = kit::line_text_size(ctx);
+    const double x_r = l->block.x - size / 2 + (size + l->block.width) * s;
+    const double half_w = number(ctx, "barThick") / 2, half_h = 1.15 * l->block.height / 2;
+    fill_rect(scene, {x_r - half_w, l->centre.y - half_h, x_r + half_w, l->centre.y + half_h}, accent_at(ctx, o));
+    const scene::Color text = text_at(ctx, o);
+    for (const auto& g : l->glyphs)
+        if (l->block.x + g.x + g.advance / 2 < x_r) draw_in_place(scene, *l, g, text);
+}
+
+void draw_grand_settle(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, 0.05f);
+    if (!l) return;
+    const auto [s, e, A] = reveal(ctx, {{1, 26, 75, false}, 22, 0.84});
+    if (!(A > 0)) return;
+    const double env = std::pow(1 - l->p, 2.5);
+    const double k = num::max((1 + (1 - s) * number(ctx, "dropFrom")) * (1 + s * env * number(ctx, "beatPulse")),
+                              0.01);
+    const double dy = number(ctx, "dropY") * (1 - s);
+    const double J = 0.5 * num::min(ctx.width, ctx.height) * k;
+    draw_glow(scene, {l->centre.x, l->centre.y + dy}, J, J / 2, 0.4 * J, 0.55 * J,
+              accent_at(ctx, num::clamp((1 - 0.25 * env) * A * number(ctx, "glowAlpha"), 0.0, 1.0)));
+    kit::draw_scaled(scene, l->block, l->glyphs, text_at(ctx, A), l->centre, k, k, 0, dy);
+}
+
+namespace {
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kTitleFields, draw_title_card},
+    {kRows[1], kSweepFields, draw_light_sweep},
+    {kRows[2], kLetterboxFields, draw_letterbox},
+    {kRows[3], kBlackFields, draw_fade_through_black},
+    {kRows[4], kRiseFields, draw_elegant_rise},
+    {kRows[5], kSpotFields, draw_spotlight},
+    {kRows[6], kGildedFields, draw_gilded},
+    {kRows[7], kZoomFields, draw_slow_zoom},
+    {kRows[8], kRevealFields, draw_reveal_bar},
+    {kRows[9], kGrandFields, draw_grand_settle},
+};
+}
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_cinematic

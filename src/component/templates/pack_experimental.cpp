@@ -1,0 +1,422 @@
+#include "component/templates/pack_experimental.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_experimental {
+
+namespace {
+
+using scene::Affine;
+constexpr double kPi = std::numbers::pi;
+constexpr double kTau = 2 * kPi;
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kMirrorTags[] = {"mood:mysterious", "mood:dreamy", "energy:mid", "format:music",
+                                            "topic:abstract"};
+constexpr std::string_view kStrobeTags[] = {"mood:aggressive", "mood:euphoric", "energy:high", "format:music",
+                                            "topic:party"};
+constexpr std::string_view kRainTags[] = {"mood:mysterious", "mood:dark", "energy:high", "format:music",
+                                          "topic:tech"};
+constexpr std::string_view kEchoTags[] = {"mood:dreamy", "mood:mysterious", "energy:mid", "format:music"};
+constexpr std::string_view kKaleidoTags[] = {"mood:euphoric", "mood:playful", "energy:high", "format:music",
+                                             "topic:abstract"};
+constexpr std::string_view kStretchTags[] = {"mood:aggressive", "mood:gritty", "energy:high", "format:music"};
+constexpr std::string_view kFlashTags[] = {"mood:aggressive", "mood:euphoric", "energy:high", "format:music",
+                                           "topic:party"};
+constexpr std::string_view kSpiralTags[] = {"mood:dreamy", "mood:playful", "energy:mid", "format:music",
+                                            "topic:abstract"};
+constexpr std::string_view kScrambleTags[] = {"mood:playful", "mood:aggressive", "energy:high", "format:music"};
+constexpr std::string_view kBallTags[] = {"mood:playful", "mood:nostalgic", "energy:high", "format:music"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"ex-mirror", "Mirror Split",
+     "The line is reflected above and below a center axis; the two halves peel apart on every beat. Symmetrical "
+     "and hypnotic.",
+     "Experimental", "#38bdf8", kMirrorTags, "mirror"},
+    {"ex-strobe", "Strobe",
+     "Text hard-cuts on/off in sync with every beat \u2014 a raw strobe flash. Intense and confrontational; pairs "
+     "with EDM drops.",
+     "Experimental", "#ffffff", kStrobeTags, "STROBE"},
+    {"ex-type-rain", "Type Rain",
+     "Each letter tumbles down from above into its final slot like a Matrix rain column, with the cascade locked "
+     "to the beat.",
+     "Experimental", "#4ade80", kRainTags, "rain"},
+    {"ex-echo-trail", "Echo Trail",
+     "The line lurches horizontally on the beat and leaves a cascade of fading echo copies in its wake. Ghostly "
+     "and cinematic.",
+     "Experimental", "#c084fc", kEchoTags, "echo"},
+    {"ex-kaleido", "Kaleido",
+     "Several rotated copies of the word orbit the center like a kaleidoscope; the whole pattern pulses in scale "
+     "on every beat.",
+     "Experimental", "#fb923c", kKaleidoTags, "kaleido"},
+    {"ex-stretch-press", "Stretch Press",
+     "The line shoots tall then slams flat on every beat like an accordion bellows. Jarring and rhythmically "
+     "visceral.",
+     "Experimental", "#f43f5e", kStretchTags, "stretch"},
+    {"ex-invert-flash", "Invert Flash",
+     "On every beat the text and accent background colors swap for a single flash. Stark and eye-catching for "
+     "drops and stabs.",
+     "Experimental", "#facc15", kFlashTags, "FLASH"},
+    {"ex-spiral", "Spiral Arc",
+     "Letters are placed along a gently curving arc that rotates slowly; the arc's radius pulses inward on every "
+     "beat. Dreamy and whimsical.",
+     "Experimental", "#a3e635", kSpiralTags, "spiral"},
+    {"ex-scramble-type", "Scramble Type",
+     "Letters jitter wildly between random offsets, then snap hard into their correct positions like a "
+     "combination lock. Frenetic and fun.",
+     "Experimental", "#fb7185", kScrambleTags, "scramble"},
+    {"ex-bouncing-ball", "Bouncing Ball",
+     "A karaoke ball bounces from letter to letter in time with the beat, lighting each one in the accent color "
+     "as it lands. Classic and playful.",
+     "Experimental", "#fbbf24", kBallTags, "bounce"},
+}};
+
+constexpr FieldRow kMirrorOwn[] = {
+    slider_row("split", "Split distance", "Motion", 40, 0, 160, 4),
+    slider_row("beatPunch", "Beat punch", "Motion", 0.8, 0, 1.5, 0.05),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.2, 0, 4, 0.1),
+};
+constexpr FieldRow kStrobeOwn[] = {
+    slider_row("duty", "On fraction", "Motion", 0.35, 0.05, 0.95, 0.05),
+    slider_row("speed", "Beat speed", "Motion", 1, 0.5, 4, 0.5),
+    slider_row("altColor", "Alt brightness", "Style", 0.15, 0, 1, 0.05),  // a grey level, not a colour
+};
+constexpr FieldRow kRainOwn[] = {
+    slider_row("dropHeight", "Fall height", "Motion", 280, 80, 600, 10),
+    slider_row("stagger", "Stagger", "Motion", 1.6, 0, 5, 0.1),
+    slider_row("trailAlpha", "Trail alpha", "Style", 0.25, 0, 0.8, 0.05),
+};
+constexpr FieldRow kEchoOwn[] = {
+    slider_row("travel", "Travel px", "Motion", 60, 0, 200, 5),
+    slider_row("echoes", "Echo copies", "Motion", 5, 1, 10, 1),
+    slider_row("decay", "Decay", "Motion", 0.55, 0.1, 0.95, 0.05),
+};
+constexpr FieldRow kKaleidoOwn[] = {
+    slider_row("copies", "Copies", "Motion", 4, 2, 8, 1),
+    slider_row("spinRate", "Spin rate", "Motion", 0.12, 0, 0.8, 0.01),
+    slider_row("radius", "Orbit radius", "Motion", 80, 0, 250, 5),
+    slider_row("beatScale", "Beat scale", "Motion", 0.08, 0, 0.3, 0.01),
+};
+constexpr FieldRow kStretchOwn[] = {
+    slider_row("stretch", "Stretch factor", "Motion", 2.8, 1, 6, 0.1),
+    slider_row("sharp", "Sharpness", "Motion", 5, 1, 12, 0.5),
+};
+constexpr FieldRow kFlashOwn[] = {
+    slider_row("flashDuty", "Flash width", "Motion", 0.08, 0.01, 0.4, 0.01),
+    slider_row("speed", "Beat speed", "Motion", 1, 0.5, 4, 0.5),
+};
+constexpr FieldRow kSpiralOwn[] = {
+    slider_row("arcRadius", "Arc radius", "Motion", 180, 60, 400, 10),
+    slider_row("arcSpread", "Arc spread", "Motion", 1.4, 0.2, 3, 0.1),
+    slider_row("spinRate", "Spin rate", "Motion", 0.08, 0, 0.5, 0.01),
+    slider_row("beatPulse", "Beat pulse", "Motion", 0.12, 0, 0.4, 0.01),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.5, 0, 4, 0.1),
+};
+constexpr FieldRow kScrambleOwn[] = {
+    slider_row("chaos", "Chaos px", "Motion", 40, 0, 120, 5),
+    slider_row("speed", "Scramble speed", "Motion", 8, 2, 20, 1),
+    slider_row("stagger", "Lock stagger", "Motion", 2, 0, 6, 0.1),
+};
+constexpr FieldRow kBallOwn[] = {
+    slider_row("ballRadius", "Ball radius", "Style", 8, 3, 20, 1),
+    slider_row("bounceHeight", "Bounce height", "Motion", 40, 10, 120, 5),
+    slider_row("glowStd", "Glow blur", "Style", 14, 0, 40, 2),
+};
+
+// Each member's settings: the base settings (font, upper case, accent), then its own sliders.
+constexpr auto kMirrorFields = kit::pack_fields("bebas", true, "#38bdf8", kMirrorOwn);
+constexpr auto kStrobeFields = kit::pack_fields("anton", true, "#ffffff", kStrobeOwn);
+constexpr auto kRainFields = kit::pack_fields("teko", true, "#4ade80", kRainOwn);
+constexpr auto kEchoFields = kit::pack_fields("oswald", true, "#c084fc", kEchoOwn);
+constexpr auto kKaleidoFields = kit::pack_fields("bebas", true, "#fb923c", kKaleidoOwn);
+constexpr auto kStretchFields = kit::pack_fields("archivo", true, "#f43f5e", kStretchOwn);
+constexpr auto kFlashFields = kit::pack_fields("anton", true, "#facc15", kFlashOwn);
+constexpr auto kSpiralFields = kit::pack_fields("pacifico", false, "#a3e635", kSpiralOwn);
+constexpr auto kScrambleFields = kit::pack_fields("archivo", true, "#fb7185", kScrambleOwn);
+constexpr auto kBallFields = kit::pack_fields("montserrat", false, "#fbbf24", kBallOwn);
+
+// ---- Pack habits ----------------------------------------------------------------------
+
+constexpr double kUsualExit = 0.82;
+constexpr double kDoubling = 0.5;  // knee of the usual reveal
+
+// The count sliders' tops: the Parts bound these counts only from below.
+constexpr std::uint32_t kMaxEchoes = 10, kMaxCopies = 8;
+
+// The laid-out line and its clocks, once the line is known to be drawn.
+struct Line {
+    kit::LineBlock block;
+    std::vector<text::PlacedGlyph> glyphs;
+    scene::Point centre;  // C, the block's centre (the frame's)
+    float size;           // the text size the line was laid out with
+    double F;             // frame_in_line
+    double fpb;           // max(frames_per_beat, 1)
+    double p;             // position within the current beat, 0..1
+    double B;             // beats since the line's first frame
+};
+
+// Nothing on a canvas without area; the kit's label (and nothing else) for a
+// section line.
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx) {
+    auto opened = kit::open_line(scene, ctx, {1.05f, 0.02f});
+    if (!opened) return std::nullopt;
+    const auto& b = opened->block;
+    const double F = ctx.frame_in_line, fpb = num::max(ctx.frames_per_beat, 1.0f);
+    const scene::Point centre{b.x + b.width / 2, b.y + b.height / 2};
+    return Line{std::move(opened->block), std::move(opened->glyphs), centre, kit::line_text_size(ctx), F, fpb,
+                kit::beat_position(ctx), F / fpb};
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+// The whole-line entrance: a = s × (1 − e), not clamped; <= 0 draws nothing.
+double line_entrance(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, kUsualExit)); }
+
+scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, key), num::min(opacity, 1.0));
+}
+
+void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour, double dx = 0) {
+    text::draw(scene, l.block.layout, Affine::translate(l.block.x + dx, l.block.y), colour);
+}
+
+// Calls draw(i, s_i) for every glyph, s_i its spring `stagger` × i frames
+// behind glyph 0.
+template <class Draw>
+void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring, double frames, Draw&& draw) {
+    const double stagger = number(ctx, "stagger");
+    for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
+}
+
+void draw_glyph_at(scene::Scene& scene, const Line& l, std::size_t i, const scene::Color& colour, double tx,
+                   double ty, double sx = 1, double sy = 1, double angle = 0) {
+    kit::draw_glyph_pivot(scene, l.block, l.glyphs[i], colour, tx, ty, sx, sy, angle, 0, 0);
+}
+
+// 0 → lo, 1 and beyond → 1, linear between: a glyph's scale as it arrives.
+double grow(double s, double lo) { return s < 0 ? lo : s > 1 ? 1 : lo + (1 - lo) * s; }
+
+// A count slider made whole (nearest, halves away from zero), kept to lo..hi.
+std::uint32_t whole_count(const LineCtx& ctx, std::string_view key, std::uint32_t lo, std::uint32_t hi) {
+    return rounded_count(number(ctx, key), lo, hi);
+}
+
+}  // namespace
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = line_entrance(ctx);
+    if (!(a > 0)) return;
+    const double D = number(ctx, "split") * (1 + number(ctx, "beatPunch") * kit::beat_envelope(ctx, 4));
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    each_glyph(ctx, *l, {1, 14, 180, false}, 14, [&](std::size_t i, double s) {
+        const double o = num::clamp(a * kit::knee_ramp(s, 0.6), 0.0, 1.0);
+        if (!(o > 0)) return;
+        // The upright copy rises; the reflection, mirrored about the glyph's
+        // baseline, sinks as far.
+        draw_glyph_at(scene, *l, i, kit::at_opacity(text, num::min(0.9 * o, 1.0)), 0, -D * s);
+        draw_glyph_at(scene, *l, i, kit::at_opacity(text, num::min(0.55 * o, 1.0)), 0, D * s, 1, -1);
+    });
+}
+
+void draw_strobe(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = line_entrance(ctx);
+    if (!(a > 0)) return;
+    const double q = kit::period_phase(ctx, number(ctx, "speed"));
+    scene::Color colour = kit::config_color(ctx.config, "textColor");
+    if (!(q < number(ctx, "duty"))) {
+        // `altColor` is a grey level, truncated in single precision.
+        const float g =
+            static_cast<float>(num::clamp(num::sat<int>(static_cast<float>(number(ctx, "altColor")) * 255.0f), 0,
+                                          255)) /
+            255.0f;
+        colour = {g, g, g, 1};
+    }
+    draw_text(scene, *l, kit::at_opacity(colour, num::min(a, 1.0)));
+}
+
+void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double drop = number(ctx, "dropHeight"), trail = number(ctx, "trailAlpha");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    constexpr double kTrailWeight[] = {1, 0.5, 1.0 / 3};
+    each_glyph(ctx, *l, {1, 20, 260, false}, 18, [&](std::size_t i, double s) {
+        const double o = kit::glyph_opacity(s, kDoubling, e);
+        if (!(o > 0)) return;
+        // y grows downward: the glyph starts `dropHeight` below its place and
+        // rises into it, its trail copies stacked above it.
+        const double S = drop * num::max(1 - s, 0.0);
+        for (int k = 1; k <= 3; ++k)
+            draw_glyph_at(scene, *l, i, kit::at_opacity(text, num::clamp(o * trail * kTrailWeight[k - 1], 0.0, 1.0)),
+                          0, S - 0.7 * k * l->size, 0.9, 0.9);
+        draw_glyph_at(scene, *l, i, kit::at_opacity(text, o), 0, S);
+    });
+}
+
+void draw_echo_trail(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = line_entrance(ctx);
+    if (!(a > 0)) return;
+    const double u = 1 - l->p;
+    const std::uint32_t N = whole_count(ctx, "echoes", 1, kMaxEchoes);
+    const double d = num::clamp(number(ctx, "decay"), 0.1, 0.95);
+    const double travel = number(ctx, "travel");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    // The oldest echo first, the line itself (k = 0) last.
+    for (std::uint32_t k = N + 1; k-- > 0;) {
+        const double c = static_cast<double>(k) / N;
+        const double x = travel * ((1 - 0.4 * c) * std::pow(u, 3.5 - 1.5 * c) - c * std::pow(u, 3.5));
+        draw_text(scene, *l, kit::at_opacity(text, num::min(a * std::pow(d, k), 1.0)), x);
+    }
+}
+
+void draw_kaleido(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = line_entrance(ctx);
+    if (!(a > 0)) return;
+    const std::uint32_t N = whole_count(ctx, "copies", 2, kMaxCopies);
+    const double theta0 = kTau * number(ctx, "spinRate") * l->B;
+    const double k = 1 + number(ctx, "beatScale") * kit::beat_envelope(ctx, 3);
+    const double radius = number(ctx, "radius");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::uint32_t c = 0; c < N; ++c) {
+        // Each glyph turns about its own pivot; the copy moves by the orbit vector.
+        const double phi = theta0 + kTau * c / N;
+        const scene::Color colour = kit::at_opacity(text, num::min(c == 0 ? a : 0.6 * a, 1.0));
+        for (std::size_t i = 0; i < l->glyphs.size(); ++i)
+            draw_glyph_at(scene, *l, i, colour, radius * std::cos(phi), radius * std::sin(phi), k, k, phi);
+    }
+}
+
+void draw_stretch_press(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = line_entrance(ctx);
+    if (!(a > 0)) return;
+    const double p = l->p;
+    const double P = p < 0.15 ? p / 0.15 : std::exp(-(p - 0.15) / 0.85 * number(ctx, "sharp"));
+    const double sy = 1 + (number(ctx, "stretch") - 1) * P;
+    const double sx = std::sqrt(1 / num::max(sy, 0.1));
+    kit::draw_scaled(scene, l->block, l->glyphs, colour_at(ctx, "textColor", a), l->centre, sx, sy);
+}
+
+void draw_invert_flash(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = line_entrance(ctx);
+    if (!(a > 0)) return;
+    const bool flash = kit::period_phase(ctx, number(ctx, "speed")) < number(ctx, "flashDuty");
+    if (!flash) return draw_text(scene, *l, colour_at(ctx, "textColor", a));
+    // The box takes the text colour and the text the accent.
+    const double hw = l->block.width / 2 + 0.2 * l->size, hh = l->block.height / 2 + 0.2 * l->size;
+    scene.fill(scene::FillRule::NonZero, Affine::identity(), colour_at(ctx, "textColor", a), std::nullopt,
+               scene::Rect{l->centre.x - hw, l->centre.y - hh, l->centre.x + hw, l->centre.y + hh});
+    draw_text(scene, *l, colour_at(ctx, "accentColor", a));
+}
+
+void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double theta0 = kTau * number(ctx, "spinRate") * l->B;
+    const double W = number(ctx, "arcRadius") * (1 - kit::beat_envelope(ctx, 3) * number(ctx, "beatPulse"));
+    const double spread = number(ctx, "arcSpread");
+    const std::size_t n = l->glyphs.size();
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    each_glyph(ctx, *l, {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
+        const double o = kit::glyph_opacity(s, 0.6, e);
+        if (!(o > 0)) return;
+        const double V = n == 1 ? 0 : static_cast<double>(i) / static_cast<double>(n - 1) - 0.5;
+        const double X = theta0 + spread * V - kPi / 2;
+        const double k = grow(s, 0.3);
+        draw_glyph_at(scene, *l, i, kit::at_opacity(text, o), W * s * std::cos(X), W * s * std::sin(X), k, k,
+                      X + kPi / 2);
+    });
+}
+
+void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double chaos = number(ctx, "chaos"), speed = number(ctx, "speed");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    each_glyph(ctx, *l, {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
+        const double o = kit::glyph_opacity(s, kDoubling, e);
+        if (!(o > 0)) return;
+        // New hashed offsets every frame until the glyph locks; seeds use i itself.
+        const double j = num::max(1 - s, 0.0), fi = static_cast<double>(i);
+        const double tx = chaos * (2 * kit::hash01(0.1 * speed * l->F + 7.391 * fi) - 1) * j;
+        const double ty = chaos * (2 * kit::hash01(0.13 * speed * l->F + 3.719 * fi) - 1) * j;
+        const double k = s < 0 ? 0.4 : s > 1 ? 1 : num::max(0.4 + 0.6 * s, 0.01);
+        draw_glyph_at(scene, *l, i, kit::at_opacity(text, o), tx, ty, k, k);
+    });
+}
+
+void draw_bouncing_ball(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double a = line_entrance(ctx);
+    // A line without glyphs has nothing for the ball to stand on: nothing is drawn.
+    const std::size_t n = l->glyphs.size();
+    if (!(a > 0) || n == 0) return;
+    const std::size_t i = num::sat<std::size_t>(std::floor(l->F / l->fpb)) % n;
+    const std::size_t j = i + 1 == n ? 0 : i + 1;
+    const auto centre_x = [&](std::size_t k) { return l->block.x + l->glyphs[k].x + l->glyphs[k].advance / 2; };
+    const double p = l->p, lift = 0.1 * l->size;
+    const double radius = number(ctx, "ballRadius"), blur = number(ctx, "glowStd");
+    // It touches down just above the block's top on each beat and peaks
+    // `bounceHeight` above it at mid-beat.
+    const scene::Point ball{centre_x(i) + p * (centre_x(j) - centre_x(i)),
+                            l->block.y - lift + 4 * p * (1 - p) * (lift - number(ctx, "bounceHeight"))};
+    // The glyph the ball just left is lit on the beat and fades as (1 − p)^4.
+    const anim::Rgb text = kit::config_rgb(ctx.config, "textColor");
+    const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");
+    const double light = num::clamp(std::pow(1 - p, 4), 0.0, 1.0);
+    for (std::size_t k = 0; k < n; ++k)
+        draw_glyph_at(scene, *l, k, kit::at_opacity(kit::mix_rgb(text, accent, k == i ? light : 0), num::min(a, 1.0)),
+                      0, 0);
+    if (blur > 0.5)
+        scene.draw_blurred_rounded_rect(Affine::identity(),
+                                        {ball.x - 2 * radius, ball.y - 2 * radius, ball.x + 2 * radius,
+                                         ball.y + 2 * radius},
+                                        colour_at(ctx, "accentColor", 0.7 * a), 2 * radius, blur);
+    scene.fill(scene::FillRule::NonZero, Affine::identity(), colour_at(ctx, "accentColor", a), std::nullopt,
+               scene::Circle{ball, radius});
+}
+
+namespace {
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kMirrorFields, draw_mirror},
+    {kRows[1], kStrobeFields, draw_strobe},
+    {kRows[2], kRainFields, draw_type_rain},
+    {kRows[3], kEchoFields, draw_echo_trail},
+    {kRows[4], kKaleidoFields, draw_kaleido},
+    {kRows[5], kStretchFields, draw_stretch_press},
+    {kRows[6], kFlashFields, draw_invert_flash},
+    {kRows[7], kSpiralFields, draw_spiral},
+    {kRows[8], kScrambleFields, draw_scramble_type},
+    {kRows[9], kBallFields, draw_bouncing_ball},
+};
+}
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_experimental

@@ -1,0 +1,508 @@
+#include "component/templates/pack_particle.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_particle {
+
+namespace {
+
+using scene::Affine;
+constexpr double kTau = 2 * std::numbers::pi;
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kScatterTags[] = {"mood:epic", "mood:mysterious", "energy:high", "format:music"};
+constexpr std::string_view kExplodeTags[] = {"mood:aggressive", "mood:euphoric", "energy:high", "format:music",
+                                             "topic:party"};
+constexpr std::string_view kDustTags[] = {"mood:nostalgic", "mood:dreamy", "energy:low", "format:music",
+                                          "topic:nature"};
+constexpr std::string_view kConfettiTags[] = {"mood:euphoric", "mood:playful", "energy:high", "format:music",
+                                              "topic:party"};
+constexpr std::string_view kSparkleTags[] = {"mood:dreamy", "mood:romantic", "energy:low", "format:music",
+                                             "topic:love"};
+constexpr std::string_view kCrumbleTags[] = {"mood:aggressive", "mood:gritty", "energy:high", "format:music"};
+constexpr std::string_view kMagnetTags[] = {"mood:focused", "mood:epic", "energy:high", "format:music",
+                                            "topic:tech"};
+constexpr std::string_view kFireflyTags[] = {"mood:mysterious", "mood:dreamy", "energy:low", "format:music",
+                                             "topic:nature"};
+constexpr std::string_view kRainTags[] = {"mood:melancholy", "mood:dreamy", "energy:mid", "format:music",
+                                          "topic:water", "topic:nature"};
+constexpr std::string_view kStarTags[] = {"mood:euphoric", "mood:epic", "energy:high", "format:music",
+                                          "topic:party"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"pa-scatter-in", "Scatter In",
+     "Letters fly in from deterministic random scattered positions and rotations, snapping into place. Great for "
+     "dramatic reveals.",
+     "Particle", "#f472b6", kScatterTags, "scatter"},
+    {"pa-explode-out", "Explode Out",
+     "Letters sit in place, then burst outward with a pop on every beat before snapping back. Electric energy for "
+     "drops.",
+     "Particle", "#f59e0b", kExplodeTags, "BOOM"},
+    {"pa-dust-settle", "Dust Settle",
+     "Letters materialise like settling dust \u2014 gentle random micro-offsets that decay into still, with a soft "
+     "beat shimmer.",
+     "Particle", "#d4a96a", kDustTags, "dust"},
+    {"pa-confetti", "Confetti",
+     "Bursts of tiny coloured confetti rectangles erupt behind the lyric on every beat, then flutter down. "
+     "Party-ready.",
+     "Particle", "#ec4899", kConfettiTags, "party"},
+    {"pa-sparkle", "Sparkle",
+     "Tiny twinkling star-dots flutter around every letter, pulsing brighter on the downbeat. Magical and "
+     "delicate.",
+     "Particle", "#fde68a", kSparkleTags, "shine"},
+    {"pa-disintegrate", "Disintegrate",
+     "Letters jitter and shed particle fragments that intensify on every beat, as if the text is crumbling. "
+     "Perfect for heavy drops.",
+     "Particle", "#ef4444", kCrumbleTags, "break"},
+    {"pa-magnet", "Magnet",
+     "Letters fly in from far off as if attracted by a magnet, the final snap hardening on the downbeat with a "
+     "pulse.",
+     "Particle", "#22d3ee", kMagnetTags, "snap"},
+    {"pa-firefly", "Firefly",
+     "Glowing firefly dots drift and converge on each letter, blinking brighter in sync with the beat. Ethereal "
+     "and mysterious.",
+     "Particle", "#86efac", kFireflyTags, "glow"},
+    {"pa-rain-drop", "Rain Drop",
+     "Letters fall like raindrops from above, staggered by position, squash-landing with a satisfying beat "
+     "splash.",
+     "Particle", "#7dd3fc", kRainTags, "rain"},
+    {"pa-starburst", "Starburst",
+     "Short radial lines shoot out from each letter on every beat like a starburst, fading instantly. Bold and "
+     "kinetic for choruses.",
+     "Particle", "#fbbf24", kStarTags, "STAR"},
+}};
+
+constexpr FieldRow kScatterOwn[] = {
+    slider_row("spread", "Scatter spread", "Motion", 400, 50, 900, 10),
+    slider_row("spin", "Entry spin", "Motion", 1.5, 0, 6, 0.25),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.8, 0, 5, 0.1),
+};
+constexpr FieldRow kExplodeOwn[] = {
+    slider_row("blastRadius", "Blast radius", "Motion", 60, 10, 200, 5),
+    slider_row("sharpness", "Beat sharpness", "Motion", 4, 1, 10, 0.5),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.2, 0, 4, 0.1),
+};
+constexpr FieldRow kDustOwn[] = {
+    slider_row("drift", "Drift distance", "Motion", 30, 0, 100, 2),
+    slider_row("shimmer", "Beat shimmer", "Motion", 4, 0, 20, 1),
+    slider_row("stagger", "Reveal stagger", "Motion", 2.5, 0, 6, 0.1),
+};
+constexpr FieldRow kConfettiOwn[] = {
+    slider_row("count", "Confetti count", "Motion", 22, 5, 50, 1),
+    slider_row("speed", "Burst speed", "Motion", 1.8, 0.5, 4, 0.1),
+    slider_row("size", "Piece size", "Style", 7, 2, 20, 1),
+};
+constexpr FieldRow kSparkleOwn[] = {
+    slider_row("dotCount", "Dots per letter", "Motion", 4, 1, 10, 1),
+    slider_row("orbitR", "Orbit radius", "Motion", 18, 5, 60, 1),
+    slider_row("dotSize", "Dot size", "Style", 3, 1, 8, 0.5),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.4, 0, 4, 0.1),
+};
+constexpr FieldRow kCrumbleOwn[] = {
+    slider_row("jitter", "Jitter px", "Motion", 5, 0, 20, 1),
+    slider_row("particles", "Particle count", "Motion", 6, 1, 16, 1),
+    slider_row("shed", "Shed distance", "Motion", 30, 5, 80, 2),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.2, 0, 4, 0.1),
+};
+constexpr FieldRow kMagnetOwn[] = {
+    slider_row("pullDist", "Pull distance", "Motion", 500, 100, 1200, 20),
+    slider_row("snapBoost", "Snap boost", "Motion", 0.12, 0, 0.4, 0.01),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.6, 0, 5, 0.1),
+};
+constexpr FieldRow kFireflyOwn[] = {
+    slider_row("flies", "Fireflies per letter", "Motion", 5, 1, 12, 1),
+    slider_row("wanderR", "Wander radius", "Motion", 40, 5, 120, 5),
+    slider_row("flySize", "Firefly size", "Style", 4, 1, 10, 0.5),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.5, 0, 4, 0.1),
+};
+constexpr FieldRow kRainOwn[] = {
+    slider_row("dropH", "Drop height", "Motion", 300, 50, 700, 10),
+    slider_row("squash", "Splash squash", "Motion", 0.22, 0, 0.5, 0.01),
+    slider_row("stagger", "Letter stagger", "Motion", 2, 0, 5, 0.1),
+};
+constexpr FieldRow kStarOwn[] = {
+    slider_row("rays", "Ray count", "Motion", 8, 3, 16, 1),
+    slider_row("rayLen", "Ray length", "Motion", 28, 5, 80, 2),
+    slider_row("thickness", "Ray thickness", "Style", 2, 0.5, 6, 0.5),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.2, 0, 4, 0.1),
+};
+
+// Each member's settings: the base settings (font, upper case, accent), then its own sliders.
+constexpr auto kScatterFields = kit::pack_fields("archivo", true, "#f472b6", kScatterOwn);
+constexpr auto kExplodeFields = kit::pack_fields("anton", true, "#f59e0b", kExplodeOwn);
+constexpr auto kDustFields = kit::pack_fields("poppins", false, "#d4a96a", kDustOwn);
+constexpr auto kConfettiFields = kit::pack_fields("pacifico", false, "#ec4899", kConfettiOwn);
+constexpr auto kSparkleFields = kit::pack_fields("montserrat", false, "#fde68a", kSparkleOwn);
+constexpr auto kCrumbleFields = kit::pack_fields("bebas", true, "#ef4444", kCrumbleOwn);
+constexpr auto kMagnetFields = kit::pack_fields("teko", true, "#22d3ee", kMagnetOwn);
+constexpr auto kFireflyFields = kit::pack_fields("montserrat", false, "#86efac", kFireflyOwn);
+constexpr auto kRainFields = kit::pack_fields("oswald", true, "#7dd3fc", kRainOwn);
+constexpr auto kStarFields = kit::pack_fields("bebas", true, "#fbbf24", kStarOwn);
+
+// ---- Pack habits ----------------------------------------------------------------------
+
+constexpr double kUsualExit = 0.82;
+constexpr anim::SpringConfig kRevealSpring{1, 14, 180, false};  // the pack's usual glyph spring, 14 frames
+constexpr double kDoubling = 0.5;                               // knee of the usual reveal
+
+// The count sliders' tops: the Parts bound these counts only from below, so
+// an unresolved configuration could ask for any number of particles.
+constexpr long kMaxConfetti = 50, kMaxDots = 10, kMaxFragments = 16, kMaxFlies = 12, kMaxRays = 16;
+
+// The laid-out line and its clocks, once the line is known to be drawn.
+struct Line {
+    kit::LineBlock block;
+    std::vector<text::PlacedGlyph> glyphs;
+    float size;  // the text size the line was laid out with
+    double F;    // frame_in_line
+    double p;    // position within the current beat, 0..1
+    double B;    // beats since the line's first frame
+};
+
+// Nothing on a canvas without area; the kit's label (and nothing else) for a
+// section line.
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LineLook look = {1.05f, 0.02f}) {
+    auto opened = kit::open_line(scene, ctx, look);
+    if (!opened) return std::nullopt;
+    const double F = ctx.frame_in_line;
+    return Line{std::move(opened->block), std::move(opened->glyphs), kit::line_text_size(ctx), F,
+                kit::beat_position(ctx), F / num::max(ctx.frames_per_beat, 1.0f)};
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+// A count slider truncated toward zero, kept to 0..top.
+long count(const LineCtx& ctx, std::string_view key, long top) {
+    return num::clamp(num::sat<long>(number(ctx, key)), 0L, top);
+}
+
+// The whole-line entrance of Confetti, Sparkle and Firefly: a = s × (1 − e), not clamped.
+struct LineEntrance {
+    double a, e;
+};
+LineEntrance line_entrance(const LineCtx& ctx) {
+    const double e = kit::exit_fade(ctx, kUsualExit);
+    return {kit::entrance(ctx) * (1 - e), e};
+}
+
+scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, key), num::min(opacity, 1.0));
+}
+
+// Calls draw(i, s_i) for every glyph, s_i its spring `stagger` × i frames
+// behind glyph 0.
+template <class Draw>
+void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring, double frames, Draw&& draw) {
+    const double stagger = number(ctx, "stagger");
+    for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
+}
+
+// Glyph i's particle anchor: the middle of its advance, h × size above the baseline.
+scene::Point anchor(const Line& l, const text::PlacedGlyph& g, double h) {
+    return {l.block.x + g.x + g.advance / 2, l.block.y + g.y - h * l.size};
+}
+
+void fill_circle(scene::Scene& scene, scene::Point centre, double radius, const scene::Color& colour) {
+    scene.fill(scene::FillRule::NonZero, Affine::identity(), colour, std::nullopt, scene::Circle{centre, radius});
+}
+
+// The whole line at its place.
+void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour) {
+    text::draw(scene, l.block.layout, kit::block_transform(l.block), colour);
+}
+
+// The usual per-glyph member: a glyph revealed by doubling under the exit and
+// drawn with the offsets `place` gives for (i, s_i).
+struct Pose {
+    double tx = 0, ty = 0, sx = 1, sy = 1, angle = 0;
+};
+template <class Place>
+void draw_revealed(scene::Scene& scene, const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring,
+                   double frames, double knee, double exit_fraction, Place&& place) {
+    const double e = kit::exit_fade(ctx, exit_fraction);
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    each_glyph(ctx, l, spring, frames, [&](std::size_t i, double s) {
+        const double o = kit::glyph_opacity(s, knee, e);
+        if (!(o > 0)) return;
+        const Pose q = place(i, s);
+        kit::draw_glyph_pivot(scene, l.block, l.glyphs[i], kit::at_opacity(text, o), q.tx, q.ty, q.sx, q.sy, q.angle,
+                              0, 0);
+    });
+}
+
+// 0 → lo, 1 and beyond → 1, linear between: a glyph's scale as it arrives.
+double grow(double s, double lo) { return s < 0 ? lo : s > 1 ? 1 : lo + (1 - lo) * s; }
+
+double seed(std::size_t i) { return static_cast<double>(i + 1); }
+
+double fract(double x) { return x - std::floor(x); }
+
+}  // namespace
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_scatter_in(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double spread = number(ctx, "spread"), spin = number(ctx, "spin");
+    draw_revealed(scene, ctx, *l, kRevealSpring, 14, kDoubling, kUsualExit, [&](std::size_t i, double s) {
+        const double theta = kTau * kit::hash01(3.71 * seed(i));
+        const double d = spread * (0.4 + 0.6 * kit::hash01(7.13 * seed(i)));
+        const double r = 2 * kit::hash01(5.3 * seed(i)) - 1;
+        const double k = s < 0 ? 0.2 : s > 1 ? 1 : 0.2 + 0.8 * s;
+        return Pose{std::cos(theta) * d * (1 - s), std::sin(theta) * d * (1 - s), k, k, r * (1 - s) * spin * kTau};
+    });
+}
+
+void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double env = kit::beat_envelope(ctx, number(ctx, "sharpness"));
+    const double blast = number(ctx, "blastRadius");
+    draw_revealed(scene, ctx, *l, kRevealSpring, 14, kDoubling, kUsualExit, [&](std::size_t i, double s) {
+        const double theta = kTau * kit::hash01(4.13 * seed(i));
+        const double R = blast * env * s;
+        const double k = num::max(1 + 0.15 * env * s, 0.01);
+        return Pose{std::cos(theta) * R, std::sin(theta) * R, k, k};
+    });
+}
+
+void draw_dust_settle(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, {1.1f, 0.01f});
+    if (!l) return;
+    const double drift = number(ctx, "drift"), shimmer = number(ctx, "shimmer");
+    // The wobble runs at 1.9 and 2.3 radians a frame, not tied to the beat,
+    // and dies away with the drift as the letter settles.
+    draw_revealed(scene, ctx, *l, {1, 20, 100, false}, 22, 0.8, 0.84, [&](std::size_t i, double s) {
+        const double theta = kTau * kit::hash01(2.91 * seed(i));
+        const double fall = num::max(1 - s, 0.0);
+        const double k = grow(s, 0.5);
+        return Pose{(drift * std::cos(theta) + shimmer * std::sin(1.9 * l->F + 3.3 * seed(i))) * fall,
+                    (drift * std::sin(theta) + shimmer * std::cos(2.3 * l->F + 5.7 * seed(i))) * fall, k, k};
+    });
+}
+
+void draw_confetti(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const auto [a, e] = line_entrance(ctx);
+    if (!(a > 0)) return;
+    // One burst per period: the pieces fly out from the frame centre while
+    // the whole burst rises by 0.3 × height.
+    const double q = kit::period_phase(ctx, number(ctx, "speed"));
+    const double A = a * std::pow(1 - q, 1.5) * num::max(std::pow(1 - q, 5), 0.1);
+    if (A > 0) {
+        const double W = ctx.width, H = ctx.height, size = number(ctx, "size");
+        const long n = count(ctx, "count", kMaxConfetti);
+        for (long j = 0; j < n; ++j) {
+            const double sj = static_cast<double>(j + 1);
+            const double theta = kTau * kit::hash01(6.28 * sj);
+            const double r = 0.6 * H * (0.3 + 0.7 * kit::hash01(3.7 * sj));
+            const scene::Point c{W / 2 + q * r * std::cos(theta), H / 2 + q * r * std::sin(theta) - 0.3 * H * q};
+            scene.fill(scene::FillRule::NonZero, Affine::identity(),
+                       colour_at(ctx, j % 2 == 0 ? "accentColor" : "textColor", A), std::nullopt,
+                       scene::Rect::from_center(c, size, 0.4 * size));
+        }
+    }
+    draw_text(scene, *l, colour_at(ctx, "textColor", a));
+}
+
+void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const auto [a, e] = line_entrance(ctx);
+    if (!(a > 0)) return;
+    const double env = kit::beat_envelope(ctx, 3);
+    const double rho = number(ctx, "dotSize") * (0.7 + 0.3 * env);
+    const double orbit = number(ctx, "orbitR");
+    const long dots = count(ctx, "dotCount", kMaxDots);
+    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
+        if (!(s > 0)) return;
+        const scene::Point Q = anchor(*l, l->glyphs[i], 0.5);
+        for (long j = 0; j < dots; ++j) {
+            const double n = static_cast<double>(31 * static_cast<long>(i) + j + 1);
+            const double theta0 = kTau * kit::hash01(5.1 * n);
+            const double w = 0.4 + 0.6 * kit::hash01(2.7 * n);
+            const double phi = theta0 + kTau * w * l->B;
+            const double rr = s * orbit * (0.6 + 0.4 * kit::hash01(3.3 * n));
+            const double twinkle = std::sin(1.3 * theta0 + 2 * kTau * w * l->B);
+            const double o = num::clamp(s * a * (0.6 + 0.4 * env) * (0.6 + 0.4 * twinkle) * (j % 2 ? 0.7 : 1.0),
+                                        0.0, 1.0);
+            fill_circle(scene, {Q.x + rr * std::cos(phi), Q.y + 0.6 * rr * std::sin(phi)}, rho,
+                        colour_at(ctx, j % 2 ? "textColor" : "accentColor", o));
+        }
+    });
+    // a already holds 1 − e: the text fades out faster than its dots.
+    draw_text(scene, *l, colour_at(ctx, "textColor", num::clamp(a * (1 - e), 0.0, 1.0)));
+}
+
+void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double e = kit::exit_fade(ctx, kUsualExit);
+    const double env = kit::beat_envelope(ctx, 4);
+    const double J = number(ctx, "jitter") * (1 + 2 * env);
+    const double shed = number(ctx, "shed");
+    const long fragments = count(ctx, "particles", kMaxFragments);
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
+        const double o = kit::glyph_opacity(s, kDoubling, e);
+        if (!(o > 0)) return;
+        // Each fragment is reborn once per beat at its own phase.
+        const scene::Point Q = anchor(*l, l->glyphs[i], 0.3);
+        for (long k = 0; k < fragments; ++k) {
+            const double n = static_cast<double>(17 * static_cast<long>(i) + k + 1);
+            const double life = fract(l->p + kit::hash01(2.3 * n));
+            const double A = o * (0.4 + 0.6 * env) * (1 - life) * (1 - life);
+            if (!(A > 0)) continue;
+            const double theta = kTau * kit::hash01(5.9 * n);
+            const double d = shed * life * (0.5 + 0.5 * env);
+            fill_circle(scene, {Q.x + d * std::cos(theta), Q.y + d * std::sin(theta)},
+                        1.5 + 2 * kit::hash01(1.7 * n), colour_at(ctx, "accentColor", A));
+        }
+        const double fi = static_cast<double>(i);
+        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], kit::at_opacity(text, o),
+                              J * std::sin(2.3 * l->F + 11.7 * fi), J * std::cos(3.1 * l->F + 8.3 * fi), 1, 1, 0, 0,
+                              0);
+    });
+}
+
+void draw_magnet(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double env = kit::beat_envelope(ctx, 6);
+    const double pull_dist = number(ctx, "pullDist"), boost = number(ctx, "snapBoost");
+    draw_revealed(scene, ctx, *l, {1, 18, 260, false}, 14, 0.4, kUsualExit, [&](std::size_t i, double s) {
+        const double theta = kTau * kit::hash01(3.17 * seed(i));
+        const double pull = num::max(1 - s, 0.0);
+        const double k = num::max(1 + boost * env * s, 0.01);
+        return Pose{pull_dist * std::cos(theta) * pull, pull_dist * std::sin(theta) * pull, k, k};
+    });
+}
+
+void draw_firefly(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const auto [a, e] = line_entrance(ctx);
+    if (!(a > 0)) return;
+    const double env = kit::beat_envelope(ctx, 3);
+    const double fly = number(ctx, "flySize");
+    const double rho = fly * (0.8 + 0.2 * env);
+    const double wander = number(ctx, "wanderR");
+    const long flies = count(ctx, "flies", kMaxFlies);
+    each_glyph(ctx, *l, {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
+        if (!(s > 0.01)) return;
+        // The flies close in on the letter as it arrives.
+        const scene::Point Q = anchor(*l, l->glyphs[i], 0.4);
+        const double W = wander * (1 - 0.7 * s);
+        for (long j = 0; j < flies; ++j) {
+            const double n = static_cast<double>(19 * static_cast<long>(i) + j + 1);
+            const double w = 0.3 + 0.4 * kit::hash01(2.1 * n);
+            const double phi = kTau * kit::hash01(7.3 * n) + kTau * w * l->B;
+            const double rr = W * (0.6 + 0.4 * kit::hash01(4.4 * n));
+            const scene::Point P{Q.x + rr * std::cos(phi), Q.y + 0.8 * rr * std::sin(phi)};
+            const double blink = std::sin(kTau * kit::hash01(3.1 * n) + 1.5 * kTau * w * l->B);
+            const double level = 0.4 + 0.6 * std::pow(0.5 + 0.5 * blink, 2);
+            const double A = s * a * (0.5 + 0.5 * env) * level;
+            scene.draw_blurred_rounded_rect(Affine::identity(),
+                                            {P.x - 3 * fly, P.y - 3 * fly, P.x + 3 * fly, P.y + 3 * fly},
+                                            colour_at(ctx, "accentColor", num::clamp(0.25 * A, 0.0, 1.0)), 3 * fly,
+                                            2 * fly);
+            fill_circle(scene, P, rho,
+                        j % 3 == 0 ? colour_at(ctx, "accentColor", num::clamp(A, 0.0, 1.0))
+                                   : colour_at(ctx, "textColor", num::clamp(0.6 * A, 0.0, 1.0)));
+        }
+    });
+    // a already holds 1 − e: the text fades out faster than its flies.
+    draw_text(scene, *l, colour_at(ctx, "textColor", num::clamp(a * (1 - e), 0.0, 1.0)));
+}
+
+void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double drop = number(ctx, "dropH"), squash = number(ctx, "squash");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    // Every glyph squashes about the block's vertical centre line, on its baseline.
+    const double centre_x = l->block.x + l->block.width / 2;
+    each_glyph(ctx, *l, {1, 9, 220, false}, 18, [&](std::size_t i, double s) {
+        // A glyph still waiting for its turn (s = 0) shows at a third of its
+        // opacity, `dropH` below its place, as the formula gives.
+        const double v = s < -0.1 ? 0 : s > 0.2 ? 1 : (s + 0.1) / (0.2 + 0.1);
+        const double o = num::clamp((1 - e) * v, 0.0, 1.0);
+        if (!(o > 0)) return;
+        const double Y = squash * num::max(s - 1, 0.0);  // only the overshoot squashes
+        // y grows downward: the glyph starts `dropH` below its place and rises into it.
+        const double ty = drop * num::max(1 - s, 0.0);
+        const auto& g = l->glyphs[i];
+        const scene::Point pivot{centre_x, l->block.y + g.y};
+        kit::draw_glyph(scene, g, kit::at_opacity(text, o),
+                        kit::scale_about(pivot, 1 + 2.5 * Y, num::max(1 - Y, 0.05), 0, ty) *
+                            Affine::translate(l->block.x + g.x, l->block.y + g.y));
+    });
+}
+
+void draw_starburst(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx);
+    if (!l) return;
+    const double e = kit::exit_fade(ctx, kUsualExit);
+    const double env = kit::beat_envelope(ctx, 5);
+    const double R = env * num::clamp(1 - l->p / 0.4, 0.0, 1.0);  // rays only in the first 40 % of a beat
+    const double thickness = number(ctx, "thickness"), ray_len = number(ctx, "rayLen");
+    const double inner = 0.15 * l->size;
+    const long rays = count(ctx, "rays", kMaxRays);
+    const auto stroke = scene::Stroke::make(thickness)
+                            .with_join(scene::Join::Round)
+                            .with_caps(scene::Cap::Round)
+                            .with_miter_limit(4);
+    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
+        const double o = kit::glyph_opacity(s, kDoubling, e);
+        if (!(o > 0)) return;
+        const double A = R * o * s;
+        if (!(A > 0)) return;
+        const scene::Point Q = anchor(*l, l->glyphs[i], 0.4);
+        const double L = inner + env * ray_len * s;
+        for (long k = 0; k < rays; ++k) {
+            const double phi = kTau * static_cast<double>(k) / static_cast<double>(rays) +
+                               0.3 * kit::hash01(1.3 * static_cast<double>(100 * static_cast<long>(i) + k));
+            const double c = std::cos(phi), sn = std::sin(phi);
+            const scene::Point end{Q.x + L * c, Q.y + L * sn};
+            scene.stroke(stroke, Affine::identity(),
+                         k % 2 == 0 ? colour_at(ctx, "accentColor", A) : colour_at(ctx, "textColor", 0.8 * A),
+                         std::nullopt, scene::Line{{Q.x + inner * c, Q.y + inner * sn}, end});
+            fill_circle(scene, end, thickness, colour_at(ctx, "accentColor", 0.9 * A));
+        }
+    });
+    draw_revealed(scene, ctx, *l, kRevealSpring, 14, kDoubling, kUsualExit, [&](std::size_t, double s) {
+        const double k = num::max(1 + 0.05 * env * s, 0.01);
+        return Pose{0, 0, k, k};
+    });
+}
+
+namespace {
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kScatterFields, draw_scatter_in},
+    {kRows[1], kExplodeFields, draw_explode_out},
+    {kRows[2], kDustFields, draw_dust_settle},
+    {kRows[3], kConfettiFields, draw_confetti},
+    {kRows[4], kSparkleFields, draw_sparkle},
+    {kRows[5], kCrumbleFields, draw_disintegrate},
+    {kRows[6], kMagnetFields, draw_magnet},
+    {kRows[7], kFireflyFields, draw_firefly},
+    {kRows[8], kRainFields, draw_rain_drop},
+    {kRows[9], kStarFields, draw_starburst},
+};
+}
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_particle

@@ -1,0 +1,362 @@
+// Experimental pack: the manifest of the ten members and tables of cases on
+// the recorded scene: copies, cycles, echoes, the arc and the bouncing ball.
+#include "component/templates/pack_experimental.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "anim/spring.h"
+#include "component/registry.h"
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+#include "pack_fixture.h"
+#include "util/numeric.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+namespace pe = component::templates::pack_experimental;
+using model::LineKind;
+using scene::Affine;
+using template_test::Line;
+using template_test::all_of;
+using template_test::kText;
+using template_test::rgb;
+using template_test::timed;
+
+enum Member : std::size_t { Mirror, Strobe, Rain, Echo, Kaleido, Stretch, Flash, Spiral, Scramble, Ball };
+
+TEST(ExperimentalPackManifest, MembersInRegistryOrder) {
+    const std::vector<template_test::ManifestRow> rows = {
+        {"ex-mirror", "Mirror Split", "mirror", "#38bdf8",
+         {"mood:mysterious", "mood:dreamy", "energy:mid", "format:music", "topic:abstract"}, "bebas", true,
+         R"({"split":40,"beatPunch":0.8,"stagger":1.2})", {"Split distance", "Beat punch", "Reveal stagger"},
+         {"Motion", "Motion", "Motion"}},
+        {"ex-strobe", "Strobe", "STROBE", "#ffffff",
+         {"mood:aggressive", "mood:euphoric", "energy:high", "format:music", "topic:party"}, "anton", true,
+         R"({"duty":0.35,"speed":1,"altColor":0.15})", {"On fraction", "Beat speed", "Alt brightness"},
+         {"Motion", "Motion", "Style"}},
+        {"ex-type-rain", "Type Rain", "rain", "#4ade80",
+         {"mood:mysterious", "mood:dark", "energy:high", "format:music", "topic:tech"}, "teko", true,
+         R"({"dropHeight":280,"stagger":1.6,"trailAlpha":0.25})", {"Fall height", "Stagger", "Trail alpha"},
+         {"Motion", "Motion", "Style"}},
+        {"ex-echo-trail", "Echo Trail", "echo", "#c084fc", {"mood:dreamy", "mood:mysterious", "energy:mid", "format:music"},
+         "oswald", true, R"({"travel":60,"echoes":5,"decay":0.55})", {"Travel px", "Echo copies", "Decay"},
+         {"Motion", "Motion", "Motion"}},
+        {"ex-kaleido", "Kaleido", "kaleido", "#fb923c",
+         {"mood:euphoric", "mood:playful", "energy:high", "format:music", "topic:abstract"}, "bebas", true,
+         R"({"copies":4,"spinRate":0.12,"radius":80,"beatScale":0.08})",
+         {"Copies", "Spin rate", "Orbit radius", "Beat scale"}, {"Motion", "Motion", "Motion", "Motion"}},
+        {"ex-stretch-press", "Stretch Press", "stretch", "#f43f5e",
+         {"mood:aggressive", "mood:gritty", "energy:high", "format:music"}, "archivo", true,
+         R"({"stretch":2.8,"sharp":5})", {"Stretch factor", "Sharpness"}, {"Motion", "Motion"}},
+        {"ex-invert-flash", "Invert Flash", "FLASH", "#facc15",
+         {"mood:aggressive", "mood:euphoric", "energy:high", "format:music", "topic:party"}, "anton", true,
+         R"({"flashDuty":0.08,"speed":1})", {"Flash width", "Beat speed"}, {"Motion", "Motion"}},
+        {"ex-spiral", "Spiral Arc", "spiral", "#a3e635",
+         {"mood:dreamy", "mood:playful", "energy:mid", "format:music", "topic:abstract"}, "pacifico", false,
+         R"({"arcRadius":180,"arcSpread":1.4,"spinRate":0.08,"beatPulse":0.12,"stagger":1.5})",
+         {"Arc radius", "Arc spread", "Spin rate", "Beat pulse", "Reveal stagger"},
+         {"Motion", "Motion", "Motion", "Motion", "Motion"}},
+        {"ex-scramble-type", "Scramble Type", "scramble", "#fb7185",
+         {"mood:playful", "mood:aggressive", "energy:high", "format:music"}, "archivo", true,
+         R"({"chaos":40,"speed":8,"stagger":2})", {"Chaos px", "Scramble speed", "Lock stagger"},
+         {"Motion", "Motion", "Motion"}},
+        {"ex-bouncing-ball", "Bouncing Ball", "bounce", "#fbbf24",
+         {"mood:playful", "mood:nostalgic", "energy:high", "format:music"}, "montserrat", false,
+         R"({"ballRadius":8,"bounceHeight":40,"glowStd":14})", {"Ball radius", "Bounce height", "Glow blur"},
+         {"Style", "Motion", "Style"}},
+    };
+    template_test::check_pack_manifest(pe::members(), rows, "Experimental");
+    EXPECT_EQ(component::template_by_id("ex-strobe")->schema().fields[7].step, 0.5);
+    EXPECT_EQ(component::template_by_id("ex-bouncing-ball")->meta().description,
+              "A karaoke ball bounces from letter to letter in time with the beat, lighting each one in the accent "
+              "color as it lands. Classic and playful.");
+}
+
+class ExperimentalDraw : public template_test::PackDraw {
+protected:
+    ExperimentalDraw() : PackDraw(pe::members(), "ECHO") {}
+};
+
+TEST_F(ExperimentalDraw, SectionLinesAndTheFirstFrame) {
+    for (std::size_t m = 0; m < 10; ++m) {
+        SCOPED_TRACE(m);
+        auto l = line(m, 9);
+        l.line.kind = LineKind::Section;
+        scene::Scene want;
+        kit::draw_section_label(want, l.ctx(), l.config);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(draw(m, l), want);
+        // Line entrance 0, or glyph 0 (and every later one) still waiting.
+        EXPECT_TRUE(draw(m, line(m, 0)).empty());
+    }
+}
+
+// Whole-line copies: Echo Trail's count made whole, Strobe's and Invert
+// Flash's cycles.
+TEST_F(ExperimentalDraw, EchoCopies) {
+    struct Case {
+        double echoes;
+        std::uint32_t draws;
+    };
+    const Case cases[] = {{1, 2}, {2.5, 4}, {2.4, 3}, {0, 2}, {-3, 2}, {1e9, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.echoes);
+        auto l = line(Echo, 30);  // on the beat: u = 1
+        l.config["echoes"] = c.echoes;
+        const auto runs = all_of<scene::DrawGlyphs>(draw(Echo, l));
+        ASSERT_EQ(runs.size(), c.draws);
+        const double a = kit::entrance(l.ctx());
+        EXPECT_EQ(std::get<scene::Color>(runs.back().run.brush), rgb(kText, a));
+        EXPECT_EQ(std::get<scene::Color>(runs.front().run.brush),
+                  rgb(kText, a * std::pow(0.55, static_cast<double>(c.draws - 1))));
+    }
+    // On the beat every copy's offset is travel × ((1 − 0.4c) − c), the line's 60;
+    // on the beat's last frames all copies are back near the line's place.
+    auto on = line(Echo, 30), late = line(Echo, 44);
+    scene::Scene plain;
+    const auto b = kit::line_block(on.ctx());
+    text::draw(plain, b.layout, Affine::translate(b.x + 60, b.y), rgb(kText, kit::entrance(on.ctx())));
+    EXPECT_EQ(draw(Echo, on).commands().back(), plain.commands().back());
+    for (const auto& r : all_of<scene::DrawGlyphs>(draw(Echo, late)))
+        EXPECT_NEAR(r.run.transform.e, b.x, 60 * std::pow(1 / 15.0, 2));
+}
+
+TEST_F(ExperimentalDraw, StrobeAndFlashCycles) {
+    struct Case {
+        const char* name;
+        std::size_t member;
+        std::uint32_t frame;
+        double speed;
+        bool on;  // Strobe: text colour; Invert Flash: the box
+    };
+    const Case cases[] = {
+        {"strobe start of beat", Strobe, 30, 1, true},   {"strobe at 33 %", Strobe, 35, 1, true},
+        {"strobe at 40 %", Strobe, 36, 1, false},        {"strobe double speed", Strobe, 34, 2, false},
+        {"flash on the beat", Flash, 30, 1, true},       {"flash at 6.7 %", Flash, 31, 1, true},
+        {"flash at 13 %", Flash, 32, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = line(c.member, c.frame);
+        l.config["speed"] = c.speed;
+        const double a = num::min(kit::entrance(l.ctx()), 1.0);
+        const auto got = draw(c.member, l);
+        const auto runs = all_of<scene::DrawGlyphs>(got);
+        ASSERT_FALSE(runs.empty());
+        const auto colour = std::get<scene::Color>(runs[0].run.brush);
+        if (c.member == Strobe) {
+            // The grey: trunc(0.15 × 255) = 38.
+            EXPECT_EQ(colour, c.on ? rgb(kText, a) : rgb(0x262626, a));
+            continue;
+        }
+        const auto fills = all_of<scene::Fill>(got);
+        ASSERT_EQ(fills.size(), c.on ? 1u : 0u);
+        EXPECT_EQ(colour, c.on ? rgb(0xfacc15, a) : rgb(kText, a));
+        if (!c.on) continue;
+        const auto b = kit::line_block(l.ctx());
+        const double hw = b.width / 2 + 28, hh = b.height / 2 + 28;
+        EXPECT_EQ(std::get<scene::Rect>(fills[0].shape), (scene::Rect{960 - hw, 540 - hh, 960 + hw, 540 + hh}));
+        EXPECT_EQ(std::get<scene::Color>(fills[0].brush), rgb(kText, a));
+    }
+    // altColor 0 gives black.
+    auto l = line(Strobe, 40);
+    l.config["altColor"] = 0;
+    const auto runs = all_of<scene::DrawGlyphs>(draw(Strobe, l));
+    EXPECT_EQ(std::get<scene::Color>(runs[0].run.brush).with_alpha(1), (scene::Color{0, 0, 0, 1}));
+}
+
+// Mirror: on a beat the copies stand split × (1 + beatPunch) × s above and
+// below; Type Rain's trails stand 0.7, 1.4 and 2.1 text sizes above.
+TEST_F(ExperimentalDraw, MirrorAndTypeRainCopies) {
+    {
+        auto l = line(Mirror, 60);
+        l.config["stagger"] = 0;
+        const auto b = kit::line_block(l.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = template_test::glyph_runs(draw(Mirror, l));
+        ASSERT_EQ(runs.size(), 2 * glyphs.size());
+        const double s = anim::spring({1, 14, 180, false}, 60, 30, 14.0);
+        const double D = 40 * 1.8 * s;
+        const double o = num::clamp(kit::entrance(l.ctx()), 0.0, 1.0);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const auto& up = runs[2 * i].transform;
+            const auto& down = runs[2 * i + 1].transform;
+            EXPECT_NEAR(up.f, b.y + glyphs[i].y - D, 1e-9);
+            EXPECT_NEAR(down.f, b.y + glyphs[i].y + D, 1e-9);
+            EXPECT_EQ(down.d, -1);
+            EXPECT_EQ(std::get<scene::Color>(runs[2 * i].brush), rgb(kText, 0.9 * o));
+            EXPECT_EQ(std::get<scene::Color>(runs[2 * i + 1].brush), rgb(kText, 0.55 * o));
+        }
+    }
+    for (double trail : {0.25, 0.0}) {
+        SCOPED_TRACE(trail);
+        auto l = line(Rain, 60);
+        l.config["stagger"] = 0;
+        l.config["trailAlpha"] = trail;
+        const auto b = kit::line_block(l.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = template_test::glyph_runs(draw(Rain, l));
+        ASSERT_EQ(runs.size(), 4 * glyphs.size());
+        const double s = anim::spring({1, 20, 260, false}, 60, 30, 18.0);
+        const double S = 280 * num::max(1 - s, 0.0);
+        const double weights[] = {1, 0.5, 1.0 / 3};
+        for (int k = 1; k <= 3; ++k) {
+            const auto& t = runs[k - 1].transform;
+            const auto pivot_y = b.y + glyphs[0].y;
+            EXPECT_NEAR(t.f, pivot_y + S - 0.7 * k * 140, 1e-9);
+            EXPECT_EQ(t.a, 0.9);
+            EXPECT_EQ(std::get<scene::Color>(runs[k - 1].brush), rgb(kText, trail * weights[k - 1]));
+        }
+        EXPECT_NEAR(runs[3].transform.f, b.y + glyphs[0].y + S, 1e-9);
+    }
+}
+
+// Kaleido: copies made whole and at least 2; radius 0 puts every copy on
+// the line's place, each turned by its angle.
+TEST_F(ExperimentalDraw, KaleidoCopies) {
+    struct Case {
+        double copies;
+        std::uint32_t n;
+    };
+    for (const auto& c : {Case{1, 2}, Case{4, 4}, Case{3.5, 4}, Case{1e9, 8}}) {
+        SCOPED_TRACE(c.copies);
+        auto l = line(Kaleido, 30);
+        l.config["copies"] = c.copies;
+        l.config["radius"] = 0;
+        l.config["spinRate"] = 0;
+        const auto b = kit::line_block(l.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = template_test::glyph_runs(draw(Kaleido, l));
+        ASSERT_EQ(runs.size(), c.n * glyphs.size());
+        const double a = kit::entrance(l.ctx());
+        for (std::uint32_t copy = 0; copy < c.n; ++copy) {
+            const auto& r = runs[copy * glyphs.size()];
+            const double phi = 2 * std::numbers::pi * copy / c.n;
+            EXPECT_NEAR(r.transform.a, 1.08 * std::cos(phi), 1e-12);
+            EXPECT_NEAR(r.transform.b, 1.08 * std::sin(phi), 1e-12);
+            const auto pivot = r.transform.apply({glyphs[0].advance / 2, 0});
+            EXPECT_NEAR(pivot.x, b.x + glyphs[0].x + glyphs[0].advance / 2, 1e-9);
+            EXPECT_EQ(std::get<scene::Color>(r.brush), rgb(kText, copy == 0 ? a : 0.6 * a));
+        }
+    }
+}
+
+// Stretch Press: normal size on the beat, stretch times as tall and
+// 1/√stretch as wide at 15 % of the beat, about the block centre.
+TEST_F(ExperimentalDraw, StretchPressAboutTheCentre) {
+    struct Case {
+        std::uint32_t frame;
+        float fpb;
+        double sy;
+    };
+    for (const auto& c : {Case{40, 20, 1}, Case{43, 20, 2.8}}) {
+        SCOPED_TRACE(c.frame);
+        auto l = line(Stretch, c.frame);
+        l.frames_per_beat = c.fpb;
+        const auto b = kit::line_block(l.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = template_test::glyph_runs(draw(Stretch, l));
+        ASSERT_EQ(runs.size(), glyphs.size());
+        const double sx = std::sqrt(1 / c.sy);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            EXPECT_NEAR(runs[i].transform.d, c.sy, 1e-12);
+            EXPECT_NEAR(runs[i].transform.a, sx, 1e-12);
+            const auto at = runs[i].transform.apply({0, 0});
+            EXPECT_NEAR(at.x, 960 + sx * (b.x + glyphs[i].x - 960), 1e-9);
+            EXPECT_NEAR(at.y, 540 + c.sy * (b.y + glyphs[i].y - 540), 1e-9);
+        }
+    }
+}
+
+// Spiral: one glyph uses V = 0 and, with no spin, is pushed straight up by
+// W × s and not turned; Scramble Type locks with no offset once settled.
+TEST_F(ExperimentalDraw, SpiralAndScramble) {
+    auto l = line(Spiral, 37, "O");
+    l.config["spinRate"] = 0;
+    const auto b = kit::line_block(l.ctx());
+    const auto g = text::placed_glyphs(b.layout);
+    ASSERT_EQ(g.size(), 1u);
+    const auto runs = template_test::glyph_runs(draw(Spiral, l));
+    ASSERT_EQ(runs.size(), 1u);
+    const double s = anim::spring({1, 14, 160, false}, 37, 30, 16.0);
+    const double W = 180 * (1 - std::pow(1 - 7 / 15.0, 3) * 0.12);
+    const auto pivot = runs[0].transform.apply({g[0].advance / 2, 0});
+    EXPECT_NEAR(pivot.x, b.x + g[0].x + g[0].advance / 2, 1e-9);
+    EXPECT_NEAR(pivot.y, b.y + g[0].y - W * s, 1e-9);
+    EXPECT_NEAR(runs[0].transform.b, 0, 1e-12);
+
+    auto scramble = line(Scramble, 99);
+    scramble.config["stagger"] = 0;
+    const auto sb = kit::line_block(scramble.ctx());
+    const auto sg = text::placed_glyphs(sb.layout);
+    const auto locked = template_test::glyph_runs(draw(Scramble, scramble));
+    ASSERT_EQ(locked.size(), sg.size());
+    const double ss = anim::spring({1, 16, 220, false}, 99, 30, 16.0);
+    for (std::size_t i = 0; i < sg.size(); ++i) {
+        const auto at = locked[i].transform.apply({0, 0});
+        EXPECT_NEAR(at.x, sb.x + sg[i].x, 40 * num::max(1 - ss, 0.0) + 1e-9);
+        EXPECT_NEAR(locked[i].transform.a, ss > 1 ? 1 : 0.4 + 0.6 * ss, 1e-12);
+    }
+}
+
+// Bouncing Ball: glyphs, then the glow, then the ball; one glyph bounces on
+// itself; a line without glyphs draws nothing.
+TEST_F(ExperimentalDraw, BouncingBall) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::uint32_t frame;
+        double glow_std;
+        std::size_t lit;  // the glyph the ball left
+    };
+    const Case cases[] = {
+        {"on the second beat", "BALL", 45, 14, 3},
+        {"mid beat", "BALL", 52, 14, 3},
+        {"wraps to the first glyph", "BALL", 60, 14, 0},
+        {"one glyph", "O", 52, 14, 0},
+        {"no glow at 0.5", "BALL", 52, 0.5, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = line(Ball, c.frame, c.text);
+        l.config["glowStd"] = c.glow_std;
+        const auto b = kit::line_block(l.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const std::size_t n = glyphs.size();
+        const auto got = draw(Ball, l);
+        const bool glow = c.glow_std > 0.5;
+        ASSERT_EQ(got.size(), n + (glow ? 1 : 0) + 1);
+        const double a = num::min(kit::entrance(l.ctx()), 1.0);
+        const double p = std::fmod(c.frame, 15.0) / 15;
+        const std::size_t i = static_cast<std::size_t>(std::floor(c.frame / 15.0)) % n, j = (i + 1) % n;
+        ASSERT_EQ(i, c.lit);
+        const auto light = std::pow(1 - p, 4);
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto& run = std::get<scene::DrawGlyphs>(got.commands()[k]).run;
+            EXPECT_EQ(std::get<scene::Color>(run.brush),
+                      kit::at_opacity(kit::mix_rgb({0xf8, 0xfa, 0xfc}, {0xfb, 0xbf, 0x24}, k == i ? light : 0), a));
+        }
+        const auto x = [&](std::size_t k) { return b.x + glyphs[k].x + glyphs[k].advance / 2; };
+        const scene::Point ball{x(i) + p * (x(j) - x(i)), b.y - 14 + 4 * p * (1 - p) * (14 - 40)};
+        const auto& dot = std::get<scene::Fill>(got.commands().back());
+        EXPECT_EQ(std::get<scene::Circle>(dot.shape).radius, 8);
+        EXPECT_NEAR(std::get<scene::Circle>(dot.shape).center.x, ball.x, 1e-9);
+        EXPECT_NEAR(std::get<scene::Circle>(dot.shape).center.y, ball.y, 1e-9);
+        EXPECT_EQ(std::get<scene::Color>(dot.brush), rgb(0xfbbf24, a));
+        if (glow) {
+            const auto& g = std::get<scene::BlurredRoundedRect>(got.commands()[n]);
+            EXPECT_EQ(g.std_dev, c.glow_std);
+            EXPECT_EQ(g.radius, 16);
+            EXPECT_EQ(g.color, rgb(0xfbbf24, 0.7 * a));
+        }
+    }
+    EXPECT_TRUE(draw(Ball, line(Ball, 40, "")).empty());
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// Particle pack: the manifest of the ten members and tables of cases on the
+// recorded scene: reveals, particle counts, bursts, rays and the rain drop.
+#include "component/templates/pack_particle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "anim/spring.h"
+#include "component/registry.h"
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+#include "pack_fixture.h"
+#include "util/numeric.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+namespace pp = component::templates::pack_particle;
+using model::LineKind;
+using scene::Affine;
+using template_test::Line;
+using template_test::all_of;
+using template_test::kText;
+using template_test::rgb;
+using template_test::timed;
+
+enum Member : std::size_t { Scatter, Explode, Dust, Confetti, Sparkle, Crumble, Magnet, Firefly, Rain, Star };
+
+TEST(ParticlePackManifest, MembersInRegistryOrder) {
+    const std::vector<template_test::ManifestRow> rows = {
+        {"pa-scatter-in", "Scatter In", "scatter", "#f472b6", {"mood:epic", "mood:mysterious", "energy:high", "format:music"},
+         "archivo", true, R"({"spread":400,"spin":1.5,"stagger":1.8})", {"Scatter spread", "Entry spin", "Reveal stagger"},
+         {"Motion", "Motion", "Motion"}},
+        {"pa-explode-out", "Explode Out", "BOOM", "#f59e0b",
+         {"mood:aggressive", "mood:euphoric", "energy:high", "format:music", "topic:party"}, "anton", true,
+         R"({"blastRadius":60,"sharpness":4,"stagger":1.2})", {"Blast radius", "Beat sharpness", "Reveal stagger"},
+         {"Motion", "Motion", "Motion"}},
+        {"pa-dust-settle", "Dust Settle", "dust", "#d4a96a",
+         {"mood:nostalgic", "mood:dreamy", "energy:low", "format:music", "topic:nature"}, "poppins", false,
+         R"({"drift":30,"shimmer":4,"stagger":2.5})", {"Drift distance", "Beat shimmer", "Reveal stagger"},
+         {"Motion", "Motion", "Motion"}},
+        {"pa-confetti", "Confetti", "party", "#ec4899",
+         {"mood:euphoric", "mood:playful", "energy:high", "format:music", "topic:party"}, "pacifico", false,
+         R"({"count":22,"speed":1.8,"size":7})", {"Confetti count", "Burst speed", "Piece size"},
+         {"Motion", "Motion", "Style"}},
+        {"pa-sparkle", "Sparkle", "shine", "#fde68a",
+         {"mood:dreamy", "mood:romantic", "energy:low", "format:music", "topic:love"}, "montserrat", false,
+         R"({"dotCount":4,"orbitR":18,"dotSize":3,"stagger":1.4})",
+         {"Dots per letter", "Orbit radius", "Dot size", "Reveal stagger"}, {"Motion", "Motion", "Style", "Motion"}},
+        {"pa-disintegrate", "Disintegrate", "break", "#ef4444",
+         {"mood:aggressive", "mood:gritty", "energy:high", "format:music"}, "bebas", true,
+         R"({"jitter":5,"particles":6,"shed":30,"stagger":1.2})",
+         {"Jitter px", "Particle count", "Shed distance", "Reveal stagger"}, {"Motion", "Motion", "Motion", "Motion"}},
+        {"pa-magnet", "Magnet", "snap", "#22d3ee",
+         {"mood:focused", "mood:epic", "energy:high", "format:music", "topic:tech"}, "teko", true,
+         R"({"pullDist":500,"snapBoost":0.12,"stagger":1.6})", {"Pull distance", "Snap boost", "Reveal stagger"},
+         {"Motion", "Motion", "Motion"}},
+        {"pa-firefly", "Firefly", "glow", "#86efac",
+         {"mood:mysterious", "mood:dreamy", "energy:low", "format:music", "topic:nature"}, "montserrat", false,
+         R"({"flies":5,"wanderR":40,"flySize":4,"stagger":1.5})",
+         {"Fireflies per letter", "Wander radius", "Firefly size", "Reveal stagger"},
+         {"Motion", "Motion", "Style", "Motion"}},
+        {"pa-rain-drop", "Rain Drop", "rain", "#7dd3fc",
+         {"mood:melancholy", "mood:dreamy", "energy:mid", "format:music", "topic:water", "topic:nature"}, "oswald", true,
+         R"({"dropH":300,"squash":0.22,"stagger":2})", {"Drop height", "Splash squash", "Letter stagger"},
+         {"Motion", "Motion", "Motion"}},
+        {"pa-starburst", "Starburst", "STAR", "#fbbf24",
+         {"mood:euphoric", "mood:epic", "energy:high", "format:music", "topic:party"}, "bebas", true,
+         R"({"rays":8,"rayLen":28,"thickness":2,"stagger":1.2})",
+         {"Ray count", "Ray length", "Ray thickness", "Reveal stagger"}, {"Motion", "Motion", "Style", "Motion"}},
+    };
+    template_test::check_pack_manifest(pp::members(), rows, "Particle");
+    const auto confetti = component::template_by_id("pa-confetti")->schema();
+    EXPECT_EQ(confetti.fields[6].min, 5);
+    EXPECT_EQ(confetti.fields[6].max, 50);
+    EXPECT_EQ(component::template_by_id("pa-dust-settle")->meta().description,
+              "Letters materialise like settling dust \u2014 gentle random micro-offsets that decay into still, with "
+              "a soft beat shimmer.");
+}
+
+class ParticleDraw : public template_test::PackDraw {
+protected:
+    ParticleDraw() : PackDraw(pp::members(), "STAR") {}
+};
+
+// The whole line in the text colour, as text::draw puts it.
+scene::Scene whole_text(const Line& l, double opacity) {
+    scene::Scene s;
+    const auto b = kit::line_block(l.ctx());
+    text::draw(s, b.layout, kit::block_transform(b), rgb(kText, opacity));
+    return s;
+}
+
+TEST_F(ParticleDraw, SectionLinesAreTheKitLabel) {
+    for (std::size_t m = 0; m < 10; ++m) {
+        SCOPED_TRACE(m);
+        auto l = line(m, 9);
+        l.line.kind = LineKind::Section;
+        scene::Scene want;
+        kit::draw_section_label(want, l.ctx(), l.config);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(draw(m, l), want);
+    }
+}
+
+// On the first frame glyph 0's spring is 0 and the line entrance is 0: only
+// Rain Drop draws, every glyph at a third of its opacity `dropH` below its place.
+TEST_F(ParticleDraw, FirstFrame) {
+    for (std::size_t m = 0; m < 10; ++m) {
+        SCOPED_TRACE(m);
+        const auto l = line(m, 0);
+        const auto got = draw(m, l);
+        if (m != Rain) {
+            EXPECT_TRUE(got.empty());
+            continue;
+        }
+        const auto b = kit::line_block(l.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = template_test::glyph_runs(got);
+        ASSERT_EQ(runs.size(), glyphs.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const auto at = runs[i].transform.apply({0, 0});
+            EXPECT_NEAR(at.x, b.x + glyphs[i].x, 1e-9);
+            EXPECT_NEAR(at.y, b.y + glyphs[i].y + 300, 1e-9);
+            EXPECT_EQ(runs[i].transform.a, 1);
+            EXPECT_EQ(std::get<scene::Color>(runs[i].brush), rgb(kText, 1 / 3.0));
+        }
+    }
+}
+
+// Particle counts: 0 draws only the letters or the text; values past the
+// slider's top are held there.
+TEST_F(ParticleDraw, ParticleCounts) {
+    struct Case {
+        const char* name;
+        std::size_t member;
+        const char* key;
+        double value;
+        std::size_t shapes;  // particle shapes of the given kind
+    };
+    // "STAR": four glyphs, all revealed at frame 60 with the stagger at 0.
+    const Case cases[] = {
+        {"confetti none", Confetti, "count", 0, 0},
+        {"confetti 2.9 truncates", Confetti, "count", 2.9, 2},
+        {"confetti capped", Confetti, "count", 1e9, 50},
+        {"confetti negative", Confetti, "count", -3, 0},
+        {"sparkle none", Sparkle, "dotCount", 0, 0},
+        {"sparkle capped", Sparkle, "dotCount", 1e9, 4 * 10},
+        {"disintegrate none", Crumble, "particles", 0, 0},
+        {"disintegrate capped", Crumble, "particles", 1e9, 4 * 16},
+        {"firefly none", Firefly, "flies", 0, 0},
+        {"firefly capped", Firefly, "flies", 1e9, 4 * 12},
+        {"starburst none", Star, "rays", 0, 0},
+        {"starburst capped", Star, "rays", 1e9, 4 * 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = line(c.member, 60);  // on a beat (15 frames a beat), entrances done
+        l.config["stagger"] = 0;
+        l.config["speed"] = 1;
+        l.config[c.key] = c.value;
+        const auto got = draw(c.member, l);
+        std::size_t shapes = 0;
+        if (c.member == Confetti) shapes = all_of<scene::Fill>(got).size();
+        if (c.member == Sparkle || c.member == Crumble) shapes = all_of<scene::Fill>(got).size();
+        if (c.member == Firefly) shapes = all_of<scene::BlurredRoundedRect>(got).size();
+        if (c.member == Star) shapes = all_of<scene::StrokeCmd>(got).size();
+        if (c.member == Crumble) {
+            // Fragments past their life are skipped: count at most.
+            EXPECT_LE(shapes, c.shapes);
+            if (c.shapes == 0) EXPECT_EQ(shapes, 0u);
+        } else {
+            EXPECT_EQ(shapes, c.shapes);
+        }
+        EXPECT_FALSE(all_of<scene::DrawGlyphs>(got).empty()) << "the letters still show";
+    }
+}
+
+// On a burst start every piece lies on the frame centre at the line's
+// opacity, alternating accent (piece 0) and text colour; the text comes last.
+TEST_F(ParticleDraw, ConfettiBurstStart) {
+    auto l = line(Confetti, 30);
+    l.config["speed"] = 1;  // a burst per beat: frame 30 starts one
+    const double a = kit::entrance(l.ctx());
+    const auto got = draw(Confetti, l);
+    const auto fills = all_of<scene::Fill>(got);
+    ASSERT_EQ(fills.size(), 22u);
+    for (std::size_t j = 0; j < fills.size(); ++j) {
+        EXPECT_EQ(std::get<scene::Rect>(fills[j].shape), (scene::Rect{960 - 3.5, 540 - 1.4, 960 + 3.5, 540 + 1.4}));
+        EXPECT_EQ(std::get<scene::Color>(fills[j].brush), rgb(j % 2 ? kText : 0xec4899, a));
+    }
+    const auto text = whole_text(l, a);
+    ASSERT_EQ(got.size(), fills.size() + text.size());
+    EXPECT_EQ(got.commands().back(), text.commands().back());
+    // Mid-period the pieces have flown out and up.
+    l.frame_in_line = 37;
+    const auto later = all_of<scene::Fill>(draw(Confetti, l));
+    ASSERT_EQ(later.size(), 22u);
+    const double q = 7 / 15.0, theta = 2 * std::numbers::pi * kit::hash01(6.28);
+    const double r = 0.6 * 1080 * (0.3 + 0.7 * kit::hash01(3.7));
+    const auto c0 = std::get<scene::Rect>(later[0].shape);
+    EXPECT_NEAR((c0.x0 + c0.x1) / 2, 960 + q * r * std::cos(theta), 1e-9);
+    EXPECT_NEAR((c0.y0 + c0.y1) / 2, 540 + q * r * std::sin(theta) - 0.3 * 1080 * q, 1e-9);
+}
+
+// Sparkle and Firefly fade their text with (1 − e)², their dots with (1 − e).
+TEST_F(ParticleDraw, SparkleAndFireflyFadeTheTextTwice) {
+    for (std::size_t m : {Sparkle, Firefly}) {
+        SCOPED_TRACE(m);
+        auto l = line(m, 91);
+        l.config["stagger"] = 0;
+        const double e = 0.5, a = kit::entrance(l.ctx()) * (1 - e);
+        const auto got = draw(m, l);
+        const auto text = whole_text(l, a * (1 - e));
+        ASSERT_GE(got.size(), text.size());
+        for (std::size_t i = 0; i < text.size(); ++i)
+            EXPECT_EQ(got.commands()[got.size() - text.size() + i], text.commands()[i]);
+    }
+}
+
+// Starburst: rays in the first 40 % of a beat only; glyph 0's first ray has
+// seed 0 and points right.
+TEST_F(ParticleDraw, StarburstRays) {
+    struct Case {
+        std::uint32_t frame;
+        bool rays;
+    };
+    for (const auto& c : {Case{60, true}, Case{65, true}, Case{66, false}, Case{74, false}}) {
+        SCOPED_TRACE(c.frame);
+        auto l = line(Star, c.frame);
+        l.config["stagger"] = 0;
+        const auto got = draw(Star, l);
+        const auto strokes = all_of<scene::StrokeCmd>(got);
+        EXPECT_EQ(strokes.size(), c.rays ? 4u * 8 : 0u);
+        if (!c.rays) continue;
+        const auto b = kit::line_block(l.ctx());
+        const auto g0 = text::placed_glyphs(b.layout)[0];
+        const auto ray = std::get<scene::Line>(strokes[0].shape);
+        const scene::Point Q{b.x + g0.x + g0.advance / 2, b.y + g0.y - 0.4 * 140};
+        EXPECT_EQ(ray.p0.y, Q.y);
+        EXPECT_EQ(ray.p1.y, Q.y);
+        EXPECT_NEAR(ray.p0.x, Q.x + 0.15 * 140, 1e-9);
+        EXPECT_GT(ray.p1.x, ray.p0.x);
+        EXPECT_EQ(strokes[0].style.width, 2);
+        EXPECT_EQ(strokes[0].style.miter_limit, 4);
+        EXPECT_EQ(strokes[0].style.join, scene::Join::Round);
+        // Rays and their dots come before every glyph.
+        EXPECT_TRUE(std::holds_alternative<scene::StrokeCmd>(got.commands()[0]));
+        EXPECT_TRUE(std::holds_alternative<scene::DrawGlyphs>(got.commands().back()));
+    }
+}
+
+// Settled letters between beats sit still at scale 1; on a beat Explode Out's
+// letters stand blastRadius out at 1.15 times, Magnet's at 1 + snapBoost.
+TEST_F(ParticleDraw, BeatPulsesOfSettledLetters) {
+    struct Case {
+        const char* name;
+        std::size_t member;
+        std::uint32_t frame;
+        double scale, distance;
+    };
+    const Case cases[] = {
+        {"explode on the beat", Explode, 75, 1.15, 60},
+        {"explode late in the beat", Explode, 74, 1 + 0.15 * std::pow(1 / 15.0, 4), 60 * std::pow(1 / 15.0, 4)},
+        {"magnet on the beat", Magnet, 75, 1.12, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = line(c.member, c.frame);
+        l.config["stagger"] = 0;
+        const auto b = kit::line_block(l.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = template_test::glyph_runs(draw(c.member, l));
+        ASSERT_EQ(runs.size(), glyphs.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            EXPECT_NEAR(runs[i].transform.a, c.scale, 2e-3);
+            const scene::Point pivot{b.x + glyphs[i].x + glyphs[i].advance / 2, b.y + glyphs[i].y};
+            const auto moved = runs[i].transform.apply({glyphs[i].advance / 2, 0});
+            EXPECT_NEAR(std::hypot(moved.x - pivot.x, moved.y - pivot.y), c.distance, 0.2);
+        }
+    }
+}
+
+// Disintegrate without particles still jitters; without jitter the letters
+// stay at their place while fragments fly.
+TEST_F(ParticleDraw, DisintegrateJitterAndFragments) {
+    for (double jitter : {0.0, 5.0}) {
+        SCOPED_TRACE(jitter);
+        auto l = line(Crumble, 61);
+        l.config["stagger"] = 0;
+        l.config["jitter"] = jitter;
+        l.config["particles"] = 0;
+        const auto b = kit::line_block(l.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = template_test::glyph_runs(draw(Crumble, l));
+        ASSERT_EQ(runs.size(), glyphs.size());
+        const double J = jitter * (1 + 2 * std::pow(1 - 1 / 15.0, 4));
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const auto at = runs[i].transform.apply({0, 0});
+            EXPECT_NEAR(at.x, b.x + glyphs[i].x + J * std::sin(2.3 * 61 + 11.7 * i), 1e-9);
+            EXPECT_NEAR(at.y, b.y + glyphs[i].y + J * std::cos(3.1 * 61 + 8.3 * i), 1e-9);
+        }
+    }
+}
+
+// Rain Drop squashes about the frame's vertical centre line: glyphs move away
+// from it as they widen.
+TEST_F(ParticleDraw, RainDropSquashesAboutTheCentreLine) {
+    // The first frame on which the spring overshoots.
+    std::uint32_t frame = 1;
+    while (frame < 18 && !(anim::spring({1, 9, 220, false}, frame, 30, 18.0) > 1)) ++frame;
+    auto l = line(Rain, frame, "RAIN DROPS");
+    l.config["stagger"] = 0;
+    l.config["squash"] = 0.5;
+    const double s = anim::spring({1, 9, 220, false}, frame, 30, 18.0);
+    ASSERT_GT(s, 1) << "the frame must catch the overshoot";
+    const double Y = 0.5 * (s - 1);
+    const auto b = kit::line_block(l.ctx());
+    const auto glyphs = text::placed_glyphs(b.layout);
+    const auto runs = template_test::glyph_runs(draw(Rain, l));
+    ASSERT_EQ(runs.size(), glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        EXPECT_NEAR(runs[i].transform.a, 1 + 2.5 * Y, 1e-12);
+        EXPECT_NEAR(runs[i].transform.d, num::max(1 - Y, 0.05), 1e-12);
+        const auto at = runs[i].transform.apply({0, 0});
+        EXPECT_NEAR(at.x, 960 + (1 + 2.5 * Y) * (b.x + glyphs[i].x - 960), 1e-9);
+        EXPECT_NEAR(at.y, b.y + glyphs[i].y, 1e-9);
+    }
+}
+
+// Scatter In and Dust Settle: glyphs with no offset once their spring is at
+// rest; Scatter In arrives turned and small.
+TEST_F(ParticleDraw, ScatterAndDustArrive) {
+    auto l = line(Scatter, 3);
+    l.config["stagger"] = 0;
+    const double s = anim::spring({1, 14, 180, false}, 3, 30, 14.0);
+    const auto runs = template_test::glyph_runs(draw(Scatter, l));
+    ASSERT_FALSE(runs.empty());
+    const double r = 2 * kit::hash01(5.3) - 1, angle = r * (1 - s) * 1.5 * 2 * std::numbers::pi;
+    const double k = 0.2 + 0.8 * s;
+    EXPECT_NEAR(runs[0].transform.a, k * std::cos(angle), 1e-12);
+    EXPECT_NEAR(runs[0].transform.b, k * std::sin(angle), 1e-12);
+
+    auto dust = line(Dust, 99);
+    dust.config["stagger"] = 0;
+    const auto b = kit::line_block(dust.ctx(), {1.1f, 0.01f});
+    const auto glyphs = text::placed_glyphs(b.layout);
+    const auto settled = template_test::glyph_runs(draw(Dust, dust));
+    ASSERT_EQ(settled.size(), glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const auto at = settled[i].transform.apply({0, 0});
+        EXPECT_NEAR(at.x, b.x + glyphs[i].x, 1e-3);
+        EXPECT_NEAR(at.y, b.y + glyphs[i].y, 1e-3);
+    }
+}
+
+}  // namespace
