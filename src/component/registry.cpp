@@ -28,6 +28,7 @@
 #include "component/time_visuals/nixie_tubes.h"
 #include "component/time_visuals/seven_seg.h"
 #include "component/time_visuals/spectrum_bars.h"
+#include "component/time_visuals/tvpack_editorial.h"
 #include "component/time_visuals/tvpack_luxe.h"
 #include "component/time_visuals/waveform_scroll.h"
 
@@ -108,6 +109,7 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::nixie_tubes::members,  // position 8
         time_visuals::seven_seg::members,  // position 9
         time_visuals::analog_watch::members,  // position 10
+        time_visuals::tvpack_editorial::members,  // positions 21–30
         time_visuals::tvpack_luxe::members,  // positions 111–120
     };
     return groups;
