@@ -29,6 +29,7 @@
 #include "component/time_visuals/seven_seg.h"
 #include "component/time_visuals/spectrum_bars.h"
 #include "component/time_visuals/tvpack_editorial.h"
+#include "component/time_visuals/tvpack_geo.h"
 #include "component/time_visuals/tvpack_luxe.h"
 #include "component/time_visuals/waveform_scroll.h"
 
@@ -110,6 +111,7 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::seven_seg::members,  // position 9
         time_visuals::analog_watch::members,  // position 10
         time_visuals::tvpack_editorial::members,  // positions 21–30
+        time_visuals::tvpack_geo::members,  // positions 51–60
         time_visuals::tvpack_luxe::members,  // positions 111–120
     };
     return groups;
