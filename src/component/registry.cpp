@@ -31,6 +31,7 @@
 #include "component/time_visuals/tvpack_editorial.h"
 #include "component/time_visuals/tvpack_geo.h"
 #include "component/time_visuals/tvpack_luxe.h"
+#include "component/time_visuals/tvpack_playful.h"
 #include "component/time_visuals/waveform_scroll.h"
 
 namespace component {
@@ -112,6 +113,7 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::analog_watch::members,  // position 10
         time_visuals::tvpack_editorial::members,  // positions 21–30
         time_visuals::tvpack_geo::members,  // positions 51–60
+        time_visuals::tvpack_playful::members,  // positions 91–100
         time_visuals::tvpack_luxe::members,  // positions 111–120
     };
     return groups;
