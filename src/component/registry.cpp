@@ -36,7 +36,10 @@
 #include "component/time_visuals/nixie_tubes.h"
 #include "component/time_visuals/seven_seg.h"
 #include "component/time_visuals/spectrum_bars.h"
+#include "component/time_visuals/tvpack_editorial.h"
+#include "component/time_visuals/tvpack_geo.h"
 #include "component/time_visuals/tvpack_luxe.h"
+#include "component/time_visuals/tvpack_playful.h"
 #include "component/time_visuals/waveform_scroll.h"
 
 namespace component {
@@ -124,6 +127,9 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::nixie_tubes::members,  // position 8
         time_visuals::seven_seg::members,  // position 9
         time_visuals::analog_watch::members,  // position 10
+        time_visuals::tvpack_editorial::members,  // positions 21–30
+        time_visuals::tvpack_geo::members,  // positions 51–60
+        time_visuals::tvpack_playful::members,  // positions 91–100
         time_visuals::tvpack_luxe::members,  // positions 111–120
     };
     return groups;

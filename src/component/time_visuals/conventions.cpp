@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "anim/color.h"
 #include "util/numeric.h"
@@ -10,12 +11,17 @@ namespace component::time_visuals {
 
 namespace {
 
-// "{:02}": at least two digits, zero-padded after any sign.
-std::string pad2(std::int64_t v) {
-    std::string s = std::to_string(v < 0 ? -v : v);
-    if (s.size() < 2) s.insert(0, 2 - s.size(), '0');
-    return v < 0 ? "-" + s : s;
+// `s` padded to `width` characters: zeros after a leading "-", or blanks before it.
+std::string pad(std::string s, int width, Fill fill) {
+    const std::size_t w = static_cast<std::size_t>(num::clamp(width, 0, 64));
+    if (s.size() >= w) return s;
+    const std::size_t at = fill == Fill::Zeros && !s.empty() && s[0] == '-' ? 1 : 0;
+    s.insert(at, w - s.size(), fill == Fill::Zeros ? '0' : ' ');
+    return s;
 }
+
+// "{:02}": at least two digits, zero-padded after any sign.
+std::string pad2(std::int64_t v) { return pad(std::to_string(v), 2, Fill::Zeros); }
 
 }  // namespace
 
@@ -32,6 +38,12 @@ float q8(float c) {
 }
 
 scene::Color at_alpha(const scene::Color& c, double a) { return {q8(c.r), q8(c.g), q8(c.b), qa(a)}; }
+
+double f32(double x) {
+    if (std::isfinite(x) && std::fabs(x) > std::numeric_limits<float>::max())
+        return std::copysign(std::numeric_limits<double>::infinity(), x);
+    return static_cast<float>(x);
+}
 
 // ---- Placement -------------------------------------------------------------------------
 
@@ -107,12 +119,23 @@ std::string pair(std::string_view a, std::string_view b, bool wide) {
 
 std::string minus(std::string_view text) { return "-" + std::string(text); }
 
+std::string percent_and_times(double progress, double t, double duration) {
+    return std::to_string(percent(progress)) + "%   " + pair(m_ss(t), m_ss(duration), false);
+}
+
 std::string fixed(double x, int decimals, Ties ties) {
     if (ties == Ties::AwayFromZero || !std::isfinite(x)) return num::fixed(x, decimals);
     // printf rounds the exact binary value correctly, ties to even.
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", num::clamp(decimals, 0, 30), x);
     return buf;
+}
+
+std::string padded(std::int64_t v, int width, Fill fill) { return pad(std::to_string(v), width, fill); }
+
+std::string fixed(double x, int decimals, Ties ties, int width, Fill fill) {
+    // Zeros never pad an infinity or NaN.
+    return pad(fixed(x, decimals, ties), width, std::isfinite(x) ? fill : Fill::Blanks);
 }
 
 // ---- Beat clock ---------------------------------------------------------------------------
@@ -133,6 +156,15 @@ double beat_pulse(std::uint32_t frame, float frames_per_beat, double n, double k
     return pulse(frame, pulse_period(frames_per_beat, n), k);
 }
 
+double beat_phase(std::uint32_t frame, float frames_per_beat) {
+    const double F = fpb(frames_per_beat);
+    return std::fmod(static_cast<double>(frame), F) / F;
+}
+
+double beat_index(std::uint32_t frame, float frames_per_beat) { return std::floor(frame / fpb(frames_per_beat)); }
+
+double beat_period(float frames_per_beat, double n) { return n * fpb(frames_per_beat); }
+
 double fract(double x) { return x - std::floor(x); }
 
 
@@ -148,6 +180,11 @@ void draw_text(scene::Scene& scene, const text::Layout& layout, double x, double
     text::draw(scene, layout, scene::Affine::translate(x, y), color);
 }
 
+void draw_text(scene::Scene& scene, const text::Layout& layout, const scene::Affine& transform,
+               const scene::Color& color) {
+    text::draw(scene, layout, transform, color);
+}
+
 double centred_x(const text::Layout& layout, double c, double max_width, WideLine wide) {
     if (wide == WideLine::Centred && layout.width > max_width) return c - layout.width / 2.0;
     return c - max_width / 2;
@@ -158,6 +195,30 @@ void draw_centred(scene::Scene& scene, const text::Layout& layout, double c, dou
     draw_text(scene, layout, centred_x(layout, c, max_width, wide), y, color);
 }
 
+// ---- Frame values ------------------------------------------------------------------------
+
+FrameValues::FrameValues(const DrawCtx& c)
+    : ctx(c),
+      W(c.width),
+      H(c.height),
+      p(num::clamp(c.progress, 0.0, 1.0)),
+      F(fpb(c.frames_per_beat)),
+      phase(beat_phase(c.frame, c.frames_per_beat)),
+      beats(time_visuals::beats(c.frame, c.frames_per_beat)),
+      show_text(flag(c.config, "showText")) {}
+
+double FrameValues::pulse(double k) const { return std::pow(1 - phase, k); }
+
+scene::Point FrameValues::box(double w, double h, double margin_frac) const {
+    return place(str("position"), w, h, W, H, margin_frac);
+}
+
+text::Layout FrameValues::lay_out(std::string_view s, text::Align align, double size, double line_height,
+                                  double spacing, double max_width, bool uppercase, std::string_view font_key) const {
+    return time_visuals::lay_out(ctx.fonts, s,
+                                 {str(font_key), align, size, line_height, spacing, max_width, uppercase});
+}
+
 // ---- Drawing ------------------------------------------------------------------------------------
 
 void fill(scene::Scene& scene, const scene::Brush& brush, const scene::Shape& shape) {
@@ -166,6 +227,15 @@ void fill(scene::Scene& scene, const scene::Brush& brush, const scene::Shape& sh
 
 void stroke(scene::Scene& scene, const scene::Brush& brush, double width, const scene::Shape& shape) {
     scene.stroke(scene::Stroke::make(width), scene::Affine::identity(), brush, std::nullopt, shape);
+}
+
+void fill_under(scene::Scene& scene, const scene::Affine& t, const scene::Brush& brush, const scene::Shape& shape) {
+    scene.fill(scene::FillRule::NonZero, t, brush, std::nullopt, shape);
+}
+
+void stroke_under(scene::Scene& scene, const scene::Affine& t, const scene::Brush& brush, double width,
+                  const scene::Shape& shape) {
+    scene.stroke(scene::Stroke::make(width), t, brush, std::nullopt, shape);
 }
 
 void line(scene::Scene& scene, const scene::Brush& brush, double width, double x0, double y0, double x1, double y1) {
@@ -184,8 +254,38 @@ scene::Brush linear(double x0, double y0, double x1, double y1, scene::ColorStop
     return scene::LinearGradient{{x0, y0}, {x1, y1}, std::move(stops), scene::Extend::Pad};
 }
 
-void push_clip(scene::Scene& scene, const scene::Shape& clip) {
-    scene.push_layer(scene::BlendMode{}, 1.0f, scene::Affine::identity(), clip);
+void push_clip(scene::Scene& scene, const scene::Shape& clip, const scene::Affine& transform) {
+    scene.push_layer(scene::BlendMode{}, 1.0f, transform, clip);
+}
+
+scene::Point polar(double cx, double cy, double radius, double a) {
+    return {cx + radius * std::cos(a), cy + radius * std::sin(a)};
+}
+
+void radial_line(scene::Scene& scene, const scene::Color& c, double width, double cx, double cy, double r0, double r1,
+                 double a) {
+    stroke(scene, c, width, scene::Line{polar(cx, cy, r0, a), polar(cx, cy, r1, a)});
+}
+
+std::vector<scene::Point> arc_points(double cx, double cy, double r, double a0, double a1, std::uint32_t n) {
+    n = num::clamp(n, 1u, kMaxCount);
+    std::vector<scene::Point> out;
+    out.reserve(n + 1);
+    for (std::uint32_t i = 0; i <= n; ++i) out.push_back(polar(cx, cy, r, a0 + (a1 - a0) * i / n));
+    return out;
+}
+
+scene::Path polyline(std::span<const scene::Point> points, bool closed) {
+    scene::Path path;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i == 0) {
+            path.move_to(points[i]);
+        } else {
+            path.line_to(points[i]);
+        }
+    }
+    if (closed && !points.empty()) path.close();
+    return path;
 }
 
 scene::RoundedRect rounded(double x0, double y0, double x1, double y1, double r) {

@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -49,6 +50,13 @@ inline scene::Color color(const nlohmann::json& config, std::string_view key) { 
 // A count from a number: rounded half away from zero, at least `lo`, at most
 // kMaxCount; NaN gives `lo`.
 inline std::uint32_t count(double value, std::uint32_t lo) { return rounded_count(value, lo); }
+// The same within a member's own bounds [lo, hi].
+inline std::uint32_t count(double value, std::uint32_t lo, std::uint32_t hi) { return rounded_count(value, lo, hi); }
+
+// A number narrowed to single precision, as sizes handed to text layout are,
+// for members that place their boxes from that narrowed size. Beyond the
+// single range it becomes an infinity of the same sign; NaN stays NaN.
+double f32(double x);
 
 // ---- Colours -------------------------------------------------------------------------
 
@@ -78,6 +86,9 @@ bool is_top(std::string_view position);
 // the box inside the frame.
 scene::Point place(std::string_view position, double w, double h, double width, double height,
                    double margin_frac = 0.04);
+
+// The margin of the print-typography widgets, wider than the usual 0.04.
+inline constexpr double kEditorialMargin = 0.05;
 
 // ---- Clock values -----------------------------------------------------------------------
 
@@ -116,11 +127,23 @@ std::string h_mm_ss(double v);
 std::string pair(std::string_view a, std::string_view b, bool wide);
 // "-{}"
 std::string minus(std::string_view text);
+// "{}%   {} / {}": the percent, three blanks, then elapsed / total m:ss.
+std::string percent_and_times(double progress, double t, double duration);
 
 // How a number printed with decimals ("{:.1}") settles an exact tie.
 enum class Ties : std::uint8_t { AwayFromZero, Even };
 // Fixed notation with `decimals` digits, rounding the exact binary value.
 std::string fixed(double x, int decimals, Ties ties = Ties::AwayFromZero);
+
+// What pads a number printed with a width: zeros after any sign ("{:05}",
+// "{:04.0}"), or blanks before it, right-aligned ("{:>5.1}").
+enum class Fill : std::uint8_t { Zeros, Blanks };
+// A whole number padded to at least `width` characters: "{:05}" is
+// padded(v, 5), "{:>3}" padded(v, 3, Fill::Blanks).
+std::string padded(std::int64_t v, int width, Fill fill = Fill::Zeros);
+// fixed() padded to at least `width` characters: "{:04.0}" is
+// fixed(x, 0, Ties::Even, 4, Fill::Zeros), "{:>5.1}" fixed(x, 1, Ties::Even, 5, Fill::Blanks).
+std::string fixed(double x, int decimals, Ties ties, int width, Fill fill);
 
 // ---- Beat clock ---------------------------------------------------------------------------
 
@@ -135,6 +158,16 @@ double pulse_period(float frames_per_beat, double n);
 double pulse(std::uint32_t frame, double period, double k);
 // pulse(frame, pulse_period(fpb, n), k).
 double beat_pulse(std::uint32_t frame, float frames_per_beat, double n, double k);
+
+// The beat clock on F = max(frames_per_beat, 1). pulse_period() floors the
+// product fpb × n instead, which differs once fpb or n is below 1; members
+// that count in beats of F use these.
+// fmod(frame, F) / F: 0 on each beat, just below 1 before the next.
+double beat_phase(std::uint32_t frame, float frames_per_beat);
+// floor(frame / F).
+double beat_index(std::uint32_t frame, float frames_per_beat);
+// n × F frames: 2F for a blink every other beat, 4F for a bar.
+double beat_period(float frames_per_beat, double n);
 
 using component::hash01;
 // x − floor(x).
@@ -157,6 +190,9 @@ text::Layout lay_out(text::FontCtx& fonts, std::string_view s, const TextStyle& 
 // The block's top-left corner at (x, y). Text aligned in a box is a centre-
 // aligned layout with the box width as its measure, drawn at the box's left edge.
 void draw_text(scene::Scene& scene, const text::Layout& layout, double x, double y, const scene::Color& color);
+// The block under a full transform (a shear, a scale about a point).
+void draw_text(scene::Scene& scene, const text::Layout& layout, const scene::Affine& transform,
+               const scene::Color& color);
 
 // Whether a line wider than its measure is still centred on the point (the
 // clock family) or stays at the left of the measure (the screen family).
@@ -167,6 +203,10 @@ enum class WideLine : std::uint8_t { Centred, AtStart };
 // measure and WideLine::Centred, c − its width / 2.
 double centred_x(const text::Layout& layout, double c, double max_width, WideLine wide = WideLine::Centred);
 
+// Left edge of the translation that ends an end-aligned layout of measure
+// `max_width` at x = e.
+inline double ended_x(double e, double max_width) { return e - max_width; }
+
 // A centre-aligned layout drawn centred on x = c with its top at y.
 void draw_centred(scene::Scene& scene, const text::Layout& layout, double c, double y, double max_width,
                   const scene::Color& color, WideLine wide = WideLine::Centred);
@@ -176,6 +216,10 @@ void draw_centred(scene::Scene& scene, const text::Layout& layout, double c, dou
 // Non-zero fill / round-capped stroke with the identity transform, no brush transform.
 void fill(scene::Scene& scene, const scene::Brush& brush, const scene::Shape& shape);
 void stroke(scene::Scene& scene, const scene::Brush& brush, double width, const scene::Shape& shape);
+// The same under a transform (the shape is given in its own coordinates).
+void fill_under(scene::Scene& scene, const scene::Affine& t, const scene::Brush& brush, const scene::Shape& shape);
+void stroke_under(scene::Scene& scene, const scene::Affine& t, const scene::Brush& brush, double width,
+                  const scene::Shape& shape);
 // A line from (x0, y0) to (x1, y1).
 void line(scene::Scene& scene, const scene::Brush& brush, double width, double x0, double y0, double x1, double y1);
 // A disc.
@@ -184,10 +228,50 @@ void disc(scene::Scene& scene, const scene::Brush& brush, double cx, double cy, 
 scene::Brush radial(double cx, double cy, double r, scene::ColorStops stops);
 // A linear gradient between two points.
 scene::Brush linear(double x0, double y0, double x1, double y1, scene::ColorStops stops);
-// A clip layer, normal blend, opacity 1, identity transform; pop with scene.pop_layer().
-void push_clip(scene::Scene& scene, const scene::Shape& clip);
+// A clip layer, normal blend, opacity 1, the clip under `transform`; pop with scene.pop_layer().
+void push_clip(scene::Scene& scene, const scene::Shape& clip,
+               const scene::Affine& transform = scene::Affine::identity());
+// The point at angle `a` on the circle (cx, cy, radius).
+scene::Point polar(double cx, double cy, double radius, double a);
+// A stroke along angle `a` from radius r0 to r1.
+void radial_line(scene::Scene& scene, const scene::Color& c, double width, double cx, double cy, double r0, double r1,
+                 double a);
+// n + 1 points on the circle at the angles a0 + (a1 − a0) × i / n, i = 0 … n;
+// n is raised to 1 and capped at kMaxCount.
+std::vector<scene::Point> arc_points(double cx, double cy, double r, double a0, double a1, std::uint32_t n);
+// A path through `points`: a move to the first, a line to each other one,
+// closed when asked. No points give an empty path.
+scene::Path polyline(std::span<const scene::Point> points, bool closed);
 // Corner radius `r` limited to half the rectangle's shorter side (and to 0).
 scene::RoundedRect rounded(double x0, double y0, double x1, double y1, double r);
+
+// ---- Frame values ------------------------------------------------------------------------
+
+// What a screen-and-show draw reads from its context, under the names the
+// widgets use: the canvas as doubles, the clamped progress, the beat clock on
+// F, and the configuration reads.
+struct FrameValues {
+    const DrawCtx& ctx;
+    double W, H;
+    double p;      // progress clamped to [0, 1]
+    double F;      // max(frames_per_beat, 1)
+    double phase;  // beat phase
+    double beats;  // frame / F
+    bool show_text;
+
+    explicit FrameValues(const DrawCtx& c);
+
+    double num(std::string_view key) const { return number(ctx.config, key); }
+    scene::Color col(std::string_view key) const { return color(ctx.config, key); }
+    std::string_view str(std::string_view key) const { return text(ctx.config, key); }
+    // The beat pulse with exponent k: (1 − phase)^k.
+    double pulse(double k) const;
+    // The box placed by `position` with the margin margin_frac × W.
+    scene::Point box(double w, double h, double margin_frac = 0.04) const;
+    // A text laid out with the font key under `font_key`.
+    text::Layout lay_out(std::string_view s, text::Align align, double size, double line_height, double spacing,
+                         double max_width, bool uppercase = false, std::string_view font_key = "font") const;
+};
 
 // ---- Setting rows ---------------------------------------------------------------------------
 

@@ -199,24 +199,6 @@ struct Frame {
     }
 };
 
-void fill_under(scene::Scene& scene, const scene::Affine& t, const scene::Brush& brush, const scene::Shape& shape) {
-    scene.fill(scene::FillRule::NonZero, t, brush, std::nullopt, shape);
-}
-
-void stroke_under(scene::Scene& scene, const scene::Affine& t, const scene::Brush& brush, double width,
-                  const scene::Shape& shape) {
-    scene.stroke(scene::Stroke::make(width), t, brush, std::nullopt, shape);
-}
-
-scene::Point polar(double cx, double cy, double radius, double a) {
-    return {cx + radius * std::cos(a), cy + radius * std::sin(a)};
-}
-
-void radial_line(scene::Scene& scene, const scene::Color& c, double width, double cx, double cy, double r0, double r1,
-                 double a) {
-    stroke(scene, c, width, scene::Line{polar(cx, cy, r0, a), polar(cx, cy, r1, a)});
-}
-
 // A progress ring: the track, then the filled arc from twelve o'clock.
 void progress_ring(scene::Scene& scene, const scene::Color& c, double cx, double cy, double radius, double p,
                    double track_width, double fill_width) {

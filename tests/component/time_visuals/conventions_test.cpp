@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include <nlohmann/json.hpp>
 
@@ -177,6 +178,86 @@ TEST(TimeVisualConventions, RoundedCornersStayWithinHalfTheShorterSide) {
     EXPECT_EQ(tv::rounded(0, 0, 80, 10, 8).radii.top_left, 5);
     EXPECT_EQ(tv::rounded(0, 0, -80, 10, 8).radii.top_left, 5);
     EXPECT_EQ(tv::rounded(0, 0, 0, 0, 8).radii.top_left, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimeVisualConventions, PaddedAndWidthFormats) {
+    struct Case {
+        std::string got, want;
+    };
+    const Case cases[] = {
+        {tv::padded(42, 5), "00042"},                                          // "{:05}"
+        {tv::padded(-42, 5), "-0042"},                                         // zeros after the sign
+        {tv::padded(123456, 5), "123456"},                                     // never cut
+        {tv::padded(7, 3, tv::Fill::Blanks), "  7"},                           // "{:>3}"
+        {tv::fixed(12.5, 0, tv::Ties::Even, 4, tv::Fill::Zeros), "0012"},     // "{:04.0}", tie to even
+        {tv::fixed(13.5, 0, tv::Ties::Even, 4, tv::Fill::Zeros), "0014"},
+        {tv::fixed(-3.4, 0, tv::Ties::Even, 4, tv::Fill::Zeros), "-003"},
+        {tv::fixed(12.25, 1, tv::Ties::Even, 5, tv::Fill::Blanks), " 12.2"},  // "{:>5.1}"
+        {tv::fixed(1234.5, 1, tv::Ties::Even, 5, tv::Fill::Blanks), "1234.5"},
+        {tv::fixed(std::numeric_limits<double>::infinity(), 0, tv::Ties::Even, 4, tv::Fill::Zeros).substr(0, 1),
+         " "},  // no zeros before an infinity
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(TimeVisualConventions, BeatPhaseIndexAndPeriodsOnF) {
+    struct Case {
+        std::uint32_t frame;
+        float fpb;
+        double phase, index, bar;
+    };
+    // F = max(fpb, 1): at fpb 0.5 every frame is a beat and a bar is 4 frames,
+    // where pulse_period's floor after the product would give 2.
+    const Case cases[] = {
+        {0, 0.5f, 0, 0, 4},    {1, 0.5f, 0, 1, 4},        {7, 0.5f, 0, 7, 4},
+        {0, 15, 0, 0, 60},     {7, 15, 7 / 15.0, 0, 60},  {31, 15, 1 / 15.0, 2, 60},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(tv::beat_phase(c.frame, c.fpb), c.phase) << c.frame << " " << c.fpb;
+        EXPECT_EQ(tv::beat_index(c.frame, c.fpb), c.index) << c.frame << " " << c.fpb;
+        EXPECT_EQ(tv::beat_period(c.fpb, 4), c.bar);
+    }
+    EXPECT_EQ(tv::pulse_period(0.5f, 4), 2.0);
+    EXPECT_EQ(tv::beat_period(0.5f, 2), 2.0);  // a blink every other beat
+}
+
+TEST(TimeVisualConventions, CountsWithinTheirOwnBounds) {
+    struct Case {
+        double value;
+        std::uint32_t lo, hi, want;
+    };
+    const Case cases[] = {
+        {2.5, 3, 24, 3},  {9.5, 3, 24, 10}, {1e9, 3, 24, 24}, {-3, 1, 8, 1},
+        {std::nan(""), 2, 12, 2}, {6, 2, 12, 6},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tv::count(c.value, c.lo, c.hi), c.want) << c.value;
+}
+
+TEST(TimeVisualConventions, EditorialMarginAndNarrowedSizes) {
+    EXPECT_EQ(tv::place("top-left", 400, 100, 1920, 1080, tv::kEditorialMargin), (scene::Point{96, 96}));
+    EXPECT_EQ(tv::place("bottom-right", 400, 100, 1920, 1080, tv::kEditorialMargin),
+              (scene::Point{1920 - 96 - 400, 1080 - 96 - 100}));
+    EXPECT_EQ(tv::f32(0.1), static_cast<double>(0.1f));
+    EXPECT_EQ(tv::f32(1e300), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(tv::f32(-1e300), -std::numeric_limits<double>::infinity());
+}
+
+TEST(TimeVisualConventions, ArcPointsAndPolylines) {
+    const auto pts = tv::arc_points(10, 20, 5, 0, std::numbers::pi, 2);
+    ASSERT_EQ(pts.size(), 3u);
+    EXPECT_NEAR(pts[0].x, 15, 1e-12);
+    EXPECT_NEAR(pts[1].y, 25, 1e-12);
+    EXPECT_NEAR(pts[2].x, 5, 1e-12);
+    EXPECT_EQ(tv::arc_points(0, 0, 1, 0, 1, 0).size(), 2u);
+    EXPECT_EQ(tv::arc_points(0, 0, 1, 0, 1, 1u << 30).size(), component::kMaxCount + 1);
+    const auto path = tv::polyline(pts, true);
+    EXPECT_EQ(path.verbs.size(), 4u);
+    EXPECT_EQ(path.verbs.back(), scene::Path::Verb::Close);
+    EXPECT_TRUE(tv::polyline({}, true).empty());
 }
 
 }  // namespace
