@@ -40,6 +40,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "component/info.h"
 #include "component/registry.h"
 #include "engine/composition.h"
 #include "scene/cairo_replay.h"
