@@ -59,7 +59,7 @@ Drawn drawn(const scene::Scene& scene, const kit::LineBlock& block) {
 std::string filling_word(text::FontCtx& fonts, const component::TemplateBox& member, std::uint32_t width,
                          std::uint32_t height) {
     std::string word = "I";
-    for (;;) {
+    while (word.size() < 1000) {  // bounded, should layout ever stop growing
         Line l{fonts, timed(word + "I", LineKind::Chorus, 120)};
         l.config = member->schema().default_config();
         l.width = width;
@@ -68,6 +68,7 @@ std::string filling_word(text::FontCtx& fonts, const component::TemplateBox& mem
         if (block.layout.width > block.width) return word;
         word += "I";
     }
+    return word;
 }
 
 TEST(BeatFit, ScaledLinesStayInsideTheFrame) {
