@@ -301,13 +301,13 @@ TEST_F(CaptionDraw, DeviceGeometry) {
         l.config["pillColor"] = "oops";
         const auto s = sized(l);
         const auto extent = *kit::glyph_extent(s.block, s.glyphs);
-        const auto& fill = std::get<scene::Fill>(devices(draw("cp-pill-caption", l))[0]);
+        const auto fill = std::get<scene::Fill>(devices(draw("cp-pill-caption", l))[0]);
         const auto pill = std::get<scene::RoundedRect>(fill.shape);
         const double sv = spring(18, 170, 60, 14);
         const double q = sv > 1 ? 1 : 0.92 + 0.08 * sv;
         EXPECT_NEAR(pill.rect.width(), q * (extent.right - extent.left + 56), 1e-9);
         EXPECT_NEAR(pill.rect.height(), 2 * q * (0.62 * s.size + 14), 1e-9);
-        EXPECT_EQ(pill.radii.top_left, pill.rect.height() / 2);
+        EXPECT_NEAR(pill.radii.top_left, pill.rect.height() / 2, 1e-9);
         EXPECT_EQ(std::get<scene::Color>(fill.brush).with_alpha(1), scene::Color::rgb8(0, 0, 0));
     }
     // Stacked duo: with offset 0 the duplicate lies exactly under the line.

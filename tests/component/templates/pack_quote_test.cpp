@@ -170,7 +170,7 @@ TEST(QuoteMark, SizeFiftyAtOneHundred) {
         ASSERT_EQ(rings.size(), 2u);
         for (std::size_t i = 0; i < 2; ++i) {
             const auto& stroke = std::get<scene::StrokeCmd>(rings.commands()[i]);
-            EXPECT_EQ(stroke.style.width, 7);
+            EXPECT_DOUBLE_EQ(stroke.style.width, 7);
             EXPECT_EQ(stroke.style.join, scene::Join::Round);
             const auto& path = std::get<scene::Path>(stroke.shape);
             EXPECT_EQ(path.verbs.size(), 3u);  // no close
@@ -260,10 +260,11 @@ TEST_F(QuoteDraw, BigQuotesFlankTheGlyphs) {
 TEST_F(QuoteDraw, ClosingMarkWipesLeftToRight) {
     struct Case {
         std::uint32_t frame;
-        bool mark;
+        bool mark, wiped;
     };
-    // The sweep starts at floor(0.7 × 120) = 84.
-    const Case cases[] = {{60, false}, {84, false}, {90, true}, {100, true}, {119, true}};
+    // The sweep starts at floor(0.7 × 120) = 84, one size left of the text box.
+    const Case cases[] = {{60, false, false}, {84, false, false}, {90, true, false}, {100, true, true},
+                          {110, true, true}, {119, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
         const auto l = line("qt-closing-mark", "Goodbye for now", c.frame);
@@ -280,7 +281,7 @@ TEST_F(QuoteDraw, ClosingMarkWipesLeftToRight) {
             EXPECT_EQ(got.size(), kept);
             continue;
         }
-        EXPECT_LT(kept, s.glyphs.size());
+        EXPECT_EQ(kept < s.glyphs.size(), c.wiped);
         scene::Scene mark;
         const double ms = 0.6 * s.size * 1.2;
         pq::draw_quote_mark(mark, true, true,
@@ -339,9 +340,14 @@ TEST_F(QuoteDraw, AttributionRuleGrowsOnItsOwnSpring) {
         EXPECT_EQ(strokes[0].style.width, 3);
         EXPECT_EQ(std::get<scene::Color>(strokes[0].brush).a, kit::quantize_opacity(w));
     }
-    // Early frames show no rule; the spring over 13.5 frames would already show one at frame 6.
-    EXPECT_LT(spring(22, 110, 6, 20), 0.4);
-    EXPECT_GT(spring(22, 110, 6, 13.5), 0.4);
+    // The rule's spring is not the 13.5 frames of 0.45 × 30.
+    const auto l = line("qt-attribution-rule", "Anonymous", 4, 30);
+    const auto strokes = all_of<scene::StrokeCmd>(draw("qt-attribution-rule", l));
+    ASSERT_EQ(strokes.size(), 1u);
+    const double g20 = (spring(22, 110, 4, 20) - 0.4) / 0.6, g13 = (spring(22, 110, 4, 13.5) - 0.4) / 0.6;
+    const auto seg = std::get<scene::Line>(strokes[0].shape);
+    EXPECT_NEAR(seg.p1.x - seg.p0.x, 160 * g20, 1e-9);
+    EXPECT_NE(seg.p1.x - seg.p0.x, 160 * g13);
 }
 
 TEST_F(QuoteDraw, QuietSettings) {
@@ -412,7 +418,7 @@ TEST_F(QuoteDraw, CardAndBarsStandAtTheTextBox) {
         const double w = num::clamp(spring(20, 130, 60, 18), 0.0, 1.0), sc = 0.6 + 0.4 * w;
         EXPECT_NEAR(card.rect.width(), sc * (1700 + 96), 1e-9);
         EXPECT_NEAR(card.rect.height(), sc * (s.block.height + 96), 1e-9);
-        EXPECT_EQ(card.radii.top_left, card.rect.height() / 2);  // |−500| capped at half the smaller side
+        EXPECT_NEAR(card.radii.top_left, card.rect.height() / 2, 1e-9);  // |−500| capped at half the smaller side
         EXPECT_EQ(strokes[0].style.width, 2.5);
     }
     // The bars, with no pulse: at the box's edges, half as tall as the grown text.

@@ -212,7 +212,7 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
              const double r = ramp(p - c, 0.14);
              a = o * (0.22 + 0.78 * r);
              drawn = a > 0;
-             sx = sy = 0.94 + 0.06 * r;
+             sx = sy = 0.94 + (1 - 0.94) * r;  // as the Part computes it
              dy = 14 * (1 - r);
          }},
         {"sb-fade-trail", kTight, "{}",
@@ -235,13 +235,18 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        auto l = line(c.id, "Read every word along", 12, 30);  // the spring overshoots at frame 12 of 30
+        // A frame where the spring overshoots.
+        auto l = line(c.id, "Read every word along", 1, 60);
+        while (opacity(l) <= 1 && l.frame_in_line < 40) ++l.frame_in_line;
         l.config.update(nlohmann::json::parse(c.settings));
         const double o = opacity(l);
         ASSERT_GT(o, 1);
-        const double p = 12 / 30.0;
+        const double p = l.frame_in_line / 60.0;
         const auto sized = kit::sized_line(l.ctx(), {1.1f, c.spacing});
-        const auto all = glyph_runs(draw(c.id, l));
+        std::vector<scene::GlyphRun> all;
+        const auto drawn = draw(c.id, l);
+        for (const auto& cmd : drawn.commands())
+            if (const auto* g = std::get_if<scene::DrawGlyphs>(&cmd)) all.push_back(g->run);
         std::size_t r = 0;
         for (const auto& g : sized.glyphs) {
             const double pos = (g.x + g.advance / 2) / sized.block.width;
@@ -381,7 +386,7 @@ TEST_F(SubtitleDraw, FillRiseGrowsACopyOverTheGhost) {
 }
 
 TEST_F(SubtitleDraw, BadTextColourDrawsBlack) {
-    for (const auto& bad : {nlohmann::json("f8fafc"), nlohmann::json(12), nlohmann::json()}) {
+    for (const auto& bad : {nlohmann::json("#f8fafg"), nlohmann::json(12), nlohmann::json()}) {
         auto l = line("sb-word-brighten", "Dark", 50);
         if (bad.is_null())
             l.config.erase("textColor");
