@@ -117,19 +117,10 @@ class SubtitleDraw : public ::testing::Test {
 protected:
     text::FontCtx fonts;
 
-    Line line(const char* id, const char* text, std::uint32_t frame, std::uint32_t frames = 100,
-              LineKind kind = LineKind::Verse) {
-        Line l{fonts, timed(text, kind, frames)};
-        l.config = registered_template(id).schema().default_config();
-        l.frame_in_line = frame;
-        l.line_frames = frames;
-        return l;
+    Line line(const char* id, const char* text, std::uint32_t frame, std::uint32_t frames = 100, LineKind kind = LineKind::Verse) {
+        return template_test::member_line(fonts, id, text, frame, frames, kind);
     }
-    static scene::Scene draw(const char* id, const Line& l) {
-        scene::Scene s;
-        registered_template(id).draw_line(s, l.ctx());
-        return s;
-    }
+    static scene::Scene draw(const char* id, const Line& l) { return template_test::draw_member(id, l); }
     static double opacity(const Line& l) { return kit::entrance(l.ctx()) * (1 - kit::exit_fade(l.ctx(), 0.82)); }
 };
 
@@ -137,13 +128,7 @@ scene::Color brush(const scene::GlyphRun& run) { return std::get<scene::Color>(r
 
 TEST_F(SubtitleDraw, SectionLinesAndTheFirstFrame) {
     for (const char* id : kIds) {
-        SCOPED_TRACE(id);
-        auto l = line(id, "Verse two", 9, 100, LineKind::Section);
-        scene::Scene want;
-        kit::draw_section_label(want, l.ctx(), l.config);
-        ASSERT_FALSE(want.empty());
-        EXPECT_EQ(draw(id, l), want);
-        EXPECT_TRUE(draw(id, line(id, "Read along", 0)).empty());
+        template_test::expect_section_and_first_frame(fonts, id);
         // The last frame still draws: the exit ramp stops short of 1.
         EXPECT_FALSE(draw(id, line(id, "Read along", 99)).empty());
     }
@@ -244,9 +229,7 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
         const double p = l.frame_in_line / 60.0;
         const auto sized = kit::sized_line(l.ctx(), {1.1f, c.spacing});
         std::vector<scene::GlyphRun> all;
-        const auto drawn = draw(c.id, l);
-        for (const auto& cmd : drawn.commands())
-            if (const auto* g = std::get_if<scene::DrawGlyphs>(&cmd)) all.push_back(g->run);
+        for (const auto& g : template_test::commands_of<scene::DrawGlyphs>(draw(c.id, l))) all.push_back(g.run);
         std::size_t r = 0;
         for (const auto& g : sized.glyphs) {
             const double pos = (g.x + g.advance / 2) / sized.block.width;
