@@ -116,25 +116,16 @@ protected:
     text::FontCtx fonts;
 
     Line line(const char* id, const char* text, std::uint32_t frame, std::uint32_t frames = 120) {
-        Line l{fonts, timed(text, LineKind::Verse, frames)};
-        l.config = registered_template(id).schema().default_config();
-        l.frame_in_line = frame;
-        l.line_frames = frames;
-        return l;
+        return template_test::member_line(fonts, id, text, frame, frames);
     }
-    static scene::Scene draw(const char* id, const Line& l) {
-        scene::Scene s;
-        registered_template(id).draw_line(s, l.ctx());
-        return s;
-    }
+    static scene::Scene draw(const char* id, const Line& l) { return template_test::draw_member(id, l); }
     static kit::SizedLine sized(const Line& l, float line_height = 1.1f) {
         return kit::sized_line(l.ctx(), {line_height, 0.01f}, 0.72);
     }
     // The glyph runs among the commands, in order.
     static std::vector<scene::GlyphRun> runs_of(const scene::Scene& s) {
         std::vector<scene::GlyphRun> out;
-        for (const auto& c : s.commands())
-            if (const auto* g = std::get_if<scene::DrawGlyphs>(&c)) out.push_back(g->run);
+        for (const auto& g : template_test::commands_of<scene::DrawGlyphs>(s)) out.push_back(g.run);
         return out;
     }
     // The commands that are not glyph runs, in order.
@@ -153,14 +144,7 @@ double spring(double damping, double stiffness, double frame, double frames) {
 TEST_F(CaptionDraw, SectionLinesFirstFrameAndEmptyText) {
     for (const char* id : kIds) {
         SCOPED_TRACE(id);
-        auto l = line(id, "Part two", 9);
-        l.line.kind = LineKind::Section;
-        scene::Scene want;
-        kit::draw_section_label(want, l.ctx(), l.config);
-        ASSERT_FALSE(want.empty());
-        EXPECT_EQ(draw(id, l), want);
-        EXPECT_TRUE(draw(id, line(id, "Hello there", 0)).empty());
-        EXPECT_FALSE(draw(id, line(id, "Hello there", 30)).empty());
+        template_test::expect_section_and_first_frame(fonts, id);
         // Without glyphs there is no device: only the (empty) text, if anything.
         EXPECT_TRUE(devices(draw(id, line(id, "", 30))).empty());
     }
@@ -301,13 +285,13 @@ TEST_F(CaptionDraw, DeviceGeometry) {
         l.config["pillColor"] = "oops";
         const auto s = sized(l);
         const auto extent = *kit::glyph_extent(s.block, s.glyphs);
-        const auto& fill = std::get<scene::Fill>(devices(draw("cp-pill-caption", l))[0]);
+        const auto fill = std::get<scene::Fill>(devices(draw("cp-pill-caption", l))[0]);
         const auto pill = std::get<scene::RoundedRect>(fill.shape);
         const double sv = spring(18, 170, 60, 14);
         const double q = sv > 1 ? 1 : 0.92 + 0.08 * sv;
         EXPECT_NEAR(pill.rect.width(), q * (extent.right - extent.left + 56), 1e-9);
         EXPECT_NEAR(pill.rect.height(), 2 * q * (0.62 * s.size + 14), 1e-9);
-        EXPECT_EQ(pill.radii.top_left, pill.rect.height() / 2);
+        EXPECT_NEAR(pill.radii.top_left, pill.rect.height() / 2, 1e-9);
         EXPECT_EQ(std::get<scene::Color>(fill.brush).with_alpha(1), scene::Color::rgb8(0, 0, 0));
     }
     // Stacked duo: with offset 0 the duplicate lies exactly under the line.

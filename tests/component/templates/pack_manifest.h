@@ -15,6 +15,8 @@
 #include "component/member_records.h"
 #include "component/registry.h"
 #include "component/templates/kit.h"
+#include "line_fixture.h"
+#include "../registered.h"
 
 namespace template_test {
 
@@ -63,6 +65,44 @@ inline void expect_manifest(std::span<const component::TemplateMember> members, 
     while (at < all.size() && all[at]->meta().id != entries.front().id) ++at;
     ASSERT_LE(at + entries.size(), all.size());
     for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(all[at + i]->meta().id, entries[i].id);
+}
+
+// A line for the registered template `id` with its default configuration.
+inline Line member_line(text::FontCtx& fonts, const char* id, const char* text, std::uint32_t frame,
+                        std::uint32_t frames, model::LineKind kind = model::LineKind::Verse) {
+    Line l{fonts, timed(text, kind, frames)};
+    l.config = component::testing::registered_template(id).schema().default_config();
+    l.frame_in_line = frame;
+    l.line_frames = frames;
+    return l;
+}
+
+inline scene::Scene draw_member(const char* id, const Line& l) {
+    scene::Scene s;
+    component::testing::registered_template(id).draw_line(s, l.ctx());
+    return s;
+}
+
+// The commands of one kind, in order.
+template <class T>
+std::vector<T> commands_of(const scene::Scene& s) {
+    std::vector<T> out;
+    for (const auto& c : s.commands())
+        if (const auto* x = std::get_if<T>(&c)) out.push_back(*x);
+    return out;
+}
+
+// A section line draws only the kit's label; the first frame of a line draws
+// nothing and a later one something.
+inline void expect_section_and_first_frame(text::FontCtx& fonts, const char* id) {
+    SCOPED_TRACE(id);
+    const auto section = member_line(fonts, id, "Part two", 9, 120, model::LineKind::Section);
+    scene::Scene want;
+    component::templates::kit::draw_section_label(want, section.ctx(), section.config);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(draw_member(id, section), want);
+    EXPECT_TRUE(draw_member(id, member_line(fonts, id, "Say it plainly", 0, 120)).empty());
+    EXPECT_FALSE(draw_member(id, member_line(fonts, id, "Say it plainly", 40, 120)).empty());
 }
 
 }  // namespace template_test

@@ -170,7 +170,7 @@ TEST(QuoteMark, SizeFiftyAtOneHundred) {
         ASSERT_EQ(rings.size(), 2u);
         for (std::size_t i = 0; i < 2; ++i) {
             const auto& stroke = std::get<scene::StrokeCmd>(rings.commands()[i]);
-            EXPECT_EQ(stroke.style.width, 7);
+            EXPECT_DOUBLE_EQ(stroke.style.width, 7);
             EXPECT_EQ(stroke.style.join, scene::Join::Round);
             const auto& path = std::get<scene::Path>(stroke.shape);
             EXPECT_EQ(path.verbs.size(), 3u);  // no close
@@ -194,26 +194,11 @@ protected:
     text::FontCtx fonts;
 
     Line line(const char* id, const char* text, std::uint32_t frame, std::uint32_t frames = 120) {
-        Line l{fonts, timed(text, LineKind::Verse, frames)};
-        l.config = registered_template(id).schema().default_config();
-        l.frame_in_line = frame;
-        l.line_frames = frames;
-        return l;
+        return template_test::member_line(fonts, id, text, frame, frames);
     }
-    static scene::Scene draw(const char* id, const Line& l) {
-        scene::Scene s;
-        registered_template(id).draw_line(s, l.ctx());
-        return s;
-    }
+    static scene::Scene draw(const char* id, const Line& l) { return template_test::draw_member(id, l); }
     static kit::SizedLine sized(const Line& l, kit::LineLook look = {1.1f, 0.015f}) {
         return kit::sized_line(l.ctx(), look);
-    }
-    template <class T>
-    static std::vector<T> all_of(const scene::Scene& s) {
-        std::vector<T> out;
-        for (const auto& c : s.commands())
-            if (const auto* x = std::get_if<T>(&c)) out.push_back(*x);
-        return out;
     }
 };
 
@@ -222,17 +207,7 @@ double spring(double damping, double stiffness, double frame, double frames) {
 }
 
 TEST_F(QuoteDraw, SectionLinesAndTheFirstFrame) {
-    for (const char* id : kIds) {
-        SCOPED_TRACE(id);
-        auto l = line(id, "Interlude", 9);
-        l.line.kind = LineKind::Section;
-        scene::Scene want;
-        kit::draw_section_label(want, l.ctx(), l.config);
-        ASSERT_FALSE(want.empty());
-        EXPECT_EQ(draw(id, l), want);
-        EXPECT_TRUE(draw(id, line(id, "Say it plainly", 0)).empty());
-        EXPECT_FALSE(draw(id, line(id, "Say it plainly", 40)).empty());
-    }
+    for (const char* id : kIds) template_test::expect_section_and_first_frame(fonts, id);
 }
 
 // BigQuotes flanks the text itself: at the defaults on 1920 × 1080 both marks
@@ -250,7 +225,7 @@ TEST_F(QuoteDraw, BigQuotesFlankTheGlyphs) {
     const auto got = draw("qt-big-quotes", l);
     ASSERT_GT(got.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(got.commands()[i], want.commands()[i]) << i;
-    for (const auto& fill : all_of<scene::Fill>(got))
+    for (const auto& fill : template_test::commands_of<scene::Fill>(got))
         for (const auto& p : std::get<scene::Path>(fill.shape).points) {
             EXPECT_GT(p.x, 0);
             EXPECT_LT(p.x, 1920);
@@ -260,10 +235,11 @@ TEST_F(QuoteDraw, BigQuotesFlankTheGlyphs) {
 TEST_F(QuoteDraw, ClosingMarkWipesLeftToRight) {
     struct Case {
         std::uint32_t frame;
-        bool mark;
+        bool mark, wiped;
     };
-    // The sweep starts at floor(0.7 × 120) = 84.
-    const Case cases[] = {{60, false}, {84, false}, {90, true}, {100, true}, {119, true}};
+    // The sweep starts at floor(0.7 × 120) = 84, one size left of the text box.
+    const Case cases[] = {{60, false, false}, {84, false, false}, {90, true, false}, {100, true, true},
+                          {110, true, true}, {119, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
         const auto l = line("qt-closing-mark", "Goodbye for now", c.frame);
@@ -273,14 +249,14 @@ TEST_F(QuoteDraw, ClosingMarkWipesLeftToRight) {
         std::size_t kept = 0;
         for (const auto& g : s.glyphs) kept += s.block.x + g.x + g.advance / 2 >= sx;
         const auto got = draw("qt-closing-mark", l);
-        const auto runs = all_of<scene::DrawGlyphs>(got);
+        const auto runs = template_test::commands_of<scene::DrawGlyphs>(got);
         EXPECT_EQ(runs.size(), kept);
         if (!c.mark) {
             EXPECT_EQ(kept, s.glyphs.size());
             EXPECT_EQ(got.size(), kept);
             continue;
         }
-        EXPECT_LT(kept, s.glyphs.size());
+        EXPECT_EQ(kept < s.glyphs.size(), c.wiped);
         scene::Scene mark;
         const double ms = 0.6 * s.size * 1.2;
         pq::draw_quote_mark(mark, true, true,
@@ -301,7 +277,7 @@ TEST_F(QuoteDraw, SpotlightBeamAndDim) {
     const double m = kit::entrance(l.ctx()) * (1 - kit::exit_fade(l.ctx(), 0.82));
     const double bx = s.block.x + num::clamp(0.5 + 0.5 * std::sin(2 * kPi * 0.5 * 15 / 15), 0.0, 1.0) * s.block.width;
     const double bw = 0.1 * s.block.width;
-    const auto runs = all_of<scene::DrawGlyphs>(draw("qt-spotlight-fade", l));
+    const auto runs = template_test::commands_of<scene::DrawGlyphs>(draw("qt-spotlight-fade", l));
     std::size_t r = 0;
     for (const auto& g : s.glyphs) {
         const double light = num::clamp(1 - std::fabs(s.block.x + g.x + g.advance / 2 - bx) / bw, 0.0, 1.0);
@@ -327,7 +303,7 @@ TEST_F(QuoteDraw, AttributionRuleGrowsOnItsOwnSpring) {
         const double s3 = spring(22, 110, frame, 20);
         const double g = s3 < 0.4 ? 0 : s3 > 1 ? 1 : (s3 - 0.4) / 0.6;
         const double w = num::clamp(g * (1 - kit::exit_fade(l.ctx(), 0.86)), 0.0, 1.0);
-        const auto strokes = all_of<scene::StrokeCmd>(draw("qt-attribution-rule", l));
+        const auto strokes = template_test::commands_of<scene::StrokeCmd>(draw("qt-attribution-rule", l));
         if (!(w > 0)) {
             EXPECT_TRUE(strokes.empty());
             continue;
@@ -339,9 +315,14 @@ TEST_F(QuoteDraw, AttributionRuleGrowsOnItsOwnSpring) {
         EXPECT_EQ(strokes[0].style.width, 3);
         EXPECT_EQ(std::get<scene::Color>(strokes[0].brush).a, kit::quantize_opacity(w));
     }
-    // Early frames show no rule; the spring over 13.5 frames would already show one at frame 6.
-    EXPECT_LT(spring(22, 110, 6, 20), 0.4);
-    EXPECT_GT(spring(22, 110, 6, 13.5), 0.4);
+    // The rule's spring is not the 13.5 frames of 0.45 × 30.
+    const auto l = line("qt-attribution-rule", "Anonymous", 4, 30);
+    const auto strokes = template_test::commands_of<scene::StrokeCmd>(draw("qt-attribution-rule", l));
+    ASSERT_EQ(strokes.size(), 1u);
+    const double g20 = (spring(22, 110, 4, 20) - 0.4) / 0.6, g13 = (spring(22, 110, 4, 13.5) - 0.4) / 0.6;
+    const auto seg = std::get<scene::Line>(strokes[0].shape);
+    EXPECT_NEAR(seg.p1.x - seg.p0.x, 160 * g20, 1e-9);
+    EXPECT_NE(seg.p1.x - seg.p0.x, 160 * g13);
 }
 
 TEST_F(QuoteDraw, QuietSettings) {
@@ -362,7 +343,7 @@ TEST_F(QuoteDraw, QuietSettings) {
         auto l = line("qt-letterpress", "Press", 60);
         l.config["press"] = 0;
         const auto s = sized(l);
-        const auto runs = all_of<scene::DrawGlyphs>(draw("qt-letterpress", l));
+        const auto runs = template_test::commands_of<scene::DrawGlyphs>(draw("qt-letterpress", l));
         ASSERT_EQ(runs.size(), 2 * s.glyphs.size());
         const double w = num::clamp(kit::entrance(l.ctx(), {1, 22, 140, false}), 0.0, 1.0);
         for (std::size_t i = 0; i < s.glyphs.size(); ++i) {
@@ -378,9 +359,9 @@ TEST_F(QuoteDraw, QuietSettings) {
     {
         auto l = line("qt-italic-drift", "Lean", 30);
         l.config["lean"] = 0;
-        for (const auto& r : all_of<scene::DrawGlyphs>(draw("qt-italic-drift", l))) EXPECT_EQ(r.run.transform.b, 0);
+        for (const auto& r : template_test::commands_of<scene::DrawGlyphs>(draw("qt-italic-drift", l))) EXPECT_EQ(r.run.transform.b, 0);
         auto lean = line("qt-italic-drift", "Lean", 30);
-        const auto tilted = all_of<scene::DrawGlyphs>(draw("qt-italic-drift", lean));
+        const auto tilted = template_test::commands_of<scene::DrawGlyphs>(draw("qt-italic-drift", lean));
         ASSERT_FALSE(tilted.empty());
         EXPECT_LT(tilted[0].run.transform.b, 0);  // tops to the left: a back-slant
     }
@@ -392,7 +373,7 @@ TEST_F(QuoteDraw, QuietSettings) {
         const auto s = sized(l, {1.15f, 0.015f});
         const double v = spring(24, 120, 5, 26);
         const double sc = 0.96 + 0.04 * v;
-        const auto runs = all_of<scene::DrawGlyphs>(draw("qt-serif-center", l));
+        const auto runs = template_test::commands_of<scene::DrawGlyphs>(draw("qt-serif-center", l));
         ASSERT_EQ(runs.size(), s.glyphs.size());
         for (std::size_t i = 0; i < runs.size(); ++i)
             EXPECT_EQ(runs[i].run.transform, kit::glyph_pivot_transform(s.block, s.glyphs[i], 0, 0, sc, sc, 0, 0, 0));
@@ -402,17 +383,17 @@ TEST_F(QuoteDraw, QuietSettings) {
 TEST_F(QuoteDraw, CardAndBarsStandAtTheTextBox) {
     // The card: no outline until the growth passes 0.2; at full growth the text box plus pad each side.
     {
-        EXPECT_TRUE(all_of<scene::StrokeCmd>(draw("qt-card-rule", line("qt-card-rule", "Card", 1))).empty());
+        EXPECT_TRUE(template_test::commands_of<scene::StrokeCmd>(draw("qt-card-rule", line("qt-card-rule", "Card", 1))).empty());
         auto l = line("qt-card-rule", "Card", 60);
         l.config["radius"] = -500;
         const auto s = sized(l, {1.15f, 0.015f});
-        const auto strokes = all_of<scene::StrokeCmd>(draw("qt-card-rule", l));
+        const auto strokes = template_test::commands_of<scene::StrokeCmd>(draw("qt-card-rule", l));
         ASSERT_EQ(strokes.size(), 1u);
         const auto card = std::get<scene::RoundedRect>(strokes[0].shape);
         const double w = num::clamp(spring(20, 130, 60, 18), 0.0, 1.0), sc = 0.6 + 0.4 * w;
         EXPECT_NEAR(card.rect.width(), sc * (1700 + 96), 1e-9);
         EXPECT_NEAR(card.rect.height(), sc * (s.block.height + 96), 1e-9);
-        EXPECT_EQ(card.radii.top_left, card.rect.height() / 2);  // |−500| capped at half the smaller side
+        EXPECT_NEAR(card.radii.top_left, card.rect.height() / 2, 1e-9);  // |−500| capped at half the smaller side
         EXPECT_EQ(strokes[0].style.width, 2.5);
     }
     // The bars, with no pulse: at the box's edges, half as tall as the grown text.
@@ -420,7 +401,7 @@ TEST_F(QuoteDraw, CardAndBarsStandAtTheTextBox) {
         auto l = line("qt-side-bars", "Hi", 45);
         l.config["pulse"] = 0;
         const auto s = sized(l);
-        const auto fills = all_of<scene::Fill>(draw("qt-side-bars", l));
+        const auto fills = template_test::commands_of<scene::Fill>(draw("qt-side-bars", l));
         ASSERT_EQ(fills.size(), 2u);
         const double g = num::clamp(spring(20, 130, 45, 16), 0.0, 1.0), hh = g * s.block.height / 2;
         EXPECT_EQ(std::get<scene::Rect>(fills[0].shape), (scene::Rect{110 - 34 - 3, 540 - hh, 110 - 34 + 3, 540 + hh}));

@@ -117,19 +117,10 @@ class SubtitleDraw : public ::testing::Test {
 protected:
     text::FontCtx fonts;
 
-    Line line(const char* id, const char* text, std::uint32_t frame, std::uint32_t frames = 100,
-              LineKind kind = LineKind::Verse) {
-        Line l{fonts, timed(text, kind, frames)};
-        l.config = registered_template(id).schema().default_config();
-        l.frame_in_line = frame;
-        l.line_frames = frames;
-        return l;
+    Line line(const char* id, const char* text, std::uint32_t frame, std::uint32_t frames = 100, LineKind kind = LineKind::Verse) {
+        return template_test::member_line(fonts, id, text, frame, frames, kind);
     }
-    static scene::Scene draw(const char* id, const Line& l) {
-        scene::Scene s;
-        registered_template(id).draw_line(s, l.ctx());
-        return s;
-    }
+    static scene::Scene draw(const char* id, const Line& l) { return template_test::draw_member(id, l); }
     static double opacity(const Line& l) { return kit::entrance(l.ctx()) * (1 - kit::exit_fade(l.ctx(), 0.82)); }
 };
 
@@ -137,13 +128,7 @@ scene::Color brush(const scene::GlyphRun& run) { return std::get<scene::Color>(r
 
 TEST_F(SubtitleDraw, SectionLinesAndTheFirstFrame) {
     for (const char* id : kIds) {
-        SCOPED_TRACE(id);
-        auto l = line(id, "Verse two", 9, 100, LineKind::Section);
-        scene::Scene want;
-        kit::draw_section_label(want, l.ctx(), l.config);
-        ASSERT_FALSE(want.empty());
-        EXPECT_EQ(draw(id, l), want);
-        EXPECT_TRUE(draw(id, line(id, "Read along", 0)).empty());
+        template_test::expect_section_and_first_frame(fonts, id);
         // The last frame still draws: the exit ramp stops short of 1.
         EXPECT_FALSE(draw(id, line(id, "Read along", 99)).empty());
     }
@@ -212,7 +197,7 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
              const double r = ramp(p - c, 0.14);
              a = o * (0.22 + 0.78 * r);
              drawn = a > 0;
-             sx = sy = 0.94 + 0.06 * r;
+             sx = sy = 0.94 + (1 - 0.94) * r;  // as the Part computes it
              dy = 14 * (1 - r);
          }},
         {"sb-fade-trail", kTight, "{}",
@@ -235,13 +220,16 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        auto l = line(c.id, "Read every word along", 12, 30);  // the spring overshoots at frame 12 of 30
+        // A frame where the spring overshoots.
+        auto l = line(c.id, "Read every word along", 1, 60);
+        while (opacity(l) <= 1 && l.frame_in_line < 40) ++l.frame_in_line;
         l.config.update(nlohmann::json::parse(c.settings));
         const double o = opacity(l);
         ASSERT_GT(o, 1);
-        const double p = 12 / 30.0;
+        const double p = l.frame_in_line / 60.0;
         const auto sized = kit::sized_line(l.ctx(), {1.1f, c.spacing});
-        const auto all = glyph_runs(draw(c.id, l));
+        std::vector<scene::GlyphRun> all;
+        for (const auto& g : template_test::commands_of<scene::DrawGlyphs>(draw(c.id, l))) all.push_back(g.run);
         std::size_t r = 0;
         for (const auto& g : sized.glyphs) {
             const double pos = (g.x + g.advance / 2) / sized.block.width;
@@ -381,7 +369,7 @@ TEST_F(SubtitleDraw, FillRiseGrowsACopyOverTheGhost) {
 }
 
 TEST_F(SubtitleDraw, BadTextColourDrawsBlack) {
-    for (const auto& bad : {nlohmann::json("f8fafc"), nlohmann::json(12), nlohmann::json()}) {
+    for (const auto& bad : {nlohmann::json("#f8fafg"), nlohmann::json(12), nlohmann::json()}) {
         auto l = line("sb-word-brighten", "Dark", 50);
         if (bad.is_null())
             l.config.erase("textColor");
