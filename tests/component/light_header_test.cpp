@@ -183,6 +183,7 @@ TEST_F(IncludeWalkTree, ReportsEachOffenderWithItsChain) {
     const std::vector<std::string> want = {
         "component/a/kit.h: the full JSON library via component/a/kit.h -> util/middle.h -> <nlohmann/json.hpp>",
         "component/a/local.cpp: FFmpeg via component/a/local.cpp -> component/a/near.h -> <libavcodec/avcodec.h>",
+        "component/a/near.h: FFmpeg via component/a/near.h -> <libavcodec/avcodec.h>",
         "component/a/pack.cpp: the full JSON library via component/a/pack.cpp -> component/a/kit.h -> "
         "util/middle.h -> <nlohmann/json.hpp>",
         "component/uses_info.cpp: the component info record (JSON and schemas) via component/uses_info.cpp -> "
