@@ -53,7 +53,7 @@ void decode_loop(BackdropDecoder decoder, std::shared_ptr<PlayerShared> shared,
 util::Result<BackdropPlayer> BackdropPlayer::open(const std::filesystem::path& path, std::uint32_t box_width,
                                                   std::uint32_t box_height) {
     auto decoder = TRY(BackdropDecoder::open_sized(path, box_width, box_height, false));
-    std::fprintf(stderr, "[backdrop] preview decode: software (%ux%u)\n", decoder.target_width(),
+    std::fprintf(stderr, "[backdrop] preview decode: software (no VT config) (%ux%u)\n", decoder.target_width(),
                  decoder.target_height());
     BackdropPlayer player;
     player.width_ = decoder.target_width();
