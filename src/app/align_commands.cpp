@@ -1,10 +1,9 @@
 #include "app/align_commands.h"
 
-#include <system_error>
-
 #include "align/sidecar.h"
 #include "app/handlers.h"
 #include "app/json_text.h"
+#include "store/asset_files.h"
 
 namespace app {
 
@@ -30,9 +29,8 @@ Reply align(Ctx& ctx, const Args& args) {
 
     const auto audio_path = APP_ARG(ctx.state.with_store([&](store::Store& s) -> tl::expected<std::string, std::string> {
         if (!project.audio) return reject("project has no audio");
-        auto path = s.asset_path(project.audio->asset_id);
-        std::error_code ec;
-        if (!path || !std::filesystem::exists(*path, ec) || ec) return reject("audio asset is missing on disk");
+        auto path = store::existing_asset(s.assets_dir(), project.audio->asset_id);
+        if (!path) return reject("audio asset is missing on disk");
         return path->string();
     }));
 

@@ -1,25 +1,19 @@
 #include "app/attach_backdrop.h"
 
-#include <system_error>
-
 #include "backdrop/backdrop.h"
 #include "backdrop/decoder.h"
 #include "backdrop/player.h"
 #include "backdrop/still.h"
 #include "backdrop/still_render_source.h"
+#include "store/asset_files.h"
 
 namespace app {
 tl::expected<std::optional<std::filesystem::path>, std::string> backdrop_file(AppState& state,
                                                                               const model::Project& project) {
     using R = tl::expected<std::optional<std::filesystem::path>, std::string>;
     if (!project.background_video) return R(std::nullopt);
-    return state.with_store([&](store::Store& s) -> R {
-        auto path = s.asset_path(project.background_video->asset_id);
-        if (!path) return reject(path.error());
-        std::error_code ec;
-        if (!std::filesystem::exists(*path, ec) || ec) return R(std::nullopt);
-        return R(*path);
-    });
+    return state.with_store(
+        [&](store::Store& s) -> R { return R(store::existing_asset(s.assets_dir(), project.background_video->asset_id)); });
 }
 
 tl::expected<void, std::string> attach_backdrop(engine::Composition& comp, const model::Project& project,

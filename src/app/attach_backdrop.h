@@ -19,8 +19,8 @@ enum class BackdropOpen {
 };
 
 // The path of the project's backdrop file, or none when the project has no
-// backdrop or its file is gone (drawn without it, not an error). Takes the
-// store lock briefly.
+// backdrop or its file is gone (drawn without it, not an error, as in an
+// export). Takes the store lock briefly.
 tl::expected<std::optional<std::filesystem::path>, std::string> backdrop_file(AppState& state,
                                                                               const model::Project& project);
 

@@ -5,13 +5,12 @@
 namespace app::config {
 namespace {
 
-// Everything but the updater, whose release endpoint and signing key are the
-// publisher's: they come from the build settings SORVEL_UPDATE_ENDPOINT and
-// SORVEL_UPDATE_PUBKEY (cmake/app.cmake), never from code.
+// Everything but the name, version and identifier, which the command line
+// shares (util/data_dir.h), and the updater, whose release endpoint and
+// signing key are the publisher's: they come from the build settings
+// SORVEL_UPDATE_ENDPOINT and SORVEL_UPDATE_PUBKEY (cmake/app.cmake), never
+// from code.
 constexpr std::string_view kJson = R"({
-  "productName": "Sorvel",
-  "version": "0.1.0",
-  "identifier": "app.sorvel.editor",
   "app": {
     "windows": [{"label": "main", "title": "Sorvel", "width": 1280, "height": 800, "url": "index.html"}],
     "withGlobalBridge": true,
@@ -28,6 +27,9 @@ constexpr std::string_view kJson = R"({
 const nlohmann::json& parsed() {
     static const nlohmann::json j = [] {
         auto config = nlohmann::json::parse(kJson);
+        config["productName"] = std::string(kProductName);
+        config["version"] = std::string(kVersion);
+        config["identifier"] = std::string(kIdentifier);
         config["plugins"]["updater"] = {{"endpoints", nlohmann::json::array({SORVEL_UPDATE_ENDPOINT})}, {"pubkey", SORVEL_UPDATE_PUBKEY}};
         return config;
     }();

@@ -5,11 +5,14 @@
 
 #include <string_view>
 
+#include "util/data_dir.h"
+
 namespace app::config {
 
-inline constexpr std::string_view kProductName = "Sorvel";
-inline constexpr std::string_view kVersion = "0.1.0";
-inline constexpr std::string_view kIdentifier = "app.sorvel.editor";
+// Shared with the command line (util/data_dir.h).
+inline constexpr std::string_view kProductName = util::kProductName;
+inline constexpr std::string_view kVersion = util::kVersion;
+inline constexpr std::string_view kIdentifier = util::kAppIdentifier;
 inline constexpr std::string_view kWindowLabel = "main";
 inline constexpr int kWindowWidth = 1280;
 inline constexpr int kWindowHeight = 800;

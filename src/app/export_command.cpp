@@ -12,6 +12,7 @@
 #include "app/handlers.h"
 #include "app/json_text.h"
 #include "export/export_video.h"
+#include "export/project_settings.h"
 #include "timeline/timeline.h"
 #include "util/numeric.h"
 
@@ -29,15 +30,6 @@ std::string trim(std::string_view s) {
     while (!s.empty() && ws(s.front())) s.remove_prefix(1);
     while (!s.empty() && ws(s.back())) s.remove_suffix(1);
     return std::string(s);
-}
-
-// A media file of the project, kept only when it exists on disk.
-std::optional<std::filesystem::path> existing_asset(store::Store& s, const std::string& asset_id) {
-    auto path = s.asset_path(asset_id);
-    if (!path) return std::nullopt;
-    std::error_code ec;
-    if (!std::filesystem::exists(*path, ec) || ec) return std::nullopt;
-    return *path;
 }
 
 std::string lossy_utf8(const std::filesystem::path& p) { return p.string(); }
@@ -75,38 +67,20 @@ Reply export_video_cmd(Ctx& ctx, const Args& args) {
 
     const auto range = APP_ARG(export_frame_range(project, start_id, end_id));
 
-    exporter::ExportSettings settings;
-    APP_ARG(ctx.state.with_store([&](store::Store& s) -> tl::expected<int, std::string> {
+    using Settings = tl::expected<exporter::ExportSettings, std::string>;
+    const auto settings = APP_ARG(ctx.state.with_store([&](store::Store& s) -> Settings {
         const std::string wanted = out_path ? trim(*out_path) : std::string();
-        if (!wanted.empty()) {
-            settings.out_path = wanted;
-        } else {
+        std::filesystem::path out = wanted;
+        if (wanted.empty()) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count();
-            settings.out_path = s.exports_dir() / (title_slug(project.title) + "-" +
-                                                   std::to_string(ms < 0 ? 0 : ms) + ".mp4");
+            out = s.exports_dir() / (title_slug(project.title) + "-" + std::to_string(ms < 0 ? 0 : ms) + ".mp4");
         }
-        settings.library_dir = s.assets_dir().parent_path();
-        if (project.audio) settings.audio_path = existing_asset(s, project.audio->asset_id);
-        if (project.background_video) settings.backdrop_path = existing_asset(s, project.background_video->asset_id);
-        if (project.background_sound) {
-            if (auto p = existing_asset(s, project.background_sound->asset_id)) {
-                settings.background_sound = exporter::BackgroundSound{
-                    *p, num::clamp(static_cast<float>(project.background_sound_volume), 0.0f, 1.0f),
-                    project.background_sound_loop};
-            }
-        }
-        return 0;
+        return exporter::export_settings_for(project, s.assets_dir(), std::move(out), range,
+                                             encode::VideoCodec::from_str_opt(codec.value_or("h264")),
+                                             encode::Quality::from_str_opt(quality.value_or("medium")));
     }));
-    settings.backdrop_is_image =
-        project.background_video && project.background_video->kind == model::BackdropKind::Image;
-    settings.codec = encode::VideoCodec::from_str_opt(codec.value_or("h264"));
-    settings.quality = encode::Quality::from_str_opt(quality.value_or("medium"));
-    settings.start_frame = range.start;
-    settings.end_frame = range.end;
-    settings.hardware = true;
-    settings.gpu_yuv = true;
 
     const std::string answer = json_string(lossy_utf8(settings.out_path));
     auto emit = ctx.host.event_sink();

@@ -10,8 +10,10 @@
 #include "util/numeric.h"
 
 extern "C" {
-#include <libavutil/hwcontext.h>
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
 }
 
 namespace backdrop {
@@ -25,9 +27,10 @@ constexpr double kTimeTolerance = 0.0001;
 // held, forwards for requests at most this far after it.
 constexpr double kBackwardSlack = 0.001;
 constexpr double kForwardSlack = 1.0;
-constexpr int kSoftwareThreads = 2;
+constexpr int kDecodeThreads = 2;
 
-av::FramePtr new_frame() { return av::FramePtr(av_frame_alloc()); }
+// A frame, or null when FFmpeg is out of memory (reported as ENOMEM by the caller).
+ff::Frame new_frame() { return ff::Frame(av_frame_alloc()); }
 
 // The target side of a scaled clip: rounded, at least 2, even.
 std::uint32_t target_side(double scale, int side) {
@@ -36,38 +39,7 @@ std::uint32_t target_side(double scale, int side) {
     return v & ~1u;
 }
 
-// Asks FFmpeg for a VideoToolbox device for the decoder; true when attached.
-// Where the platform has none (or the codec offers none), the first
-// VideoToolbox entry decides and software decoding follows.
-bool attach_videotoolbox(AVCodecContext* ctx, av::BufferRef& device) {
-    const AVCodec* codec = avcodec_find_decoder(ctx->codec_id);
-    if (!codec) return false;
-    for (int i = 0;; ++i) {
-        const AVCodecHWConfig* config = avcodec_get_hw_config(codec, i);
-        if (!config) return false;
-        if (config->device_type != AV_HWDEVICE_TYPE_VIDEOTOOLBOX) continue;
-        AVBufferRef* raw = nullptr;
-        const int r = av_hwdevice_ctx_create(&raw, AV_HWDEVICE_TYPE_VIDEOTOOLBOX, nullptr, nullptr, 0);
-        if (r < 0 || !raw) {
-            av_buffer_unref(&raw);
-            return false;
-        }
-        device.reset(raw);
-        ctx->hw_device_ctx = av_buffer_ref(raw);
-        if (!ctx->hw_device_ctx) return false;
-        ctx->get_format = get_hw_format;
-        return true;
-    }
-}
-
 }  // namespace
-
-AVPixelFormat get_hw_format(AVCodecContext*, const AVPixelFormat* formats) {
-    if (!formats) return AV_PIX_FMT_NONE;
-    for (const AVPixelFormat* f = formats; *f != AV_PIX_FMT_NONE; ++f)
-        if (*f == AV_PIX_FMT_VIDEOTOOLBOX) return *f;
-    return formats[0];
-}
 
 BackdropDecoder::BackdropDecoder(BackdropDecoder&&) noexcept = default;
 BackdropDecoder& BackdropDecoder::operator=(BackdropDecoder&&) noexcept = default;
@@ -75,19 +47,19 @@ BackdropDecoder::~BackdropDecoder() = default;
 
 util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem::path& path,
                                                           std::uint32_t box_width, std::uint32_t box_height,
-                                                          bool hardware, bool cover) {
+                                                          bool cover) {
     BackdropDecoder d;
     // Local files only: a name that looks like a protocol ("http:", "concat:")
     // or a playlist pointing elsewhere must not make FFmpeg reach out.
-    const std::string url = "file:" + path.string();
+    const std::string url = ff::local_url(path);
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* raw_input = nullptr;
     int r = avformat_open_input(&raw_input, url.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (r < 0) return util::fail(av::error(r));
+    if (r < 0) return util::fail(ff::error(r));
     d.input_.reset(raw_input);
-    if ((r = avformat_find_stream_info(d.input_.get(), nullptr)) < 0) return util::fail(av::error(r));
+    if ((r = avformat_find_stream_info(d.input_.get(), nullptr)) < 0) return util::fail(ff::error(r));
 
     const int index = av_find_best_stream(d.input_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) return util::fail("no video stream in backdrop clip");
@@ -99,18 +71,15 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     if (stream->start_time != AV_NOPTS_VALUE) d.origin_ = d.time_base_ * static_cast<double>(stream->start_time);
 
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec) return util::fail(av::error(AVERROR_DECODER_NOT_FOUND));
+    if (!codec) return util::fail(ff::error(AVERROR_DECODER_NOT_FOUND));
     d.decoder_.reset(avcodec_alloc_context3(codec));
-    if (!d.decoder_) return util::fail(av::error(AVERROR(ENOMEM)));
-    if ((r = avcodec_parameters_to_context(d.decoder_.get(), stream->codecpar)) < 0) return util::fail(av::error(r));
+    if (!d.decoder_) return util::fail(ff::error(AVERROR(ENOMEM)));
+    if ((r = avcodec_parameters_to_context(d.decoder_.get(), stream->codecpar)) < 0) return util::fail(ff::error(r));
 
-    if (hardware) d.hardware_ = attach_videotoolbox(d.decoder_.get(), d.hw_device_);
-    if (!d.hardware_) {
-        d.hw_device_.reset();
-        d.decoder_->thread_count = kSoftwareThreads;
-        d.decoder_->thread_type = FF_THREAD_FRAME;
-    }
-    if ((r = avcodec_open2(d.decoder_.get(), codec, nullptr)) < 0) return util::fail(av::error(r));
+    // Software decoding: these machines have no video hardware to ask for.
+    d.decoder_->thread_count = kDecodeThreads;
+    d.decoder_->thread_type = FF_THREAD_FRAME;
+    if ((r = avcodec_open2(d.decoder_.get(), codec, nullptr)) < 0) return util::fail(ff::error(r));
 
     const int w = d.decoder_->width, h = d.decoder_->height;
     if (w <= 0 || h <= 0) return util::fail("backdrop clip has zero dimensions");
@@ -130,19 +99,19 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
 
     d.packet_.reset(av_packet_alloc());
     d.scaled_ = new_frame();
-    if (!d.packet_ || !d.scaled_) return util::fail(av::error(AVERROR(ENOMEM)));
+    if (!d.packet_ || !d.scaled_) return util::fail(ff::error(AVERROR(ENOMEM)));
     return d;
 }
 
 util::Result<BackdropDecoder> BackdropDecoder::open_for_drawing(const std::filesystem::path& path,
                                                                 std::uint32_t width, std::uint32_t height,
                                                                 const BackdropConfig& config) {
-    return open_sized(path, width, height, false, !config.contain);
+    return open_sized(path, width, height, !config.contain);
 }
 
-util::Result<bool> BackdropDecoder::fetch(av::FramePtr& into, double& time) {
+util::Result<bool> BackdropDecoder::fetch(ff::Frame& into, double& time) {
     if (!into) into = new_frame();
-    if (!into) return util::fail(av::error(AVERROR(ENOMEM)));
+    if (!into) return util::fail(ff::error(AVERROR(ENOMEM)));
     for (;;) {
         if (avcodec_receive_frame(decoder_.get(), into.get()) >= 0) {
             ++frames_decoded_;
@@ -163,14 +132,14 @@ util::Result<bool> BackdropDecoder::fetch(av::FramePtr& into, double& time) {
             at_end_ = true;
             continue;
         }
-        if (r < 0) return util::fail(av::error(r));
+        if (r < 0) return util::fail(ff::error(r));
         int sent = 0;
         if (packet_->stream_index == stream_index_) sent = avcodec_send_packet(decoder_.get(), packet_.get());
         av_packet_unref(packet_.get());
         // A damaged packet is a decoding error like any other (with frame
         // threads FFmpeg reports those here): skip it and read on, so the
         // last good frame stays on screen instead of no picture at all.
-        if (sent < 0 && sent != AVERROR_INVALIDDATA) return util::fail(av::error(sent));
+        if (sent < 0 && sent != AVERROR_INVALIDDATA) return util::fail(ff::error(sent));
     }
 }
 
@@ -203,19 +172,12 @@ util::Result<void> BackdropDecoder::decode_until(double t) {
 }
 
 util::Result<void> BackdropDecoder::cache_frame(const AVFrame* decoded) {
-    av::FramePtr transferred;
-    if (decoded->format == AV_PIX_FMT_VIDEOTOOLBOX && hardware_) {
-        transferred = new_frame();
-        const int r = transferred ? av_hwframe_transfer_data(transferred.get(), decoded, 0) : AVERROR(ENOMEM);
-        if (r < 0) return util::fail("backdrop hwframe transfer failed (" + std::to_string(r) + ")");
-        decoded = transferred.get();
-    }
     if (!scaler_ || scaler_format_ != decoded->format || scaler_width_ != decoded->width ||
         scaler_height_ != decoded->height) {
         SwsContext* s = sws_getContext(decoded->width, decoded->height, static_cast<AVPixelFormat>(decoded->format),
                                        static_cast<int>(target_width_), static_cast<int>(target_height_),
                                        AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!s) return util::fail(av::error(AVERROR(EINVAL)));
+        if (!s) return util::fail(ff::error(AVERROR(EINVAL)));
         scaler_.reset(s);
         scaler_format_ = decoded->format;
         scaler_width_ = decoded->width;
@@ -225,11 +187,11 @@ util::Result<void> BackdropDecoder::cache_frame(const AVFrame* decoded) {
         scaled_->format = AV_PIX_FMT_RGBA;
         scaled_->width = static_cast<int>(target_width_);
         scaled_->height = static_cast<int>(target_height_);
-        if (const int r = av_frame_get_buffer(scaled_.get(), 32); r < 0) return util::fail(av::error(r));
+        if (const int r = av_frame_get_buffer(scaled_.get(), 32); r < 0) return util::fail(ff::error(r));
     }
     const int rows = sws_scale(scaler_.get(), decoded->data, decoded->linesize, 0, decoded->height,
                                scaled_->data, scaled_->linesize);
-    if (rows < 0) return util::fail(av::error(rows));
+    if (rows < 0) return util::fail(ff::error(rows));
 
     const std::size_t row_bytes = 4 * std::size_t{target_width_};
     auto out = std::make_shared<Frame>(row_bytes * target_height_);

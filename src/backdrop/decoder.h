@@ -1,7 +1,7 @@
 // Synchronous decoding of a backdrop clip (or still) into RGBA frames no
 // larger than a box, looping over the clip's length.
 //
-//   auto dec = TRY(backdrop::BackdropDecoder::open_sized(path, 1920, 1080, false, true));
+//   auto dec = TRY(backdrop::BackdropDecoder::open_sized(path, 1920, 1080, true));
 //   auto rgba = TRY(dec.rgba_at(12.5));   // the frame on screen at 12.5 s mod the clip length
 //
 // Which frame answers a time: the last frame whose presentation time is at
@@ -21,8 +21,8 @@
 #include <optional>
 #include <span>
 
-#include "backdrop/av_handles.h"
 #include "backdrop/frame.h"
+#include "util/ffmpeg.h"
 #include "util/result.h"
 
 namespace backdrop {
@@ -34,12 +34,11 @@ public:
     // Opens the clip at `path` and prepares frames scaled (bilinear) to the box
     // `box_width` x `box_height` (each taken as at least 2): to cover it when
     // `cover`, else to fit inside it; never enlarged; both sides even and at
-    // least 2. `hardware` asks for VideoToolbox and falls back to software
-    // decoding (two frame threads) where it is unavailable.
+    // least 2. Decoding is in software, on two frame threads.
     // Errors: FFmpeg's own (opening, codec parameters, decoder), "no video
     // stream in backdrop clip", "backdrop clip has zero dimensions".
     static util::Result<BackdropDecoder> open_sized(const std::filesystem::path& path, std::uint32_t box_width,
-                                                    std::uint32_t box_height, bool hardware, bool cover);
+                                                    std::uint32_t box_height, bool cover);
 
     // For callers that draw every frame (exports, the command line): software
     // decoding, sized for the way `backdrop::draw` places the picture in a
@@ -69,16 +68,14 @@ public:
     // frame. At the end of the clip the last frame stays.
     util::Result<void> decode_until(double t);
 
-    // Converts one decoded frame into `frame()` (hardware frames are first
-    // transferred to memory). Errors: FFmpeg's (scaler, scaling),
-    // "backdrop hwframe transfer failed ({})".
+    // Converts one decoded frame into `frame()`. Errors: FFmpeg's (scaler,
+    // scaling).
     util::Result<void> cache_frame(const AVFrame* decoded);
 
     std::uint32_t target_width() const { return target_width_; }
     std::uint32_t target_height() const { return target_height_; }
     double duration() const { return duration_; }    // seconds; 0 when unknown
     double time_base() const { return time_base_; }  // seconds per tick
-    bool hardware() const { return hardware_; }
     // Time of the frame held, from the stream's start; none after opening and after a seek.
     std::optional<double> last_time() const { return last_time_; }
     // Seeks made so far (diagnostics: a steady playback makes one).
@@ -91,34 +88,32 @@ private:
     BackdropDecoder() = default;
     // The next decoded frame into `into` with its time; false at the end of
     // the stream.
-    util::Result<bool> fetch(av::FramePtr& into, double& time);
+    util::Result<bool> fetch(ff::Frame& into, double& time);
     void seek(double t);
     // Back to the first frame of the stream.
     void rewind();
     // Forgets the decoding position after a jump.
     void reset_position();
 
-    av::Input input_;
+    ff::Input input_;
     int stream_index_ = -1;
-    av::Codec decoder_;
+    ff::Codec decoder_;
     double time_base_ = 0;
     double origin_ = 0;  // presentation time of the stream's start, in seconds
     double duration_ = 0;
-    av::BufferRef hw_device_;
-    bool hardware_ = false;
     std::uint32_t target_width_ = 2;
     std::uint32_t target_height_ = 2;
 
-    av::Scaler scaler_;
+    ff::Sws scaler_;
     int scaler_format_ = -1;
     int scaler_width_ = 0;
     int scaler_height_ = 0;
-    av::FramePtr scaled_;  // RGBA at the target size, reused
+    ff::Frame scaled_;  // RGBA at the target size, reused
 
-    av::PacketPtr packet_;
-    av::FramePtr current_;      // the frame held, while not yet converted
+    ff::Packet packet_;
+    ff::Frame current_;  // the frame held, while not yet converted
     bool has_current_ = false;
-    av::FramePtr pending_;      // look-ahead: the frame after the one held
+    ff::Frame pending_;  // look-ahead: the frame after the one held
     bool has_pending_ = false;
     double pending_time_ = 0;
     bool at_end_ = false;   // end of stream signalled since the last seek
@@ -130,9 +125,5 @@ private:
     std::uint64_t seeks_ = 0;
     std::uint64_t frames_decoded_ = 0;
 };
-
-// Pixel-format callback of a hardware decoder: VideoToolbox when offered,
-// else the first format offered (none for an empty or missing list).
-AVPixelFormat get_hw_format(AVCodecContext* context, const AVPixelFormat* formats);
 
 }  // namespace backdrop

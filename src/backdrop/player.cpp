@@ -13,8 +13,9 @@ namespace backdrop {
 
 namespace {
 
-constexpr auto kHardwareInterval = std::chrono::milliseconds(33);
-constexpr auto kSoftwareInterval = std::chrono::milliseconds(66);
+// At most one software decode per interval, so the preview leaves the
+// renderer its cores.
+constexpr auto kDecodeInterval = std::chrono::milliseconds(66);
 
 }  // namespace
 
@@ -51,16 +52,14 @@ void decode_loop(BackdropDecoder decoder, std::shared_ptr<PlayerShared> shared,
 
 util::Result<BackdropPlayer> BackdropPlayer::open(const std::filesystem::path& path, std::uint32_t box_width,
                                                   std::uint32_t box_height) {
-    auto decoder = TRY(BackdropDecoder::open_sized(path, box_width, box_height, true, false));
-    const bool hardware = decoder.hardware();
-    std::fprintf(stderr, "[backdrop] preview decode: %s (%ux%u)\n",
-                 hardware ? "VideoToolbox hardware" : "software (no VT config)", decoder.target_width(),
+    auto decoder = TRY(BackdropDecoder::open_sized(path, box_width, box_height, false));
+    std::fprintf(stderr, "[backdrop] preview decode: software (no VT config) (%ux%u)\n", decoder.target_width(),
                  decoder.target_height());
     BackdropPlayer player;
     player.width_ = decoder.target_width();
     player.height_ = decoder.target_height();
     player.shared_ = std::make_shared<PlayerShared>();
-    const auto interval = hardware ? kHardwareInterval : kSoftwareInterval;
+    const auto interval = kDecodeInterval;
     try {
         player.thread_ = std::thread(
             [decoder = std::move(decoder), shared = player.shared_, interval]() mutable {

@@ -41,8 +41,8 @@ struct PlayerShared {
 
 class BackdropPlayer {
 public:
-    // Opens the clip to fit inside the box (hardware decoding where the
-    // platform has it), reports the decode path on standard error and starts
+    // Opens the clip to fit inside the box (software decoding), reports the
+    // decoded size on standard error and starts
     // the thread, which decodes time 0 at once. Errors: the decoder's,
     // "spawning backdrop decode thread: {}".
     static util::Result<BackdropPlayer> open(const std::filesystem::path& path, std::uint32_t box_width,

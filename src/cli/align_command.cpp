@@ -13,6 +13,7 @@
 #include "cli/dispatch.h"
 #include "cli/shared.h"
 #include "cli/utf8.h"
+#include "store/asset_files.h"
 #include "util/numeric.h"
 
 namespace cli {
@@ -48,7 +49,7 @@ util::Result<void> align_cmd(const AlignArgs& args, Io io) {
     auto store = TRY(open_store());
     auto project = TRY(load_project(store, args.project));
     if (!project.audio) return util::fail("project has no audio (create it with `project new --audio \u2026`)");
-    const auto song = existing_asset(store.assets_dir(), project.audio->asset_id);
+    const auto song = store::existing_asset(store.assets_dir(), project.audio->asset_id);
     if (!song) return util::fail("audio asset is missing on disk");
 
     std::vector<align::AlignLine> sung;

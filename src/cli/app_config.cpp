@@ -1,9 +1,16 @@
 #include "cli/app_config.h"
 
+#include <string>
+
+#include "util/data_dir.h"
+
 namespace cli {
 
 std::string_view embedded_app_config() {
-    return R"({"productName": "Sorvel", "version": "0.1.0", "identifier": "app.sorvel.editor"})";
+    static const std::string text = "{\"productName\": \"" + std::string(util::kProductName) + "\", \"version\": \"" +
+                                    std::string(util::kVersion) + "\", \"identifier\": \"" +
+                                    std::string(util::kAppIdentifier) + "\"}";
+    return text;
 }
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include "backdrop/config.h"
 #include "backdrop/still_render_source.h"
 #include "cli/shared.h"
+#include "store/asset_files.h"
 
 namespace cli {
 
@@ -22,7 +23,7 @@ util::Result<std::optional<nlohmann::json>> validated_backdrop_config(const std:
 util::Result<void> attach_backdrop(const std::filesystem::path& assets_dir, const model::Project& project,
                                    engine::Composition& comp) {
     if (!project.background_video) return {};
-    auto file = existing_asset(assets_dir, project.background_video->asset_id);
+    auto file = store::existing_asset(assets_dir, project.background_video->asset_id);
     if (!file) return {};
     const bool image = project.background_video->kind == model::BackdropKind::Image;
     auto source = backdrop::open_still_render_source(*file, image, comp.width, comp.height);

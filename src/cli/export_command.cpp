@@ -8,7 +8,7 @@
 #include "cli/shared.h"
 #include "export/export_video.h"
 #include "export/frame_range.h"
-#include "util/numeric.h"
+#include "export/project_settings.h"
 
 namespace cli {
 
@@ -19,32 +19,13 @@ util::Result<void> export_cmd(const ExportArgs& args, Io io) {
     const auto range = exporter::export_frame_range(project, args.start_line, args.end_line);
     if (!range) return util::fail(range.error());
 
-    exporter::ExportSettings settings;
-    settings.out_path = args.out;
-    settings.library_dir = store.assets_dir().parent_path();
-    if (project.audio) {
-        settings.audio_path = existing_asset(store.assets_dir(), project.audio->asset_id);
-        if (!settings.audio_path)
-            io.out << "note: the song " << project.audio->name << " is missing from the library (asset "
-                   << project.audio->asset_id << "); the video will have no sound\n";
-    }
-    if (project.background_sound) {
-        if (auto path = existing_asset(store.assets_dir(), project.background_sound->asset_id)) {
-            settings.background_sound = exporter::BackgroundSound{
-                *path, num::clamp(static_cast<float>(project.background_sound_volume), 0.0f, 1.0f),
-                project.background_sound_loop};
-        }
-    }
-    if (project.background_video) {
-        settings.backdrop_path = existing_asset(store.assets_dir(), project.background_video->asset_id);
-        settings.backdrop_is_image = project.background_video->kind == model::BackdropKind::Image;
-    }
-    settings.start_frame = range->start;
-    settings.end_frame = range->end;
-    settings.hardware = true;
-    settings.gpu_yuv = true;
-    settings.codec = encode::VideoCodec::from_str_opt(args.codec);
-    settings.quality = encode::Quality::from_str_opt(args.quality);
+    const auto settings =
+        exporter::export_settings_for(project, store.assets_dir(), args.out, *range,
+                                      encode::VideoCodec::from_str_opt(args.codec),
+                                      encode::Quality::from_str_opt(args.quality));
+    if (project.audio && !settings.audio_path)
+        io.out << "note: the song " << project.audio->name << " is missing from the library (asset "
+               << project.audio->asset_id << "); the video will have no sound\n";
 
     std::optional<std::uint32_t> last_percent;
     auto progress = [&](std::uint32_t done, std::uint32_t total) {

@@ -1,8 +1,5 @@
 #include "cli/shared.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -13,36 +10,12 @@
 #include "cli/utf8.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "store/asset_files.h"
+#include "util/data_dir.h"
 #include "util/numeric.h"
 
 namespace cli {
 
 namespace {
-
-std::optional<std::string> process_env(const char* name) {
-    const char* v = std::getenv(name);
-    if (!v) return std::nullopt;
-    return std::string(v);
-}
-
-// The per-user data directory of the XDG base-directory rules: an absolute
-// $XDG_DATA_HOME, else ~/.local/share.
-std::optional<std::filesystem::path> user_data_dir(const EnvLookup& env) {
-    if (auto xdg = env("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) return *xdg;
-    std::optional<std::string> home = env("HOME");
-    if (!home || home->empty()) {
-        home.reset();
-        std::array<char, 4096> buf{};
-        passwd pw{};
-        passwd* found = nullptr;
-        if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
-            *found->pw_dir)
-            home = found->pw_dir;
-    }
-    if (!home) return std::nullopt;
-    return std::filesystem::path(*home) / ".local" / "share";
-}
 
 struct Preset {
     std::string_view name;
@@ -74,12 +47,10 @@ util::Result<std::filesystem::path> app_data_dir(const EnvLookup& env, std::stri
     auto id = config->find("identifier");
     if (!config->is_object() || id == config->end() || !id->is_string())
         return util::fail("the built-in application configuration has no \"identifier\" text");
-    auto base = user_data_dir(env);
-    if (!base) return util::fail("no OS data dir");
-    return *base / id->get<std::string>();
+    return util::app_data_dir(id->get<std::string>(), env);
 }
 
-util::Result<std::filesystem::path> app_data_dir() { return app_data_dir(process_env, embedded_app_config()); }
+util::Result<std::filesystem::path> app_data_dir() { return app_data_dir(util::process_env, embedded_app_config()); }
 
 util::Result<store::Store> open_store() {
     auto data = TRY(app_data_dir());
@@ -189,13 +160,6 @@ bool metadata_readable(const std::filesystem::path& path) {
     std::error_code ec;
     (void)std::filesystem::status(path, ec);
     return !ec;
-}
-
-std::optional<std::filesystem::path> existing_asset(const std::filesystem::path& assets_dir,
-                                                    std::string_view asset_id) {
-    auto path = store::asset_path(assets_dir, asset_id);
-    if (!path || !metadata_readable(*path)) return std::nullopt;
-    return std::move(*path);
 }
 
 std::string seconds_text(std::uint32_t frame, std::uint32_t fps) {

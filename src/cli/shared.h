@@ -21,16 +21,17 @@
 #include "store/project_summary.h"
 #include "store/store.h"
 #include "unsplash/photo.h"
+#include "util/data_dir.h"
 #include "util/result.h"
 
 namespace cli {
 
 // Reads one environment variable as raw bytes; none when unset.
-using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
+using EnvLookup = util::EnvLookup;
 
 // `BRUMEL_STORE_DIR` when set to valid UTF-8 (unchanged: relative stays
 // relative, empty means the working directory); otherwise the XDG data
-// directory joined with the configuration's "identifier".
+// directory (util/data_dir.h) joined with the configuration's "identifier".
 util::Result<std::filesystem::path> app_data_dir();
 util::Result<std::filesystem::path> app_data_dir(const EnvLookup& env, std::string_view app_config);
 
@@ -73,11 +74,6 @@ std::string to_json(const std::vector<unsplash::Photo>& photos);
 
 // Whether the file's metadata can be read (it exists and is reachable).
 bool metadata_readable(const std::filesystem::path& path);
-
-// The file of asset `asset_id` when the id is a plain file name and the file
-// is there; a source that is gone is left out, not an error.
-std::optional<std::filesystem::path> existing_asset(const std::filesystem::path& assets_dir,
-                                                    std::string_view asset_id);
 
 // Frame `frame` as seconds with two decimals ("{:.2}"); fps 0 counts as 1.
 std::string seconds_text(std::uint32_t frame, std::uint32_t fps);

@@ -1,14 +1,10 @@
-// Full-frame blend layer: the layer the composition puts the background in
-// over a backdrop, also used by time visuals that blend over the frame.
+// The scene's full-frame blend layer under the name component code has used.
 #pragma once
 
-#include "scene/scene.h"
+#include "scene/push_blend.h"
 
 namespace component::util {
 
-// Pushes a layer clipped to (0, 0)–(width, height) under the identity
-// transform, compositing source-over with mix mode `mix` at `opacity`
-// clamped into 0..1 (NaN gives 0). The caller draws into it and pops it.
-void push_blend(scene::Scene& scene, scene::Mix mix, float opacity, double width, double height);
+using scene::push_blend;
 
 }  // namespace component::util

@@ -1,6 +1,6 @@
-#include "component/push_blend.h"
 #include "engine/composition.h"
 #include "scene/glyph_cull.h"
+#include "scene/push_blend.h"
 #include "util/numeric.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t fra
         backdrop::draw(scene, attached, comp.backdrop_config, comp.width, comp.height, clock.t);
     });
     if (layered) {
-        component::util::push_blend(scene, comp.backdrop_config.blend,
+        scene::push_blend(scene, comp.backdrop_config.blend,
                                     static_cast<float>(comp.backdrop_config.overlay_opacity), comp.width,
                                     comp.height);
         comp.background->draw(scene, background_ctx);

@@ -98,6 +98,14 @@ util::Result<std::filesystem::path> asset_path(const std::filesystem::path& asse
     return assets_dir / std::filesystem::path(std::string(id));
 }
 
+std::optional<std::filesystem::path> existing_asset(const std::filesystem::path& assets_dir,
+                                                    std::string_view id) {
+    auto path = asset_path(assets_dir, id);
+    std::error_code ec;
+    if (!path || !std::filesystem::exists(*path, ec) || ec) return std::nullopt;
+    return std::move(*path);
+}
+
 util::Result<std::string> write_new_asset(const std::filesystem::path& assets_dir,
                                           std::string_view extension,
                                           std::span<const std::uint8_t> bytes,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ using IdMaker = std::function<std::string()>;
 // naming the id otherwise, so that an id from outside never leaves the folder.
 util::Result<std::filesystem::path> asset_path(const std::filesystem::path& assets_dir,
                                                std::string_view id);
+
+// The file of asset `id` when the id is a plain file name and the file is
+// there; none otherwise. For reading a project's media, where a source that
+// is gone is left out rather than an error.
+std::optional<std::filesystem::path> existing_asset(const std::filesystem::path& assets_dir,
+                                                    std::string_view id);
 
 // Writes `bytes` to a new asset "{make_id()}.{extension}" and returns its id.
 // A taken name gets a fresh id; a partly written file is removed on failure.

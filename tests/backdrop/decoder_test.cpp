@@ -32,7 +32,7 @@ protected:
     }
 
     static BackdropDecoder open(const std::filesystem::path& p) {
-        auto d = BackdropDecoder::open_sized(p, 64, 48, false, false);
+        auto d = BackdropDecoder::open_sized(p, 64, 48, false);
         EXPECT_TRUE(d) << d.error().full();
         return std::move(*d);
     }
@@ -56,11 +56,7 @@ TEST_F(BackdropDecoderTest, OpensWithSizeDurationAndSoftwareDecoding) {
     EXPECT_NEAR(d.duration(), 4.0, 1e-9);
     EXPECT_FALSE(d.last_time());
     EXPECT_FALSE(d.frame());
-    // Hardware asked for: there is no VideoToolbox here, so software.
-    auto hw = BackdropDecoder::open_sized(clip30, 64, 48, true, false);
-    ASSERT_TRUE(hw) << hw.error().full();
-    EXPECT_FALSE(hw->hardware());
-    EXPECT_EQ(shown(*hw, 0.5), 15);
+    EXPECT_EQ(shown(d, 0.5), 15);
 }
 
 TEST_F(BackdropDecoderTest, TheFrameOnScreenAtEachTimeWithOneSeek) {
@@ -192,7 +188,7 @@ TEST_F(BackdropDecoderTest, SizingTable) {
                                         << (c.cover ? " cover" : " fit"));
         const auto path = backdrop_test::make_still(
             *dir / ("s" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png"), c.w, c.h);
-        auto d = BackdropDecoder::open_sized(path, c.box_w, c.box_h, false, c.cover);
+        auto d = BackdropDecoder::open_sized(path, c.box_w, c.box_h, c.cover);
         ASSERT_TRUE(d) << d.error().full();
         EXPECT_EQ(d->target_width(), c.tw);
         EXPECT_EQ(d->target_height(), c.th);
@@ -270,7 +266,7 @@ TEST_F(BackdropDecoderTest, FailuresNameTheirCause) {
                           Case{*dir / "noise.mp4", "Invalid data found when processing input"},
                           Case{*dir / "cut.mp4", "Invalid data found when processing input"}}) {
         SCOPED_TRACE(c.path);
-        const auto d = BackdropDecoder::open_sized(c.path, 64, 48, false, false);
+        const auto d = BackdropDecoder::open_sized(c.path, 64, 48, false);
         ASSERT_FALSE(d);
         EXPECT_EQ(d.error().full(), c.message);
         const auto still = backdrop::StaticBackdrop::open(c.path, 64, 48);
@@ -331,21 +327,11 @@ TEST_F(BackdropDecoderTest, DamageInsideTheClipStillGivesPictures) {
 
 // Names that look like FFmpeg protocols are opened as plain files.
 TEST_F(BackdropDecoderTest, PathsAreLocalFilesOnly) {
-    const auto d = BackdropDecoder::open_sized("http://127.0.0.1:9/clip.mp4", 64, 48, false, false);
+    const auto d = BackdropDecoder::open_sized("http://127.0.0.1:9/clip.mp4", 64, 48, false);
     ASSERT_FALSE(d);
     EXPECT_EQ(d.error().full(), "No such file or directory");
-    const auto c = BackdropDecoder::open_sized("concat:" + clip30.string(), 64, 48, false, false);
+    const auto c = BackdropDecoder::open_sized("concat:" + clip30.string(), 64, 48, false);
     EXPECT_FALSE(c);
-}
-
-TEST(BackdropHwFormat, PrefersVideoToolboxElseTheFirstOffer) {
-    const AVPixelFormat with_vt[] = {AV_PIX_FMT_YUV420P, AV_PIX_FMT_VIDEOTOOLBOX, AV_PIX_FMT_NONE};
-    const AVPixelFormat without[] = {AV_PIX_FMT_NV12, AV_PIX_FMT_YUV420P, AV_PIX_FMT_NONE};
-    const AVPixelFormat empty[] = {AV_PIX_FMT_NONE};
-    EXPECT_EQ(backdrop::get_hw_format(nullptr, with_vt), AV_PIX_FMT_VIDEOTOOLBOX);
-    EXPECT_EQ(backdrop::get_hw_format(nullptr, without), AV_PIX_FMT_NV12);
-    EXPECT_EQ(backdrop::get_hw_format(nullptr, empty), AV_PIX_FMT_NONE);
-    EXPECT_EQ(backdrop::get_hw_format(nullptr, nullptr), AV_PIX_FMT_NONE);
 }
 
 }  // namespace

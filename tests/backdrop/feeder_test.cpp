@@ -30,7 +30,7 @@ protected:
         dir = nullptr;
     }
     static BackdropDecoder decoder() {
-        auto d = BackdropDecoder::open_sized(clip, 64, 48, false, true);
+        auto d = BackdropDecoder::open_sized(clip, 64, 48, true);
         EXPECT_TRUE(d) << d.error().full();
         return std::move(*d);
     }

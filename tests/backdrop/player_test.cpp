@@ -117,7 +117,7 @@ TEST_F(BackdropPlayerTest, OpenFailsWithoutStartingAThread) {
 // The loop on its own: a stop ends it even while it paces itself, and the
 // request it was pacing for is dropped.
 TEST_F(BackdropPlayerTest, DecodeLoopStopsWhilePacing) {
-    auto decoder = backdrop::BackdropDecoder::open_sized(clip, 64, 48, false, false);
+    auto decoder = backdrop::BackdropDecoder::open_sized(clip, 64, 48, false);
     ASSERT_TRUE(decoder) << decoder.error().full();
     auto shared = std::make_shared<backdrop::PlayerShared>();
     std::thread loop(backdrop::decode_loop, std::move(*decoder), shared, std::chrono::hours(1));

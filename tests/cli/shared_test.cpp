@@ -1,5 +1,6 @@
 // The handlers' shared helpers: data directory, store, project lookup, kinds,
 // presets and the printed JSON layout.
+#include <pwd.h>
 #include <unistd.h>
 
 #include <map>
@@ -42,6 +43,8 @@ TEST(AppDataDir, OtherwiseTheXdgDataDirectoryWithTheIdentifier) {
         {{{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/data"}}, "/data/app.example.test"},
         // A relative XDG_DATA_HOME is not a valid base directory.
         {{{"HOME", "/home/u"}, {"XDG_DATA_HOME", "rel"}}, "/home/u/.local/share/app.example.test"},
+        // Without HOME, the account's home from the password database (the editor's rule too).
+        {{}, std::string(::getpwuid(::getuid())->pw_dir) + "/.local/share/app.example.test"},
         // A store directory that is not UTF-8 is passed over.
         {{{"HOME", "/home/u"}, {"BRUMEL_STORE_DIR", "/tmp/\xff"}}, "/home/u/.local/share/app.example.test"},
     };

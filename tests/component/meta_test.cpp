@@ -5,8 +5,8 @@
 
 #include "component/info.h"
 #include "component/meta.h"
-#include "component/push_blend.h"
 #include "registered.h"
+#include "scene/push_blend.h"
 #include "text/font_ctx.h"
 
 namespace {
@@ -115,7 +115,7 @@ TEST(PushBlend, FullFrameClipAndClampedOpacity) {
     for (const Case c : {Case{-0.5f, 0.0f}, Case{1.5f, 1.0f}, Case{0.25f, 0.25f}, Case{NAN, 0.0f},
                          Case{INFINITY, 1.0f}}) {
         scene::Scene scene;
-        component::util::push_blend(scene, scene::Mix::HardLight, c.opacity, 1280, 720.5);
+        scene::push_blend(scene, scene::Mix::HardLight, c.opacity, 1280, 720.5);
         ASSERT_EQ(scene.size(), 1u);
         const auto& layer = std::get<scene::PushLayer>(scene.commands()[0]);
         EXPECT_EQ(layer.alpha, c.expected) << c.opacity;

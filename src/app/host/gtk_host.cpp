@@ -155,17 +155,7 @@ Reply GtkHost::on_main(std::function<Reply()> fn) {
     }
 }
 
-util::Result<std::filesystem::path> GtkHost::data_dir() const {
-    std::filesystem::path base;
-    if (const char* xdg = getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
-        base = xdg;
-    } else if (const char* home = getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".local" / "share";
-    } else {
-        return util::fail("unknown path: neither XDG_DATA_HOME nor HOME is set");
-    }
-    return base / std::string(config::kIdentifier);
-}
+util::Result<std::filesystem::path> GtkHost::data_dir() const { return util::app_data_dir(config::kIdentifier); }
 
 std::filesystem::path GtkHost::resource_dir() const {
     std::error_code ec;

@@ -1,7 +1,7 @@
 // The drawing kit of kit.h.
 #include "component/backgrounds/kit.h"
 
-#include "component/push_blend.h"
+#include "scene/push_blend.h"
 #include "util/numeric.h"
 
 namespace component::backgrounds {
@@ -21,7 +21,7 @@ void fill_frame(scene::Scene& scene, const scene::Brush& brush, double width, do
 }
 
 void push_screen_layer(scene::Scene& scene, double width, double height) {
-    util::push_blend(scene, scene::Mix::Screen, 1.0f, width, height);
+    scene::push_blend(scene, scene::Mix::Screen, 1.0f, width, height);
 }
 
 void radial_blob(scene::Scene& scene, std::span<const scene::ColorStop> stops, double cx, double cy,

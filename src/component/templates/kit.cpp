@@ -172,9 +172,13 @@ double beat_phase(std::uint32_t frame_in_line, float frames_per_beat) {
     return 2 * std::numbers::pi * frame_in_line / fpb;
 }
 
-double beat_envelope(std::uint32_t frame_in_line, float frames_per_beat, double k) {
+double beat_fraction(std::uint32_t frame_in_line, float frames_per_beat) {
     const double fpb = num::max(frames_per_beat, 1.0f);
-    return std::pow(1 - std::fmod(static_cast<double>(frame_in_line), fpb) / fpb, k);
+    return std::fmod(static_cast<double>(frame_in_line), fpb) / fpb;
+}
+
+double beat_envelope(std::uint32_t frame_in_line, float frames_per_beat, double k) {
+    return std::pow(1 - beat_fraction(frame_in_line, frames_per_beat), k);
 }
 
 double period_phase(const LineCtx& ctx, double speed) {

@@ -168,8 +168,12 @@ double line_opacity(double entrance, double exit);
 double beat_phase(std::uint32_t frame_in_line, float frames_per_beat);
 inline double beat_phase(const LineCtx& ctx) { return beat_phase(ctx.frame_in_line, ctx.frames_per_beat); }
 
-// (1 − fmod(frame_in_line, fpb) / fpb)^k with fpb = max(frames_per_beat, 1):
-// 1 on each beat, decaying before the next.
+// fmod(frame_in_line, fpb) / fpb with fpb = max(frames_per_beat, 1): how far
+// into the current beat the frame is, 0 on each beat, below 1 before the next.
+double beat_fraction(std::uint32_t frame_in_line, float frames_per_beat);
+inline double beat_fraction(const LineCtx& ctx) { return beat_fraction(ctx.frame_in_line, ctx.frames_per_beat); }
+
+// (1 − beat_fraction)^k: 1 on each beat, decaying before the next.
 double beat_envelope(std::uint32_t frame_in_line, float frames_per_beat, double k);
 inline double beat_envelope(const LineCtx& ctx, double k) {
     return beat_envelope(ctx.frame_in_line, ctx.frames_per_beat, k);
@@ -261,7 +265,9 @@ void draw_section_label(scene::Scene& scene, const LineCtx& ctx, const nlohmann:
 
 // The opening most templates share: nothing on a canvas without area, only the
 // section label above for a section line; otherwise the laid-out line and its
-// glyphs, ready to animate.
+// glyphs, ready to animate. A pack that computes more per line derives its own
+// line record from this one: `struct Line : kit::GlyphLine { double u; };`,
+// filled as `Line l{std::move(*opened)};`.
 struct GlyphLine {
     LineBlock block;
     std::vector<text::PlacedGlyph> glyphs;

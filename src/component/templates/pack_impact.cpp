@@ -151,11 +151,9 @@ constexpr double kShapeThreshold = 0.002;  // accent shapes fainter than this ar
 constexpr long kMaxBars = 8;               // the bar-count slider's top: bounds the loop
 
 // The laid-out line and the beat, once the line is known to be drawn.
-struct Line {
-    kit::LineBlock block;
-    std::vector<text::PlacedGlyph> glyphs;
-    scene::Point centre;  // C, the frame centre (and the block's)
-    double p;             // position within the current beat, 0..1
+struct Line : kit::GlyphLine {
+    scene::Point centre = {};  // C, the frame centre (and the block's)
+    double p = 0;              // position within the current beat, 0..1
 };
 
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
@@ -163,12 +161,9 @@ struct Line {
 std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx) {
     auto opened = kit::open_line(scene, ctx, {1.05f, 0.02f});
     if (!opened) return std::nullopt;
-    Line l;
-    l.block = std::move(opened->block);
-    l.glyphs = std::move(opened->glyphs);
+    Line l{std::move(*opened)};
     l.centre = {ctx.width / 2.0, ctx.height / 2.0};
-    const double fpb = num::max(ctx.frames_per_beat, 1.0f);
-    l.p = std::fmod(static_cast<double>(ctx.frame_in_line), fpb) / fpb;
+    l.p = kit::beat_fraction(ctx);
     return l;
 }
 

@@ -144,15 +144,13 @@ constexpr kit::LineLook kUsualLook{1.05f, 0.02f};
 constexpr double kUsualExit = 0.82;
 
 // What the members compute before drawing their glyphs.
-struct Line {
-    kit::LineBlock block;
-    std::vector<text::PlacedGlyph> glyphs;
-    double size;   // text_size
-    double exit;   // exit_fade
-    double phi;    // beat_phase
-    double fpb;    // frames per beat, at least 1
-    double u;      // fraction of the current beat
-    double frame;  // frame_in_line
+struct Line : kit::GlyphLine {
+    double size = 0;   // text_size
+    double exit = 0;   // exit_fade
+    double phi = 0;    // beat_phase
+    double fpb = 1;    // frames per beat, at least 1
+    double u = 0;      // fraction of the current beat
+    double frame = 0;  // frame_in_line
 };
 
 // The family pattern up to the glyphs: nothing on a canvas without area, the
@@ -160,16 +158,14 @@ struct Line {
 std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LineLook look, double exit_fraction) {
     auto opened = kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
-    Line l;
-    l.block = std::move(opened->block);
-    l.glyphs = std::move(opened->glyphs);
+    Line l{std::move(*opened)};
     l.size = kit::text_size(kit::config_number(ctx.config, "fontScale"), ctx.line.kind,
                             kit::aspect_class(ctx.width, ctx.height));
     l.exit = kit::exit_fade(ctx, exit_fraction);
     l.phi = kit::beat_phase(ctx);
     l.fpb = num::max(ctx.frames_per_beat, 1.0f);
     l.frame = ctx.frame_in_line;
-    l.u = std::fmod(l.frame, l.fpb) / l.fpb;
+    l.u = kit::beat_fraction(ctx);
     return l;
 }
 
