@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_test_support.h"
+#include "component/info.h"
 #include "component/registry.h"
 
 namespace {
