@@ -42,7 +42,7 @@ TEST(ContactSheet, HelpPrintsUsageAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "--kind"));
 }
 
-TEST(ContactSheet, OneSheetPerPrefixAndPagesPastThePngLimit) {
+TEST(ContactSheet, OneSheetPerPrefixAndPagesPastTheCanvasLimit) {
     fakes::TempDir dir;
     auto run = contact_sheet(dir.path(), "one.png --prefix k-heartbeat --frames 34");
     ASSERT_EQ(run.code, 0) << run.err;
@@ -54,10 +54,11 @@ TEST(ContactSheet, OneSheetPerPrefixAndPagesPastThePngLimit) {
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("no-such-pack-"), std::string::npos) << run.err;
 
-    // Rows of 6000 pixels: five to a page of at most 32,767.
-    run = contact_sheet(dir.path(), "tall.png --prefix k- --kind template --size 64x6000 --frames 0");
+    // Rows of 2000 pixels: two to a page of at most 4,320 (the renderer's
+    // 7680 x 4320 pixels at any width it allows).
+    run = contact_sheet(dir.path(), "tall.png --prefix k- --kind template --size 64x2000 --frames 0");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.out.find("5 components, 316x30036 pixels: tall-1.png\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2 components, 316x4018 pixels: tall-1.png\n"), std::string::npos) << run.out;
     EXPECT_TRUE(std::filesystem::exists(dir / "tall-1.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "tall-2.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "tall.png"));

@@ -1,6 +1,6 @@
 // Renders registered components at a few frames into a PNG grid, so a person
-// can look at them all at once. A grid taller than a PNG may be is written as
-// pages: OUT-1.png, OUT-2.png, ...
+// can look at them all at once. A grid taller than the renderer's canvas is
+// written as pages: OUT-1.png, OUT-2.png, ...
 #include <charconv>
 #include <cstdio>
 #include <fstream>

@@ -17,8 +17,11 @@ namespace {
 
 constexpr std::uint32_t kLabelWidth = 240;
 constexpr std::uint32_t kGap = 6;
-// Cairo and PNG readers go no further than this side.
-constexpr std::uint32_t kMaxSide = 32767;
+// A sheet is drawn by the frame renderer in one piece, so it stays within
+// the renderer's canvas: its widest side, and the height that any such width
+// leaves within the renderer's pixel limit.
+constexpr std::uint32_t kMaxWidth = render::kMaxCanvasSide;
+constexpr std::uint32_t kMaxHeight = static_cast<std::uint32_t>(render::kMaxCanvasPixels / render::kMaxCanvasSide);
 
 struct Row {
     std::string kind;
@@ -53,7 +56,7 @@ scene::Image image_of(std::vector<std::uint8_t> rgba, std::uint32_t w, std::uint
 }  // namespace
 
 std::size_t rows_per_page(std::uint32_t cell_height) {
-    return num::max<std::size_t>((kMaxSide - kGap) / (std::size_t{cell_height} + kGap), 1);
+    return num::max<std::size_t>((kMaxHeight - kGap) / (std::size_t{cell_height} + kGap), 1);
 }
 
 util::Result<std::vector<Sheet>> make_sheets(const Options& o) {
@@ -64,8 +67,8 @@ util::Result<std::vector<Sheet>> make_sheets(const Options& o) {
     std::size_t columns = o.frames.size();
     for (const auto& r : rows) columns = std::max(columns, o.frames.empty() ? default_frames(r.kind).size() : 0);
     const std::uint64_t width = kLabelWidth + columns * (std::uint64_t{o.cell_width} + kGap) + kGap;
-    if (width > kMaxSide || o.cell_height + 2 * kGap > kMaxSide)
-        return util::fail("a sheet would be " + std::to_string(width) + " pixels wide; choose fewer frames or smaller cells");
+    if (width > kMaxWidth || o.cell_height + 2 * kGap > kMaxHeight)
+        return util::fail("a sheet would be " + std::to_string(width) + "x" + std::to_string(o.cell_height + 2 * kGap) + " pixels or more; choose fewer frames or smaller cells");
 
     auto cells = TRY(render::FrameRenderer::create(o.frame_width, o.frame_height));
     text::FontCtx fonts;
