@@ -294,7 +294,8 @@ void draw_dust_settle(scene::Scene& scene, const LineCtx& ctx) {
 void draw_confetti(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
-    const auto [a, e] = line_entrance(ctx);
+    const LineEntrance entrance = line_entrance(ctx);
+    const double a = entrance.a, e = entrance.e;
     if (!(a > 0)) return;
     // One burst per period: the pieces fly out from the frame centre while
     // the whole burst rises by 0.3 × height.
@@ -319,7 +320,8 @@ void draw_confetti(scene::Scene& scene, const LineCtx& ctx) {
 void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
-    const auto [a, e] = line_entrance(ctx);
+    const LineEntrance entrance = line_entrance(ctx);
+    const double a = entrance.a, e = entrance.e;
     if (!(a > 0)) return;
     const double env = kit::beat_envelope(ctx, 3);
     const double rho = number(ctx, "dotSize") * (0.7 + 0.3 * env);
@@ -392,7 +394,8 @@ void draw_magnet(scene::Scene& scene, const LineCtx& ctx) {
 void draw_firefly(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
-    const auto [a, e] = line_entrance(ctx);
+    const LineEntrance entrance = line_entrance(ctx);
+    const double a = entrance.a, e = entrance.e;
     if (!(a > 0)) return;
     const double env = kit::beat_envelope(ctx, 3);
     const double fly = number(ctx, "flySize");
