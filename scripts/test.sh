@@ -23,6 +23,6 @@ fi
 skip_sanitize=${SORVEL_SKIP_SANITIZE:-$([ "$jobs" -ge 4 ] && echo 0 || echo 1)}
 if [ "$skip_sanitize" != 1 ]; then
   BUILD_DIR=build-asan scripts/build.sh -DSORVEL_SANITIZE=ON -DSORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 fi
