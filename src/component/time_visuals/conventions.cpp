@@ -39,6 +39,13 @@ float q8(float c) {
 
 scene::Color at_alpha(const scene::Color& c, double a) { return {q8(c.r), q8(c.g), q8(c.b), qa(a)}; }
 
+scene::Color mix_rounded(anim::Rgb a, anim::Rgb e, double k) {
+    const auto channel = [k](std::uint8_t from, std::uint8_t to) {
+        return static_cast<std::uint8_t>(num::clamp(num::round_to<int>(from + (to - from) * k), 0, 255));
+    };
+    return scene::Color::rgb8(channel(a.r, e.r), channel(a.g, e.g), channel(a.b, e.b));
+}
+
 double f32(double x) {
     if (std::isfinite(x) && std::fabs(x) > std::numeric_limits<float>::max())
         return std::copysign(std::numeric_limits<double>::infinity(), x);
@@ -166,6 +173,8 @@ double beat_index(std::uint32_t frame, float frames_per_beat) { return std::floo
 double beat_period(float frames_per_beat, double n) { return n * fpb(frames_per_beat); }
 
 double fract(double x) { return x - std::floor(x); }
+
+double frac(double x) { return x - std::trunc(x); }
 
 
 // ---- Text -------------------------------------------------------------------------------------

@@ -69,6 +69,11 @@ float q8(float c);
 scene::Color at_alpha(const scene::Color& c, double a);
 // Constant alphas written n/255.
 inline scene::Color at_alpha8(const scene::Color& c, int n) { return at_alpha(c, n / 255.0); }
+// Opaque mix of two 8-bit colours: per channel round(a + (e − a) × k), halves
+// away from zero, kept to 0..255, over 255 (NaN gives 0). Unlike the
+// templates' truncating single-precision mix, so k = 0.5 between 0 and 255
+// gives 128.
+scene::Color mix_rounded(anim::Rgb a, anim::Rgb e, double k);
 
 // ---- Placement -------------------------------------------------------------------------
 
@@ -172,6 +177,9 @@ double beat_period(float frames_per_beat, double n);
 using component::hash01;
 // x − floor(x).
 double fract(double x);
+// x − trunc(x): the fraction with the sign of x (−0.25 for −0.25, where
+// fract gives 0.75).
+double frac(double x);
 
 // ---- Text -------------------------------------------------------------------------------------
 
@@ -210,6 +218,18 @@ inline double ended_x(double e, double max_width) { return e - max_width; }
 // A centre-aligned layout drawn centred on x = c with its top at y.
 void draw_centred(scene::Scene& scene, const text::Layout& layout, double c, double y, double max_width,
                   const scene::Color& color, WideLine wide = WideLine::Centred);
+
+// Left edge of the translation that centres a start-aligned layout on x = c:
+// its line begins at the translation, so c − its width / 2.
+inline double start_centred_x(const text::Layout& layout, double c) { return c - layout.width / 2.0; }
+
+// Left edge of the translation that puts the visible line of a centre-aligned
+// layout of measure `max_width` at x = left ("its box at (left, y)"): the
+// line is centred on left + its width / 2; one wider than its measure stays
+// at the translation.
+inline double boxed_x(const text::Layout& layout, double left, double max_width) {
+    return centred_x(layout, left + layout.width / 2.0, max_width, WideLine::Centred);
+}
 
 // ---- Drawing ------------------------------------------------------------------------------------
 

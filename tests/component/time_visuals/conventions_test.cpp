@@ -261,3 +261,54 @@ TEST(TimeVisualConventions, ArcPointsAndPolylines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimeVisualConventions, RoundedColourMix) {
+    const anim::Rgb black{}, dusk{0xf9, 0x73, 0x16}, dawn{0xfb, 0xbf, 0x24};
+    struct Case {
+        anim::Rgb a, e;
+        double k;
+        scene::Color want;
+    };
+    const Case cases[] = {
+        {dawn, dusk, 0, scene::Color::rgb8(0xfb, 0xbf, 0x24)},
+        {dawn, dusk, 1, scene::Color::rgb8(0xf9, 0x73, 0x16)},
+        // A bad dawn colour reads black: the mix fades up from black; 0.5 × 0x73 = 57.5 rounds away to 58.
+        {black, dusk, 0.5, scene::Color::rgb8(125, 58, 11)},
+        {black, {255, 255, 255}, 0.5, scene::Color::rgb8(128, 128, 128)},
+        // Beyond the ends the channels stay within a byte; NaN gives 0.
+        {black, {255, 255, 255}, 2, scene::Color::rgb8(255, 255, 255)},
+        {{255, 255, 255}, black, 2, scene::Color::rgb8(0, 0, 0)},
+        {dawn, dusk, std::nan(""), scene::Color::rgb8(0, 0, 0)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tv::mix_rounded(c.a, c.e, c.k), c.want) << c.k;
+}
+
+TEST(TimeVisualConventions, FracKeepsTheSignWhereFractDoesNot) {
+    const struct {
+        double x, frac, fract;
+    } cases[] = {{-0.25, -0.25, 0.75}, {2.75, 0.75, 0.75}, {-3, 0, 0}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(tv::frac(c.x), c.frac) << c.x;
+        EXPECT_DOUBLE_EQ(tv::fract(c.x), c.fract) << c.x;
+    }
+}
+
+TEST(TimeVisualConventions, StartAlignedAndBoxedLines) {
+    text::FontCtx fonts;
+    const auto start = tv::lay_out(fonts, "12:05", {"oswald", text::Align::Start, 30, 1, 0, 600});
+    ASSERT_GT(start.width, 0);
+    // A start-aligned line begins at the translation, so centring it on 200 shifts by half its width alone.
+    EXPECT_DOUBLE_EQ(tv::start_centred_x(start, 200), 200 - start.width / 2.0);
+    EXPECT_NEAR(tv::start_centred_x(start, 200) + start.lines[0].offset + start.width / 2.0, 200, 1e-3);
+
+    // A centred line whose box is put at x = 50 begins at 50 whatever its measure.
+    const auto centred = tv::lay_out(fonts, "12:05", {"oswald", text::Align::Center, 30, 1, 0, 600});
+    EXPECT_NEAR(tv::boxed_x(centred, 50, 600) + centred.lines[0].offset, 50, 1e-3);
+    const auto wide = tv::lay_out(fonts, "12:05", {"oswald", text::Align::Center, 30, 1, 0, 10});
+    ASSERT_GT(wide.width, 10);
+    EXPECT_DOUBLE_EQ(tv::boxed_x(wide, 50, 10), 50);
+}
+
+}  // namespace
