@@ -39,6 +39,7 @@
 #include "component/time_visuals/tvpack_editorial.h"
 #include "component/time_visuals/tvpack_geo.h"
 #include "component/time_visuals/tvpack_luxe.h"
+#include "component/time_visuals/tvpack_minimal.h"
 #include "component/time_visuals/tvpack_playful.h"
 #include "component/time_visuals/waveform_scroll.h"
 
@@ -127,6 +128,7 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::nixie_tubes::members,  // position 8
         time_visuals::seven_seg::members,  // position 9
         time_visuals::analog_watch::members,  // position 10
+        time_visuals::tvpack_minimal::members,  // positions 11–20
         time_visuals::tvpack_editorial::members,  // positions 21–30
         time_visuals::tvpack_geo::members,  // positions 51–60
         time_visuals::tvpack_playful::members,  // positions 91–100
