@@ -145,6 +145,14 @@ std::string fixed(double x, int decimals, Ties ties, int width, Fill fill) {
     return pad(fixed(x, decimals, ties), width, std::isfinite(x) ? fill : Fill::Blanks);
 }
 
+std::string fmt_tc(double t, std::uint32_t fps) {
+    const double c = clock_seconds(t);
+    const auto parts = clock_parts(c);
+    const std::int64_t f = num::max<std::int64_t>(fps, 1);
+    const auto frames = num::clamp(num::sat<std::int64_t>(std::floor((c - std::floor(c)) * f)), std::int64_t{0}, f - 1);
+    return pad2(parts.hours) + ":" + pad2(parts.hour_minutes) + ":" + pad2(parts.seconds) + ":" + pad2(frames);
+}
+
 // ---- Beat clock ---------------------------------------------------------------------------
 
 double fpb(float frames_per_beat) { return num::max(static_cast<double>(frames_per_beat), 1.0); }
@@ -228,6 +236,17 @@ text::Layout FrameValues::lay_out(std::string_view s, text::Align align, double 
                                  {str(font_key), align, size, line_height, spacing, max_width, uppercase});
 }
 
+double put_text(scene::Scene& scene, const FrameValues& f, std::string_view s, const TextLook& look, HAnchor anchor,
+                double x, double y, const scene::Color& color) {
+    const auto align = anchor == HAnchor::Center ? text::Align::Center : text::Align::Start;
+    const auto layout = f.lay_out(s, align, look.size, 1, look.spacing, f.W, look.uppercase);
+    double left = x;
+    if (anchor == HAnchor::Right) left = x - layout.width;
+    if (anchor == HAnchor::Center) left = x - f.W / 2;
+    draw_text(scene, layout, left, y, color);
+    return layout.width;
+}
+
 // ---- Drawing ------------------------------------------------------------------------------------
 
 void fill(scene::Scene& scene, const scene::Brush& brush, const scene::Shape& shape) {
@@ -300,6 +319,17 @@ scene::Path polyline(std::span<const scene::Point> points, bool closed) {
 scene::RoundedRect rounded(double x0, double y0, double x1, double y1, double r) {
     const double half = num::min(std::fabs(x1 - x0), std::fabs(y1 - y0)) / 2;
     return scene::RoundedRect::make({x0, y0, x1, y1}, num::max(num::min(r, half), 0.0));
+}
+
+void brackets(scene::Scene& scene, const scene::Color& c, double x0, double y0, double x1, double y1, double arm,
+              double width) {
+    const struct {
+        double x, y, dx, dy;
+    } corners[] = {{x0, y0, arm, arm}, {x1, y0, -arm, arm}, {x0, y1, arm, -arm}, {x1, y1, -arm, -arm}};
+    for (const auto& k : corners) {
+        line(scene, c, width, k.x, k.y, k.x + k.dx, k.y);
+        line(scene, c, width, k.x, k.y, k.x, k.y + k.dy);
+    }
 }
 
 }  // namespace component::time_visuals

@@ -150,6 +150,11 @@ std::string padded(std::int64_t v, int width, Fill fill = Fill::Zeros);
 // fixed(x, 0, Ties::Even, 4, Fill::Zeros), "{:>5.1}" fixed(x, 1, Ties::Even, 5, Fill::Blanks).
 std::string fixed(double x, int decimals, Ties ties, int width, Fill fill);
 
+// The film and camera timecode "{:02}:{:02}:{:02}:{:02}": hours (all their
+// digits past 99), minutes, seconds and frames of the clock seconds of t, the
+// frames floor(fraction × f) kept to 0 .. f − 1 with f = max(fps, 1).
+std::string fmt_tc(double t, std::uint32_t fps);
+
 // ---- Beat clock ---------------------------------------------------------------------------
 
 // max(frames_per_beat, 1), NaN giving 1.
@@ -264,6 +269,11 @@ std::vector<scene::Point> arc_points(double cx, double cy, double r, double a0, 
 scene::Path polyline(std::span<const scene::Point> points, bool closed);
 // Corner radius `r` limited to half the rectangle's shorter side (and to 0).
 scene::RoundedRect rounded(double x0, double y0, double x1, double y1, double r);
+// Four corner marks on the rectangle (x0, y0)-(x1, y1): at each corner two
+// strokes of length `arm` along its edges, corners in the order top-left,
+// top-right, bottom-left, bottom-right, the horizontal arm first.
+void brackets(scene::Scene& scene, const scene::Color& c, double x0, double y0, double x1, double y1, double arm,
+              double width);
 
 // ---- Frame values ------------------------------------------------------------------------
 
@@ -292,6 +302,21 @@ struct FrameValues {
     text::Layout lay_out(std::string_view s, text::Align align, double size, double line_height, double spacing,
                          double max_width, bool uppercase = false, std::string_view font_key = "font") const;
 };
+
+// How a one-line text of the screen-and-show packs is set: its size, its
+// letter spacing in pixels, and whether it is uppercased first.
+struct TextLook {
+    double size = 0;
+    double spacing = 0;
+    bool uppercase = false;
+};
+
+// A text laid out with the font under "font", line height 1 and measure W,
+// drawn with its top at y and its left edge at x (Left), its right edge at x
+// (Right: x minus the layout's width), or centred on x (Center: laid out
+// centred and drawn at x − W / 2). Returns the layout's width.
+double put_text(scene::Scene& scene, const FrameValues& f, std::string_view s, const TextLook& look, HAnchor anchor,
+                double x, double y, const scene::Color& color);
 
 // ---- Setting rows ---------------------------------------------------------------------------
 
