@@ -18,11 +18,14 @@
 #include "component/templates/extrude_3d.h"
 #include "component/templates/letter_dance.h"
 #include "component/templates/neon_sign.h"
+#include "component/templates/pack_book.h"
+#include "component/templates/pack_calm.h"
 #include "component/templates/pack_caption.h"
 #include "component/templates/pack_cinematic.h"
 #include "component/templates/pack_experimental.h"
 #include "component/templates/pack_impact.h"
 #include "component/templates/pack_kinetic.h"
+#include "component/templates/pack_news.h"
 #include "component/templates/pack_particle.h"
 #include "component/templates/pack_quote.h"
 #include "component/templates/pack_subtitle.h"
@@ -101,6 +104,9 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::pack_caption::members,       // positions 110–119
         templates::pack_quote::members,         // positions 130–139
         templates::pack_subtitle::members,      // positions 140–149
+        templates::pack_calm::members,          // positions 170–179
+        templates::pack_news::members,          // positions 190–199
+        templates::pack_book::members,          // positions 200–209
     };
     return groups;
 }

@@ -329,4 +329,15 @@ void draw_scaled(scene::Scene& scene, const LineBlock& block, std::span<const te
         draw_glyph(scene, glyph, colour, about * scene::Affine::translate(block.x + glyph.x, block.y + glyph.y));
 }
 
+void draw_glyph_about(scene::Scene& scene, const LineBlock& block, const text::PlacedGlyph& glyph,
+                      const scene::Color& colour, scene::Point centre, double sx, double sy, double tx, double ty) {
+    const double pivot_dx = centre.x - (block.x + glyph.x + glyph.advance / 2);
+    const double pivot_dy = centre.y - (block.y + glyph.y);
+    draw_glyph_pivot(scene, block, glyph, colour, tx, ty, sx, sy, 0, pivot_dx, pivot_dy);
+}
+
+void draw_block_moved(scene::Scene& scene, const LineBlock& block, const scene::Color& colour, double dx, double dy) {
+    text::draw(scene, block.layout, scene::Affine::translate(block.x + dx, block.y + dy), colour);
+}
+
 }  // namespace component::templates::kit

@@ -321,4 +321,15 @@ scene::Affine scale_about(scene::Point pivot, double sx, double sy, double dx = 
 void draw_scaled(scene::Scene& scene, const LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                  const scene::Color& colour, scene::Point pivot, double sx, double sy, double dx = 0, double dy = 0);
 
+// One glyph of `block` through `draw_glyph_pivot`, its pivot shifted onto the
+// frame point `centre` that the whole line shares: scaled by (sx, sy) about
+// it, then moved by (tx, ty).
+void draw_glyph_about(scene::Scene& scene, const LineBlock& block, const text::PlacedGlyph& glyph,
+                      const scene::Color& colour, scene::Point centre, double sx, double sy, double tx = 0,
+                      double ty = 0);
+
+// The whole laid-out line in `colour`, moved by (dx, dy) from its place.
+void draw_block_moved(scene::Scene& scene, const LineBlock& block, const scene::Color& colour, double dx = 0,
+                double dy = 0);
+
 }  // namespace component::templates::kit

@@ -1,0 +1,461 @@
+#include "component/templates/pack_book.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_book {
+
+namespace {
+
+using scene::Affine;
+constexpr double kPi = std::numbers::pi;
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kInkTags[] = {"mood:melancholy", "mood:nostalgic", "energy:low", "format:podcast",
+                                         "format:music", "topic:story"};
+constexpr std::string_view kDropCapTags[] = {"mood:elegant", "mood:nostalgic", "energy:low", "format:podcast",
+                                             "topic:story"};
+constexpr std::string_view kPageTags[] = {"mood:calm", "mood:nostalgic", "energy:low", "format:podcast",
+                                          "topic:story"};
+constexpr std::string_view kChapterTags[] = {"mood:elegant", "mood:epic", "energy:mid", "format:podcast",
+                                             "topic:story"};
+constexpr std::string_view kCandleTags[] = {"mood:warm", "mood:dreamy", "energy:low", "format:podcast",
+                                            "format:music", "topic:story"};
+constexpr std::string_view kFairyTags[] = {"mood:dreamy", "mood:playful", "energy:mid", "format:podcast",
+                                           "format:music", "topic:story"};
+constexpr std::string_view kWhisperTags[] = {"mood:romantic", "mood:dreamy", "energy:low", "format:podcast",
+                                             "format:music", "topic:story"};
+constexpr std::string_view kGoldTags[] = {"mood:elegant", "mood:warm", "energy:mid", "format:podcast",
+                                          "format:music", "topic:luxury"};
+constexpr std::string_view kVellumTags[] = {"mood:warm", "mood:nostalgic", "energy:low", "format:podcast",
+                                            "format:music", "topic:story"};
+constexpr std::string_view kEndTags[] = {"mood:elegant", "mood:melancholy", "energy:low", "format:podcast",
+                                         "topic:story"};
+
+// In registry order.
+constexpr std::array<MetaRow, 10> kRows{{
+    {"bk-ink-bleed", "Ink Bleed",
+     "Each glyph fades in over a soft dark halo that soaks in like ink into paper, then clears. Intimate and "
+     "literary — for narration and slow ballads.",
+     "Storybook", "#8b5e34", kInkTags, "ink"},
+    {"bk-drop-cap", "Drop Cap",
+     "The first letter blooms oversized like an illuminated initial and settles to size as the rest of the line "
+     "eases in beside it. Classic and bookish.",
+     "Storybook", "#9a3412", kDropCapTags, "Once"},
+    {"bk-page-turn", "Page Turn",
+     "The whole line sweeps in from the side, stretched thin then settling to full width like a page being "
+     "turned. Gentle narrative pacing.",
+     "Storybook", "#b45309", kPageTags, "page"},
+    {"bk-chapter-head", "Chapter Head",
+     "The line fades up centered between two small ornament diamonds that spin into place on the beat. Formal and "
+     "ceremonial — for titles and openers.",
+     "Storybook", "#7c2d12", kChapterTags, "Chapter"},
+    {"bk-candleglow", "Candleglow Text",
+     "A warm halo glows behind the line and flickers softly like candlelight, never strobing. Cozy and nocturnal "
+     "— for bedtime stories.",
+     "Storybook", "#f59e0b", kCandleTags, "glow"},
+    {"bk-fairy-dust", "Fairy Dust",
+     "Tiny soft sparkles wink along the baseline while the line gently fades up beneath them. Whimsical and "
+     "magical — for fairy tales.",
+     "Storybook", "#c084fc", kFairyTags, "magic"},
+    {"bk-whisper-italic", "Whisper Italic",
+     "Soft low-contrast letters drift in leaning, each straightening as it settles, like a whispered aside in the "
+     "margin. Tender and quiet.",
+     "Storybook", "#a8a29e", kWhisperTags, "hush"},
+    {"bk-gold-leaf", "Gold Leaf",
+     "A band of warm shimmer sweeps across the lettering once every two beats, each glyph brightening to gold as "
+     "the front passes. Regal and ornate.",
+     "Storybook", "#d4af37", kGoldTags, "gilt"},
+    {"bk-vellum-card", "Vellum Card",
+     "The line rests on a warm parchment card with softly darkened edges that breathes ever so slightly with the "
+     "tempo. Crafted and tactile.",
+     "Storybook", "#caa472", kVellumTags, "vellum"},
+    {"bk-end-flourish", "The End Flourish",
+     "The line fades in plainly, then on exit a flourish underline draws across as the text lifts gracefully "
+     "away upward. A perfect closing card.",
+     "Storybook", "#92400e", kEndTags, "The End"},
+}};
+
+constexpr FieldRow kInkOwn[] = {
+    slider_row("bleed", "Bleed size", "Motion", 14, 0, 40, 1),
+    slider_row("bleedDark", "Bleed darkness", "Style", 0.55, 0, 1, 0.05),
+    slider_row("stagger", "Reveal stagger", "Motion", 2.4, 0, 6, 0.1),
+};
+constexpr FieldRow kDropCapOwn[] = {
+    slider_row("capScale", "Cap scale", "Style", 1.8, 1, 3, 0.1),
+    slider_row("settle", "Cap settle", "Motion", 22, 8, 40, 1),
+    slider_row("stagger", "Line stagger", "Motion", 1.6, 0, 5, 0.1),
+};
+constexpr FieldRow kPageOwn[] = {
+    slider_row("sweep", "Sweep distance", "Motion", 240, 0, 700, 10),
+    slider_row("settle", "Settle frames", "Motion", 20, 8, 40, 1),
+    toggle_row("fromRight", "Turn from right", false, "Motion"),
+};
+constexpr FieldRow kChapterOwn[] = {
+    slider_row("gap", "Ornament gap", "Style", 40, 10, 120, 2),
+    slider_row("ornSize", "Ornament size", "Style", 9, 2, 24, 1),
+    slider_row("spin", "Spin turns", "Motion", 1, 0, 3, 0.25),
+};
+constexpr FieldRow kCandleOwn[] = {
+    slider_row("glow", "Glow size", "Style", 60, 0, 160, 5),
+    slider_row("flicker", "Flicker depth", "Motion", 0.22, 0, 0.6, 0.02),
+    slider_row("warmth", "Glow strength", "Style", 0.7, 0, 1.0, 0.05),
+};
+constexpr FieldRow kFairyOwn[] = {
+    slider_row("dots", "Sparkle count", "Style", 18, 4, 40, 1),
+    slider_row("dotSize", "Sparkle size", "Style", 3.5, 1, 9, 0.5),
+    slider_row("rise", "Text rise", "Motion", 24, 0, 80, 2),
+};
+constexpr FieldRow kWhisperOwn[] = {
+    slider_row("lean", "Lean amount", "Motion", 0.04, 0, 0.2, 0.005),
+    slider_row("contrast", "Text strength", "Style", 0.7, 0.2, 1, 0.05),
+    slider_row("stagger", "Reveal stagger", "Motion", 2, 0, 6, 0.1),
+};
+constexpr FieldRow kGoldOwn[] = {
+    slider_row("bandWidth", "Shimmer width", "Motion", 0.28, 0.05, 0.8, 0.02),
+    slider_row("shimmer", "Shimmer strength", "Style", 0.9, 0, 1, 0.05),
+};
+constexpr FieldRow kVellumOwn[] = {
+    slider_row("pad", "Card padding", "Style", 46, 10, 120, 2),
+    slider_row("breathe", "Breathe", "Motion", 0.02, 0, 0.08, 0.005),
+    slider_row("edgeDark", "Edge shade", "Style", 0.5, 0, 1, 0.05),
+};
+constexpr FieldRow kEndOwn[] = {
+    slider_row("lift", "Exit lift", "Motion", 60, 0, 200, 5),
+    slider_row("ruleWidth", "Flourish weight", "Style", 3, 1, 8, 0.5),
+    slider_row("flourishAt", "Flourish start", "Motion", 0.62, 0.3, 0.9, 0.02),
+};
+
+constexpr auto kInkFields = kit::pack_fields("montserrat", false, "#8b5e34", kInkOwn);
+constexpr auto kDropCapFields = kit::pack_fields("poppins", false, "#9a3412", kDropCapOwn);
+constexpr auto kPageFields = kit::pack_fields("montserrat", false, "#b45309", kPageOwn);
+constexpr auto kChapterFields = kit::pack_fields("montserrat", true, "#7c2d12", kChapterOwn);
+constexpr auto kCandleFields = kit::pack_fields("poppins", false, "#f59e0b", kCandleOwn);
+constexpr auto kFairyFields = kit::pack_fields("pacifico", false, "#c084fc", kFairyOwn);
+constexpr auto kWhisperFields = kit::pack_fields("pacifico", false, "#a8a29e", kWhisperOwn);
+constexpr auto kGoldFields = kit::pack_fields("montserrat", true, "#d4af37", kGoldOwn);
+constexpr auto kVellumFields = kit::pack_fields("poppins", false, "#caa472", kVellumOwn);
+constexpr auto kEndFields = kit::pack_fields("pacifico", false, "#92400e", kEndOwn);
+
+// ---- Shared steps -----------------------------------------------------------------
+
+// The pack's line: line height 1.1, letter spacing 0.02 of the size.
+constexpr kit::LineLook kBookLook{1.1f, 0.02f};
+
+// Most sparkles a Fairy Dust line draws: the top of its count slider.
+constexpr int kMaxSparkles = 40;
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+// Frames per beat, at least 1.
+double beat(const LineCtx& ctx) { return num::max(ctx.frames_per_beat, 1.0f); }
+
+double spring_at(const LineCtx& ctx, double frame, double damping, double stiffness, double frames) {
+    return anim::spring({1, damping, stiffness, false}, frame, ctx.fps, frames);
+}
+
+scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, key), opacity);
+}
+
+// The usual entrance under the exit from 82 % of the line; not clamped.
+double settled_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82)); }
+
+// A glyph at rest, moved by (dx, 0).
+void draw_at_rest(scene::Scene& scene, const kit::LineBlock& block, const text::PlacedGlyph& g,
+                  const scene::Color& colour, double dx = 0) {
+    kit::draw_glyph(scene, g, colour, Affine::translate(block.x + g.x + dx, block.y + g.y));
+}
+
+// The glyphs' horizontal extent in frame x, starting from the frame's centre:
+// a line without glyphs has the empty extent at the centre.
+kit::GlyphExtent text_extent(const LineCtx& ctx, const kit::SizedLine& line) {
+    kit::GlyphExtent extent{ctx.width / 2.0, ctx.width / 2.0};
+    for (const auto& g : line.glyphs) {
+        extent.left = num::min(extent.left, line.block.x + g.x);
+        extent.right = num::max(extent.right, line.block.x + g.x + g.advance);
+    }
+    return extent;
+}
+
+// A square of half-side h centred on the origin, filled under `at`.
+void fill_square(scene::Scene& scene, const Affine& at, double h, const scene::Color& colour) {
+    scene.fill(scene::FillRule::NonZero, at, colour, std::nullopt, scene::Rect{-h, -h, h, h});
+}
+
+}  // namespace
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const auto line = kit::sized_line(ctx, kBookLook);
+    const double bleed = number(ctx, "bleed");
+    const double dark = num::clamp(number(ctx, "bleedDark"), 0.0, 1.0);
+    const double stagger = number(ctx, "stagger");
+    const double size = line.size;
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+        const auto& g = line.glyphs[i];
+        const double t = ctx.frame_in_line - stagger * static_cast<double>(i);
+        if (t < 0) continue;  // not started yet
+        const double v = spring_at(ctx, t, 20, 120, 18);
+        const double alpha = kit::glyph_opacity(v, 0.8, e);
+        if (!(alpha > 0)) continue;
+        const double k = num::clamp(1 - v / 0.9, 0.0, 1.0);
+        if (bleed > 0 && k > 0.01) {
+            const double cx = line.block.x + g.x + g.advance / 2, cy = line.block.y + g.y - 0.32 * size;
+            const double hw = num::max(bleed + g.advance / 2, 1.0), hh = num::max(0.42 * size + bleed, 1.0);
+            scene.draw_blurred_rounded_rect(Affine::identity(), {cx - hw, cy - hh, cx + hw, cy + hh},
+                                            kit::at_opacity(scene::Color::rgb8(20, 12, 6), alpha * dark * k * 0.9),
+                                            0.6 * bleed, num::max(bleed, 2.0));
+        }
+        draw_at_rest(scene, line.block, g, kit::at_opacity(text, alpha));
+    }
+}
+
+void draw_drop_cap(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double f = ctx.frame_in_line;
+    const auto line = kit::sized_line(ctx, kBookLook);
+    if (line.glyphs.empty()) return;
+    // The cap: glyph 0 in visual order, breathing ±2 % over two beats.
+    const double breath = 1 + 0.02 * std::sin(kPi * f / beat(ctx));
+    const double v = spring_at(ctx, f, 14, 130, num::max(number(ctx, "settle"), 1.0));
+    const double cap_alpha = kit::glyph_opacity(v, 0.4, e);
+    if (cap_alpha > 0) {
+        const double cap = number(ctx, "capScale");
+        const double s = num::max(v <= 1 ? cap + (1 - cap) * v : 1, 0.01) * breath;
+        kit::draw_glyph_pivot(scene, line.block, line.glyphs[0], colour_at(ctx, "accentColor", cap_alpha), 0, 0, s, s,
+                              0, 0, 0);
+    }
+    const double stagger = number(ctx, "stagger");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 1; i < line.glyphs.size(); ++i) {
+        const double t = f - stagger * static_cast<double>(i);
+        if (t < 0) continue;
+        const double w = spring_at(ctx, t, 18, 140, 16);
+        const double alpha = kit::glyph_opacity(w, 0.8, e);
+        if (!(alpha > 0)) continue;
+        draw_at_rest(scene, line.block, line.glyphs[i], kit::at_opacity(text, alpha), w <= 1 ? -18 * (1 - w) : 0);
+    }
+}
+
+void draw_page_turn(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double v = spring_at(ctx, ctx.frame_in_line, 16, 130, num::max(number(ctx, "settle"), 1.0));
+    const double op = kit::glyph_opacity(v, 0.5, kit::exit_fade(ctx, 0.84));
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, kBookLook);
+    const double sx = v < 0 ? 0.2 : v <= 1 ? num::max(0.2 + 0.8 * v, 0.05) : 1;
+    const double d = kit::config_flag(ctx.config, "fromRight") ? number(ctx, "sweep") : -number(ctx, "sweep");
+    const double dx = v < 0 ? d : v <= 1 ? d * (1 - v) : 0;
+    kit::draw_scaled(scene, line.block, line.glyphs, colour_at(ctx, "textColor", op), {ctx.width / 2.0, 0}, sx, 1,
+                     dx, 0);
+}
+
+void draw_chapter_head(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double v = spring_at(ctx, ctx.frame_in_line, 18, 130, 16);
+    const double op = kit::glyph_opacity(v, 0.5, kit::exit_fade(ctx, 0.84));
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, {1.1f, 0.06f});
+    kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op));
+    const double orn = number(ctx, "ornSize");
+    if (!(orn > 0)) return;
+    const auto extent = text_extent(ctx, line);
+    const double gap = number(ctx, "gap");
+    const double cy = ctx.height / 2.0 - 0.18 * line.size;
+    // A wobble on every beat plus a spin that unwinds as the spring settles.
+    const double theta = 0.18 * std::sin(2 * kPi * ctx.frame_in_line / beat(ctx)) +
+                         num::max(1 - v, 0.0) * number(ctx, "spin") * 2 * kPi;
+    const double half = orn / std::numbers::sqrt2;
+    const scene::Color colour = colour_at(ctx, "accentColor", op);
+    fill_square(scene, Affine::translate(extent.left - gap, cy) * Affine::rotate(theta + kPi / 4), half, colour);
+    fill_square(scene, Affine::translate(extent.right + gap, cy) * Affine::rotate(kPi / 4 - theta), half, colour);
+}
+
+void draw_candleglow(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    // Not clamped: the halo's alpha reads the overshoot.
+    const double m = settled_opacity(ctx);
+    if (!(m > 0)) return;
+    const auto line = kit::sized_line(ctx, kBookLook);
+    const double glow = number(ctx, "glow");
+    if (glow > 0) {
+        // Two slow sines off the beat: 0.37 and 0.6 cycles a beat never lock into a strobe.
+        const double q = ctx.frame_in_line / beat(ctx);
+        const double f1 = std::sin(2 * kPi * 0.37 * q + 1.7), f2 = std::sin(2 * kPi * 0.6 * q);
+        const double flame = 1 + number(ctx, "flicker") * (0.6 * f2 + 0.4 * f1);
+        const double alpha = num::clamp(m * num::clamp(flame * number(ctx, "warmth"), 0.0, 1.0) * 0.5, 0.0, 1.0);
+        const double w = line.block.width;
+        const double cx = line.block.x + w / 2, cy = line.block.y + line.block.height / 2;
+        const double hw = glow + num::min(w, 6 * glow) * 0.5, hh = line.block.height * 0.5 + glow;
+        scene.draw_blurred_rounded_rect(Affine::identity(), {cx - hw, cy - hh, cx + hw, cy + hh},
+                                        colour_at(ctx, "accentColor", alpha), glow * 0.5, glow);
+    }
+    kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", num::min(m, 1.0)));
+}
+
+void draw_fairy_dust(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double f = ctx.frame_in_line;
+    const double v = spring_at(ctx, f, 20, 120, 20);
+    const double op = kit::glyph_opacity(v, 0.7, kit::exit_fade(ctx, 0.84));
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, kBookLook);
+    const double rise = number(ctx, "rise");
+    const double dy = v < 0 ? rise : v <= 1 ? rise * (1 - v) : 0;
+    kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op), 0, dy);
+    // At most the count slider's top, whatever the setting holds.
+    const int count = num::clamp(num::sat<int>(num::max(number(ctx, "dots"), 1.0)), 1, kMaxSparkles);
+    const double dot = number(ctx, "dotSize");
+    const double k = v < 0 ? 1 : v <= 1 ? num::clamp(1 - 0.65 * v, 0.0, 1.0) : 0.35;
+    const double m = num::max(line.block.width, 1.0);
+    const double size = line.size;
+    const scene::Color accent = kit::config_color(ctx.config, "accentColor");
+    for (int i = 0; i < count; ++i) {
+        const double r1 = kit::hash01(2.11 * i + 9.1), r2 = kit::hash01(3.71 * i + 4.3), r3 = kit::hash01(1.37 * i + 0.5);
+        const double tw = 0.5 + 0.5 * std::sin(2 * kPi * r1 + 2 * kPi * (f / beat(ctx)) * (0.6 + 1.4 * r2));
+        const double a = num::clamp(op * k * tw, 0.0, 1.0);
+        if (!(a > 0.02)) continue;
+        const double x = line.block.x + line.block.width / 2 - m / 2 + m * r3;
+        const double y = ctx.height / 2.0 + 0.28 * size - 0.5 * size * r1 + dy;
+        const double rr = dot * (0.8 * tw + 0.5);
+        scene.draw_blurred_rounded_rect(Affine::identity(), {x - rr, y - rr, x + rr, y + rr},
+                                        kit::at_opacity(accent, a), rr, 1.2 * rr);
+    }
+}
+
+void draw_whisper_italic(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double contrast = num::clamp(number(ctx, "contrast"), 0.0, 1.0);
+    const auto line = kit::sized_line(ctx, {1.15f, 0.02f});
+    const double f = ctx.frame_in_line;
+    const double stagger = number(ctx, "stagger");
+    const double lean = number(ctx, "lean");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+        const double index = static_cast<double>(i);
+        const double t = f - stagger * index;
+        if (t < 0) continue;
+        const double v = spring_at(ctx, t, 22, 110, 20);
+        const double alpha = num::clamp(contrast * (1 - e) * kit::knee_ramp(v, 0.9), 0.0, 1.0);
+        if (!(alpha > 0)) continue;
+        const double angle = lean * num::max(1 - v, 0.0);
+        const double dx = v <= 1 ? 10 * (1 - v) : 0, dy = v <= 1 ? 8 * (1 - v) : 0;
+        const double bob = 2 * v * std::sin(2 * kPi * 0.4 * f / beat(ctx) + 0.6 * index);
+        kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], kit::at_opacity(text, alpha), dx, dy + bob, 1, 1,
+                              angle, 0, 0);
+    }
+}
+
+void draw_gold_leaf(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double op = settled_opacity(ctx);
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, {1.1f, 0.04f});
+    const double w = line.block.width;
+    // Once every two beats, from 0.2 box widths left of the box to 0.2 right of it.
+    const double period = 2 * beat(ctx);
+    const double p = std::fmod(static_cast<double>(ctx.frame_in_line), period) / period;
+    const double bx = line.block.x - 0.2 * w + 1.4 * w * p;
+    const double bw = num::max(num::max(w, 1.0) * number(ctx, "bandWidth"), 1.0);
+    const double h = num::clamp(number(ctx, "shimmer"), 0.0, 1.0);
+    const anim::Rgb text = kit::config_rgb(ctx.config, "textColor");
+    const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");
+    for (const auto& g : line.glyphs) {
+        const double near = num::max(1 - std::fabs(line.block.x + g.x + g.advance / 2 - bx) / bw, 0.0);
+        const double m = num::clamp(h * near * near, 0.0, 1.0);
+        draw_at_rest(scene, line.block, g, kit::at_opacity(kit::mix_rgb(text, accent, m), op));
+    }
+}
+
+void draw_vellum_card(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double op = settled_opacity(ctx);
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, kBookLook);
+    const auto extent = text_extent(ctx, line);
+    const double pad = number(ctx, "pad");
+    const double s = 1 + number(ctx, "breathe") * std::sin(kPi * ctx.frame_in_line / beat(ctx));
+    // One row's height, however many rows the line wraps to.
+    const double hw = ((extent.right - extent.left) / 2 + pad) * s, hh = (0.6 * line.size + pad) * s;
+    const double r = num::max(0.6 * pad, 2.0);
+    const double cx = ctx.width / 2.0, cy = ctx.height / 2.0;
+    const scene::Rect card{cx - hw, cy - hh, cx + hw, cy + hh};
+    scene.draw_blurred_rounded_rect(Affine::identity(), {card.x0, card.y0 + 8, card.x1, card.y1 + 12},
+                                    kit::at_opacity(scene::Color::rgb8(10, 6, 3), 0.4 * op), r, 0.4 * pad);
+    const double corner = num::min(r, num::min(std::fabs(card.width()), std::fabs(card.height())) / 2);
+    kit::fill_shape(scene, scene::RoundedRect::make(card, corner), colour_at(ctx, "accentColor", op));
+    const double shade = num::clamp(number(ctx, "edgeDark"), 0.0, 1.0);
+    if (shade > 0) {
+        const double n = num::min(0.35 * pad, 0.5 * num::min(hw, hh));
+        scene.draw_blurred_rounded_rect(Affine::identity(), {card.x0 + n, card.y0 + n, card.x1 - n, card.y1 - n},
+                                        kit::at_opacity(scene::Color::rgb8(70, 45, 20), op * shade * 0.35), r,
+                                        num::max(n, 2.0));
+    }
+    kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op));
+}
+
+void draw_end_flourish(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double v = spring_at(ctx, ctx.frame_in_line, 18, 130, 18);
+    const double e = kit::exit_fade(ctx, 0.82);
+    const double op = kit::glyph_opacity(v, 0.6, e);
+    if (!(op > 0)) return;
+    const auto line = kit::sized_line(ctx, kBookLook);
+    const double lift = e * number(ctx, "lift");
+    kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op), 0, -lift);
+    // The flourish draws out over the rest of the line from its start, at the latest 98 % of the way.
+    const double f = ctx.frame_in_line, life = ctx.line_frames;
+    const double start = std::floor(num::clamp(number(ctx, "flourishAt"), 0.0, 0.98) * life);
+    if (f < start) return;
+    double p = 1;
+    if (!(f > life)) {
+        if (life - start < 2.220446049250313e-16) return;
+        p = (f - start) / (life - start);
+        if (p <= 0.01) return;
+        p = num::min(p, 1.0);
+    }
+    const scene::Color colour = colour_at(ctx, "accentColor", num::min(op * p, 1.0));
+    const auto extent = text_extent(ctx, line);
+    const double y = ctx.height / 2.0 + 0.42 * line.size - lift;
+    const double cx = (extent.left + extent.right) / 2, hl = (extent.right - extent.left) / 2 * p;
+    const double weight = number(ctx, "ruleWidth");
+    kit::stroke_shape(scene, scene::Line{{cx - hl, y}, {cx + hl, y}}, weight, colour);
+    if (!(1.6 * weight > 0)) return;
+    const double half = 1.6 * weight / std::numbers::sqrt2;
+    fill_square(scene, Affine::translate(cx - hl, y) * Affine::rotate(kPi * p + kPi / 4), half, colour);
+    fill_square(scene, Affine::translate(cx + hl, y) * Affine::rotate(kPi / 4 - kPi * p), half, colour);
+}
+
+namespace {
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kInkFields, draw_ink_bleed},
+    {kRows[1], kDropCapFields, draw_drop_cap},
+    {kRows[2], kPageFields, draw_page_turn},
+    {kRows[3], kChapterFields, draw_chapter_head},
+    {kRows[4], kCandleFields, draw_candleglow},
+    {kRows[5], kFairyFields, draw_fairy_dust},
+    {kRows[6], kWhisperFields, draw_whisper_italic},
+    {kRows[7], kGoldFields, draw_gold_leaf},
+    {kRows[8], kVellumFields, draw_vellum_card},
+    {kRows[9], kEndFields, draw_end_flourish},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_book

@@ -1,0 +1,435 @@
+#include "component/templates/pack_news.h"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_news {
+
+namespace {
+
+using scene::Rect;
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kTickerTags[] = {"mood:focused", "mood:gritty", "energy:mid", "format:podcast",
+                                            "topic:business"};
+constexpr std::string_view kStampTags[] = {"mood:aggressive", "mood:epic", "energy:high", "format:podcast",
+                                           "topic:business"};
+constexpr std::string_view kBulletinTags[] = {"mood:focused", "mood:epic", "energy:mid", "format:podcast",
+                                              "topic:business"};
+constexpr std::string_view kPulseTags[] = {"mood:aggressive", "mood:gritty", "energy:high", "format:podcast",
+                                           "topic:business"};
+constexpr std::string_view kDeckTags[] = {"mood:focused", "mood:elegant", "energy:mid", "format:podcast",
+                                          "topic:business"};
+constexpr std::string_view kBylineTags[] = {"mood:calm", "mood:focused", "energy:low", "format:podcast",
+                                            "topic:business"};
+constexpr std::string_view kWireTags[] = {"mood:focused", "mood:gritty", "energy:mid", "format:podcast",
+                                          "topic:tech"};
+constexpr std::string_view kWipeTags[] = {"mood:focused", "mood:aggressive", "energy:high", "format:podcast",
+                                          "topic:business"};
+constexpr std::string_view kStatTags[] = {"mood:epic", "mood:aggressive", "energy:high", "format:podcast",
+                                          "topic:business"};
+constexpr std::string_view kSignOffTags[] = {"mood:nostalgic", "mood:melancholy", "energy:low", "format:podcast",
+                                             "topic:retro"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"nw-ticker-slide", "Ticker Slide",
+     "The line glides in horizontally along a footer-style bar, eases to center, then slides out the other side. "
+     "Pure news-ticker motion for commentary and current-affairs.",
+     "Newsroom", "#ef4444", kTickerTags, "BREAKING"},
+    {"nw-headline-stamp", "Headline Stamp",
+     "A bold uppercase line stamps in with one hard thunk and a tiny settle; an accent underline bar snaps in just "
+     "after. Authoritative — built for video-essay headlines.",
+     "Newsroom", "#f59e0b", kStampTags, "HEADLINE"},
+    {"nw-bulletin-bar", "Bulletin Bar",
+     "A thin full-width bar streaks open from a center point, then the text fades up over it. Clean special-report "
+     "energy for podcasts and explainers.",
+     "Newsroom", "#38bdf8", kBulletinTags, "BULLETIN"},
+    {"nw-breaking-pulse", "Breaking Pulse",
+     "The line sits beside a rounded accent tag with a lamp dot that pulses on every beat — the on-air 'LIVE' "
+     "gesture. Urgent and rhythmic for breaking-news commentary.",
+     "Newsroom", "#dc2626", kPulseTags, "LIVE"},
+    {"nw-two-deck", "Two Deck",
+     "The line is doubled: a dimmer 'deck' sits slightly below and behind the main line, the two arriving offset "
+     "by a half-beat. Layered lower-third look for analysis pieces.",
+     "Newsroom", "#a3e635", kDeckTags, "REPORT"},
+    {"nw-byline-fade", "Byline Fade",
+     "An understated lower-third: the text fades up while a hairline rule extends left-to-right beneath it. Quiet "
+     "and credible — perfect for narration and bylines.",
+     "Newsroom", "#94a3b8", kBylineTags, "byline"},
+    {"nw-wire-type", "Wire Type",
+     "Glyphs appear in quantized groups on each eighth-beat, with a block cursor riding the front of the feed. "
+     "Reads like a live wire dispatch — great for breaking copy.",
+     "Newsroom", "#22d3ee", kWireTags, "WIRE"},
+    {"nw-segment-wipe", "Segment Wipe",
+     "An accent-colored panel sweeps across the line; each glyph snaps to full as the wipe edge passes it. The "
+     "classic segment-transition reveal for chaptered video essays.",
+     "Newsroom", "#f97316", kWipeTags, "SEGMENT"},
+    {"nw-stat-punch", "Stat Punch",
+     "The line punches in scaling from 1.15 to 1.0 with a quick, subtle brightness flash toward the accent. The "
+     "broadcast 'big number' reveal for data-driven commentary.",
+     "Newsroom", "#facc15", kStatTags, "47%"},
+    {"nw-sign-off", "Sign Off",
+     "The line rises and holds, then on exit smoothly compresses vertically toward a single bright line — a slow "
+     "CRT sign-off collapse. A graceful end-card for the close of a segment.",
+     "Newsroom", "#e2e8f0", kSignOffTags, "GOODNIGHT"},
+}};
+
+constexpr FieldRow kTickerOwn[] = {
+    slider_row("travel", "Slide distance", "Motion", 1.0, 0.3, 2.0, 0.05),
+    slider_row("ease", "Ease frames", "Motion", 16, 4, 40, 1),
+    toggle_row("showBar", "Footer bar", true, "Style"),
+    slider_row("barHeight", "Bar height", "Style", 5.0, 0, 24, 0.5),
+};
+constexpr FieldRow kStampOwn[] = {
+    slider_row("stampScale", "Stamp scale", "Motion", 1.18, 1.0, 1.6, 0.01),
+    slider_row("settle", "Settle frames", "Motion", 9, 3, 24, 1),
+    slider_row("underline", "Underline width", "Style", 8.0, 0, 28, 0.5),
+};
+constexpr FieldRow kBulletinOwn[] = {
+    slider_row("barHeight", "Bar height", "Style", 7.0, 1, 30, 0.5),
+    slider_row("openFrames", "Open frames", "Motion", 12, 4, 40, 1),
+    slider_row("textDelay", "Text delay", "Motion", 0.4, 0, 0.9, 0.05),
+};
+constexpr FieldRow kPulseOwn[] = {
+    slider_row("pulse", "Lamp pulse", "Motion", 0.5, 0, 1, 0.05),
+    slider_row("tagSize", "Tag size", "Style", 1.0, 0.4, 2.0, 0.05),
+    slider_row("sharp", "Pulse sharpness", "Motion", 4.0, 1, 10, 0.5),
+};
+constexpr FieldRow kDeckOwn[] = {
+    slider_row("deckGap", "Deck offset", "Style", 0.32, 0, 0.9, 0.02),
+    slider_row("deckDim", "Deck dimness", "Style", 0.4, 0.05, 1.0, 0.05),
+    slider_row("rise", "Rise distance", "Motion", 40, 0, 140, 5),
+};
+constexpr FieldRow kBylineOwn[] = {
+    slider_row("ruleFrames", "Rule draw frames", "Motion", 18, 4, 50, 1),
+    slider_row("ruleWidth", "Rule thickness", "Style", 2.0, 0.5, 8.0, 0.5),
+    slider_row("fadeRise", "Fade rise", "Motion", 14, 0, 60, 1),
+};
+constexpr FieldRow kWireOwn[] = {
+    slider_row("groupSize", "Glyphs per tick", "Motion", 2, 1, 6, 1),
+    slider_row("speed", "Type speed", "Motion", 1.0, 0.25, 3.0, 0.25),
+    toggle_row("cursor", "Block cursor", true, "Style"),
+};
+constexpr FieldRow kWipeOwn[] = {
+    slider_row("wipeFrames", "Wipe frames", "Motion", 16, 6, 50, 1),
+    slider_row("edge", "Edge softness", "Motion", 0.18, 0.02, 0.6, 0.02),
+    slider_row("panelWidth", "Panel width", "Style", 0.22, 0.05, 0.6, 0.02),
+};
+constexpr FieldRow kStatOwn[] = {
+    slider_row("startScale", "Start scale", "Motion", 1.15, 1.0, 1.5, 0.01),
+    slider_row("punchFrames", "Punch frames", "Motion", 12, 4, 30, 1),
+    slider_row("flash", "Flash amount", "Style", 0.35, 0, 0.7, 0.05),
+};
+constexpr FieldRow kSignOffOwn[] = {
+    slider_row("rise", "Entry rise", "Motion", 50, 0, 160, 5),
+    slider_row("collapse", "Collapse start", "Motion", 0.78, 0.5, 0.95, 0.01),
+    slider_row("lineGlow", "Collapse line", "Style", 1.0, 0, 1, 0.05),
+};
+
+constexpr auto kTickerFields = kit::pack_fields("oswald", true, "#ef4444", kTickerOwn);
+constexpr auto kStampFields = kit::pack_fields("anton", true, "#f59e0b", kStampOwn);
+constexpr auto kBulletinFields = kit::pack_fields("oswald", true, "#38bdf8", kBulletinOwn);
+constexpr auto kPulseFields = kit::pack_fields("archivo", true, "#dc2626", kPulseOwn);
+constexpr auto kDeckFields = kit::pack_fields("oswald", true, "#a3e635", kDeckOwn);
+constexpr auto kBylineFields = kit::pack_fields("archivo", false, "#94a3b8", kBylineOwn);
+constexpr auto kWireFields = kit::pack_fields("oswald", true, "#22d3ee", kWireOwn);
+constexpr auto kWipeFields = kit::pack_fields("anton", true, "#f97316", kWipeOwn);
+constexpr auto kStatFields = kit::pack_fields("archivo", true, "#facc15", kStatOwn);
+constexpr auto kSignOffFields = kit::pack_fields("oswald", true, "#e2e8f0", kSignOffOwn);
+
+// ---- Shared steps -----------------------------------------------------------------
+
+// Below this a ramp's span counts as empty.
+constexpr double kEpsilon = 2.220446049250313e-16;
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+// Frames per beat, at least 1.
+double beat(const LineCtx& ctx) { return num::max(ctx.frames_per_beat, 1.0f); }
+
+// The member's entrance spring at the line's frame, stretched to `frames`.
+double spring(const LineCtx& ctx, double damping, double stiffness, double frames) {
+    return kit::entrance(ctx, {1, damping, stiffness, false}, frames);
+}
+
+// A spring duration from a setting, at least one frame.
+double frames_of(const LineCtx& ctx, std::string_view key) { return num::max(number(ctx, key), 1.0); }
+
+scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, key), opacity);
+}
+
+// The laid-out line with the centre of its block.
+struct Desk {
+    kit::SizedLine line;
+    double cx = 0, cy = 0;
+    const kit::LineBlock& block() const { return line.block; }
+    double size() const { return line.size; }
+};
+
+// Line height 1.05 unless the member says otherwise.
+Desk desk(const LineCtx& ctx, float spacing, float line_height = 1.05f) {
+    Desk d{kit::sized_line(ctx, {line_height, spacing})};
+    d.cx = d.block().x + d.block().width / 2;
+    d.cy = d.block().y + d.block().height / 2;
+    return d;
+}
+
+// Every glyph scaled by k about the block centre.
+void draw_scaled_line(scene::Scene& scene, const Desk& d, const scene::Color& colour, double k) {
+    for (const auto& g : d.line.glyphs) kit::draw_glyph_about(scene, d.block(), g, colour, {d.cx, d.cy}, k, k);
+}
+
+}  // namespace
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_ticker_slide(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = spring(ctx, 20, 130, frames_of(ctx, "ease"));
+    const double e = kit::exit_fade(ctx, 0.82);
+    const double opacity = kit::glyph_opacity(s, 0.35, e);
+    if (!(opacity > 0)) return;
+    const Desk d = desk(ctx, 0.02f);
+    const double travel = number(ctx, "travel") * ctx.width;
+    const double shift = s < 0 ? travel : s <= 1 ? travel * (1 - s) : 0;
+    const double bar = number(ctx, "barHeight");
+    if (kit::config_flag(ctx.config, "showBar") && bar > 0) {
+        const double top = d.cy + 0.62 * d.size();
+        kit::fill_shape(scene, Rect{0, top, static_cast<double>(ctx.width), top + bar},
+                        colour_at(ctx, "accentColor", num::min(0.9 * opacity, 1.0)));
+    }
+    kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", opacity), shift - e * travel, 0);
+}
+
+void draw_headline_stamp(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = spring(ctx, 11, 220, frames_of(ctx, "settle"));
+    const double opacity = kit::glyph_opacity(s, 0.3, kit::exit_fade(ctx, 0.84));
+    if (!(opacity > 0)) return;
+    const Desk d = desk(ctx, 0.03f);
+    const double stamp = number(ctx, "stampScale");
+    const double k = num::max(s < 0 ? stamp : stamp + num::min(s, 1.0) * (1 - stamp), 0.05);
+    draw_scaled_line(scene, d, colour_at(ctx, "textColor", opacity), k);
+    const double underline = number(ctx, "underline");
+    if (!(underline > 0) || !(s >= 0.55)) return;
+    const double r = s <= 1 ? (s - 0.55) / 0.45 : 1;
+    if (!(r > 0)) return;
+    const double half = d.block().width / 2 * r, top = d.cy + 0.66 * d.size();
+    kit::fill_shape(scene, Rect{d.cx - half, top, d.cx + half, top + underline},
+                    colour_at(ctx, "accentColor", opacity));
+}
+
+void draw_bulletin_bar(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double v = num::clamp(1 - kit::exit_fade(ctx, 0.82), 0.0, 1.0);
+    if (!(v > 0)) return;
+    const double s = spring(ctx, 22, 150, frames_of(ctx, "openFrames"));
+    const Desk d = desk(ctx, 0.02f);
+    const double open = num::clamp(s, 0.0, 1.0);
+    const double mid = ctx.width / 2.0, top = d.cy + 0.62 * d.size();
+    kit::fill_shape(scene, Rect{mid - mid * open, top, mid + mid * open, top + number(ctx, "barHeight")},
+                    colour_at(ctx, "accentColor", num::min(0.95 * v, 1.0)));
+    const double t = number(ctx, "textDelay");
+    if (s < t) return;
+    const double end = num::min(t + 0.45, 1.0);
+    const double r = s > end ? 1 : end - t < kEpsilon ? 0 : (s - t) / (end - t);
+    const double alpha = num::clamp(v * r, 0.0, 1.0);
+    if (!(alpha > 0)) return;
+    const double shift = s > 1 ? 0 : 1 - t < kEpsilon ? 18 : 18 * (1 - (s - t) / (1 - t));
+    kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", alpha), 0, shift);
+}
+
+void draw_breaking_pulse(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    // Not clamped: the tag's alpha reads the overshoot.
+    const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));
+    if (!(o > 0)) return;
+    const double a = num::min(o, 1.0);
+    const Desk d = desk(ctx, 0.02f);
+    kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", a));
+    const double env = kit::beat_envelope(ctx, number(ctx, "sharp"));
+    const double h = 0.34 * d.size() * number(ctx, "tagSize");
+    const double ty = d.cy - 0.18 * d.size();
+    // Left of the layout box, but never past the frame's left edge: in a
+    // portrait frame the box starts 40 px in and the tag (with its lamp)
+    // would otherwise hang off the frame.
+    const double left = d.block().x - 0.22 * d.size() - 1.7 * h;
+    const double xl = num::max(left, 0.0);
+    const double xr = xl + 1.7 * h;
+    const double radius = num::min(std::fabs(0.28 * h), num::min(std::fabs(xr - xl), std::fabs(h)) / 2);
+    kit::fill_shape(scene, scene::RoundedRect::make({xl, ty - h / 2, xr, ty + h / 2}, radius),
+                    colour_at(ctx, "accentColor", num::clamp(o * (0.5 + 0.5 * env), 0.0, 1.0)));
+    const double lamp = num::max((1 + env * number(ctx, "pulse")) * 0.26 * h, 0.5);
+    kit::fill_shape(scene, scene::Circle{{xl + h / 2, ty}, lamp}, scene::Color::rgb8(255, 255, 255).with_alpha(
+                                                                          kit::quantize_opacity(a)));
+}
+
+void draw_two_deck(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double v = 1 - kit::exit_fade(ctx, 0.82);
+    if (!(v > 0)) return;
+    const Desk d = desk(ctx, 0.02f);
+    const double rise = number(ctx, "rise");
+    const auto appear = [](double x) { return num::clamp(2 * x, 0.0, 1.0); };
+    const auto lift = [rise](double x) { return rise * (1 - num::clamp(x, 0.0, 1.0)); };
+    const anim::SpringConfig config{1, 16, 150, false};
+    const double sa = kit::entrance(ctx, config, 14);
+    const double echo = num::clamp(v * appear(sa) * number(ctx, "deckDim"), 0.0, 1.0);
+    if (echo > 0)
+        kit::draw_block_moved(scene, d.block(), colour_at(ctx, "accentColor", echo), 0,
+                        number(ctx, "deckGap") * d.size() + lift(sa));
+    // The main deck starts half a beat after the echo.
+    const double late = ctx.frame_in_line - 0.5 * beat(ctx);
+    if (late < 0) return;
+    const double sb = anim::spring(config, late, ctx.fps, 14);
+    if (sb < 0) return;
+    const double main = num::clamp(v * appear(sb), 0.0, 1.0);
+    if (main > 0) kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", main), 0, lift(sb));
+}
+
+void draw_byline_fade(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double v = num::clamp(1 - kit::exit_fade(ctx, 0.85), 0.0, 1.0);
+    if (!(v > 0)) return;
+    const double s = spring(ctx, 24, 120, frames_of(ctx, "ruleFrames"));
+    const Desk d = desk(ctx, 0.01f, 1.1f);
+    const double p = num::clamp(s, 0.0, 1.0);
+    if (p > 0) {
+        const double w = d.block().width;
+        const double xs = d.block().x + w / 2 - 0.46 * w, y = d.cy + 0.7 * d.size();
+        kit::stroke_shape(scene, scene::Line{{xs, y}, {xs + 0.92 * w * p, y}}, number(ctx, "ruleWidth"),
+                          colour_at(ctx, "accentColor", v));
+    }
+    const double r = s < 0.1 ? 0 : s <= 0.8 ? (s - 0.1) / 0.7 : 1;
+    const double alpha = num::clamp(v * r, 0.0, 1.0);
+    if (!(alpha > 0)) return;
+    const double rise = number(ctx, "fadeRise");
+    const double shift = s < 0.1 ? rise : s > 1 ? 0 : rise * (1 - (s - 0.1) / 0.9);
+    kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", alpha), 0, shift);
+}
+
+void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    // Not clamped, as the Breaking Pulse opacity.
+    const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));
+    if (!(o > 0)) return;
+    const Desk d = desk(ctx, 0.02f);
+    const auto& glyphs = d.line.glyphs;
+    const double n = static_cast<double>(glyphs.size());
+    const double b = beat(ctx);
+    const double ticks = num::max(std::floor(ctx.frame_in_line / b * number(ctx, "speed") * 8), 0.0);
+    const double shown = std::trunc(num::max(number(ctx, "groupSize"), 1.0) * ticks);
+    const double limit = num::min(num::max(n, 1.0), shown);
+    const scene::Color colour = colour_at(ctx, "textColor", num::min(o, 1.0));
+    for (std::size_t i = 0; i < glyphs.size() && static_cast<double>(i) < limit; ++i)
+        kit::draw_glyph_pivot(scene, d.block(), glyphs[i], colour, 0, 0, 1, 1, 0, 0, 0);
+    if (!kit::config_flag(ctx.config, "cursor")) return;
+    const double period = b / 2;
+    const double blink = std::fmod(static_cast<double>(ctx.frame_in_line), period) / period < 0.5 ? 1 : 0.25;
+    double x = d.cx;
+    if (!glyphs.empty()) {
+        // The next glyph due, or the end of the last one once all are shown.
+        const auto& last = glyphs.back();
+        x = shown < n ? d.block().x + glyphs[static_cast<std::size_t>(shown)].x : d.block().x + last.x + last.advance;
+    }
+    const double size = d.size();
+    kit::fill_shape(scene, Rect::from_xywh(x, d.cy - 0.31 * size, 0.12 * size, 0.62 * size),
+                    colour_at(ctx, "accentColor", num::min(blink * o, 1.0)));
+}
+
+void draw_segment_wipe(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double v = num::clamp(1 - kit::exit_fade(ctx, 0.82), 0.0, 1.0);
+    if (!(v > 0)) return;
+    const double s = spring(ctx, 24, 130, frames_of(ctx, "wipeFrames"));
+    const Desk d = desk(ctx, 0.03f);
+    const double w = d.block().width;
+    const double p = num::clamp(s, 0.0, 1.0);
+    const double xe = d.block().x + p * w;
+    const double soft = num::max(number(ctx, "edge") * w, 1.0);
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (const auto& g : d.line.glyphs) {
+        const double c = d.block().x + g.x + g.advance / 2;
+        const double t = xe < c ? 0 : xe > c + soft ? 1 : (xe - c) / soft;
+        const double alpha = num::min(v * t, 1.0);
+        if (alpha > 0) kit::draw_glyph_pivot(scene, d.block(), g, kit::at_opacity(text, alpha), 0, 0, 1, 1, 0, 0, 0);
+    }
+    if (!(p < 1)) return;
+    const double q = p < 0.9 ? 1 : 1 - (p - 0.9) / 0.1;
+    kit::fill_shape(scene, Rect{xe - number(ctx, "panelWidth") * w, d.cy - 0.6 * d.size(), xe, d.cy + 0.6 * d.size()},
+                    colour_at(ctx, "accentColor", num::clamp(v * q, 0.0, 1.0)));
+}
+
+void draw_stat_punch(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = spring(ctx, 18, 200, frames_of(ctx, "punchFrames"));
+    const double opacity = kit::glyph_opacity(s, 0.3, kit::exit_fade(ctx, 0.84));
+    if (!(opacity > 0)) return;
+    const Desk d = desk(ctx, 0.03f);
+    const double u = num::min(s, 1.0);
+    const double start = number(ctx, "startScale");
+    const double k = num::max(start + (1 - start) * u, 0.05);
+    const double flash = u <= 0.5 ? 1 - 2 * u : 0;
+    const double mix = num::clamp(flash * number(ctx, "flash"), 0.0, 0.7);
+    const scene::Color colour = kit::mix_rgb(kit::config_rgb(ctx.config, "textColor"),
+                                             kit::config_rgb(ctx.config, "accentColor"), mix, kit::MixPrecision::Double);
+    draw_scaled_line(scene, d, kit::at_opacity(colour, opacity), k);
+}
+
+void draw_sign_off(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = spring(ctx, 18, 150, 16);
+    if (s < 0) return;
+    const double appear = num::min(s / 0.4, 1.0);
+    if (!(appear > 0)) return;
+    const Desk d = desk(ctx, 0.02f);
+    const double c = kit::exit_fade(ctx, number(ctx, "collapse"));
+    const double o = c * c * (3 - 2 * c);
+    const double q = o < 0.6 ? 1 : 1 - (o - 0.6) / 0.4;
+    const double alpha = num::clamp(appear * q, 0.0, 1.0);
+    if (alpha > 0) {
+        const double dy = s <= 1 ? number(ctx, "rise") * (1 - s) : 0;
+        const double squash = num::max(1 - 0.95 * o, 0.05);
+        const scene::Color colour = colour_at(ctx, "textColor", alpha);
+        for (const auto& g : d.line.glyphs)
+            kit::draw_glyph_pivot(scene, d.block(), g, colour, 0, dy, 1, squash, 0, 0, d.cy - (d.block().y + g.y));
+    }
+    const double glow = number(ctx, "lineGlow");
+    if (!(glow > 0) || !(o > 0.4)) return;
+    const double g1 = o <= 0.85 ? (o - 0.4) / 0.45 : 1;
+    const double g2 = o < 0.9 ? 1 : 1 - (o - 0.9) / 0.1;
+    const double line_alpha = num::clamp(glow * g1 * g2, 0.0, 1.0);
+    if (!(line_alpha > 0)) return;
+    const double w = o < 0.9 ? 1 : 1 - 0.8 * (o - 0.9) / 0.1;
+    const double half = d.block().width / 2 * w;
+    const double t = num::max(0.06 * d.size(), 1.0);
+    kit::fill_shape(scene, Rect{d.cx - half, d.cy - t / 2, d.cx + half, d.cy + t / 2},
+                    colour_at(ctx, "accentColor", line_alpha));
+}
+
+namespace {
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kTickerFields, draw_ticker_slide},
+    {kRows[1], kStampFields, draw_headline_stamp},
+    {kRows[2], kBulletinFields, draw_bulletin_bar},
+    {kRows[3], kPulseFields, draw_breaking_pulse},
+    {kRows[4], kDeckFields, draw_two_deck},
+    {kRows[5], kBylineFields, draw_byline_fade},
+    {kRows[6], kWireFields, draw_wire_type},
+    {kRows[7], kWipeFields, draw_segment_wipe},
+    {kRows[8], kStatFields, draw_stat_punch},
+    {kRows[9], kSignOffFields, draw_sign_off},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_news

@@ -1,0 +1,406 @@
+// Storybook pack: the manifest of the ten members and tables of cases on the
+// recorded scene.
+#include "component/templates/pack_book.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+
+#include "anim/spring.h"
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+#include "pack_manifest.h"
+#include "util/numeric.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+using component::slider_row;
+using component::toggle_row;
+using template_test::commands_of;
+using template_test::draw_member;
+using template_test::Line;
+
+constexpr double kPi = std::numbers::pi;
+constexpr kit::LineLook kBookLook{1.1f, 0.02f};
+const scene::Color kWhite = scene::Color::rgb8(0xf8, 0xfa, 0xfc);
+
+scene::Color hex(std::uint32_t rgb, double opacity) {
+    return scene::Color::rgb8(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff).with_alpha(kit::quantize_opacity(opacity));
+}
+
+TEST(BookPackManifest, MembersMatchTheTables) {
+    const auto tags = [](std::vector<std::string> t) { return t; };
+    const std::vector<template_test::ManifestEntry> entries = {
+        {"bk-ink-bleed", "Ink Bleed",
+         "Each glyph fades in over a soft dark halo that soaks in like ink into paper, then clears. Intimate and "
+         "literary — for narration and slow ballads.",
+         "#8b5e34", "ink",
+         tags({"mood:melancholy", "mood:nostalgic", "energy:low", "format:podcast", "format:music", "topic:story"}),
+         "montserrat", false,
+         {slider_row("bleed", "Bleed size", "Motion", 14, 0, 40, 1),
+          slider_row("bleedDark", "Bleed darkness", "Style", 0.55, 0, 1, 0.05),
+          slider_row("stagger", "Reveal stagger", "Motion", 2.4, 0, 6, 0.1)}},
+        {"bk-drop-cap", "Drop Cap",
+         "The first letter blooms oversized like an illuminated initial and settles to size as the rest of the line "
+         "eases in beside it. Classic and bookish.",
+         "#9a3412", "Once", tags({"mood:elegant", "mood:nostalgic", "energy:low", "format:podcast", "topic:story"}),
+         "poppins", false,
+         {slider_row("capScale", "Cap scale", "Style", 1.8, 1, 3, 0.1),
+          slider_row("settle", "Cap settle", "Motion", 22, 8, 40, 1),
+          slider_row("stagger", "Line stagger", "Motion", 1.6, 0, 5, 0.1)}},
+        {"bk-page-turn", "Page Turn",
+         "The whole line sweeps in from the side, stretched thin then settling to full width like a page being "
+         "turned. Gentle narrative pacing.",
+         "#b45309", "page", tags({"mood:calm", "mood:nostalgic", "energy:low", "format:podcast", "topic:story"}),
+         "montserrat", false,
+         {slider_row("sweep", "Sweep distance", "Motion", 240, 0, 700, 10),
+          slider_row("settle", "Settle frames", "Motion", 20, 8, 40, 1),
+          toggle_row("fromRight", "Turn from right", false, "Motion")}},
+        {"bk-chapter-head", "Chapter Head",
+         "The line fades up centered between two small ornament diamonds that spin into place on the beat. Formal "
+         "and ceremonial — for titles and openers.",
+         "#7c2d12", "Chapter", tags({"mood:elegant", "mood:epic", "energy:mid", "format:podcast", "topic:story"}),
+         "montserrat", true,
+         {slider_row("gap", "Ornament gap", "Style", 40, 10, 120, 2),
+          slider_row("ornSize", "Ornament size", "Style", 9, 2, 24, 1),
+          slider_row("spin", "Spin turns", "Motion", 1, 0, 3, 0.25)}},
+        {"bk-candleglow", "Candleglow Text",
+         "A warm halo glows behind the line and flickers softly like candlelight, never strobing. Cozy and "
+         "nocturnal — for bedtime stories.",
+         "#f59e0b", "glow",
+         tags({"mood:warm", "mood:dreamy", "energy:low", "format:podcast", "format:music", "topic:story"}), "poppins",
+         false,
+         {slider_row("glow", "Glow size", "Style", 60, 0, 160, 5),
+          slider_row("flicker", "Flicker depth", "Motion", 0.22, 0, 0.6, 0.02),
+          slider_row("warmth", "Glow strength", "Style", 0.7, 0, 1.0, 0.05)}},
+        {"bk-fairy-dust", "Fairy Dust",
+         "Tiny soft sparkles wink along the baseline while the line gently fades up beneath them. Whimsical and "
+         "magical — for fairy tales.",
+         "#c084fc", "magic",
+         tags({"mood:dreamy", "mood:playful", "energy:mid", "format:podcast", "format:music", "topic:story"}),
+         "pacifico", false,
+         {slider_row("dots", "Sparkle count", "Style", 18, 4, 40, 1),
+          slider_row("dotSize", "Sparkle size", "Style", 3.5, 1, 9, 0.5),
+          slider_row("rise", "Text rise", "Motion", 24, 0, 80, 2)}},
+        {"bk-whisper-italic", "Whisper Italic",
+         "Soft low-contrast letters drift in leaning, each straightening as it settles, like a whispered aside in "
+         "the margin. Tender and quiet.",
+         "#a8a29e", "hush",
+         tags({"mood:romantic", "mood:dreamy", "energy:low", "format:podcast", "format:music", "topic:story"}),
+         "pacifico", false,
+         {slider_row("lean", "Lean amount", "Motion", 0.04, 0, 0.2, 0.005),
+          slider_row("contrast", "Text strength", "Style", 0.7, 0.2, 1, 0.05),
+          slider_row("stagger", "Reveal stagger", "Motion", 2, 0, 6, 0.1)}},
+        {"bk-gold-leaf", "Gold Leaf",
+         "A band of warm shimmer sweeps across the lettering once every two beats, each glyph brightening to gold "
+         "as the front passes. Regal and ornate.",
+         "#d4af37", "gilt",
+         tags({"mood:elegant", "mood:warm", "energy:mid", "format:podcast", "format:music", "topic:luxury"}),
+         "montserrat", true,
+         {slider_row("bandWidth", "Shimmer width", "Motion", 0.28, 0.05, 0.8, 0.02),
+          slider_row("shimmer", "Shimmer strength", "Style", 0.9, 0, 1, 0.05)}},
+        {"bk-vellum-card", "Vellum Card",
+         "The line rests on a warm parchment card with softly darkened edges that breathes ever so slightly with "
+         "the tempo. Crafted and tactile.",
+         "#caa472", "vellum",
+         tags({"mood:warm", "mood:nostalgic", "energy:low", "format:podcast", "format:music", "topic:story"}),
+         "poppins", false,
+         {slider_row("pad", "Card padding", "Style", 46, 10, 120, 2),
+          slider_row("breathe", "Breathe", "Motion", 0.02, 0, 0.08, 0.005),
+          slider_row("edgeDark", "Edge shade", "Style", 0.5, 0, 1, 0.05)}},
+        {"bk-end-flourish", "The End Flourish",
+         "The line fades in plainly, then on exit a flourish underline draws across as the text lifts gracefully "
+         "away upward. A perfect closing card.",
+         "#92400e", "The End",
+         tags({"mood:elegant", "mood:melancholy", "energy:low", "format:podcast", "topic:story"}), "pacifico", false,
+         {slider_row("lift", "Exit lift", "Motion", 60, 0, 200, 5),
+          slider_row("ruleWidth", "Flourish weight", "Style", 3, 1, 8, 0.5),
+          slider_row("flourishAt", "Flourish start", "Motion", 0.62, 0.3, 0.9, 0.02)}},
+    };
+    template_test::expect_manifest(component::templates::pack_book::members(), "Storybook", entries);
+}
+
+class BookDraw : public ::testing::Test {
+protected:
+    text::FontCtx fonts;
+
+    Line line(const char* id, std::uint32_t frame, const char* text = "Once upon a time", std::uint32_t frames = 100) {
+        return template_test::member_line(fonts, id, text, frame, frames);
+    }
+};
+
+double spring(double damping, double stiffness, double frame, double frames) {
+    return anim::spring({1, damping, stiffness, false}, frame, 30, frames);
+}
+
+double knee(double v, double k) { return v < 0 ? 0 : v <= k ? v / k : 1; }
+
+TEST_F(BookDraw, SectionLinesAndTheFirstFrame) {
+    for (const auto& m : component::templates::pack_book::members())
+        template_test::expect_section_and_first_frame(fonts, std::string(m.meta.id).c_str());
+}
+
+TEST_F(BookDraw, DropCapIsGlyphZeroAndBreathes) {
+    // Ten frames a beat: frame 105 is at the breath's top (sin 10.5π = 1), 115 at its bottom.
+    struct Case {
+        std::uint32_t frame;
+        double cap_scale, breath;
+    };
+    for (const Case c : {Case{105, 1.8, 1.02}, Case{115, 1.8, 0.98}, Case{105, 1, 1.02}, Case{4, 1.8, 1}}) {
+        SCOPED_TRACE(c.frame);
+        SCOPED_TRACE(c.cap_scale);
+        auto l = line("bk-drop-cap", c.frame, "\u201cOnce upon", 200);
+        l.frames_per_beat = 10;
+        l.config["capScale"] = c.cap_scale;
+        const auto s = kit::sized_line(l.ctx(), kBookLook);
+        const double v = spring(14, 130, c.frame, 22);
+        const double breath = 1 + 0.02 * std::sin(kPi * c.frame / 10.0);
+        if (c.breath != 1) {
+            EXPECT_NEAR(breath, c.breath, 1e-12);
+        }
+        const double scale = num::max(v <= 1 ? c.cap_scale + (1 - c.cap_scale) * v : 1, 0.01) * breath;
+        const auto runs = commands_of<scene::DrawGlyphs>(draw_member("bk-drop-cap", l));
+        ASSERT_FALSE(runs.empty());
+        // The cap is glyph 0 in visual order, here the opening quotation mark, in the accent colour.
+        EXPECT_EQ(runs[0].run.glyphs[0].id, s.glyphs[0].glyph_id);
+        EXPECT_EQ(runs[0].run.transform, kit::glyph_pivot_transform(s.block, s.glyphs[0], 0, 0, scale, scale, 0, 0, 0));
+        EXPECT_EQ(std::get<scene::Color>(runs[0].run.brush), hex(0x9a3412, knee(v, 0.4)));
+        if (c.frame == 4) {
+            // The rest ease in from 18 px to the left, glyph i from frame 1.6 × i.
+            ASSERT_EQ(runs.size(), 3u);
+            const double w = spring(18, 140, 4 - 1.6, 16);
+            EXPECT_EQ(runs[1].run.transform,
+                      scene::Affine::translate(s.block.x + s.glyphs[1].x - 18 * (1 - w), s.block.y + s.glyphs[1].y));
+            EXPECT_EQ(std::get<scene::Color>(runs[1].run.brush), kWhite.with_alpha(kit::quantize_opacity(knee(w, 0.8))));
+        }
+    }
+}
+
+TEST_F(BookDraw, GoldLeafBandCrossesEveryTwoBeats) {
+    // Frame 30 starts a two-beat cycle (as frame 0 would): the band centre is at x0 − 0.2 × maxW = −230, left
+    // of every glyph; at frame 15 (fpb') it is at the box centre, 960.
+    for (const auto& [frame, bx] : {std::pair{30u, 110 - 0.2 * 1700 + 1.4 * 1700 * 0.0}, std::pair{15u, 110 - 0.2 * 1700 + 1.4 * 1700 * 0.5}}) {
+        SCOPED_TRACE(frame);
+        auto l = line("bk-gold-leaf", frame, "Gilt edges");
+        l.config["bandWidth"] = 0.1;
+        const auto s = kit::sized_line(l.ctx(), {1.1f, 0.04f});
+        const double op = kit::entrance(l.ctx());
+        const auto runs = commands_of<scene::DrawGlyphs>(draw_member("bk-gold-leaf", l));
+        ASSERT_EQ(runs.size(), s.glyphs.size());
+        int tinted = 0;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const auto& g = s.glyphs[i];
+            const double near = num::max(1 - std::fabs(s.block.x + g.x + g.advance / 2 - bx) / 170, 0.0);
+            const double m = num::clamp(0.9 * near * near, 0.0, 1.0);
+            tinted += m > 0;
+            EXPECT_EQ(std::get<scene::Color>(runs[i].run.brush),
+                      kit::mix_rgb({0xf8, 0xfa, 0xfc}, {0xd4, 0xaf, 0x37}, m).with_alpha(kit::quantize_opacity(op)));
+            EXPECT_EQ(runs[i].run.transform, scene::Affine::translate(s.block.x + g.x, s.block.y + g.y));
+        }
+        EXPECT_EQ(tinted > 0, frame == 15);
+    }
+}
+
+TEST_F(BookDraw, EndFlourishLateStart) {
+    // flourishAt 0.98 or more starts at floor(0.98 × 100) = 98; the rule shows once past 1 % of its travel.
+    for (const double at : {0.98, 1.0, 5.0}) {
+        SCOPED_TRACE(at);
+        for (const std::uint32_t frame : {97u, 98u, 99u}) {
+            SCOPED_TRACE(frame);
+            auto l = line("bk-end-flourish", frame, "The End");
+            l.config["flourishAt"] = at;
+            const auto got = draw_member("bk-end-flourish", l);
+            const auto strokes = commands_of<scene::StrokeCmd>(got);
+            if (frame < 99) {
+                EXPECT_TRUE(strokes.empty());
+                EXPECT_TRUE(commands_of<scene::Fill>(got).empty());
+                continue;
+            }
+            const auto s = kit::sized_line(l.ctx(), kBookLook);
+            const auto extent = *kit::glyph_extent(s.block, s.glyphs);
+            const double p = (frame - 98) / 2.0, e = (frame - 82) / 18.0;
+            const double op = num::clamp((1 - e) * knee(spring(18, 130, frame, 18), 0.6), 0.0, 1.0);
+            const double y = 540 + 0.42 * s.size - e * 60, cx = (extent.left + extent.right) / 2;
+            const double hl = (extent.right - extent.left) / 2 * p;
+            ASSERT_EQ(strokes.size(), 1u);
+            EXPECT_EQ(std::get<scene::Line>(strokes[0].shape), (scene::Line{{cx - hl, y}, {cx + hl, y}}));
+            EXPECT_EQ(strokes[0].style.width, 3);
+            EXPECT_EQ(std::get<scene::Color>(strokes[0].brush), hex(0x92400e, op * p));
+            const auto fills = commands_of<scene::Fill>(got);
+            ASSERT_EQ(fills.size(), 2u);
+            EXPECT_EQ(fills[0].transform, scene::Affine::translate(cx - hl, y) * scene::Affine::rotate(kPi * p + kPi / 4));
+        }
+    }
+}
+
+// Each case: a member's line with some settings changed, and what its scene must show.
+struct Case {
+    const char* name;
+    const char* id;
+    std::uint32_t frame;
+    nlohmann::json settings;
+    const char* text;
+    std::function<void(const Line&, const scene::Scene&)> check;
+};
+
+TEST_F(BookDraw, CasesOnTheRecordedScene) {
+    const Case cases[] = {
+        {"InkBleed with bleed 0 draws no halos", "bk-ink-bleed", 6, {{"bleed", 0}}, "Ink",
+         [](const Line&, const scene::Scene& s) {
+             EXPECT_TRUE(commands_of<scene::BlurredRoundedRect>(s).empty());
+             EXPECT_EQ(commands_of<scene::DrawGlyphs>(s).size(), 3u);
+         }},
+        {"InkBleed's halo clears once the spring passes 0.9", "bk-ink-bleed", 6, {{"stagger", 0}}, "Ink",
+         [](const Line& l, const scene::Scene& s) {
+             const double v = spring(20, 120, 6, 18);
+             const auto line = kit::sized_line(l.ctx(), kBookLook);
+             const auto halos = commands_of<scene::BlurredRoundedRect>(s);
+             const double k = num::clamp(1 - v / 0.9, 0.0, 1.0);
+             if (!(k > 0.01)) {
+                 EXPECT_TRUE(halos.empty());
+                 return;
+             }
+             ASSERT_EQ(halos.size(), 3u);
+             const auto& g = line.glyphs[0];
+             const double cx = line.block.x + g.x + g.advance / 2, cy = line.block.y + g.y - 0.32 * line.size;
+             const double hw = 14 + g.advance / 2, hh = 0.42 * line.size + 14;
+             EXPECT_EQ(halos[0].rect, (scene::Rect{cx - hw, cy - hh, cx + hw, cy + hh}));
+             EXPECT_EQ(halos[0].color, scene::Color::rgb8(20, 12, 6).with_alpha(
+                                           kit::quantize_opacity(knee(v, 0.8) * 0.55 * k * 0.9)));
+             EXPECT_NEAR(halos[0].radius, 0.6 * 14, 1e-12);
+             EXPECT_EQ(halos[0].std_dev, 14);
+         }},
+        {"InkBleed at frame 40: every halo gone", "bk-ink-bleed", 40, {}, "Ink",
+         [](const Line&, const scene::Scene& s) { EXPECT_TRUE(commands_of<scene::BlurredRoundedRect>(s).empty()); }},
+        {"FairyDust keeps its sparkles without glyphs", "bk-fairy-dust", 10, {}, "",
+         [](const Line&, const scene::Scene& s) {
+             EXPECT_TRUE(commands_of<scene::DrawGlyphs>(s).empty());
+             EXPECT_FALSE(commands_of<scene::BlurredRoundedRect>(s).empty());
+             for (const auto& b : commands_of<scene::BlurredRoundedRect>(s))
+                 EXPECT_EQ(b.color.with_alpha(1), scene::Color::rgb8(0xc0, 0x84, 0xfc));
+         }},
+        {"FairyDust draws at most 40 sparkles", "bk-fairy-dust", 10, {{"dots", 1e9}, {"dotSize", 3}}, "Magic",
+         [](const Line& l, const scene::Scene& s) {
+             auto forty = l;
+             forty.config["dots"] = 40;
+             EXPECT_EQ(s, draw_member("bk-fairy-dust", forty));
+             EXPECT_LE(commands_of<scene::BlurredRoundedRect>(s).size(), 40u);
+             EXPECT_GT(commands_of<scene::BlurredRoundedRect>(s).size(), 18u);
+         }},
+        {"VellumCard on an empty text: a card 2 × pad × s wide", "bk-vellum-card", 40, {}, "",
+         [](const Line& l, const scene::Scene& s) {
+             const double breath = 1 + 0.02 * std::sin(kPi * 40 / 15.0);
+             const auto fills = commands_of<scene::Fill>(s);
+             ASSERT_EQ(fills.size(), 1u);
+             const auto card = std::get<scene::RoundedRect>(fills[0].shape);
+             EXPECT_NEAR(card.rect.width(), 2 * 46 * breath, 1e-9);
+             EXPECT_NEAR(card.rect.x0 + card.rect.x1, 1920, 1e-9);
+             const float size = kit::sized_line(l.ctx(), kBookLook).size;
+             EXPECT_NEAR(card.rect.height(), 2 * (0.6 * size + 46) * breath, 1e-9);
+             EXPECT_EQ(commands_of<scene::BlurredRoundedRect>(s).size(), 2u);  // shadow and edge shade
+         }},
+        {"VellumCard keeps one row's height when the line wraps", "bk-vellum-card", 40, {},
+         "A line long enough that it has to wrap onto a second row of the card",
+         [](const Line& l, const scene::Scene& s) {
+             const auto line = kit::sized_line(l.ctx(), kBookLook);
+             ASSERT_GT(line.block.layout.lines.size(), 1u);
+             const double breath = 1 + 0.02 * std::sin(kPi * 40 / 15.0);
+             const auto card = std::get<scene::RoundedRect>(commands_of<scene::Fill>(s)[0].shape);
+             EXPECT_NEAR(card.rect.height(), 2 * (0.6 * line.size + 46) * breath, 1e-9);
+         }},
+        {"ChapterHead with ornament size 0 draws no ornaments", "bk-chapter-head", 40, {{"ornSize", 0}}, "Chapter",
+         [](const Line&, const scene::Scene& s) { EXPECT_TRUE(commands_of<scene::Fill>(s).empty()); }},
+        {"ChapterHead with spin 0 only wobbles", "bk-chapter-head", 5, {{"spin", 0}}, "Chapter",
+         [](const Line& l, const scene::Scene& s) {
+             const auto line = kit::sized_line(l.ctx(), {1.1f, 0.06f});
+             const auto extent = *kit::glyph_extent(line.block, line.glyphs);
+             const double theta = 0.18 * std::sin(2 * kPi * 5 / 15.0), cy = 540 - 0.18 * line.size;
+             const auto fills = commands_of<scene::Fill>(s);
+             ASSERT_EQ(fills.size(), 2u);
+             EXPECT_EQ(fills[0].transform,
+                       scene::Affine::translate(extent.left - 40, cy) * scene::Affine::rotate(theta + kPi / 4));
+             EXPECT_EQ(fills[1].transform,
+                       scene::Affine::translate(extent.right + 40, cy) * scene::Affine::rotate(kPi / 4 - theta));
+             const double h = 9 / std::numbers::sqrt2;
+             EXPECT_EQ(std::get<scene::Rect>(fills[0].shape), (scene::Rect{-h, -h, h, h}));
+         }},
+        {"Candleglow: the halo is 2 × glow + min(maxw, 6 × glow) wide", "bk-candleglow", 40, {{"flicker", 0}}, "Glow",
+         [](const Line& l, const scene::Scene& s) {
+             const auto halos = commands_of<scene::BlurredRoundedRect>(s);
+             ASSERT_EQ(halos.size(), 1u);
+             const auto line = kit::sized_line(l.ctx(), kBookLook);
+             EXPECT_EQ(halos[0].rect.width(), 2 * 60 + 360);
+             EXPECT_NEAR(halos[0].rect.height(), line.block.height + 120, 1e-9);
+             EXPECT_EQ(halos[0].radius, 30);
+             EXPECT_EQ(halos[0].std_dev, 60);
+             const double m = kit::entrance(l.ctx());
+             EXPECT_EQ(halos[0].color, hex(0xf59e0b, m * 0.7 * 0.5));  // steady without flicker
+         }},
+        {"Candleglow with warmth 0 still submits the halo", "bk-candleglow", 40, {{"warmth", 0}}, "Glow",
+         [](const Line&, const scene::Scene& s) {
+             const auto halos = commands_of<scene::BlurredRoundedRect>(s);
+             ASSERT_EQ(halos.size(), 1u);
+             EXPECT_EQ(halos[0].color.a, 0);
+         }},
+        {"Candleglow with glow 0 draws the text alone", "bk-candleglow", 40, {{"glow", 0}}, "Glow",
+         [](const Line&, const scene::Scene& s) {
+             EXPECT_TRUE(commands_of<scene::BlurredRoundedRect>(s).empty());
+             EXPECT_FALSE(s.empty());
+         }},
+        {"Candleglow on a narrow canvas: maxw + 2 × glow", "bk-candleglow", 40, {{"glow", 100}}, "Glow",
+         [](const Line& l, const scene::Scene&) {
+             auto narrow = l;
+             narrow.width = 600;
+             narrow.height = 300;  // landscape: maxw = 380, below 6 × glow
+             const auto halos = commands_of<scene::BlurredRoundedRect>(draw_member("bk-candleglow", narrow));
+             ASSERT_EQ(halos.size(), 1u);
+             EXPECT_EQ(halos[0].rect.width(), 380 + 200);
+         }},
+        {"WhisperItalic with contrast 0.2 never exceeds 0.2", "bk-whisper-italic", 60, {{"contrast", 0.2}}, "hush now",
+         [](const Line&, const scene::Scene& s) {
+             const auto runs = commands_of<scene::DrawGlyphs>(s);
+             ASSERT_FALSE(runs.empty());
+             for (const auto& r : runs) EXPECT_LE(std::get<scene::Color>(r.run.brush).a, kit::quantize_opacity(0.2));
+         }},
+        {"PageTurn from the right enters from the right", "bk-page-turn", 3, {{"fromRight", true}}, "Page",
+         [](const Line& l, const scene::Scene& s) {
+             const double v = spring(16, 130, 3, 20), sx = 0.2 + 0.8 * v, dx = 240 * (1 - v);
+             const auto line = kit::sized_line(l.ctx(), kBookLook);
+             const auto runs = commands_of<scene::DrawGlyphs>(s);
+             ASSERT_EQ(runs.size(), line.glyphs.size());
+             for (std::size_t i = 0; i < runs.size(); ++i) {
+                 const double rest = line.block.x + line.glyphs[i].x;
+                 EXPECT_NEAR(runs[i].run.transform.e, 960 + sx * (rest - 960) + dx, 1e-9);
+                 EXPECT_EQ(runs[i].run.transform.a, sx);
+             }
+         }},
+        {"PageTurn with sweep 0 only unsqueezes about the centre", "bk-page-turn", 3, {{"sweep", 0}}, "Page",
+         [](const Line& l, const scene::Scene& s) {
+             const double v = spring(16, 130, 3, 20), sx = 0.2 + 0.8 * v;
+             const auto line = kit::sized_line(l.ctx(), kBookLook);
+             const auto runs = commands_of<scene::DrawGlyphs>(s);
+             ASSERT_EQ(runs.size(), line.glyphs.size());
+             for (std::size_t i = 0; i < runs.size(); ++i)
+                 EXPECT_NEAR(runs[i].run.transform.e, 960 + sx * (line.block.x + line.glyphs[i].x - 960), 1e-9);
+         }},
+        {"A colour that does not parse draws black", "bk-vellum-card", 40, {{"accentColor", "#abcde"}}, "Card",
+         [](const Line&, const scene::Scene& s) {
+             const auto fills = commands_of<scene::Fill>(s);
+             ASSERT_EQ(fills.size(), 1u);
+             EXPECT_EQ(std::get<scene::Color>(fills[0].brush).with_alpha(1), scene::Color::rgb8(0, 0, 0));
+             EXPECT_GT(std::get<scene::Color>(fills[0].brush).a, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = line(c.id, c.frame, c.text);
+        if (!c.settings.is_null()) l.config.update(c.settings);
+        c.check(l, draw_member(c.id, l));
+    }
+}
+
+}  // namespace

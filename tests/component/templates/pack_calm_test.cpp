@@ -1,0 +1,296 @@
+// Calm pack: the manifest of the ten members and a table of cases on the
+// recorded scene.
+#include "component/templates/pack_calm.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <set>
+#include <string>
+
+#include "anim/spring.h"
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+#include "pack_manifest.h"
+#include "util/numeric.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+using component::slider_row;
+using template_test::commands_of;
+using template_test::Line;
+
+constexpr double kPi = std::numbers::pi;
+constexpr kit::LineLook kCalmLook{1.15f, 0.02f};
+const scene::Color kWhite = scene::Color::rgb8(0xf8, 0xfa, 0xfc);
+
+TEST(CalmPackManifest, MembersMatchTheTables) {
+    const std::vector<std::string> kLow = {"energy:low", "format:podcast", "format:music"};
+    const auto tags = [&](std::vector<std::string> moods, std::vector<std::string> more = {}) {
+        moods.insert(moods.end(), kLow.begin(), kLow.end());
+        moods.insert(moods.end(), more.begin(), more.end());
+        return moods;
+    };
+    const std::vector<template_test::ManifestEntry> entries = {
+        {"cm-long-fade", "Long Fade",
+         "The line crossfades in and out over many beats with the faintest letter-spacing drift. The quietest "
+         "possible treatment, for meditation and sleep narration.",
+         "#a5b4fc", "breathe", tags({"mood:calm", "mood:dreamy"}), "montserrat", false,
+         {slider_row("fadeBeats", "Fade length (beats)", "Motion", 3, 0.5, 8, 0.5),
+          slider_row("drift", "Letter drift", "Motion", 0.012, 0, 0.05, 0.002),
+          slider_row("driftSpeed", "Drift speed", "Motion", 0.25, 0.1, 1, 0.05)}},
+        {"cm-breath-scale", "Breath Scale",
+         "The whole line gently inhales and exhales, scaling between 0.98 and 1.02 over a slow four-beat cycle. A "
+         "visual breathing pacer for mindfulness.",
+         "#7dd3fc", "inhale", tags({"mood:calm", "mood:focused"}), "poppins", false,
+         {slider_row("breathDepth", "Breath depth", "Motion", 0.02, 0, 0.08, 0.005),
+          slider_row("breathSpeed", "Breath speed", "Motion", 0.25, 0.1, 0.6, 0.05)}},
+        {"cm-mist-assemble", "Mist Assemble",
+         "Letters drift in from slightly scattered positions like mist clearing, easing softly into place. Dreamy "
+         "and unhurried for ambient narration.",
+         "#c4b5fd", "drift", tags({"mood:dreamy", "mood:calm"}), "montserrat", false,
+         {slider_row("scatter", "Scatter px", "Motion", 40, 0, 140, 5),
+          slider_row("settle", "Settle frames", "Motion", 40, 12, 90, 2),
+          slider_row("stagger", "Reveal stagger", "Motion", 2.5, 0, 8, 0.1)}},
+        {"cm-float-up", "Float Up",
+         "The line slowly ascends a few pixels over its entire life while fading in at the start and out at the "
+         "end. Weightless and serene.",
+         "#99f6e4", "float", tags({"mood:dreamy", "mood:calm"}), "poppins", false,
+         {slider_row("rise", "Total rise px", "Motion", 30, 0, 120, 5),
+          slider_row("fadeBeats", "Fade length (beats)", "Motion", 2.5, 0.5, 8, 0.5)}},
+        {"cm-soft-wave", "Soft Wave",
+         "A barely-there sine wave drifts slowly through the line, lifting each letter just a few pixels. Like text "
+         "floating on calm water.",
+         "#93c5fd", "water", tags({"mood:dreamy", "mood:calm"}, {"topic:water"}), "poppins", false,
+         {slider_row("amplitude", "Wave height", "Motion", 3, 0, 16, 0.5),
+          slider_row("waveSpeed", "Wave speed", "Motion", 0.25, 0.1, 0.8, 0.05),
+          slider_row("wavelength", "Wavelength", "Motion", 0.5, 0.1, 2, 0.1)}},
+        {"cm-glow-cradle", "Glow Cradle",
+         "A soft warm glow swells beneath the text, gently breathing on a slow beat to cradle the words in light. "
+         "Cozy and reassuring.",
+         "#fcd34d", "warm", tags({"mood:warm", "mood:calm"}), "montserrat", false,
+         {slider_row("glowSize", "Glow size", "Style", 1, 0.3, 2.5, 0.1),
+          slider_row("glowAlpha", "Glow strength", "Style", 0.5, 0, 1, 0.05),
+          slider_row("glowSpeed", "Glow breath speed", "Motion", 0.25, 0.1, 0.6, 0.05)}},
+        {"cm-dissolve-grains", "Dissolve Grains",
+         "The line fades in plainly, then on exit each letter dissolves at its own slightly different moment, "
+         "scattering like grains. A soft, irregular farewell.",
+         "#cbd5e1", "dissolve", tags({"mood:dreamy", "mood:melancholy"}), "montserrat", false,
+         {slider_row("fadeInBeats", "Fade-in (beats)", "Motion", 2, 0.5, 6, 0.5),
+          slider_row("exitStart", "Exit start", "Motion", 0.7, 0.4, 0.95, 0.05),
+          slider_row("spread", "Exit spread", "Motion", 0.18, 0, 0.4, 0.02)}},
+        {"cm-twilight-track", "Twilight Track",
+         "Letter-spacing slowly expands across the line's whole life while opacity arcs up and back down. A "
+         "patient, widening hush for closing thoughts.",
+         "#a78bfa", "expand", tags({"mood:calm", "mood:nostalgic"}), "montserrat", true,
+         {slider_row("startTrack", "Start spacing", "Type", 0.04, 0, 0.3, 0.01),
+          slider_row("endTrack", "End spacing", "Type", 0.22, 0, 0.6, 0.02),
+          slider_row("peakHold", "Opacity hold", "Motion", 0.5, 0.1, 0.9, 0.05)}},
+        {"cm-candle-sway", "Candle Sway",
+         "The line sways like a candle flame, tiny rotation and horizontal drift moving on slightly different slow "
+         "frequencies. Warm and meditative.",
+         "#fbbf24", "flame", tags({"mood:warm", "mood:dreamy"}), "pacifico", false,
+         {slider_row("swayDeg", "Sway angle", "Motion", 1.6, 0, 6, 0.2),
+          slider_row("driftPx", "Sway drift px", "Motion", 5, 0, 24, 1),
+          slider_row("swaySpeed", "Sway speed", "Motion", 0.3, 0.1, 0.8, 0.05)}},
+        {"cm-still-point", "Still Point",
+         "The text appears instantly but faint, at 70% opacity, then very slowly sharpens to full and softly fades "
+         "at the end. Stillness itself as the motion.",
+         "#e2e8f0", "still", tags({"mood:calm", "mood:focused"}), "poppins", false,
+         {slider_row("startOpacity", "Start opacity", "Motion", 0.7, 0.2, 0.95, 0.05),
+          slider_row("sharpenBeats", "Sharpen (beats)", "Motion", 6, 1, 16, 0.5),
+          slider_row("fadeOutBeats", "Fade out (beats)", "Motion", 2, 0.5, 8, 0.5)}},
+    };
+    template_test::expect_manifest(component::templates::pack_calm::members(), "Calm", entries);
+}
+
+class CalmDraw : public ::testing::Test {
+protected:
+    text::FontCtx fonts;
+};
+
+// The whole line laid out with `look`, moved down by dy, at `opacity`.
+scene::Scene whole(const Line& l, double opacity, kit::LineLook look = kCalmLook, double dy = 0) {
+    scene::Scene s;
+    kit::draw_block_moved(s, kit::sized_line(l.ctx(), look).block, kWhite.with_alpha(kit::quantize_opacity(opacity)), 0,
+                    dy);
+    return s;
+}
+
+TEST_F(CalmDraw, SectionLinesAndTheFirstFrame) {
+    for (const auto& m : component::templates::pack_calm::members()) {
+        const std::string id(m.meta.id);
+        if (id == "cm-still-point") continue;  // starts at its start opacity, below
+        template_test::expect_section_and_first_frame(fonts, id.c_str());
+    }
+}
+
+// TwilightTrack's spacing at progress p: from 0.04 to 0.22 of the size.
+float track(double p) { return static_cast<float>(0.04 + p * (0.22 - 0.04)); }
+
+// Each case draws one member's line (a 100-frame verse, 15 frames a beat) with
+// some settings changed and gives the scene it must record.
+struct Case {
+    const char* name;
+    const char* id;
+    std::uint32_t frame, frames;
+    nlohmann::json settings;
+    std::function<scene::Scene(const Line&)> want;
+};
+
+TEST_F(CalmDraw, CasesOnTheRecordedScene) {
+    const auto nothing = [](const Line&) { return scene::Scene{}; };
+    const Case cases[] = {
+        {"StillPoint starts at its start opacity", "cm-still-point", 0, 100, {},
+         [](const Line& l) { return whole(l, 0.7); }},
+        {"StillPoint on a line shorter than its fade-out", "cm-still-point", 0, 15, {},
+         [](const Line& l) { return whole(l, 0.7 * 0.5); }},
+        {"StillPoint sharpens over its beats", "cm-still-point", 45, 100, {{"startOpacity", 0.3}},
+         [](const Line& l) { return whole(l, 0.3 + (1 - 0.3) * 45 / 90.0); }},
+        {"a fade of zero beats lasts one frame: LongFade", "cm-long-fade", 1, 100,
+         {{"fadeBeats", 0}, {"drift", 0}}, [](const Line& l) { return whole(l, 1); }},
+        {"a fade of zero beats lasts one frame: FloatUp", "cm-float-up", 1, 100, {{"fadeBeats", 0}},
+         [](const Line& l) { return whole(l, 1, kCalmLook, 30 * (0.5 - 0.01)); }},
+        {"a fade-out of zero beats ends on the last frame", "cm-still-point", 100, 100,
+         {{"fadeOutBeats", 0}}, nothing},
+        {"a sharpening of zero beats is full at once", "cm-still-point", 1, 100, {{"sharpenBeats", 0}},
+         [](const Line& l) { return whole(l, 1); }},
+        {"FloatUp rises at a constant speed", "cm-float-up", 80, 100, {{"fadeBeats", 1}},
+         [](const Line& l) { return whole(l, 1, kCalmLook, 30 * (0.5 - 0.8)); }},
+        {"LongFade's spacing drifts by drift × size", "cm-long-fade", 15, 100, {{"driftSpeed", 0.25}},
+         // b = 1, sin(π/2) = 1: the spacing is 0.02 + drift of the size.
+         [](const Line& l) { return whole(l, 15 / 45.0, {1.15f, 0.02f + static_cast<float>(0.012)}); }},
+        {"TwilightTrack: a higher hold keeps full opacity longer", "cm-twilight-track", 4, 100,
+         {{"peakHold", 0.9}},  // h = 0.1: full from 5 % of the line, in = 0.04 / 0.05
+         [](const Line& l) { return whole(l, 0.04 / ((1 - 0.9) / 2), {1.2f, track(0.04)}); }},
+        {"TwilightTrack fades out from 1 − 0.4 h", "cm-twilight-track", 90, 100, {},
+         [](const Line& l) { return whole(l, 1 - (0.9 - (1 - 0.4 * 0.5)) / (1 - (1 - 0.4 * 0.5)), {1.2f, track(0.9)}); }},
+        {"TwilightTrack with a low hold peaks briefly", "cm-twilight-track", 20, 100, {{"peakHold", 0.1}},
+         // h = 0.9: the fade-in runs to 45 % of the line.
+         [](const Line& l) { return whole(l, 0.2 / ((1 - 0.1) / 2), {1.2f, track(0.2)}); }},
+        {"DissolveGrains after its spread-free exit", "cm-dissolve-grains", 93, 100, {{"spread", 0}}, nothing},
+        {"GlowCradle without strength draws no glow", "cm-glow-cradle", 50, 100, {{"glowAlpha", 0}},
+         [](const Line& l) {
+             return whole(l, kit::line_opacity(anim::spring({1, 24, 90, false}, 50, 30, 100 / 3.0), 0));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = template_test::member_line(fonts, c.id, "Breathe in slowly", c.frame, c.frames);
+        if (!c.settings.is_null()) l.config.update(c.settings);
+        EXPECT_EQ(template_test::draw_member(c.id, l), c.want(l));
+    }
+}
+
+TEST_F(CalmDraw, DissolveGrainsWithoutSpreadDissolvesAsOne) {
+    // es = 0.7 of 100 frames: every letter from frame 70 to min(0.18 + 0.7 + 0.04, 1) × 100 = 92.
+    for (const std::uint32_t frame : {69u, 70u, 75u, 86u, 91u}) {
+        SCOPED_TRACE(frame);
+        auto l = template_test::member_line(fonts, "cm-dissolve-grains", "Grains of sand", frame, 100);
+        l.config["spread"] = 0;
+        const auto line = kit::sized_line(l.ctx(), kCalmLook);
+        const double s = 0.7 * 100, e = num::min(0.6 * (1 - 0.7) + 0.7 + 0.04, 1.0) * 100;
+        const double u = frame < s ? 0 : (frame - s) / (e - s);
+        const auto runs = commands_of<scene::DrawGlyphs>(template_test::draw_member("cm-dissolve-grains", l));
+        ASSERT_EQ(runs.size(), line.glyphs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(std::get<scene::Color>(runs[i].run.brush), kWhite.with_alpha(kit::quantize_opacity(1 - u)));
+            EXPECT_EQ(runs[i].run.transform, kit::glyph_pivot_transform(line.block, line.glyphs[i], 0, 0, 1, 1, 0, 0, 0));
+        }
+    }
+    // With a spread the letters leave at different frames.
+    auto l = template_test::member_line(fonts, "cm-dissolve-grains", "Grains of sand", 85, 100);
+    const auto runs = commands_of<scene::DrawGlyphs>(template_test::draw_member("cm-dissolve-grains", l));
+    std::set<float> alphas;
+    for (const auto& r : runs) alphas.insert(std::get<scene::Color>(r.run.brush).a);
+    EXPECT_GT(alphas.size(), 3u);
+}
+
+TEST_F(CalmDraw, GlyphMotion) {
+    const std::uint32_t frame = 30;  // two beats in: b = 2
+    const double b = 2;
+    // SoftWave: the phase step is 0.25 ÷ wavelength, so a longer wavelength gives longer waves.
+    for (const double wavelength : {0.5, 1.0, 2.0}) {
+        SCOPED_TRACE(wavelength);
+        auto l = template_test::member_line(fonts, "cm-soft-wave", "Calm water", frame, 100);
+        l.config["wavelength"] = wavelength;
+        const auto line = kit::sized_line(l.ctx(), kCalmLook);
+        const auto runs = commands_of<scene::DrawGlyphs>(template_test::draw_member("cm-soft-wave", l));
+        ASSERT_EQ(runs.size(), line.glyphs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const double dy = 3 * std::sin(0.25 / wavelength * static_cast<double>(i) + 2 * kPi * 0.25 * b);
+            EXPECT_EQ(runs[i].run.transform, kit::glyph_pivot_transform(line.block, line.glyphs[i], 0, dy, 1, 1, 0, 0, 0));
+        }
+    }
+    // BreathScale scales every glyph about the block centre.
+    {
+        auto l = template_test::member_line(fonts, "cm-breath-scale", "Inhale", 37, 100);  // b = 37/15
+        const auto line = kit::sized_line(l.ctx(), kCalmLook);
+        const double k = 1 + 0.02 * std::sin(2 * kPi * 0.25 * 37 / 15.0);
+        const scene::Point centre{line.block.x + line.block.width / 2, line.block.y + line.block.height / 2};
+        const auto runs = commands_of<scene::DrawGlyphs>(template_test::draw_member("cm-breath-scale", l));
+        ASSERT_EQ(runs.size(), line.glyphs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const auto& g = line.glyphs[i];
+            EXPECT_EQ(runs[i].run.transform,
+                      kit::glyph_pivot_transform(line.block, g, 0, 0, k, k, 0, centre.x - (line.block.x + g.x + g.advance / 2),
+                                                 centre.y - (line.block.y + g.y)));
+            // The line scales as one piece: the centre stays put.
+            const auto p = runs[i].run.transform.apply(
+                {centre.x - line.block.x - g.x, centre.y - line.block.y - g.y});
+            EXPECT_NEAR(p.x, centre.x, 1e-9);
+            EXPECT_NEAR(p.y, centre.y, 1e-9);
+        }
+    }
+    // CandleSway turns the letters together about the block's centre, half a size below the baseline.
+    {
+        auto l = template_test::member_line(fonts, "cm-candle-sway", "Flame", frame, 100);
+        const auto line = kit::sized_line(l.ctx(), kCalmLook);
+        const double r = std::sin(2 * kPi * 0.3 * b) * 1.6 * 0.017453292519943295;
+        const double dx = 5 * std::sin(2 * kPi * 0.73 * 0.3 * b + 0.4);
+        const auto runs = commands_of<scene::DrawGlyphs>(template_test::draw_member("cm-candle-sway", l));
+        ASSERT_EQ(runs.size(), line.glyphs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const auto& g = line.glyphs[i];
+            const double px = (line.block.x + line.block.width / 2) - (line.block.x + g.x + g.advance / 2);
+            EXPECT_EQ(runs[i].run.transform, kit::glyph_pivot_transform(line.block, g, dx, 0, 1, 1, r, px, 0.5 * line.size));
+        }
+    }
+    // MistAssemble: glyph i starts at stagger × i; its spring at 0 draws nothing.
+    {
+        auto l = template_test::member_line(fonts, "cm-mist-assemble", "Mist", 5, 100);
+        const auto line = kit::sized_line(l.ctx(), kCalmLook);
+        const auto runs = commands_of<scene::DrawGlyphs>(template_test::draw_member("cm-mist-assemble", l));
+        ASSERT_EQ(runs.size(), 2u);  // glyph 2 starts at frame 5 with spring 0
+        for (std::size_t i = 0; i < 2; ++i) {
+            const double g = anim::spring({1, 30, 70, false}, 5 - 2.5 * i, 30, 40);
+            const double theta = 2 * kPi * component::hash01(1.7 * i + 3), d = 40 * (1 - g);
+            EXPECT_EQ(runs[i].run.transform, kit::glyph_pivot_transform(line.block, line.glyphs[i], std::cos(theta) * d,
+                                                                        std::sin(theta) * d, 1, 1, 0, 0, 0));
+            EXPECT_EQ(std::get<scene::Color>(runs[i].run.brush).a, kit::quantize_opacity(num::min(g / 0.7, 1.0)));
+        }
+    }
+}
+
+TEST_F(CalmDraw, GlowCradleGlowsUnderTheBlock) {
+    auto l = template_test::member_line(fonts, "cm-glow-cradle", "Warm light", 30, 100);
+    l.config["accentColor"] = "gold";  // unparsable: a black glow
+    const auto line = kit::sized_line(l.ctx(), kCalmLook);
+    const auto got = template_test::draw_member("cm-glow-cradle", l);
+    const auto glows = commands_of<scene::BlurredRoundedRect>(got);
+    ASSERT_EQ(glows.size(), 1u);
+    const double o = kit::line_opacity(anim::spring({1, 24, 90, false}, 30, 30, 100 / 3.0), 0);
+    const double q = o * (0.6 + 0.4 * (0.5 + 0.5 * std::sin(2 * kPi * 0.25 * 2))) * 0.5;
+    const double s = line.size, hw = 0.7 * num::max(850.0, s), hh = 0.75 * s;
+    const double cy = line.block.y + line.block.height / 2;
+    EXPECT_EQ(glows[0].rect, (scene::Rect{960 - hw, cy - hh, 960 + hw, cy + hh}));
+    EXPECT_EQ(glows[0].radius, hh);
+    EXPECT_EQ(glows[0].std_dev, 0.45 * s);
+    EXPECT_EQ(glows[0].color, scene::Color::rgb8(0, 0, 0).with_alpha(kit::quantize_opacity(q)));
+    EXPECT_TRUE(std::holds_alternative<scene::BlurredRoundedRect>(got.commands().front()));
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+// Newsroom pack: the manifest of the ten members and tables of cases on the
+// recorded scene.
+#include "component/templates/pack_news.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "anim/spring.h"
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+#include "pack_manifest.h"
+#include "util/numeric.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+using component::slider_row;
+using component::toggle_row;
+using scene::Rect;
+using template_test::commands_of;
+using template_test::draw_member;
+using template_test::Line;
+
+const scene::Color kWhite = scene::Color::rgb8(0xf8, 0xfa, 0xfc);
+
+scene::Color hex(std::uint32_t rgb, double opacity) {
+    return scene::Color::rgb8(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff).with_alpha(kit::quantize_opacity(opacity));
+}
+
+TEST(NewsPackManifest, MembersMatchTheTables) {
+    const auto tags = [](const char* a, const char* b, const char* energy, const char* topic) {
+        return std::vector<std::string>{a, b, energy, "format:podcast", topic};
+    };
+    const std::vector<template_test::ManifestEntry> entries = {
+        {"nw-ticker-slide", "Ticker Slide",
+         "The line glides in horizontally along a footer-style bar, eases to center, then slides out the other "
+         "side. Pure news-ticker motion for commentary and current-affairs.",
+         "#ef4444", "BREAKING", tags("mood:focused", "mood:gritty", "energy:mid", "topic:business"), "oswald", true,
+         {slider_row("travel", "Slide distance", "Motion", 1.0, 0.3, 2.0, 0.05),
+          slider_row("ease", "Ease frames", "Motion", 16, 4, 40, 1), toggle_row("showBar", "Footer bar", true, "Style"),
+          slider_row("barHeight", "Bar height", "Style", 5.0, 0, 24, 0.5)}},
+        {"nw-headline-stamp", "Headline Stamp",
+         "A bold uppercase line stamps in with one hard thunk and a tiny settle; an accent underline bar snaps in "
+         "just after. Authoritative — built for video-essay headlines.",
+         "#f59e0b", "HEADLINE", tags("mood:aggressive", "mood:epic", "energy:high", "topic:business"), "anton", true,
+         {slider_row("stampScale", "Stamp scale", "Motion", 1.18, 1.0, 1.6, 0.01),
+          slider_row("settle", "Settle frames", "Motion", 9, 3, 24, 1),
+          slider_row("underline", "Underline width", "Style", 8.0, 0, 28, 0.5)}},
+        {"nw-bulletin-bar", "Bulletin Bar",
+         "A thin full-width bar streaks open from a center point, then the text fades up over it. Clean "
+         "special-report energy for podcasts and explainers.",
+         "#38bdf8", "BULLETIN", tags("mood:focused", "mood:epic", "energy:mid", "topic:business"), "oswald", true,
+         {slider_row("barHeight", "Bar height", "Style", 7.0, 1, 30, 0.5),
+          slider_row("openFrames", "Open frames", "Motion", 12, 4, 40, 1),
+          slider_row("textDelay", "Text delay", "Motion", 0.4, 0, 0.9, 0.05)}},
+        {"nw-breaking-pulse", "Breaking Pulse",
+         "The line sits beside a rounded accent tag with a lamp dot that pulses on every beat — the on-air 'LIVE' "
+         "gesture. Urgent and rhythmic for breaking-news commentary.",
+         "#dc2626", "LIVE", tags("mood:aggressive", "mood:gritty", "energy:high", "topic:business"), "archivo", true,
+         {slider_row("pulse", "Lamp pulse", "Motion", 0.5, 0, 1, 0.05),
+          slider_row("tagSize", "Tag size", "Style", 1.0, 0.4, 2.0, 0.05),
+          slider_row("sharp", "Pulse sharpness", "Motion", 4.0, 1, 10, 0.5)}},
+        {"nw-two-deck", "Two Deck",
+         "The line is doubled: a dimmer 'deck' sits slightly below and behind the main line, the two arriving "
+         "offset by a half-beat. Layered lower-third look for analysis pieces.",
+         "#a3e635", "REPORT", tags("mood:focused", "mood:elegant", "energy:mid", "topic:business"), "oswald", true,
+         {slider_row("deckGap", "Deck offset", "Style", 0.32, 0, 0.9, 0.02),
+          slider_row("deckDim", "Deck dimness", "Style", 0.4, 0.05, 1.0, 0.05),
+          slider_row("rise", "Rise distance", "Motion", 40, 0, 140, 5)}},
+        {"nw-byline-fade", "Byline Fade",
+         "An understated lower-third: the text fades up while a hairline rule extends left-to-right beneath it. "
+         "Quiet and credible — perfect for narration and bylines.",
+         "#94a3b8", "byline", tags("mood:calm", "mood:focused", "energy:low", "topic:business"), "archivo", false,
+         {slider_row("ruleFrames", "Rule draw frames", "Motion", 18, 4, 50, 1),
+          slider_row("ruleWidth", "Rule thickness", "Style", 2.0, 0.5, 8.0, 0.5),
+          slider_row("fadeRise", "Fade rise", "Motion", 14, 0, 60, 1)}},
+        {"nw-wire-type", "Wire Type",
+         "Glyphs appear in quantized groups on each eighth-beat, with a block cursor riding the front of the feed. "
+         "Reads like a live wire dispatch — great for breaking copy.",
+         "#22d3ee", "WIRE", tags("mood:focused", "mood:gritty", "energy:mid", "topic:tech"), "oswald", true,
+         {slider_row("groupSize", "Glyphs per tick", "Motion", 2, 1, 6, 1),
+          slider_row("speed", "Type speed", "Motion", 1.0, 0.25, 3.0, 0.25),
+          toggle_row("cursor", "Block cursor", true, "Style")}},
+        {"nw-segment-wipe", "Segment Wipe",
+         "An accent-colored panel sweeps across the line; each glyph snaps to full as the wipe edge passes it. The "
+         "classic segment-transition reveal for chaptered video essays.",
+         "#f97316", "SEGMENT", tags("mood:focused", "mood:aggressive", "energy:high", "topic:business"), "anton", true,
+         {slider_row("wipeFrames", "Wipe frames", "Motion", 16, 6, 50, 1),
+          slider_row("edge", "Edge softness", "Motion", 0.18, 0.02, 0.6, 0.02),
+          slider_row("panelWidth", "Panel width", "Style", 0.22, 0.05, 0.6, 0.02)}},
+        {"nw-stat-punch", "Stat Punch",
+         "The line punches in scaling from 1.15 to 1.0 with a quick, subtle brightness flash toward the accent. The "
+         "broadcast 'big number' reveal for data-driven commentary.",
+         "#facc15", "47%", tags("mood:epic", "mood:aggressive", "energy:high", "topic:business"), "archivo", true,
+         {slider_row("startScale", "Start scale", "Motion", 1.15, 1.0, 1.5, 0.01),
+          slider_row("punchFrames", "Punch frames", "Motion", 12, 4, 30, 1),
+          slider_row("flash", "Flash amount", "Style", 0.35, 0, 0.7, 0.05)}},
+        {"nw-sign-off", "Sign Off",
+         "The line rises and holds, then on exit smoothly compresses vertically toward a single bright line — a "
+         "slow CRT sign-off collapse. A graceful end-card for the close of a segment.",
+         "#e2e8f0", "GOODNIGHT", tags("mood:nostalgic", "mood:melancholy", "energy:low", "topic:retro"), "oswald", true,
+         {slider_row("rise", "Entry rise", "Motion", 50, 0, 160, 5),
+          slider_row("collapse", "Collapse start", "Motion", 0.78, 0.5, 0.95, 0.01),
+          slider_row("lineGlow", "Collapse line", "Style", 1.0, 0, 1, 0.05)}},
+    };
+    template_test::expect_manifest(component::templates::pack_news::members(), "Newsroom", entries);
+}
+
+class NewsDraw : public ::testing::Test {
+protected:
+    text::FontCtx fonts;
+
+    Line line(const char* id, std::uint32_t frame, const char* text = "Markets close higher") {
+        return template_test::member_line(fonts, id, text, frame, 100);
+    }
+};
+
+// The laid-out line of a member and its block centre.
+struct Desk {
+    kit::SizedLine line;
+    double cx, cy;
+};
+Desk desk(const Line& l, float spacing, float line_height = 1.05f) {
+    auto line = kit::sized_line(l.ctx(), {line_height, spacing});
+    const double cx = line.block.x + line.block.width / 2, cy = line.block.y + line.block.height / 2;
+    return {std::move(line), cx, cy};
+}
+
+double spring(double damping, double stiffness, double frame, double frames) {
+    return anim::spring({1, damping, stiffness, false}, frame, 30, frames);
+}
+
+TEST_F(NewsDraw, SectionLinesAndTheFirstFrame) {
+    for (const char* id : {"nw-ticker-slide", "nw-headline-stamp", "nw-breaking-pulse", "nw-two-deck",
+                           "nw-byline-fade", "nw-wire-type", "nw-stat-punch", "nw-sign-off"})
+        template_test::expect_section_and_first_frame(fonts, id);
+}
+
+// Each case gives the scene a member must record on one frame of a 100-frame
+// verse (15 frames a beat) with some settings changed.
+struct Case {
+    const char* name;
+    const char* id;
+    std::uint32_t frame;
+    nlohmann::json settings;
+    const char* text;
+    std::function<scene::Scene(const Line&)> want;
+};
+
+TEST_F(NewsDraw, CasesOnTheRecordedScene) {
+    const Case cases[] = {
+        {"BulletinBar opens its bar from zero width", "nw-bulletin-bar", 0, {}, "Special report",
+         [](const Line& l) {
+             const auto d = desk(l, 0.02f);
+             scene::Scene s;
+             const double top = d.cy + 0.62 * d.line.size;
+             kit::fill_shape(s, Rect{960, top, 960, top + 7}, hex(0x38bdf8, 0.95));
+             return s;
+         }},
+        {"BulletinBar with a text delay of 0.55 ramps its text up to s = 1", "nw-bulletin-bar", 5,
+         {{"textDelay", 0.55}}, "Special report",
+         [](const Line& l) {
+             const auto d = desk(l, 0.02f);
+             const double s = spring(22, 150, 5, 12);
+             EXPECT_GT(s, 0.55);
+             EXPECT_LT(s, 1);
+             scene::Scene want;
+             const double top = d.cy + 0.62 * d.line.size;
+             kit::fill_shape(want, Rect{960 - 960 * s, top, 960 + 960 * s, top + 7}, hex(0x38bdf8, 0.95));
+             const double end = num::min(0.55 + 0.45, 1.0);
+             kit::draw_block_moved(want, d.line.block, kWhite.with_alpha(kit::quantize_opacity((s - 0.55) / (end - 0.55))),
+                                   0, 18 * (1 - (s - 0.55) / (1 - 0.55)));
+             return want;
+         }},
+        {"BulletinBar without a delay starts its text at once", "nw-bulletin-bar", 1, {{"textDelay", 0}},
+         "Special report",
+         [](const Line& l) {
+             const auto d = desk(l, 0.02f);
+             const double s = spring(22, 150, 1, 12);
+             scene::Scene want;
+             const double top = d.cy + 0.62 * d.line.size;
+             kit::fill_shape(want, Rect{960 - 960 * s, top, 960 + 960 * s, top + 7}, hex(0x38bdf8, 0.95));
+             kit::draw_block_moved(want, d.line.block, kWhite.with_alpha(kit::quantize_opacity(s / 0.45)), 0, 18 * (1 - s));
+             return want;
+         }},
+        {"SegmentWipe draws only its panel on the first frame, ending at x0", "nw-segment-wipe", 0, {}, "Part one",
+         [](const Line& l) {
+             const auto d = desk(l, 0.03f);
+             scene::Scene s;
+             kit::fill_shape(s, Rect{110 - 0.22 * 1700, d.cy - 0.6 * d.line.size, 110, d.cy + 0.6 * d.line.size},
+                             hex(0xf97316, 1));
+             return s;
+         }},
+        {"WireType parks its cursor at cx when there are no glyphs", "nw-wire-type", 30, {}, "",
+         [](const Line& l) {
+             const auto d = desk(l, 0.02f);
+             const double o = kit::entrance(l.ctx());
+             scene::Scene s;
+             const double size = d.line.size;
+             kit::fill_shape(s, Rect::from_xywh(960, d.cy - 0.31 * size, 0.12 * size, 0.62 * size), hex(0x22d3ee, o));
+             return s;
+         }},
+        {"WireType before its first tick shows no glyph, cursor at the first glyph", "nw-wire-type", 30,
+         {{"speed", 0.001}}, "Wire",
+         [](const Line& l) {
+             const auto d = desk(l, 0.02f);
+             const double o = kit::entrance(l.ctx());
+             scene::Scene s;
+             const double size = d.line.size;
+             kit::fill_shape(s, Rect::from_xywh(110 + d.line.glyphs[0].x, d.cy - 0.31 * size, 0.12 * size, 0.62 * size),
+                             hex(0x22d3ee, o));
+             return s;
+         }},
+        {"SignOff with no collapse line draws only its squashed glyphs", "nw-sign-off", 99, {{"lineGlow", 0}},
+         "Goodnight",
+         [](const Line& l) {
+             const auto d = desk(l, 0.02f);
+             const double c = (99.0 - 78) / (100 - 78), o = c * c * (3 - 2 * c);
+             const double s = spring(18, 150, 99, 16);
+             const double dy = s <= 1 ? 50 * (1 - s) : 0;
+             scene::Scene want;
+             for (const auto& g : d.line.glyphs)
+                 kit::draw_glyph_pivot(want, d.line.block, g, kWhite.with_alpha(kit::quantize_opacity(1 - (o - 0.6) / 0.4)),
+                                       0, dy, 1, 1 - 0.95 * o, 0, 0, d.cy - (d.line.block.y + g.y));
+             return want;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = line(c.id, c.frame, c.text);
+        if (!c.settings.is_null()) l.config.update(c.settings);
+        EXPECT_EQ(draw_member(c.id, l), c.want(l));
+    }
+}
+
+TEST_F(NewsDraw, TwoDeckDrawsOnlyItsEchoForHalfABeat) {
+    for (std::uint32_t frame = 1; frame <= 9; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto l = line("nw-two-deck", frame, "Analysis");
+        const auto d = desk(l, 0.02f);
+        const double sa = spring(16, 150, frame, 14);
+        scene::Scene want;
+        kit::draw_block_moved(want, d.line.block, hex(0xa3e635, num::clamp(2 * sa, 0.0, 1.0) * 0.4), 0,
+                        0.32 * d.line.size + 40 * (1 - num::clamp(sa, 0.0, 1.0)));
+        if (frame > 7) {  // half a beat is 7.5 frames
+            const double sb = spring(16, 150, frame - 7.5, 14);
+            kit::draw_block_moved(want, d.line.block, kWhite.with_alpha(kit::quantize_opacity(2 * sb)), 0, 40 * (1 - sb));
+        }
+        EXPECT_EQ(draw_member("nw-two-deck", l), want);
+    }
+}
+
+TEST_F(NewsDraw, SignOffNeverSquashesBelowFivePercent) {
+    for (std::uint32_t frame = 78; frame <= 100; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto l = line("nw-sign-off", frame, "Goodnight");
+        const auto got = draw_member("nw-sign-off", l);
+        const double c = frame == 100 ? 1 : (frame - 78.0) / 22;
+        const double o = c * c * (3 - 2 * c);
+        for (const auto& r : commands_of<scene::DrawGlyphs>(got)) {
+            EXPECT_GE(r.run.transform.d, 0.05);
+            EXPECT_NEAR(r.run.transform.d, num::max(1 - 0.95 * o, 0.05), 1e-12);
+        }
+        // The collapse line from O > 0.4, a full box wide until O reaches 0.9.
+        const auto fills = commands_of<scene::Fill>(got);
+        const double g2 = o < 0.9 ? 1 : 1 - (o - 0.9) / 0.1;
+        const double alpha = num::clamp((o <= 0.85 ? (o - 0.4) / 0.45 : 1) * g2, 0.0, 1.0);
+        if (!(o > 0.4) || !(alpha > 0)) {
+            EXPECT_TRUE(fills.empty());
+            continue;
+        }
+        ASSERT_EQ(fills.size(), 1u);
+        const auto rect = std::get<Rect>(fills[0].shape);
+        const double w = o < 0.9 ? 1 : 1 - 0.8 * (o - 0.9) / 0.1;
+        EXPECT_NEAR(rect.width(), 1700 * w, 1e-9);
+        EXPECT_GE(rect.width(), 0.2 * 1700 - 1e-9);
+    }
+}
+
+TEST_F(NewsDraw, ShapesAndColours) {
+    // BreakingPulse: the tag stands left of the layout box; the lamp pulses on the beat.
+    {
+        const auto l = line("nw-breaking-pulse", 30, "Live now");  // on a beat: env = 1
+        const auto d = desk(l, 0.02f);
+        const auto fills = commands_of<scene::Fill>(draw_member("nw-breaking-pulse", l));
+        ASSERT_EQ(fills.size(), 2u);
+        const double size = d.line.size, h = 0.34 * size, ty = d.cy - 0.18 * size;
+        const double xl = 110 - 0.22 * size - 1.7 * h, xr = xl + 1.7 * h;
+        const double o = kit::entrance(l.ctx());
+        EXPECT_EQ(std::get<scene::RoundedRect>(fills[0].shape),
+                  scene::RoundedRect::make({xl, ty - h / 2, xr, ty + h / 2}, 0.28 * h));
+        EXPECT_EQ(std::get<scene::Color>(fills[0].brush), hex(0xdc2626, o));
+        EXPECT_EQ(std::get<scene::Circle>(fills[1].shape), (scene::Circle{{xl + h / 2, ty}, 1.5 * 0.26 * h}));
+        EXPECT_EQ(std::get<scene::Color>(fills[1].brush), hex(0xffffff, o));
+    }
+    // In portrait the box starts 40 px in; the tag would begin near x = −28 and is kept inside the frame.
+    {
+        auto l = line("nw-breaking-pulse", 30, "Live now");
+        l.width = 1080;
+        l.height = 1920;
+        const auto d = desk(l, 0.02f);
+        const double h = 0.34 * d.line.size;
+        ASSERT_LT(40 - 0.22 * d.line.size - 1.7 * h, -27);
+        const auto fills = commands_of<scene::Fill>(draw_member("nw-breaking-pulse", l));
+        ASSERT_EQ(fills.size(), 2u);
+        const auto tag = std::get<scene::RoundedRect>(fills[0].shape).rect;
+        EXPECT_EQ(tag.x0, 0);
+        EXPECT_NEAR(tag.x1, 1.7 * h, 1e-9);
+        EXPECT_EQ(std::get<scene::Circle>(fills[1].shape).center.x, h / 2);
+    }
+    // HeadlineStamp: the underline snaps in only once the spring passes 0.55.
+    for (const std::uint32_t frame : {1u, 2u, 3u, 6u}) {
+        SCOPED_TRACE(frame);
+        const auto l = line("nw-headline-stamp", frame, "Breaking");
+        const double s = spring(11, 220, frame, 9);
+        const auto fills = commands_of<scene::Fill>(draw_member("nw-headline-stamp", l));
+        if (s < 0.55) {
+            EXPECT_TRUE(fills.empty());
+            continue;
+        }
+        const auto d = desk(l, 0.03f);
+        const double r = s <= 1 ? (s - 0.55) / 0.45 : 1, top = d.cy + 0.66 * d.line.size;
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(std::get<Rect>(fills[0].shape), (Rect{960 - 850 * r, top, 960 + 850 * r, top + 8}));
+    }
+    // StatPunch flashes toward the accent while the spring is below 0.5; flash 0 keeps the text colour.
+    for (const double flash : {0.0, 0.35}) {
+        SCOPED_TRACE(flash);
+        auto l = line("nw-stat-punch", 1, "47%");
+        l.config["flash"] = flash;
+        const double s = spring(18, 200, 1, 12);
+        ASSERT_LT(s, 0.5);
+        const auto d = desk(l, 0.03f);
+        const double k = 1.15 + (1 - 1.15) * s, mix = num::clamp((1 - 2 * s) * flash, 0.0, 0.7);
+        const auto colour = kit::mix_rgb({0xf8, 0xfa, 0xfc}, {0xfa, 0xcc, 0x15}, mix, kit::MixPrecision::Double)
+                                .with_alpha(kit::quantize_opacity(s / 0.3));
+        if (flash == 0) {
+            EXPECT_EQ(colour, kWhite.with_alpha(colour.a));
+        }
+        scene::Scene want;
+        for (const auto& g : d.line.glyphs) kit::draw_glyph_about(want, d.line.block, g, colour, {d.cx, d.cy}, k, k);
+        EXPECT_EQ(draw_member("nw-stat-punch", l), want);
+    }
+}
+
+}  // namespace
