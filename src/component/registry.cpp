@@ -15,20 +15,29 @@
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
 #include "component/backgrounds/ember_glow.h"
+#include "component/templates/bounce_drop.h"
 #include "component/templates/extrude_3d.h"
+#include "component/templates/fade_slide.h"
+#include "component/templates/glitch_cut.h"
 #include "component/templates/letter_dance.h"
+#include "component/templates/marquee_roll.h"
 #include "component/templates/neon_sign.h"
 #include "component/templates/pack_book.h"
 #include "component/templates/pack_calm.h"
 #include "component/templates/pack_caption.h"
 #include "component/templates/pack_cinematic.h"
 #include "component/templates/pack_experimental.h"
+#include "component/templates/pack_glitch.h"
 #include "component/templates/pack_impact.h"
 #include "component/templates/pack_kinetic.h"
+#include "component/templates/pack_minimal.h"
 #include "component/templates/pack_news.h"
 #include "component/templates/pack_particle.h"
 #include "component/templates/pack_quote.h"
 #include "component/templates/pack_subtitle.h"
+#include "component/templates/rubber_band.h"
+#include "component/templates/typewriter.h"
+#include "component/templates/wide_tracked.h"
 #include "component/time_visuals/analog_watch.h"
 #include "component/time_visuals/beat_dots.h"
 #include "component/time_visuals/big_clock.h"
@@ -94,10 +103,19 @@ public:
 const std::vector<Group<TemplateMember>>& template_groups() {
     static const std::vector<Group<TemplateMember>> groups = {
         templates::letter_dance::members,  // position 0
+        templates::fade_slide::members,    // position 1
+        templates::typewriter::members,    // position 2
         templates::neon_sign::members,     // position 3
+        templates::glitch_cut::members,    // position 4
+        templates::rubber_band::members,   // position 5
+        templates::marquee_roll::members,  // position 6
         templates::extrude_3d::members,    // position 7
+        templates::bounce_drop::members,   // position 8
+        templates::wide_tracked::members,  // position 9
         templates::pack_kinetic::members,  // positions 10–19
         templates::pack_impact::members,   // positions 20–29
+        templates::pack_glitch::members,   // positions 30–39
+        templates::pack_minimal::members,  // positions 50–59
         templates::pack_particle::members,      // positions 80–89
         templates::pack_cinematic::members,     // positions 90–99
         templates::pack_experimental::members,  // positions 100–109

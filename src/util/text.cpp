@@ -1,5 +1,6 @@
 #include "util/text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -45,6 +46,26 @@ bool is_valid_utf8(std::string_view text) {
         i += n;
     }
     return true;
+}
+
+namespace {
+
+// Bytes of the scalar value starting at `s[i]`: a valid sequence whole, an
+// invalid byte alone.
+std::size_t unit_length(std::string_view s, std::size_t i) { return std::max<std::size_t>(utf8_length(s, i), 1); }
+
+}  // namespace
+
+std::size_t utf8_scalar_count(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); i += unit_length(text, i)) ++n;
+    return n;
+}
+
+std::string_view utf8_prefix(std::string_view text, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t taken = 0; taken < n && i < text.size(); ++taken) i += unit_length(text, i);
+    return text.substr(0, i);
 }
 
 std::string quote_debug(std::string_view text) {

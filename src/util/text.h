@@ -1,12 +1,21 @@
 // Small text helpers shared by modules that show names and paths in messages.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace util {
 
 bool is_valid_utf8(std::string_view text);
+
+// The number of Unicode scalar values in `text`; a byte that starts no valid
+// UTF-8 sequence counts as one, so every byte belongs to exactly one unit.
+std::size_t utf8_scalar_count(std::string_view text);
+
+// The first `n` scalar values of `text` (counted as `utf8_scalar_count`
+// counts them), never splitting a sequence; the whole text when it has fewer.
+std::string_view utf8_prefix(std::string_view text, std::size_t n);
 
 // `text` between double quotes with \\, \", \n, \r, \t, \0 and other control
 // characters escaped, and bytes that are not UTF-8 as \xNN: how messages show

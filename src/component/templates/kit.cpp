@@ -63,6 +63,15 @@ float text_size_narrowed(double font_scale, model::LineKind kind, AspectClass cl
     return static_cast<float>(size);
 }
 
+double by_class(AspectClass cls, const PerClass& values) {
+    switch (cls) {
+        case AspectClass::Landscape: return values.landscape;
+        case AspectClass::Portrait: return values.portrait;
+        case AspectClass::Square: return values.square;
+    }
+    return values.landscape;
+}
+
 LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, double max_width,
                          std::uint32_t width, std::uint32_t height) {
     LineBlock block;
@@ -196,6 +205,10 @@ double knee_ramp(double s, double knee) { return s < 0 ? 0 : s > knee ? 1 : s / 
 
 double glyph_opacity(double s, double knee, double exit) {
     return num::clamp((1 - exit) * knee_ramp(s, knee), 0.0, 1.0);
+}
+
+double usual_opacity(const LineCtx& ctx, double exit_fraction) {
+    return entrance(ctx) * (1 - exit_fade(ctx, exit_fraction));
 }
 
 
@@ -338,6 +351,15 @@ void draw_glyph_about(scene::Scene& scene, const LineBlock& block, const text::P
 
 void draw_block_moved(scene::Scene& scene, const LineBlock& block, const scene::Color& colour, double dx, double dy) {
     text::draw(scene, block.layout, scene::Affine::translate(block.x + dx, block.y + dy), colour);
+}
+
+void draw_top_label(scene::Scene& scene, const LineCtx& ctx, float size, float line_height,
+                    const scene::Color& colour) {
+    if (ctx.empty_canvas()) return;
+    constexpr double kTop = 200;
+    const auto layout = ctx.fonts.layout(ctx.line.text, config_text(ctx.config, "font"), true, text::Align::Center,
+                                         size, line_height, 0.4f * size, static_cast<float>(ctx.width));
+    text::draw(scene, layout, scene::Affine::translate(0, kTop), colour);
 }
 
 }  // namespace component::templates::kit

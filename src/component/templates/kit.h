@@ -70,6 +70,13 @@ double max_line_width(std::uint32_t width, double margin);
 // differ from `text_size`'s single-precision product by one step.
 float text_size_narrowed(double font_scale, model::LineKind kind, AspectClass cls, double factor = 1);
 
+// A template's own number for each frame class (a scale or a margin), in
+// the order of AspectClass: Landscape, Portrait, Square.
+struct PerClass {
+    double landscape, portrait, square;
+};
+double by_class(AspectClass cls, const PerClass& values);
+
 // ---- The line block ----------------------------------------------------------
 
 // A laid-out line placed in the frame.
@@ -199,6 +206,10 @@ double knee_ramp(double s, double knee);
 
 // A staggered glyph's opacity: clamp((1 − exit) × knee_ramp(s, knee), 0, 1).
 double glyph_opacity(double s, double knee, double exit);
+
+// The usual line opacity, not clamped: the usual entrance (`entrance`) times
+// 1 − exit_fade with `exit_fraction`. Above 1 while the spring overshoots.
+double usual_opacity(const LineCtx& ctx, double exit_fraction = 0.82);
 
 // The templates' deterministic noise.
 using component::hash01;
@@ -331,5 +342,12 @@ void draw_glyph_about(scene::Scene& scene, const LineBlock& block, const text::P
 // The whole laid-out line in `colour`, moved by (dx, dy) from its place.
 void draw_block_moved(scene::Scene& scene, const LineBlock& block, const scene::Color& colour, double dx = 0,
                 double dy = 0);
+
+// The stand-alone templates' section label: the line's text in the `font`
+// setting, always upper-cased, at `size` with letter spacing 0.4 × size and
+// `line_height`, centred across the whole frame width with its top edge at
+// y = 200, in `colour` (alpha included). Nothing on a canvas without area.
+void draw_top_label(scene::Scene& scene, const LineCtx& ctx, float size, float line_height,
+                    const scene::Color& colour);
 
 }  // namespace component::templates::kit

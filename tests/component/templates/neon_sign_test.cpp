@@ -47,8 +47,8 @@ TEST(NeonSignManifest, MetaSchemaAndDefaults) {
         "uppercase": false, "fontScale": 1, "flickerFrames": 20, "glowSize": 30})"));
 
     const auto list = component::all_templates();
-    ASSERT_GE(list.size(), 2u);
-    EXPECT_EQ(list[1]->meta().id, "neon-sign");  // the first template after letter-dance
+    ASSERT_GE(list.size(), 4u);
+    EXPECT_EQ(list[3]->meta().id, "neon-sign");  // after letter-dance, fade-slide and typewriter
 }
 
 class NeonSignDraw : public ::testing::Test {

@@ -104,7 +104,7 @@ TEST(KineticPackManifest, MembersInRegistryOrder) {
     while (at < all.size() && all[at]->meta().id != "k-wave-letters") ++at;
     ASSERT_LE(at + 10, all.size());
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(all[at + i]->meta().id, rows[i].id);
-    EXPECT_EQ(all[at - 1]->meta().id, "extrude-3d");
+    EXPECT_EQ(all[at - 1]->meta().id, "wide-tracked");  // position 9, the last stand-alone
     // Spot checks of slider bounds and steps.
     const auto pendulum = component::template_by_id(members[1].meta.id)->schema();
     EXPECT_EQ(pendulum.fields[6].max, 45);

@@ -1,0 +1,374 @@
+#include "component/templates/pack_minimal.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_minimal {
+
+namespace {
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kFadeTrackingTags[] = {"mood:elegant", "mood:calm", "energy:low", "format:music",
+                                                  "format:podcast"};
+constexpr std::string_view kUnderlineTags[] = {"mood:elegant", "mood:focused", "energy:low", "format:music",
+                                               "format:podcast"};
+constexpr std::string_view kWipeTags[] = {"mood:focused", "mood:elegant", "energy:mid", "format:music",
+                                          "format:podcast"};
+constexpr std::string_view kRuleTags[] = {"mood:elegant",   "mood:focused", "energy:low", "format:music",
+                                          "format:podcast", "topic:business"};
+constexpr std::string_view kWordTags[] = {"mood:calm",      "mood:elegant", "energy:low", "format:music",
+                                          "format:podcast", "topic:story"};
+constexpr std::string_view kSettleTags[] = {"mood:calm", "mood:elegant", "energy:low", "format:music",
+                                            "format:podcast"};
+constexpr std::string_view kDotTags[] = {"mood:focused", "mood:warm", "energy:mid", "format:music",
+                                         "format:podcast"};
+constexpr std::string_view kCornerTags[] = {"mood:focused",   "mood:elegant", "energy:mid", "format:music",
+                                            "format:podcast", "topic:business"};
+constexpr std::string_view kFloatTags[] = {"mood:calm", "mood:dreamy", "energy:low", "format:music",
+                                           "format:podcast"};
+constexpr std::string_view kKerningTags[] = {"mood:elegant", "mood:focused", "energy:mid", "format:music",
+                                             "format:podcast"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"mi-fade-tracking", "Fade Tracking",
+     "The line fades in while letter-spacing contracts from wide to its resting value. Cool and editorial — "
+     "perfect for indie/dream-pop.",
+     "Minimal", "#94a3b8", kFadeTrackingTags, "minimal"},
+    {"mi-underline-grow", "Underline Grow",
+     "A thin accent underline slides across under the lyric, then its width breathes gently on the beat. Sleek "
+     "and modern.",
+     "Minimal", "#38bdf8", kUnderlineTags, "underline"},
+    {"mi-wipe-reveal", "Wipe Reveal",
+     "A clean rectangular wipe slides across the line from left to right, unveiling the text. Crisp and "
+     "cinematic.",
+     "Minimal", "#a3e635", kWipeTags, "reveal"},
+    {"mi-rule-line", "Rule Line",
+     "A thin horizontal rule draws across the canvas first; the lyric then fades in above it. Editorial and "
+     "composed.",
+     "Minimal", "#f59e0b", kRuleTags, "ruled"},
+    {"mi-word-sequence", "Word Sequence",
+     "Letters fade in one after another in a clean stagger, giving a word-by-word reading feel. Understated and "
+     "lyrical.",
+     "Minimal", "#c084fc", kWordTags, "sequence"},
+    {"mi-baseline-settle", "Baseline Settle",
+     "Each letter drifts down from a tiny offset to its baseline, settling at slightly different times. Delicate "
+     "and precise.",
+     "Minimal", "#86efac", kSettleTags, "settle"},
+    {"mi-dot-beat", "Dot Beat",
+     "Clean centred lyric with a small accent dot to one side that scales on every beat. Minimal yet alive.",
+     "Minimal", "#fb923c", kDotTags, "dot"},
+    {"mi-frame-corners", "Frame Corners",
+     "Four thin L-shaped corner ticks draw in around the lyric; they flick outward on every beat. Precise and "
+     "architectural.",
+     "Minimal", "#67e8f9", kCornerTags, "frame"},
+    {"mi-quiet-float", "Quiet Float",
+     "The lyric drifts upward almost imperceptibly while fading in and out — meditative and ambient, ideal for "
+     "slow tracks.",
+     "Minimal", "#a5b4fc", kFloatTags, "float"},
+    {"mi-kerning-pop", "Kerning Pop",
+     "Letters ease from tight tracking to their resting spacing, each with a micro scale-pop on the beat. "
+     "Refined typographic energy.",
+     "Minimal", "#fda4af", kKerningTags, "kerning"},
+}};
+
+constexpr FieldRow kFadeTrackingOwn[] = {
+    slider_row("trackingWide", "Wide spacing (px)", "Motion", 18, 2, 60, 1),
+    slider_row("beatPulse", "Beat opacity pulse", "Motion", 0.06, 0, 0.25, 0.005),
+};
+constexpr FieldRow kUnderlineOwn[] = {
+    slider_row("lineThick", "Line thickness", "Style", 2, 0.5, 6, 0.5),
+    slider_row("beatPulse", "Beat pulse width", "Motion", 0.12, 0, 0.5, 0.01),
+    slider_row("gap", "Text–line gap", "Style", 8, 2, 24, 1),
+};
+constexpr FieldRow kWipeOwn[] = {
+    slider_row("wipeSpeed", "Wipe speed", "Motion", 1, 0.2, 3, 0.1),
+    slider_row("beatPulse", "Beat scale pulse", "Motion", 0.015, 0, 0.06, 0.005),
+};
+constexpr FieldRow kRuleOwn[] = {
+    slider_row("ruleThick", "Rule thickness", "Style", 1.5, 0.5, 5, 0.5),
+    slider_row("ruleGap", "Rule–text gap", "Style", 10, 2, 32, 1),
+    slider_row("beatGlow", "Beat glow", "Motion", 0.3, 0, 1, 0.05),
+};
+constexpr FieldRow kWordOwn[] = {
+    slider_row("stagger", "Stagger", "Motion", 2.5, 0.5, 8, 0.1),
+    slider_row("riseOffset", "Rise offset", "Motion", 12, 0, 40, 1),
+    slider_row("beatGlow", "Beat glow", "Motion", 0.05, 0, 0.2, 0.005),
+};
+constexpr FieldRow kSettleOwn[] = {
+    slider_row("offsetAmt", "Settle distance", "Motion", 14, 2, 40, 1),
+    slider_row("stagger", "Stagger", "Motion", 1.2, 0.2, 4, 0.1),
+    slider_row("idleDrift", "Idle drift", "Motion", 1.2, 0, 6, 0.2),
+};
+constexpr FieldRow kDotOwn[] = {
+    slider_row("dotSize", "Dot radius", "Style", 5, 2, 14, 0.5),
+    slider_row("dotGap", "Dot gap", "Style", 18, 6, 48, 1),
+    slider_row("beatScale", "Beat scale", "Motion", 1.8, 1, 4, 0.1),
+};
+constexpr FieldRow kCornerOwn[] = {
+    slider_row("cornerLen", "Corner length", "Style", 18, 6, 48, 1),
+    slider_row("cornerGap", "Frame padding", "Style", 12, 4, 36, 1),
+    slider_row("lineThick", "Line thickness", "Style", 1.5, 0.5, 4, 0.5),
+    slider_row("beatFlick", "Beat flick", "Motion", 5, 0, 20, 0.5),
+};
+constexpr FieldRow kFloatOwn[] = {
+    slider_row("floatDist", "Float distance", "Motion", 18, 4, 60, 1),
+    slider_row("floatSpeed", "Float speed", "Motion", 0.3, 0.1, 1, 0.05),
+    slider_row("beatNudge", "Beat nudge", "Motion", 1.5, 0, 8, 0.25),
+};
+constexpr FieldRow kKerningOwn[] = {
+    slider_row("tightSpacing", "Tight offset (px)", "Motion", -6, -20, 0, 0.5),
+    slider_row("stagger", "Stagger", "Motion", 1, 0.2, 4, 0.1),
+    slider_row("beatMicro", "Beat micro-pulse", "Motion", 0.025, 0, 0.08, 0.005),
+};
+
+// Each member's settings: the base settings (font, upper case off, accent), then its own sliders.
+constexpr auto kFadeTrackingFields = kit::pack_fields("poppins", false, "#94a3b8", kFadeTrackingOwn);
+constexpr auto kUnderlineFields = kit::pack_fields("montserrat", false, "#38bdf8", kUnderlineOwn);
+constexpr auto kWipeFields = kit::pack_fields("poppins", false, "#a3e635", kWipeOwn);
+constexpr auto kRuleFields = kit::pack_fields("montserrat", false, "#f59e0b", kRuleOwn);
+constexpr auto kWordFields = kit::pack_fields("poppins", false, "#c084fc", kWordOwn);
+constexpr auto kSettleFields = kit::pack_fields("montserrat", false, "#86efac", kSettleOwn);
+constexpr auto kDotFields = kit::pack_fields("poppins", false, "#fb923c", kDotOwn);
+constexpr auto kCornerFields = kit::pack_fields("poppins", false, "#67e8f9", kCornerOwn);
+constexpr auto kFloatFields = kit::pack_fields("poppins", false, "#a5b4fc", kFloatOwn);
+constexpr auto kKerningFields = kit::pack_fields("montserrat", false, "#fda4af", kKerningOwn);
+
+// ---- Shared steps -----------------------------------------------------------------
+
+constexpr kit::LineLook kLook{1.05f, 0.02f};
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+scene::Color text_colour(const LineCtx& ctx) { return kit::config_color(ctx.config, "textColor"); }
+scene::Color accent_colour(const LineCtx& ctx) { return kit::config_color(ctx.config, "accentColor"); }
+
+// An accent's own progress: a spring over a fixed number of frames, kept to 0..1.
+double progress(const LineCtx& ctx, const anim::SpringConfig& spring, double frames) {
+    return num::clamp(kit::entrance(ctx, spring, frames), 0.0, 1.0);
+}
+
+// A whole-line member's opening: the usual opacity and, when it is above 0,
+// the laid-out line. Nothing for a section line (its label is drawn), on a
+// canvas without area or while the line is invisible.
+struct WholeLine {
+    kit::LineBlock block;
+    double a = 0;  // the usual opacity, not clamped
+};
+std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return std::nullopt;
+    const double a = kit::usual_opacity(ctx);
+    if (!(a > 0)) return std::nullopt;
+    return WholeLine{kit::line_block(ctx, kLook), a};
+}
+
+void draw_text(scene::Scene& scene, const LineCtx& ctx, const kit::LineBlock& block, double alpha) {
+    text::draw(scene, block.layout, kit::block_transform(block),
+               kit::at_opacity(text_colour(ctx), alpha));
+}
+
+void stroke_line(scene::Scene& scene, double x0, double y0, double x1, double y1, double width,
+                 const scene::Color& colour) {
+    kit::stroke_shape(scene, scene::Line{{x0, y0}, {x1, y1}}, width, colour);
+}
+
+// A horizontal accent `length` long centred under the box, its stroke's top
+// edge `gap` below the layout.
+void stroke_under(scene::Scene& scene, const kit::LineBlock& block, double length, double gap, double thick,
+                  const scene::Color& colour) {
+    const double x = block.x + (block.width - length) / 2;
+    const double y = block.y + block.height + gap + thick / 2;
+    stroke_line(scene, x, y, x + length, y, thick, colour);
+}
+
+// ---- Members --------------------------------------------------------------------
+
+void draw_fade_tracking(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double a = kit::usual_opacity(ctx);
+    if (!(a > 0)) return;
+    const double t = progress(ctx, {1, 20, 140, false}, 16);
+    const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
+    const float size = kit::line_text_size(ctx);
+    const kit::TypeSpec type{kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"), size,
+                             kLook.line_height,
+                             static_cast<float>((1 - t) * number(ctx, "trackingWide") + 0.02 * size)};
+    const auto block = kit::centered_block(ctx.fonts, ctx.line.text, type,
+                                           kit::max_line_width(ctx.width, kit::side_margin(cls)), ctx.width,
+                                           ctx.height);
+    draw_text(scene, ctx, block, num::clamp(a + kit::beat_envelope(ctx, 3) * number(ctx, "beatPulse"), 0.0, 1.0));
+}
+
+void draw_underline_grow(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = open_whole_line(scene, ctx);
+    if (!line) return;
+    draw_text(scene, ctx, line->block, line->a);
+    const double u = progress(ctx, {1, 18, 130, false}, 14);
+    const double length = u * line->block.width * (1 + kit::beat_envelope(ctx, 4) * number(ctx, "beatPulse"));
+    stroke_under(scene, line->block, length, number(ctx, "gap"), number(ctx, "lineThick"),
+                 kit::at_opacity(accent_colour(ctx), line->a));
+}
+
+void draw_wipe_reveal(scene::Scene& scene, const LineCtx& ctx) {
+    const auto opened = kit::open_line(scene, ctx, kLook);
+    if (!opened) return;
+    const double e = num::clamp(1 - kit::exit_fade(ctx, 0.82), 0.0, 1.0);
+    if (!(e > 0)) return;
+    // The speed scales the spring's stiffness. At 0 (or below) the wipe never
+    // leaves the left edge, so nothing shows; return before the stretched
+    // spring searches its whole settling range for a spring that never moves.
+    const double stiffness = 160 * number(ctx, "wipeSpeed");
+    if (!(stiffness > 0)) return;
+    const double w = progress(ctx, {1, 22, stiffness, false}, 14);
+    const auto& block = opened->block;
+    const double edge = block.x + w * block.width;
+    const double soft = 0.08 * block.width + 1;
+    const double scale = 1 + kit::beat_envelope(ctx, 4) * number(ctx, "beatPulse");
+    const scene::Color text = text_colour(ctx);
+    for (const auto& glyph : opened->glyphs) {
+        const double cx = block.x + glyph.x + glyph.advance / 2;
+        if (cx > edge) continue;
+        const double alpha = num::clamp(e * num::clamp((edge - cx) / soft, 0.0, 1.0), 0.0, 1.0);
+        if (!(alpha > 0)) continue;
+        kit::draw_glyph_pivot(scene, block, glyph, kit::at_opacity(text, alpha), 0, 0, scale, scale, 0, 0, 0);
+    }
+}
+
+void draw_rule_line(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = open_whole_line(scene, ctx);
+    if (!line) return;
+    const double a = line->a;
+    const double r = progress(ctx, {1, 22, 150, false}, 14);
+    const double glow = kit::beat_envelope(ctx, 4) * number(ctx, "beatGlow");
+    stroke_under(scene, line->block, r * line->block.width, number(ctx, "ruleGap"), number(ctx, "ruleThick"),
+                 kit::at_opacity(accent_colour(ctx), num::clamp(a + (1 - a) * glow, 0.0, 1.0)));
+    // The text waits for the rule to be half drawn.
+    const double alpha = num::clamp(a * num::clamp(2 * (r - 0.5), 0.0, 1.0), 0.0, 1.0);
+    if (alpha > 0) draw_text(scene, ctx, line->block, alpha);
+}
+
+void draw_word_sequence(scene::Scene& scene, const LineCtx& ctx) {
+    const auto opened = kit::open_line(scene, ctx, kLook);
+    if (!opened) return;
+    const double e = 1 - kit::exit_fade(ctx, 0.84);
+    const double glow = kit::beat_envelope(ctx, 3) * number(ctx, "beatGlow");
+    const double stagger = number(ctx, "stagger");
+    const double rise = number(ctx, "riseOffset");
+    const scene::Color text = text_colour(ctx);
+    for (std::size_t i = 0; i < opened->glyphs.size(); ++i) {
+        const double s = kit::glyph_spring(ctx, {1, 22, 160, false}, stagger, i, 18);
+        // Letters not yet revealed still flash faintly with the beat glow.
+        const double alpha = num::clamp(glow + e * kit::knee_ramp(s, 0.9), 0.0, 1.0);
+        if (!(alpha > 0)) continue;
+        const double dy = s < 0 ? rise : s > 1 ? 0 : rise * (1 - s);
+        kit::draw_glyph_pivot(scene, opened->block, opened->glyphs[i], kit::at_opacity(text, alpha), 0, dy, 1, 1, 0,
+                              0, 0);
+    }
+}
+
+void draw_baseline_settle(scene::Scene& scene, const LineCtx& ctx) {
+    const auto opened = kit::open_line(scene, ctx, kLook);
+    if (!opened) return;
+    const double exit = kit::exit_fade(ctx, 0.85);
+    const double phi = 2 * std::numbers::pi * 0.4 * ctx.frame_in_line / num::max(ctx.frames_per_beat, 1.0f);
+    const double stagger = number(ctx, "stagger");
+    const double distance = number(ctx, "offsetAmt");
+    const double drift = number(ctx, "idleDrift");
+    const scene::Color text = text_colour(ctx);
+    for (std::size_t i = 0; i < opened->glyphs.size(); ++i) {
+        const double s = kit::glyph_spring(ctx, {1, 24, 170, false}, stagger, i, 18);
+        const double alpha = kit::glyph_opacity(s, 0.8, exit);
+        if (!(alpha > 0)) continue;
+        // Each letter starts between half and all of the distance above its baseline.
+        const double start = -(0.5 + 0.5 * kit::hash01(7.31 * static_cast<double>(i) + 1)) * distance;
+        const double settle = s < 0 ? start : s > 1 ? 0 : start * (1 - s);
+        const double dy = drift * std::sin(phi + 0.6 * static_cast<double>(i)) * s + settle;
+        kit::draw_glyph_pivot(scene, opened->block, opened->glyphs[i], kit::at_opacity(text, alpha), 0, dy, 1, 1, 0,
+                              0, 0);
+    }
+}
+
+void draw_dot_beat(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = open_whole_line(scene, ctx);
+    if (!line) return;
+    draw_text(scene, ctx, line->block, line->a);
+    const double env = kit::beat_envelope(ctx, 5);
+    // Beyond the box's right edge, not the last letter's.
+    const scene::Circle dot{{line->block.x + line->block.width + number(ctx, "dotGap"), ctx.height / 2.0},
+                            number(ctx, "dotSize") * (1 + env * (number(ctx, "beatScale") - 1))};
+    kit::fill_shape(scene, dot, kit::at_opacity(accent_colour(ctx), num::clamp(line->a * (0.6 + 0.4 * env), 0.0, 1.0)));
+}
+
+void draw_frame_corners(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = open_whole_line(scene, ctx);
+    if (!line) return;
+    const auto& b = line->block;
+    draw_text(scene, ctx, b, line->a);
+    const double c = progress(ctx, {1, 20, 140, false}, 14);
+    const double arm = number(ctx, "cornerLen") * c;
+    const double gap = number(ctx, "cornerGap");
+    const double flick = kit::beat_envelope(ctx, 5) * number(ctx, "beatFlick");
+    const double xl = b.x - gap - flick, xr = b.x + b.width + gap + flick;
+    const double yt = b.y - gap - flick, yb = b.y + b.height + gap + flick;
+    const double thick = number(ctx, "lineThick");
+    const scene::Color colour = kit::at_opacity(accent_colour(ctx), num::clamp(line->a * c, 0.0, 1.0));
+    // Each corner: its horizontal arm, then its vertical one, both pointing inwards.
+    const struct {
+        double x, y, dx, dy;
+    } corners[] = {{xl, yt, 1, 1}, {xr, yt, -1, 1}, {xl, yb, 1, -1}, {xr, yb, -1, -1}};
+    for (const auto& k : corners) {
+        stroke_line(scene, k.x, k.y, k.x + k.dx * arm, k.y, thick, colour);
+        stroke_line(scene, k.x, k.y, k.x, k.y + k.dy * arm, thick, colour);
+    }
+}
+
+void draw_quiet_float(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = open_whole_line(scene, ctx);
+    if (!line) return;
+    const double drift = -num::min(ctx.frame_in_line / (ctx.line_frames + 1.0), 1.0) * number(ctx, "floatDist") *
+                         number(ctx, "floatSpeed");
+    const double nudge = kit::beat_envelope(ctx, 4) * number(ctx, "beatNudge");
+    const auto& b = line->block;
+    text::draw(scene, b.layout, scene::Affine::translate(b.x, b.y + drift + nudge),
+               kit::at_opacity(text_colour(ctx), line->a));
+}
+
+void draw_kerning_pop(scene::Scene& scene, const LineCtx& ctx) {
+    const auto opened = kit::open_line(scene, ctx, kLook);
+    if (!opened) return;
+    const double exit = kit::exit_fade(ctx, 0.84);
+    const double micro = number(ctx, "beatMicro");
+    const double beat = 1 + kit::beat_envelope(ctx, 5) * micro;
+    const double stagger = number(ctx, "stagger");
+    const double tight = number(ctx, "tightSpacing");
+    const scene::Color text = text_colour(ctx);
+    for (std::size_t i = 0; i < opened->glyphs.size(); ++i) {
+        const double s = kit::glyph_spring(ctx, {1, 20, 150, false}, stagger, i, 16);
+        const double alpha = kit::glyph_opacity(s, 0.8, exit);
+        if (!(alpha > 0)) continue;
+        const double n = static_cast<double>(i);
+        const double dx = tight * (1 - num::clamp(s, 0.0, 1.0)) * n;
+        const double scale = num::max(beat * (1 + micro * kit::hash01(3.17 * n) * 0.5), 0.01);
+        kit::draw_glyph_pivot(scene, opened->block, opened->glyphs[i], kit::at_opacity(text, alpha), dx, 0, scale,
+                              scale, 0, 0, 0);
+    }
+}
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kFadeTrackingFields, draw_fade_tracking}, {kRows[1], kUnderlineFields, draw_underline_grow},
+    {kRows[2], kWipeFields, draw_wipe_reveal},           {kRows[3], kRuleFields, draw_rule_line},
+    {kRows[4], kWordFields, draw_word_sequence},         {kRows[5], kSettleFields, draw_baseline_settle},
+    {kRows[6], kDotFields, draw_dot_beat},               {kRows[7], kCornerFields, draw_frame_corners},
+    {kRows[8], kFloatFields, draw_quiet_float},          {kRows[9], kKerningFields, draw_kerning_pop},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_minimal

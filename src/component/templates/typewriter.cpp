@@ -1,0 +1,92 @@
+#include "component/templates/typewriter.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+#include "util/text.h"
+
+namespace component::templates::typewriter {
+
+namespace {
+
+constexpr std::string_view kTags[] = {"mood:focused", "mood:nostalgic", "energy:low",
+                                      "format:music", "format:podcast", "topic:story"};
+
+constexpr MetaRow kRow{
+    "typewriter",
+    "Typewriter",
+    "Characters tap in one at a time with a blinking caret — manuscript / lyric-sheet vibe.",
+    "Kinetic",
+    "#22d3ee",
+    kTags,
+    "Word by word_",
+};
+
+constexpr FieldRow kFields[] = {
+    color_row("textColor", "Text", "#f8fafc"),
+    color_row("caretColor", "Caret", "#22d3ee"),
+    color_row("sectionColor", "Section label", "#64748b"),
+    font_row("oswald"),
+    toggle_row("uppercase", "Uppercase", false, "Type"),
+    slider_row("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05),
+    slider_row("cps", "Chars / sec", "Motion", 22, 4, 60, 1),
+    toggle_row("caretBlink", "Blink caret", true, "Motion"),
+};
+
+constexpr double kExitFraction = 0.9;
+constexpr kit::PerClass kMargin{220, 72, 120};
+constexpr kit::PerClass kScale{1.0, 0.75, 0.86};
+constexpr double kSectionSize = 48, kSungSize = 110;
+constexpr std::uint32_t kBlinkFrames = 12;  // caret on, then off, for this many frames each
+constexpr double kCaretGap = 6;                          // pixels after the text
+constexpr double kCaretWidth = 0.18, kCaretHalfHeight = 0.45;  // factors of the size
+
+// The characters typed by this frame: one every fps / cps frames, none on the
+// line's first frame.
+std::string_view typed(const LineCtx& ctx) {
+    const double per_char = ctx.fps / num::max(kit::config_number(ctx.config, "cps"), 1.0);
+    const double chars = std::floor(ctx.frame_in_line / per_char);
+    return util::utf8_prefix(ctx.line.text, num::sat<std::size_t>(num::max(chars, 0.0)));
+}
+
+bool caret_shown(const LineCtx& ctx) {
+    return !kit::config_flag(ctx.config, "caretBlink") || (ctx.frame_in_line / kBlinkFrames) % 2 == 0;
+}
+
+void draw_typewriter(scene::Scene& scene, const LineCtx& ctx) {
+    if (ctx.empty_canvas()) return;
+    const double a = 1 - kit::exit_fade(ctx, kExitFraction);
+    if (!(a > 0)) return;
+
+    const bool section = model::is_section(ctx.line.kind);
+    const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
+    const auto size = static_cast<float>((section ? kSectionSize : kSungSize) *
+                                         kit::config_number(ctx.config, "fontScale") * kit::by_class(cls, kScale));
+    const double max_width = kit::max_line_width(ctx.width, kit::by_class(cls, kMargin));
+    const auto layout = ctx.fonts.layout(typed(ctx), kit::config_text(ctx.config, "font"),
+                                         section || kit::config_flag(ctx.config, "uppercase"), text::Align::Center,
+                                         size, 1.15f, (section ? 0.4f : 0.01f) * size,
+                                         static_cast<float>(max_width));
+    const scene::Color colour = kit::config_color(ctx.config, section ? "sectionColor" : "textColor");
+    text::draw(scene, layout,
+               scene::Affine::translate(ctx.width / 2.0 - max_width / 2, ctx.height / 2.0 - layout.height / 2.0),
+               kit::at_opacity(colour, a));
+    if (!caret_shown(ctx)) return;
+
+    // 6 pixels after the typed text, but never past the frame's right edge.
+    const double cw = kCaretWidth * size;
+    const double left = num::min(ctx.width / 2.0 + layout.width / 2.0 + kCaretGap, ctx.width - cw);
+    const double half = kCaretHalfHeight * size;
+    kit::fill_shape(scene, scene::Rect{left, ctx.height / 2.0 - half, left + cw, ctx.height / 2.0 + half},
+                    kit::at_opacity(kit::config_color(ctx.config, "caretColor"), a));
+}
+
+constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_typewriter}};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::typewriter

@@ -1,0 +1,138 @@
+// Typewriter: descriptor and settings, characters typed at the set rate
+// (whole scalar values), the caret's place, blink and right-edge limit, and
+// section lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "component/templates/kit.h"
+#include "pack_manifest.h"
+#include "util/numeric.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+using component::testing::registered_template;
+using model::LineKind;
+using scene::Affine;
+using template_test::commands_of;
+using template_test::draw_member;
+using template_test::member_line;
+
+constexpr const char* kId = "typewriter";
+
+TEST(TypewriterManifest, MetaSchemaAndDefaults) {
+    const auto& t = registered_template(kId);
+    EXPECT_EQ(t.meta(), component::ComponentMeta::create(
+                            kId, "Typewriter",
+                            "Characters tap in one at a time with a blinking caret — manuscript / lyric-sheet vibe.")
+                            .with_category("Kinetic")
+                            .with_accent("#22d3ee")
+                            .with_preview_text("Word by word_")
+                            .with_tags({"mood:focused", "mood:nostalgic", "energy:low", "format:music",
+                                        "format:podcast", "topic:story"}));
+    EXPECT_EQ(t.schema(), schema::SchemaBuilder::create()
+                              .color("textColor", "Text", "#f8fafc", "Colors")
+                              .color("caretColor", "Caret", "#22d3ee", "Colors")
+                              .color("sectionColor", "Section label", "#64748b", "Colors")
+                              .select("font", "Font", "oswald", template_test::kFontChoices, "Type")
+                              .toggle("uppercase", "Uppercase", false, "Type")
+                              .slider("fontScale", "Font scale", "Type", 1, 0.5, 1.6, 0.05)
+                              .slider("cps", "Chars / sec", "Motion", 22, 4, 60, 1)
+                              .toggle("caretBlink", "Blink caret", true, "Motion")
+                              .build());
+}
+
+struct Expect {
+    std::string typed;
+    bool caret = true;
+    LineKind kind = LineKind::Verse;
+    std::uint32_t w = 1920, h = 1080;
+    double margin = 220, scale = 1.0;
+    double alpha = 1;
+};
+
+scene::Scene expected(text::FontCtx& fonts, const Expect& e) {
+    const bool section = e.kind == LineKind::Section;
+    const auto size = static_cast<float>((section ? 48 : 110) * e.scale);
+    const double max_w = num::max(e.w - e.margin, 1.0);
+    const auto layout = fonts.layout(e.typed, "oswald", section, text::Align::Center, size, 1.15f,
+                                     (section ? 0.4f : 0.01f) * size, static_cast<float>(max_w));
+    const float alpha = kit::quantize_opacity(e.alpha);
+    scene::Scene want;
+    text::draw(want, layout, Affine::translate(e.w / 2.0 - max_w / 2, e.h / 2.0 - layout.height / 2.0),
+               (section ? scene::Color::rgb8(0x64, 0x74, 0x8b) : scene::Color::rgb8(0xf8, 0xfa, 0xfc)).with_alpha(alpha));
+    if (e.caret) {
+        const double cw = 0.18 * size;
+        const double left = num::min(e.w / 2.0 + layout.width / 2.0 + 6, e.w - cw);
+        kit::fill_shape(want, scene::Rect{left, e.h / 2.0 - 0.45 * size, left + cw, e.h / 2.0 + 0.45 * size},
+                        scene::Color::rgb8(0x22, 0xd3, 0xee).with_alpha(alpha));
+    }
+    return want;
+}
+
+TEST(TypewriterDraw, TypedTextAndCaret) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* name;
+        const char* text;
+        std::uint32_t frame;
+        double cps;
+        std::uint32_t fps;
+        bool blink;
+        Expect e;
+    };
+    const Case cases[] = {
+        {"first frame: caret alone", "Paper cuts", 0, 22, 30, true, {""}},
+        // 30 / 22 frames a character: floor(7 / 1.3636) = 5.
+        {"five typed", "Paper cuts", 7, 22, 30, true, {"Paper"}},
+        // 24 / 60 = 0.4 frames a character: floor(5 / 0.4) = 12 (two or three a frame).
+        {"60 cps at 24 fps", "Paper cuts on my hands", 5, 60, 24, true, {"Paper cuts o"}},
+        {"complete", "Paper cuts", 100, 22, 30, false, {"Paper cuts"}},
+        {"blink off phase", "Paper cuts", 12, 22, 30, true, {"Paper cu", false}},
+        {"blink on again", "Paper cuts", 24, 22, 30, true, {"Paper cuts"}},
+        {"no blink: always shown", "Paper cuts", 12, 22, 30, false, {"Paper cu"}},
+        {"multi-byte letters stay whole", "h\xC3\xA9llo \xE2\x98\x85 you", 4, 60, 30, false,
+         {"h\xC3\xA9llo \xE2\x98\x85 "}},
+        {"empty line: caret at the centre + 6", "", 50, 22, 30, false, {""}},
+        {"section", "Verse one", 40, 22, 30, false, {"Verse one", true, LineKind::Section}},
+        {"portrait", "Paper cuts", 40, 22, 30, false, {"Paper cuts", true, LineKind::Verse, 1080, 1920, 72, 0.75}},
+        // Exit from floor(0.9 × 120) = 108: (119 − 108) / 12 gone.
+        {"last frame", "Paper cuts", 119, 22, 30, false,
+         {"Paper cuts", true, LineKind::Verse, 1920, 1080, 220, 1.0, 1 - 11.0 / 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = member_line(fonts, kId, c.text, c.frame, 120, c.e.kind);
+        l.config["cps"] = c.cps;
+        l.config["caretBlink"] = c.blink;
+        l.fps = c.fps;
+        l.width = c.e.w;
+        l.height = c.e.h;
+        EXPECT_EQ(draw_member(kId, l), expected(fonts, c.e));
+    }
+}
+
+TEST(TypewriterDraw, CaretNeverLeavesTheFrame) {
+    text::FontCtx fonts;
+    auto l = member_line(fonts, kId, "WWWW", 10, 120);
+    l.config["fontScale"] = 1.6;
+    l.width = 200;  // the one letter is wider than the room beside it
+    l.height = 200;
+    const auto fills = commands_of<scene::Fill>(draw_member(kId, l));
+    ASSERT_EQ(fills.size(), 1u);
+    const float size = static_cast<float>(110 * 1.6 * 0.86);
+    const auto& r = std::get<scene::Rect>(fills[0].shape);
+    EXPECT_EQ(r.x0, 200 - 0.18 * size);
+    EXPECT_EQ(r.x1, 200.0);
+}
+
+TEST(TypewriterDraw, MissingCpsTypesOneCharacterASecond) {
+    text::FontCtx fonts;
+    auto l = member_line(fonts, kId, "abc", 61, 120);
+    l.config.erase("cps");
+    l.config["caretBlink"] = false;
+    EXPECT_EQ(draw_member(kId, l), expected(fonts, {"ab"}));
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// Scalar counting and prefixes of UTF-8 text: multi-byte characters stay
+// whole, and bytes outside any valid sequence count one each.
+#include "util/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace {
+
+TEST(Utf8Prefix, CountsAndCutsScalarValues) {
+    struct Case {
+        const char* name;
+        std::string_view text;
+        std::size_t n;
+        std::string_view prefix;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"ascii", "Hello", 3, "Hel", 5},
+        {"none taken", "Hello", 0, "", 5},
+        {"past the end", "Hi", 9, "Hi", 2},
+        {"two-byte letter kept whole", "h\xC3\xA9llo", 2, "h\xC3\xA9", 5},
+        {"three-byte star", "\xE2\x98\x85 A", 1, "\xE2\x98\x85", 3},
+        {"four-byte emoji", "\xF0\x9F\x8E\xB5!", 1, "\xF0\x9F\x8E\xB5", 2},
+        {"stray continuation byte is one", "\x80" "ab", 2, "\x80" "a", 3},
+        {"truncated sequence is one per byte", "a\xE2\x98", 2, "a\xE2", 3},
+        {"empty", "", 4, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(util::utf8_prefix(c.text, c.n), c.prefix);
+        EXPECT_EQ(util::utf8_scalar_count(c.text), c.count);
+    }
+}
+
+}  // namespace
