@@ -9,12 +9,21 @@
 #include "component/info.h"
 #include "component/member_records.h"
 
+#include "component/backgrounds/aurora.h"
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_glitch.h"
+#include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
+#include "component/backgrounds/cassette_tape.h"
+#include "component/backgrounds/disco_ball.h"
 #include "component/backgrounds/ember_glow.h"
+#include "component/backgrounds/galaxy_spiral.h"
+#include "component/backgrounds/lava_lamp.h"
+#include "component/backgrounds/matrix_rain.h"
+#include "component/backgrounds/nebula.h"
+#include "component/backgrounds/starfield_warp.h"
 #include "component/templates/bounce_drop.h"
 #include "component/templates/extrude_3d.h"
 #include "component/templates/fade_slide.h"
@@ -133,7 +142,16 @@ const std::vector<Group<TemplateMember>>& template_groups() {
 const std::vector<Group<BackgroundMember>>& background_groups() {
     static const std::vector<Group<BackgroundMember>> groups = {
         backgrounds::ember_glow::members,  // position 0
+        backgrounds::nebula::members,  // position 1
+        backgrounds::lava_lamp::members,  // position 2
+        backgrounds::matrix_rain::members,  // position 3
+        backgrounds::galaxy_spiral::members,  // position 5
+        backgrounds::cassette_tape::members,  // position 6
+        backgrounds::disco_ball::members,  // position 7
+        backgrounds::starfield_warp::members,  // position 8
+        backgrounds::aurora::members,  // position 9
         backgrounds::bgpack_cosmic::members,  // positions 60–69
+        backgrounds::bgpack_neon::members,  // positions 80–89
         backgrounds::bgpack_glitch::members,  // positions 120–129
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_urban::members,  // positions 180–189

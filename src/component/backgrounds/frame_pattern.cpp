@@ -31,6 +31,12 @@ Tempo tempo(const DrawCtx& ctx, double speed) {
     return t;
 }
 
+double turns(double beats, double per) {
+    if (!(per != 0)) return 0;
+    const double t = beats / per;
+    return std::isfinite(t) ? t : 0;
+}
+
 namespace {
 
 float channel_mix(float a, float b, float t) {
@@ -111,6 +117,19 @@ void push_screen(scene::Scene& scene, const scene::Shape& clip) {
 scene::Rect pixel_bounds(const scene::Rect& r, double width, double height) {
     const double x0 = num::clamp(std::floor(r.x0), 0.0, width), y0 = num::clamp(std::floor(r.y0), 0.0, height);
     return {x0, y0, num::clamp(std::ceil(r.x1), x0, width), num::clamp(std::ceil(r.y1), y0, height)};
+}
+
+scene::RoundedRect capsule(const scene::Rect& r, double radius) {
+    const double half = num::min(std::fabs(r.width()), std::fabs(r.height())) / 2;
+    return scene::RoundedRect::make(r, num::min(radius, half));
+}
+
+void centre_glow(scene::Scene& scene, const scene::Color& tint, const scene::Color& base, double width,
+                 double height, double radius) {
+    fill_frame(scene,
+               scene::RadialGradient::centered({width / 2, height / 2}, static_cast<float>(radius),
+                                               {{0.0f, tint}, {1.0f, base}}),
+               width, height);
 }
 
 }  // namespace component::backgrounds::frame

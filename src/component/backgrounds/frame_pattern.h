@@ -45,6 +45,11 @@ struct Tempo {
 // the period divides by max(speed, 0.01)).
 Tempo tempo(const DrawCtx& ctx, double speed);
 
+// beats ÷ per: how many turns (or cycles) of `per` beats each have passed.
+// 0 when `per` is 0 or the quotient is not finite: a period only an
+// unresolved configuration can hold, and then nothing turns.
+double turns(double beats, double per);
+
 // ---- Colour ---------------------------------------------------------------------------
 
 // Per 8-bit channel a + (b − a) × t in single precision, truncated toward
@@ -96,6 +101,12 @@ inline double number(const DrawCtx& ctx, std::string_view key) { return config_n
 inline std::uint32_t count(const DrawCtx& ctx, std::string_view key, std::uint32_t lo, std::uint32_t hi) {
     return count_rounded(config_number(ctx.config, key), lo, hi);
 }
+// A count raised to `floor` and truncated, at most `hi`. Members whose count
+// has a floor but no ceiling of its own pass the slider's maximum, so a
+// setting the schema never resolved cannot ask for a billion elements.
+inline std::uint32_t count_floor(const DrawCtx& ctx, std::string_view key, double floor, std::uint32_t hi) {
+    return count_at_least(config_number(ctx.config, key), floor, hi);
+}
 
 // ---- Settings ---------------------------------------------------------------------------
 
@@ -139,6 +150,16 @@ void push_screen(scene::Scene& scene, const scene::Shape& clip);
 // `r` widened to whole pixels and kept within the frame (0, 0)–(width, height):
 // a clip that is pixel-aligned cuts nothing it holds.
 scene::Rect pixel_bounds(const scene::Rect& r, double width, double height);
+
+// The rounded rectangle `r` with every corner radius `radius`, kept to half
+// its shorter side so that the corners never overlap.
+scene::RoundedRect capsule(const scene::Rect& r, double radius);
+
+// The frame rectangle filled with a radial gradient about the frame's centre
+// from `tint` there to `base` at `radius` and beyond (colours as given): the
+// faint central glow many members lay over their solid base.
+void centre_glow(scene::Scene& scene, const scene::Color& tint, const scene::Color& base, double width,
+                 double height, double radius);
 
 // Most lines a member draws across the frame in one pass (scanlines and the
 // like), whatever the frame's height.

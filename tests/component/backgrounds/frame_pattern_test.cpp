@@ -109,6 +109,34 @@ TEST(BackgroundFramePattern, PackSchemaStartsWithSpeedAndIntensity) {
     EXPECT_EQ(frame::motion_rows({0.5, 2})[0].number_default, 2);
 }
 
+// Periods of 0 beats (unresolved settings only) turn nothing; capped counts
+// and capsule corners stay inside their bounds.
+TEST(BackgroundFramePattern, TurnsCountsAndCapsules) {
+    struct TurnCase {
+        double beats, per, want;
+    };
+    for (const auto& c : {TurnCase{6, 4, 1.5}, TurnCase{-2, 8, -0.25}, TurnCase{5, 0, 0}, TurnCase{5, -0.0, 0},
+                          TurnCase{1e300, 1e-300, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.beats << " / " << c.per);
+        EXPECT_EQ(frame::turns(c.beats, c.per), c.want);
+    }
+
+    static text::FontCtx fonts;
+    struct CountCase {
+        double value;
+        std::uint32_t want;
+    };
+    for (const auto& c : {CountCase{0, 20}, CountCase{-3, 20}, CountCase{57.9, 57}, CountCase{1e9, 240}}) {
+        const nlohmann::json config = {{"drops", c.value}};
+        const component::DrawCtx ctx{config, fonts, 0, 0, 0, 1920, 1080, 0, 30, 15};
+        EXPECT_EQ(frame::count_floor(ctx, "drops", 20, 240), c.want) << c.value;
+    }
+
+    EXPECT_EQ(frame::capsule({0, 0, 10, 4}, 3), scene::RoundedRect::make({0, 0, 10, 4}, 2));
+    EXPECT_EQ(frame::capsule({0, 0, 10, 40}, 3), scene::RoundedRect::make({0, 0, 10, 40}, 3));
+    EXPECT_EQ(frame::capsule({10, 0, 0, 4}, 9), scene::RoundedRect::make({10, 0, 0, 4}, 2));
+}
+
 TEST(TraceSegmentLengths, Table) {
     using component::backgrounds::bgpack_tech::trace_segment_lengths;
     using component::backgrounds::bgpack_tech::TracePoints;

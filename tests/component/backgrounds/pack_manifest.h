@@ -43,11 +43,9 @@ inline std::vector<std::string> split(std::string_view text, char sep) {
     return out;
 }
 
-inline schema::ConfigSchema expected_schema(const ExpectedBackground& e) {
-    auto b = schema::SchemaBuilder::create()
-                 .slider("speed", "Tempo speed", "Motion", e.speed, 0.25, 4, 0.25)
-                 .slider("intensity", "Intensity", "Motion", e.intensity, 0, 1, 0.05);
-    for (const auto& line : split(e.fields, '\n')) {
+// Adds settings written one per line, as in ExpectedBackground::fields.
+inline void add_field_lines(schema::SchemaBuilder& b, std::string_view fields) {
+    for (const auto& line : split(fields, '\n')) {
         const auto p = split(line, '|');
         if (p.size() == 3)
             b.color(p[0], p[1], p[2], "Colors");
@@ -56,6 +54,13 @@ inline schema::ConfigSchema expected_schema(const ExpectedBackground& e) {
         else
             ADD_FAILURE() << "bad field row: " << line;
     }
+}
+
+inline schema::ConfigSchema expected_schema(const ExpectedBackground& e) {
+    auto b = schema::SchemaBuilder::create()
+                 .slider("speed", "Tempo speed", "Motion", e.speed, 0.25, 4, 0.25)
+                 .slider("intensity", "Intensity", "Motion", e.intensity, 0, 1, 0.05);
+    add_field_lines(b, e.fields);
     return std::move(b).build();
 }
 
