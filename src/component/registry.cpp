@@ -11,7 +11,9 @@
 
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_fractal.h"
+#include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
+#include "component/backgrounds/bgpack_motion.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
 #include "component/backgrounds/ember_glow.h"
@@ -104,10 +106,12 @@ const std::vector<Group<TemplateMember>>& template_groups() {
 const std::vector<Group<BackgroundMember>>& background_groups() {
     static const std::vector<Group<BackgroundMember>> groups = {
         backgrounds::ember_glow::members,  // position 0
+        backgrounds::bgpack_geometric::members,  // positions 10–19
         backgrounds::bgpack_cosmic::members,  // positions 60–69
         backgrounds::bgpack_glitch::members,  // positions 120–129
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_urban::members,  // positions 180–189
+        backgrounds::bgpack_motion::members,  // positions 190–199
         backgrounds::bgpack_tech::members,  // positions 290–299
     };
     return groups;
