@@ -12,8 +12,10 @@
 #include "component/backgrounds/aurora.h"
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_fractal.h"
+#include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
 #include "component/backgrounds/bgpack_neon.h"
+#include "component/backgrounds/bgpack_motion.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
 #include "component/backgrounds/cassette_tape.h"
@@ -150,11 +152,13 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::disco_ball::members,  // position 7
         backgrounds::starfield_warp::members,  // position 8
         backgrounds::aurora::members,  // position 9
+        backgrounds::bgpack_geometric::members,  // positions 10–19
         backgrounds::bgpack_cosmic::members,  // positions 60–69
         backgrounds::bgpack_neon::members,  // positions 80–89
         backgrounds::bgpack_glitch::members,  // positions 120–129
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_urban::members,  // positions 180–189
+        backgrounds::bgpack_motion::members,  // positions 190–199
         backgrounds::bgpack_tech::members,  // positions 290–299
     };
     return groups;

@@ -37,6 +37,8 @@ double turns(double beats, double per) {
     return std::isfinite(t) ? t : 0;
 }
 
+double fr(double x) { return x - std::trunc(x); }
+
 namespace {
 
 float channel_mix(float a, float b, float t) {
@@ -70,6 +72,23 @@ void soft_blob(scene::Scene& scene, const scene::Color& color, double cx, double
     radial_blob(scene, stops, cx, cy, radius);
 }
 
+scene::Color hsv8(double hue, double saturation, double value) {
+    const double h = fract(hue), sat = num::clamp(saturation, 0.0, 1.0), v = num::clamp(value, 0.0, 1.0);
+    const double sector = h * 6, whole = std::floor(sector), f = sector - whole;
+    const double p = v * (1 - sat), q = v * (1 - f * sat), t = v * (1 - (1 - f) * sat);
+    double r = v, g = t, b = p;
+    switch (num::sat<int>(whole) % 6) {
+        case 1: r = q, g = v, b = p; break;
+        case 2: r = p, g = v, b = t; break;
+        case 3: r = p, g = q, b = v; break;
+        case 4: r = t, g = p, b = v; break;
+        case 5: r = v, g = p, b = q; break;
+        default: break;
+    }
+    const auto byte = [](double c) { return num::sat<std::uint8_t>(num::clamp(c, 0.0, 1.0) * 255); };
+    return scene::Color::rgb8(byte(r), byte(g), byte(b));
+}
+
 Frame read_frame(const DrawCtx& ctx, FrameRules rules) {
     Frame f;
     f.w = ctx.width;
@@ -88,6 +107,20 @@ Frame read_frame(const DrawCtx& ctx, FrameRules rules) {
     f.beats = f.clock.beats;
     f.bs = f.beats * f.speed;
     return f;
+}
+
+double clamped(const DrawCtx& ctx, std::string_view key, double lo, double hi) {
+    return num::clamp(number(ctx, key), lo, hi);
+}
+
+Beat read_beat(const DrawCtx& ctx, FrameRules rules, double k) {
+    Beat t;
+    t.f = read_frame(ctx, rules);
+    t.b = t.f.beats;
+    t.tau = t.f.bs;
+    t.phi = t.f.clock.phase();
+    t.p = t.f.clock.pulse(k);
+    return t;
 }
 
 scene::Stroke round_stroke(double width) { return scene::Stroke::make(width); }

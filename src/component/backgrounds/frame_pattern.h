@@ -50,6 +50,9 @@ Tempo tempo(const DrawCtx& ctx, double speed);
 // unresolved configuration can hold, and then nothing turns.
 double turns(double beats, double per);
 
+// x − trunc(x): the fraction that keeps the sign of x.
+double fr(double x);
+
 // ---- Colour ---------------------------------------------------------------------------
 
 // Per 8-bit channel a + (b − a) × t in single precision, truncated toward
@@ -70,6 +73,10 @@ scene::Color palette_cycle(std::span<const scene::Color> palette, double x);
 // at the rim) drawn straight through radial_blob: nothing when the radius
 // is 0.5 or less.
 void soft_blob(scene::Scene& scene, const scene::Color& color, double cx, double cy, double radius, double alpha);
+
+// The standard HSV-to-RGB conversion, each channel × 255 truncated to 8 bits,
+// opaque: hue in turns (fract taken), saturation and value kept to 0..1.
+scene::Color hsv8(double hue, double saturation, double value);
 
 // ---- What every member reads first -------------------------------------------------
 
@@ -107,6 +114,19 @@ inline std::uint32_t count(const DrawCtx& ctx, std::string_view key, std::uint32
 inline std::uint32_t count_floor(const DrawCtx& ctx, std::string_view key, double floor, std::uint32_t hi) {
     return count_at_least(config_number(ctx.config, key), floor, hi);
 }
+
+// A number setting kept to lo..hi, not rounded.
+double clamped(const DrawCtx& ctx, std::string_view key, double lo, double hi);
+
+// The frame with its tempo clock read out for a pulse of exponent k.
+struct Beat {
+    Frame f;
+    double b = 0;    // song beats: frame ÷ fpb
+    double tau = 0;  // tempo beats: b × speed
+    double phi = 0;  // phase in the tempo period, 0..1
+    double p = 0;    // the tempo pulse (1 − phi)^k
+};
+Beat read_beat(const DrawCtx& ctx, FrameRules rules, double k);
 
 // ---- Settings ---------------------------------------------------------------------------
 

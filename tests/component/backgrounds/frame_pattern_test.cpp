@@ -205,4 +205,26 @@ TEST(CassetteSpool, RecordsDiscSpokesHubAndRim) {
     EXPECT_EQ(none.size(), 9u);
 }
 
+// HSV to 8-bit RGB: each channel × 255 truncated; the hue wraps, saturation
+// and value are kept to 0..1.
+TEST(BackgroundFramePattern, HsvToBytes) {
+    struct Case {
+        double h, s, v;
+        Color want;
+    };
+    const Case cases[] = {
+        {0, 1, 1, Color::rgb8(255, 0, 0)},          {1.0 / 3, 1, 1, Color::rgb8(0, 255, 0)},
+        {2.0 / 3, 1, 1, Color::rgb8(0, 0, 255)},    {0.5, 0.5, 1, Color::rgb8(127, 255, 255)},
+        {0.25, 0, 0.5, Color::rgb8(127, 127, 127)}, {-0.25, 1, 1, Color::rgb8(127, 0, 255)},
+        {1.0, 1, 1, Color::rgb8(255, 0, 0)},        {0.1, 2, -1, Color::rgb8(0, 0, 0)},
+        {0.9, 1, 1, Color::rgb8(255, 0, 152)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.h);
+        EXPECT_EQ(frame::hsv8(c.h, c.s, c.v), c.want);
+    }
+    EXPECT_DOUBLE_EQ(frame::fr(-2.25), -0.25);
+    EXPECT_DOUBLE_EQ(frame::fr(2.25), 0.25);
+}
+
 }  // namespace

@@ -51,6 +51,8 @@ inline void add_field_lines(schema::SchemaBuilder& b, std::string_view fields) {
             b.color(p[0], p[1], p[2], "Colors");
         else if (p.size() == 7)
             b.slider(p[0], p[1], p[2], std::stod(p[3]), std::stod(p[4]), std::stod(p[5]), std::stod(p[6]));
+        else if (p.size() == 4)  // "key|Label|Group|true" (a toggle)
+            b.toggle(p[0], p[1], p[3] == "true", p[2]);
         else
             ADD_FAILURE() << "bad field row: " << line;
     }

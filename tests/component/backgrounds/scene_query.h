@@ -1,6 +1,8 @@
 // Small queries on a recorded scene for the pack tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -59,5 +61,26 @@ std::size_t count_shapes(const scene::Scene& s, std::optional<scene::Color> colo
 }
 
 inline const scene::Color* solid(const scene::Brush& b) { return std::get_if<scene::Color>(&b); }
+
+// Fills whose brush is of kind `BrushKind` (a gradient type, or scene::Color).
+template <class BrushKind>
+std::size_t count_brushes(const scene::Scene& s) {
+    std::size_t n = 0;
+    for (const auto* f : all_of<scene::Fill>(s)) n += std::holds_alternative<BrushKind>(f->brush);
+    return n;
+}
+
+// What a missing backdrop colour draws: a solid black first fill, and a last
+// fill (the vignette) whose rim is black at alpha `rim` / 255.
+inline void expect_black_backdrop(const scene::Scene& s, std::uint8_t rim) {
+    const auto fills = all_of<scene::Fill>(s);
+    ASSERT_FALSE(fills.empty());
+    const auto* ground = solid(fills.front()->brush);
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(*ground, scene::Color::black());
+    const auto* vignette = std::get_if<scene::RadialGradient>(&fills.back()->brush);
+    ASSERT_TRUE(vignette);
+    EXPECT_EQ(vignette->stops.back().color, scene::Color::rgba8(0, 0, 0, rim));
+}
 
 }  // namespace component::testing
