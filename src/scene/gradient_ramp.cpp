@@ -24,61 +24,38 @@ uint32_t premultiplied(const Color& c) {
     return channel_byte(a) << 24 | channel_byte(c.r * a) << 16 | channel_byte(c.g * a) << 8 | channel_byte(c.b * a);
 }
 
-// The gradient position of table index i.
-double t_of(size_t i) { return static_cast<double>(i) / GradientRamp::kScale; }
-
 }  // namespace
 
 GradientRamp::GradientRamp(const ColorStops& input, double alpha) {
-    if (input.empty()) {
-        table_.fill(0);
-        return;
-    }
-    stops_ = input;
-    std::stable_sort(stops_.begin(), stops_.end(),
+    if (input.empty()) return;
+    empty_ = false;
+    ColorStops stops = input;
+    std::stable_sort(stops.begin(), stops.end(),
                      [](const ColorStop& a, const ColorStop& b) { return a.offset < b.offset; });
-    for (ColorStop& s : stops_) {
+    for (ColorStop& s : stops) {
         s.offset = num::clamp(s.offset, 0.0f, 1.0f);
         s.color.a = static_cast<float>(s.color.a * alpha);
     }
-    // The table is walked along the stops, t rising: a stop is passed from the
-    // first index whose t reaches its offset, and never before the stop ahead
-    // of it (a NaN offset is never reached, and holds back those after it).
-    passed_.resize(stops_.size());
-    size_t from = 0;
-    for (size_t k = 0; k < stops_.size(); ++k) {
-        const double offset = stops_[k].offset;
-        size_t lo = from, hi = kSize;
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            if (offset <= t_of(mid))
-                hi = mid;
-            else
-                lo = mid + 1;
+    // One walk along the sorted stops: `next` is the first stop beyond t.
+    size_t next = 0;
+    for (size_t i = 0; i < kSize; ++i) {
+        const double t = static_cast<double>(i) / (kSize - 1);
+        while (next < stops.size() && stops[next].offset <= t) ++next;
+        Color c;
+        if (next == 0) {
+            c = stops.front().color;
+        } else if (next == stops.size()) {
+            c = stops.back().color;
+        } else {
+            const ColorStop& a = stops[next - 1];
+            const ColorStop& b = stops[next];
+            const double f = (t - a.offset) / (b.offset - a.offset);  // b.offset > t >= a.offset
+            auto mix = [f](float x, float y) { return static_cast<float>(x + (y - x) * f); };
+            c = {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                 mix(a.color.a, b.color.a)};
         }
-        from = lo;
-        passed_[k] = static_cast<uint16_t>(lo);
+        table_[i] = premultiplied(c);
     }
-    table_.fill(kNotYet);
-}
-
-uint32_t GradientRamp::fill(size_t i) const {
-    // The stops passed at i: `next` is the first stop beyond t.
-    const auto next = static_cast<size_t>(std::upper_bound(passed_.begin(), passed_.end(), i) - passed_.begin());
-    Color c;
-    if (next == 0) {
-        c = stops_.front().color;
-    } else if (next == stops_.size()) {
-        c = stops_.back().color;
-    } else {
-        const ColorStop& a = stops_[next - 1];
-        const ColorStop& b = stops_[next];
-        const double f = (t_of(i) - a.offset) / (b.offset - a.offset);  // b.offset > t >= a.offset
-        auto mix = [f](float x, float y) { return static_cast<float>(x + (y - x) * f); };
-        c = {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
-             mix(a.color.a, b.color.a)};
-    }
-    return table_[i] = premultiplied(c);
 }
 
 namespace {
