@@ -64,6 +64,9 @@ public:
     // reached.
     bool composite(cairo_t* cr, Point offset, const Color& color) const;
 
+    // Device pixels the first copy's kept outlines cover (empty when none).
+    PixelBox extent() const { return extent_; }
+
 private:
     bool rasterise() const;
 

@@ -320,6 +320,21 @@ TEST(SceneSpeedPaths, GlyphCoverageCompositesACopyAsItsFill) {
     }
 }
 
+// Of a very long line only the glyphs near where some copy can show are kept:
+// the coverage spans the canvas and a margin, not the line.
+TEST(SceneSpeedPaths, GlyphCoverageKeepsOnlyGlyphsNearTheReach) {
+    if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
+    const Scene s = long_line_copies(160, 120);
+    const auto& first = std::get<DrawGlyphs>(s.commands().front()).run;
+    const GlyphCoverage coverage(first, {-6, -6, 160, 120});
+    const PixelBox e = coverage.extent();
+    ASSERT_FALSE(e.empty());
+    EXPECT_GE(e.x0, -6 - 64);
+    EXPECT_GE(e.y0, -6 - 64);
+    EXPECT_LE(e.x1, 160 + 64);
+    EXPECT_LE(e.y1, 120 + 64);
+}
+
 TEST(SceneSpeedPaths, GlowReachIsBoundedOnlyWhenTheEndIsTransparent) {
     const auto glow = RadialGradient::centered({50, 40}, 10, fading(kTint));
     const auto reach = brush_reach(glow, kId, 1);
