@@ -42,7 +42,7 @@ public:
             cairo_set_source_rgba(cr_, 0, 0, 0, 0);
         cairo_paint(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
-        clip_ = clip_box(cr_);
+        clip_ = canvas_ = clip_box(cr_);
         const std::vector<Command>& commands = scene.commands();
         contents_ = layer_contents(commands);
         if (path_ == ReplayPath::Fast) {
@@ -314,7 +314,7 @@ private:
         const GlyphCopyGroup& g = copies_.groups[group];
         if (!coverages_[group]) {
             const auto& first = std::get<DrawGlyphs>((*commands_)[g.commands.front()]).run;
-            coverages_[group] = std::make_unique<GlyphCoverage>(first);
+            coverages_[group] = std::make_unique<GlyphCoverage>(first, first_copy_reach(g, canvas_));
         }
         const size_t copy = static_cast<size_t>(
             std::lower_bound(g.commands.begin(), g.commands.end(), at_) - g.commands.begin());
@@ -456,7 +456,8 @@ private:
     const std::vector<Command>* commands_ = nullptr;
     GlyphCopies copies_;  // runs drawn at several whole-pixel offsets (fast path)
     std::vector<std::unique_ptr<GlyphCoverage>> coverages_;  // per group of copies, once drawn
-    PixelBox clip_;  // pixels of the current clip
+    PixelBox canvas_;  // pixels the replay may touch: every clip lies within
+    PixelBox clip_;    // pixels of the current clip
 };
 
 void replay(cairo_t* cr, const Scene& scene, Color base, ReplayPath path) {

@@ -95,6 +95,18 @@ GlyphCopies find_glyph_copies(const std::vector<Command>& commands) {
     return out;
 }
 
+PixelBox first_copy_reach(const GlyphCopyGroup& group, PixelBox canvas) {
+    double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    for (const Point& o : group.offsets) {
+        min_x = num::min(min_x, o.x);
+        min_y = num::min(min_y, o.y);
+        max_x = num::max(max_x, o.x);
+        max_y = num::max(max_y, o.y);
+    }
+    return {num::sat<int>(canvas.x0 - max_x), num::sat<int>(canvas.y0 - max_y), num::sat<int>(canvas.x1 - min_x),
+            num::sat<int>(canvas.y1 - min_y)};
+}
+
 bool append_glyph_run(cairo_t* cr, const GlyphRun& run, const PixelBox* clip) {
     bool any = false;
     for (const Glyph& g : run.glyphs) {
@@ -116,11 +128,11 @@ bool append_glyph_run(cairo_t* cr, const GlyphRun& run, const PixelBox* clip) {
     return any;
 }
 
-GlyphCoverage::GlyphCoverage(const GlyphRun& first) : first_(first) {
+GlyphCoverage::GlyphCoverage(const GlyphRun& first, PixelBox reach) : first_(first), reach_(reach) {
     // Where the first copy's outlines fall, on a scratch context.
     cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* pc = cairo_create(probe);
-    const bool any = append_glyph_run(pc, first);
+    const bool any = append_glyph_run(pc, first, &reach_);
     cairo_identity_matrix(pc);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (any) cairo_fill_extents(pc, &x0, &y0, &x1, &y1);
@@ -146,7 +158,7 @@ bool GlyphCoverage::rasterise() const {
     // Device pixel (x, y) is mask pixel (x - x0, y - y0).
     cairo_surface_set_device_offset(mask, -extent_.x0, -extent_.y0);
     cairo_t* cr = cairo_create(mask);
-    append_glyph_run(cr, first_);
+    append_glyph_run(cr, first_, &reach_);
     cairo_identity_matrix(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_set_source_rgba(cr, 1, 1, 1, 1);

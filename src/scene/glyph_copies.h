@@ -33,6 +33,10 @@ struct GlyphCopies {
 
 GlyphCopies find_glyph_copies(const std::vector<Command>& commands);
 
+// The device pixels, at the first copy's place, from which some copy of the
+// group can reach `canvas`: the canvas moved back by every copy's offset.
+PixelBox first_copy_reach(const GlyphCopyGroup& group, PixelBox canvas);
+
 // Adds the outlines of `run` to the current path of `cr`, each glyph placed
 // under the run's transform; false when no glyph has an outline. The run
 // must have passed the replay's checks (invertible transforms, a finite
@@ -43,8 +47,11 @@ bool append_glyph_run(cairo_t* cr, const GlyphRun& run, const PixelBox* clip = n
 // when a copy first needs it.
 class GlyphCoverage {
 public:
-    // Keeps `first` (the scene's command) by reference.
-    explicit GlyphCoverage(const GlyphRun& first);
+    // Keeps `first` (the scene's command) by reference. Only the glyphs that
+    // come near `reach` (device pixels at the first copy's place) are kept:
+    // a long line lies mostly where no copy can show it, and far enough out
+    // cairo cannot place it.
+    GlyphCoverage(const GlyphRun& first, PixelBox reach);
     ~GlyphCoverage();
     GlyphCoverage(const GlyphCoverage&) = delete;
     GlyphCoverage& operator=(const GlyphCoverage&) = delete;
@@ -57,10 +64,14 @@ public:
     // reached.
     bool composite(cairo_t* cr, Point offset, const Color& color) const;
 
+    // Device pixels the first copy's kept outlines cover (empty when none).
+    PixelBox extent() const { return extent_; }
+
 private:
     bool rasterise() const;
 
     const GlyphRun& first_;
+    PixelBox reach_;                           // where the first copy's glyphs can matter
     PixelBox extent_;                          // the first copy's outline, device pixels
     mutable cairo_surface_t* mask_ = nullptr;  // A8 coverage of `extent_`, once rasterised
 };

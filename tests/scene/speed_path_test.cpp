@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "render_helpers.h"
 #include "scene/glyph_copies.h"
@@ -172,6 +173,26 @@ Scene text_copies(double w, double h) {
     return s;
 }
 
+// A very long line repeated at whole-pixel offsets: thousands of glyphs far
+// off the canvas, some so far that cairo's fixed point would wrap them onto
+// it, around a few that show.
+Scene long_line_copies(double w, double h) {
+    Scene s;
+    if (testing::test_fonts().empty()) return s;
+    GlyphRun line = text_line(w, h, Affine::translate(w * 0.1 + 0.25, h * 0.5 + 0.5), Color::white());
+    for (int k = 0; k < 3000; ++k) line.glyphs.push_back({40, static_cast<float>(-1.5e7 + k * 1e4), 0});
+    for (const double far : {16777216.0, -16777216.0, 33554432.0})
+        line.glyphs.push_back({41, static_cast<float>(far + w * 0.3), 0});
+    line.glyphs.push_back({42, 0, static_cast<float>(16777216.0 + h * 0.2)});
+    for (int i = 6; i >= 0; --i) {
+        GlyphRun copy = line;
+        copy.transform = Affine::translate(w * 0.1 + 0.25 + i, h * 0.5 + 0.5 + i);
+        copy.brush = i == 0 ? Color::white() : Color{0.1f, 0.05f, 0.2f, 0.3f + 0.1f * i};
+        s.draw_glyphs(copy);
+    }
+    return s;
+}
+
 // Glows cut by clips that are not whole pixels: a circle, a turned
 // rectangle, a rectangle with fractional edges, nested.
 Scene clipped_glows(double w, double h) {
@@ -210,6 +231,7 @@ const Case kCases[] = {
     {"clipped glows", clipped_glows},
     {"blurred bands", blurred_bands},
     {"text copies", text_copies, 2},
+    {"long line copies", long_line_copies, 2},
 };
 
 ::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {
@@ -263,6 +285,9 @@ TEST(SceneSpeedPaths, GlyphCopiesAreGroupedByShapeAtWholePixelOffsets) {
     EXPECT_EQ(copies.groups[0].offsets, (std::vector<Point>{{0, 0}, {1, -2}, {2, -4}}));
     EXPECT_EQ(copies.groups[1].commands, (std::vector<size_t>{1, 3, 5}));
     EXPECT_EQ(copies.group_of, (std::vector<int>{0, 1, 0, 1, 0, 1, -1, -1}));
+    // The first copy matters where some copy, moved by its offset, meets the canvas.
+    const PixelBox reach = first_copy_reach(copies.groups[0], {0, 0, 100, 100});
+    EXPECT_EQ(std::tuple(reach.x0, reach.y0, reach.x1, reach.y1), std::tuple(-2, 0, 100, 104));
 }
 
 // A copy composited from the first copy's coverage has the pixels of the
@@ -272,7 +297,7 @@ TEST(SceneSpeedPaths, GlyphCoverageCompositesACopyAsItsFill) {
     if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
     const int w = 120, h = 90;
     const GlyphRun first = text_line(w, h, Affine::translate(10.25, 40.5), Color::white());
-    const GlyphCoverage coverage(first);
+    const GlyphCoverage coverage(first, {0, 0, w, h});
     for (const Color colour : {Color{0.9f, 0.5f, 0.1f, 1}, Color{0.2f, 0.9f, 0.6f, 0.45f}}) {
         GlyphRun copy = first;
         copy.transform = Affine::translate(10.25 + 7, 40.5 + 13);
@@ -293,6 +318,21 @@ TEST(SceneSpeedPaths, GlyphCoverageCompositesACopyAsItsFill) {
         cairo_surface_flush(got.get());
         EXPECT_TRUE(testing::near_pixels(want, got, 1, w * h * 2 / 1000));
     }
+}
+
+// Of a very long line only the glyphs near where some copy can show are kept:
+// the coverage spans the canvas and a margin, not the line.
+TEST(SceneSpeedPaths, GlyphCoverageKeepsOnlyGlyphsNearTheReach) {
+    if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
+    const Scene s = long_line_copies(160, 120);
+    const auto& first = std::get<DrawGlyphs>(s.commands().front()).run;
+    const GlyphCoverage coverage(first, {-6, -6, 160, 120});
+    const PixelBox e = coverage.extent();
+    ASSERT_FALSE(e.empty());
+    EXPECT_GE(e.x0, -6 - 64);
+    EXPECT_GE(e.y0, -6 - 64);
+    EXPECT_LE(e.x1, 160 + 64);
+    EXPECT_LE(e.y1, 120 + 64);
 }
 
 TEST(SceneSpeedPaths, GlowReachIsBoundedOnlyWhenTheEndIsTransparent) {

@@ -12,8 +12,11 @@ const MAC = isMacPlatform(navigator.platform);
 const SAVE_DELAY_MS = 600;
 let saveTimer: ReturnType<typeof setTimeout> | null = null;
 
-function setStatus(text: string): void {
-  $("save-status").textContent = text;
+/** The save status; `reason`, when given, is why the last save failed (shown on hover). */
+function setStatus(text: string, reason = ""): void {
+  const status = $("save-status");
+  status.textContent = text;
+  status.title = reason;
 }
 
 // Edits counted against what the library has confirmed: an edit whose save failed
@@ -37,15 +40,43 @@ async function saveOrThrow(): Promise<void> {
     await invoke("save_project", { project: state.project });
   } catch (err) {
     console.error("save_project failed", err);
-    setStatus("Save failed");
+    setStatus("Save failed", errorText(err));
     throw err;
   }
   savedCount = Math.max(savedCount, upTo);
+  reloadOffered = false;
   setStatus("Saved");
 }
 
-export async function saveNow(): Promise<void> {
-  await saveOrThrow().catch(() => undefined);
+// The library refuses a save when another program changed the project since
+// this page loaded it. Saving again cannot succeed, so the user is asked
+// whether to take the library's version: once per refusal for autosaves,
+// again on every save asked for by hand.
+const CHANGED_ELSEWHERE = "was changed by another program since it was loaded";
+let reloadOffered = false;
+
+export async function saveNow(byHand = false): Promise<void> {
+  try {
+    await saveOrThrow();
+  } catch (err) {
+    if (!errorText(err).includes(CHANGED_ELSEWHERE) || (reloadOffered && !byHand)) return;
+    reloadOffered = true;
+    await offerReload(err);
+  }
+}
+
+async function offerReload(err: unknown): Promise<void> {
+  const reload = window.confirm(
+    `${errorText(err)}\n\nReload the project from the library? The changes made here since it was loaded are ` +
+      `lost. Cancel keeps them open (Save a copy keeps them as a new project).`,
+  );
+  if (!reload) return;
+  try {
+    const stored = await invoke<Project | null>("load_project", { id: state.project.id });
+    if (stored) replaceOpenProject(stored);
+  } catch (loadErr) {
+    window.alert(`Project action failed: ${errorText(loadErr)}`);
+  }
 }
 
 /**
@@ -72,6 +103,15 @@ function resetSelection(): void {
 export async function switchProject(next: Project): Promise<void> {
   // A project whose last edits could not be saved stays open (the caller reports why).
   await saveBeforeReplacing();
+  replaceOpenProject(next);
+}
+
+/** Opens `next` in place of the open project, whose unsaved edits are dropped. */
+function replaceOpenProject(next: Project): void {
+  if (saveTimer !== null) clearTimeout(saveTimer);
+  saveTimer = null;
+  savedCount = editCount;
+  reloadOffered = false;
   hooks.releaseMedia();
   state.project = next;
   resetSelection();
@@ -133,7 +173,7 @@ const menuActions: Record<string, () => Promise<void>> = {
   new: newProject,
   close: newProject,
   open: openProjectDialog,
-  save: saveNow,
+  save: () => saveNow(true),
   "save-as": saveCopy,
 };
 
@@ -264,7 +304,7 @@ function connectTitle(): void {
     state.project.title = title.value;
     scheduleSave();
   });
-  $("btn-save").addEventListener("click", () => void saveNow());
+  $("btn-save").addEventListener("click", () => void saveNow(true));
 }
 
 function onKey(ev: KeyboardEvent): void {
@@ -272,7 +312,7 @@ function onKey(ev: KeyboardEvent): void {
   if (commandHeld(ev, MAC) && ev.key.toLowerCase() === "s") {
     ev.preventDefault();
     if (ev.shiftKey) runAction(saveCopy);
-    else void saveNow();
+    else void saveNow(true);
     return;
   }
   if (ev.key === "Escape" && state.pickerOpen) {

@@ -550,6 +550,48 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("a save refused because the project changed elsewhere offers to reload it", async () => {
+    const page = await openPage();
+    const id = await page.evaluate(() => [...window.__fake.library.keys()][0]);
+    await page.evaluate((pid) => {
+      const fake = window.__fake as typeof window.__fake & { realSave?: unknown };
+      fake.realSave = fake.commands.save_project;
+      fake.library.get(pid)!.title = "Changed elsewhere";
+      fake.commands.save_project = () => {
+        throw `project "${pid}" was changed by another program since it was loaded; nothing was saved (load it again and repeat the change)`;
+      };
+    }, id);
+    const questions: string[] = [];
+    let answer = false;
+    page.on("dialog", (d) => {
+      questions.push(d.message());
+      void (answer ? d.accept() : d.dismiss());
+    });
+
+    // Declined: the edit stays open, the status says why, and further autosaves do not ask again.
+    await editTitleThen(page, "Mine", "");
+    await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
+    await page.waitForFunction(() => document.getElementById("save-status")?.title.includes("changed by another program"));
+    assert.equal(questions.length, 1);
+    assert.match(questions[0], /changed by another program[^]*Reload the project from the library\?/);
+    assert.equal(await page.inputValue("#title"), "Mine");
+    await editTitleThen(page, "Mine again", "");
+    await waitForCall(page, "save_project", 2);
+    await page.waitForTimeout(100);
+    assert.equal(questions.length, 1);
+
+    // A save by hand asks again; accepted, the library's version replaces the open one.
+    answer = true;
+    await clearCalls(page);
+    await page.click("#btn-save");
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Changed elsewhere");
+    assert.equal(questions.length, 2);
+    assert.equal(await text(page, "#save-status"), "Saved");
+    assert.deepEqual((await recorded(page, "load_project")).map((c) => c.args.id), [id]);
+    assert.equal((await recorded(page, "save_project")).length, 1);
+    await page.context().close();
+  });
+
   test("a failed start-up shows the error as text", async () => {
     const page = await openPage(
       `window.__fakeSetup = (f) => { f.commands.list_templates = () => { throw "<b>catalogue</b> missing"; }; };`,
