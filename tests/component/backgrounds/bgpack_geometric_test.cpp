@@ -190,7 +190,8 @@ TEST(GeometricPackDraw, EdgeCases) {
         // The glow layer is drawn at min(0.25 p × intensity, 1) only while p × intensity > 0.05.
         {"mesh glow layer",
          [&] {
-             const auto layers = all_of<scene::PushLayer>(draw_background(mesh, defaults(mesh), 0));
+             const auto drawn = draw_background(mesh, defaults(mesh), 0);
+             const auto layers = all_of<scene::PushLayer>(drawn);
              ASSERT_EQ(layers.size(), 1u);
              EXPECT_EQ(layers[0]->alpha, 45 / 255.0f);
              EXPECT_TRUE(all_of<scene::PushLayer>(draw_background(mesh, with(mesh, {{"intensity", 0}}), 0)).empty());
@@ -221,7 +222,8 @@ TEST(GeometricPackDraw, EdgeCases) {
         // Frame 0: the innermost square has half side 1 at full strength (outermost first, so last).
         {"concentric frame 0",
          [&] {
-             const auto strokes = all_of<scene::StrokeCmd>(draw_background(concentric, defaults(concentric), 0));
+             const auto drawn = draw_background(concentric, defaults(concentric), 0);
+             const auto strokes = all_of<scene::StrokeCmd>(drawn);
              ASSERT_EQ(strokes.size(), 16u);
              EXPECT_EQ(std::get<scene::Rect>(strokes.back()->shape), (scene::Rect{-1, -1, 1, 1}));
              EXPECT_EQ(strokes.back()->transform, scene::Affine::identity().then_translate(960, 540));
