@@ -29,6 +29,7 @@
 #include "component/templates/pack_impact.h"
 #include "component/templates/pack_kinetic.h"
 #include "component/templates/pack_minimal.h"
+#include "component/templates/pack_neon.h"
 #include "component/templates/pack_particle.h"
 #include "component/templates/pack_quote.h"
 #include "component/templates/pack_subtitle.h"
@@ -107,6 +108,7 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::pack_kinetic::members,  // positions 10–19
         templates::pack_impact::members,   // positions 20–29
         templates::pack_glitch::members,   // positions 30–39
+        templates::pack_neon::members,     // positions 40–49
         templates::pack_minimal::members,  // positions 50–59
         templates::pack_particle::members,      // positions 80–89
         templates::pack_cinematic::members,     // positions 90–99
