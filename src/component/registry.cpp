@@ -33,6 +33,7 @@
 #include "component/templates/pack_particle.h"
 #include "component/templates/pack_quote.h"
 #include "component/templates/pack_subtitle.h"
+#include "component/templates/pack_three_d.h"
 #include "component/templates/pack_wave.h"
 #include "component/templates/rubber_band.h"
 #include "component/templates/typewriter.h"
@@ -112,6 +113,7 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::pack_neon::members,     // positions 40–49
         templates::pack_minimal::members,  // positions 50–59
         templates::pack_wave::members,     // positions 60–69
+        templates::pack_three_d::members,  // positions 70–79
         templates::pack_particle::members,      // positions 80–89
         templates::pack_cinematic::members,     // positions 90–99
         templates::pack_experimental::members,  // positions 100–109
