@@ -42,10 +42,13 @@
 #include "component/templates/pack_impact.h"
 #include "component/templates/pack_kinetic.h"
 #include "component/templates/pack_minimal.h"
+#include "component/templates/pack_neon.h"
 #include "component/templates/pack_news.h"
 #include "component/templates/pack_particle.h"
 #include "component/templates/pack_quote.h"
 #include "component/templates/pack_subtitle.h"
+#include "component/templates/pack_three_d.h"
+#include "component/templates/pack_wave.h"
 #include "component/templates/rubber_band.h"
 #include "component/templates/typewriter.h"
 #include "component/templates/wide_tracked.h"
@@ -126,7 +129,10 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::pack_kinetic::members,  // positions 10–19
         templates::pack_impact::members,   // positions 20–29
         templates::pack_glitch::members,   // positions 30–39
+        templates::pack_neon::members,     // positions 40–49
         templates::pack_minimal::members,  // positions 50–59
+        templates::pack_wave::members,     // positions 60–69
+        templates::pack_three_d::members,  // positions 70–79
         templates::pack_particle::members,      // positions 80–89
         templates::pack_cinematic::members,     // positions 90–99
         templates::pack_experimental::members,  // positions 100–109

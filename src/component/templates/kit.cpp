@@ -362,4 +362,28 @@ void draw_top_label(scene::Scene& scene, const LineCtx& ctx, float size, float l
     text::draw(scene, layout, scene::Affine::translate(0, kTop), colour);
 }
 
+namespace {
+// The offset of copy j of a ring of `count` at `radius`.
+scene::Point ring_offset(int j, int count, double radius) {
+    const double a = 2 * std::numbers::pi * j / count;
+    return {radius * std::cos(a), radius * std::sin(a)};
+}
+}  // namespace
+
+void draw_text_ring(scene::Scene& scene, const LineBlock& block, int count, double radius,
+                    const scene::Color& colour, double dx, double dy) {
+    for (int j = 0; j < count; ++j) {
+        const scene::Point at = ring_offset(j, count, radius);
+        text::draw(scene, block.layout, scene::Affine::translate(block.x + dx + at.x, block.y + dy + at.y), colour);
+    }
+}
+
+void draw_glyph_ring(scene::Scene& scene, const LineBlock& block, const text::PlacedGlyph& glyph, int count,
+                     double radius, const scene::Color& colour) {
+    for (int j = 0; j < count; ++j) {
+        const scene::Point at = ring_offset(j, count, radius);
+        draw_glyph_pivot(scene, block, glyph, colour, at.x, at.y, 1, 1, 0, 0, 0);
+    }
+}
+
 }  // namespace component::templates::kit

@@ -350,4 +350,14 @@ void draw_block_moved(scene::Scene& scene, const LineBlock& block, const scene::
 void draw_top_label(scene::Scene& scene, const LineCtx& ctx, float size, float line_height,
                     const scene::Color& colour);
 
+// A ring of `count` copies of the whole line around its place moved by (dx,
+// dy): copy j moved by radius × (cos 2πj / count, sin 2πj / count), the first
+// to the right, then turning towards +y. The neon glows are built of these.
+void draw_text_ring(scene::Scene& scene, const LineBlock& block, int count, double radius,
+                    const scene::Color& colour, double dx = 0, double dy = 0);
+
+// The same ring of one glyph of `block` at rest.
+void draw_glyph_ring(scene::Scene& scene, const LineBlock& block, const text::PlacedGlyph& glyph, int count,
+                     double radius, const scene::Color& colour);
+
 }  // namespace component::templates::kit

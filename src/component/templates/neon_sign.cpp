@@ -52,14 +52,6 @@ double flicker(const LineCtx& ctx) {
     return kit::hash01(ctx.frame_in_line * 12.9898) > 0.4 ? 1 : 0.15;
 }
 
-void draw_ring(scene::Scene& scene, const kit::LineBlock& block, double radius, const scene::Color& colour) {
-    for (int k = 0; k < kRingCopies; ++k) {
-        const double a = k * std::numbers::pi / 4;
-        text::draw(scene, block.layout,
-                   scene::Affine::translate(block.x + radius * std::cos(a), block.y + radius * std::sin(a)), colour);
-    }
-}
-
 }  // namespace
 
 void draw_neon_sign(scene::Scene& scene, const LineCtx& ctx) {
@@ -83,8 +75,8 @@ void draw_neon_sign(scene::Scene& scene, const LineCtx& ctx) {
                                                      kit::max_line_width(ctx.width, kMargin), ctx.width, ctx.height);
 
     const double glow_size = kit::config_number(ctx.config, "glowSize");
-    draw_ring(scene, block, kInnerRadius * glow_size, glow.with_alpha(kInnerAlpha));
-    draw_ring(scene, block, kOuterRadius * glow_size, glow.with_alpha(kOuterAlpha));
+    kit::draw_text_ring(scene, block, kRingCopies, kInnerRadius * glow_size, glow.with_alpha(kInnerAlpha));
+    kit::draw_text_ring(scene, block, kRingCopies, kOuterRadius * glow_size, glow.with_alpha(kOuterAlpha));
     text::draw(scene, block.layout, kit::block_transform(block), kit::at_opacity(tube, opacity));
 }
 

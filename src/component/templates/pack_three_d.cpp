@@ -1,0 +1,399 @@
+#include "component/templates/pack_three_d.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <optional>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_three_d {
+
+namespace {
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kFlipTags[] = {"mood:focused", "mood:playful", "energy:mid", "format:music"};
+constexpr std::string_view kExtrudeTags[] = {"mood:epic", "mood:playful", "energy:high", "format:music",
+                                             "topic:street"};
+constexpr std::string_view kPerspectiveTags[] = {"mood:epic", "mood:euphoric", "energy:high", "format:music"};
+constexpr std::string_view kTumbleTags[] = {"mood:aggressive", "mood:playful", "energy:high", "format:music"};
+constexpr std::string_view kShadowTags[] = {"mood:epic", "mood:gritty", "energy:mid", "format:music",
+                                            "topic:street"};
+constexpr std::string_view kCardTags[] = {"mood:focused", "mood:elegant", "energy:mid", "format:music"};
+constexpr std::string_view kParallaxTags[] = {"mood:dreamy", "mood:mysterious", "energy:mid", "format:music"};
+constexpr std::string_view kTunnelTags[] = {"mood:euphoric", "mood:epic", "energy:high", "format:music",
+                                            "topic:space"};
+constexpr std::string_view kFoldTags[] = {"mood:elegant", "mood:focused", "energy:mid", "format:music"};
+constexpr std::string_view kIsoTags[] = {"mood:playful", "mood:focused", "energy:mid", "format:music",
+                                         "topic:tech"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"d3-flip-y", "3D Flip Y",
+     "Letters flip into view around a vertical axis on the beat — faking a Y-axis 3D rotation with a shrinking sx. "
+     "Crisp and rhythmic.",
+     "Faux-3D", "#38bdf8", kFlipTags, "FLIP"},
+    {"d3-extrude", "3D Extrude",
+     "Stacked offset copies of the text build a solid 3D extrusion; the light direction pulses with the beat. Bold "
+     "block-letter energy.",
+     "Faux-3D", "#fde047", kExtrudeTags, "DEPTH"},
+    {"d3-perspective-in", "Perspective In",
+     "Text rushes from a distant vanishing point toward the viewer, carrying a soft drop-shadow that shrinks as it "
+     "arrives. Cinematic.",
+     "Faux-3D", "#fb923c", kPerspectiveTags, "ZOOM"},
+    {"d3-tumble", "3D Tumble",
+     "Letters roll in like cube faces — rotating while squashing on one axis — staggered, landing hard on the "
+     "beat. Punchy.",
+     "Faux-3D", "#c084fc", kTumbleTags, "ROLL"},
+    {"d3-long-shadow", "Long Shadow",
+     "A bold 45° long drop shadow radiates from each letter; shadow length surges on the beat downstroke. "
+     "Flat-design 3D illusion.",
+     "Faux-3D", "#f97316", kShadowTags, "SHADOW"},
+    {"d3-card-flip", "Card Flip",
+     "The full lyric line flips like a physical card on every downbeat, momentarily collapsing to a thin sliver "
+     "before opening into the new phrase.",
+     "Faux-3D", "#4ade80", kCardTags, "FLIP"},
+    {"d3-depth-parallax", "Depth Parallax",
+     "A foreground and several depth copies sway at independent rates on the beat, convincing your eye that the "
+     "text has physical layers.",
+     "Faux-3D", "#818cf8", kParallaxTags, "DEPTH"},
+    {"d3-zoom-tunnel", "Zoom Tunnel",
+     "Letters launch from a vanishing point and rush toward the viewer, staggered outward from the center — like a "
+     "tunnel of type flying past.",
+     "Faux-3D", "#22d3ee", kTunnelTags, "FLY"},
+    {"d3-fold", "3D Fold",
+     "The lyric unfolds from a center crease like a sheet of paper — left and right halves swing in "
+     "simultaneously, driven by the beat.",
+     "Faux-3D", "#f472b6", kFoldTags, "FOLD"},
+    {"d3-iso-bob", "Isometric Bob",
+     "Letters tilt into an isometric projection and gently bob on the beat — like 3D billboard text rendered in a "
+     "game engine.",
+     "Faux-3D", "#a3e635", kIsoTags, "ISO"},
+}};
+
+constexpr FieldRow kFlipOwn[] = {
+    slider_row("stagger", "Reveal stagger", "Motion", 1.6, 0, 5, 0.1),
+    slider_row("wobble", "Idle wobble", "Motion", 0.18, 0, 0.5, 0.01),
+};
+constexpr FieldRow kExtrudeOwn[] = {
+    slider_row("depth", "Extrude depth", "Style", 18, 0, 60, 1),
+    slider_row("lightShift", "Light beat shift", "Motion", 0.5, 0, 1.5, 0.05),
+    color_row("sideColor", "Side color", "#92400e"),
+};
+constexpr FieldRow kPerspectiveOwn[] = {
+    slider_row("farScale", "Far (start) scale", "Motion", 0.1, 0.02, 0.6, 0.01),
+    slider_row("riseHeight", "Rise height", "Motion", 80, 0, 250, 5),
+    slider_row("shadowBlur", "Shadow blur", "Style", 18, 0, 60, 1),
+};
+constexpr FieldRow kTumbleOwn[] = {
+    slider_row("stagger", "Reveal stagger", "Motion", 1.4, 0, 5, 0.1),
+    slider_row("turns", "Entry turns", "Motion", 0.5, 0.1, 2, 0.1),
+    slider_row("squash", "Axis squash", "Motion", 0.6, 0, 1, 0.05),
+    slider_row("bob", "Idle bob", "Motion", 4, 0, 20, 1),
+};
+constexpr FieldRow kShadowOwn[] = {
+    slider_row("shadowLen", "Shadow length", "Style", 40, 10, 120, 5),
+    slider_row("beatPulse", "Beat pulse", "Motion", 0.5, 0, 1.5, 0.05),
+    slider_row("shadowAlpha", "Shadow opacity", "Style", 0.5, 0.1, 1, 0.05),
+    color_row("shadowColor", "Shadow color", "#7c2d12"),
+};
+constexpr FieldRow kCardOwn[] = {
+    slider_row("flipSpeed", "Flip speed", "Motion", 1, 0.25, 3, 0.25),
+    color_row("backColor", "Back color", "#166534"),
+};
+constexpr FieldRow kParallaxOwn[] = {
+    slider_row("layers", "Depth layers", "Style", 4, 1, 8, 1),
+    slider_row("sway", "Sway amount", "Motion", 12, 0, 50, 1),
+    slider_row("spread", "Layer spread", "Style", 6, 1, 20, 1),
+    color_row("depthColor", "Depth color", "#312e81"),
+};
+constexpr FieldRow kTunnelOwn[] = {
+    slider_row("stagger", "Reveal stagger", "Motion", 1.2, 0, 4, 0.1),
+    slider_row("farScale", "Start scale", "Motion", 0.05, 0.01, 0.5, 0.01),
+    slider_row("pulse", "Beat scale pulse", "Motion", 0.06, 0, 0.2, 0.01),
+};
+constexpr FieldRow kFoldOwn[] = {
+    slider_row("stagger", "Stagger", "Motion", 0.6, 0, 2, 0.1),
+    slider_row("shadowAlpha", "Crease shadow", "Style", 0.25, 0, 0.7, 0.05),
+};
+constexpr FieldRow kIsoOwn[] = {
+    slider_row("isoAngle", "Iso angle °", "Style", 26, 10, 45, 1),
+    slider_row("squash", "Y squash", "Style", 0.55, 0.1, 1, 0.05),
+    slider_row("bob", "Bob height", "Motion", 10, 0, 40, 1),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.4, 0, 4, 0.1),
+};
+
+constexpr auto kFlipFields = kit::pack_fields("bebas", true, "#38bdf8", kFlipOwn);
+constexpr auto kExtrudeFields = kit::pack_fields("anton", true, "#fde047", kExtrudeOwn);
+constexpr auto kPerspectiveFields = kit::pack_fields("archivo", true, "#fb923c", kPerspectiveOwn);
+constexpr auto kTumbleFields = kit::pack_fields("teko", true, "#c084fc", kTumbleOwn);
+constexpr auto kShadowFields = kit::pack_fields("oswald", true, "#f97316", kShadowOwn);
+constexpr auto kCardFields = kit::pack_fields("montserrat", true, "#4ade80", kCardOwn);
+constexpr auto kParallaxFields = kit::pack_fields("teko", true, "#818cf8", kParallaxOwn);
+constexpr auto kTunnelFields = kit::pack_fields("bebas", true, "#22d3ee", kTunnelOwn);
+constexpr auto kFoldFields = kit::pack_fields("poppins", false, "#f472b6", kFoldOwn);
+constexpr auto kIsoFields = kit::pack_fields("bebas", true, "#a3e635", kIsoOwn);
+
+// Most layers a stack member draws: its slider's maximum. The settings bound
+// them only from below, and each layer is a whole copy of the line.
+constexpr std::uint32_t kMaxExtrudeLayers = 60;
+constexpr std::uint32_t kMaxDepthLayers = 8;
+
+// ---- Shared steps -----------------------------------------------------------------
+
+// A stack's layer count: the setting rounded (halves away from zero), none
+// below one, at most `cap`.
+std::uint32_t layer_count(double value, std::uint32_t cap) {
+    return num::round(value) >= 1 ? rounded_count(value, 1, cap) : 0;
+}
+
+constexpr double kTau = 2 * std::numbers::pi;
+constexpr kit::LineLook kLook{1.05f, 0.02f};
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+scene::Color colour(const LineCtx& ctx, std::string_view key) { return kit::config_color(ctx.config, key); }
+
+// Beats since the line's first frame, frames per beat at least 1.
+double beats(const LineCtx& ctx) {
+    return ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f));
+}
+
+// The centre of the line's box, the point the whole-line turns pivot on.
+scene::Point block_centre(const kit::LineBlock& b) { return {b.x + b.width / 2, b.y + b.height / 2}; }
+
+void draw_block(scene::Scene& scene, const kit::LineBlock& b, double dx, double dy, const scene::Color& c) {
+    text::draw(scene, b.layout, scene::Affine::translate(b.x + dx, b.y + dy), c);
+}
+
+// A whole-line member's opening: the usual opacity and, when it is above 0,
+// the laid-out line with its glyphs.
+struct WholeLine {
+    kit::GlyphLine line;
+    double o = 0;  // the usual opacity, not clamped
+};
+std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return std::nullopt;
+    const double o = kit::usual_opacity(ctx);
+    if (!(o > 0)) return std::nullopt;
+    kit::GlyphLine line{kit::line_block(ctx, kLook), {}};
+    line.glyphs = text::placed_glyphs(line.block.layout);
+    return WholeLine{std::move(line), o};
+}
+
+// The staggered members' entrance: each glyph's spring, stretched to
+// `frames`, starts after its delay.
+struct Entrance {
+    anim::SpringConfig spring;
+    double frames;
+    double knee;
+    double exit_fraction;
+    bool from_middle;  // delay stagger × i × |i − c| / max(n / 2, 1) rather than stagger × i
+};
+
+// One drawn glyph of a staggered member.
+struct Entered {
+    std::size_t i;
+    double s;      // its spring value, above 0
+    double alpha;  // its opacity, above 0
+};
+
+// Calls `draw(glyph, entered)` for each glyph whose entrance shows, in order.
+template <class Draw>
+void for_each_entered(const LineCtx& ctx, const kit::GlyphLine& line, const Entrance& in, Draw draw) {
+    const double exit = kit::exit_fade(ctx, in.exit_fraction);
+    const double stagger = number(ctx, "stagger");
+    const std::size_t n = line.glyphs.size();
+    const double c = (static_cast<double>(n) - 1) / 2;
+    const double half = num::max(static_cast<double>(n) / 2, 1.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double k = static_cast<double>(i);
+        const double delay = in.from_middle ? stagger * k * std::abs(k - c) / half : stagger * k;
+        const double s = anim::spring(in.spring, ctx.frame_in_line - delay, ctx.fps, in.frames);
+        const double alpha = kit::glyph_opacity(s, in.knee, exit);
+        if (!(alpha > 0)) continue;
+        draw(line.glyphs[i], Entered{i, s, alpha});
+    }
+}
+
+// ---- Members --------------------------------------------------------------------
+
+constexpr Entrance kFlipIn{{1, 14, 180, false}, 14, 0.5, 0.82, false};
+constexpr Entrance kTumbleIn{{1, 9, 180, false}, 16, 0.5, 0.82, false};
+constexpr Entrance kIsoIn{{1, 14, 160, false}, 14, 0.5, 0.84, false};
+constexpr Entrance kFoldIn{{1, 16, 170, false}, 14, 0.5, 0.84, true};
+constexpr Entrance kTunnelIn{{1, 14, 160, false}, 14, 0.6, 0.8, true};
+
+void draw_flip_y(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = kit::open_line(scene, ctx, kLook);
+    if (!line) return;
+    const double w = 1 - kit::beat_envelope(ctx, 5) * number(ctx, "wobble");
+    const scene::Color text = colour(ctx, "textColor");
+    for_each_entered(ctx, *line, kFlipIn, [&](const text::PlacedGlyph& g, const Entered& e) {
+        kit::draw_glyph_pivot(scene, line->block, g, kit::at_opacity(text, e.alpha), 0, 0,
+                              num::max(w * num::min(e.s, 1.0), 0.01), 1, 0, 0, 0);
+    });
+}
+
+void draw_extrude(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double o = kit::usual_opacity(ctx);
+    if (!(o > 0)) return;
+    const auto block = kit::line_block(ctx, kLook);
+    const double light = std::sin(kTau * beats(ctx)) * number(ctx, "lightShift");
+    const double ux = 0.7 + 0.2 * light, uy = 0.7 - 0.1 * light;
+    const std::uint32_t n = layer_count(number(ctx, "depth"), kMaxExtrudeLayers);
+    const scene::Color side = colour(ctx, "sideColor");
+    for (std::uint32_t k = n; k >= 1; --k) {
+        const double f = static_cast<double>(k) / n;
+        draw_block(scene, block, k * ux, k * uy, kit::at_opacity(side, o * (0.4 + 0.3 * (1 - f))));
+    }
+    draw_block(scene, block, 0, 0, kit::at_opacity(colour(ctx, "textColor"), o));
+}
+
+void draw_perspective_in(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = kit::entrance(ctx, {1, 14, 160, false}, 14);
+    const double o = kit::line_opacity(s, kit::exit_fade(ctx, 0.84));
+    if (!(o > 0)) return;
+    const auto b = kit::line_block(ctx, kLook);
+    const double r = num::clamp(s, 0.0, 1.0);
+    const double far = number(ctx, "farScale");
+    const double sc = far + r * (1 - far);
+    const double dy = (1 - r) * number(ctx, "riseHeight");
+    const scene::Point c = block_centre(b);
+    const double sa = (1 - r) * o * 0.55;
+    if (sa > 0.01) {
+        const double hw = sc * b.width / 2;
+        scene.draw_blurred_rounded_rect(
+            scene::Affine::identity(),
+            {c.x - hw, c.y + dy + 0.25 * sc * b.height, c.x + hw, c.y + dy + 0.75 * sc * b.height},
+            kit::at_opacity(scene::Color::rgb8(0, 0, 0), sa), 0.25 * sc * b.height,
+            (1 - 0.8 * r) * number(ctx, "shadowBlur"));
+    }
+    kit::draw_scaled(scene, b, text::placed_glyphs(b.layout), kit::at_opacity(colour(ctx, "textColor"), o), c, sc, sc,
+                     0, dy);
+}
+
+void draw_tumble(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = kit::open_line(scene, ctx, kLook);
+    if (!line) return;
+    const double phi = kTau * beats(ctx);
+    const double bob = number(ctx, "bob"), turns = number(ctx, "turns"), squash = number(ctx, "squash");
+    const scene::Color text = colour(ctx, "textColor");
+    for_each_entered(ctx, *line, kTumbleIn, [&](const text::PlacedGlyph& g, const Entered& e) {
+        const double r = num::min(e.s, 1.0);
+        const double base = num::min(0.3 + 0.7 * e.s, 1.0);
+        const double dy = r * bob * std::sin(phi) + 60 * (1 - r) +
+                          r * 0.3 * bob * std::sin(phi + 0.3 * static_cast<double>(e.i));
+        kit::draw_glyph_pivot(scene, line->block, g, kit::at_opacity(text, e.alpha), 0, dy, base,
+                              (1 - (1 - r) * squash) * base, (1 - r) * turns * kTau, 0, 0);
+    });
+}
+
+void draw_long_shadow(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double o = kit::usual_opacity(ctx);
+    if (!(o > 0)) return;
+    const auto block = kit::line_block(ctx, kLook);
+    const double length = number(ctx, "shadowLen") * (1 + kit::beat_envelope(ctx, 4) * number(ctx, "beatPulse"));
+    const int n = num::clamp(num::sat<int>(length), 4, 120);
+    const double alpha = o * number(ctx, "shadowAlpha");
+    const scene::Color shadow = colour(ctx, "shadowColor");
+    for (int k = n; k >= 1; --k)
+        draw_block(scene, block, k, k, kit::at_opacity(shadow, alpha * (1 - 0.7 * k / n)));
+    draw_block(scene, block, 0, 0, kit::at_opacity(colour(ctx, "textColor"), o));
+}
+
+void draw_card_flip(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = open_whole_line(scene, ctx);
+    if (!line) return;
+    const auto& b = line->line.block;
+    const double c = std::cos(kTau * beats(ctx) * number(ctx, "flipSpeed"));
+    const scene::Color face = colour(ctx, c >= 0 ? "textColor" : "backColor");
+    // Never collapsed to nothing: a sliver 0.5 % of the height at the edge-on turn.
+    kit::draw_scaled(scene, b, line->line.glyphs, kit::at_opacity(face, line->o), block_centre(b), 1,
+                     num::max(std::abs(c), 0.005));
+}
+
+void draw_depth_parallax(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double o = kit::usual_opacity(ctx);
+    if (!(o > 0)) return;
+    const auto block = kit::line_block(ctx, kLook);
+    const std::uint32_t n = layer_count(number(ctx, "layers"), kMaxDepthLayers);
+    const double sway = number(ctx, "sway"), spread = number(ctx, "spread");
+    const double theta0 = kTau * beats(ctx);
+    const scene::Color depth = colour(ctx, "depthColor");
+    for (std::uint32_t k = n; k >= 1; --k) {
+        const double kk = k, w = kk / n;
+        const double theta = theta0 * (0.5 + 0.5 * w);
+        const double dx = spread * kk + w * sway * std::sin(1.1 * kk + theta);
+        const double dy = 0.4 * spread * kk + 0.4 * w * sway * std::sin(1.1 * kk + 0.7 + theta);
+        draw_block(scene, block, dx, dy, kit::at_opacity(depth, o * (0.3 + 0.4 * (1 - w))));
+    }
+    draw_block(scene, block, 0.15 * sway * std::sin(theta0), 0, kit::at_opacity(colour(ctx, "textColor"), o));
+}
+
+void draw_zoom_tunnel(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = kit::open_line(scene, ctx, kLook);
+    if (!line) return;
+    const double swell = 1 + kit::beat_envelope(ctx, 3) * number(ctx, "pulse");
+    const double far = number(ctx, "farScale");
+    const scene::Color text = colour(ctx, "textColor");
+    for_each_entered(ctx, *line, kTunnelIn, [&](const text::PlacedGlyph& g, const Entered& e) {
+        const double z = num::max(swell * (far + (1 - far) * num::min(e.s, 1.0)), 0.01);
+        kit::draw_glyph_pivot(scene, line->block, g, kit::at_opacity(text, e.alpha), 0, 0, z, z, 0, 0, 0);
+    });
+}
+
+void draw_fold(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = kit::open_line(scene, ctx, {1.1f, 0.02f});
+    if (!line) return;
+    const auto& b = line->block;
+    const double crease = b.x + b.width / 2;
+    const double shade = number(ctx, "shadowAlpha");
+    const anim::Rgb text = kit::config_rgb(ctx.config, "textColor");
+    for_each_entered(ctx, *line, kFoldIn, [&](const text::PlacedGlyph& g, const Entered& e) {
+        // The half still folded away lies in the crease's shadow.
+        const float keep = 1 - static_cast<float>(num::clamp((1 - num::min(e.s, 1.0)) * shade, 0.0, 1.0));
+        const auto dark = [keep](std::uint8_t c) { return num::sat<std::uint8_t>(static_cast<float>(c) * keep); };
+        const scene::Color c = scene::Color::rgb8(dark(text.r), dark(text.g), dark(text.b));
+        kit::draw_glyph_pivot(scene, b, g, kit::at_opacity(c, e.alpha), 0, 0, num::min(num::max(e.s, 0.01), 1.2), 1,
+                              0, crease - (b.x + g.x + g.advance / 2), 0);
+    });
+}
+
+void draw_iso_bob(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = kit::open_line(scene, ctx, kLook);
+    if (!line) return;
+    const double phi = kTau * beats(ctx);
+    const double bob = number(ctx, "bob"), squash = number(ctx, "squash");
+    const double angle = number(ctx, "isoAngle") * std::numbers::pi / 180;
+    const double size = kit::line_text_size(ctx);
+    const scene::Color text = colour(ctx, "textColor");
+    for_each_entered(ctx, *line, kIsoIn, [&](const text::PlacedGlyph& g, const Entered& e) {
+        const double grow = num::min(num::max(e.s, 0.2), 1.0);
+        const double rise = e.s <= 1 ? 0.5 * size * (1 - e.s) : 0;
+        const double dy = 0.75 * bob * std::sin(phi) + 0.25 * bob * std::sin(phi + 0.2 * static_cast<double>(e.i)) +
+                          rise;
+        kit::draw_glyph_pivot(scene, line->block, g, kit::at_opacity(text, e.alpha), 0, dy, grow, squash * grow,
+                              angle, 0, 0);
+    });
+}
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kFlipFields, draw_flip_y},         {kRows[1], kExtrudeFields, draw_extrude},
+    {kRows[2], kPerspectiveFields, draw_perspective_in}, {kRows[3], kTumbleFields, draw_tumble},
+    {kRows[4], kShadowFields, draw_long_shadow},  {kRows[5], kCardFields, draw_card_flip},
+    {kRows[6], kParallaxFields, draw_depth_parallax}, {kRows[7], kTunnelFields, draw_zoom_tunnel},
+    {kRows[8], kFoldFields, draw_fold},           {kRows[9], kIsoFields, draw_iso_bob},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_three_d

@@ -1,0 +1,331 @@
+#include "component/templates/pack_wave.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_wave {
+
+namespace {
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kFlagTags[] = {"mood:playful", "mood:uplifting", "energy:mid", "format:music",
+                                          "topic:water"};
+constexpr std::string_view kRippleTags[] = {"mood:euphoric", "mood:dreamy", "energy:high", "format:music",
+                                            "topic:water"};
+constexpr std::string_view kOceanTags[] = {"mood:dreamy", "mood:romantic", "energy:low", "format:music",
+                                           "topic:water"};
+constexpr std::string_view kGooeyTags[] = {"mood:playful", "mood:dreamy", "energy:mid", "format:music",
+                                           "topic:water"};
+constexpr std::string_view kLiquidTags[] = {"mood:dreamy", "mood:focused", "energy:mid", "format:music",
+                                            "topic:water"};
+constexpr std::string_view kSwayTags[] = {"mood:calm",    "mood:dreamy", "energy:low", "format:music",
+                                          "topic:water", "topic:nature"};
+constexpr std::string_view kBounceTags[] = {"mood:playful", "mood:uplifting", "energy:high", "format:music"};
+constexpr std::string_view kTideTags[] = {"mood:calm",    "mood:dreamy", "energy:low", "format:music",
+                                          "topic:water", "topic:nature"};
+constexpr std::string_view kJellyTags[] = {"mood:playful", "mood:uplifting", "energy:mid", "format:music"};
+constexpr std::string_view kPulseTags[] = {"mood:euphoric", "mood:uplifting", "energy:high", "format:music",
+                                           "topic:party"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"wv-flag", "Flag Wave",
+     "The word ripples like a flag in the wind — a sine wave travels left to right each beat. Breezy and playful.",
+     "Wave", "#38bdf8", kFlagTags, "wave"},
+    {"wv-ripple", "Beat Ripple",
+     "A ripple ring expands outward from the center of the line on every beat, pushing letters away as it passes. "
+     "Great for EDM drops.",
+     "Wave", "#06b6d4", kRippleTags, "ripple"},
+    {"wv-ocean", "Ocean Swell",
+     "Letters ride a slow ocean swell — soft staggered bobbing that swells on the beat. Dreamy for ballads and R&B.",
+     "Wave", "#0ea5e9", kOceanTags, "ocean"},
+    {"wv-gooey", "Gooey Stretch",
+     "Letters stretch toward each other like liquid taffy, with a gooey pulse on each beat. Organic and "
+     "satisfying.",
+     "Wave", "#34d399", kGooeyTags, "goo"},
+    {"wv-liquid-rise", "Liquid Rise",
+     "Letters appear to fill up from the bottom like liquid in a vessel, with a surface wobble on the beat. "
+     "Satisfying for breakdowns.",
+     "Wave", "#22d3ee", kLiquidTags, "fill"},
+    {"wv-sway", "Seaweed Sway",
+     "The whole line sways like seaweed in a current — letters rotate about their tops in a slow left-right lean "
+     "timed to the beat.",
+     "Wave", "#4ade80", kSwayTags, "sway"},
+    {"wv-bounce-wave", "Bounce Wave",
+     "A traveling bounce passes from the first letter to the last on every beat, each letter popping up in "
+     "sequence. Fun and rhythmic.",
+     "Wave", "#fb923c", kBounceTags, "bounce"},
+    {"wv-tide", "Tide Drift",
+     "Letters drift sideways in a tide pattern — slow phase-shifted horizontal motion that reverses like waves "
+     "pulling at shore.",
+     "Wave", "#818cf8", kTideTags, "tide"},
+    {"wv-jelly-row", "Jelly Row",
+     "A squash-and-stretch wave rolls across the letters — each one flattens vertically as the wave passes, like "
+     "a row of jelly blobs.",
+     "Wave", "#f0abfc", kJellyTags, "squash"},
+    {"wv-pulse-wave", "Pulse Wave",
+     "A scale pulse surges across the line from left to right, re-triggered on each beat. Energetic and hypnotic "
+     "for club tracks.",
+     "Wave", "#f472b6", kPulseTags, "pulse"},
+}};
+
+constexpr FieldRow kFlagOwn[] = {
+    slider_row("amplitude", "Wave height", "Motion", 28, 0, 80, 1),
+    slider_row("wavelength", "Wavelength", "Motion", 1.2, 0.2, 4, 0.1),
+    slider_row("speed", "Wave speed", "Motion", 1, 0.25, 4, 0.25),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.4, 0, 4, 0.1),
+};
+constexpr FieldRow kRippleOwn[] = {
+    slider_row("push", "Ripple push", "Motion", 30, 0, 100, 2),
+    slider_row("width", "Ring width", "Motion", 0.3, 0.05, 1, 0.05),
+    slider_row("speed", "Ripple speed", "Motion", 1, 0.5, 3, 0.25),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.2, 0, 4, 0.1),
+};
+constexpr FieldRow kOceanOwn[] = {
+    slider_row("swell", "Swell height", "Motion", 14, 0, 50, 1),
+    slider_row("beatBoost", "Beat boost", "Motion", 0.8, 0, 2, 0.1),
+    slider_row("spacing", "Phase spacing", "Motion", 0.9, 0.1, 3, 0.1),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.6, 0, 5, 0.1),
+};
+constexpr FieldRow kGooeyOwn[] = {
+    slider_row("stretch", "Stretch amount", "Motion", 0.25, 0, 0.8, 0.01),
+    slider_row("beatPulse", "Beat pulse", "Motion", 0.5, 0, 1.5, 0.05),
+    slider_row("spacing", "Phase spacing", "Motion", 1.1, 0.2, 3, 0.1),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.5, 0, 4, 0.1),
+};
+constexpr FieldRow kLiquidOwn[] = {
+    slider_row("riseHeight", "Rise height", "Motion", 60, 10, 180, 5),
+    slider_row("wobble", "Surface wobble", "Motion", 8, 0, 30, 1),
+    slider_row("wobbleSpeed", "Wobble speed", "Motion", 2, 0.5, 5, 0.25),
+    slider_row("stagger", "Reveal stagger", "Motion", 2, 0, 6, 0.1),
+};
+constexpr FieldRow kSwayOwn[] = {
+    slider_row("lean", "Lean angle", "Motion", 12, 0, 40, 1),
+    slider_row("phaseSpread", "Phase spread", "Motion", 0.5, 0, 2, 0.1),
+    slider_row("speed", "Sway speed", "Motion", 0.5, 0.1, 2, 0.1),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.8, 0, 5, 0.1),
+};
+constexpr FieldRow kBounceOwn[] = {
+    slider_row("height", "Bounce height", "Motion", 30, 5, 90, 1),
+    slider_row("sharpness", "Peak sharpness", "Motion", 4, 1, 10, 0.5),
+    slider_row("speed", "Wave speed", "Motion", 1, 0.25, 3, 0.25),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.4, 0, 4, 0.1),
+};
+constexpr FieldRow kTideOwn[] = {
+    slider_row("drift", "Tide drift", "Motion", 18, 0, 70, 1),
+    slider_row("phaseSpread", "Phase spread", "Motion", 1, 0.1, 3, 0.1),
+    slider_row("speed", "Tide speed", "Motion", 0.5, 0.1, 2, 0.1),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.5, 0, 4, 0.1),
+};
+constexpr FieldRow kJellyOwn[] = {
+    slider_row("squash", "Squash amount", "Motion", 0.4, 0.05, 0.9, 0.05),
+    slider_row("sharpness", "Wave sharpness", "Motion", 3, 1, 8, 0.5),
+    slider_row("speed", "Wave speed", "Motion", 1, 0.25, 3, 0.25),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.4, 0, 4, 0.1),
+};
+constexpr FieldRow kPulseOwn[] = {
+    slider_row("pulseScale", "Pulse scale", "Motion", 0.35, 0.05, 1, 0.05),
+    slider_row("sharpness", "Pulse sharpness", "Motion", 3.5, 1, 8, 0.5),
+    slider_row("speed", "Wave speed", "Motion", 1, 0.25, 3, 0.25),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.3, 0, 4, 0.1),
+};
+
+constexpr auto kFlagFields = kit::pack_fields("oswald", true, "#38bdf8", kFlagOwn);
+constexpr auto kRippleFields = kit::pack_fields("anton", true, "#06b6d4", kRippleOwn);
+constexpr auto kOceanFields = kit::pack_fields("poppins", false, "#0ea5e9", kOceanOwn);
+constexpr auto kGooeyFields = kit::pack_fields("pacifico", false, "#34d399", kGooeyOwn);
+constexpr auto kLiquidFields = kit::pack_fields("teko", true, "#22d3ee", kLiquidOwn);
+constexpr auto kSwayFields = kit::pack_fields("pacifico", false, "#4ade80", kSwayOwn);
+constexpr auto kBounceFields = kit::pack_fields("bebas", true, "#fb923c", kBounceOwn);
+constexpr auto kTideFields = kit::pack_fields("montserrat", false, "#818cf8", kTideOwn);
+constexpr auto kJellyFields = kit::pack_fields("anton", true, "#f0abfc", kJellyOwn);
+constexpr auto kPulseFields = kit::pack_fields("bebas", true, "#f472b6", kPulseOwn);
+
+// What a member varies in the shared glyph loop.
+struct Entrance {
+    double exit_fraction;
+    anim::SpringConfig spring;
+    double frames;  // the spring is stretched to this many frames
+    double knee;
+    kit::LineLook look;
+};
+
+// ---- Shared steps -----------------------------------------------------------------
+
+constexpr double kTau = 2 * std::numbers::pi;
+
+// What a member's glyph motion reads of the frame.
+struct Frame {
+    const LineCtx& ctx;
+    const kit::LineBlock& block;
+    std::size_t n;  // placed glyphs
+    double beats;   // beats since the line's first frame
+    float size;     // the text size the line was set at
+    double number(std::string_view key) const { return kit::config_number(ctx.config, key); }
+};
+
+// One glyph's motion, in the terms of `kit::draw_glyph_pivot`.
+struct Pose {
+    double dx = 0, dy = 0;
+    double sx = 1, sy = 1;
+    double angle = 0;
+    double pivot_dx = 0, pivot_dy = 0;
+};
+
+using PoseFn = Pose (*)(const Frame& f, const text::PlacedGlyph& glyph, std::size_t i, double p);
+
+// Every member's draw: each glyph on its own staggered spring, posed by the member.
+void draw_wave(scene::Scene& scene, const LineCtx& ctx, const Entrance& entrance, PoseFn pose) {
+    const auto opened = kit::open_line(scene, ctx, entrance.look);
+    if (!opened || opened->glyphs.empty()) return;
+    const double exit = kit::exit_fade(ctx, entrance.exit_fraction);
+    const Frame f{ctx, opened->block, opened->glyphs.size(),
+                  ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f)),
+                  kit::line_text_size(ctx)};
+    const double stagger = f.number("stagger");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 0; i < f.n; ++i) {
+        const double p = kit::glyph_spring(ctx, entrance.spring, stagger, i, entrance.frames);
+        const double alpha = kit::glyph_opacity(p, entrance.knee, exit);
+        if (!(alpha > 0)) continue;
+        const auto& glyph = opened->glyphs[i];
+        const Pose m = pose(f, glyph, i, p);
+        kit::draw_glyph_pivot(scene, f.block, glyph, kit::at_opacity(text, alpha), m.dx, m.dy, m.sx, m.sy, m.angle,
+                              m.pivot_dx, m.pivot_dy);
+    }
+}
+
+// The travelling pulse along the line: its crest on the glyph the pass has
+// just reached, fading over the glyphs behind it.
+double pulse_profile(const Frame& f, std::size_t i) {
+    const double n = static_cast<double>(f.n);
+    double at = kit::period_phase(f.ctx, f.number("speed")) - static_cast<double>(i) / n;
+    if (at < 0) at += 1;
+    const double z = at * n * 0.5;
+    return std::pow(std::exp(-z * z), 1 / num::max(f.number("sharpness"), 0.1));
+}
+
+// ---- Members --------------------------------------------------------------------
+
+Pose flag(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
+    const double height = f.number("amplitude") * (1 + 0.4 * kit::beat_envelope(f.ctx, 3));
+    const double phase = f.beats * f.number("speed") * kTau;
+    const double rise = p <= 1 ? 50 * (1 - p) : 0;
+    const double s = p <= 1 ? 0.5 + 0.5 * p : 1;
+    return {.dy = height * std::sin(f.number("wavelength") * static_cast<double>(i) - phase) * p + rise,
+            .sx = s,
+            .sy = s};
+}
+
+Pose ripple(const Frame& f, const text::PlacedGlyph& glyph, std::size_t, double p) {
+    const auto& b = f.block;
+    const double r = kit::period_phase(f.ctx, f.number("speed"));
+    const double half = num::max(b.width, 1.0) / 2;
+    const double cx = b.x + b.width / 2;
+    const double gx = b.x + glyph.x + glyph.advance / 2;
+    const double d = num::min(std::abs(gx - cx) / half, 1.0);
+    // A ring of width 0 is no ring (the Gaussian would be 0/0 where it passes).
+    const double width = f.number("width");
+    const double z = width == 0 ? 0 : (r - d) / width;
+    const double g = width == 0 ? 0 : std::exp(-z * z);
+    const double side = gx < cx ? -1 : 1;
+    const double push = f.number("push");
+    return {.dx = push * side * g * p, .dy = -0.3 * push * g * p, .sx = 1 + 0.05 * g, .sy = 1 + 0.05 * g};
+}
+
+Pose ocean(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
+    const double height = f.number("swell") * (1 + f.number("beatBoost") * kit::beat_envelope(f.ctx, 2.5));
+    const double phase = f.beats * std::numbers::pi;
+    return {.dy = height * std::sin(phase + f.number("spacing") * static_cast<double>(i)) * p};
+}
+
+Pose gooey(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
+    const double beat = 1 + 0.5 * f.number("beatPulse") * kit::beat_envelope(f.ctx, 3);
+    const double phase = f.beats * kTau;
+    const double grow = p <= 1 ? 0.2 + 0.8 * p : 1;
+    const double v = num::max(
+        1 + beat * f.number("stretch") * std::sin(phase + f.number("spacing") * static_cast<double>(i)) * p, 0.05);
+    return {.sx = v * grow, .sy = beat * num::max(1 / std::sqrt(v), 0.05) * grow};
+}
+
+Pose liquid_rise(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
+    const double phase = f.beats * f.number("wobbleSpeed") * kTau;
+    const double rise = p <= 1 ? f.number("riseHeight") * (1 - p) : 0;
+    return {.dy = rise + f.number("wobble") * std::sin(phase + 0.7 * static_cast<double>(i)) * num::min(p, 1.0),
+            .sy = p <= 0.5 ? 0.1 + 1.8 * p : 1};
+}
+
+Pose sway(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
+    const double phase = f.beats * f.number("speed") * kTau;
+    return {.angle = f.number("lean") * std::numbers::pi / 180 *
+                     std::sin(phase + f.number("phaseSpread") * static_cast<double>(i)) * p,
+            .pivot_dy = -0.85 * f.size};
+}
+
+Pose bounce_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
+    const double h = pulse_profile(f, i);
+    return {.dy = -f.number("height") * h * p, .sx = 1 + 0.15 * h, .sy = 1 + 0.15 * h};
+}
+
+Pose tide(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
+    const double p1 = f.beats * f.number("speed") * kTau;
+    const double spread = f.number("phaseSpread") * static_cast<double>(i);
+    const double drift = f.number("drift");
+    return {.dx = drift * std::sin(p1 + spread) * p, .dy = 0.2 * drift * std::sin(2 * p1 + 0.5 * spread) * p};
+}
+
+Pose jelly_row(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
+    const double a = f.number("squash") * pulse_profile(f, i) * p;
+    return {.dy = 0.25 * f.size * a, .sx = num::max(1 + 0.5 * a, 0.05), .sy = num::max(1 - a, 0.05)};
+}
+
+Pose pulse_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
+    const double grow = f.number("pulseScale");
+    const double beat = 1 + 0.3 * grow * kit::beat_envelope(f.ctx, 4);
+    const double h = pulse_profile(f, i);
+    const double s = num::max((1 + grow * h * p) * beat, 0.05);
+    const double tilt = 0.08 * h * p;
+    return {.sx = s, .sy = s, .angle = i % 2 == 0 ? tilt : -tilt};
+}
+
+// The members' entrances: exit fraction, spring, frames, knee and look.
+constexpr kit::LineLook kLook{1.05f, 0.02f};
+constexpr Entrance kFlagIn{0.82, {1, 14, 190, false}, 12, 0.6, kLook};
+constexpr Entrance kRippleIn{0.82, {1, 15, 180, false}, 14, 0.5, kLook};
+constexpr Entrance kOceanIn{0.84, {1, 18, 120, false}, 18, 0.7, {1.1f, 0.01f}};
+constexpr Entrance kGooeyIn{0.82, {1, 10, 160, false}, 14, 0.5, {1.05f, 0.03f}};
+constexpr Entrance kLiquidIn{0.84, {1, 20, 140, false}, 16, 0.7, kLook};
+constexpr Entrance kSwayIn{0.84, {1, 16, 130, false}, 16, 0.6, kLook};
+constexpr Entrance kBounceIn{0.82, {1, 12, 200, false}, 14, 0.5, kLook};
+constexpr Entrance kTideIn{0.84, {1, 16, 150, false}, 16, 0.6, kLook};
+constexpr Entrance kJellyIn{0.82, {1, 12, 180, false}, 14, 0.5, kLook};
+constexpr Entrance kPulseIn{0.82, {1, 14, 190, false}, 12, 0.5, kLook};
+
+template <const Entrance& In, PoseFn Move>
+void draw(scene::Scene& scene, const LineCtx& ctx) {
+    draw_wave(scene, ctx, In, Move);
+}
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kFlagFields, draw<kFlagIn, flag>},
+    {kRows[1], kRippleFields, draw<kRippleIn, ripple>},
+    {kRows[2], kOceanFields, draw<kOceanIn, ocean>},
+    {kRows[3], kGooeyFields, draw<kGooeyIn, gooey>},
+    {kRows[4], kLiquidFields, draw<kLiquidIn, liquid_rise>},
+    {kRows[5], kSwayFields, draw<kSwayIn, sway>},
+    {kRows[6], kBounceFields, draw<kBounceIn, bounce_wave>},
+    {kRows[7], kTideFields, draw<kTideIn, tide>},
+    {kRows[8], kJellyFields, draw<kJellyIn, jelly_row>},
+    {kRows[9], kPulseFields, draw<kPulseIn, pulse_wave>},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_wave

@@ -1,0 +1,315 @@
+// Faux-3D pack: the manifest of the ten members and tables of cases on the
+// recorded scene: the stacks (layer counts, floors and caps), the whole-line
+// turns about the block centre, the shadow of Perspective In and the
+// staggered glyph entrances.
+#include "component/templates/pack_three_d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "anim/spring.h"
+#include "component/templates/kit.h"
+#include "pack_fixture.h"
+#include "pack_manifest.h"
+#include "util/numeric.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+namespace p3 = component::templates::pack_three_d;
+using component::color_row;
+using component::slider_row;
+using model::LineKind;
+using scene::Affine;
+using template_test::all_of;
+using template_test::kText;
+using template_test::Line;
+using template_test::rgb;
+
+enum Member : std::size_t { FlipY, Extrude, Perspective, Tumble, LongShadow, CardFlip, Parallax, Tunnel, Fold, Iso };
+
+TEST(ThreeDPackManifest, MembersMatchTheTables) {
+    const std::vector<template_test::ManifestEntry> entries = {
+        {"d3-flip-y", "3D Flip Y",
+         "Letters flip into view around a vertical axis on the beat — faking a Y-axis 3D rotation with a shrinking "
+         "sx. Crisp and rhythmic.",
+         "#38bdf8", "FLIP", {"mood:focused", "mood:playful", "energy:mid", "format:music"}, "bebas", true,
+         {slider_row("stagger", "Reveal stagger", "Motion", 1.6, 0, 5, 0.1),
+          slider_row("wobble", "Idle wobble", "Motion", 0.18, 0, 0.5, 0.01)}},
+        {"d3-extrude", "3D Extrude",
+         "Stacked offset copies of the text build a solid 3D extrusion; the light direction pulses with the beat. "
+         "Bold block-letter energy.",
+         "#fde047", "DEPTH", {"mood:epic", "mood:playful", "energy:high", "format:music", "topic:street"}, "anton",
+         true,
+         {slider_row("depth", "Extrude depth", "Style", 18, 0, 60, 1),
+          slider_row("lightShift", "Light beat shift", "Motion", 0.5, 0, 1.5, 0.05),
+          color_row("sideColor", "Side color", "#92400e")}},
+        {"d3-perspective-in", "Perspective In",
+         "Text rushes from a distant vanishing point toward the viewer, carrying a soft drop-shadow that shrinks as "
+         "it arrives. Cinematic.",
+         "#fb923c", "ZOOM", {"mood:epic", "mood:euphoric", "energy:high", "format:music"}, "archivo", true,
+         {slider_row("farScale", "Far (start) scale", "Motion", 0.1, 0.02, 0.6, 0.01),
+          slider_row("riseHeight", "Rise height", "Motion", 80, 0, 250, 5),
+          slider_row("shadowBlur", "Shadow blur", "Style", 18, 0, 60, 1)}},
+        {"d3-tumble", "3D Tumble",
+         "Letters roll in like cube faces — rotating while squashing on one axis — staggered, landing hard on the "
+         "beat. Punchy.",
+         "#c084fc", "ROLL", {"mood:aggressive", "mood:playful", "energy:high", "format:music"}, "teko", true,
+         {slider_row("stagger", "Reveal stagger", "Motion", 1.4, 0, 5, 0.1),
+          slider_row("turns", "Entry turns", "Motion", 0.5, 0.1, 2, 0.1),
+          slider_row("squash", "Axis squash", "Motion", 0.6, 0, 1, 0.05),
+          slider_row("bob", "Idle bob", "Motion", 4, 0, 20, 1)}},
+        {"d3-long-shadow", "Long Shadow",
+         "A bold 45° long drop shadow radiates from each letter; shadow length surges on the beat downstroke. "
+         "Flat-design 3D illusion.",
+         "#f97316", "SHADOW", {"mood:epic", "mood:gritty", "energy:mid", "format:music", "topic:street"}, "oswald",
+         true,
+         {slider_row("shadowLen", "Shadow length", "Style", 40, 10, 120, 5),
+          slider_row("beatPulse", "Beat pulse", "Motion", 0.5, 0, 1.5, 0.05),
+          slider_row("shadowAlpha", "Shadow opacity", "Style", 0.5, 0.1, 1, 0.05),
+          color_row("shadowColor", "Shadow color", "#7c2d12")}},
+        {"d3-card-flip", "Card Flip",
+         "The full lyric line flips like a physical card on every downbeat, momentarily collapsing to a thin sliver "
+         "before opening into the new phrase.",
+         "#4ade80", "FLIP", {"mood:focused", "mood:elegant", "energy:mid", "format:music"}, "montserrat", true,
+         {slider_row("flipSpeed", "Flip speed", "Motion", 1, 0.25, 3, 0.25),
+          color_row("backColor", "Back color", "#166534")}},
+        {"d3-depth-parallax", "Depth Parallax",
+         "A foreground and several depth copies sway at independent rates on the beat, convincing your eye that the "
+         "text has physical layers.",
+         "#818cf8", "DEPTH", {"mood:dreamy", "mood:mysterious", "energy:mid", "format:music"}, "teko", true,
+         {slider_row("layers", "Depth layers", "Style", 4, 1, 8, 1),
+          slider_row("sway", "Sway amount", "Motion", 12, 0, 50, 1),
+          slider_row("spread", "Layer spread", "Style", 6, 1, 20, 1),
+          color_row("depthColor", "Depth color", "#312e81")}},
+        {"d3-zoom-tunnel", "Zoom Tunnel",
+         "Letters launch from a vanishing point and rush toward the viewer, staggered outward from the center — "
+         "like a tunnel of type flying past.",
+         "#22d3ee", "FLY", {"mood:euphoric", "mood:epic", "energy:high", "format:music", "topic:space"}, "bebas",
+         true,
+         {slider_row("stagger", "Reveal stagger", "Motion", 1.2, 0, 4, 0.1),
+          slider_row("farScale", "Start scale", "Motion", 0.05, 0.01, 0.5, 0.01),
+          slider_row("pulse", "Beat scale pulse", "Motion", 0.06, 0, 0.2, 0.01)}},
+        {"d3-fold", "3D Fold",
+         "The lyric unfolds from a center crease like a sheet of paper — left and right halves swing in "
+         "simultaneously, driven by the beat.",
+         "#f472b6", "FOLD", {"mood:elegant", "mood:focused", "energy:mid", "format:music"}, "poppins", false,
+         {slider_row("stagger", "Stagger", "Motion", 0.6, 0, 2, 0.1),
+          slider_row("shadowAlpha", "Crease shadow", "Style", 0.25, 0, 0.7, 0.05)}},
+        {"d3-iso-bob", "Isometric Bob",
+         "Letters tilt into an isometric projection and gently bob on the beat — like 3D billboard text rendered in "
+         "a game engine.",
+         "#a3e635", "ISO", {"mood:playful", "mood:focused", "energy:mid", "format:music", "topic:tech"}, "bebas",
+         true,
+         {slider_row("isoAngle", "Iso angle °", "Style", 26, 10, 45, 1),
+          slider_row("squash", "Y squash", "Style", 0.55, 0.1, 1, 0.05),
+          slider_row("bob", "Bob height", "Motion", 10, 0, 40, 1),
+          slider_row("stagger", "Reveal stagger", "Motion", 1.4, 0, 4, 0.1)}},
+    };
+    template_test::expect_manifest(p3::members(), "Faux-3D", entries);
+}
+
+class ThreeDDraw : public template_test::PackDraw {
+protected:
+    ThreeDDraw() : PackDraw(p3::members(), "Stand tall") {}
+
+    static double usual(const Line& l) {
+        return anim::spring({1, 16, 150, false}, l.frame_in_line, 30, 18.0) *
+               (1 - kit::exit_fade(l.frame_in_line, l.line_frames, 0.82));
+    }
+    static double env(const Line& l, double k) {
+        const double fpb = num::max(l.frames_per_beat, 1.0f);
+        return std::pow(1 - std::fmod(l.frame_in_line, fpb) / fpb, k);
+    }
+    static double beats(const Line& l) { return l.frame_in_line / static_cast<double>(num::max(l.frames_per_beat, 1.0f)); }
+    static void block_at(scene::Scene& s, const kit::LineBlock& b, double dx, double dy, scene::Color c) {
+        text::draw(s, b.layout, Affine::translate(b.x + dx, b.y + dy), c);
+    }
+};
+
+TEST_F(ThreeDDraw, SectionLinesAndTheFirstFrame) {
+    for (std::size_t m = 0; m < 10; ++m) {
+        SCOPED_TRACE(m);
+        auto section = line(m, 9, "Verse two", LineKind::Section);
+        scene::Scene want;
+        kit::draw_section_label(want, section.ctx(), section.config);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(draw(m, section), want);
+        EXPECT_TRUE(draw(m, line(m, 0)).empty());
+        auto one_frame = line(m, 0);
+        one_frame.line_frames = 1;
+        EXPECT_TRUE(draw(m, one_frame).empty());
+        EXPECT_FALSE(draw(m, line(m, 40)).empty());
+    }
+}
+
+// The stacks rebuilt copy by copy, and their counts at the edges.
+TEST_F(ThreeDDraw, StacksBackToFront) {
+    const double pi = std::numbers::pi;
+    {
+        SCOPED_TRACE("long shadow");
+        const auto l = line(LongShadow, 37);
+        const auto b = kit::line_block(l.ctx());
+        const double o = usual(l);
+        const int n = num::clamp(num::sat<int>(40 * (1 + env(l, 4) * 0.5)), 4, 120);
+        scene::Scene want;
+        for (int k = n; k >= 1; --k) block_at(want, b, k, k, rgb(0x7c2d12, o * 0.5 * (1 - 0.7 * k / n)));
+        block_at(want, b, 0, 0, rgb(kText, o));
+        EXPECT_EQ(draw(LongShadow, l), want);
+    }
+    {
+        SCOPED_TRACE("extrude");
+        const auto l = line(Extrude, 37);
+        const auto b = kit::line_block(l.ctx());
+        const double o = usual(l), light = std::sin(2 * pi * beats(l)) * 0.5;
+        const double ux = 0.7 + 0.2 * light, uy = 0.7 - 0.1 * light;
+        scene::Scene want;
+        for (int k = 18; k >= 1; --k)
+            block_at(want, b, k * ux, k * uy, rgb(0x92400e, o * (0.4 + 0.3 * (1 - k / 18.0))));
+        block_at(want, b, 0, 0, rgb(kText, o));
+        EXPECT_EQ(draw(Extrude, l), want);
+    }
+    {
+        SCOPED_TRACE("depth parallax");
+        const auto l = line(Parallax, 37);
+        const auto b = kit::line_block(l.ctx());
+        const double o = usual(l), t0 = 2 * pi * beats(l);
+        scene::Scene want;
+        for (int k = 4; k >= 1; --k) {
+            const double w = k / 4.0, t = t0 * (0.5 + 0.5 * w);
+            block_at(want, b, 6 * k + w * 12 * std::sin(1.1 * k + t), 0.4 * 6 * k + 0.4 * w * 12 * std::sin(1.1 * k + 0.7 + t),
+                     rgb(0x312e81, o * (0.3 + 0.4 * (1 - w))));
+        }
+        block_at(want, b, 0.15 * 12 * std::sin(t0), 0, rgb(kText, o));
+        EXPECT_EQ(draw(Parallax, l), want);
+    }
+    // Layer counts: the face alone below one layer; depth 0.5 rounds to one;
+    // counts far beyond the sliders are held to their maxima; LongShadow keeps
+    // at least four copies even without a length (invisible without an alpha).
+    const auto runs = [&](std::size_t m, const char* key, double value, bool erase_alpha = false) {
+        auto l = line(m, 40);
+        if (std::isnan(value)) l.config.erase(key); else l.config[key] = value;
+        if (erase_alpha) l.config.erase("shadowAlpha");
+        return all_of<scene::DrawGlyphs>(draw(m, l)).size() / all_of<scene::DrawGlyphs>([&] {
+                   scene::Scene one;
+                   text::draw(one, kit::line_block(l.ctx()).layout, Affine::identity(), rgb(kText, 1));
+                   return one;
+               }()).size();
+    };
+    const double missing = std::nan("");
+    const struct {
+        std::size_t member;
+        const char* key;
+        double value;
+        std::size_t copies;  // the face included
+    } cases[] = {
+        {Extrude, "depth", 0, 1},     {Extrude, "depth", missing, 1}, {Extrude, "depth", 0.5, 2},
+        {Extrude, "depth", 0.49, 1},  {Extrude, "depth", 1e9, 61},    {Parallax, "layers", 0, 1},
+        {Parallax, "layers", 1e9, 9}, {Parallax, "layers", -3, 1},    {LongShadow, "shadowLen", missing, 5},
+        {LongShadow, "shadowLen", 1e9, 121},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.value);
+        EXPECT_EQ(runs(c.member, c.key, c.value), c.copies);
+    }
+    auto dark = line(LongShadow, 40);
+    dark.config.erase("shadowLen");
+    dark.config.erase("shadowAlpha");
+    const auto copies = all_of<scene::DrawGlyphs>(draw(LongShadow, dark));
+    ASSERT_FALSE(copies.empty());
+    EXPECT_EQ(std::get<scene::Color>(copies.front().run.brush).a, 0.0f);
+}
+
+TEST_F(ThreeDDraw, WholeLineTurnsAboutTheBlockCentre) {
+    const auto expect_card = [&](Line l, double sy, std::uint32_t hex) {
+        const auto b = kit::line_block(l.ctx());
+        scene::Scene want;
+        kit::draw_scaled(want, b, text::placed_glyphs(b.layout), rgb(hex, usual(l)),
+                         {b.x + b.width / 2, b.y + b.height / 2}, 1, sy);
+        EXPECT_EQ(draw(CardFlip, l), want);
+    };
+    // Edge-on at 0.75 turns (|C| ~ 1e-16): a sliver of 0.5 % in the back colour.
+    auto edge = line(CardFlip, 45);
+    edge.config["flipSpeed"] = 0.25;
+    expect_card(edge, 0.005, 0x166534);
+    // A missing speed never turns: front colour, full height.
+    auto still = line(CardFlip, 52);
+    still.config.erase("flipSpeed");
+    expect_card(still, 1, kText);
+    // Mid-turn at the defaults.
+    const auto mid = line(CardFlip, 40);
+    const double c = std::cos(2 * std::numbers::pi * beats(mid));
+    expect_card(mid, num::max(std::abs(c), 0.005), c >= 0 ? kText : 0x166534);
+
+    // Perspective In: the shadow while arriving (also with no font scale,
+    // where the glyphs have no size), none once the spring reaches 1.
+    for (const bool sized : {true, false}) {
+        auto l = line(Perspective, 3);
+        if (!sized) l.config.erase("fontScale");
+        const auto b = kit::line_block(l.ctx());
+        const double s = anim::spring({1, 14, 160, false}, 3, 30, 14.0);
+        const double o = num::clamp(s, 0.0, 1.0), r = o;
+        const double sc = 0.1 + r * 0.9, dy = (1 - r) * 80;
+        const scene::Point c0{b.x + b.width / 2, b.y + b.height / 2};
+        scene::Scene want;
+        want.draw_blurred_rounded_rect(Affine::identity(),
+                                       {c0.x - sc * b.width / 2, c0.y + dy + 0.25 * sc * b.height,
+                                        c0.x + sc * b.width / 2, c0.y + dy + 0.75 * sc * b.height},
+                                       rgb(0, (1 - r) * o * 0.55), 0.25 * sc * b.height, (1 - 0.8 * r) * 18);
+        kit::draw_scaled(want, b, text::placed_glyphs(b.layout), rgb(kText, o), c0, sc, sc, 0, dy);
+        EXPECT_EQ(draw(Perspective, l), want);
+        EXPECT_EQ(all_of<scene::BlurredRoundedRect>(want).size(), 1u);
+    }
+    const auto settled = draw(Perspective, line(Perspective, 30));
+    EXPECT_TRUE(all_of<scene::BlurredRoundedRect>(settled).empty());
+}
+
+TEST_F(ThreeDDraw, StaggeredGlyphs) {
+    // Fold and Zoom Tunnel on one glyph: no delay, drawn from frame 1.
+    for (const std::size_t m : {Fold, Tunnel}) {
+        EXPECT_TRUE(draw(m, line(m, 0, "A")).empty());
+        EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(m, line(m, 1, "A"))).size(), 1u);
+    }
+    // Fold and Zoom Tunnel delay glyph i by stagger × i × |i − c| / max(n / 2, 1):
+    // on "ABCDE" (c = 2) glyphs 0 and 2 start together, glyph 4 last.
+    const auto drawn_at = [&](std::size_t m, std::uint32_t f) {
+        auto l = line(m, f, "ABCDE");
+        l.config["stagger"] = 2;
+        return all_of<scene::DrawGlyphs>(draw(m, l)).size();
+    };
+    // Delays with stagger 2 and n / 2 = 2.5: 0, 0.8, 0, 2.4, 6.4.
+    EXPECT_EQ(drawn_at(Fold, 1), 3u);
+    EXPECT_EQ(drawn_at(Fold, 2), 3u);
+    EXPECT_EQ(drawn_at(Fold, 3), 4u);
+    EXPECT_EQ(drawn_at(Tunnel, 7), 5u);
+    // Fold's crease shade darkens each channel to ⌊c × (1 − k)⌋ while the glyph unfolds.
+    const auto l = line(Fold, 2, "A");
+    const double s = anim::spring({1, 16, 170, false}, 2, 30, 14.0);
+    const float keep = 1 - static_cast<float>(num::clamp((1 - num::min(s, 1.0)) * 0.25, 0.0, 1.0));
+    const auto ch = [&](int c) { return static_cast<std::uint8_t>(std::floor(c * keep)); };
+    const auto b = kit::line_block(l.ctx(), {1.1f, 0.02f});
+    const auto g = text::placed_glyphs(b.layout);
+    ASSERT_EQ(g.size(), 1u);
+    scene::Scene want;
+    kit::draw_glyph_pivot(want, b, g[0],
+                          kit::at_opacity(scene::Color::rgb8(ch(0xf8), ch(0xfa), ch(0xfc)),
+                                          kit::glyph_opacity(s, 0.5, 0)),
+                          0, 0, num::min(num::max(s, 0.01), 1.2), 1, 0, b.x + b.width / 2 - (b.x + g[0].x + g[0].advance / 2),
+                          0);
+    EXPECT_EQ(draw(Fold, l), want);
+    // Flip Y at the beat pinches by the full wobble; the scale never exceeds 1.
+    const auto flip = line(FlipY, 60, "A");
+    const auto runs = draw(FlipY, flip);
+    const auto fb = kit::line_block(flip.ctx());
+    const auto fg = text::placed_glyphs(fb.layout);
+    const double fs = anim::spring({1, 14, 180, false}, 60, 30, 14.0);
+    scene::Scene flip_want;
+    kit::draw_glyph_pivot(flip_want, fb, fg[0], rgb(kText, kit::glyph_opacity(fs, 0.5, 0)), 0, 0,
+                          num::max((1 - 0.18) * num::min(fs, 1.0), 0.01), 1, 0, 0, 0);
+    EXPECT_EQ(runs, flip_want);
+}
+
+}  // namespace

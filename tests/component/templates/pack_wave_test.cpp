@@ -1,0 +1,344 @@
+// Wave pack: the manifest of the ten members and tables of cases on the
+// recorded scene: each member's glyph motion rebuilt from its formula, the
+// travelling pulse on one glyph, the floors of the scales and the ring of
+// width 0.
+#include "component/templates/pack_wave.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "anim/spring.h"
+#include "component/templates/kit.h"
+#include "pack_fixture.h"
+#include "pack_manifest.h"
+#include "util/numeric.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+namespace pw = component::templates::pack_wave;
+using component::slider_row;
+using model::LineKind;
+using template_test::all_of;
+using template_test::kText;
+using template_test::Line;
+using template_test::rgb;
+
+enum Member : std::size_t { Flag, Ripple, Ocean, Gooey, Liquid, Sway, Bounce, Tide, Jelly, Pulse };
+
+TEST(WavePackManifest, MembersMatchTheTables) {
+    const auto m = [](const char* key, const char* label, double d, double lo, double hi, double step) {
+        return slider_row(key, label, "Motion", d, lo, hi, step);
+    };
+    const std::vector<template_test::ManifestEntry> entries = {
+        {"wv-flag", "Flag Wave",
+         "The word ripples like a flag in the wind — a sine wave travels left to right each beat. Breezy and "
+         "playful.",
+         "#38bdf8", "wave", {"mood:playful", "mood:uplifting", "energy:mid", "format:music", "topic:water"},
+         "oswald", true,
+         {m("amplitude", "Wave height", 28, 0, 80, 1), m("wavelength", "Wavelength", 1.2, 0.2, 4, 0.1),
+          m("speed", "Wave speed", 1, 0.25, 4, 0.25), m("stagger", "Reveal stagger", 1.4, 0, 4, 0.1)}},
+        {"wv-ripple", "Beat Ripple",
+         "A ripple ring expands outward from the center of the line on every beat, pushing letters away as it "
+         "passes. Great for EDM drops.",
+         "#06b6d4", "ripple", {"mood:euphoric", "mood:dreamy", "energy:high", "format:music", "topic:water"},
+         "anton", true,
+         {m("push", "Ripple push", 30, 0, 100, 2), m("width", "Ring width", 0.3, 0.05, 1, 0.05),
+          m("speed", "Ripple speed", 1, 0.5, 3, 0.25), m("stagger", "Reveal stagger", 1.2, 0, 4, 0.1)}},
+        {"wv-ocean", "Ocean Swell",
+         "Letters ride a slow ocean swell — soft staggered bobbing that swells on the beat. Dreamy for ballads and "
+         "R&B.",
+         "#0ea5e9", "ocean", {"mood:dreamy", "mood:romantic", "energy:low", "format:music", "topic:water"},
+         "poppins", false,
+         {m("swell", "Swell height", 14, 0, 50, 1), m("beatBoost", "Beat boost", 0.8, 0, 2, 0.1),
+          m("spacing", "Phase spacing", 0.9, 0.1, 3, 0.1), m("stagger", "Reveal stagger", 1.6, 0, 5, 0.1)}},
+        {"wv-gooey", "Gooey Stretch",
+         "Letters stretch toward each other like liquid taffy, with a gooey pulse on each beat. Organic and "
+         "satisfying.",
+         "#34d399", "goo", {"mood:playful", "mood:dreamy", "energy:mid", "format:music", "topic:water"},
+         "pacifico", false,
+         {m("stretch", "Stretch amount", 0.25, 0, 0.8, 0.01), m("beatPulse", "Beat pulse", 0.5, 0, 1.5, 0.05),
+          m("spacing", "Phase spacing", 1.1, 0.2, 3, 0.1), m("stagger", "Reveal stagger", 1.5, 0, 4, 0.1)}},
+        {"wv-liquid-rise", "Liquid Rise",
+         "Letters appear to fill up from the bottom like liquid in a vessel, with a surface wobble on the beat. "
+         "Satisfying for breakdowns.",
+         "#22d3ee", "fill", {"mood:dreamy", "mood:focused", "energy:mid", "format:music", "topic:water"},
+         "teko", true,
+         {m("riseHeight", "Rise height", 60, 10, 180, 5), m("wobble", "Surface wobble", 8, 0, 30, 1),
+          m("wobbleSpeed", "Wobble speed", 2, 0.5, 5, 0.25), m("stagger", "Reveal stagger", 2, 0, 6, 0.1)}},
+        {"wv-sway", "Seaweed Sway",
+         "The whole line sways like seaweed in a current — letters rotate about their tops in a slow left-right "
+         "lean timed to the beat.",
+         "#4ade80", "sway",
+         {"mood:calm", "mood:dreamy", "energy:low", "format:music", "topic:water", "topic:nature"}, "pacifico",
+         false,
+         {m("lean", "Lean angle", 12, 0, 40, 1), m("phaseSpread", "Phase spread", 0.5, 0, 2, 0.1),
+          m("speed", "Sway speed", 0.5, 0.1, 2, 0.1), m("stagger", "Reveal stagger", 1.8, 0, 5, 0.1)}},
+        {"wv-bounce-wave", "Bounce Wave",
+         "A traveling bounce passes from the first letter to the last on every beat, each letter popping up in "
+         "sequence. Fun and rhythmic.",
+         "#fb923c", "bounce", {"mood:playful", "mood:uplifting", "energy:high", "format:music"}, "bebas", true,
+         {m("height", "Bounce height", 30, 5, 90, 1), m("sharpness", "Peak sharpness", 4, 1, 10, 0.5),
+          m("speed", "Wave speed", 1, 0.25, 3, 0.25), m("stagger", "Reveal stagger", 1.4, 0, 4, 0.1)}},
+        {"wv-tide", "Tide Drift",
+         "Letters drift sideways in a tide pattern — slow phase-shifted horizontal motion that reverses like "
+         "waves pulling at shore.",
+         "#818cf8", "tide",
+         {"mood:calm", "mood:dreamy", "energy:low", "format:music", "topic:water", "topic:nature"}, "montserrat",
+         false,
+         {m("drift", "Tide drift", 18, 0, 70, 1), m("phaseSpread", "Phase spread", 1, 0.1, 3, 0.1),
+          m("speed", "Tide speed", 0.5, 0.1, 2, 0.1), m("stagger", "Reveal stagger", 1.5, 0, 4, 0.1)}},
+        {"wv-jelly-row", "Jelly Row",
+         "A squash-and-stretch wave rolls across the letters — each one flattens vertically as the wave passes, "
+         "like a row of jelly blobs.",
+         "#f0abfc", "squash", {"mood:playful", "mood:uplifting", "energy:mid", "format:music"}, "anton", true,
+         {m("squash", "Squash amount", 0.4, 0.05, 0.9, 0.05), m("sharpness", "Wave sharpness", 3, 1, 8, 0.5),
+          m("speed", "Wave speed", 1, 0.25, 3, 0.25), m("stagger", "Reveal stagger", 1.4, 0, 4, 0.1)}},
+        {"wv-pulse-wave", "Pulse Wave",
+         "A scale pulse surges across the line from left to right, re-triggered on each beat. Energetic and "
+         "hypnotic for club tracks.",
+         "#f472b6", "pulse", {"mood:euphoric", "mood:uplifting", "energy:high", "format:music", "topic:party"},
+         "bebas", true,
+         {m("pulseScale", "Pulse scale", 0.35, 0.05, 1, 0.05), m("sharpness", "Pulse sharpness", 3.5, 1, 8, 0.5),
+          m("speed", "Wave speed", 1, 0.25, 3, 0.25), m("stagger", "Reveal stagger", 1.3, 0, 4, 0.1)}},
+    };
+    template_test::expect_manifest(pw::members(), "Wave", entries);
+}
+
+// A glyph's pose as the formulas give it, from its index, spring value and place.
+struct Pose {
+    double dx = 0, dy = 0, sx = 1, sy = 1, angle = 0, pdx = 0, pdy = 0;
+};
+struct Spec {
+    double exit;
+    anim::SpringConfig spring;
+    double frames, knee;
+    kit::LineLook look;
+};
+constexpr Spec kSpecs[] = {
+    {0.82, {1, 14, 190, false}, 12, 0.6, {}},
+    {0.82, {1, 15, 180, false}, 14, 0.5, {}},
+    {0.84, {1, 18, 120, false}, 18, 0.7, {1.1f, 0.01f}},
+    {0.82, {1, 10, 160, false}, 14, 0.5, {1.05f, 0.03f}},
+    {0.84, {1, 20, 140, false}, 16, 0.7, {}},
+    {0.84, {1, 16, 130, false}, 16, 0.6, {}},
+    {0.82, {1, 12, 200, false}, 14, 0.5, {}},
+    {0.84, {1, 16, 150, false}, 16, 0.6, {}},
+    {0.82, {1, 12, 180, false}, 14, 0.5, {}},
+    {0.82, {1, 14, 190, false}, 12, 0.5, {}},
+};
+
+class WaveDraw : public template_test::PackDraw {
+protected:
+    WaveDraw() : PackDraw(pw::members(), "Tides turn") {}
+
+    static double env(const Line& l, double k) {
+        const double fpb = num::max(l.frames_per_beat, 1.0f);
+        return std::pow(1 - std::fmod(l.frame_in_line, fpb) / fpb, k);
+    }
+    static double beats(const Line& l) { return l.frame_in_line / static_cast<double>(num::max(l.frames_per_beat, 1.0f)); }
+    static double u(const Line& l, double speed) {
+        const double period = num::max(l.frames_per_beat, 1.0f) / num::max(speed, 0.01);
+        return std::fmod(static_cast<double>(l.frame_in_line), period) / period;
+    }
+    static double profile(const Line& l, std::size_t i, std::size_t n, double speed, double sharp) {
+        double at = u(l, speed) - static_cast<double>(i) / static_cast<double>(n);
+        if (at < 0) at += 1;
+        const double z = at * static_cast<double>(n) * 0.5;
+        return std::pow(std::exp(-z * z), 1 / num::max(sharp, 0.1));
+    }
+
+    // The scene the member should record: every glyph past its turn, at its
+    // spring's opacity, in the pose the formula gives.
+    using PoseOf = std::function<Pose(const kit::LineBlock&, const text::PlacedGlyph&, std::size_t i, std::size_t n,
+                                      double p)>;
+    scene::Scene expected(std::size_t m, const Line& l, const PoseOf& pose) {
+        const Spec& spec = kSpecs[m];
+        const auto block = kit::line_block(l.ctx(), spec.look);
+        const auto glyphs = text::placed_glyphs(block.layout);
+        const double exit = kit::exit_fade(l.frame_in_line, l.line_frames, spec.exit);
+        const double stagger = l.config.value("stagger", 0.0);
+        const scene::Color text = kit::config_color(l.config, "textColor");
+        scene::Scene want;
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const double t = l.frame_in_line - stagger * static_cast<double>(i);
+            const double p = t < 0 ? 0 : anim::spring(spec.spring, t, l.fps, spec.frames);
+            const double ramp = p < 0 ? 0 : p > spec.knee ? 1 : p / spec.knee;
+            const double a = num::clamp((1 - exit) * ramp, 0.0, 1.0);
+            if (!(a > 0)) continue;
+            const Pose g = pose(block, glyphs[i], i, glyphs.size(), p);
+            kit::draw_glyph_pivot(want, block, glyphs[i], kit::at_opacity(text, a), g.dx, g.dy, g.sx, g.sy, g.angle,
+                                  g.pdx, g.pdy);
+        }
+        return want;
+    }
+};
+
+TEST_F(WaveDraw, SectionLinesAndTheFirstFrame) {
+    for (std::size_t m = 0; m < 10; ++m) {
+        SCOPED_TRACE(m);
+        auto section = line(m, 9, "Bridge", LineKind::Section);
+        scene::Scene want;
+        kit::draw_section_label(want, section.ctx(), section.config);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(draw(m, section), want);
+        // Frame 0: glyph 0's spring is 0 and the others have not started.
+        EXPECT_TRUE(draw(m, line(m, 0)).empty());
+        auto all_at_once = line(m, 0);
+        all_at_once.config["stagger"] = 0;
+        EXPECT_TRUE(draw(m, all_at_once).empty());
+        // Empty text places no glyphs: nothing is drawn.
+        EXPECT_TRUE(draw(m, line(m, 40, "")).empty());
+    }
+}
+
+// Each member's motion rebuilt from its formula, early (glyphs still
+// entering, some not yet started) and after the entrance, mid-beat.
+TEST_F(WaveDraw, GlyphMotionFollowsTheFormulas) {
+    const double pi = std::numbers::pi;
+    for (const std::uint32_t f : {5u, 9u, 37u, 52u, 95u}) {
+        SCOPED_TRACE(f);
+        const auto at = [&](std::size_t m) { return line(m, f); };
+        {
+            const auto l = at(Flag);
+            const double A = 28 * (1 + 0.4 * env(l, 3)), ph = beats(l) * 2 * pi;
+            EXPECT_EQ(draw(Flag, l), expected(Flag, l, [&](auto&, auto&, std::size_t i, std::size_t, double p) {
+                          const double s = p <= 1 ? 0.5 + 0.5 * p : 1;
+                          return Pose{0, A * std::sin(1.2 * i - ph) * p + (p <= 1 ? 50 * (1 - p) : 0), s, s};
+                      }));
+        }
+        {
+            const auto l = at(Ripple);
+            const double r = u(l, 1);
+            EXPECT_EQ(draw(Ripple, l), expected(Ripple, l, [&](const kit::LineBlock& b, const text::PlacedGlyph& g,
+                                                               std::size_t, std::size_t, double p) {
+                          const double cx = b.x + b.width / 2, gx = b.x + g.x + g.advance / 2;
+                          const double d = num::min(std::abs(gx - cx) / (b.width / 2), 1.0);
+                          const double w = std::exp(-std::pow((r - d) / 0.3, 2));
+                          return Pose{30 * (gx < cx ? -1 : 1) * w * p, -9 * w * p, 1 + 0.05 * w, 1 + 0.05 * w};
+                      }));
+        }
+        {
+            const auto l = at(Ocean);
+            const double A = 14 * (1 + 0.8 * env(l, 2.5));
+            EXPECT_EQ(draw(Ocean, l), expected(Ocean, l, [&](auto&, auto&, std::size_t i, std::size_t, double p) {
+                          return Pose{0, A * std::sin(beats(l) * pi + 0.9 * i) * p};
+                      }));
+        }
+        {
+            const auto l = at(Gooey);
+            const double B = 1 + 0.25 * env(l, 3);
+            EXPECT_EQ(draw(Gooey, l), expected(Gooey, l, [&](auto&, auto&, std::size_t i, std::size_t, double p) {
+                          const double S = p <= 1 ? 0.2 + 0.8 * p : 1;
+                          const double V = num::max(1 + B * 0.25 * std::sin(beats(l) * 2 * pi + 1.1 * i) * p, 0.05);
+                          return Pose{0, 0, V * S, B * num::max(1 / std::sqrt(V), 0.05) * S};
+                      }));
+        }
+        {
+            const auto l = at(Liquid);
+            EXPECT_EQ(draw(Liquid, l), expected(Liquid, l, [&](auto&, auto&, std::size_t i, std::size_t, double p) {
+                          const double R = p <= 1 ? 60 * (1 - p) : 0;
+                          return Pose{0, R + 8 * std::sin(beats(l) * 2 * 2 * pi + 0.7 * i) * num::min(p, 1.0), 1,
+                                      p <= 0.5 ? 0.1 + 1.8 * p : 1};
+                      }));
+        }
+        {
+            const auto l = at(Sway);
+            const double size = kit::line_text_size(l.ctx());
+            EXPECT_EQ(draw(Sway, l), expected(Sway, l, [&](auto&, auto&, std::size_t i, std::size_t, double p) {
+                          return Pose{0, 0, 1, 1, 12 * pi / 180 * std::sin(beats(l) * 0.5 * 2 * pi + 0.5 * i) * p, 0,
+                                      -0.85 * size};
+                      }));
+        }
+        {
+            const auto l = at(Bounce);
+            EXPECT_EQ(draw(Bounce, l), expected(Bounce, l, [&](auto&, auto&, std::size_t i, std::size_t n, double p) {
+                          const double h = profile(l, i, n, 1, 4);
+                          return Pose{0, -30 * h * p, 1 + 0.15 * h, 1 + 0.15 * h};
+                      }));
+        }
+        {
+            const auto l = at(Tide);
+            const double p1 = beats(l) * 0.5 * 2 * pi;
+            EXPECT_EQ(draw(Tide, l), expected(Tide, l, [&](auto&, auto&, std::size_t i, std::size_t, double p) {
+                          return Pose{18 * std::sin(p1 + 1.0 * i) * p, 3.6 * std::sin(2 * p1 + 0.5 * i) * p};
+                      }));
+        }
+        {
+            const auto l = at(Jelly);
+            const double size = kit::line_text_size(l.ctx());
+            EXPECT_EQ(draw(Jelly, l), expected(Jelly, l, [&](auto&, auto&, std::size_t i, std::size_t n, double p) {
+                          const double a = 0.4 * profile(l, i, n, 1, 3) * p;
+                          return Pose{0, 0.25 * size * a, num::max(1 + 0.5 * a, 0.05), num::max(1 - a, 0.05)};
+                      }));
+        }
+        {
+            const auto l = at(Pulse);
+            const double B = 1 + 0.3 * 0.35 * env(l, 4);
+            EXPECT_EQ(draw(Pulse, l), expected(Pulse, l, [&](auto&, auto&, std::size_t i, std::size_t n, double p) {
+                          const double h = profile(l, i, n, 1, 3.5);
+                          const double s = num::max((1 + 0.35 * h * p) * B, 0.05);
+                          return Pose{0, 0, s, s, (i % 2 == 0 ? 1 : -1) * 0.08 * h * p};
+                      }));
+        }
+    }
+}
+
+TEST_F(WaveDraw, EdgeCases) {
+    // A ring of width 0 is no ring: the glyphs stay in place, unscaled, with
+    // no NaN where the ring would pass (also on the pass's first frame, r = 0).
+    for (const std::uint32_t f : {30u, 45u, 52u}) {
+        auto l = line(Ripple, f);
+        l.config["width"] = 0;
+        EXPECT_EQ(draw(Ripple, l), expected(Ripple, l, [](auto&, auto&, auto, auto, double) { return Pose{}; }));
+    }
+    // One glyph: the pulse is exp(−(u/2)²)^(1/sharpness), largest at the start of each pass.
+    for (const std::uint32_t f : {45u, 49u, 58u}) {
+        const auto l = line(Bounce, f, "O");
+        const auto want = expected(Bounce, l, [&](auto&, auto&, auto, auto, double p) {
+            const double h = std::pow(std::exp(-std::pow(u(l, 1) * 0.5, 2)), 1 / 4.0);
+            return Pose{0, -30 * h * p, 1 + 0.15 * h, 1 + 0.15 * h};
+        });
+        ASSERT_EQ(want.commands().size(), 1u);
+        EXPECT_EQ(draw(Bounce, l), want);
+    }
+    // Jelly Row's squash is floored: 0.9 flattens the crest to 0.1 at rest,
+    // an overshoot or a larger squash never below 0.05.
+    for (const double squash : {0.9, 3.0}) {
+        auto l = line(Jelly, 60, "O");
+        l.config["squash"] = squash;
+        const auto runs = all_of<scene::DrawGlyphs>(draw(Jelly, l));
+        ASSERT_EQ(runs.size(), 1u);
+        const double a = squash * profile(l, 0, 1, 1, 3) * anim::spring({1, 12, 180, false}, 60, 30, 14);
+        EXPECT_EQ(draw(Jelly, l), expected(Jelly, l, [&](auto&, auto&, auto, auto, double) {
+                      return Pose{0, 0.25 * kit::line_text_size(l.ctx()) * a, num::max(1 + 0.5 * a, 0.05),
+                                  num::max(1 - a, 0.05)};
+                  }));
+    }
+    // A missing speed freezes the flag's phase at beat 0 but keeps its shape;
+    // frames per beat below 1 count as 1 (the envelope at its peak).
+    auto frozen = [&](std::uint32_t f) {
+        auto l = line(Flag, f);
+        l.config.erase("speed");
+        l.frames_per_beat = 0.25f;
+        return draw(Flag, l);
+    };
+    auto l = line(Flag, 70);
+    l.config.erase("speed");
+    l.frames_per_beat = 0.25f;
+    EXPECT_EQ(frozen(70), expected(Flag, l, [&](auto&, auto&, std::size_t i, auto, double p) {
+                  const double s = p <= 1 ? 0.5 + 0.5 * p : 1;
+                  return Pose{0, 28 * 1.4 * std::sin(1.2 * i) * p + (p <= 1 ? 50 * (1 - p) : 0), s, s};
+              }));
+    // Unparsable text colour: black glyphs at the computed alpha.
+    auto black = line(Ocean, 60);
+    black.config["textColor"] = "teal";
+    for (const auto& r : all_of<scene::DrawGlyphs>(draw(Ocean, black)))
+        EXPECT_EQ(std::get<scene::Color>(r.run.brush), scene::Color::rgb8(0, 0, 0).with_alpha(1));
+}
+
+}  // namespace
