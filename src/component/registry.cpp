@@ -17,6 +17,7 @@
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
 #include "component/backgrounds/ember_glow.h"
+#include "component/backgrounds/kaleidoscope.h"
 #include "component/templates/extrude_3d.h"
 #include "component/templates/letter_dance.h"
 #include "component/templates/neon_sign.h"
@@ -106,6 +107,7 @@ const std::vector<Group<TemplateMember>>& template_groups() {
 const std::vector<Group<BackgroundMember>>& background_groups() {
     static const std::vector<Group<BackgroundMember>> groups = {
         backgrounds::ember_glow::members,  // position 0
+        backgrounds::kaleidoscope::members,  // position 4
         backgrounds::bgpack_geometric::members,  // positions 10–19
         backgrounds::bgpack_cosmic::members,  // positions 60–69
         backgrounds::bgpack_glitch::members,  // positions 120–129
