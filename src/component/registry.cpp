@@ -9,6 +9,7 @@
 #include "component/info.h"
 #include "component/member_records.h"
 
+#include "component/backgrounds/bgpack_abstract.h"
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
@@ -110,6 +111,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::kaleidoscope::members,  // position 4
         backgrounds::bgpack_geometric::members,  // positions 10–19
         backgrounds::bgpack_cosmic::members,  // positions 60–69
+        backgrounds::bgpack_abstract::members,  // positions 100–109
         backgrounds::bgpack_glitch::members,  // positions 120–129
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_urban::members,  // positions 180–189
