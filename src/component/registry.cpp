@@ -15,6 +15,7 @@
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
 #include "component/backgrounds/bgpack_motion.h"
+#include "component/backgrounds/bgpack_science.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
 #include "component/backgrounds/ember_glow.h"
@@ -116,6 +117,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
+        backgrounds::bgpack_science::members,  // positions 240–249
         backgrounds::bgpack_tech::members,  // positions 290–299
     };
     return groups;
