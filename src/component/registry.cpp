@@ -10,12 +10,14 @@
 #include "component/member_records.h"
 
 #include "component/backgrounds/aurora.h"
+#include "component/backgrounds/bgpack_abstract.h"
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
 #include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_motion.h"
+#include "component/backgrounds/bgpack_science.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
 #include "component/backgrounds/cassette_tape.h"
@@ -26,6 +28,7 @@
 #include "component/backgrounds/matrix_rain.h"
 #include "component/backgrounds/nebula.h"
 #include "component/backgrounds/starfield_warp.h"
+#include "component/backgrounds/kaleidoscope.h"
 #include "component/templates/bounce_drop.h"
 #include "component/templates/extrude_3d.h"
 #include "component/templates/fade_slide.h"
@@ -153,6 +156,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::nebula::members,  // position 1
         backgrounds::lava_lamp::members,  // position 2
         backgrounds::matrix_rain::members,  // position 3
+        backgrounds::kaleidoscope::members,  // position 4
         backgrounds::galaxy_spiral::members,  // position 5
         backgrounds::cassette_tape::members,  // position 6
         backgrounds::disco_ball::members,  // position 7
@@ -161,10 +165,12 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_geometric::members,  // positions 10–19
         backgrounds::bgpack_cosmic::members,  // positions 60–69
         backgrounds::bgpack_neon::members,  // positions 80–89
+        backgrounds::bgpack_abstract::members,  // positions 100–109
         backgrounds::bgpack_glitch::members,  // positions 120–129
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
+        backgrounds::bgpack_science::members,  // positions 240–249
         backgrounds::bgpack_tech::members,  // positions 290–299
     };
     return groups;

@@ -23,7 +23,8 @@ struct ExpectedBackground {
     std::vector<std::string_view> tags;
     double intensity;
     // The member's own settings, one per line: "key|Label|#colour" (group
-    // "Colors") or "key|Label|Group|default|min|max|step".
+    // "Colors"), "key|Label|Group|default|min|max|step", a toggle
+    // "key|Label|Group|true" or a select "key|Label|Group|default|value=Label,…".
     std::string_view fields;
     double speed = 1;  // the `speed` default
 };
@@ -53,6 +54,13 @@ inline void add_field_lines(schema::SchemaBuilder& b, std::string_view fields) {
             b.slider(p[0], p[1], p[2], std::stod(p[3]), std::stod(p[4]), std::stod(p[5]), std::stod(p[6]));
         else if (p.size() == 4)  // "key|Label|Group|true" (a toggle)
             b.toggle(p[0], p[1], p[3] == "true", p[2]);
+        else if (p.size() == 5) {  // "key|Label|Group|default|value=Label,value=Label" (a select)
+            std::vector<std::vector<std::string>> pairs;  // the texts the choices view
+            for (const auto& choice : split(p[4], ',')) pairs.push_back(split(choice, '='));
+            std::vector<schema::Choice> choices;
+            for (const auto& pair : pairs) choices.push_back({pair.at(0), pair.at(1)});
+            b.select(p[0], p[1], p[3], std::span<const schema::Choice>(choices), p[2]);
+        }
         else
             ADD_FAILURE() << "bad field row: " << line;
     }
