@@ -38,7 +38,9 @@
 #include "component/time_visuals/spectrum_bars.h"
 #include "component/time_visuals/tvpack_ambient.h"
 #include "component/time_visuals/tvpack_editorial.h"
+#include "component/time_visuals/tvpack_focus.h"
 #include "component/time_visuals/tvpack_geo.h"
+#include "component/time_visuals/tvpack_lecture.h"
 #include "component/time_visuals/tvpack_luxe.h"
 #include "component/time_visuals/tvpack_minimal.h"
 #include "component/time_visuals/tvpack_nature.h"
@@ -136,6 +138,8 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::tvpack_nature::members,  // positions 61–70
         time_visuals::tvpack_playful::members,  // positions 91–100
         time_visuals::tvpack_luxe::members,  // positions 111–120
+        time_visuals::tvpack_lecture::members,  // positions 143–152
+        time_visuals::tvpack_focus::members,  // positions 153–162
         time_visuals::tvpack_ambient::members,  // positions 213–222
     };
     return groups;
