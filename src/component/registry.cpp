@@ -15,8 +15,8 @@
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
-#include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_motion.h"
+#include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_science.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
@@ -24,11 +24,11 @@
 #include "component/backgrounds/disco_ball.h"
 #include "component/backgrounds/ember_glow.h"
 #include "component/backgrounds/galaxy_spiral.h"
+#include "component/backgrounds/kaleidoscope.h"
 #include "component/backgrounds/lava_lamp.h"
 #include "component/backgrounds/matrix_rain.h"
 #include "component/backgrounds/nebula.h"
 #include "component/backgrounds/starfield_warp.h"
-#include "component/backgrounds/kaleidoscope.h"
 #include "component/templates/bounce_drop.h"
 #include "component/templates/extrude_3d.h"
 #include "component/templates/fade_slide.h"
@@ -61,15 +61,17 @@
 #include "component/time_visuals/cinematic_bar.h"
 #include "component/time_visuals/flip_clock.h"
 #include "component/time_visuals/minimal_corner.h"
-#include "component/time_visuals/none.h"
 #include "component/time_visuals/nixie_tubes.h"
+#include "component/time_visuals/none.h"
 #include "component/time_visuals/seven_seg.h"
 #include "component/time_visuals/spectrum_bars.h"
 #include "component/time_visuals/tvpack_ambient.h"
 #include "component/time_visuals/tvpack_camera.h"
 #include "component/time_visuals/tvpack_cinema.h"
 #include "component/time_visuals/tvpack_editorial.h"
+#include "component/time_visuals/tvpack_focus.h"
 #include "component/time_visuals/tvpack_geo.h"
+#include "component/time_visuals/tvpack_lecture.h"
 #include "component/time_visuals/tvpack_luxe.h"
 #include "component/time_visuals/tvpack_minimal.h"
 #include "component/time_visuals/tvpack_nature.h"
@@ -198,6 +200,8 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::tvpack_cinema::members,  // positions 101–110
         time_visuals::tvpack_luxe::members,  // positions 111–120
         time_visuals::tvpack_camera::members,  // positions 121–132
+        time_visuals::tvpack_lecture::members,  // positions 143–152
+        time_visuals::tvpack_focus::members,  // positions 153–162
         time_visuals::tvpack_ambient::members,  // positions 213–222
     };
     return groups;
