@@ -9,9 +9,11 @@
 #include "component/info.h"
 #include "component/member_records.h"
 
+#include "component/backgrounds/bgpack_audio.h"
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_glitch.h"
+#include "component/backgrounds/bgpack_retro.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
 #include "component/backgrounds/ember_glow.h"
@@ -115,6 +117,8 @@ const std::vector<Group<TemplateMember>>& template_groups() {
 const std::vector<Group<BackgroundMember>>& background_groups() {
     static const std::vector<Group<BackgroundMember>> groups = {
         backgrounds::ember_glow::members,  // position 0
+        backgrounds::bgpack_retro::members,  // positions 30–39
+        backgrounds::bgpack_audio::members,  // positions 40–49
         backgrounds::bgpack_cosmic::members,  // positions 60–69
         backgrounds::bgpack_glitch::members,  // positions 120–129
         backgrounds::bgpack_fractal::members,  // positions 150–159

@@ -23,7 +23,8 @@ struct ExpectedBackground {
     std::vector<std::string_view> tags;
     double intensity;
     // The member's own settings, one per line: "key|Label|#colour" (group
-    // "Colors") or "key|Label|Group|default|min|max|step".
+    // "Colors"), "key|Label|Group|default|min|max|step", or a toggle
+    // "key|Label|Group|true".
     std::string_view fields;
     double speed = 1;  // the `speed` default
 };
@@ -51,6 +52,8 @@ inline schema::ConfigSchema expected_schema(const ExpectedBackground& e) {
         const auto p = split(line, '|');
         if (p.size() == 3)
             b.color(p[0], p[1], p[2], "Colors");
+        else if (p.size() == 4)
+            b.toggle(p[0], p[1], p[3] == "true", p[2]);
         else if (p.size() == 7)
             b.slider(p[0], p[1], p[2], std::stod(p[3]), std::stod(p[4]), std::stod(p[5]), std::stod(p[6]));
         else
