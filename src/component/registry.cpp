@@ -11,12 +11,14 @@
 
 #include "component/backgrounds/aurora.h"
 #include "component/backgrounds/bgpack_abstract.h"
+#include "component/backgrounds/bgpack_audio.h"
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
 #include "component/backgrounds/bgpack_motion.h"
 #include "component/backgrounds/bgpack_neon.h"
+#include "component/backgrounds/bgpack_retro.h"
 #include "component/backgrounds/bgpack_science.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
@@ -165,6 +167,8 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::starfield_warp::members,  // position 8
         backgrounds::aurora::members,  // position 9
         backgrounds::bgpack_geometric::members,  // positions 10–19
+        backgrounds::bgpack_retro::members,  // positions 30–39
+        backgrounds::bgpack_audio::members,  // positions 40–49
         backgrounds::bgpack_cosmic::members,  // positions 60–69
         backgrounds::bgpack_neon::members,  // positions 80–89
         backgrounds::bgpack_abstract::members,  // positions 100–109

@@ -41,10 +41,12 @@ double fr(double x) { return x - std::trunc(x); }
 
 namespace {
 
-float channel_mix(float a, float b, float t) {
-    const float va = std::round(a * 255.0f), vb = std::round(b * 255.0f);
-    const float v = std::trunc(va + (vb - va) * t);
-    return num::clamp(v, 0.0f, 255.0f) / 255.0f;
+// One 8-bit channel mixed with the arithmetic in T (float or double).
+template <class T>
+float channel_mix(float a, float b, T t) {
+    const T va = std::round(T(a) * T(255)), vb = std::round(T(b) * T(255));
+    const T v = std::trunc(va + (vb - va) * t);
+    return static_cast<float>(num::clamp(v, T(0), T(255))) / 255.0f;
 }
 
 }  // namespace
@@ -52,6 +54,11 @@ float channel_mix(float a, float b, float t) {
 scene::Color mix8(const scene::Color& a, const scene::Color& b, double t) {
     const auto tf = static_cast<float>(t);
     return {channel_mix(a.r, b.r, tf), channel_mix(a.g, b.g, tf), channel_mix(a.b, b.b, tf), 1.0f};
+}
+
+scene::Color mix8(const scene::Color& a, const scene::Color& b, double t, MixPrecision precision) {
+    if (precision == MixPrecision::Single) return mix8(a, b, t);
+    return {channel_mix(a.r, b.r, t), channel_mix(a.g, b.g, t), channel_mix(a.b, b.b, t), 1.0f};
 }
 
 scene::Color darken(const scene::Color& c, double f) { return mix8(c, scene::Color::black(), f); }

@@ -69,6 +69,12 @@ inline constexpr scene::Color kWhite = scene::Color::white();
 // palette is empty; a non-finite x gives the first colour.
 scene::Color palette_cycle(std::span<const scene::Color> palette, double x);
 
+// Whether a mix8 runs its arithmetic in single precision (the default of
+// mix8 above) or in double precision.
+enum class MixPrecision : std::uint8_t { Single, Double };
+// mix8 with its arithmetic in the given precision.
+scene::Color mix8(const scene::Color& a, const scene::Color& b, double t, MixPrecision precision);
+
 // The soft_dot glow (colour at qa(a) in the centre, half of it at 40 %, clear
 // at the rim) drawn straight through radial_blob: nothing when the radius
 // is 0.5 or less.

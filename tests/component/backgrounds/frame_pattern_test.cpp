@@ -227,4 +227,17 @@ TEST(BackgroundFramePattern, HsvToBytes) {
     EXPECT_DOUBLE_EQ(frame::fr(2.25), 0.25);
 }
 
+// The same mix in single and in double precision: 200 × 0.145 is just
+// below 29 in double and rounds up to 29 in float.
+TEST(FramePatternMix, PrecisionArgument) {
+    const Color red = Color::rgb8(200, 0, 0);
+    EXPECT_EQ(frame::mix8(Color::black(), red, 0.145, frame::MixPrecision::Double).r, 28 / 255.0f);
+    EXPECT_EQ(frame::mix8(Color::black(), red, 0.145, frame::MixPrecision::Single).r, 29 / 255.0f);
+    EXPECT_EQ(frame::mix8(Color::black(), red, 0.145, frame::MixPrecision::Single),
+              frame::mix8(Color::black(), red, 0.145));
+    // Opaque, and kept to 0..255 beyond the ends.
+    EXPECT_EQ(frame::mix8(Color::black(), red, 2.0, frame::MixPrecision::Double), Color::rgb8(255, 0, 0));
+    EXPECT_EQ(frame::mix8(red, Color::black(), -1.0, frame::MixPrecision::Double), Color::rgb8(255, 0, 0));
+}
+
 }  // namespace
