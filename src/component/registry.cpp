@@ -23,6 +23,7 @@
 #include "component/templates/pack_experimental.h"
 #include "component/templates/pack_impact.h"
 #include "component/templates/pack_kinetic.h"
+#include "component/templates/pack_note.h"
 #include "component/templates/pack_particle.h"
 #include "component/templates/pack_quote.h"
 #include "component/templates/pack_subtitle.h"
@@ -99,6 +100,7 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::pack_caption::members,       // positions 110–119
         templates::pack_quote::members,         // positions 130–139
         templates::pack_subtitle::members,      // positions 140–149
+        templates::pack_note::members,          // positions 180–189
     };
     return groups;
 }

@@ -198,6 +198,14 @@ double glyph_opacity(double s, double knee, double exit) {
     return num::clamp((1 - exit) * knee_ramp(s, knee), 0.0, 1.0);
 }
 
+bool glyph_started(const LineCtx& ctx, double stagger, std::size_t i) {
+    return !(ctx.frame_in_line < stagger * static_cast<double>(i));
+}
+
+double beats_in_line(const LineCtx& ctx) {
+    return ctx.frame_in_line / num::max(static_cast<double>(ctx.frames_per_beat), 1.0);
+}
+
 
 float quantize_opacity(double opacity) {
     // NaN fails both comparisons of the clamp and becomes 0 in round_to.

@@ -200,6 +200,13 @@ double knee_ramp(double s, double knee);
 // A staggered glyph's opacity: clamp((1 − exit) × knee_ramp(s, knee), 0, 1).
 double glyph_opacity(double s, double knee, double exit);
 
+// Whether glyph i of a line staggered by `stagger` frames has reached its
+// start frame stagger × i; before it the glyph is not drawn at all.
+bool glyph_started(const LineCtx& ctx, double stagger, std::size_t i);
+
+// Beats since the line's first frame: frame_in_line / max(frames_per_beat, 1).
+double beats_in_line(const LineCtx& ctx);
+
 // The templates' deterministic noise.
 using component::hash01;
 
