@@ -23,6 +23,7 @@
 #include "component/templates/pack_experimental.h"
 #include "component/templates/pack_impact.h"
 #include "component/templates/pack_kinetic.h"
+#include "component/templates/pack_lecture.h"
 #include "component/templates/pack_note.h"
 #include "component/templates/pack_particle.h"
 #include "component/templates/pack_quote.h"
@@ -98,6 +99,7 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::pack_cinematic::members,     // positions 90–99
         templates::pack_experimental::members,  // positions 100–109
         templates::pack_caption::members,       // positions 110–119
+        templates::pack_lecture::members,       // positions 120–129
         templates::pack_quote::members,         // positions 130–139
         templates::pack_subtitle::members,      // positions 140–149
         templates::pack_note::members,          // positions 180–189
