@@ -46,9 +46,11 @@
 #include "component/templates/pack_glitch.h"
 #include "component/templates/pack_impact.h"
 #include "component/templates/pack_kinetic.h"
+#include "component/templates/pack_lecture.h"
 #include "component/templates/pack_minimal.h"
 #include "component/templates/pack_neon.h"
 #include "component/templates/pack_news.h"
+#include "component/templates/pack_note.h"
 #include "component/templates/pack_particle.h"
 #include "component/templates/pack_quote.h"
 #include "component/templates/pack_subtitle.h"
@@ -144,9 +146,11 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::pack_cinematic::members,     // positions 90–99
         templates::pack_experimental::members,  // positions 100–109
         templates::pack_caption::members,       // positions 110–119
+        templates::pack_lecture::members,       // positions 120–129
         templates::pack_quote::members,         // positions 130–139
         templates::pack_subtitle::members,      // positions 140–149
         templates::pack_calm::members,          // positions 170–179
+        templates::pack_note::members,          // positions 180–189
         templates::pack_news::members,          // positions 190–199
         templates::pack_book::members,          // positions 200–209
     };

@@ -211,6 +211,14 @@ double usual_opacity(const LineCtx& ctx, double exit_fraction) {
     return entrance(ctx) * (1 - exit_fade(ctx, exit_fraction));
 }
 
+bool glyph_started(const LineCtx& ctx, double stagger, std::size_t i) {
+    return !(ctx.frame_in_line < stagger * static_cast<double>(i));
+}
+
+double beats_in_line(const LineCtx& ctx) {
+    return ctx.frame_in_line / num::max(static_cast<double>(ctx.frames_per_beat), 1.0);
+}
+
 
 float quantize_opacity(double opacity) {
     // NaN fails both comparisons of the clamp and becomes 0 in round_to.

@@ -211,6 +211,13 @@ double glyph_opacity(double s, double knee, double exit);
 // 1 − exit_fade with `exit_fraction`. Above 1 while the spring overshoots.
 double usual_opacity(const LineCtx& ctx, double exit_fraction = 0.82);
 
+// Whether glyph i of a line staggered by `stagger` frames has reached its
+// start frame stagger × i; before it the glyph is not drawn at all.
+bool glyph_started(const LineCtx& ctx, double stagger, std::size_t i);
+
+// Beats since the line's first frame: frame_in_line / max(frames_per_beat, 1).
+double beats_in_line(const LineCtx& ctx);
+
 // The templates' deterministic noise.
 using component::hash01;
 

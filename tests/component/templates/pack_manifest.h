@@ -105,4 +105,22 @@ inline void expect_section_and_first_frame(text::FontCtx& fonts, const char* id)
     EXPECT_FALSE(draw_member(id, member_line(fonts, id, "Say it plainly", 40, 120)).empty());
 }
 
+// A test fixture drawing registered members by id with their defaults, on a
+// 120-frame verse line unless told otherwise.
+class MemberDraw : public ::testing::Test {
+protected:
+    text::FontCtx fonts;
+
+    Line line(const char* id, const char* text, std::uint32_t frame, std::uint32_t frames = 120) {
+        return member_line(fonts, id, text, frame, frames);
+    }
+    static scene::Scene draw(const char* id, const Line& l) { return draw_member(id, l); }
+    // The glyph runs among the commands, in order.
+    static std::vector<scene::GlyphRun> runs(const scene::Scene& s) {
+        std::vector<scene::GlyphRun> out;
+        for (const auto& g : commands_of<scene::DrawGlyphs>(s)) out.push_back(g.run);
+        return out;
+    }
+};
+
 }  // namespace template_test

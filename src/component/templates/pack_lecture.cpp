@@ -1,0 +1,475 @@
+#include "component/templates/pack_lecture.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_lecture {
+
+namespace {
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kHighlighterTags[] = {"mood:focused", "mood:calm", "energy:mid", "format:podcast",
+                                                 "topic:study"};
+constexpr std::string_view kChalkTags[] = {"mood:warm", "mood:nostalgic", "energy:low", "format:podcast",
+                                           "topic:study"};
+constexpr std::string_view kRuleRevealTags[] = {"mood:focused", "mood:elegant", "energy:mid", "format:podcast",
+                                                "topic:study"};
+constexpr std::string_view kFlashcardTags[] = {"mood:playful", "mood:focused", "energy:mid", "format:podcast",
+                                               "topic:study"};
+constexpr std::string_view kBulletTags[] = {"mood:playful", "mood:uplifting", "energy:high", "format:podcast",
+                                            "topic:study"};
+constexpr std::string_view kMarkerCircleTags[] = {"mood:focused", "mood:playful", "energy:mid", "format:podcast",
+                                                  "topic:study"};
+constexpr std::string_view kSlabTags[] = {"mood:epic", "mood:focused", "energy:high", "format:podcast",
+                                          "topic:study"};
+constexpr std::string_view kStepTags[] = {"mood:uplifting", "mood:focused", "energy:mid", "format:podcast",
+                                          "topic:study"};
+constexpr std::string_view kDefinitionTags[] = {"mood:elegant", "mood:focused", "energy:low", "format:podcast",
+                                                "topic:study"};
+constexpr std::string_view kPointerTags[] = {"mood:focused", "mood:calm", "energy:mid", "format:podcast",
+                                             "topic:study"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"lc-highlighter", "Highlighter",
+     "A translucent highlighter stroke sweeps across behind the words as they appear, like a teacher marking a key "
+     "point. Calm and emphatic.",
+     "Lecture", "#fde047", kHighlighterTags, "key idea"},
+    {"lc-chalk-write", "Chalk Write",
+     "Letters fade in one after another with a faint chalk jitter, as if drawn on a board, then soften into dust on "
+     "exit. Warm and handmade.",
+     "Lecture", "#e2e8f0", kChalkTags, "write"},
+    {"lc-rule-reveal", "Rule Reveal",
+     "A horizontal rule draws itself across first, then the text rises into place from beneath it. Orderly and "
+     "authoritative for headings.",
+     "Lecture", "#38bdf8", kRuleRevealTags, "reveal"},
+    {"lc-flashcard", "Flashcard",
+     "The line rides a card that flips in with a vertical squash and flips back out at the end, like turning a study "
+     "card. Crisp and rhythmic.",
+     "Lecture", "#fb7185", kFlashcardTags, "card"},
+    {"lc-bullet-pop", "Bullet Pop",
+     "A bullet dot pops onto the beat, then the words spring in beside it letter by letter. Punchy and clear for "
+     "list points.",
+     "Lecture", "#34d399", kBulletTags, "point"},
+    {"lc-marker-circle", "Marker Circle",
+     "The words appear, then a hand-drawn elliptical marker ring strokes itself around the whole line. Emphatic, "
+     "like circling the answer.",
+     "Lecture", "#f97316", kMarkerCircleTags, "circle"},
+    {"lc-lesson-slab", "Lesson Slab",
+     "A bold slab title drops in with a soft board-shadow and settles with a single bounce. Heavy and confident for "
+     "chapter titles.",
+     "Lecture", "#a78bfa", kSlabTags, "LESSON"},
+    {"lc-step-number", "Step Number",
+     "A circled index badge pulses on the beat while the line slides in beside it, like a numbered step in a "
+     "tutorial. Structured and lively.",
+     "Lecture", "#22d3ee", kStepTags, "step"},
+    {"lc-definition-card", "Definition Card",
+     "The term appears, a thin baseline rule draws beneath it, then a dimmer echo of the same line slides up below "
+     "\xe2\x80\x94 like a term and its definition. Scholarly.",
+     "Lecture", "#94a3b8", kDefinitionTags, "term"},
+    {"lc-pointer-sweep", "Pointer Sweep",
+     "A small triangle pointer glides beneath the line across its duration, and each word brightens as the pointer "
+     "passes under it. Guided and deliberate.",
+     "Lecture", "#facc15", kPointerTags, "follow"},
+}};
+
+constexpr FieldRow kHighlighterOwn[] = {
+    slider_row("sweep", "Sweep speed", "Motion", 1.0, 0.3, 3.0, 0.1),
+    slider_row("padY", "Highlight height", "Style", 0.62, 0.2, 1.0, 0.02),
+    slider_row("markAlpha", "Highlight alpha", "Style", 0.45, 0.1, 0.9, 0.05),
+};
+constexpr FieldRow kChalkOwn[] = {
+    slider_row("stagger", "Write stagger", "Motion", 1.6, 0.0, 5.0, 0.1),
+    slider_row("jitter", "Chalk jitter", "Style", 2.4, 0.0, 8.0, 0.2),
+    slider_row("dust", "Dust spread", "Motion", 18.0, 0.0, 60.0, 2.0),
+};
+constexpr FieldRow kRuleRevealOwn[] = {
+    slider_row("ruleWidth", "Rule thickness", "Style", 4.0, 1.0, 14.0, 0.5),
+    slider_row("rise", "Rise distance", "Motion", 46.0, 0.0, 140.0, 2.0),
+    slider_row("gap", "Rule gap", "Style", 0.62, 0.3, 1.2, 0.02),
+};
+constexpr FieldRow kFlashcardOwn[] = {
+    slider_row("cardPad", "Card padding", "Style", 38.0, 8.0, 90.0, 2.0),
+    slider_row("cardAlpha", "Card alpha", "Style", 0.16, 0.0, 0.6, 0.02),
+    slider_row("flip", "Flip strength", "Motion", 1.0, 0.2, 1.0, 0.05),
+};
+constexpr FieldRow kBulletOwn[] = {
+    slider_row("stagger", "Word stagger", "Motion", 1.4, 0.0, 5.0, 0.1),
+    slider_row("dotSize", "Bullet size", "Style", 0.42, 0.1, 1.0, 0.02),
+    slider_row("pulse", "Beat pulse", "Motion", 0.2, 0.0, 0.6, 0.02),
+};
+constexpr FieldRow kMarkerCircleOwn[] = {
+    slider_row("ringWidth", "Ring thickness", "Style", 5.0, 1.0, 16.0, 0.5),
+    slider_row("padX", "Ring width pad", "Style", 50.0, 0.0, 160.0, 2.0),
+    slider_row("wobble", "Hand wobble", "Style", 5.0, 0.0, 20.0, 0.5),
+};
+constexpr FieldRow kSlabOwn[] = {
+    slider_row("drop", "Drop height", "Motion", 70.0, 0.0, 220.0, 5.0),
+    slider_row("bounce", "Bounce", "Motion", 9.0, 3.0, 18.0, 0.5),
+    slider_row("shadow", "Board shadow", "Style", 0.5, 0.0, 1.0, 0.05),
+};
+constexpr FieldRow kStepOwn[] = {
+    slider_row("badge", "Badge size", "Style", 0.78, 0.3, 1.4, 0.02),
+    slider_row("slide", "Text slide", "Motion", 40.0, 0.0, 140.0, 2.0),
+    slider_row("pulse", "Beat pulse", "Motion", 0.22, 0.0, 0.6, 0.02),
+};
+constexpr FieldRow kDefinitionOwn[] = {
+    slider_row("ruleWidth", "Rule thickness", "Style", 2.5, 0.5, 8.0, 0.5),
+    slider_row("echoGap", "Echo gap", "Style", 1.1, 0.6, 2.0, 0.05),
+    slider_row("echoAlpha", "Echo alpha", "Style", 0.34, 0.05, 0.8, 0.02),
+};
+constexpr FieldRow kPointerOwn[] = {
+    slider_row("pointer", "Pointer size", "Style", 18.0, 6.0, 50.0, 1.0),
+    slider_row("dim", "Unlit dimness", "Style", 0.32, 0.0, 0.8, 0.02),
+    slider_row("speed", "Sweep speed", "Motion", 1.0, 0.3, 3.0, 0.1),
+};
+
+constexpr auto kHighlighterFields = kit::pack_fields("montserrat", false, "#fde047", kHighlighterOwn);
+constexpr auto kChalkFields = kit::pack_fields("archivo", false, "#e2e8f0", kChalkOwn);
+constexpr auto kRuleRevealFields = kit::pack_fields("oswald", false, "#38bdf8", kRuleRevealOwn);
+constexpr auto kFlashcardFields = kit::pack_fields("poppins", false, "#fb7185", kFlashcardOwn);
+constexpr auto kBulletFields = kit::pack_fields("montserrat", false, "#34d399", kBulletOwn);
+constexpr auto kMarkerCircleFields = kit::pack_fields("archivo", false, "#f97316", kMarkerCircleOwn);
+constexpr auto kSlabFields = kit::pack_fields("anton", true, "#a78bfa", kSlabOwn);
+constexpr auto kStepFields = kit::pack_fields("oswald", false, "#22d3ee", kStepOwn);
+constexpr auto kDefinitionFields = kit::pack_fields("poppins", false, "#94a3b8", kDefinitionOwn);
+constexpr auto kPointerFields = kit::pack_fields("montserrat", false, "#facc15", kPointerOwn);
+
+// ---- Shared steps -----------------------------------------------------------------
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kEpsilon = 2.220446049250313e-16;
+
+// The laid-out line with its centre and the horizontal extent of its glyphs.
+struct Lesson {
+    kit::SizedLine line;
+    double cx = 0, cy = 0;
+    double min_x = 0, max_x = 0;  // equal when there are no glyphs
+    const kit::LineBlock& block() const { return line.block; }
+    double size() const { return line.size; }
+    double text_width() const { return num::max(max_x - min_x, 0.0); }
+    bool has_glyphs() const { return !line.glyphs.empty(); }
+    // A glyph's centre on the frame's x axis.
+    double centre_of(const text::PlacedGlyph& g) const { return line.block.x + g.x + g.advance / 2; }
+};
+
+Lesson lay_out(const LineCtx& ctx, float line_height = 1.05f) {
+    Lesson l;
+    l.line = kit::sized_line(ctx, {line_height, 0.02f});
+    const kit::LineBlock& b = l.line.block;
+    l.cx = b.x + b.width / 2;
+    l.cy = b.y + b.height / 2;
+    for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
+        const auto& g = l.line.glyphs[i];
+        const double left = b.x + g.x, right = b.x + g.x + g.advance;
+        l.min_x = i == 0 ? left : num::min(l.min_x, left);
+        l.max_x = i == 0 ? right : num::max(l.max_x, right);
+    }
+    return l;
+}
+
+// The family entrance times the exit ramp, not clamped above 1: each paint
+// takes its own share of it.
+double line_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82)); }
+
+// A line shown under the family entrance, with that opacity.
+struct LitLesson {
+    Lesson l;
+    double o = 0;
+};
+
+// The opening of the members under the family entrance: nothing on a canvas
+// without area, the section label for a section line, nothing while the
+// line opacity is 0 or less, and, unless `keep_empty`, nothing for a line
+// without glyphs.
+std::optional<LitLesson> open_lit(scene::Scene& scene, const LineCtx& ctx, bool keep_empty = false) {
+    if (!kit::begin_line(scene, ctx)) return std::nullopt;
+    const double o = line_opacity(ctx);
+    if (!(o > 0)) return std::nullopt;
+    LitLesson lit{lay_out(ctx), o};
+    if (!keep_empty && !lit.l.has_glyphs()) return std::nullopt;
+    return lit;
+}
+
+// A spring of this pack over a fixed number of frames at `frame`.
+double spring_at(const LineCtx& ctx, double damping, double stiffness, double frames, double frame) {
+    return anim::spring({1, damping, stiffness, false}, frame, ctx.fps, frames);
+}
+double spring(const LineCtx& ctx, double damping, double stiffness, double frames) {
+    return spring_at(ctx, damping, stiffness, frames, ctx.frame_in_line);
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+scene::Color paint(const LineCtx& ctx, std::string_view key, double alpha) {
+    return kit::at_opacity(kit::config_color(ctx.config, key), num::min(alpha, 1.0));
+}
+
+// The whole block moved by (dx, dy) from its place.
+void draw_text(scene::Scene& scene, const Lesson& l, const scene::Color& colour, double dx = 0, double dy = 0) {
+    text::draw(scene, l.block().layout, scene::Affine::translate(l.block().x + dx, l.block().y + dy), colour);
+}
+
+void draw_glyph_at(scene::Scene& scene, const Lesson& l, const text::PlacedGlyph& g, const scene::Color& colour,
+                   double dx = 0, double dy = 0, double scale = 1) {
+    kit::draw_glyph_pivot(scene, l.block(), g, colour, dx, dy, scale, scale, 0, 0, 0);
+}
+
+
+}  // namespace
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
+    const auto lit = open_lit(scene, ctx);
+    if (!lit) return;
+    const Lesson& l = lit->l;
+    const double o = lit->o;
+    // Below 1 the sweep setting slows the stroke's clock, so the stroke still
+    // completes; scaling its extent instead would stop it part-way and leave
+    // the words beyond it hidden for the whole line.
+    const double sweep = number(ctx, "sweep");
+    const double prog = sweep < 1 ? num::clamp(spring_at(ctx, 18, 150, 16, ctx.frame_in_line * sweep), 0.0, 1.0)
+                                   : num::clamp(spring(ctx, 18, 150, 16) * sweep, 0.0, 1.0);
+    const double mx0 = l.min_x - 0.18 * l.size(), mx1 = l.max_x + 0.18 * l.size(), mw = mx1 - mx0;
+    const double xe = num::max(mx0 + num::max(mw, 1.0) * prog, mx0);
+    const double hh = number(ctx, "padY") * l.size() / 2;
+    kit::fill_shape(scene, scene::Rect{mx0, l.cy - hh, xe, l.cy + hh},
+                    paint(ctx, "accentColor", num::clamp(o * number(ctx, "markAlpha"), 0.0, 1.0)));
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (const auto& g : l.line.glyphs) {
+        const double gx = l.centre_of(g);
+        const double u = gx < mx0 ? 0 : gx > mx1 ? 1 : mw < kEpsilon ? 0 : (gx - mx0) / mw;
+        const double v = prog < u - 0.06 ? 0 : prog > u + 0.02 ? 1 : (prog - u + 0.06) / 0.08;
+        const double alpha = num::clamp(o * v, 0.0, 1.0);
+        if (alpha > 0) draw_glyph_at(scene, l, g, kit::at_opacity(text, alpha));
+    }
+}
+
+void draw_chalk_write(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double x = kit::exit_fade(ctx, 0.8), dust = x * x * number(ctx, "dust");
+    const double stagger = number(ctx, "stagger"), jitter = number(ctx, "jitter");
+    const Lesson l = lay_out(ctx, 1.06f);
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
+        if (!kit::glyph_started(ctx, stagger, i)) continue;
+        const double s = kit::glyph_spring(ctx, {1, 22, 120, false}, stagger, i, 16);
+        const double alpha = kit::glyph_opacity(s, 0.7, x);
+        if (!(alpha > 0)) continue;
+        // Each letter starts a little off its place and slides home; on exit it drifts up as dust.
+        const double unsettled = (1 - kit::knee_ramp(s, 0.7)) * jitter, fi = static_cast<double>(i);
+        const double dx = dust * (kit::hash01(fi * 3.1 + 1) - 0.5) + unsettled * (kit::hash01(fi * 1.7 + 3) - 0.5);
+        const double dy = unsettled * (kit::hash01(fi * 2.3 + 9) - 0.5) - dust * kit::hash01(fi * 4.7);
+        draw_glyph_at(scene, l, l.line.glyphs[i], kit::at_opacity(text, alpha), dx, dy);
+    }
+}
+
+void draw_rule_reveal(scene::Scene& scene, const LineCtx& ctx) {
+    const auto lit = open_lit(scene, ctx, true);
+    if (!lit) return;
+    const Lesson& l = lit->l;
+    const double o = lit->o;
+    const double r = num::clamp(spring(ctx, 20, 150, 12), 0.0, 1.0);
+    const double hl = num::max(l.block().width / 2, 1.0) * r;
+    const double y = l.cy + number(ctx, "gap") * l.block().height / 2;
+    kit::stroke_shape(scene, scene::Line{{l.cx - hl, y}, {l.cx + hl, y}}, num::max(number(ctx, "ruleWidth"), 0.1),
+                      paint(ctx, "accentColor", o));
+    const double t = r < 0.45 ? 0 : (r - 0.45) / 0.55;
+    const double alpha = num::clamp(o * t, 0.0, 1.0);
+    if (alpha > 0) draw_text(scene, l, paint(ctx, "textColor", alpha), 0, number(ctx, "rise") * (1 - t));
+}
+
+void draw_flashcard(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = num::clamp(spring(ctx, 18, 140, 14), 0.0, 1.0);
+    const double x = kit::exit_fade(ctx, 0.84);
+    const double o = num::clamp(s * (1 - x), 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Lesson l = lay_out(ctx);
+    const double flip = number(ctx, "flip");
+    const double sy = num::clamp((1 - (1 - s) * flip) * (1 - x * flip), 0.02, 1.0);
+    const double pad = number(ctx, "cardPad");
+    const double ca = num::clamp(o * number(ctx, "cardAlpha"), 0.0, 1.0);
+    if (ca > 0) {
+        const double w = num::max(num::min(l.block().width, l.text_width() + 2 * pad), pad);
+        kit::fill_shape(scene, scene::Rect::from_center({l.cx, l.cy}, w, sy * (l.block().height + 1.4 * pad)),
+                        paint(ctx, "accentColor", ca));
+    }
+    // The text squashes with the card, about the card's centre.
+    const double t = sy < 0.2 ? 0 : sy > 0.7 ? 1 : (sy - 0.2) / 0.5;
+    const double alpha = num::clamp(o * t, 0.0, 1.0);
+    if (!(alpha > 0)) return;
+    const scene::Color text = paint(ctx, "textColor", alpha);
+    for (const auto& g : l.line.glyphs)
+        kit::draw_glyph_pivot(scene, l.block(), g, text, 0, 0, 1, sy, 0, l.cx - l.centre_of(g),
+                              l.cy - (l.block().y + g.y));
+}
+
+void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
+    const auto lit = open_lit(scene, ctx);
+    if (!lit) return;
+    const Lesson& l = lit->l;
+    const double o = lit->o;
+    const double r0 = number(ctx, "dotSize") * l.size() / 2;
+    const double pop = num::clamp(spring(ctx, 10, 200, 10), 0.0, 1.4);
+    const double r = num::max(r0 * pop * (1 + number(ctx, "pulse") * kit::beat_envelope(ctx, 4)), 0.0);
+    if (r > 0) kit::fill_shape(scene, scene::Circle{{l.min_x - 2.4 * r0, l.cy}, r}, paint(ctx, "accentColor", o));
+    // The letters have their own entrance; only the exit fade is shared.
+    const double exit = kit::exit_fade(ctx, 0.82), stagger = number(ctx, "stagger");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
+        if (!kit::glyph_started(ctx, stagger, i)) continue;
+        const double s = kit::glyph_spring(ctx, {1, 12, 170, false}, stagger, i, 12);
+        const double alpha = kit::glyph_opacity(s, 0.5, exit);
+        if (!(alpha > 0)) continue;
+        const double dx = s < 0 ? -26 : s > 1 ? 0 : 26 * s - 26;
+        const double scale = s < 0 ? 0.7 : s > 1 ? 1 : 0.7 + 0.3 * s;
+        draw_glyph_at(scene, l, l.line.glyphs[i], kit::at_opacity(text, alpha), dx, 0, scale);
+    }
+}
+
+void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
+    const auto lit = open_lit(scene, ctx);
+    if (!lit) return;
+    const Lesson& l = lit->l;
+    const double o = lit->o;
+    const double t = num::clamp(spring(ctx, 18, 150, 12), 0.0, 1.0);
+    draw_text(scene, l, paint(ctx, "textColor", num::clamp(o * t, 0.0, 1.0)));
+    // The ring starts two thirds of a beat in and runs 0.08 turn past its start, like a pen stroke.
+    const double b = 0.9 * ctx.frame_in_line / num::max(static_cast<double>(ctx.frames_per_beat), 1.0);
+    const double p = b < 0.6 ? 0 : b > 2.2 ? 1.08 : (b - 0.6) / 1.6 * 1.08;
+    if (!(p > 0)) return;
+    const double rx = num::max(l.text_width() / 2 + number(ctx, "padX"), 1.0);
+    const double ry = num::max(0.22 * l.size() + l.block().height / 2, 1.0);
+    const double wobble = number(ctx, "wobble");
+    constexpr int kSteps = 64;
+    scene::Path ring;
+    for (int k = 0; k <= kSteps; ++k) {
+        const double f = k / static_cast<double>(kSteps);
+        const double theta = -2.2 + 2 * kPi * p * f;
+        const double m = 1 + 0.02 * std::sin(3 * theta) + wobble * (kit::hash01(f * 31) - 0.5) / rx;
+        const scene::Point at{l.cx + rx * std::cos(theta) * m, l.cy + ry * std::sin(theta) * m};
+        if (k == 0) ring.move_to(at); else ring.line_to(at);
+    }
+    kit::stroke_shape(scene, ring, num::max(number(ctx, "ringWidth"), 0.1), paint(ctx, "accentColor", o));
+}
+
+void draw_lesson_slab(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    // The bounce setting is the spring's damping: lower values bounce more.
+    const double s = spring(ctx, number(ctx, "bounce"), 200, 22);
+    const double a = s < -0.1 ? 0 : s > 0.2 ? 1 : (s + 0.1) / 0.3;
+    const double o = num::clamp((1 - kit::exit_fade(ctx, 0.84)) * a, 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Lesson l = lay_out(ctx, 1.04f);
+    const double d = (1 - s) * number(ctx, "drop");
+    const double shadow = number(ctx, "shadow");
+    if (shadow > 0) {
+        // The board shadow sharpens and sinks below the text as the slab settles.
+        const double sc = num::clamp(s, 0.0, 1.0), size = l.size(), h = l.block().height;
+        const double hw = num::max(0.2 * size + l.text_width() / 2, 1.0);
+        const double sink = d + 0.06 * size * sc;
+        scene.draw_blurred_rounded_rect(scene::Affine::identity(),
+                                        {l.cx - hw, l.cy - 0.42 * h + sink, l.cx + hw, l.cy + 0.42 * h + sink},
+                                        kit::at_opacity(scene::Color::rgb8(0, 0, 0), num::min(o * shadow * 0.6, 1.0)),
+                                        0.1 * size, (0.16 + 0.2 * (1 - sc)) * size);
+    }
+    draw_text(scene, l, paint(ctx, "textColor", o), 0, d);
+}
+
+void draw_step_number(scene::Scene& scene, const LineCtx& ctx) {
+    const auto lit = open_lit(scene, ctx);
+    if (!lit) return;
+    const Lesson& l = lit->l;
+    const double o = lit->o;
+    const double r0 = number(ctx, "badge") * l.size() / 2;
+    const double b = num::clamp(spring(ctx, 12, 180, 12), 0.0, 1.3);
+    const double r = r0 * b;
+    if (r > 0) {
+        // A ring with a dot that swells on each beat.
+        const scene::Point centre{l.min_x - 2.6 * r0, l.cy};
+        const scene::Color accent = paint(ctx, "accentColor", o);
+        kit::stroke_shape(scene, scene::Circle{centre, r}, num::max(0.16 * r0, 0.5), accent);
+        const double dot = num::clamp(0.32 + number(ctx, "pulse") * kit::beat_envelope(ctx, 3), 0.0, 1.0);
+        kit::fill_shape(scene, scene::Circle{centre, r * dot}, accent);
+    }
+    const double t = b < 0.5 ? 0 : b > 1.2 ? 1 : (b - 0.5) / 0.7;
+    const double alpha = num::clamp(o * t, 0.0, 1.0);
+    if (alpha > 0) draw_text(scene, l, paint(ctx, "textColor", alpha), -number(ctx, "slide") * (1 - t));
+}
+
+void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
+    const auto lit = open_lit(scene, ctx);
+    if (!lit) return;
+    const Lesson& l = lit->l;
+    const double o = lit->o;
+    const double t = num::clamp(spring(ctx, 18, 150, 12), 0.0, 1.0);
+    const double h = l.block().height;
+    draw_text(scene, l, paint(ctx, "textColor", num::clamp(o * t, 0.0, 1.0)), 0, -h / 2);
+    const double p = t < 0.6 ? 0 : (t - 0.6) / 0.4;
+    const double hl = num::max(l.text_width() / 2, 1.0) * p;
+    if (hl > 0) {
+        const double yr = l.cy + 0.14 * l.size();
+        kit::stroke_shape(scene, scene::Line{{l.cx - hl, yr}, {l.cx + hl, yr}},
+                          num::max(number(ctx, "ruleWidth"), 0.1), paint(ctx, "accentColor", o));
+    }
+    if (!(p > 0.7)) return;
+    // The definition: a dimmer copy that rises 24 pixels into place below the rule.
+    const double q = num::min((p - 0.7) / 0.3, 1.0);
+    draw_text(scene, l, paint(ctx, "accentColor", num::clamp(q * number(ctx, "echoAlpha") * o, 0.0, 1.0)), 0,
+              number(ctx, "echoGap") * h - h / 2 + 0.3 * l.size() + 24 * (1 - q));
+}
+
+void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {
+    const auto lit = open_lit(scene, ctx);
+    if (!lit) return;
+    const Lesson& l = lit->l;
+    const double o = lit->o;
+    const double prog = num::clamp(kit::beats_in_line(ctx) * number(ctx, "speed") * 0.5 * 0.18, 0.0, 1.0);
+    const double px = l.min_x + num::max(l.max_x - l.min_x, 1.0) * prog;
+    const double dim = number(ctx, "dim"), size = l.size();
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (const auto& g : l.line.glyphs) {
+        const double gx = l.centre_of(g);
+        const double k = px < gx - 0.6 * size   ? 0
+                         : px > gx + 0.2 * size ? 1
+                         : 0.8 * size < kEpsilon ? 0
+                                                 : (px - gx + 0.6 * size) / (0.8 * size);
+        const double alpha = num::clamp(o * (dim + (1 - dim) * k), 0.0, 1.0);
+        if (alpha > 0) draw_glyph_at(scene, l, g, kit::at_opacity(text, alpha));
+    }
+    // The pointer bobs once a beat under the text, pointing up at it.
+    const double pointer = number(ctx, "pointer");
+    const double tip = l.block().y + l.block().height + 0.12 * size + 0.12 * pointer * std::sin(kit::beat_phase(ctx));
+    scene::Path triangle;
+    triangle.move_to(px, tip).line_to(px - pointer / 2, tip + pointer).line_to(px + pointer / 2, tip + pointer).close();
+    kit::fill_shape(scene, triangle, paint(ctx, "accentColor", o));
+}
+
+namespace {
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kHighlighterFields, draw_highlighter},
+    {kRows[1], kChalkFields, draw_chalk_write},
+    {kRows[2], kRuleRevealFields, draw_rule_reveal},
+    {kRows[3], kFlashcardFields, draw_flashcard},
+    {kRows[4], kBulletFields, draw_bullet_pop},
+    {kRows[5], kMarkerCircleFields, draw_marker_circle},
+    {kRows[6], kSlabFields, draw_lesson_slab},
+    {kRows[7], kStepFields, draw_step_number},
+    {kRows[8], kDefinitionFields, draw_definition_card},
+    {kRows[9], kPointerFields, draw_pointer_sweep},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_lecture

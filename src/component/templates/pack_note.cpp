@@ -1,0 +1,465 @@
+#include "component/templates/pack_note.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <utility>
+#include <string_view>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_note {
+
+namespace {
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kMarkerWriteTags[] = {"mood:warm", "mood:focused", "energy:low", "format:podcast",
+                                                 "topic:study"};
+constexpr std::string_view kStickyNoteTags[] = {"mood:playful", "mood:warm", "energy:mid", "format:podcast",
+                                                "topic:study"};
+constexpr std::string_view kMarginNoteTags[] = {"mood:focused", "mood:calm", "energy:low", "format:podcast",
+                                                "topic:study"};
+constexpr std::string_view kScribbleTags[] = {"mood:focused", "mood:playful", "energy:mid", "format:podcast",
+                                              "topic:study"};
+constexpr std::string_view kTapeLabelTags[] = {"mood:playful", "mood:nostalgic", "energy:mid", "format:podcast",
+                                               "topic:study"};
+constexpr std::string_view kPencilTags[] = {"mood:playful", "mood:focused", "energy:low", "format:podcast",
+                                            "topic:study"};
+constexpr std::string_view kCheckboxTags[] = {"mood:uplifting", "mood:playful", "energy:mid", "format:podcast",
+                                              "topic:study"};
+constexpr std::string_view kSpiralTags[] = {"mood:focused", "mood:nostalgic", "energy:mid", "format:podcast",
+                                            "topic:study"};
+constexpr std::string_view kRuledTags[] = {"mood:focused", "mood:calm", "energy:low", "format:podcast",
+                                           "topic:study"};
+constexpr std::string_view kInkTags[] = {"mood:melancholy", "mood:nostalgic", "energy:low", "format:podcast",
+                                         "topic:study"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"nt-marker-write", "Marker Write",
+     "Glyphs land one after another with a quick fade and small rise, like a marker writing the line out. Warm and "
+     "hand-made for study-with-me clips.",
+     "Notebook", "#f59e0b", kMarkerWriteTags, "write"},
+    {"nt-sticky-note", "Sticky Note",
+     "The line sits on a slightly tilted pastel sticky note that pops in with a spring and a tiny drop shadow. "
+     "Cheerful for casual learning content.",
+     "Notebook", "#fde047", kStickyNoteTags, "note"},
+    {"nt-margin-note", "Margin Note",
+     "The line slides in small from the left next to a thin red margin rule, like a jotted annotation. Intimate for "
+     "note-taking videos.",
+     "Notebook", "#ef4444", kMarginNoteTags, "margin"},
+    {"nt-scribble-underline", "Scribble Underline",
+     "The line fades in, then a hand-drawn wobbly underline draws across beneath it on the beat. Emphatic for "
+     "highlighting key takeaways.",
+     "Notebook", "#f97316", kScribbleTags, "note"},
+    {"nt-tape-label", "Tape Label",
+     "The line sits on a paper strip taped at two corners with translucent tape, settling into place with a single "
+     "bounce. Scrapbook energy for casual podcasts.",
+     "Notebook", "#a3e635", kTapeLabelTags, "label"},
+    {"nt-pencil-jitter", "Pencil Jitter",
+     "Each glyph wiggles a hair, re-seeding its sketch position every half beat, like a pencil animation that never "
+     "quite holds still. Quietly alive for focus videos.",
+     "Notebook", "#64748b", kPencilTags, "sketch"},
+    {"nt-checkbox-done", "Checkbox Done",
+     "A square checkbox draws beside the line and a check ticks in on the next beat, like crossing an item off a "
+     "list. Satisfying for to-do and habit content.",
+     "Notebook", "#22c55e", kCheckboxTags, "done"},
+    {"nt-spiral-margin", "Spiral Margin",
+     "A column of spiral-binding rings runs down the left edge while the line page-flips in with a slight rotation. "
+     "Notebook-page feel for lecture clips.",
+     "Notebook", "#0ea5e9", kSpiralTags, "page"},
+    {"nt-ruled-settle", "Ruled Settle",
+     "Faint ruled lines sit behind the text while glyphs drop onto the baseline and settle with one small bounce "
+     "each. Clean and studious.",
+     "Notebook", "#38bdf8", kRuledTags, "ruled"},
+    {"nt-ink-smudge", "Ink Smudge",
+     "The line fades in cleanly, then on the way out each glyph smears sideways its own distance and fades, like wet "
+     "ink dragged across the page. Moody for reflective notes.",
+     "Notebook", "#475569", kInkTags, "ink"},
+}};
+
+constexpr FieldRow kMarkerWriteOwn[] = {
+    slider_row("rise", "Stroke rise", "Motion", 14, 0, 60, 1),
+    slider_row("stagger", "Write speed", "Motion", 1.6, 0.2, 5.0, 0.1),
+    slider_row("snap", "Snap", "Motion", 0.4, 0, 1, 0.05),
+};
+constexpr FieldRow kStickyNoteOwn[] = {
+    color_row("noteColor", "Note color", "#fde047", "Style"),
+    slider_row("tilt", "Tilt", "Style", 4.0, -12, 12, 0.5),
+    slider_row("pad", "Padding", "Style", 46, 10, 120, 2),
+    slider_row("sway", "Beat sway", "Motion", 1.2, 0, 6, 0.1),
+};
+constexpr FieldRow kMarginNoteOwn[] = {
+    color_row("ruleColor", "Margin rule", "#ef4444", "Style"),
+    slider_row("slide", "Slide in", "Motion", 70, 0, 240, 5),
+    slider_row("ruleGap", "Rule gap", "Style", 28, 0, 120, 2),
+};
+constexpr FieldRow kScribbleOwn[] = {
+    color_row("inkColor", "Ink", "#f97316", "Style"),
+    slider_row("wobble", "Wobble", "Style", 4.0, 0, 16, 0.5),
+    slider_row("weight", "Ink weight", "Style", 5.0, 1, 14, 0.5),
+    slider_row("drawSpeed", "Draw beats", "Motion", 1.0, 0.25, 4.0, 0.25),
+};
+constexpr FieldRow kTapeLabelOwn[] = {
+    color_row("stripColor", "Strip", "#f8fafc", "Style"),
+    color_row("tapeColor", "Tape", "#a3e635", "Style"),
+    slider_row("pad", "Padding", "Style", 38, 8, 120, 2),
+    slider_row("drop", "Drop", "Motion", 60, 0, 200, 5),
+};
+constexpr FieldRow kPencilOwn[] = {
+    slider_row("jitter", "Jitter px", "Motion", 2.4, 0, 10, 0.2),
+    slider_row("rot", "Rot jitter", "Motion", 1.6, 0, 8, 0.2),
+    slider_row("reseed", "Reseed/beat", "Motion", 2, 1, 8, 1),
+};
+constexpr FieldRow kCheckboxOwn[] = {
+    color_row("checkColor", "Check", "#22c55e", "Style"),
+    slider_row("boxSize", "Box size", "Style", 0.7, 0.3, 1.4, 0.05),
+    slider_row("gap", "Box gap", "Style", 30, 0, 120, 2),
+};
+constexpr FieldRow kSpiralOwn[] = {
+    color_row("ringColor", "Rings", "#94a3b8", "Style"),
+    slider_row("rings", "Ring count", "Style", 7, 3, 16, 1),
+    slider_row("flip", "Flip angle", "Motion", 6, 0, 24, 1),
+};
+constexpr FieldRow kRuledOwn[] = {
+    color_row("ruleColor", "Rule", "#cbd5e1", "Style"),
+    slider_row("drop", "Drop", "Motion", 36, 0, 120, 2),
+    slider_row("stagger", "Stagger", "Motion", 1.4, 0, 5, 0.1),
+    slider_row("ruleAlpha", "Rule opacity", "Style", 0.3, 0, 1, 0.05),
+};
+constexpr FieldRow kInkOwn[] = {
+    slider_row("smear", "Smear px", "Motion", 120, 0, 400, 10),
+    slider_row("stretch", "Smear stretch", "Motion", 0.6, 0, 2, 0.05),
+    slider_row("riseIn", "Rise in", "Motion", 18, 0, 80, 1),
+};
+
+constexpr auto kMarkerWriteFields = kit::pack_fields("pacifico", false, "#f59e0b", kMarkerWriteOwn);
+constexpr auto kStickyNoteFields = kit::pack_fields("pacifico", false, "#fde047", kStickyNoteOwn);
+constexpr auto kMarginNoteFields = kit::pack_fields("pacifico", false, "#ef4444", kMarginNoteOwn);
+constexpr auto kScribbleFields = kit::pack_fields("pacifico", false, "#f97316", kScribbleOwn);
+constexpr auto kTapeLabelFields = kit::pack_fields("oswald", true, "#a3e635", kTapeLabelOwn);
+constexpr auto kPencilFields = kit::pack_fields("pacifico", false, "#64748b", kPencilOwn);
+constexpr auto kCheckboxFields = kit::pack_fields("oswald", false, "#22c55e", kCheckboxOwn);
+constexpr auto kSpiralFields = kit::pack_fields("pacifico", false, "#0ea5e9", kSpiralOwn);
+constexpr auto kRuledFields = kit::pack_fields("poppins", false, "#38bdf8", kRuledOwn);
+constexpr auto kInkFields = kit::pack_fields("pacifico", false, "#475569", kInkOwn);
+
+// ---- Shared steps -----------------------------------------------------------------
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = kPi / 180;
+
+// The Notebook ring slider's maximum: a typed-in count above it is held here.
+constexpr double kMaxRings = 16;
+
+// The line's entrance spring (mass 1, no clamping) over clamp(line_frames / 3, 1, cap) frames.
+double entrance(const LineCtx& ctx, double damping, double stiffness, double cap) {
+    return kit::entrance(ctx, {1, damping, stiffness, false}, kit::entrance_frames(ctx.line_frames, cap));
+}
+
+// The laid-out line with its centre and glyph span (0 without glyphs).
+struct Page {
+    kit::SizedLine line;
+    double cx = 0, cy = 0, gs = 0;
+    const kit::LineBlock& block() const { return line.block; }
+    double size() const { return line.size; }
+    // The span the paper and marks fit: the glyphs, but never less than the text size.
+    double fit() const { return num::max(gs, static_cast<double>(line.size)); }
+};
+
+Page lay_out(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1) {
+    Page p;
+    p.line = kit::sized_line(ctx, {line_height, spacing}, size_factor);
+    p.cx = p.line.block.x + p.line.block.width / 2;
+    p.cy = p.line.block.y + p.line.block.height / 2;
+    if (const auto extent = kit::glyph_extent(p.line.block, p.line.glyphs)) p.gs = extent->right - extent->left;
+    return p;
+}
+
+// A line that fades in on its entrance spring (stiffness 150) and out on the
+// exit ramp from 0.84 of the line, with both and its opacity clamp(s × (1 − e), 0, 1).
+struct OpenPage {
+    Page p;
+    double s = 0, e = 0, o = 0;
+};
+
+// The opening of those members: nothing on a canvas without area, the
+// section label for a section line, and nothing while the opacity is 0 or less.
+std::optional<OpenPage> open_page(scene::Scene& scene, const LineCtx& ctx, double damping, double cap,
+                                  kit::LineLook look, double size_factor = 1) {
+    if (!kit::begin_line(scene, ctx)) return std::nullopt;
+    OpenPage page;
+    page.s = entrance(ctx, damping, 150, cap);
+    page.e = kit::exit_fade(ctx, 0.84);
+    page.o = num::clamp(page.s * (1 - page.e), 0.0, 1.0);
+    if (!(page.o > 0)) return std::nullopt;
+    page.p = lay_out(ctx, look.line_height, look.letter_spacing, size_factor);
+    return page;
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+scene::Color paint(const LineCtx& ctx, std::string_view key, double alpha) {
+    return kit::at_opacity(kit::config_color(ctx.config, key), alpha);
+}
+
+// `full` × (1 − s) while the spring travels; `full` before it starts, 0 once it has passed 1.
+double still_to_go(double s, double full) { return s < 0 ? full : s > 1 ? 0 : full * (1 - s); }
+
+// The whole block under `transform` (applied after placing it at its corner).
+void draw_text(scene::Scene& scene, const Page& p, const scene::Color& colour,
+               const scene::Affine& transform = scene::Affine::identity()) {
+    text::draw(scene, p.block().layout, transform * kit::block_transform(p.block()), colour);
+}
+
+void fill_under(scene::Scene& scene, const scene::Affine& transform, const scene::Shape& shape,
+                const scene::Color& colour) {
+    scene.fill(scene::FillRule::NonZero, transform, colour, std::nullopt, shape);
+}
+
+
+}  // namespace
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_marker_write(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double stagger = number(ctx, "stagger"), rise = number(ctx, "rise");
+    const anim::SpringConfig spring{1, 14 * number(ctx, "snap") + 8, 220, false};
+    const Page p = lay_out(ctx, 1.1f, 0.02f);
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {
+        if (!kit::glyph_started(ctx, stagger, i)) continue;
+        const double s = kit::glyph_spring(ctx, spring, stagger, i, 10);
+        const double alpha = kit::glyph_opacity(s, 0.4, e);
+        if (!(alpha > 0)) continue;
+        const double k = s <= 1 ? 0.94 + 0.06 * s : 1;
+        kit::draw_glyph_pivot(scene, p.block(), p.line.glyphs[i], kit::at_opacity(text, alpha), 0,
+                              still_to_go(s, rise), k, k, 0, 0, 0);
+    }
+}
+
+void draw_sticky_note(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = entrance(ctx, 11, 170, 20);
+    const double o = num::clamp(num::min(s, 1.2) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Page p = lay_out(ctx, 1.1f, 0.01f);
+    const double pad = number(ctx, "pad");
+    const double hw = num::min(pad + p.fit() / 2, ctx.width / 2.0 - 12);
+    const double hh = p.block().height / 2 + 0.8 * pad;
+    const double pop = num::clamp(s, 0.0, 1.3);
+    const double tilt = number(ctx, "tilt") + number(ctx, "sway") * std::sin(kit::beat_phase(ctx));
+    const scene::Affine t = scene::Affine::translate(p.cx, p.cy) * scene::Affine::rotate(tilt * kDegree) *
+                            scene::Affine::scale(pop) * scene::Affine::translate(-p.cx, -p.cy);
+    const double radius = num::min(num::min(2 * hw, 2 * hh) / 2, 10.0);
+    const scene::Rect note{p.cx - hw, p.cy - hh, p.cx + hw, p.cy + hh};
+    fill_under(scene, t, scene::RoundedRect::make({note.x0 + 7, note.y0 + 9, note.x1 + 7, note.y1 + 9}, radius),
+               kit::at_opacity(scene::Color::rgb8(0, 0, 0), num::min(0.18 * o, 1.0)));
+    fill_under(scene, t, scene::RoundedRect::make(note, radius), paint(ctx, "noteColor", o));
+    draw_text(scene, p, paint(ctx, "textColor", o), t);
+}
+
+void draw_margin_note(scene::Scene& scene, const LineCtx& ctx) {
+    const auto page = open_page(scene, ctx, 18, 18, {1.1f, 0.01f}, 0.92);
+    if (!page) return;
+    const auto& [p, s, e, o] = *page;
+    const double dx = -still_to_go(s, number(ctx, "slide"));
+    const double k = s < 0 ? 0.86 : s > 1 ? 1 : 0.86 + 0.14 * s;
+    // The rule rides with the slide but keeps 8 pixels from the left edge.
+    const double x = num::max(p.cx - p.fit() / 2 - number(ctx, "ruleGap") + dx, 8.0);
+    const double h = p.block().height;
+    kit::stroke_shape(scene, scene::Line{{x, p.cy - 0.9 * h}, {x, p.cy + 0.9 * h}}, 3, paint(ctx, "ruleColor", o));
+    draw_text(scene, p, paint(ctx, "textColor", o), kit::scale_about({p.cx, p.cy}, k, k, dx, 0));
+}
+
+void draw_scribble_underline(scene::Scene& scene, const LineCtx& ctx) {
+    const auto page = open_page(scene, ctx, 18, 16, {1.1f, 0.02f});
+    if (!page) return;
+    const auto& [p, s, e, o] = *page;
+    draw_text(scene, p, paint(ctx, "textColor", o));
+    // The underline waits 0.6 of its draw time, then draws across over one draw time.
+    const double u = kit::beats_in_line(ctx) / num::max(number(ctx, "drawSpeed"), 0.25);
+    const double q = u < 0.6 ? 0 : u > 1.6 ? 1 : u - 0.6;
+    const double progress = num::min(s, 1.0) * q;
+    if (!(progress > 0)) return;
+    constexpr int kSegments = 22;
+    const int n = num::min(num::round_to<int>(progress * kSegments), kSegments);
+    if (n <= 0) return;
+    const double length = p.fit(), xs = p.cx - length / 2;
+    const double yb = p.block().y + p.block().height - 0.06 * p.size();
+    const double wobble = number(ctx, "wobble");
+    scene::Path path;
+    for (int k = 0; k <= n; ++k) {
+        const double t = k / static_cast<double>(kSegments);
+        const scene::Point at{xs + length * t, yb + wobble * (2 * kit::hash01(31 * t + 0.5) - 1) +
+                                                   0.4 * wobble * std::sin(2 * kPi * 1.5 * t)};
+        if (k == 0) path.move_to(at); else path.line_to(at);
+    }
+    kit::stroke_shape(scene, path, number(ctx, "weight"), paint(ctx, "inkColor", o));
+}
+
+void draw_tape_label(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = entrance(ctx, 7, 150, 22);
+    const double o = num::clamp(kit::knee_ramp(s, 0.3) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Page p = lay_out(ctx, 1.05f, 0.04f);
+    const double shift = (1 - s) * number(ctx, "drop");
+    const double pad = number(ctx, "pad");
+    const double hw = num::min(p.fit() / 2 + pad, ctx.width / 2.0 - 12);
+    const double hh = p.block().height / 2 + 0.55 * pad;
+    const double cy = p.cy + shift;
+    kit::fill_shape(scene, scene::Rect{p.cx - hw, cy - hh, p.cx + hw, cy + hh}, paint(ctx, "stripColor", o));
+    // Two pieces of tape across the top-left and bottom-right corners, turned so their right ends rise and fall.
+    const double tape = num::min(hw / 2, 70.0);
+    const scene::Color tape_colour = paint(ctx, "tapeColor", num::min(0.55 * o, 1.0));
+    const scene::Rect first{p.cx - hw - 0.4 * tape, cy - hh - 11, p.cx - hw + 0.6 * tape, cy - hh + 11};
+    const scene::Rect second{p.cx + hw - 0.6 * tape, cy + hh - 11, p.cx + hw + 0.4 * tape, cy + hh + 11};
+    for (const auto& [piece, angle] : {std::pair{first, -0.4}, std::pair{second, 0.4}}) {
+        const scene::Point centre{(piece.x0 + piece.x1) / 2, (piece.y0 + piece.y1) / 2};
+        fill_under(scene, scene::Affine::rotate_about(angle, centre), piece, tape_colour);
+    }
+    draw_text(scene, p, paint(ctx, "textColor", o), scene::Affine::translate(0, shift));
+}
+
+void draw_pencil_jitter(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double o = entrance(ctx, 16, 150, 18) * (1 - kit::exit_fade(ctx, 0.82));
+    if (!(o > 0)) return;
+    const Page p = lay_out(ctx, 1.1f, 0.02f);
+    const double jitter = number(ctx, "jitter"), rot = number(ctx, "rot") * kDegree;
+    // The sketch is re-seeded `reseed` times a beat and holds still in between.
+    const double b0 = std::floor(kit::beats_in_line(ctx) * num::max(number(ctx, "reseed"), 1.0)) * 7;
+    const scene::Color colour = paint(ctx, "textColor", num::min(o, 1.0));
+    for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {
+        const double b = b0 + 13.0 * static_cast<double>(i);
+        kit::draw_glyph_pivot(scene, p.block(), p.line.glyphs[i], colour, jitter * (2 * kit::hash01(b) - 1),
+                              jitter * (2 * kit::hash01(b + 1.7) - 1), 1, 1, rot * (2 * kit::hash01(b + 3.3) - 1),
+                              0, 0);
+    }
+}
+
+void draw_checkbox_done(scene::Scene& scene, const LineCtx& ctx) {
+    const auto page = open_page(scene, ctx, 18, 16, {1.1f, 0.02f});
+    if (!page) return;
+    const auto& [p, s, e, o] = *page;
+    const double dy = still_to_go(s, 18);
+    const scene::Color text = paint(ctx, "textColor", o);
+    draw_text(scene, p, text, scene::Affine::translate(0, dy));
+    const double side = number(ctx, "boxSize") * p.size();
+    const double bx = p.cx - p.fit() / 2 - number(ctx, "gap") - side / 2, by = p.cy + dy;
+    kit::stroke_shape(scene,
+                      scene::RoundedRect::make(scene::Rect::from_center({bx, by}, side, side),
+                                               num::min(0.12 * side, side / 2)),
+                      num::max(0.08 * side, 2.0), text);
+    // The tick draws over 0.8 beat from one beat into the line.
+    const double b = kit::beats_in_line(ctx);
+    const double q = b < 1 ? 0 : b > 1.8 ? 1 : (b - 1) / 0.8;
+    const double progress = num::min(s, 1.0) * q;
+    if (!(progress > 0)) return;
+    const scene::Point p0{bx - 0.28 * side, by + 0.02 * side}, p1{bx - 0.06 * side, by + 0.26 * side},
+        p2{bx + 0.32 * side, by - 0.26 * side};
+    scene::Path tick;
+    tick.move_to(p0);
+    if (progress < 0.5) {
+        tick.line_to(p0.x + (p1.x - p0.x) * 2 * progress, p0.y + (p1.y - p0.y) * 2 * progress);
+    } else {
+        const double m = 2 * (progress - 0.5);
+        tick.line_to(p1).line_to(p1.x + (p2.x - p1.x) * m, p1.y + (p2.y - p1.y) * m);
+    }
+    kit::stroke_shape(scene, tick, num::max(0.13 * side, 3.0), paint(ctx, "checkColor", o));
+}
+
+void draw_spiral_margin(scene::Scene& scene, const LineCtx& ctx) {
+    const auto page = open_page(scene, ctx, 15, 18, {1.1f, 0.01f});
+    if (!page) return;
+    const auto& [p, s, e, o] = *page;
+    constexpr std::array<double, 3> kSpine{66, 24, 38.4};
+    const double xs = kSpine[static_cast<std::size_t>(kit::aspect_class(ctx.width, ctx.height))];
+    const double flip = -still_to_go(s, number(ctx, "flip"));
+    draw_text(scene, p, paint(ctx, "textColor", o), scene::Affine::rotate_about(flip * kDegree, {xs, p.cy}));
+    const int n = num::sat<int>(num::clamp(number(ctx, "rings"), 1.0, kMaxRings));
+    const double r = num::clamp(0.16 * p.size(), 6.0, 22.0);
+    const double phase = kit::beat_phase(ctx);
+    const scene::Color ring = paint(ctx, "ringColor", o);
+    for (int j = 0; j < n; ++j) {
+        const double place = n == 1 ? 0.5 : j / static_cast<double>(n - 1);
+        const scene::Point centre{xs + 2 * std::sin(phase + 0.6 * j), 0.28 * ctx.height + 0.44 * ctx.height * place};
+        kit::stroke_shape(scene, scene::Circle{centre, r}, 3, ring);
+    }
+}
+
+void draw_ruled_settle(scene::Scene& scene, const LineCtx& ctx) {
+    const auto page = open_page(scene, ctx, 16, 16, {1.15f, 0.01f});
+    if (!page) return;
+    const auto& [p, s, e, o] = *page;
+    constexpr std::array<double, 3> kRuleMargin{110, 40, 64};
+    const double m = kRuleMargin[static_cast<std::size_t>(kit::aspect_class(ctx.width, ctx.height))];
+    const double h = p.block().height;
+    const double pitch = num::max(h / 2, 0.7 * p.size());
+    const scene::Color rule = paint(ctx, "ruleColor", num::clamp(o * number(ctx, "ruleAlpha"), 0.0, 1.0));
+    for (int k = -3; k <= 3; ++k) {
+        const double y = p.cy + 0.42 * h + k * pitch;
+        kit::stroke_shape(scene, scene::Line{{m, y}, {ctx.width - m, y}}, 1.5, rule);
+    }
+    const double stagger = number(ctx, "stagger"), drop = number(ctx, "drop");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {
+        if (!kit::glyph_started(ctx, stagger, i)) continue;
+        const double si = kit::glyph_spring(ctx, {1, 8, 200, false}, stagger, i, 16);
+        const double g = si < -0.2 ? 0 : si > 0.2 ? 1 : (si + 0.2) / 0.4;
+        const double alpha = num::clamp((1 - e) * g, 0.0, 1.0);
+        if (!(alpha > 0)) continue;
+        kit::draw_glyph_pivot(scene, p.block(), p.line.glyphs[i], kit::at_opacity(text, alpha), 0, (1 - si) * drop,
+                              1, 1, 0, 0, 0);
+    }
+}
+
+void draw_ink_smudge(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = entrance(ctx, 18, 150, 16);
+    if (s < 0) return;
+    const double a = num::min(s / 0.8, 1.0);
+    if (!(a > 0)) return;
+    const Page p = lay_out(ctx, 1.1f, 0.02f);
+    const double c = kit::exit_fade(ctx, 0.7);
+    const double dy = still_to_go(s, number(ctx, "riseIn"));
+    const double smear = number(ctx, "smear"), stretch = number(ctx, "stretch");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    const double n = num::max(static_cast<double>(p.line.glyphs.size()), 1.0);
+    for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {
+        const double fi = static_cast<double>(i);
+        // Later glyphs start smearing later, each its own distance and side.
+        const double sm = num::clamp(c - 0.25 * fi / n, 0.0, 1.0);
+        const double d = sm * (0.4 + 0.6 * kit::hash01(2.1 * fi)) * smear;
+        const double alpha = num::clamp(a * (1 - sm), 0.0, 1.0);
+        if (!(alpha > 0)) continue;
+        kit::draw_glyph_pivot(scene, p.block(), p.line.glyphs[i], kit::at_opacity(text, alpha),
+                              kit::hash01(5.5 * fi) > 0.4 ? d : -d, dy, 1 + sm * stretch, 1, 0, 0, 0);
+    }
+}
+
+namespace {
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kMarkerWriteFields, draw_marker_write},
+    {kRows[1], kStickyNoteFields, draw_sticky_note},
+    {kRows[2], kMarginNoteFields, draw_margin_note},
+    {kRows[3], kScribbleFields, draw_scribble_underline},
+    {kRows[4], kTapeLabelFields, draw_tape_label},
+    {kRows[5], kPencilFields, draw_pencil_jitter},
+    {kRows[6], kCheckboxFields, draw_checkbox_done},
+    {kRows[7], kSpiralFields, draw_spiral_margin},
+    {kRows[8], kRuledFields, draw_ruled_settle},
+    {kRows[9], kInkFields, draw_ink_smudge},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_note
