@@ -37,6 +37,7 @@
 #include "component/time_visuals/seven_seg.h"
 #include "component/time_visuals/spectrum_bars.h"
 #include "component/time_visuals/tvpack_ambient.h"
+#include "component/time_visuals/tvpack_data.h"
 #include "component/time_visuals/tvpack_editorial.h"
 #include "component/time_visuals/tvpack_geo.h"
 #include "component/time_visuals/tvpack_luxe.h"
@@ -136,6 +137,7 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::tvpack_nature::members,  // positions 61–70
         time_visuals::tvpack_playful::members,  // positions 91–100
         time_visuals::tvpack_luxe::members,  // positions 111–120
+        time_visuals::tvpack_data::members,  // positions 163–172
         time_visuals::tvpack_ambient::members,  // positions 213–222
     };
     return groups;

@@ -302,4 +302,10 @@ scene::RoundedRect rounded(double x0, double y0, double x1, double y1, double r)
     return scene::RoundedRect::make({x0, y0, x1, y1}, num::max(num::min(r, half), 0.0));
 }
 
+void arc_stroke(scene::Scene& scene, std::uint32_t segments, const scene::Color& c, double cx, double cy, double r,
+                double a0, double a1, double width) {
+    if (!(r > 0) || !(width > 0)) return;
+    stroke(scene, c, width, polyline(arc_points(cx, cy, r, a0, a1, segments), false));
+}
+
 }  // namespace component::time_visuals

@@ -264,6 +264,11 @@ std::vector<scene::Point> arc_points(double cx, double cy, double r, double a0, 
 scene::Path polyline(std::span<const scene::Point> points, bool closed);
 // Corner radius `r` limited to half the rectangle's shorter side (and to 0).
 scene::RoundedRect rounded(double x0, double y0, double x1, double y1, double r);
+// An arc stroked as the polyline of arc_points(cx, cy, r, a0, a1, segments)
+// in a solid colour; nothing when r or width is not above 0. With a0 = a1 it
+// is a zero-length path that the round caps show as a dot.
+void arc_stroke(scene::Scene& scene, std::uint32_t segments, const scene::Color& c, double cx, double cy, double r,
+                double a0, double a1, double width);
 
 // ---- Frame values ------------------------------------------------------------------------
 
