@@ -44,6 +44,7 @@
 #include "component/time_visuals/tvpack_minimal.h"
 #include "component/time_visuals/tvpack_nature.h"
 #include "component/time_visuals/tvpack_playful.h"
+#include "component/time_visuals/tvpack_sci.h"
 #include "component/time_visuals/waveform_scroll.h"
 
 namespace component {
@@ -133,6 +134,7 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::analog_watch::members,  // position 10
         time_visuals::tvpack_minimal::members,  // positions 11–20
         time_visuals::tvpack_editorial::members,  // positions 21–30
+        time_visuals::tvpack_sci::members,  // positions 31–40
         time_visuals::tvpack_geo::members,  // positions 51–60
         time_visuals::tvpack_nature::members,  // positions 61–70
         time_visuals::tvpack_playful::members,  // positions 91–100
