@@ -43,6 +43,7 @@
 #include "component/time_visuals/tvpack_luxe.h"
 #include "component/time_visuals/tvpack_minimal.h"
 #include "component/time_visuals/tvpack_nature.h"
+#include "component/time_visuals/tvpack_neon.h"
 #include "component/time_visuals/tvpack_playful.h"
 #include "component/time_visuals/tvpack_sci.h"
 #include "component/time_visuals/waveform_scroll.h"
@@ -137,6 +138,7 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::tvpack_sci::members,  // positions 31–40
         time_visuals::tvpack_geo::members,  // positions 51–60
         time_visuals::tvpack_nature::members,  // positions 61–70
+        time_visuals::tvpack_neon::members,  // positions 81–90
         time_visuals::tvpack_playful::members,  // positions 91–100
         time_visuals::tvpack_luxe::members,  // positions 111–120
         time_visuals::tvpack_data::members,  // positions 163–172
