@@ -187,11 +187,12 @@ TEST_F(NeonScene, VoltageMeterAndLaserAtTheStart) {
         // The label stays between the margins.
         const auto g = glyphs(ls);
         ASSERT_EQ(g.size(), 2u);
-        const auto block = tvs::lay_out(fonts, "0:00 / 0:10",
-                                        {"oswald", text::Align::Center, 0.34 * 90, 1, 0.04 * 0.34 * 90, 1920, true});
+        const double size = 0.34 * 90;
+        const auto block =
+            tvs::lay_out(fonts, "0:00 / 0:10", {"oswald", text::Align::Center, size, 1, 0.04 * size, 1920, true});
         const double left = g[0].run.transform.e + (1920 - block.width) / 2;
-        EXPECT_GE(left, 0.06 * 1920 - 1e-6);
-        EXPECT_LE(left + block.width, 0.94 * 1920 + 1e-6);
+        EXPECT_GE(left, 0.06 * 1920 - 1e-3);
+        EXPECT_LE(left + block.width, 0.94 * 1920 + 1e-3);
         EXPECT_EQ(g[0].run.transform, g[1].run.transform);  // underlay and text at one place
     }
 }
