@@ -72,6 +72,7 @@
 #include "component/time_visuals/tvpack_ambient.h"
 #include "component/time_visuals/tvpack_camera.h"
 #include "component/time_visuals/tvpack_cinema.h"
+#include "component/time_visuals/tvpack_data.h"
 #include "component/time_visuals/tvpack_editorial.h"
 #include "component/time_visuals/tvpack_focus.h"
 #include "component/time_visuals/tvpack_geo.h"
@@ -79,7 +80,9 @@
 #include "component/time_visuals/tvpack_luxe.h"
 #include "component/time_visuals/tvpack_minimal.h"
 #include "component/time_visuals/tvpack_nature.h"
+#include "component/time_visuals/tvpack_neon.h"
 #include "component/time_visuals/tvpack_playful.h"
+#include "component/time_visuals/tvpack_sci.h"
 #include "component/time_visuals/waveform_scroll.h"
 
 namespace component {
@@ -202,14 +205,17 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::analog_watch::members,  // position 10
         time_visuals::tvpack_minimal::members,  // positions 11–20
         time_visuals::tvpack_editorial::members,  // positions 21–30
+        time_visuals::tvpack_sci::members,  // positions 31–40
         time_visuals::tvpack_geo::members,  // positions 51–60
         time_visuals::tvpack_nature::members,  // positions 61–70
+        time_visuals::tvpack_neon::members,  // positions 81–90
         time_visuals::tvpack_playful::members,  // positions 91–100
         time_visuals::tvpack_cinema::members,  // positions 101–110
         time_visuals::tvpack_luxe::members,  // positions 111–120
         time_visuals::tvpack_camera::members,  // positions 121–132
         time_visuals::tvpack_lecture::members,  // positions 143–152
         time_visuals::tvpack_focus::members,  // positions 153–162
+        time_visuals::tvpack_data::members,  // positions 163–172
         time_visuals::tvpack_ambient::members,  // positions 213–222
     };
     return groups;

@@ -332,4 +332,10 @@ void brackets(scene::Scene& scene, const scene::Color& c, double x0, double y0, 
     }
 }
 
+void arc_stroke(scene::Scene& scene, std::uint32_t segments, const scene::Color& c, double cx, double cy, double r,
+                double a0, double a1, double width) {
+    if (!(r > 0) || !(width > 0)) return;
+    stroke(scene, c, width, polyline(arc_points(cx, cy, r, a0, a1, segments), false));
+}
+
 }  // namespace component::time_visuals

@@ -274,6 +274,11 @@ scene::RoundedRect rounded(double x0, double y0, double x1, double y1, double r)
 // top-right, bottom-left, bottom-right, the horizontal arm first.
 void brackets(scene::Scene& scene, const scene::Color& c, double x0, double y0, double x1, double y1, double arm,
               double width);
+// An arc stroked as the polyline of arc_points(cx, cy, r, a0, a1, segments)
+// in a solid colour; nothing when r or width is not above 0. With a0 = a1 it
+// is a zero-length path that the round caps show as a dot.
+void arc_stroke(scene::Scene& scene, std::uint32_t segments, const scene::Color& c, double cx, double cy, double r,
+                double a0, double a1, double width);
 
 // ---- Frame values ------------------------------------------------------------------------
 
