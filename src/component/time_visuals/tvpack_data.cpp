@@ -297,7 +297,8 @@ void draw_sparkline(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const FrameValues f(ctx);
     const double w = num::min(num::max(f.num("size"), 160.0), 0.96 * f.W), h = 0.18 * w;
-    const auto [x, y] = f.box(w, h);
+    const auto [box_x, box_y] = f.box(w, h);
+    const double x = box_x, y = box_y;  // named copies: lambdas below capture them
     const double c = f.show_text ? 0.8 * w : w, yb = y + 0.88 * h, A = 0.76 * h;
     const auto sample = [&](int i) { return scene::Point{x + c * i / 47.0, yb - A * spark_sample(i)}; };
 

@@ -390,8 +390,9 @@ void draw_orbit_tracker(scene::Scene& scene, const DrawCtx& ctx) {
     const auto [m, x0, y0, cx, cy] = square(f, 80);
     const double R = m / 2;
     const scene::Color ring = at_alpha(f.col("ringColor"), 0.85), sat = f.col("satColor");
+    const double ox = cx, oy = cy;  // named copies: a lambda cannot capture the bindings
     const auto on_ellipse = [&](double a, double t) {
-        return scene::Point{cx + a * std::cos(t), cy + 0.62 * a * std::sin(t)};
+        return scene::Point{ox + a * std::cos(t), oy + 0.62 * a * std::sin(t)};
     };
     for (int i = 0; i < 3; ++i) {
         const double a = R * (0.4 + 0.275 * i);

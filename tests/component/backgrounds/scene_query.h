@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -42,6 +43,30 @@ std::vector<const Cmd*> all_of(const scene::Scene& s) {
     for (const auto& c : s.commands())
         if (const auto* p = std::get_if<Cmd>(&c)) out.push_back(p);
     return out;
+}
+
+// The commands of a scene drawn in the same expression. The list keeps that
+// scene alive, so its pointers stay valid after the statement that drew it.
+template <class Cmd>
+struct OwnedCommands {
+    std::shared_ptr<const scene::Scene> scene;
+    std::vector<const Cmd*> list;
+
+    std::size_t size() const { return list.size(); }
+    bool empty() const { return list.empty(); }
+    const Cmd* operator[](std::size_t i) const { return list[i]; }
+    const Cmd* at(std::size_t i) const { return list.at(i); }
+    const Cmd* front() const { return list.front(); }
+    const Cmd* back() const { return list.back(); }
+    auto begin() const { return list.begin(); }
+    auto end() const { return list.end(); }
+};
+
+template <class Cmd>
+OwnedCommands<Cmd> all_of(scene::Scene&& s) {
+    auto owned = std::make_shared<const scene::Scene>(std::move(s));
+    auto list = all_of<Cmd>(*owned);
+    return {std::move(owned), std::move(list)};
 }
 
 // Fills (or strokes) whose shape is a `Shape` and whose brush is a solid colour
