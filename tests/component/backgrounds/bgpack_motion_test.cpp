@@ -198,7 +198,8 @@ TEST(MotionPackDraw, EdgeCases) {
         // Intensity 0: plain squares, only moved to their centres; the crests are still tinted on the pulse.
         {"checker intensity 0",
          [&] {
-             const auto cells = rect_fills(draw_background(checker, with(checker, {{"intensity", 0}}), 0));
+             const auto drawn = draw_background(checker, with(checker, {{"intensity", 0}}), 0);
+             const auto cells = rect_fills(drawn);
              ASSERT_EQ(cells.size(), 1u + 14u * 9u);
              const double cw = 1920.0 / 14, ch = 1080.0 / 9;
              bool tinted = false;
@@ -222,7 +223,8 @@ TEST(MotionPackDraw, EdgeCases) {
         // The top-left cell at frame 0: scaled and sheared by the wave at its distance from the centre.
         {"checker first cell",
          [&] {
-             const auto cells = rect_fills(draw_background(checker, defaults(checker), 0));
+             const auto drawn = draw_background(checker, defaults(checker), 0);
+             const auto cells = rect_fills(drawn);
              const double cw = 1920.0 / 14, ch = 1080.0 / 9, xc = cw / 2, yc = ch / 2;
              const double d = std::hypot(xc - 960, yc - 540) / std::hypot(960.0, 540.0);
              const double v = std::sin(2 * std::numbers::pi * (2 * d)), k = 1 + 0.4 * 0.85 * v, kappa = 0.35 * 0.85 * v;
