@@ -353,7 +353,7 @@ void draw_circuit(scene::Scene& s, const DrawCtx& ctx) {
 
         const double u = frame::fract(cell_hash(i, 8) + f.beats * f.speed * (0.25 + 0.3 * cell_hash(i, 7)));
         const double pos = u * segments;
-        const int m = num::min(static_cast<int>(std::floor(pos)), segments - 1);
+        const int m = num::clamp(num::sat<int>(std::floor(pos)), 0, segments - 1);
         const double along = pos - std::floor(pos);
         const Point p{corner[m].x + (corner[m + 1].x - corner[m].x) * along,
                       corner[m].y + (corner[m + 1].y - corner[m].y) * along};
