@@ -32,6 +32,19 @@ protected:
         }
         return out;
     }
+    // A strip of wheels in cells of height e from yt: the digits it shows, the
+    // first wheel standing still and the last one rolled up by `fraction` of
+    // a cell, each wheel clipped in a layer of its own.
+    void expect_wheels(const scene::Scene& s, std::size_t wheels, const std::vector<std::string>& digits, double yt,
+                       double e, double fraction) {
+        EXPECT_EQ(layers(s), wheels);
+        EXPECT_EQ(wheel_digits(s), digits);
+        const auto g = glyphs(s);
+        ASSERT_EQ(g.size(), 2 * wheels);
+        EXPECT_NEAR(g[0].run.transform.f, yt + 0.09 * e, 1e-9);
+        EXPECT_NEAR(g[2 * wheels - 2].run.transform.f, yt + 0.09 * e - fraction * e, 1e-9);
+        EXPECT_NEAR(g[2 * wheels - 1].run.transform.f, yt + 0.09 * e - fraction * e + e, 1e-9);
+    }
 };
 
 scene::Rect rect_of(const scene::Fill& f) {
@@ -58,13 +71,9 @@ TEST_F(RetroScene, OdometerRollsItsLastWheelThroughEverySecond) {
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.t);
         const auto sc = frame("tvr-odometer", {{"lastColor", "#c0392b"}}, {.t = tc.t});
-        EXPECT_EQ(layers(sc), 5u);
-        EXPECT_EQ(wheel_digits(sc), tc.digits);
+        expect_wheels(sc, 5, tc.digits, yt, e, tc.fraction);
         const auto g = glyphs(sc);
-        // The other wheels stand still; the last one is `fraction` of a cell up.
-        EXPECT_NEAR(g[0].run.transform.f, yt + 0.09 * e, 1e-9);
-        EXPECT_NEAR(g[8].run.transform.f, yt + 0.09 * e - tc.fraction * e, 1e-9);
-        EXPECT_NEAR(g[9].run.transform.f, yt + 0.09 * e - tc.fraction * e + e, 1e-9);
+        EXPECT_NEAR(g[6].run.transform.f, yt + 0.09 * e, 1e-9);  // the wheels before the last stand still
         EXPECT_EQ(solid(g[8].run.brush), scene::Color::rgb8(0xc0, 0x39, 0x2b));
         EXPECT_NE(solid(g[6].run.brush), scene::Color::rgb8(0xc0, 0x39, 0x2b));
     }
@@ -102,16 +111,15 @@ TEST_F(RetroScene, TapeCounterShowsSecondsModuloTenThousand) {
         {10000, {"0", "1", "0", "1", "0", "1", "0", "1"}, 0},
         {9.5, {"0", "1", "0", "1", "0", "1", "9", "0"}, 0.5},  // 9 moving out, 0 moving in
         {0, {"0", "1", "0", "1", "0", "1", "0", "1"}, 0},
+        // Whole seconds saturate (…775807 s); the units wheel's fmod(∞, 10) is
+        // not a number and reads 0.
+        {std::numeric_limits<double>::infinity(), {"5", "6", "8", "9", "0", "1", "0", "1"}, 0},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.t);
         const auto sc = frame("tvr-tape-counter", {}, {.t = tc.t});
-        EXPECT_EQ(layers(sc), 4u);
-        EXPECT_EQ(wheel_digits(sc), tc.digits);
-        const auto g = glyphs(sc);
-        EXPECT_NEAR(g[4].run.transform.f, yt + 0.09 * e, 1e-9);
-        EXPECT_NEAR(g[6].run.transform.f, yt + 0.09 * e - tc.fraction * e, 1e-9);
-        EXPECT_NEAR(g[7].run.transform.f, yt + 0.09 * e - tc.fraction * e + e, 1e-9);
+        expect_wheels(sc, 4, tc.digits, yt, e, tc.fraction);
+        EXPECT_NEAR(glyphs(sc)[4].run.transform.f, yt + 0.09 * e, 1e-9);
     }
     // Housing, window, three separators at the cell boundaries, the lamp.
     const auto f = fills(frame("tvr-tape-counter", {}, {}));
