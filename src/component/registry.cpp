@@ -82,7 +82,9 @@
 #include "component/time_visuals/tvpack_nature.h"
 #include "component/time_visuals/tvpack_neon.h"
 #include "component/time_visuals/tvpack_playful.h"
+#include "component/time_visuals/tvpack_retro.h"
 #include "component/time_visuals/tvpack_sci.h"
+#include "component/time_visuals/tvpack_studio.h"
 #include "component/time_visuals/waveform_scroll.h"
 
 namespace component {
@@ -206,8 +208,10 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::tvpack_minimal::members,  // positions 11–20
         time_visuals::tvpack_editorial::members,  // positions 21–30
         time_visuals::tvpack_sci::members,  // positions 31–40
+        time_visuals::tvpack_retro::members,  // positions 41–50
         time_visuals::tvpack_geo::members,  // positions 51–60
         time_visuals::tvpack_nature::members,  // positions 61–70
+        time_visuals::tvpack_studio::members,  // positions 71–80
         time_visuals::tvpack_neon::members,  // positions 81–90
         time_visuals::tvpack_playful::members,  // positions 91–100
         time_visuals::tvpack_cinema::members,  // positions 101–110
