@@ -151,12 +151,6 @@ int grid_count(double extent, double cell, double extra, double cap) {
     return num::sat<int>(num::min(std::ceil(extent / cell) + extra, cap));
 }
 
-// Rotation by `angle` about the origin, then the origin moved to (x, y).
-scene::Affine turned_at(double angle, double x, double y) {
-    const double c = std::cos(angle), s = std::sin(angle);
-    return {c, s, -s, c, x, y};
-}
-
 void fill_frame_solid(scene::Scene& s, const frame::Frame& f, const Color& c) {
     frame::fill(s, c, Rect{0, 0, f.w, f.h});
 }
@@ -237,7 +231,7 @@ void draw_confetti_burst(scene::Scene& s, const DrawCtx& ctx) {
         const double x = f.w * h(i, 3) + 3 * u * std::sin(3 * F + i) + 4 * u * I * throw_dir * t.p;
         const double S = u * (1 + 1.6 * h(i, 5)) * (0.7 + 0.5 * I);
         const double theta = turn * (2 * F + i) + 2 * kPi * h(i, 6);
-        frame::fill(s, turned_at(theta, x, y), at_alpha(palette[i % 4], clamp01(0.7 + 0.3 * h(i, 7))),
+        frame::fill(s, scene::Affine::rotate(theta).then_translate(x, y), at_alpha(palette[i % 4], clamp01(0.7 + 0.3 * h(i, 7))),
                     Rect{-0.7 * S, -0.45 * S, 0.7 * S, 0.45 * S});
     }
     vignette(s, bg, f.w, f.h, 0.55);
@@ -461,7 +455,7 @@ void draw_shape_rain(scene::Scene& s, const DrawCtx& ctx) {
         const double rot = 0.5 * (0.8 * F + i);
         const Color c = at_alpha(colors[i % 3], a);
         switch (i % 3) {
-            case 0: frame::fill(s, turned_at(0.4 * rot, x, y), c, heart(0.7 * S)); break;
+            case 0: frame::fill(s, scene::Affine::rotate(0.4 * rot).then_translate(x, y), c, heart(0.7 * S)); break;
             case 1: frame::fill(s, c, star_path({x, y}, S, 0.45, rot, 5)); break;
             default:
                 frame::fill(s, c, scene::Circle{{x, y}, num::max(0.8 * S, 0.4)});

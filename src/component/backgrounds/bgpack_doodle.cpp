@@ -155,12 +155,6 @@ scene::Path polyline(int points, PointAt point) {
     return p;
 }
 
-// Rotation by `angle` about the origin, then the origin moved to `at`.
-scene::Affine turned_at(double angle, Point at) {
-    const double c = std::cos(angle), s = std::sin(angle);
-    return {c, s, -s, c, at.x, at.y};
-}
-
 void fill_frame_solid(scene::Scene& s, const frame::Frame& f, const Color& c) {
     frame::fill(s, c, Rect{0, 0, f.w, f.h});
 }
@@ -177,7 +171,6 @@ void draw_comic_pow(scene::Scene& s, const DrawCtx& ctx) {
     const int n = static_cast<int>(count(ctx, "spikes", 5, 32));
     const double R = u * number(ctx, "size") * (0.78 + (0.45 + 0.4 * f.intensity) * p);
     const double rot = 2 * kPi * B / 16;
-    const Point centre{f.cx, f.cy};
     if (config_flag(ctx.config, "rings")) {
         // A new ring leaves the burst on every tempo beat and fades over three.
         const double into = B - std::floor(B);
@@ -186,11 +179,11 @@ void draw_comic_pow(scene::Scene& s, const DrawCtx& ctx) {
             const double alpha = clamp01(0.5 * (1 - a));
             if (!(alpha > 0.01)) continue;
             const double ring = (1 + 1.6 * a) * R;
-            frame::stroke(s, turned_at(rot / 2, centre), num::max(0.5 * u, 1.5), at_alpha(outline, alpha),
+            frame::stroke(s, scene::Affine::rotate(rot / 2).then_translate(f.cx, f.cy), num::max(0.5 * u, 1.5), at_alpha(outline, alpha),
                           burst_star(n, ring, ring / 2, 0.25, 7));
         }
     }
-    const scene::Affine turn = turned_at(rot, centre);
+    const scene::Affine turn = scene::Affine::rotate(rot).then_translate(f.cx, f.cy);
     const scene::Path main = burst_star(n, R, 0.5 * R, 0.3, 1);
     frame::stroke(s, turn, num::max(1.4 * u, 3.0), outline, main);
     frame::fill(s, turn, col(ctx, "burst"), main);
@@ -452,7 +445,7 @@ void draw_faces(scene::Scene& s, const DrawCtx& ctx) {
         const double bob = 0.5 * R * std::fabs(std::sin(2 * kPi * t.b + i));  // plain beats
         const double theta = 0.1 * 2 * kPi * (B * (0.3 + 0.6 * h(i, 7)) + i);
         const double q = 1 + p * (0.12 + 0.18 * h(i, 8));
-        const scene::Affine place = turned_at(theta, {x, y - bob}) * scene::Affine::scale(q);
+        const scene::Affine place = scene::Affine::scale(q).then_rotate(theta).then_translate(x, y - bob);
         const scene::Circle disc{{0, 0}, R};
         frame::fill(s, place, faces[i % 2], disc);
         frame::stroke(s, place, outline_w, ink, disc);
