@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <vector>
 
 #include "component/backgrounds/kit.h"
@@ -27,7 +26,6 @@ using component::testing::solid;
 using component::testing::with;
 using scene::Color;
 
-constexpr double kPi = std::numbers::pi;
 
 TEST(DoodlePackManifest, MembersMatchTheTables) {
     using T = std::vector<std::string_view>;
