@@ -12,7 +12,9 @@
 #include "component/backgrounds/aurora.h"
 #include "component/backgrounds/bgpack_abstract.h"
 #include "component/backgrounds/bgpack_audio.h"
+#include "component/backgrounds/bgpack_cartoon.h"
 #include "component/backgrounds/bgpack_cosmic.h"
+#include "component/backgrounds/bgpack_doodle.h"
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
@@ -178,10 +180,12 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_geometric::members,  // positions 10–19
         backgrounds::bgpack_retro::members,  // positions 30–39
         backgrounds::bgpack_audio::members,  // positions 40–49
+        backgrounds::bgpack_cartoon::members,  // positions 50–59
         backgrounds::bgpack_cosmic::members,  // positions 60–69
         backgrounds::bgpack_neon::members,  // positions 80–89
         backgrounds::bgpack_abstract::members,  // positions 100–109
         backgrounds::bgpack_glitch::members,  // positions 120–129
+        backgrounds::bgpack_doodle::members,  // positions 140–149
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
