@@ -13,6 +13,7 @@
 #include "component/backgrounds/bgpack_abstract.h"
 #include "component/backgrounds/bgpack_audio.h"
 #include "component/backgrounds/bgpack_cosmic.h"
+#include "component/backgrounds/bgpack_crystal.h"
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
@@ -181,6 +182,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_abstract::members,  // positions 100–109
         backgrounds::bgpack_glitch::members,  // positions 120–129
         backgrounds::bgpack_fractal::members,  // positions 150–159
+        backgrounds::bgpack_crystal::members,  // positions 160–169
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
         backgrounds::bgpack_science::members,  // positions 240–249
