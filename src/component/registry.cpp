@@ -84,6 +84,7 @@
 #include "component/time_visuals/tvpack_neon.h"
 #include "component/time_visuals/tvpack_playful.h"
 #include "component/time_visuals/tvpack_sci.h"
+#include "component/time_visuals/tvpack_study.h"
 #include "component/time_visuals/waveform_scroll.h"
 
 namespace component {
@@ -219,6 +220,7 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::tvpack_focus::members,  // positions 153–162
         time_visuals::tvpack_data::members,  // positions 163–172
         time_visuals::tvpack_ambient::members,  // positions 213–222
+        time_visuals::tvpack_study::members,  // positions 223–232
     };
     return groups;
 }
