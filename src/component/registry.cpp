@@ -14,6 +14,7 @@
 #include "component/backgrounds/bgpack_audio.h"
 #include "component/backgrounds/bgpack_cartoon.h"
 #include "component/backgrounds/bgpack_cosmic.h"
+#include "component/backgrounds/bgpack_crystal.h"
 #include "component/backgrounds/bgpack_doodle.h"
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
@@ -87,6 +88,7 @@
 #include "component/time_visuals/tvpack_retro.h"
 #include "component/time_visuals/tvpack_sci.h"
 #include "component/time_visuals/tvpack_studio.h"
+#include "component/time_visuals/tvpack_study.h"
 #include "component/time_visuals/waveform_scroll.h"
 
 namespace component {
@@ -187,6 +189,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_glitch::members,  // positions 120–129
         backgrounds::bgpack_doodle::members,  // positions 140–149
         backgrounds::bgpack_fractal::members,  // positions 150–159
+        backgrounds::bgpack_crystal::members,  // positions 160–169
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
         backgrounds::bgpack_science::members,  // positions 240–249
@@ -225,6 +228,7 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::tvpack_focus::members,  // positions 153–162
         time_visuals::tvpack_data::members,  // positions 163–172
         time_visuals::tvpack_ambient::members,  // positions 213–222
+        time_visuals::tvpack_study::members,  // positions 223–232
     };
     return groups;
 }

@@ -188,4 +188,64 @@ TEST(TimeVisualClassroomManifest, FocusPack) {
         });
 }
 
+TEST(TimeVisualClassroomManifest, StudyPack) {
+    const std::string tail = ",format:podcast,format:music,topic:study";
+    expect_pack(
+        "tvst-timer-card",
+        {
+            {"tvst-timer-card|Timer Card|A cute rounded flip-style card showing the elapsed clock, with a folded corner "
+             "and a gentle beat bob.|Study|#f9a8d4|mood:playful,mood:calm,energy:low" + tail,
+             {position("top-left"), size(220, 100, 460), color("cardColor", "Card", "#fdf2f8"),
+              color("foldColor", "Fold", "#f9a8d4"), color("textColor", "Text", "#831843"), font("poppins"),
+              kShowText}},
+            {"tvst-coffee-fill|Coffee Fill|A mug full of coffee that drains as the song plays, with steam wisps rising "
+             "and the time beside it.|Study|#a16207|mood:warm,mood:calm,energy:low" + tail,
+             {position("bottom-left"), size(180, 90, 380), color("mugColor", "Mug", "#fafaf9"),
+              color("coffeeColor", "Coffee", "#7c4a1e"), color("steamColor", "Steam", "#e7e5e4"),
+              color("textColor", "Text", "#fafaf9"), font("poppins"), kShowText}},
+            {"tvst-task-ticks|Task Ticks|A mini to-do list whose rows tick off as their progress fraction passes, with "
+             "the elapsed clock on top.|Study|#34d399|mood:focused,mood:calm,energy:low" + tail,
+             {position("top-right"), size(220, 110, 420), slider("rows", "Tasks", "Layout", 5, 3, 9),
+              color("boxColor", "Checkbox", "#34d399"), color("lineColor", "Row line", "#a8a29e"),
+              color("textColor", "Text", "#fafaf9"), font("poppins"), kShowText}},
+            {"tvst-tally-board|Tally Board|A little board of chalk tally strokes grouped in fives that count up with "
+             "the beats, clock underneath.|Study|#fde68a|mood:focused,mood:playful,energy:mid" + tail,
+             {position("bottom-right"), size(260, 130, 480), slider("groups", "Max groups", "Layout", 6, 2, 10),
+              color("boardColor", "Board", "#1f2937"), color("chalkColor", "Chalk", "#fde68a"),
+              color("textColor", "Text", "#fafaf9"), font("poppins"), kShowText}},
+            {"tvst-sticky-clock|Sticky Clock|A pastel sticky-note square, slightly rotated with a peeling corner, the "
+             "timecode written across it.|Study|#fde047|mood:playful,mood:warm,energy:low" + tail,
+             {position("top-right"), size(200, 100, 420), slider("tilt", "Tilt", "Layout", -6, -15, 15),
+              color("noteColor", "Note", "#fef08a"), color("peelColor", "Peel", "#fde047"),
+              color("textColor", "Text", "#713f12"), font("pacifico"), kShowText}},
+            {"tvst-pencil-line|Pencil Line|A pencil drawing a progress line across the frame footer, the time floating "
+             "above its tip.|Study|#f59e0b|mood:focused,mood:warm,energy:low" + tail,
+             {slider("size", "Pencil size", "Layout", 120, 60, 260), slider("inset", "Side inset", "Layout", 6, 0, 18, 0.5),
+              color("lineColor", "Drawn line", "#fbbf24"), color("bodyColor", "Pencil", "#f59e0b"),
+              color("woodColor", "Wood", "#fcd9b6"), color("textColor", "Text", "#fafaf9"), font("poppins"),
+              kShowText}},
+            {"tvst-ruler-edge|Ruler Edge|A ruler strip along the bottom edge with cm-style tick hierarchy and a "
+             "sliding highlight marking progress.|Study|#fbbf24|mood:focused,mood:calm,energy:low" + tail,
+             {slider("height", "Strip height", "Layout", 7, 4, 14, 0.5), slider("ticks", "Tick count", "Layout", 40, 16, 80),
+              color("rulerColor", "Ruler", "#fef3c7"), color("tickColor", "Ticks", "#92400e"),
+              color("markColor", "Marker", "#f59e0b"), color("textColor", "Text", "#451a03"), font("poppins"),
+              kShowText}},
+            {"tvst-grade-dial|Grade Dial|A circular score dial filling toward 100% — the percent inside, the clock "
+             "below; finishing is acing it.|Study|#22c55e|mood:focused,mood:uplifting,energy:mid" + tail,
+             {position("bottom-right"), size(180, 90, 360), color("trackColor", "Track", "#27272a"),
+              color("fillColor", "Fill", "#22c55e"), color("textColor", "Text", "#fafaf9"), font("poppins"),
+              kShowText}},
+            {"tvst-eraser-trail|Eraser Trail|An eraser sliding along a line, rubbing it out — solid ahead, crumb dots "
+             "behind, the time above.|Study|#f472b6|mood:playful,mood:calm,energy:low" + tail,
+             {position("bottom-center"), size(360, 180, 720), color("lineColor", "Line", "#52525b"),
+              color("eraserColor", "Eraser", "#f9a8d4"), color("crumbColor", "Crumbs", "#a8a29e"),
+              color("textColor", "Text", "#fafaf9"), font("poppins"), kShowText}},
+            {"tvst-page-corner|Page Corner|A folded page-corner dog-ear that peels further open with progress, the "
+             "timecode tucked along the fold.|Study|#fafaf9|mood:calm,mood:focused,energy:low" + tail,
+             {position("top-right"), size(200, 100, 420), color("pageColor", "Page back", "#e7e5e4"),
+              color("foldColor", "Fold front", "#fafaf9"), color("creaseColor", "Crease", "#a8a29e"),
+              color("textColor", "Text", "#44403c"), font("poppins"), kShowText}},
+        });
+}
+
 }  // namespace
