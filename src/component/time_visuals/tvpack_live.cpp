@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "component/time_visuals/conventions.h"
 #include "util/numeric.h"
@@ -274,16 +275,9 @@ void draw_uptime_chip(scene::Scene& scene, const DrawCtx& ctx) {
     const double rest = 1 - f.p;
     if (rest > 0.002) {
         const std::uint32_t k = num::max(num::sat<std::uint32_t>(std::ceil(48 * rest)), 1u);
-        scene::Path arc;
-        for (std::uint32_t i = 0; i <= k; ++i) {
-            const auto pt = polar(cx, cy, r, -kPi / 2 + 2 * kPi * rest * i / k);
-            if (i == 0) {
-                arc.move_to(pt);
-            } else {
-                arc.line_to(pt);
-            }
-        }
-        stroke(scene, ring, w, arc);
+        std::vector<scene::Point> arc;
+        for (std::uint32_t i = 0; i <= k; ++i) arc.push_back(polar(cx, cy, r, -kPi / 2 + 2 * kPi * rest * i / k));
+        stroke(scene, ring, w, polyline(arc, false));
     }
     disc(scene, ring, cx, cy, 0.16 * g * (1 + 0.2 * f.pulse(5)));
     const double fs = f32(0.42 * g);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "component/time_visuals/conventions.h"
 #include "util/numeric.h"
@@ -376,16 +377,9 @@ void draw_ring_mic(scene::Scene& scene, const DrawCtx& ctx) {
     // The arc grows in whole sixty-fourths of the circle, clockwise from the top.
     const int N = num::round_to<int>(64 * f.p);
     if (N > 0) {
-        scene::Path path;
-        for (int j = 0; j <= N; ++j) {
-            const auto pt = polar(cx, cy, R, 2 * kPi * j / 64 - kPi / 2);
-            if (j == 0) {
-                path.move_to(pt);
-            } else {
-                path.line_to(pt);
-            }
-        }
-        stroke(scene, arc, 0.04 * S, path);
+        std::vector<scene::Point> chords;
+        for (int j = 0; j <= N; ++j) chords.push_back(polar(cx, cy, R, 2 * kPi * j / 64 - kPi / 2));
+        stroke(scene, arc, 0.04 * S, polyline(chords, false));
     }
 
     const double k = 1 + 0.06 * P, cw = 0.2 * S * k, ch = 0.36 * S * k, x0 = cx - cw / 2, y0 = cy - ch / 2;
@@ -413,19 +407,14 @@ void draw_talk_meter(scene::Scene& scene, const DrawCtx& ctx) {
     line(scene, at_alpha(f.col("baseColor"), 0.8), 1.4, X, ym, X + ww, ym);
     const double phi = 2 * kPi * f.beats, e = 0.4 + 0.6 * (0.5 + 0.5 * std::sin(phi));
     // Nine cycles of one sine drifting left and four of another drifting right.
-    scene::Path ribbon;
+    std::vector<scene::Point> ribbon;
     for (int j = 0; j <= 96; ++j) {
         const double u = j / 96.0;
-        const double x = X + ww * u;
         const double y =
             ym - e * 0.42 * h * (0.6 * std::sin(phi + 18 * kPi * u) + 0.4 * std::sin(8 * kPi * u - 0.7 * phi));
-        if (j == 0) {
-            ribbon.move_to(x, y);
-        } else {
-            ribbon.line_to(x, y);
-        }
+        ribbon.push_back({X + ww * u, y});
     }
-    stroke(scene, f.col("waveColor"), 0.07 * h, ribbon);
+    stroke(scene, f.col("waveColor"), 0.07 * h, polyline(ribbon, false));
     say(scene, f, m_ss(ctx.t), kStart, f32(0.5 * h), 0.2 * S, X + ww + 0.02 * S, ym - 0.26 * h, f.col("textColor"));
 }
 

@@ -573,10 +573,9 @@ void draw_orbit_map(scene::Scene& scene, const DrawCtx& ctx) {
     if (p > 0) {
         // Clockwise from twelve o'clock; the full circle at p = 1.
         const std::uint32_t q = num::max(num::sat<std::uint32_t>(std::ceil(96 * p)), 2u);
-        scene::Path sweep;
-        sweep.move_to(polar(cx, cy, R, -kPi / 2));
-        for (std::uint32_t j = 1; j <= q; ++j) sweep.line_to(polar(cx, cy, R, 2 * kPi * p * j / q - kPi / 2));
-        stroke(scene, f.col("sweepColor"), 3, sweep);
+        std::vector<scene::Point> sweep{polar(cx, cy, R, -kPi / 2)};
+        for (std::uint32_t j = 1; j <= q; ++j) sweep.push_back(polar(cx, cy, R, 2 * kPi * p * j / q - kPi / 2));
+        stroke(scene, f.col("sweepColor"), 3, polyline(sweep, false));
     }
     const double cr = num::clamp(0.05 * s, 4.0, 18.0);
     constexpr double kTail[][2] = {{0.06, 0.24}, {0.12, 0.18}, {0.18, 0.12}, {0.24, 0.06}};

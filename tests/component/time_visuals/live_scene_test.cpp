@@ -29,13 +29,7 @@ void expect_near(const scene::Line& got, const scene::Line& want) {
 class LiveScene : public PackScene {};
 
 TEST_F(LiveScene, ClockTexts) {
-    struct Case {
-        const char* id;
-        const char* font;
-        double t, duration;
-        const char* text;
-    };
-    const Case cases[] = {
+    expect_clock_texts({
         {"tvlv-live-bug", "oswald", 6000, 7000, "100:00"},
         {"tvlv-uptime-chip", "montserrat", 6000, 7000, "100:00"},
         {"tvlv-pulse-ring-bug", "montserrat", -4, 10, "00:00"},
@@ -48,11 +42,7 @@ TEST_F(LiveScene, ClockTexts) {
         {"tvlv-ticker-clock", "teko", 0, 0, "0:00 / 0:00"},
         {"tvlv-ticker-clock", "teko", 65, 220, "1:05 / 3:40"},
         {"tvlv-stream-meter", "teko", 0, 10, "4500 KBPS"},
-    };
-    for (const auto& c : cases) {
-        const auto s = frame(c.id, {}, {.t = c.t, .duration = c.duration});
-        EXPECT_TRUE(shows(s, c.font, c.text)) << c.id << " " << c.text;
-    }
+    });
 }
 
 TEST_F(LiveScene, StreamMeterFigureStaysInItsBand) {

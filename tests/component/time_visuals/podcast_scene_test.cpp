@@ -11,7 +11,6 @@
 
 namespace tvs = component::time_visuals;
 using namespace component::testing::tv;
-using Json = nlohmann::json;
 
 namespace {
 
@@ -20,13 +19,7 @@ scene::Color hex(const char* text) { return tvs::color({{"c", text}}, "c"); }
 class PodcastScene : public PackScene {};
 
 TEST_F(PodcastScene, ClockTexts) {
-    struct Case {
-        const char* id;
-        const char* font;
-        double t, duration;
-        const char* text;
-    };
-    const Case cases[] = {
+    expect_clock_texts({
         // mm:ss keeps counting minutes past an hour.
         {"tvpd-mic-meter", "oswald", 6000, 7000, "100:00"},
         {"tvpd-on-air-timer", "teko", 6000, 7000, "100:00"},
@@ -42,20 +35,12 @@ TEST_F(PodcastScene, ClockTexts) {
         {"tvpd-dual-time", "montserrat", 3, 130.5, "-2:07"},
         {"tvpd-chapter-pips", "montserrat", 65, 220, "1:05  /  3:40"},
         {"tvpd-player-chip", "montserrat", 65, 220, "1:05  /  3:40"},
-    };
-    for (const auto& c : cases) {
-        const auto s = frame(c.id, {}, {.t = c.t, .duration = c.duration});
-        EXPECT_TRUE(shows(s, c.font, c.text)) << c.id << " " << c.text;
-    }
+    });
 }
 
 TEST_F(PodcastScene, TextRowsRaiseBottomBoxes) {
-    // Default sizes at bottom placements on 1920 × 1080 (margin 76.8): the
-    // widget's top edge with the row shown and hidden.
-    struct Case {
-        const char* id;
-        double shown, hidden;  // y of the measured part
-    };
+    // Default sizes at bottom placements on 1920 × 1080 (margin 76.8), with
+    // the row shown and hidden.
     const auto pip_top = [&](bool on) {
         const auto s = frame("tvpd-chapter-pips", {{"showText", on}}, {});
         return shape<scene::RoundedRect>(fills(s)[0]).rect.y0;

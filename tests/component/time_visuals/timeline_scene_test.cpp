@@ -26,13 +26,7 @@ std::vector<scene::Fill> circles(const scene::Scene& s) {
 class TimelineScene : public PackScene {};
 
 TEST_F(TimelineScene, ClockTexts) {
-    struct Case {
-        const char* id;
-        const char* font;
-        double t, duration;
-        const char* text;
-    };
-    const Case cases[] = {
+    expect_clock_texts({
         {"tvtl-dot-line", "montserrat", 187, 300, "3:07"},
         {"tvtl-segment-blocks", "oswald", 187, 300, "3:07"},
         {"tvtl-metro-stops", "poppins", 187, 300, "3:07"},
@@ -47,11 +41,7 @@ TEST_F(TimelineScene, ClockTexts) {
         {"tvtl-slider-knob", "montserrat", 9.5, 10, "-0:00"},
         {"tvtl-slider-knob", "montserrat", 0, 187.4, "-3:07"},
         {"tvtl-year-line", "teko", 187, 245.9, "3:07 / 4:05"},
-    };
-    for (const auto& c : cases) {
-        const auto s = frame(c.id, {}, {.t = c.t, .duration = c.duration});
-        EXPECT_TRUE(shows(s, c.font, c.text)) << c.id << " " << c.text;
-    }
+    });
     for (const auto& [p, text] : {std::pair{0.0, "0%"}, std::pair{0.125, "13%"}, std::pair{1.0, "100%"}})
         EXPECT_TRUE(shows(frame("tvtl-year-line", {}, {.progress = p}), "teko", text)) << text;
 }
