@@ -32,6 +32,12 @@ TEST_F(LiveScene, ClockTexts) {
     expect_clock_texts({
         {"tvlv-live-bug", "oswald", 6000, 7000, "100:00"},
         {"tvlv-uptime-chip", "montserrat", 6000, 7000, "100:00"},
+        {"tvlv-watermark-time", "archivo", 6000, 7000, "100:00"},
+        {"tvlv-signal-bars", "teko", 6000, 7000, "100:00"},
+        {"tvlv-banner-slot", "oswald", 6000, 7000, "100:00"},
+        {"tvlv-slate-corner", "teko", 6000, 7000, "100:00"},
+        {"tvlv-pulse-ring-bug", "montserrat", 6000, 7000, "100:00"},
+        {"tvlv-stream-meter", "teko", 6000, 7000, "100:00"},
         {"tvlv-pulse-ring-bug", "montserrat", -4, 10, "00:00"},
         {"tvlv-watermark-time", "archivo", std::nan(""), 10, "00:00"},
         {"tvlv-mono-uptime", "oswald", 61.257, 100, "1:01.25"},

@@ -37,6 +37,7 @@ TEST_F(TimelineScene, ClockTexts) {
         {"tvtl-peaks-profile", "oswald", 187, 300, "3:07"},
         {"tvtl-orbit-map", "poppins", 187, 300, "03:07"},
         {"tvtl-orbit-map", "poppins", 4500, 5000, "75:00"},
+        {"tvtl-orbit-map", "poppins", 6000, 7000, "100:00"},
         {"tvtl-dot-line", "montserrat", 4500, 5000, "75:00"},
         {"tvtl-slider-knob", "montserrat", 9.5, 10, "-0:00"},
         {"tvtl-slider-knob", "montserrat", 0, 187.4, "-3:07"},
