@@ -80,15 +80,18 @@
 #include "component/time_visuals/tvpack_focus.h"
 #include "component/time_visuals/tvpack_geo.h"
 #include "component/time_visuals/tvpack_lecture.h"
+#include "component/time_visuals/tvpack_live.h"
 #include "component/time_visuals/tvpack_luxe.h"
 #include "component/time_visuals/tvpack_minimal.h"
 #include "component/time_visuals/tvpack_nature.h"
 #include "component/time_visuals/tvpack_neon.h"
 #include "component/time_visuals/tvpack_playful.h"
+#include "component/time_visuals/tvpack_podcast.h"
 #include "component/time_visuals/tvpack_retro.h"
 #include "component/time_visuals/tvpack_sci.h"
 #include "component/time_visuals/tvpack_studio.h"
 #include "component/time_visuals/tvpack_study.h"
+#include "component/time_visuals/tvpack_timeline.h"
 #include "component/time_visuals/waveform_scroll.h"
 
 namespace component {
@@ -224,9 +227,12 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::tvpack_cinema::members,  // positions 101–110
         time_visuals::tvpack_luxe::members,  // positions 111–120
         time_visuals::tvpack_camera::members,  // positions 121–132
+        time_visuals::tvpack_podcast::members,  // positions 133–142
         time_visuals::tvpack_lecture::members,  // positions 143–152
         time_visuals::tvpack_focus::members,  // positions 153–162
         time_visuals::tvpack_data::members,  // positions 163–172
+        time_visuals::tvpack_live::members,  // positions 173–182
+        time_visuals::tvpack_timeline::members,  // positions 203–212
         time_visuals::tvpack_ambient::members,  // positions 213–222
         time_visuals::tvpack_study::members,  // positions 223–232
     };

@@ -247,6 +247,13 @@ double put_text(scene::Scene& scene, const FrameValues& f, std::string_view s, c
     return layout.width;
 }
 
+double put_text_in(scene::Scene& scene, const FrameValues& f, std::string_view s, const TextLook& look,
+                   text::Align align, double max_width, double x, double y, const scene::Color& color) {
+    const auto layout = f.lay_out(s, align, look.size, 1, look.spacing, max_width, look.uppercase);
+    draw_text(scene, layout, x, y, color);
+    return layout.width;
+}
+
 // ---- Drawing ------------------------------------------------------------------------------------
 
 void fill(scene::Scene& scene, const scene::Brush& brush, const scene::Shape& shape) {

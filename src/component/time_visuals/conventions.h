@@ -323,6 +323,13 @@ struct TextLook {
 double put_text(scene::Scene& scene, const FrameValues& f, std::string_view s, const TextLook& look, HAnchor anchor,
                 double x, double y, const scene::Color& color);
 
+// A text laid out with the font under "font", line height 1, aligned by
+// `align` within the measure `max_width`, its layout's top-left corner drawn
+// at (x, y): an end-aligned text so ends at x + max_width and a centred one
+// is centred on x + max_width / 2. Returns the layout's width.
+double put_text_in(scene::Scene& scene, const FrameValues& f, std::string_view s, const TextLook& look,
+                   text::Align align, double max_width, double x, double y, const scene::Color& color);
+
 // ---- Setting rows ---------------------------------------------------------------------------
 
 // The six positions with their labels.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,19 @@ protected:
     }
     bool shows(const scene::Scene& scene, std::string_view font, std::string_view s) {
         return !runs_of(scene, font, s).empty();
+    }
+
+    // A member drawn at the clock (t, duration) with its defaults shows `text` in `font`.
+    struct ClockText {
+        const char* id;
+        const char* font;
+        double t, duration;
+        const char* text;
+    };
+    void expect_clock_texts(std::initializer_list<ClockText> cases) {
+        for (const auto& c : cases)
+            EXPECT_TRUE(shows(frame(c.id, {}, {.t = c.t, .duration = c.duration}), c.font, c.text))
+                << c.id << " " << c.text;
     }
 };
 
