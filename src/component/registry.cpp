@@ -13,6 +13,7 @@
 #include "component/backgrounds/bgpack_abstract.h"
 #include "component/backgrounds/bgpack_audio.h"
 #include "component/backgrounds/bgpack_cosmic.h"
+#include "component/backgrounds/bgpack_focus.h"
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
@@ -184,6 +185,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
         backgrounds::bgpack_science::members,  // positions 240–249
+        backgrounds::bgpack_focus::members,  // positions 270–279
         backgrounds::bgpack_tech::members,  // positions 290–299
     };
     return groups;
