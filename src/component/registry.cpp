@@ -21,6 +21,7 @@
 #include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_retro.h"
 #include "component/backgrounds/bgpack_science.h"
+#include "component/backgrounds/bgpack_study.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
 #include "component/backgrounds/cassette_tape.h"
@@ -184,6 +185,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
+        backgrounds::bgpack_study::members,  // positions 210–219
         backgrounds::bgpack_science::members,  // positions 240–249
         backgrounds::bgpack_focus::members,  // positions 270–279
         backgrounds::bgpack_tech::members,  // positions 290–299
