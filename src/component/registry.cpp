@@ -24,6 +24,7 @@
 #include "component/backgrounds/bgpack_study.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
+#include "component/backgrounds/bgpack_wellness.h"
 #include "component/backgrounds/cassette_tape.h"
 #include "component/backgrounds/disco_ball.h"
 #include "component/backgrounds/ember_glow.h"
@@ -189,6 +190,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_science::members,  // positions 240–249
         backgrounds::bgpack_focus::members,  // positions 270–279
         backgrounds::bgpack_tech::members,  // positions 290–299
+        backgrounds::bgpack_wellness::members,  // positions 300–309
     };
     return groups;
 }
