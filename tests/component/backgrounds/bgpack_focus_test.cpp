@@ -97,16 +97,10 @@ TEST(FocusPackDraw, SpeedFloorAndIntensityBounds) { component::testing::expect_c
 // Unparsable colours paint black, the backdrop and the vignette included
 // (the rings' backdrop starts from black lifted towards white).
 TEST(FocusPackDraw, UnparsableColoursPaintBlack) {
-    const std::pair<const char*, std::uint8_t> rims[] = {
+    component::testing::expect_black_when_unparsable({
         {"bg-foc-horizon", 179}, {"bg-foc-pool", 217},  {"bg-foc-dunes", 179}, {"bg-foc-eclipse", 204},
         {"bg-foc-bands", 179},   {"bg-foc-embers", 217}, {"bg-foc-veil", 204},
-        {"bg-foc-tide", 191},    {"bg-foc-orbit", 209}};
-    for (const auto& [id, rim] : rims) {
-        SCOPED_TRACE(id);
-        const auto& bg = registered_background(id);
-        component::testing::expect_black_backdrop(
-            draw_background(bg, component::testing::unparsable_colours(bg), 7), rim);
-    }
+        {"bg-foc-tide", 191},    {"bg-foc-orbit", 209}});
 }
 
 std::size_t path_fills(const scene::Scene& s) { return count_shapes<scene::Fill, scene::Path>(s); }

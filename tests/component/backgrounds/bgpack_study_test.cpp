@@ -86,17 +86,11 @@ TEST(StudyPackManifest, MembersMatchTheTables) {
 TEST(StudyPackDraw, SpeedFloorAndIntensityBounds) { component::testing::expect_clamped_motion(study::members()); }
 
 TEST(StudyPackDraw, UnparsableColoursPaintBlack) {
-    const std::pair<const char*, std::uint8_t> rims[] = {
+    component::testing::expect_black_when_unparsable({
         {"bg-stu-chalkboard", 153},  {"bg-stu-notebook", 102},    {"bg-stu-library", 204},
         {"bg-stu-desk-lamp", 230},   {"bg-stu-blueprint", 179},   {"bg-stu-index-cards", 153},
         {"bg-stu-graph-curve", 102}, {"bg-stu-highlighter", 179}, {"bg-stu-pencil-hatch", 140},
-        {"bg-stu-scantron", 153}};
-    for (const auto& [id, rim] : rims) {
-        SCOPED_TRACE(id);
-        const auto& bg = registered_background(id);
-        component::testing::expect_black_backdrop(
-            draw_background(bg, component::testing::unparsable_colours(bg), 7), rim);
-    }
+        {"bg-stu-scantron", 153}});
 }
 
 std::size_t lines(const scene::Scene& s) { return count_shapes<scene::StrokeCmd, scene::Line>(s); }

@@ -93,15 +93,9 @@ TEST(WellnessPackDraw, SpeedFloorAndIntensityBounds) {
 // Members whose backdrop and vignette both take a colour setting paint them
 // black when the colours do not parse.
 TEST(WellnessPackDraw, UnparsableColoursPaintBlack) {
-    const std::pair<const char*, std::uint8_t> rims[] = {{"bg-wel-box-breath", 179},   {"bg-wel-pond-rings", 179},
+    component::testing::expect_black_when_unparsable({{"bg-wel-box-breath", 179},   {"bg-wel-pond-rings", 179},
                                                          {"bg-wel-sunrise-lift", 128}, {"bg-wel-lotus-bloom", 179},
-                                                         {"bg-wel-calm-pulse", 191},   {"bg-wel-moon-phases", 153}};
-    for (const auto& [id, rim] : rims) {
-        SCOPED_TRACE(id);
-        const auto& bg = registered_background(id);
-        component::testing::expect_black_backdrop(
-            draw_background(bg, component::testing::unparsable_colours(bg), 7), rim);
-    }
+                                                         {"bg-wel-calm-pulse", 191},   {"bg-wel-moon-phases", 153}});
 }
 
 std::size_t rings(const scene::Scene& s) { return count_shapes<scene::StrokeCmd, scene::Circle>(s); }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <string>
 
 #include "../registered.h"
@@ -42,6 +44,16 @@ inline nlohmann::json unparsable_colours(const Background& bg) {
     for (auto& [key, value] : config.items())
         if (value.is_string() && value.get<std::string>().starts_with("#")) value = "not a colour";
     return config;
+}
+
+// Each member drawn with unparsable colours paints a black backdrop and a
+// black vignette whose rim alpha is the given n / 255.
+inline void expect_black_when_unparsable(std::initializer_list<std::pair<const char*, std::uint8_t>> rims) {
+    for (const auto& [id, rim] : rims) {
+        SCOPED_TRACE(id);
+        const auto& bg = registered_background(id);
+        expect_black_backdrop(draw_background(bg, unparsable_colours(bg), 7), rim);
+    }
 }
 
 }  // namespace component::testing
