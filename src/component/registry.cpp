@@ -16,6 +16,7 @@
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_crystal.h"
 #include "component/backgrounds/bgpack_doodle.h"
+#include "component/backgrounds/bgpack_focus.h"
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
@@ -23,8 +24,10 @@
 #include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_retro.h"
 #include "component/backgrounds/bgpack_science.h"
+#include "component/backgrounds/bgpack_study.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
+#include "component/backgrounds/bgpack_wellness.h"
 #include "component/backgrounds/cassette_tape.h"
 #include "component/backgrounds/disco_ball.h"
 #include "component/backgrounds/ember_glow.h"
@@ -195,8 +198,11 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_crystal::members,  // positions 160–169
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
+        backgrounds::bgpack_study::members,  // positions 210–219
         backgrounds::bgpack_science::members,  // positions 240–249
+        backgrounds::bgpack_focus::members,  // positions 270–279
         backgrounds::bgpack_tech::members,  // positions 290–299
+        backgrounds::bgpack_wellness::members,  // positions 300–309
     };
     return groups;
 }

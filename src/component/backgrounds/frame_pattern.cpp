@@ -172,4 +172,12 @@ void centre_glow(scene::Scene& scene, const scene::Color& tint, const scene::Col
                width, height);
 }
 
+void band_fill(scene::Scene& scene, const scene::Color& color, double peak, double width, double y0, double y1) {
+    fill(scene,
+         scene::LinearGradient{{0, y0},
+                               {0, y1},
+                               {{0.0f, at_alpha(color, 0)}, {0.5f, at_alpha(color, peak)}, {1.0f, at_alpha(color, 0)}}},
+         scene::Rect{0, y0, width, y1});
+}
+
 }  // namespace component::backgrounds::frame

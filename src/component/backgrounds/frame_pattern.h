@@ -187,6 +187,12 @@ scene::RoundedRect capsule(const scene::Rect& r, double radius);
 void centre_glow(scene::Scene& scene, const scene::Color& tint, const scene::Color& base, double width,
                  double height, double radius);
 
+// The three-stop band gradient: the rectangle (0, y0)–(width, y1) filled
+// with a linear gradient from (0, y0) to (0, y1) in `color` (channels
+// quantised), clear at both edges and at qa(peak) half-way: a soft
+// horizontal band of light.
+void band_fill(scene::Scene& scene, const scene::Color& color, double peak, double width, double y0, double y1);
+
 // Most lines a member draws across the frame in one pass (scanlines and the
 // like), whatever the frame's height.
 inline constexpr int kMaxLines = 1 << 16;

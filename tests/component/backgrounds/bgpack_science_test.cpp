@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "clamped_motion.h"
 #include "pack_manifest.h"
 #include "scene_query.h"
 
@@ -89,25 +90,7 @@ TEST(SciencePackManifest, MembersMatchTheTables) {
 
 // A speed below 0.25 (or missing) acts as 0.25; an intensity outside 0..1 as
 // the nearest bound.
-TEST(SciencePackDraw, SpeedFloorAndIntensityBounds) {
-    for (const auto& m : science::members()) {
-        SCOPED_TRACE(std::string(m.meta.id));
-        const auto& bg = registered_background(m.meta.id);
-        for (std::uint32_t frame : {0u, 23u, 401u}) {
-            const auto slow = draw_background(bg, with(bg, {{"speed", 0.25}}), frame);
-            EXPECT_EQ(draw_background(bg, with(bg, {{"speed", 0}}), frame), slow);
-            EXPECT_EQ(draw_background(bg, with(bg, {{"speed", -3}}), frame), slow);
-            auto missing = bg.schema().default_config();
-            missing.erase("speed");
-            EXPECT_EQ(draw_background(bg, missing, frame), slow);
-            EXPECT_EQ(draw_background(bg, with(bg, {{"intensity", 7}}), frame),
-                      draw_background(bg, with(bg, {{"intensity", 1}}), frame));
-            EXPECT_EQ(draw_background(bg, with(bg, {{"intensity", -2}}), frame),
-                      draw_background(bg, with(bg, {{"intensity", 0}}), frame));
-        }
-        EXPECT_TRUE(draw_background(bg, bg.schema().default_config(), 0, 15, 1920, 0).empty());
-    }
-}
+TEST(SciencePackDraw, SpeedFloorAndIntensityBounds) { component::testing::expect_clamped_motion(science::members()); }
 
 std::size_t lines(const scene::Scene& s) { return count_shapes<scene::StrokeCmd, scene::Line>(s); }
 std::size_t paths(const scene::Scene& s) { return count_shapes<scene::StrokeCmd, scene::Path>(s); }
