@@ -48,6 +48,7 @@
 #include "component/templates/pack_calm.h"
 #include "component/templates/pack_caption.h"
 #include "component/templates/pack_cinematic.h"
+#include "component/templates/pack_docu.h"
 #include "component/templates/pack_experimental.h"
 #include "component/templates/pack_glitch.h"
 #include "component/templates/pack_impact.h"
@@ -60,6 +61,7 @@
 #include "component/templates/pack_particle.h"
 #include "component/templates/pack_quote.h"
 #include "component/templates/pack_subtitle.h"
+#include "component/templates/pack_talk.h"
 #include "component/templates/pack_three_d.h"
 #include "component/templates/pack_wave.h"
 #include "component/templates/rubber_band.h"
@@ -164,6 +166,8 @@ const std::vector<Group<TemplateMember>>& template_groups() {
         templates::pack_lecture::members,       // positions 120–129
         templates::pack_quote::members,         // positions 130–139
         templates::pack_subtitle::members,      // positions 140–149
+        templates::pack_talk::members,          // positions 150–159
+        templates::pack_docu::members,          // positions 160–169
         templates::pack_calm::members,          // positions 170–179
         templates::pack_note::members,          // positions 180–189
         templates::pack_news::members,          // positions 190–199

@@ -11,7 +11,9 @@
 // - bidi: each paragraph takes its direction from its first strong character
 //   (left to right without one); Start still means x = 0;
 // - trailing white space hangs: it is not counted for alignment or width.
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +67,15 @@ float align_shift(Align align, float max_width, float width) {
         case Align::End: return free;
     }
     return 0;
+}
+
+// Whether the character at UTF-16 index `at` is white space: the glyphs of
+// such a cluster leave no ink, and word-by-word animation splits at them.
+bool is_white_space(std::u16string_view text, std::int32_t at) {
+    if (at < 0 || static_cast<std::size_t>(at) >= text.size()) return false;
+    UChar32 c;
+    U16_GET(text.data(), 0, at, static_cast<std::int32_t>(text.size()), c);
+    return u_isUWhiteSpace(c);
 }
 
 }  // namespace
@@ -138,7 +149,9 @@ detail::LineExtent FontCtx::Impl::place_runs(const detail::LineSpan& span, bool 
             const auto [glyph_begin, glyph_end] = glyphs_between(item, lo, hi);
             for (uint32_t g = glyph_begin; g < glyph_end; ++g) {
                 const detail::ShapedGlyph& sg = shaped.glyphs[g];
-                if (sg.cluster >= lo && sg.cluster < hi) run.glyphs.push_back({sg.id, sg.x_offset, sg.y_offset, sg.advance});
+                if (sg.cluster >= lo && sg.cluster < hi)
+                    run.glyphs.push_back(
+                        {sg.id, sg.x_offset, sg.y_offset, sg.advance, is_white_space(utf16, sg.cluster)});
             }
             if (run.glyphs.empty()) continue;
             run.font = font.font;

@@ -26,6 +26,7 @@ struct Glyph {
     float x_offset = 0;    // from the pen position, pixels
     float y_offset = 0;    // from the baseline, pixels, y down
     float advance = 0;     // pen advance; a cluster's last glyph includes the letter spacing
+    bool space = false;    // shaped from white space (a space, a tab, …), so it leaves no ink
 };
 
 // Glyphs of one font, size and direction within a line.

@@ -17,6 +17,8 @@ struct PlacedGlyph {
     double advance = 0;
     std::uint32_t glyph_id = 0;
     float font_size = 0;
+    bool space = false;      // shaped from white space: it leaves no ink
+    std::uint32_t row = 0;   // the layout line it sits on, from 0 at the top
 };
 
 // Glyphs left to right within each line, lines top to bottom.

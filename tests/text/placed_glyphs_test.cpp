@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "text_test_util.h"
 
 namespace {
@@ -66,6 +70,46 @@ TEST_F(PlacedGlyphs, CarryTheRunsFontSizeAndVariation) {
         EXPECT_EQ(p.variation_coords, run.variation_coords);
         EXPECT_EQ(p.variation_coords.size(), 1u);
     }
+}
+
+// Word-by-word animation needs to know which glyphs are white space and
+// which row each glyph sits on: spaces are placed glyphs that touch their
+// neighbours, so the gaps between glyphs cannot tell words apart.
+TEST_F(PlacedGlyphs, MarkWhiteSpaceAndRows) {
+    struct Case {
+        const char* text;
+        text::Align align;
+        float max_width;
+        const char* spaces;  // one mark per glyph: '_' white space, 'x' ink
+        std::vector<std::uint32_t> rows;
+    };
+    const Case cases[] = {
+        {"ab c", text::Align::Start, 1000, "xx_x", {0, 0, 0, 0}},
+        {"a\tb", text::Align::Center, 1000, "x_x", {0, 0, 0}},
+        {"ab\ncd", text::Align::Start, 1000, "xxxx", {0, 0, 1, 1}},
+        // A soft wrap: the space hangs at the end of the first row.
+        {"abc def", text::Align::Center, 250, "xxx_xxx", {0, 0, 0, 0, 1, 1, 1}},
+        {"  ", text::Align::Start, 1000, "__", {0, 0}},
+        // A no-break space is white space too.
+        {"a\u00a0b", text::Align::Start, 1000, "x_x", {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto placed = text::placed_glyphs(lay(fonts, c.text, {.align = c.align, .max_width = c.max_width}));
+        std::string spaces;
+        std::vector<std::uint32_t> rows;
+        for (const auto& g : placed) {
+            spaces += g.space ? '_' : 'x';
+            rows.push_back(g.row);
+        }
+        EXPECT_EQ(spaces, c.spaces);
+        EXPECT_EQ(rows, c.rows);
+    }
+    // Upper-casing changes the text that is shaped, not which glyphs are spaces.
+    const auto upper = text::placed_glyphs(lay(fonts, "stra\u00dfe zu", {.uppercase = true}));
+    std::string marks;
+    for (const auto& g : upper) marks += g.space ? '_' : 'x';
+    EXPECT_EQ(marks, "xxxxxxx_xx");  // STRASSE ZU
 }
 
 }  // namespace

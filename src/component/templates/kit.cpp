@@ -147,6 +147,25 @@ float line_text_size(const LineCtx& ctx) {
     return text_size(config_number(ctx.config, "fontScale"), ctx.line.kind, aspect_class(ctx.width, ctx.height));
 }
 
+std::vector<GlyphSpan> word_spans(std::span<const text::PlacedGlyph> glyphs) {
+    std::vector<GlyphSpan> words;
+    if (glyphs.empty()) return words;
+    std::size_t start = 0;
+    bool inked = !glyphs[0].space;  // the current word has a glyph that is not white space
+    for (std::size_t i = 1; i < glyphs.size(); ++i) {
+        const bool new_row = glyphs[i].row != glyphs[i - 1].row;
+        const bool after_space = inked && glyphs[i - 1].space && !glyphs[i].space;
+        if (new_row || after_space) {
+            words.push_back({start, i - 1});
+            start = i;
+            inked = false;
+        }
+        inked = inked || !glyphs[i].space;
+    }
+    words.push_back({start, glyphs.size() - 1});
+    return words;
+}
+
 double entrance_frames(std::uint32_t line_frames) {
     return num::max(num::min(line_frames / 3.0, 18.0), 1.0);
 }

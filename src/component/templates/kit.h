@@ -146,6 +146,21 @@ double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width,
 // the frame's class), in single precision.
 float line_text_size(const LineCtx& ctx);
 
+// A run of a line's glyphs, first and last index inclusive, in visual order.
+struct GlyphSpan {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool operator==(const GlyphSpan&) const = default;
+};
+
+// The words of a laid-out line, in visual order, together covering every
+// glyph exactly once. A word starts at the first glyph that is not white
+// space after one that is, and at the start of each row; white space stays
+// with the word before it (white space opening a row, with the row's first
+// word). The layout lists spaces as glyphs that touch their neighbours, so
+// words cannot be told from the gaps between glyphs.
+std::vector<GlyphSpan> word_spans(std::span<const text::PlacedGlyph> glyphs);
+
 // ---- Timing -------------------------------------------------------------------
 
 // The usual entrance spring.

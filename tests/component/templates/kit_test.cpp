@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "anim/spring.h"
 #include "line_fixture.h"
@@ -555,6 +557,54 @@ TEST_F(TemplateKitDraw, DrawnApartOnSectionsAndEmptyCanvases) {
     scene::Scene none;
     EXPECT_TRUE(kit::drawn_apart(none, section.ctx()));
     EXPECT_TRUE(none.empty());
+}
+
+// Words come from white space and rows, not from gaps: the layout places
+// spaces as glyphs that touch their neighbours. Each word is written as one
+// mark per glyph, '_' for white space and 'x' for ink.
+TEST_F(TemplateKitDraw, WordSpansSplitAfterWhiteSpaceAndAtRows) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool uppercase;
+        std::uint32_t width;  // of the frame; narrow frames wrap the line
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"one word", "Hold", false, 1920, {"xxxx"}},
+        {"two words", "Hold on", false, 1920, {"xxxx_", "xx"}},
+        {"the whole line", "Hold on to me tonight", false, 1920, {"xxxx_", "xx_", "xx_", "xx_", "xxxxxxx"}},
+        {"a hard break without a space", "Hold on\ntonight", false, 1920, {"xxxx_", "xx", "xxxxxxx"}},
+        {"a soft wrap", "Hold on to me tonight", false, 640, {"xxxx_", "xx_", "xx_", "xx_", "xxxxxxx"}},
+        {"only spaces", "   ", false, 1920, {"___"}},
+        {"leading and doubled spaces", "  Hold  on ", false, 1920, {"__xxxx__", "xx_"}},
+        {"upper-cased", "stra\u00dfe zu", true, 1920, {"xxxxxxx_", "xx"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line l{fonts, timed(c.text, LineKind::Verse)};
+        l.config = {{"font", "oswald"}, {"uppercase", c.uppercase}, {"fontScale", 1}};
+        l.width = c.width;
+        const auto line = kit::sized_line(l.ctx(), {1.1f, 0.03f});
+        const auto spans = kit::word_spans(line.glyphs);
+        std::vector<std::string> words;
+        std::size_t next = 0;  // the spans cover every glyph once, in order
+        for (const auto& span : spans) {
+            EXPECT_EQ(span.first, next);
+            ASSERT_LE(span.first, span.last);
+            std::string marks;
+            for (std::size_t i = span.first; i <= span.last; ++i) {
+                marks += line.glyphs[i].space ? '_' : 'x';
+                EXPECT_EQ(line.glyphs[i].row, line.glyphs[span.first].row);  // a word never spans two rows
+            }
+            words.push_back(marks);
+            next = span.last + 1;
+        }
+        EXPECT_EQ(next, line.glyphs.size());
+        EXPECT_EQ(words, c.words);
+        if (std::string(c.name) == "a soft wrap") EXPECT_GT(line.block.layout.lines.size(), 1u);
+    }
+    EXPECT_TRUE(kit::word_spans({}).empty());
 }
 
 }  // namespace

@@ -1,0 +1,397 @@
+#include "component/templates/pack_docu.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_docu {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kTitleTags[] = {"mood:elegant", "mood:focused", "energy:low", "format:podcast",
+                                           "topic:story"};
+constexpr std::string_view kKickerTags[] = {"mood:focused", "mood:elegant", "energy:mid", "format:podcast",
+                                            "topic:business"};
+constexpr std::string_view kArchiveTags[] = {"mood:nostalgic", "mood:gritty", "energy:mid", "format:podcast",
+                                             "topic:story"};
+constexpr std::string_view kPushTags[] = {"mood:calm", "mood:focused", "energy:low", "format:podcast",
+                                          "topic:story"};
+constexpr std::string_view kDatelineTags[] = {"mood:focused", "mood:gritty", "energy:mid", "format:podcast",
+                                              "topic:city"};
+constexpr std::string_view kCutTags[] = {"mood:gritty", "mood:aggressive", "energy:high", "format:podcast"};
+constexpr std::string_view kLedgerTags[] = {"mood:focused", "mood:calm", "energy:mid", "format:podcast",
+                                            "topic:story"};
+constexpr std::string_view kWitnessTags[] = {"mood:calm", "mood:melancholy", "energy:low", "format:podcast",
+                                             "topic:story"};
+constexpr std::string_view kIndexTags[] = {"mood:focused", "mood:gritty", "energy:mid", "format:podcast",
+                                           "topic:business"};
+constexpr std::string_view kClosingTags[] = {"mood:melancholy", "mood:elegant", "energy:low", "format:podcast",
+                                             "topic:story"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"dc-title-rule", "Title Rule",
+     "Centered text with a thin rule that extends outward from center above it; both fade in with gravitas. The "
+     "classic doc title card.",
+     "Documentary", "#cbd5e1", kTitleTags, "title"},
+    {"dc-kicker-stack", "Kicker Stack",
+     "A small accent rule with end tick marks arrives first, then the main line settles beneath it in sequence. "
+     "Editorial and structured.",
+     "Documentary", "#f59e0b", kKickerTags, "kicker"},
+    {"dc-archive-stamp", "Archive Stamp",
+     "Text appears as a thin rectangular border stamps in around it, scaling down into place with a single beat "
+     "thunk. Like a case-file label.",
+     "Documentary", "#e2e8f0", kArchiveTags, "archive"},
+    {"dc-slow-push", "Slow Push",
+     "A very slow, steady scale-up of the text across the whole line, with soft fades at each end. The patient "
+     "documentary zoom.",
+     "Documentary", "#94a3b8", kPushTags, "push"},
+    {"dc-dateline", "Dateline",
+     "Text slides up over a wide, thin baseline rule capped at both ends, like a location chyron in a news doc.",
+     "Documentary", "#38bdf8", kDatelineTags, "dateline"},
+    {"dc-cut-reveal", "Cut Reveal",
+     "Text snaps in over two or three hard steps quantized to the half-beat \xe2\x80\x94 no easing, like edit cuts "
+     "\xe2\x80\x94 and leaves the same way. Stark and rhythmic.",
+     "Documentary", "#f43f5e", kCutTags, "cut"},
+    {"dc-ledger-fade", "Ledger Fade",
+     "Words fade in one at a time on an even quarter-beat meter, detected via gaps between glyphs. Measured, "
+     "narrated pacing for verses.",
+     "Documentary", "#a3e635", kLedgerTags, "ledger"},
+    {"dc-witness-quiet", "Witness Quiet",
+     "Small, dim, lower-positioned text that breathes with a very subtle beat-synced scale. The restrained "
+     "interview caption.",
+     "Documentary", "#64748b", kWitnessTags, "witness"},
+    {"dc-index-mark", "Index Mark",
+     "A small square accent marker sits beside the steady line and fills in over the line's duration, like a "
+     "progress index in a chapter card.",
+     "Documentary", "#fbbf24", kIndexTags, "index"},
+    {"dc-closing-card", "Closing Card",
+     "Text fades up while a soft full-width dark band deepens behind it, as if everything else is dimming away. "
+     "The end-of-chapter card.",
+     "Documentary", "#0f172a", kClosingTags, "the end"},
+}};
+
+constexpr FieldRow kTitleOwn[] = {
+    slider_row("ruleWidth", "Rule width", "Style", 320, 60, 900, 10),
+    slider_row("ruleGap", "Rule gap", "Style", 38, 6, 140, 2),
+    slider_row("ruleThick", "Rule thickness", "Style", 2.0, 0.5, 8.0, 0.5),
+    slider_row("rise", "Text rise", "Motion", 18, 0, 80, 1),
+};
+constexpr FieldRow kKickerOwn[] = {
+    slider_row("kickWidth", "Kicker width", "Style", 120, 30, 400, 5),
+    slider_row("kickGap", "Kicker gap", "Style", 34, 6, 120, 2),
+    slider_row("tickLen", "Tick length", "Style", 12, 0, 40, 1),
+    slider_row("stagger", "Sequence delay", "Motion", 6, 0, 30, 1),
+};
+constexpr FieldRow kArchiveOwn[] = {
+    slider_row("padX", "Border pad X", "Style", 46, 8, 160, 2),
+    slider_row("padY", "Border pad Y", "Style", 26, 4, 120, 2),
+    slider_row("border", "Border thickness", "Style", 2.0, 0.5, 8.0, 0.5),
+    slider_row("stampScale", "Stamp overshoot", "Motion", 1.18, 1.0, 1.6, 0.02),
+};
+constexpr FieldRow kPushOwn[] = {
+    slider_row("startScale", "Start scale", "Motion", 0.94, 0.7, 1.0, 0.01),
+    slider_row("endScale", "End scale", "Motion", 1.08, 1.0, 1.4, 0.01),
+    slider_row("drift", "Beat drift", "Motion", 3.0, 0, 20, 0.5),
+};
+constexpr FieldRow kDatelineOwn[] = {
+    slider_row("ruleWidth", "Rule width", "Style", 620, 120, 1200, 10),
+    slider_row("ruleGap", "Baseline gap", "Style", 30, 4, 120, 2),
+    slider_row("capLen", "End-cap length", "Style", 16, 0, 50, 1),
+    slider_row("slide", "Slide distance", "Motion", 40, 0, 120, 2),
+};
+constexpr FieldRow kCutOwn[] = {
+    slider_row("steps", "Reveal steps", "Motion", 3, 2, 4, 1),
+    slider_row("stepBeat", "Beats per step", "Motion", 0.5, 0.25, 1.0, 0.25),
+    slider_row("jump", "Step offset", "Motion", 10, 0, 40, 1),
+};
+constexpr FieldRow kLedgerOwn[] = {
+    slider_row("wordBeats", "Beats per word", "Motion", 0.5, 0.1, 2.0, 0.05),
+    slider_row("fadeBeats", "Fade length", "Motion", 0.4, 0.05, 1.5, 0.05),
+    slider_row("rise", "Word rise", "Motion", 14, 0, 60, 1),
+};
+constexpr FieldRow kWitnessOwn[] = {
+    slider_row("dim", "Dimness", "Style", 0.78, 0.2, 1.0, 0.02),
+    slider_row("drop", "Lower offset", "Style", 130, 0, 360, 5),
+    slider_row("breathe", "Breathe amount", "Motion", 0.015, 0, 0.08, 0.005),
+};
+constexpr FieldRow kIndexOwn[] = {
+    slider_row("markSize", "Marker size", "Style", 22, 6, 80, 1),
+    slider_row("markGap", "Marker gap", "Style", 28, 4, 120, 2),
+    slider_row("border", "Marker border", "Style", 2.0, 0.5, 6.0, 0.5),
+};
+constexpr FieldRow kClosingOwn[] = {
+    slider_row("bandHeight", "Band height", "Style", 240, 60, 700, 10),
+    slider_row("bandDepth", "Band darkness", "Style", 0.55, 0, 0.9, 0.05),
+    slider_row("blur", "Band softness", "Style", 60, 0, 160, 5),
+    slider_row("rise", "Text rise", "Motion", 16, 0, 70, 1),
+};
+
+constexpr auto kTitleFields = kit::pack_fields("oswald", true, "#cbd5e1", kTitleOwn);
+constexpr auto kKickerFields = kit::pack_fields("archivo", true, "#f59e0b", kKickerOwn);
+constexpr auto kArchiveFields = kit::pack_fields("archivo", true, "#e2e8f0", kArchiveOwn);
+constexpr auto kPushFields = kit::pack_fields("oswald", false, "#94a3b8", kPushOwn);
+constexpr auto kDatelineFields = kit::pack_fields("archivo", true, "#38bdf8", kDatelineOwn);
+constexpr auto kCutFields = kit::pack_fields("archivo", true, "#f43f5e", kCutOwn);
+constexpr auto kLedgerFields = kit::pack_fields("oswald", false, "#a3e635", kLedgerOwn);
+constexpr auto kWitnessFields = kit::pack_fields("montserrat", false, "#64748b", kWitnessOwn);
+constexpr auto kIndexFields = kit::pack_fields("archivo", true, "#fbbf24", kIndexOwn);
+constexpr auto kClosingFields = kit::pack_fields("oswald", true, "#0f172a", kClosingOwn);
+
+// ---- Shared steps -----------------------------------------------------------------
+
+// The text block of a card: laid out at `size_factor` of the sung size with
+// letter spacing `spacing` × size, centred in the frame.
+struct Card {
+    kit::SizedLine line;
+    double cx = 0;  // the canvas's horizontal centre
+    double cy = 0;  // the canvas's vertical centre
+
+    const kit::LineBlock& block() const { return line.block; }
+    double top() const { return line.block.y; }
+};
+
+Card set_card(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1) {
+    Card c{kit::sized_line(ctx, {line_height, spacing}, size_factor)};
+    c.cx = c.line.block.x + c.line.block.width / 2;
+    c.cy = c.line.block.y + c.line.block.height / 2;
+    return c;
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, key), opacity);
+}
+
+// The member's entrance spring (mass 1, no clamping) over `frames` frames,
+// at `frame` (the line's own frame by default).
+double settle(const LineCtx& ctx, double damping, double stiffness, double frames) {
+    return anim::spring({1, damping, stiffness, false}, ctx.frame_in_line, ctx.fps, frames);
+}
+
+double clamped(double s) { return num::clamp(s, 0.0, 1.0); }
+
+// frame ÷ span, and 1 once the frame is past the span.
+double ramp_to(double frame, double span) { return frame > span ? 1 : frame / span; }
+
+// Frames per beat, at least 1.
+double beat(const LineCtx& ctx) { return num::max(static_cast<double>(ctx.frames_per_beat), 1.0); }
+
+// A horizontal rule of half-length r centred on x = cx at height y, with
+// vertical end caps of length `cap` when it and the rule are longer than half
+// a pixel.
+void capped_rule(scene::Scene& scene, double cx, double y, double r, double width, double cap,
+                 const scene::Color& colour) {
+    kit::stroke_shape(scene, scene::Line{{cx - r, y}, {cx + r, y}}, width, colour);
+    if (!(r > 0.5 && cap > 0.5)) return;
+    for (const double x : {cx - r, cx + r})
+        kit::stroke_shape(scene, scene::Line{{x, y - cap / 2}, {x, y + cap / 2}}, width, colour);
+}
+
+// The ink width of a laid-out text: from the leftmost glyph origin to the
+// rightmost advance end, kept to 1..the box width; the box width without glyphs.
+double measured_text_width(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    if (glyphs.empty()) return block.width;
+    double lo = glyphs.front().x, hi = glyphs.front().x + glyphs.front().advance;
+    for (const auto& g : glyphs) {
+        lo = num::min(lo, g.x);
+        hi = num::max(hi, g.x + g.advance);
+    }
+    return num::clamp(hi - lo, 1.0, block.width);
+}
+
+}  // namespace
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_title_rule(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = settle(ctx, 20, 130, kit::entrance_frames(ctx.line_frames, 20));
+    const double o = kit::line_opacity(s, kit::exit_fade(ctx, 0.84));
+    if (!(o > 0)) return;
+    const Card c = set_card(ctx, 1.1f, 0.04f);
+    const double r = clamped(s) * number(ctx, "ruleWidth") * 0.5;
+    if (r > 0.5)
+        capped_rule(scene, c.cx, c.top() - number(ctx, "ruleGap"), r, number(ctx, "ruleThick"), 0,
+                    colour_at(ctx, "accentColor", o));
+    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o), 0,
+                          number(ctx, "rise") * (1 - clamped(s)));
+}
+
+void draw_kicker_stack(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double sk = settle(ctx, 22, 150, 12);
+    // The text's spring starts `stagger` frames into the line; before that it is not drawn.
+    const double delay = number(ctx, "stagger");
+    const bool started = !(ctx.frame_in_line < delay);
+    const double st = started ? anim::spring({1, 20, 130, false}, ctx.frame_in_line - delay, ctx.fps, 16) : 0;
+    const double u = num::clamp((1 - e) * sk, 0.0, 1.0);
+    const double t = started ? num::clamp((1 - e) * kit::knee_ramp(st, 0.8), 0.0, 1.0) : 0;
+    if (!(u > 0) && !(t > 0)) return;
+    const Card c = set_card(ctx, 1.1f, 0.05f);
+    if (u > 0)
+        capped_rule(scene, c.cx, c.top() - number(ctx, "kickGap"), clamped(sk) * number(ctx, "kickWidth") * 0.5, 2,
+                    number(ctx, "tickLen"), colour_at(ctx, "accentColor", u));
+    if (t > 0) kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", t), 0, 22 * (1 - clamped(st)));
+}
+
+void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = settle(ctx, 11, 200, 14);
+    const double o = num::clamp(kit::knee_ramp(s, 0.4) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Card c = set_card(ctx, 1.1f, 0.04f);
+    // The border shrinks from the overshoot onto its rest size and holds it
+    // while the spring overshoots; below 1 the crossed clamp keeps stampScale.
+    const double overshoot = number(ctx, "stampScale");
+    const double k = num::clamp(s < 0 ? overshoot : s > 1 ? 1 : overshoot + s * (1 - overshoot), 1.0, overshoot);
+    const double m = measured_text_width(c.block(), c.line.glyphs);
+    const double hw = k * (num::min(c.block().width, m) * 0.5 + number(ctx, "padX"));
+    const double hh = k * (c.block().height * 0.5 + number(ctx, "padY"));
+    kit::stroke_shape(scene, scene::Rect{c.cx - hw, c.cy - hh, c.cx + hw, c.cy + hh}, number(ctx, "border"),
+                      colour_at(ctx, "accentColor", o));
+    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o));
+}
+
+void draw_slow_push(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double f = ctx.frame_in_line;
+    const double fade_in = ramp_to(f, num::max(0.18 * ctx.line_frames, 1.0));
+    const double o = num::clamp(fade_in * (1 - kit::exit_fade(ctx, 0.8)), 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Card c = set_card(ctx, 1.1f, 0.03f);
+    const double p = ramp_to(f, num::max(static_cast<double>(ctx.line_frames), 1.0));
+    const double start = number(ctx, "startScale");
+    const double k = start + p * (number(ctx, "endScale") - start);
+    // One full sine every two beats.
+    const double drift = number(ctx, "drift") * std::sin(kPi * f / beat(ctx));
+    const scene::Color text = colour_at(ctx, "textColor", o);
+    for (const auto& g : c.line.glyphs) kit::draw_glyph_about(scene, c.block(), g, text, {c.cx, c.cy}, k, k, 0, drift);
+}
+
+void draw_dateline(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = settle(ctx, 22, 150, 16);
+    const double o = kit::line_opacity(s, kit::exit_fade(ctx, 0.84));
+    if (!(o > 0)) return;
+    const Card c = set_card(ctx, 1.05f, 0.04f);
+    const double r = number(ctx, "ruleWidth") * 0.5 * clamped(s);
+    if (r > 0.5)
+        capped_rule(scene, c.cx, c.top() + c.block().height + number(ctx, "ruleGap"), r, 1.5, number(ctx, "capLen"),
+                    colour_at(ctx, "accentColor", o));
+    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o), 0,
+                          number(ctx, "slide") * (1 - clamped(s)));
+}
+
+void draw_cut_reveal(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double n = num::clamp(num::round(number(ctx, "steps")), 2.0, 4.0);
+    const double L = num::max(beat(ctx) * num::max(number(ctx, "stepBeat"), 0.05), 1.0);
+    const double f = ctx.frame_in_line;
+    // Whole steps in at the start, and whole steps out so that the last L frames are empty.
+    const double in = num::min(num::min(std::floor(f / L), n) / n, 1.0);
+    const double out = num::min(num::max(std::floor(((n + 1) * L - ctx.line_frames + f) / L), 0.0) / n, 1.0);
+    const double o = num::clamp(in * (1 - out), 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Card c = set_card(ctx, 1.05f, 0.04f);
+    const double jump = number(ctx, "jump");
+    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o), 0, (1 - in) * jump - out * jump);
+}
+
+void draw_ledger_fade(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double base = 1 - kit::exit_fade(ctx, 0.84);
+    if (!(base > 0)) return;
+    const Card c = set_card(ctx, 1.1f, 0.03f);
+    const double B = beat(ctx), f = ctx.frame_in_line;
+    const double step = num::max(B * num::max(number(ctx, "wordBeats"), 0.02), 1.0);
+    const double fade = num::max(B * num::max(number(ctx, "fadeBeats"), 0.02), 1.0);
+    const double rise = number(ctx, "rise");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    const auto words = kit::word_spans(c.line.glyphs);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const double start = static_cast<double>(k) * step;
+        const double r = f < start ? 0 : f > start + fade ? 1 : (f - start) / fade;
+        const double alpha = num::clamp(base * r, 0.0, 1.0);
+        if (!(alpha > 0)) continue;
+        for (std::size_t i = words[k].first; i <= words[k].last; ++i)
+            kit::draw_glyph_pivot(scene, c.block(), c.line.glyphs[i], kit::at_opacity(text, alpha), 0,
+                                  rise * (1 - r), 1, 1, 0, 0, 0);
+    }
+}
+
+void draw_witness_quiet(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = settle(ctx, 24, 120, 18);
+    const double o = num::clamp(s * (1 - kit::exit_fade(ctx, 0.82)) * number(ctx, "dim"), 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Card c = set_card(ctx, 1.15f, 0.02f, 0.62);
+    const double k = 1 + number(ctx, "breathe") * std::sin(kPi * ctx.frame_in_line / beat(ctx));
+    const double drop = number(ctx, "drop") + 12 * (1 - clamped(s));
+    const scene::Color text = colour_at(ctx, "textColor", o);
+    for (const auto& g : c.line.glyphs) kit::draw_glyph_about(scene, c.block(), g, text, {c.cx, c.cy}, k, k, 0, drop);
+}
+
+void draw_index_mark(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = settle(ctx, 22, 150, 14);
+    const double o = kit::line_opacity(s, kit::exit_fade(ctx, 0.84));
+    if (!(o > 0)) return;
+    const Card c = set_card(ctx, 1.05f, 0.04f);
+    const double m = measured_text_width(c.block(), c.line.glyphs);
+    const double S = number(ctx, "markSize");
+    const double mx = c.cx - m * 0.5 - number(ctx, "markGap") - S, my = c.cy - S / 2;
+    kit::stroke_shape(scene, scene::Rect{mx, my, mx + S, my + S}, number(ctx, "border"),
+                      colour_at(ctx, "accentColor", o));
+    // The marker fills from the bottom over the line's life.
+    const double p = ramp_to(ctx.frame_in_line, num::max(static_cast<double>(ctx.line_frames), 1.0));
+    if (p > 0)
+        kit::fill_shape(scene, scene::Rect{mx, my + S - S * p, mx + S, my + S},
+                        colour_at(ctx, "accentColor", num::min(o * 0.85, 1.0)));
+    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o));
+}
+
+void draw_closing_card(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = settle(ctx, 26, 120, 20);
+    const double o = kit::line_opacity(s, kit::exit_fade(ctx, 0.82));
+    if (!(o > 0)) return;
+    const Card c = set_card(ctx, 1.1f, 0.04f);
+    const double depth =
+        num::clamp(o * (0.85 + 0.05 * std::sin(kPi * ctx.frame_in_line / beat(ctx))) * number(ctx, "bandDepth"), 0.0,
+                   1.0);
+    // The band overhangs both sides by its height, so its blurred ends fall outside the frame.
+    const double band = number(ctx, "bandHeight");
+    scene.draw_blurred_rounded_rect(scene::Affine::identity(),
+                                    {-band, c.cy - band / 2, ctx.width + band, c.cy + band / 2},
+                                    colour_at(ctx, "accentColor", depth), 0, num::max(number(ctx, "blur"), 0.0));
+    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o), 0,
+                          number(ctx, "rise") * (1 - clamped(s)));
+}
+
+namespace {
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kTitleFields, draw_title_rule},       {kRows[1], kKickerFields, draw_kicker_stack},
+    {kRows[2], kArchiveFields, draw_archive_stamp},  {kRows[3], kPushFields, draw_slow_push},
+    {kRows[4], kDatelineFields, draw_dateline},      {kRows[5], kCutFields, draw_cut_reveal},
+    {kRows[6], kLedgerFields, draw_ledger_fade},     {kRows[7], kWitnessFields, draw_witness_quiet},
+    {kRows[8], kIndexFields, draw_index_mark},       {kRows[9], kClosingFields, draw_closing_card},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_docu

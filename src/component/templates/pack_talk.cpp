@@ -1,0 +1,557 @@
+#include "component/templates/pack_talk.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "component/templates/kit.h"
+#include "util/numeric.h"
+
+namespace component::templates::pack_talk {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kEpsilon = 2.220446049250313e-16;
+
+// ---- Tables -------------------------------------------------------------------
+
+constexpr std::string_view kBubbleTags[] = {"mood:playful", "mood:warm", "energy:mid", "format:podcast"};
+constexpr std::string_view kTypingTags[] = {"mood:playful", "mood:focused", "energy:mid", "format:podcast"};
+constexpr std::string_view kThreadTags[] = {"mood:playful", "mood:warm", "energy:mid", "format:podcast",
+                                            "topic:story"};
+constexpr std::string_view kVoiceTags[] = {"mood:playful", "mood:focused", "energy:mid", "format:podcast",
+                                           "format:music"};
+constexpr std::string_view kReplyTags[] = {"mood:focused", "mood:calm", "energy:low", "format:podcast"};
+constexpr std::string_view kStickerTags[] = {"mood:playful", "mood:euphoric", "energy:high", "format:podcast"};
+constexpr std::string_view kReactionTags[] = {"mood:playful", "mood:romantic", "energy:mid", "format:podcast",
+                                              "topic:love"};
+constexpr std::string_view kReceiptTags[] = {"mood:playful", "mood:focused", "energy:low", "format:podcast"};
+constexpr std::string_view kGroupTags[] = {"mood:playful", "mood:euphoric", "energy:high", "format:podcast"};
+constexpr std::string_view kMentionTags[] = {"mood:playful", "mood:warm", "energy:mid", "format:podcast"};
+
+constexpr std::array<MetaRow, 10> kRows{{
+    {"tk-bubble-pop", "Bubble Pop",
+     "The line drops into a rounded chat bubble with a little tail and springs to life. Friendly and instantly "
+     "readable \xe2\x80\x94 perfect for conversational clips.",
+     "Talk", "#22c55e", kBubbleTags, "hey!"},
+    {"tk-typing-dots", "Typing Dots",
+     "Three beat-locked dots pulse like someone's typing, then the line lands in their place. A clever reveal for "
+     "question-and-answer moments.",
+     "Talk", "#38bdf8", kTypingTags, "..."},
+    {"tk-slide-thread", "Slide Thread",
+     "Lines alternate sliding in from the left and right like a two-person text thread, each nudged to its own "
+     "side. Tells a back-and-forth story at a glance.",
+     "Talk", "#a78bfa", kThreadTags, "you"},
+    {"tk-voice-note", "Voice Note",
+     "The line sits in a rounded voice-message bar with a row of waveform bars that dance on the beat. Great for "
+     "spoken-word and podcast highlights.",
+     "Talk", "#f472b6", kVoiceTags, "listen"},
+    {"tk-reply-indent", "Reply Indent",
+     "A thin accent thread-line draws downward on the left while the indented line types into being. Feels like a "
+     "quoted reply in a chat.",
+     "Talk", "#34d399", kReplyTags, "re:"},
+    {"tk-sticker-slap", "Sticker Slap",
+     "The line slaps onto the screen oversized and rotated, bounces once, and settles at a jaunty tilt like a "
+     "slapped-on sticker. Big, fun energy.",
+     "Talk", "#fb923c", kStickerTags, "LOL"},
+    {"tk-reaction-pulse", "Reaction Pulse",
+     "The line fades in, then a little heart (or star) pops above its end and pulses on every beat like a tapped "
+     "reaction. Sweet and lively.",
+     "Talk", "#f43f5e", kReactionTags, "love"},
+    {"tk-read-receipt", "Read Receipt",
+     "The line fades in, then two little check ticks draw themselves at its end and flash to the accent color "
+     "\xe2\x80\x94 message seen. Subtle and knowing.",
+     "Talk", "#0ea5e9", kReceiptTags, "seen"},
+    {"tk-group-stack", "Group Stack",
+     "The line splits into word clusters that pop in one after another and rise like a flurry of rapid-fire "
+     "group-chat messages. Busy, energetic, fun.",
+     "Talk", "#eab308", kGroupTags, "guys"},
+    {"tk-mention-glow", "Mention Glow",
+     "The line fades in with its first word wrapped in a softly pulsing accent backdrop, like an @mention lighting "
+     "up. Draws the eye to the name.",
+     "Talk", "#6366f1", kMentionTags, "@you"},
+}};
+
+constexpr schema::Choice kShapeChoices[] = {{"heart", "Heart"}, {"star", "Star"}};
+
+constexpr FieldRow kBubbleOwn[] = {
+    color_row("bubbleColor", "Bubble", "#1f2937"),
+    slider_row("padding", "Bubble padding", "Style", 34, 8, 80, 1),
+    slider_row("bounce", "Pop bounce", "Motion", 9, 3, 18, 0.5),
+};
+constexpr FieldRow kTypingOwn[] = {
+    slider_row("typeBeats", "Typing beats", "Motion", 2, 0.5, 6, 0.5),
+    slider_row("dotSize", "Dot size", "Style", 16, 6, 40, 1),
+    slider_row("dotBob", "Dot bob", "Motion", 10, 0, 30, 1),
+};
+constexpr FieldRow kThreadOwn[] = {
+    slider_row("slide", "Slide distance", "Motion", 360, 0, 900, 10),
+    slider_row("offset", "Side offset", "Style", 90, 0, 300, 5),
+    slider_row("damp", "Settle bounce", "Motion", 16, 5, 30, 0.5),
+};
+constexpr FieldRow kVoiceOwn[] = {
+    color_row("barColor", "Bar", "#111827"),
+    slider_row("bars", "Waveform bars", "Style", 7, 3, 16, 1),
+    slider_row("dance", "Bar dance", "Motion", 1, 0, 1, 0.05),
+};
+constexpr FieldRow kReplyOwn[] = {
+    slider_row("indent", "Indent", "Style", 70, 0, 220, 5),
+    slider_row("thickness", "Thread width", "Style", 6, 1, 20, 0.5),
+    slider_row("stagger", "Reveal stagger", "Motion", 1.6, 0, 5, 0.1),
+};
+constexpr FieldRow kStickerOwn[] = {
+    slider_row("tilt", "Held tilt", "Style", 7, -20, 20, 0.5),
+    slider_row("overshoot", "Slap overshoot", "Motion", 1, 0, 1, 0.05),
+    slider_row("bounce", "Bounce", "Motion", 8, 3, 16, 0.5),
+};
+constexpr FieldRow kReactionOwn[] = {
+    select_row("shape", "Reaction", "heart", kShapeChoices, "Style"),
+    slider_row("reactSize", "Reaction size", "Style", 38, 12, 90, 2),
+    slider_row("pop", "Beat pop", "Motion", 0.4, 0, 1, 0.05),
+};
+constexpr FieldRow kReceiptOwn[] = {
+    slider_row("tickSize", "Tick size", "Style", 22, 8, 60, 1),
+    slider_row("tickWidth", "Tick stroke", "Style", 5, 1, 14, 0.5),
+    slider_row("drawBeats", "Draw beats", "Motion", 1, 0.25, 4, 0.25),
+};
+constexpr FieldRow kGroupOwn[] = {
+    color_row("bubbleColor", "Bubble", "#1f2937"),
+    slider_row("rise", "Rise per cluster", "Motion", 18, 0, 80, 2),
+    slider_row("clusterBeats", "Beats apart", "Motion", 0.5, 0.1, 2, 0.05),
+};
+constexpr FieldRow kMentionOwn[] = {
+    slider_row("glow", "Glow amount", "Style", 14, 0, 40, 1),
+    slider_row("pulse", "Pulse depth", "Motion", 0.35, 0, 1, 0.05),
+    slider_row("padding", "Pill padding", "Style", 16, 2, 50, 1),
+};
+
+constexpr auto kBubbleFields = kit::pack_fields("poppins", false, "#22c55e", kBubbleOwn);
+constexpr auto kTypingFields = kit::pack_fields("poppins", false, "#38bdf8", kTypingOwn);
+constexpr auto kThreadFields = kit::pack_fields("montserrat", false, "#a78bfa", kThreadOwn);
+constexpr auto kVoiceFields = kit::pack_fields("poppins", false, "#f472b6", kVoiceOwn);
+constexpr auto kReplyFields = kit::pack_fields("montserrat", false, "#34d399", kReplyOwn);
+constexpr auto kStickerFields = kit::pack_fields("anton", true, "#fb923c", kStickerOwn);
+constexpr auto kReactionFields = kit::pack_fields("poppins", false, "#f43f5e", kReactionOwn);
+constexpr auto kReceiptFields = kit::pack_fields("montserrat", false, "#0ea5e9", kReceiptOwn);
+constexpr auto kGroupFields = kit::pack_fields("poppins", false, "#eab308", kGroupOwn);
+constexpr auto kMentionFields = kit::pack_fields("montserrat", false, "#6366f1", kMentionOwn);
+
+// ---- Shared steps -----------------------------------------------------------------
+
+// How a member sets its line: the size factor on the sung size, the letter
+// spacing as a factor of the size, and the line height.
+struct Look {
+    double size;
+    float spacing;
+    float line_height;
+};
+
+// A laid-out line with its block centre.
+struct Chat {
+    kit::SizedLine line;
+    double cx = 0;  // the canvas's horizontal centre
+    double cy = 0;  // the block's vertical centre
+
+    const kit::LineBlock& block() const { return line.block; }
+    const std::vector<text::PlacedGlyph>& glyphs() const { return line.glyphs; }
+    double height() const { return line.block.height; }
+};
+
+Chat lay_out(const LineCtx& ctx, const Look& look) {
+    Chat c{kit::sized_line(ctx, {look.line_height, look.spacing}, look.size)};
+    c.cx = c.line.block.x + c.line.block.width / 2;
+    c.cy = c.line.block.y + c.line.block.height / 2;
+    return c;
+}
+
+// A rounded rectangle with its corner radius at most half its shorter side.
+scene::RoundedRect rounded(const scene::Rect& rect, double radius) {
+    const double half = num::min(std::fabs(rect.width()), std::fabs(rect.height())) / 2;
+    return scene::RoundedRect::make(rect, num::min(radius, half));
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+scene::Color paint(const LineCtx& ctx, std::string_view key, double opacity) {
+    return kit::at_opacity(kit::config_color(ctx.config, key), opacity);
+}
+
+// Frames per beat, at least 1.
+double beat(const LineCtx& ctx) { return num::max(static_cast<double>(ctx.frames_per_beat), 1.0); }
+
+double spring(const LineCtx& ctx, double damping, double stiffness, double frames, double frame) {
+    return anim::spring({1, damping, stiffness, false}, frame, ctx.fps, frames);
+}
+double spring(const LineCtx& ctx, double damping, double stiffness, double frames) {
+    return spring(ctx, damping, stiffness, frames, ctx.frame_in_line);
+}
+
+// The ink of glyphs first..last in frame x: from the left of the leftmost to
+// the advance end of the rightmost glyph that is not white space, so a space
+// hanging at a row's end (or after a word) widens no bubble or pill. Nothing
+// when every glyph there is white space.
+std::optional<kit::GlyphExtent> ink_of(const Chat& c, kit::GlyphSpan span) {
+    std::optional<kit::GlyphExtent> ink;
+    for (std::size_t i = span.first; i <= span.last && i < c.glyphs().size(); ++i) {
+        const auto& g = c.glyphs()[i];
+        if (g.space) continue;
+        const double left = c.block().x + g.x, right = left + g.advance;
+        if (!ink) ink = kit::GlyphExtent{left, right};
+        ink->left = num::min(ink->left, left);
+        ink->right = num::max(ink->right, right);
+    }
+    return ink;
+}
+
+// The line's ink across all its rows; at the canvas centre without ink.
+kit::GlyphExtent ink_span(const Chat& c) {
+    if (c.glyphs().empty()) return {c.cx, c.cx};
+    return ink_of(c, {0, c.glyphs().size() - 1}).value_or(kit::GlyphExtent{c.cx, c.cx});
+}
+
+// Every glyph scaled by k about the block centre, then moved by (0, dy).
+void draw_scaled_line(scene::Scene& scene, const Chat& c, const scene::Color& colour, double k, double dy = 0,
+                      kit::GlyphSpan span = {0, SIZE_MAX}) {
+    for (std::size_t i = span.first; i <= span.last && i < c.glyphs().size(); ++i)
+        kit::draw_glyph_about(scene, c.block(), c.glyphs()[i], colour, {c.cx, c.cy}, k, k, 0, dy);
+}
+
+// Every glyph moved by (dx, dy).
+void draw_moved(scene::Scene& scene, const Chat& c, const scene::Color& colour, double dx, double dy) {
+    for (const auto& g : c.glyphs()) kit::draw_glyph_pivot(scene, c.block(), g, colour, dx, dy, 1, 1, 0, 0, 0);
+}
+
+// The anchor at the end of the line: the last glyph's advance end and baseline.
+scene::Point line_end(const Chat& c) {
+    const auto& g = c.glyphs().back();
+    return {c.block().x + g.x + g.advance, c.block().y + g.y};
+}
+
+// A check mark at (x, y) of size z whose drawn length follows progress p: a
+// short leg down, then a long leg up, each its own straight stroke.
+void draw_tick(scene::Scene& scene, const scene::Color& colour, double x, double y, double z, double p, double w) {
+    p = num::clamp(p, 0.0, 1.0);
+    if (!(p > 0)) return;
+    const scene::Point a{x - z, y - 0.25 * z}, b{x - 0.5 * z, y + 0.15 * z}, c{x + 0.4 * z, y - 0.65 * z};
+    const auto towards = [](scene::Point from, scene::Point to, double t) {
+        return scene::Point{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+    };
+    if (p <= 0.5) {
+        kit::stroke_shape(scene, scene::Line{a, towards(a, b, num::min(2 * p, 1.0))}, w, colour);
+        return;
+    }
+    kit::stroke_shape(scene, scene::Line{a, b}, w, colour);
+    kit::stroke_shape(scene, scene::Line{b, towards(b, c, num::clamp(2 * (p - 0.5), 0.0, 1.0))}, w, colour);
+}
+
+// A closed five-pointed star about (cx, cy), its first point straight up;
+// each radius at least 0.01.
+scene::Path star_path(double cx, double cy, double outer, double inner) {
+    outer = num::max(outer, 0.01);
+    inner = num::max(inner, 0.01);
+    scene::Path path;
+    for (int k = 0; k < 10; ++k) {
+        const double angle = (-90.0 + k * 36.0) * kPi / 180;
+        const double radius = k % 2 == 0 ? outer : inner;
+        const scene::Point p{cx + radius * std::cos(angle), cy + radius * std::sin(angle)};
+        if (k == 0)
+            path.move_to(p);
+        else
+            path.line_to(p);
+    }
+    path.close();
+    return path;
+}
+
+// A heart of size s with its bottom tip at (x, y + 0.55 s).
+scene::Path heart_path(double x, double y, double s) {
+    s = num::max(s, 0.01);
+    scene::Path path;
+    path.move_to(x, y + 0.55 * s)
+        .curve_to(x - 0.55 * s, y + 0.05 * s, x - 0.55 * s, y - 0.55 * s, x, y - 0.05 * s)
+        .curve_to(x + 0.55 * s, y - 0.55 * s, x + 0.55 * s, y + 0.05 * s, x, y + 0.55 * s)
+        .close();
+    return path;
+}
+
+// The side a line's thread bubble sits on, from its id: −1 left, +1 right.
+double thread_side(std::string_view id) {
+    double seed = 0;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const double b = static_cast<unsigned char>(id[i]);
+        seed += ((static_cast<double>(i) + 1) * (b + 1)) * 17.31;
+    }
+    return kit::hash01(seed) < 0.5 ? -1 : 1;
+}
+
+}  // namespace
+
+// ---- Members ---------------------------------------------------------------------------
+
+void draw_bubble_pop(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = spring(ctx, number(ctx, "bounce"), 180, 20);
+    const double o = num::clamp(kit::knee_ramp(s, 0.4) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Chat c = lay_out(ctx, {0.88, 0.01f, 1.1f});
+    const double k = num::max(s, 0.01);
+    const kit::GlyphExtent ink = ink_span(c);
+    const double padding = number(ctx, "padding");
+    const double hw = k * ((ink.right - ink.left) / 2 + padding), hh = k * (c.height() / 2 + 0.7 * padding);
+    const double r0 = num::max(0.85 * hh, 2.0);
+    const scene::Color bubble = paint(ctx, "bubbleColor", o);
+    kit::fill_shape(scene, rounded({c.cx - hw, c.cy - hh, c.cx + hw, c.cy + hh}, r0), bubble);
+    // The tail hangs below the bubble's lower left.
+    const double left = c.cx - hw, bottom = c.cy + hh;
+    scene::Path tail;
+    tail.move_to(left + 0.35 * hw, bottom - 0.2 * r0)
+        .line_to(left + 0.05 * hw, bottom + 22 * k)
+        .line_to(left + 0.7 * hw, bottom - 0.2 * r0)
+        .close();
+    kit::fill_shape(scene, tail, bubble);
+    draw_scaled_line(scene, c, paint(ctx, "textColor", o), k);
+}
+
+void draw_typing_dots(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double B = beat(ctx), F = ctx.frame_in_line;
+    const double T = num::max(B * number(ctx, "typeBeats"), 1.0);
+    if (F < T) {
+        // Dots: they fade in over the first fifth of the window and out over its last quarter.
+        const double in = F > 0.2 * T ? 1 : 0.2 * T < kEpsilon ? 0 : F / (0.2 * T);
+        const double out = F < 0.75 * T ? 0 : 0.25 * T < kEpsilon ? 0 : (F - 0.75 * T) / (0.25 * T);
+        const double d = num::clamp(in * (1 - out), 0.0, 1.0);
+        if (!(d > 0)) return;
+        const double phase = 2 * kPi * F / B;
+        const double size = number(ctx, "dotSize"), bob = number(ctx, "dotBob");
+        const scene::Color accent = kit::config_color(ctx.config, "accentColor");
+        for (int i = 0; i < 3; ++i) {
+            const double b = num::max(std::sin(phase - i * 2 * kPi / 3), 0.0);
+            const scene::Circle dot{{ctx.width / 2.0 + (i - 1) * 2.8 * size, ctx.height / 2.0 - b * bob}, size};
+            kit::fill_shape(scene, dot, kit::at_opacity(accent, num::min((0.55 + 0.45 * b) * d, 1.0)));
+        }
+        return;
+    }
+    // The line's own entrance starts when the typing window ends.
+    const double cs = num::clamp(spring(ctx, 14, 170, 16, F - T), 0.0, 1.0);
+    const double o = num::clamp((1 - kit::exit_fade(ctx, 0.84)) * cs, 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f});
+    const double scale = 0.85 + 0.15 * cs;
+    const scene::Color text = paint(ctx, "textColor", o);
+    for (const auto& g : c.glyphs())
+        kit::draw_glyph_pivot(scene, c.block(), g, text, 0, 26 * (1 - cs), scale, scale, 0, 0, 0);
+}
+
+void draw_slide_thread(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = spring(ctx, number(ctx, "damp"), 170, 20);
+    const double o = num::clamp(kit::knee_ramp(s, 0.45) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Chat c = lay_out(ctx, {0.92, 0.02f, 1.1f});
+    const double side = thread_side(ctx.line.id);
+    // s is not clamped: the line overshoots towards the centre before it settles.
+    draw_moved(scene, c, paint(ctx, "textColor", o),
+               side * (1 - s) * number(ctx, "slide") + side * number(ctx, "offset"), 0);
+}
+
+void draw_voice_note(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = spring(ctx, 18, 160, 18);
+    const double o = num::clamp(kit::knee_ramp(s, 0.45) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Chat c = lay_out(ctx, {0.8, 0.01f, 1.1f});
+    const kit::GlyphExtent ink = ink_span(c);
+    const double ww = 1.6 * c.line.size, wl = ink.left - ww - 28, hh = c.height() / 2 + 24;
+    kit::fill_shape(scene, rounded({wl - 28, c.cy - hh, ink.right + 28, c.cy + hh}, std::fabs(hh)),
+                    paint(ctx, "barColor", o));
+    // Bars a full step wide, so neighbours touch; at most 16 of them.
+    const int n = num::min(num::sat<int>(num::max(number(ctx, "bars"), 1.0)), 16);
+    const double step = ww / n;
+    const double amp = 0.4 + 0.6 * kit::beat_envelope(ctx, 2);
+    const double phase = 2 * kPi * ctx.frame_in_line / beat(ctx);
+    const double dance = number(ctx, "dance");
+    const scene::Color accent = paint(ctx, "accentColor", o);
+    for (int i = 0; i < n; ++i) {
+        const double x = wl + step * (i + 0.5);
+        const double wave = 0.5 + 0.5 * std::sin(phase + 0.9 * i);
+        const double hb = num::max(0.7 * hh * (0.15 + dance * (0.3 + amp * 0.7 * wave)), step / 2);
+        kit::fill_shape(scene, rounded({x - step / 2, c.cy - hb, x + step / 2, c.cy + hb}, step / 2),
+                        accent);
+    }
+    draw_moved(scene, c, paint(ctx, "textColor", o), 0, 14 * (1 - num::clamp(s, 0.0, 1.0)));
+}
+
+void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double v = num::clamp(1 - kit::exit_fade(ctx, 0.84), 0.0, 1.0);
+    if (!(v > 0)) return;
+    const Chat c = lay_out(ctx, {0.92, 0.02f, 1.1f});
+    const double indent = number(ctx, "indent");
+    const double grown = num::clamp(spring(ctx, 18, 150, 18), 0.0, 1.0);
+    if (grown > 0.01) {
+        // The thread grows down from the top of the block, 26 pixels left of the indented text.
+        const double first = c.glyphs().empty() ? c.block().width / 2 : c.glyphs().front().x;
+        const double xt = c.block().x + first + indent - 26, hl = c.height() / 2 + 10;
+        const double half = number(ctx, "thickness") / 2;
+        kit::fill_shape(scene,
+                        rounded({xt - half, c.cy - hl, xt + half, c.cy - hl + 2 * hl * grown},
+                                          std::fabs(half)),
+                        paint(ctx, "accentColor", v));
+    }
+    const double stagger = number(ctx, "stagger");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    for (std::size_t i = 0; i < c.glyphs().size(); ++i) {
+        if (!kit::glyph_started(ctx, stagger, i)) break;
+        const double si = kit::glyph_spring(ctx, {1, 18, 160, false}, stagger, i, 14);
+        const double oi = num::clamp(v * kit::knee_ramp(si, 0.6), 0.0, 1.0);
+        if (!(oi > 0)) continue;
+        kit::draw_glyph_pivot(scene, c.block(), c.glyphs()[i], kit::at_opacity(text, oi), indent, 0, 1, 1, 0, 0, 0);
+    }
+}
+
+void draw_sticker_slap(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = spring(ctx, number(ctx, "bounce"), 200, 20);
+    const double o = num::clamp(kit::knee_ramp(s, 0.3) * (1 - kit::exit_fade(ctx, 0.82)), 0.0, 1.0);
+    if (!(o > 0)) return;
+    const Chat c = lay_out(ctx, {1, 0.03f, 1.05f});
+    const double overshoot = number(ctx, "overshoot");
+    const double k = num::max(1 + (1 - s) * 0.6 * overshoot, 0.05);
+    const double theta = s * number(ctx, "tilt") * kPi / 180 + (1 - s) * 0.5 * overshoot;
+    const scene::Color text = paint(ctx, "textColor", o);
+    for (const auto& g : c.glyphs())
+        kit::draw_glyph_pivot(scene, c.block(), g, text, 0, 0, k, k, theta,
+                              c.cx - (c.block().x + g.x + g.advance / 2), c.cy - (c.block().y + g.y));
+}
+
+void draw_reaction_pulse(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));  // not clamped
+    if (!(o > 0)) return;
+    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f});
+    kit::draw_block_moved(scene, c.block(), paint(ctx, "textColor", num::min(o, 1.0)));
+    // The reaction pops in between 0.4 and 0.9 of the first beat.
+    const double B = beat(ctx), F = ctx.frame_in_line;
+    if (F <= 0.4 * B || c.glyphs().empty()) return;
+    double q = 1;
+    if (F <= 0.9 * B) {
+        if (0.5 * B < kEpsilon) return;
+        q = (F - 0.4 * B) / (0.5 * B);
+        if (!(q > 0)) return;
+    }
+    const scene::Point end = line_end(c);
+    const double ax = end.x, ay = end.y - 0.55 * c.height();
+    const double size = (1 + number(ctx, "pop") * kit::beat_envelope(ctx, 3)) * q * number(ctx, "reactSize");
+    const scene::Color accent = paint(ctx, "accentColor", num::clamp(o * q, 0.0, 1.0));
+    if (kit::config_text(ctx.config, "shape") == "star")
+        kit::fill_shape(scene, star_path(ax, ay, size, 0.45 * size), accent);
+    else
+        kit::fill_shape(scene, heart_path(ax, ay, size), accent);
+}
+
+void draw_read_receipt(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));  // not clamped
+    if (!(o > 0)) return;
+    const Chat c = lay_out(ctx, {0.95, 0.02f, 1.05f});
+    kit::draw_block_moved(scene, c.block(), paint(ctx, "textColor", num::min(o, 1.0)));
+    const double B = beat(ctx), F = ctx.frame_in_line, t0 = 0.6 * B;
+    if (c.glyphs().empty() || F <= t0) return;
+    const double D = num::max(B * number(ctx, "drawBeats"), 1.0);
+    double p = 1;
+    if (F <= t0 + D) {
+        p = (F - t0) / D;
+        if (!(p > 0)) return;
+    }
+    // Drawn in the text colour; once drawn they flash to the accent on each beat.
+    const double flash = p < 1 ? 0 : num::min(kit::beat_envelope(ctx, 2), 1.0);
+    const scene::Color colour =
+        kit::mix_rgb(kit::config_rgb(ctx.config, "textColor"), kit::config_rgb(ctx.config, "accentColor"), flash,
+                     kit::MixPrecision::Double)
+            .with_alpha(kit::quantize_opacity(num::min(o, 1.0)));
+    const scene::Point end = line_end(c);
+    const double size = number(ctx, "tickSize"), width = number(ctx, "tickWidth");
+    draw_tick(scene, colour, end.x + 1.4 * size, end.y, size, p, width);
+    draw_tick(scene, colour, end.x + 2.1 * size, end.y, size, num::max(p - 0.2, 0.0) / 0.8, width);
+}
+
+void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double v = num::clamp(1 - kit::exit_fade(ctx, 0.84), 0.0, 1.0);
+    if (!(v > 0)) return;
+    const Chat c = lay_out(ctx, {0.82, 0.02f, 1.1f});
+    if (c.glyphs().empty()) return;
+    const std::vector<kit::GlyphSpan> words = kit::word_spans(c.glyphs());
+    const double delay = num::max(beat(ctx) * number(ctx, "clusterBeats"), 1.0);
+    const double rise = number(ctx, "rise");
+    const double F = ctx.frame_in_line;
+    const scene::Color bubble = kit::config_color(ctx.config, "bubbleColor");
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    // The last word pops first, on the line's first frame; the first word last.
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const double j = static_cast<double>(words.size() - 1 - k);
+        if (F < j * delay) continue;
+        const double sk = spring(ctx, 14, 170, 16, F - j * delay);
+        const double ok = num::clamp(v * kit::knee_ramp(sk, 0.4), 0.0, 1.0);
+        if (!(ok > 0)) continue;
+        const double ck = num::clamp(sk, 0.0, 1.0);
+        const double m = 0.7 + 0.3 * ck;
+        const double dy = 30 * (1 - ck) - rise * j;
+        if (const auto ink = ink_of(c, words[k])) {
+            const double xm = (ink->left + ink->right) / 2, ym = c.cy + dy;
+            const double hw = (ink->right - ink->left) / 2 * m + 18, hh = c.height() / 2 * m + 14;
+            kit::fill_shape(scene,
+                            rounded({xm - hw, ym - hh, xm + hw, ym + hh},
+                                              num::max(num::min(hh, hw), 2.0)),
+                            kit::at_opacity(bubble, ok));
+        }
+        draw_scaled_line(scene, c, kit::at_opacity(text, ok), m, dy, words[k]);
+    }
+}
+
+void draw_mention_glow(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));  // not clamped
+    if (!(o > 0)) return;
+    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f});
+    if (c.glyphs().empty()) return;
+    // The first word with ink; a line of white space has none and gets no pill.
+    std::optional<kit::GlyphExtent> word;
+    for (const auto& span : kit::word_spans(c.glyphs()))
+        if ((word = ink_of(c, span))) break;
+    if (word) {
+        const double pulse = number(ctx, "pulse") * (0.5 + 0.5 * std::sin(2 * kPi * ctx.frame_in_line / beat(ctx)));
+        const double P = num::clamp(o * (0.45 + 0.5 * pulse), 0.0, 1.0);
+        const double padding = number(ctx, "padding"), glow = (pulse + 0.6) * number(ctx, "glow");
+        const double hh = c.height() / 2 + 0.5 * padding, r = num::max(hh, 2.0);
+        const scene::Rect box{word->left - padding, c.cy - hh, word->right + padding, c.cy + hh};
+        const scene::Color accent = kit::config_color(ctx.config, "accentColor");
+        if (glow > 0.1)
+            scene.draw_blurred_rounded_rect(scene::Affine::identity(), box,
+                                            kit::at_opacity(accent, num::clamp(0.8 * P, 0.0, 1.0)), r, glow);
+        kit::fill_shape(scene, rounded(box, r), kit::at_opacity(accent, P));
+    }
+    kit::draw_block_moved(scene, c.block(), paint(ctx, "textColor", num::min(o, 1.0)));
+}
+
+namespace {
+
+constexpr TemplateMember kMembers[] = {
+    {kRows[0], kBubbleFields, draw_bubble_pop},       {kRows[1], kTypingFields, draw_typing_dots},
+    {kRows[2], kThreadFields, draw_slide_thread},     {kRows[3], kVoiceFields, draw_voice_note},
+    {kRows[4], kReplyFields, draw_reply_indent},      {kRows[5], kStickerFields, draw_sticker_slap},
+    {kRows[6], kReactionFields, draw_reaction_pulse}, {kRows[7], kReceiptFields, draw_read_receipt},
+    {kRows[8], kGroupFields, draw_group_stack},       {kRows[9], kMentionFields, draw_mention_glow},
+};
+
+}  // namespace
+
+std::span<const TemplateMember> members() { return kMembers; }
+
+}  // namespace component::templates::pack_talk
