@@ -17,6 +17,7 @@
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
+#include "component/backgrounds/bgpack_interview.h"
 #include "component/backgrounds/bgpack_motion.h"
 #include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_podcast.h"
@@ -187,6 +188,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
         backgrounds::bgpack_science::members,  // positions 240–249
+        backgrounds::bgpack_interview::members,  // positions 250–259
         backgrounds::bgpack_broadcast::members,  // positions 260–269
         backgrounds::bgpack_tech::members,  // positions 290–299
     };
