@@ -132,10 +132,8 @@ using frame::Beat;
 using frame::col;
 using frame::count;
 using frame::mix8;
-using talk_show::box;
-using talk_show::rounded_box;
-
 using talk_show::kRules;
+using talk_show::rounded_box;
 using talk_show::lighten;
 constexpr Color kBlack = Color::black();
 

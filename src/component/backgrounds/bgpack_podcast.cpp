@@ -140,9 +140,8 @@ using frame::col;
 using frame::count;
 using frame::mix8;
 using talk_show::box;
-using talk_show::rounded_box;
-
 using talk_show::kRules;
+using talk_show::rounded_box;
 using talk_show::lighten;
 
 // hash(i, j·311.7), element i of stream j, is cell_hash(i, j).
