@@ -12,6 +12,7 @@
 #include "component/backgrounds/aurora.h"
 #include "component/backgrounds/bgpack_abstract.h"
 #include "component/backgrounds/bgpack_audio.h"
+#include "component/backgrounds/bgpack_broadcast.h"
 #include "component/backgrounds/bgpack_cartoon.h"
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_crystal.h"
@@ -20,8 +21,10 @@
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
+#include "component/backgrounds/bgpack_interview.h"
 #include "component/backgrounds/bgpack_motion.h"
 #include "component/backgrounds/bgpack_neon.h"
+#include "component/backgrounds/bgpack_podcast.h"
 #include "component/backgrounds/bgpack_retro.h"
 #include "component/backgrounds/bgpack_science.h"
 #include "component/backgrounds/bgpack_study.h"
@@ -196,6 +199,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_cosmic::members,  // positions 60–69
         backgrounds::bgpack_neon::members,  // positions 80–89
         backgrounds::bgpack_abstract::members,  // positions 100–109
+        backgrounds::bgpack_podcast::members,  // positions 110–119
         backgrounds::bgpack_glitch::members,  // positions 120–129
         backgrounds::bgpack_doodle::members,  // positions 140–149
         backgrounds::bgpack_fractal::members,  // positions 150–159
@@ -204,6 +208,8 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_motion::members,  // positions 190–199
         backgrounds::bgpack_study::members,  // positions 210–219
         backgrounds::bgpack_science::members,  // positions 240–249
+        backgrounds::bgpack_interview::members,  // positions 250–259
+        backgrounds::bgpack_broadcast::members,  // positions 260–269
         backgrounds::bgpack_focus::members,  // positions 270–279
         backgrounds::bgpack_tech::members,  // positions 290–299
         backgrounds::bgpack_wellness::members,  // positions 300–309
