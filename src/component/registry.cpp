@@ -70,6 +70,7 @@
 #include "component/time_visuals/seven_seg.h"
 #include "component/time_visuals/spectrum_bars.h"
 #include "component/time_visuals/tvpack_ambient.h"
+#include "component/time_visuals/tvpack_book.h"
 #include "component/time_visuals/tvpack_camera.h"
 #include "component/time_visuals/tvpack_cinema.h"
 #include "component/time_visuals/tvpack_data.h"
@@ -83,6 +84,7 @@
 #include "component/time_visuals/tvpack_neon.h"
 #include "component/time_visuals/tvpack_playful.h"
 #include "component/time_visuals/tvpack_sci.h"
+#include "component/time_visuals/tvpack_session.h"
 #include "component/time_visuals/waveform_scroll.h"
 
 namespace component {
@@ -216,6 +218,8 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::tvpack_lecture::members,  // positions 143–152
         time_visuals::tvpack_focus::members,  // positions 153–162
         time_visuals::tvpack_data::members,  // positions 163–172
+        time_visuals::tvpack_book::members,  // positions 183–192
+        time_visuals::tvpack_session::members,  // positions 193–202
         time_visuals::tvpack_ambient::members,  // positions 213–222
     };
     return groups;
