@@ -345,4 +345,8 @@ void arc(scene::Scene& scene, const scene::Color& c, double cx, double cy, doubl
     arc_stroke(scene, num::sat<std::uint32_t>(num::clamp(per_turn, 2.0, 96.0)), c, cx, cy, radius, start, end, width);
 }
 
+scene::Path polygon(std::initializer_list<scene::Point> points) {
+    return polyline(std::span<const scene::Point>(points.begin(), points.size()), true);
+}
+
 }  // namespace component::time_visuals

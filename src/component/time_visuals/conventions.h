@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -284,6 +285,8 @@ void arc_stroke(scene::Scene& scene, std::uint32_t segments, const scene::Color&
 // or the width is not above 0.
 void arc(scene::Scene& scene, const scene::Color& c, double cx, double cy, double radius, double start, double end,
          double width);
+// A closed path through the points: polyline(points, true) of a list written in place.
+scene::Path polygon(std::initializer_list<scene::Point> points);
 
 // ---- Frame values ------------------------------------------------------------------------
 

@@ -184,11 +184,6 @@ void text_centred(scene::Scene& scene, const FrameValues& f, std::string_view s,
                  WideLine::Centred);
 }
 
-// A closed path through the points.
-scene::Path closed(std::initializer_list<scene::Point> points) {
-    return polyline(std::span<const scene::Point>(points.begin(), points.size()), true);
-}
-
 // A count read from a setting: rounded, at least 1, at most kMaxCount (the
 // drawings themselves set no upper bound).
 std::uint32_t chapters(const FrameValues& f) { return count(f.num("chapters"), 1); }
@@ -210,11 +205,11 @@ void draw_bookmark_ribbon(scene::Scene& scene, const DrawCtx& ctx) {
     const double pulse = f.pulse(4);
     const scene::Color edge = f.col("edgeColor");
 
-    const auto body = closed({{cx - hw, 0},
-                              {cx + hw, 0},
-                              {cx + hw + sway, L - hw},
-                              {cx + sway, L - 0.18 * rw},
-                              {cx - hw + sway, L - hw}});
+    const auto body = polygon({{cx - hw, 0},
+                               {cx + hw, 0},
+                               {cx + hw + sway, L - hw},
+                               {cx + sway, L - 0.18 * rw},
+                               {cx - hw + sway, L - hw}});
     fill(scene,
          linear(cx - hw, 0, cx + hw, 0,
                 {{0, at_alpha8(edge, 242)}, {0.45f, at_alpha(f.col("ribbonColor"), 1)}, {1, at_alpha8(edge, 242)}}),
@@ -246,8 +241,9 @@ void draw_page_of(scene::Scene& scene, const DrawCtx& ctx) {
     const double xs = x0 + 0.21 * s, yc = y0 + 0.18 * s, yt = yc - 0.15 * s, yb = yc + 0.15 * s;
     const double lift = 0.024 * s * f.pulse(4);
     const scene::Color book = f.col("bookColor");
-    stroke(scene, book, 0.012 * s, closed({{xs, yt}, {x0, yt + lift}, {x0, yb + lift}, {xs, yb}}));
-    stroke(scene, book, 0.012 * s, closed({{xs, yt}, {x0 + 0.42 * s, yt + lift}, {x0 + 0.42 * s, yb + lift}, {xs, yb}}));
+    stroke(scene, book, 0.012 * s, polygon({{xs, yt}, {x0, yt + lift}, {x0, yb + lift}, {xs, yb}}));
+    stroke(scene, book, 0.012 * s,
+           polygon({{xs, yt}, {x0 + 0.42 * s, yt + lift}, {x0 + 0.42 * s, yb + lift}, {xs, yb}}));
     line(scene, at_alpha8(book, 204), 0.012 * s, xs, yt, xs, yb);
     const scene::Color rule = at_alpha8(book, 115);
     for (int i = 0; i < 3; ++i) {
@@ -272,7 +268,7 @@ void draw_time_to_finish(scene::Scene& scene, const DrawCtx& ctx) {
     const auto at = f.box(1.24 * s, 0.7 * s);
     const double x0 = at.x, y0 = at.y;
     const double gw = 0.34 * s, gx = x0 + 0.17 * s, yb = y0 + 0.7 * s, yw = y0 + 0.35 * s, ww = 0.0238 * s;
-    const auto glass = closed({{x0, y0}, {x0 + gw, y0}, {gx + ww, yw}, {x0 + gw, yb}, {x0, yb}, {gx - ww, yw}});
+    const auto glass = polygon({{x0, y0}, {x0 + gw, y0}, {gx + ww, yw}, {x0 + gw, yb}, {x0, yb}, {gx - ww, yw}});
     const double r = 1 - f.p;
     // r > 0.01 and 1 − r > 0.01, tested on the progress itself: 1 − (1 − p)
     // is not p in floating point, and would let a grain fall at exactly 0.01
@@ -283,11 +279,11 @@ void draw_time_to_finish(scene::Scene& scene, const DrawCtx& ctx) {
     push_clip(scene, glass);
     if (upper) {
         const double ys = yw - r * (yw - y0);
-        fill(scene, at_alpha8(sand, 235), closed({{x0, ys}, {x0 + gw, ys}, {gx + ww, yw}, {gx - ww, yw}}));
+        fill(scene, at_alpha8(sand, 235), polygon({{x0, ys}, {x0 + gw, ys}, {gx + ww, yw}, {gx - ww, yw}}));
     }
     if (lower) {
         const double yp = yb - (1 - r) * (yb - yw), half = 0.17 * s * std::sqrt(1 - r);
-        fill(scene, at_alpha8(sand, 230), closed({{x0, yb}, {x0 + gw, yb}, {gx + half, yp}, {gx - half, yp}}));
+        fill(scene, at_alpha8(sand, 230), polygon({{x0, yb}, {x0 + gw, yb}, {gx + half, yp}, {gx - half, yp}}));
     }
     if (upper && lower) {
         const double h = f.F / 2;
@@ -331,19 +327,21 @@ void draw_chapter_ornament(scene::Scene& scene, const DrawCtx& ctx) {
         stroke(scene, at_alpha8(flourish, 230), 0.004 * s, arm);
     }
     const double d = 0.1 * bh * (1 + 0.25 * pulse);
-    fill(scene, dot, closed({{cx, yc - d}, {cx + d, yc}, {cx, yc + d}, {cx - d, yc}}));
+    fill(scene, dot, polygon({{cx, yc - d}, {cx + d, yc}, {cx, yc + d}, {cx - d, yc}}));
 
     const std::uint32_t C = chapters(f);
     const std::uint32_t k = num::min(num::sat<std::uint32_t>(std::floor(C * f.p)) + 1, C);
     const double r = num::clamp(0.06 * bh, 2.0, 7.0), yd = yc + 0.36 * bh;
     const scene::Color dim = at_alpha8(flourish, 89);
     for (std::uint32_t i = 0; i < C; ++i) {
-        disc(scene, i < k ? dot : dim, cx - 1.3 * r * (C - 1.0) + 2.6 * r * i, yd, i + 1 == k ? r * (1 + 0.4 * pulse) : r);
+        disc(scene, i < k ? dot : dim, cx - 1.3 * r * (C - 1.0) + 2.6 * r * i, yd,
+             i + 1 == k ? r * (1 + 0.4 * pulse) : r);
     }
 
     if (f.show_text) {
         const std::string label = "Ch. " + std::to_string(k) + " / " + std::to_string(C) + "   " + m_ss(ctx.t);
-        text_centred(scene, f, label, 0.13 * bh, 0.02 * bh, s, cx, yd + r + 0.06 * bh, at_alpha8(f.col("textColor"), 217));
+        text_centred(scene, f, label, 0.13 * bh, 0.02 * bh, s, cx, yd + r + 0.06 * bh,
+                     at_alpha8(f.col("textColor"), 217));
     }
 }
 
@@ -362,11 +360,11 @@ void draw_reading_ribbon(scene::Scene& scene, const DrawCtx& ctx) {
 
     const double tw = num::clamp(0.13 * s, 60.0, 160.0), tx = x0 + (s - tw) * f.p;
     const double th = bh / 2 * (1 + 0.05 * f.pulse(4));
-    const auto tab = closed({{tx, yc - th},
-                             {tx + tw, yc - th},
-                             {tx + tw, yc + th - 0.18 * bh},
-                             {tx + tw / 2, yc + th},
-                             {tx, yc + th - 0.18 * bh}});
+    const auto tab = polygon({{tx, yc - th},
+                              {tx + tw, yc - th},
+                              {tx + tw, yc + th - 0.18 * bh},
+                              {tx + tw / 2, yc + th},
+                              {tx, yc + th - 0.18 * bh}});
     fill(scene, linear(tx, yc - th, tx, yc + th, {{0, f.col("tabColor")}, {1, hex(0x6f, 0x4a, 0x28)}}), tab);
     stroke(scene, at_alpha8(scene::Color::white(), 46), 1, tab);
 
@@ -451,7 +449,9 @@ void draw_ink_line(scene::Scene& scene, const DrawCtx& ctx) {
     fill(scene, radial(hlx, hly, 1.5 * R, {{0, hex(0x4a, 0x5e, 0x78)}, {1, ink}}), scene::Circle{{hx, yn}, R});
     disc(scene, hex(0xdc, 0xe6, 0xf0, 128), hlx, hly, 0.25 * R);
 
-    if (f.show_text) text_centred(scene, f, m_ss(ctx.t), 0.4 * bh, 0.02 * bh, s, hx, y0 - 0.06 * bh, f.col("textColor"));
+    if (f.show_text) {
+        text_centred(scene, f, m_ss(ctx.t), 0.4 * bh, 0.02 * bh, s, hx, y0 - 0.06 * bh, f.col("textColor"));
+    }
 }
 
 // ---- Spine fill ---------------------------------------------------------------------------
@@ -487,7 +487,7 @@ void draw_spine_fill(scene::Scene& scene, const DrawCtx& ctx) {
     const double xe = right ? rx : rx + rw, dir = right ? -1.0 : 1.0;
     const double ym = ry + hh * (k + 0.5) / C;
     fill(scene, hex(0xe7, 0xd4, 0xa4),
-         closed({{xe, ym - 0.18 * rw}, {xe + dir * 0.5 * rw * (1 + 0.2 * f.pulse(4)), ym}, {xe, ym + 0.18 * rw}}));
+         polygon({{xe, ym - 0.18 * rw}, {xe + dir * 0.5 * rw * (1 + 0.2 * f.pulse(4)), ym}, {xe, ym + 0.18 * rw}}));
 
     if (!f.show_text) return;
     const auto clock = f.lay_out(mm_ss(ctx.t), text::Align::Start, 0.7 * rw, 1, 0.02 * rw, f.W);
@@ -519,7 +519,9 @@ void draw_quill_arc(scene::Scene& scene, const DrawCtx& ctx) {
         disc(scene, quill, tip.x, tip.y, 0.5 * rn);
     }
 
-    if (f.show_text) text_centred(scene, f, m_ss(ctx.t), 0.12 * s, 0.02 * s, s, tip.x, tip.y - 0.2 * s, f.col("textColor"));
+    if (f.show_text) {
+        text_centred(scene, f, m_ss(ctx.t), 0.12 * s, 0.02 * s, s, tip.x, tip.y - 0.2 * s, f.col("textColor"));
+    }
 }
 
 // ---- Pocket watch -------------------------------------------------------------------------
@@ -559,7 +561,9 @@ void draw_pocket_watch(scene::Scene& scene, const DrawCtx& ctx) {
     const auto dot = polar(cx, sy, 0.16 * R, kTau * fract(f.beats) - kPi / 2);
     disc(scene, hex(0x9b, 0x1c, 0x2e), dot.x, dot.y, 0.025 * R * (1 + 0.5 * f.pulse(6)));
 
-    if (f.show_text) text_centred(scene, f, m_ss(ctx.t), 0.12 * s, 0.02 * s, s, cx, cy + R + 0.06 * s, f.col("textColor"));
+    if (f.show_text) {
+        text_centred(scene, f, m_ss(ctx.t), 0.12 * s, 0.02 * s, s, cx, cy + R + 0.06 * s, f.col("textColor"));
+    }
 }
 
 namespace {

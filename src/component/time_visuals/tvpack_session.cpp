@@ -81,7 +81,9 @@ constexpr MetaRow kMeta[] = {
      kCategory, "#2dd4bf", kQuietTags},
 };
 
-constexpr FieldRow size_row(double def, double lo, double hi) { return slider_row("size", "Size", "Layout", def, lo, hi, 1); }
+constexpr FieldRow size_row(double def, double lo, double hi) {
+    return slider_row("size", "Size", "Layout", def, lo, hi, 1);
+}
 
 constexpr ::schema::Choice kAnchors[] = {{"top", "Top"}, {"bottom", "Bottom"}};
 
@@ -191,11 +193,6 @@ double beat(const FrameValues& f, double k) { return num::clamp(f.pulse(k), 0.0,
 void stroke_arc(scene::Scene& scene, const scene::Color& c, double cx, double cy, double radius, double start,
                 double end, double width) {
     arc_stroke(scene, 48, c, cx, cy, radius, start, end, width);
-}
-
-// A closed path through the points.
-scene::Path closed(std::initializer_list<scene::Point> points) {
-    return polyline(std::span<const scene::Point>(points.begin(), points.size()), true);
 }
 
 }  // namespace
@@ -367,7 +364,7 @@ void draw_topic_rule(scene::Scene& scene, const DrawCtx& ctx) {
     if (!(xe > xs)) return;
     line(scene, f.col("ruleColor"), 1.5, xs, ly, xe, ly);
     const double kx = xs + (xe - xs) * f.p, d = num::max(0.45 * fs, 5.0);
-    fill(scene, f.col("knotColor"), closed({{kx, ly - d}, {kx + d, ly}, {kx, ly + d}, {kx - d, ly}}));
+    fill(scene, f.col("knotColor"), polygon({{kx, ly - d}, {kx + d, ly}, {kx, ly + d}, {kx - d, ly}}));
 }
 
 // ---- Split timers -------------------------------------------------------------------------
@@ -387,7 +384,8 @@ void draw_split_timers(scene::Scene& scene, const DrawCtx& ctx) {
     draw_text(scene, elapsed, at.x + 0.7 * fs, at.y, remaining_leads ? dim : lead);
     draw_text(scene, rest, at.x + 0.7 * fs, at.y + eh + gap, remaining_leads ? lead : dim);
     const double cy = remaining_leads ? at.y + eh + gap + rest.height / 2.0 : at.y + eh / 2;
-    fill(scene, f.col("markColor"), closed({{at.x, cy - 0.2025 * fs}, {at.x + 0.3825 * fs, cy}, {at.x, cy + 0.2025 * fs}}));
+    fill(scene, f.col("markColor"),
+         polygon({{at.x, cy - 0.2025 * fs}, {at.x + 0.3825 * fs, cy}, {at.x, cy + 0.2025 * fs}}));
 }
 
 // ---- Wrap arc -----------------------------------------------------------------------------
@@ -455,7 +453,9 @@ void draw_minute_blocks(scene::Scene& scene, const DrawCtx& ctx) {
     draw_text(scene, clock, tx, cy, ink);
     draw_text(scene, label, tx, cy + cth + 0.01 * w, at_alpha(ink, 0.6));
     const double pb = beat(f, 1);
-    if (pb > 0.02) fill(scene, at_alpha(on, 0.5 * pb), scene::Rect{tx, cy - 0.02 * w, tx + 0.25 * ctw, cy - 0.02 * w + 2});
+    if (pb > 0.02) {
+        fill(scene, at_alpha(on, 0.5 * pb), scene::Rect{tx, cy - 0.02 * w, tx + 0.25 * ctw, cy - 0.02 * w + 2});
+    }
 }
 
 namespace {

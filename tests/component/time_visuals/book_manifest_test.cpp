@@ -24,9 +24,10 @@ TEST(TimeVisualBookManifest, MetaSchemaAndDefaultsMatchTheTables) {
         {"tvbk-page-of|Page of|A page counter derived from progress over a configurable page count, set beside a "
          "thin open-book glyph and the timecode.|Audiobook|#c8a96a|mood:warm,mood:focused," +
              kTags + ",topic:story",
-         {position("bottom-right"), size("Size", 200, 100, 460), slider("pages", "Total pages", "Layout", 320, 20, 1200, 1),
-          color("inkColor", "Ink", "#3a2f25"), color("bookColor", "Book line", "#c8a96a"),
-          color("textColor", "Text", "#5a4a38"), font("montserrat"), kShow}},
+         {position("bottom-right"), size("Size", 200, 100, 460),
+          slider("pages", "Total pages", "Layout", 320, 20, 1200, 1), color("inkColor", "Ink", "#3a2f25"),
+          color("bookColor", "Book line", "#c8a96a"), color("textColor", "Text", "#5a4a38"), font("montserrat"),
+          kShow}},
         {"tvbk-time-to-finish|Time To Finish|An understated remaining-time readout beside a small hourglass whose "
          "sand level drains as the chapter plays.|Audiobook|#b78b50|mood:calm,mood:nostalgic," +
              kTags + ",topic:story",
@@ -54,8 +55,7 @@ TEST(TimeVisualBookManifest, MetaSchemaAndDefaultsMatchTheTables) {
          "head, the timecode floating above.|Audiobook|#27384f|mood:elegant,mood:focused," +
              kTags + ",topic:story",
          {position("bottom-center"), size("Width", 540, 240, 960), color("inkColor", "Ink", "#27384f"),
-          color("guideColor", "Guide", "#9aa7b4"), color("textColor", "Text", "#2a3a4e"), font("montserrat"),
-          kShow}},
+          color("guideColor", "Guide", "#9aa7b4"), color("textColor", "Text", "#2a3a4e"), font("montserrat"), kShow}},
         {"tvbk-spine-fill|Spine Fill|A vertical book-spine rail at the frame edge that fills top-down with progress, "
          "banded by chapter ticks beside a clock.|Audiobook|#6b3b2e|mood:warm,mood:focused," +
              kTags + ",topic:story",

@@ -345,3 +345,15 @@ TEST(TimeVisualConventions, ArcSegmentsFollowTheSweep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimeVisualConventions, PolygonClosesItsPoints) {
+    const auto p = tv::polygon({{0, 0}, {4, 0}, {2, 3}});
+    using V = scene::Path::Verb;
+    EXPECT_EQ(p.verbs, (std::vector<V>{V::Move, V::Line, V::Line, V::Close}));
+    EXPECT_EQ(p.points.back(), (scene::Point{2, 3}));
+    EXPECT_TRUE(tv::polygon({}).empty());
+}
+
+}  // namespace

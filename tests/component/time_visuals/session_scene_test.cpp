@@ -109,7 +109,8 @@ TEST_F(SessionScene, ClockTexts) {
         {"tvsn-turn-indicator", 3725, 4000, "oswald", "62:05"},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(shows(frame(c.id, {}, {.t = c.t, .duration = c.duration}), c.font, c.text)) << c.id << " " << c.text;
+        EXPECT_TRUE(shows(frame(c.id, {}, {.t = c.t, .duration = c.duration}), c.font, c.text))
+            << c.id << " " << c.text;
     }
 }
 
@@ -126,8 +127,8 @@ TEST_F(SessionScene, MeetingDotsCountAndFill) {
     };
     const auto on = scene::Color::rgb8(0xfb, 0xbf, 0x24);
     for (const auto& c : cases) {
-        const auto fl =
-            fills(frame("tvsn-meeting-dots", {{"minsPer", c.mins_per}}, {.duration = c.duration, .progress = c.progress}));
+        const auto fl = fills(
+            frame("tvsn-meeting-dots", {{"minsPer", c.mins_per}}, {.duration = c.duration, .progress = c.progress}));
         ASSERT_EQ(fl.size(), c.n) << c.duration << " " << c.mins_per;
         for (std::uint32_t i = 0; i < c.n; ++i) EXPECT_EQ(solid(fl[i].brush) == on, i < c.filled) << i;
     }
@@ -233,8 +234,9 @@ TEST_F(SessionScene, WrapArcCornersAndBlink) {
         bool right, bottom;
         double a0;
     } cases[] = {
-        {"top-right", true, false, kPi / 2}, {"top-left", false, false, 0},       {"bottom-right", true, true, kPi},
-        {"bottom-left", false, true, -kPi / 2}, {"top-center", false, false, 0}, {"bottom-center", false, true, -kPi / 2},
+        {"top-right", true, false, kPi / 2}, {"top-left", false, false, 0},
+        {"bottom-right", true, true, kPi},   {"bottom-left", false, true, -kPi / 2},
+        {"top-center", false, false, 0},     {"bottom-center", false, true, -kPi / 2},
         {7, false, true, -kPi / 2},
     };
     for (const auto& c : cases) {
@@ -322,7 +324,9 @@ TEST_F(SessionScene, MissingSizesTakeTheLowerBounds) {
         double bound;
     } cases[] = {{"tvsn-speaker-timer", 0, 80}, {"tvsn-session-card", 1, 90}};
     for (const auto& c : cases) {
-        const auto card = shape<scene::RoundedRect>(fills(frame(c.id, {{"size", nullptr}, {"position", "bottom-right"}}, {}))[c.card]).rect;
+        const auto card =
+            shape<scene::RoundedRect>(fills(frame(c.id, {{"size", nullptr}, {"position", "bottom-right"}}, {}))[c.card])
+                .rect;
         EXPECT_NEAR(card.x1, 1920 - 96, 1e-9) << c.id;
         EXPECT_NEAR(card.width(), c.bound, 1e-9) << c.id;
     }
