@@ -81,6 +81,7 @@
 #include "component/time_visuals/seven_seg.h"
 #include "component/time_visuals/spectrum_bars.h"
 #include "component/time_visuals/tvpack_ambient.h"
+#include "component/time_visuals/tvpack_book.h"
 #include "component/time_visuals/tvpack_camera.h"
 #include "component/time_visuals/tvpack_cinema.h"
 #include "component/time_visuals/tvpack_data.h"
@@ -97,6 +98,7 @@
 #include "component/time_visuals/tvpack_podcast.h"
 #include "component/time_visuals/tvpack_retro.h"
 #include "component/time_visuals/tvpack_sci.h"
+#include "component/time_visuals/tvpack_session.h"
 #include "component/time_visuals/tvpack_studio.h"
 #include "component/time_visuals/tvpack_study.h"
 #include "component/time_visuals/tvpack_timeline.h"
@@ -248,6 +250,8 @@ const std::vector<Group<TimeVisualMember>>& time_visual_groups() {
         time_visuals::tvpack_focus::members,  // positions 153–162
         time_visuals::tvpack_data::members,  // positions 163–172
         time_visuals::tvpack_live::members,  // positions 173–182
+        time_visuals::tvpack_book::members,  // positions 183–192
+        time_visuals::tvpack_session::members,  // positions 193–202
         time_visuals::tvpack_timeline::members,  // positions 203–212
         time_visuals::tvpack_ambient::members,  // positions 213–222
         time_visuals::tvpack_study::members,  // positions 223–232

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 
 #include "anim/color.h"
 #include "util/numeric.h"
@@ -343,6 +344,16 @@ void arc_stroke(scene::Scene& scene, std::uint32_t segments, const scene::Color&
                 double a0, double a1, double width) {
     if (!(r > 0) || !(width > 0)) return;
     stroke(scene, c, width, polyline(arc_points(cx, cy, r, a0, a1, segments), false));
+}
+
+void arc(scene::Scene& scene, const scene::Color& c, double cx, double cy, double radius, double start, double end,
+         double width) {
+    const double per_turn = std::ceil(std::fabs(end - start) / (2 * std::numbers::pi) * 64);
+    arc_stroke(scene, num::sat<std::uint32_t>(num::clamp(per_turn, 2.0, 96.0)), c, cx, cy, radius, start, end, width);
+}
+
+scene::Path polygon(std::initializer_list<scene::Point> points) {
+    return polyline(std::span<const scene::Point>(points.begin(), points.size()), true);
 }
 
 }  // namespace component::time_visuals

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -279,6 +280,13 @@ void brackets(scene::Scene& scene, const scene::Color& c, double x0, double y0, 
 // is a zero-length path that the round caps show as a dot.
 void arc_stroke(scene::Scene& scene, std::uint32_t segments, const scene::Color& c, double cx, double cy, double r,
                 double a0, double a1, double width);
+// A circular arc from `start` to `end` stroked with arc_stroke() at 64
+// segments per full turn, kept to 2 .. 96 segments; nothing when the radius
+// or the width is not above 0.
+void arc(scene::Scene& scene, const scene::Color& c, double cx, double cy, double radius, double start, double end,
+         double width);
+// A closed path through the points: polyline(points, true) of a list written in place.
+scene::Path polygon(std::initializer_list<scene::Point> points);
 
 // ---- Frame values ------------------------------------------------------------------------
 

@@ -149,24 +149,6 @@ constexpr auto kSealFields = luxe_fields({"bottom-right", "Size", 220, 110, 480}
 
 // ---- Drawing helpers --------------------------------------------------------------------------
 
-// A circular arc stroked as a polyline of 2 to 96 segments (64 per full turn).
-void arc(scene::Scene& scene, const scene::Color& c, double cx, double cy, double radius, double start, double end,
-         double width) {
-    if (!(radius > 0) || !(width > 0)) return;
-    const int n = num::sat<int>(num::clamp(std::ceil(std::fabs(end - start) / kTau * 64), 2.0, 96.0));
-    scene::Path path;
-    for (int i = 0; i <= n; ++i) {
-        const double a = start + (end - start) * i / n;
-        const scene::Point pt{cx + radius * std::cos(a), cy + radius * std::sin(a)};
-        if (i == 0) {
-            path.move_to(pt);
-        } else {
-            path.line_to(pt);
-        }
-    }
-    stroke(scene, c, width, path);
-}
-
 scene::Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return scene::Color::rgb8(r, g, b); }
 
 // The frame values every member reads.

@@ -312,3 +312,48 @@ TEST(TimeVisualConventions, StartAlignedAndBoxedLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimeVisualConventions, ArcSegmentsFollowTheSweep) {
+    // 64 segments a full turn, at least 2 and at most 96; nothing without a radius or a width.
+    const double turn = 2 * std::numbers::pi;
+    const struct {
+        double radius, start, end, width;
+        std::size_t points;  // 0: nothing drawn
+    } cases[] = {
+        {10, 0, turn, 2, 65},          {10, -turn / 4, 3 * turn / 4, 2, 65}, {10, 0, 1e-6, 2, 3},
+        {10, 0, 0, 2, 3},              {10, turn, 0, 2, 65},                 {10, 0, 0.34 * turn, 1, 23},
+        {10, 0, 3 * turn, 2, 97},      {0, 0, turn, 2, 0},                   {-1, 0, turn, 2, 0},
+        {10, 0, turn, 0, 0},           {kNaN, 0, turn, 2, 0},
+    };
+    for (const auto& c : cases) {
+        scene::Scene s;
+        tv::arc(s, scene::Color::white(), 5, 6, c.radius, c.start, c.end, c.width);
+        if (c.points == 0) {
+            EXPECT_TRUE(s.commands().empty()) << c.radius << " " << c.width;
+            continue;
+        }
+        ASSERT_EQ(s.commands().size(), 1u);
+        const auto& st = std::get<scene::StrokeCmd>(s.commands()[0]);
+        const auto& pts = std::get<scene::Path>(st.shape).points;
+        ASSERT_EQ(pts.size(), c.points) << c.start << " " << c.end;
+        EXPECT_NEAR(pts.front().x, 5 + c.radius * std::cos(c.start), 1e-12);
+        EXPECT_NEAR(pts.back().y, 6 + c.radius * std::sin(c.end), 1e-12);
+        EXPECT_EQ(st.style, scene::Stroke::make(c.width));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimeVisualConventions, PolygonClosesItsPoints) {
+    const auto p = tv::polygon({{0, 0}, {4, 0}, {2, 3}});
+    using V = scene::Path::Verb;
+    EXPECT_EQ(p.verbs, (std::vector<V>{V::Move, V::Line, V::Line, V::Close}));
+    EXPECT_EQ(p.points.back(), (scene::Point{2, 3}));
+    EXPECT_TRUE(tv::polygon({}).empty());
+}
+
+}  // namespace
