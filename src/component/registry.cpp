@@ -16,6 +16,7 @@
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
+#include "component/backgrounds/bgpack_minimal.h"
 #include "component/backgrounds/bgpack_motion.h"
 #include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_retro.h"
@@ -178,6 +179,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_audio::members,  // positions 40–49
         backgrounds::bgpack_cosmic::members,  // positions 60–69
         backgrounds::bgpack_neon::members,  // positions 80–89
+        backgrounds::bgpack_minimal::members,  // positions 90–99
         backgrounds::bgpack_abstract::members,  // positions 100–109
         backgrounds::bgpack_glitch::members,  // positions 120–129
         backgrounds::bgpack_fractal::members,  // positions 150–159

@@ -39,6 +39,8 @@ double turns(double beats, double per) {
 
 double fr(double x) { return x - std::trunc(x); }
 
+double element_hash(double i, double c) { return hash01(127.1 * i + c + 13); }
+
 namespace {
 
 // One 8-bit channel mixed with the arithmetic in T (float or double).
@@ -170,6 +172,18 @@ void centre_glow(scene::Scene& scene, const scene::Color& tint, const scene::Col
                scene::RadialGradient::centered({width / 2, height / 2}, static_cast<float>(radius),
                                                {{0.0f, tint}, {1.0f, base}}),
                width, height);
+}
+
+std::uint32_t grid_rows(double height, double cell, std::uint32_t columns) {
+    const std::uint32_t rows = num::max(num::sat<std::uint32_t>(std::ceil(height / cell)), 1u);
+    return num::min(rows, num::sat_int<std::uint32_t>(4ull * columns));
+}
+
+void add_point(scene::Path& path, scene::Point p) {
+    if (path.verbs.empty())
+        path.move_to(p);
+    else
+        path.line_to(p);
 }
 
 }  // namespace component::backgrounds::frame
