@@ -12,6 +12,7 @@
 #include "component/backgrounds/aurora.h"
 #include "component/backgrounds/bgpack_abstract.h"
 #include "component/backgrounds/bgpack_audio.h"
+#include "component/backgrounds/bgpack_corporate.h"
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
@@ -185,6 +186,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
+        backgrounds::bgpack_corporate::members,  // positions 230–239
         backgrounds::bgpack_science::members,  // positions 240–249
         backgrounds::bgpack_tech::members,  // positions 290–299
     };
