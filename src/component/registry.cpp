@@ -11,6 +11,7 @@
 
 #include "component/backgrounds/aurora.h"
 #include "component/backgrounds/bgpack_abstract.h"
+#include "component/backgrounds/bgpack_aqua.h"
 #include "component/backgrounds/bgpack_audio.h"
 #include "component/backgrounds/bgpack_corporate.h"
 #include "component/backgrounds/bgpack_cosmic.h"
@@ -186,6 +187,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
+        backgrounds::bgpack_aqua::members,  // positions 200–209
         backgrounds::bgpack_corporate::members,  // positions 230–239
         backgrounds::bgpack_science::members,  // positions 240–249
         backgrounds::bgpack_tech::members,  // positions 290–299
