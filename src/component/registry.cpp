@@ -11,9 +11,11 @@
 
 #include "component/backgrounds/aurora.h"
 #include "component/backgrounds/bgpack_abstract.h"
+#include "component/backgrounds/bgpack_aqua.h"
 #include "component/backgrounds/bgpack_audio.h"
 #include "component/backgrounds/bgpack_broadcast.h"
 #include "component/backgrounds/bgpack_cartoon.h"
+#include "component/backgrounds/bgpack_corporate.h"
 #include "component/backgrounds/bgpack_cosmic.h"
 #include "component/backgrounds/bgpack_crystal.h"
 #include "component/backgrounds/bgpack_doodle.h"
@@ -22,6 +24,7 @@
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
 #include "component/backgrounds/bgpack_interview.h"
+#include "component/backgrounds/bgpack_minimal.h"
 #include "component/backgrounds/bgpack_motion.h"
 #include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_podcast.h"
@@ -200,6 +203,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_cartoon::members,  // positions 50–59
         backgrounds::bgpack_cosmic::members,  // positions 60–69
         backgrounds::bgpack_neon::members,  // positions 80–89
+        backgrounds::bgpack_minimal::members,  // positions 90–99
         backgrounds::bgpack_abstract::members,  // positions 100–109
         backgrounds::bgpack_podcast::members,  // positions 110–119
         backgrounds::bgpack_glitch::members,  // positions 120–129
@@ -208,7 +212,9 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_crystal::members,  // positions 160–169
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
+        backgrounds::bgpack_aqua::members,  // positions 200–209
         backgrounds::bgpack_study::members,  // positions 210–219
+        backgrounds::bgpack_corporate::members,  // positions 230–239
         backgrounds::bgpack_science::members,  // positions 240–249
         backgrounds::bgpack_interview::members,  // positions 250–259
         backgrounds::bgpack_broadcast::members,  // positions 260–269

@@ -39,6 +39,8 @@ double turns(double beats, double per) {
 
 double fr(double x) { return x - std::trunc(x); }
 
+double element_hash(double i, double c) { return hash01(127.1 * i + c + 13); }
+
 namespace {
 
 // One 8-bit channel mixed with the arithmetic in T (float or double).
@@ -178,6 +180,18 @@ void band_fill(scene::Scene& scene, const scene::Color& color, double peak, doub
                                {0, y1},
                                {{0.0f, at_alpha(color, 0)}, {0.5f, at_alpha(color, peak)}, {1.0f, at_alpha(color, 0)}}},
          scene::Rect{0, y0, width, y1});
+}
+
+std::uint32_t grid_rows(double height, double cell, std::uint32_t columns) {
+    const std::uint32_t rows = num::max(num::sat<std::uint32_t>(std::ceil(height / cell)), 1u);
+    return num::min(rows, num::sat_int<std::uint32_t>(4ull * columns));
+}
+
+void add_point(scene::Path& path, scene::Point p) {
+    if (path.verbs.empty())
+        path.move_to(p);
+    else
+        path.line_to(p);
 }
 
 }  // namespace component::backgrounds::frame

@@ -53,6 +53,11 @@ double turns(double beats, double per);
 // x − trunc(x): the fraction that keeps the sign of x.
 double fr(double x);
 
+// hash01(127.1 × i + c + 13), summed left to right: element i of the stream
+// a Part names by its constant c as written (935.1 is one ulp away from
+// 3 × 311.7, so cell_hash(i, 3) is not the same stream).
+double element_hash(double i, double c);
+
 // ---- Colour ---------------------------------------------------------------------------
 
 // Per 8-bit channel a + (b − a) × t in single precision, truncated toward
@@ -196,5 +201,16 @@ void band_fill(scene::Scene& scene, const scene::Color& color, double peak, doub
 // Most lines a member draws across the frame in one pass (scanlines and the
 // like), whatever the frame's height.
 inline constexpr int kMaxLines = 1 << 16;
+
+// Rows of a grid of `columns` cells a side of `cell` over `height`:
+// ceil(height ÷ cell), at least 1 and at most 4 × columns. A canvas more than
+// four times taller than wide (none a video uses; 9:16 needs 1.78 × columns)
+// shows the grid's top part, so that a hair-thin width cannot ask for a
+// row per fraction of a pixel.
+std::uint32_t grid_rows(double height, double cell, std::uint32_t columns);
+
+// Extends the polyline `path` to `p`: a move to `p` when the path is still
+// empty, a line to it after that.
+void add_point(scene::Path& path, scene::Point p);
 
 }  // namespace component::backgrounds::frame
