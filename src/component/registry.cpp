@@ -16,6 +16,7 @@
 #include "component/backgrounds/bgpack_fractal.h"
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
+#include "component/backgrounds/bgpack_liquid.h"
 #include "component/backgrounds/bgpack_motion.h"
 #include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_retro.h"
@@ -174,6 +175,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::starfield_warp::members,  // position 8
         backgrounds::aurora::members,  // position 9
         backgrounds::bgpack_geometric::members,  // positions 10–19
+        backgrounds::bgpack_liquid::members,  // positions 20–29
         backgrounds::bgpack_retro::members,  // positions 30–39
         backgrounds::bgpack_audio::members,  // positions 40–49
         backgrounds::bgpack_cosmic::members,  // positions 60–69
