@@ -23,6 +23,7 @@
 #include "component/backgrounds/bgpack_science.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
+#include "component/backgrounds/bgpack_zen.h"
 #include "component/backgrounds/cassette_tape.h"
 #include "component/backgrounds/disco_ball.h"
 #include "component/backgrounds/ember_glow.h"
@@ -183,6 +184,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_abstract::members,  // positions 100–109
         backgrounds::bgpack_glitch::members,  // positions 120–129
         backgrounds::bgpack_fractal::members,  // positions 150–159
+        backgrounds::bgpack_zen::members,  // positions 170–179
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
         backgrounds::bgpack_science::members,  // positions 240–249
