@@ -18,6 +18,7 @@
 #include "component/backgrounds/bgpack_glitch.h"
 #include "component/backgrounds/bgpack_liquid.h"
 #include "component/backgrounds/bgpack_motion.h"
+#include "component/backgrounds/bgpack_nature.h"
 #include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_retro.h"
 #include "component/backgrounds/bgpack_science.h"
@@ -180,6 +181,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_retro::members,  // positions 30–39
         backgrounds::bgpack_audio::members,  // positions 40–49
         backgrounds::bgpack_cosmic::members,  // positions 60–69
+        backgrounds::bgpack_nature::members,  // positions 70–79
         backgrounds::bgpack_neon::members,  // positions 80–89
         backgrounds::bgpack_abstract::members,  // positions 100–109
         backgrounds::bgpack_glitch::members,  // positions 120–129
