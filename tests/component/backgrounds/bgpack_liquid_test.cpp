@@ -16,6 +16,7 @@ namespace {
 
 namespace liquid = component::backgrounds::bgpack_liquid;
 using component::testing::all_of;
+using component::testing::fills_in_layers;
 using component::testing::draw_background;
 using component::testing::registered_background;
 using component::testing::solid;
@@ -131,26 +132,6 @@ TEST(MarbleArmPoints, RangesAndShapes) {
 
 const scene::RadialGradient* radial(const scene::Fill* f) { return std::get_if<scene::RadialGradient>(&f->brush); }
 
-// Fills drawn between the first layer push and its pop.
-template <class Scene>
-std::vector<const scene::Fill*> layer_fills(const Scene& s) {
-    std::vector<const scene::Fill*> out;
-    int depth = 0;
-    bool seen = false;
-    for (const auto& c : s.commands()) {
-        if (std::holds_alternative<scene::PushLayer>(c)) {
-            if (seen && depth == 0) break;
-            ++depth;
-            seen = true;
-        } else if (std::holds_alternative<scene::PopLayer>(c)) {
-            --depth;
-        } else if (const auto* f = std::get_if<scene::Fill>(&c); f && depth > 0) {
-            out.push_back(f);
-        }
-    }
-    return out;
-}
-
 float alpha8(int n) { return n / 255.0f; }
 
 TEST(LiquidPackDraw, EdgeCases) {
@@ -178,14 +159,14 @@ TEST(LiquidPackDraw, EdgeCases) {
              const std::pair<double, std::size_t> grids[] = {{3, 16}, {20, 256}, {9.7, 81}, {-3, 16}};
              for (const auto& [cells, glows] : grids) {
                  const auto s = draw_background(plasma, with(plasma, {{"cells", cells}}), 5);
-                 EXPECT_EQ(layer_fills(s).size(), glows) << cells;
+                 EXPECT_EQ(fills_in_layers(s).size(), glows) << cells;
              }
          }},
         // Intensity 0: alpha 0.18 and radius 1.4 × min(w, h) ÷ n at the cell centres.
         {"plasma at rest",
          [&] {
              const auto s = draw_background(plasma, with(plasma, {{"intensity", 0}}), 3);
-             const auto glows = layer_fills(s);
+             const auto glows = fills_in_layers(s);
              ASSERT_EQ(glows.size(), 81u);
              const auto* g = radial(glows[0]);
              ASSERT_TRUE(g);
@@ -201,19 +182,19 @@ TEST(LiquidPackDraw, EdgeCases) {
          [&] {
              for (std::uint32_t frame : {1u, 97u, 4001u}) {
                  const auto s = draw_background(plasma, with(plasma, {{"speed", -3}}), frame);
-                 EXPECT_EQ(layer_fills(s).size(), 81u);
-                 for (const auto* f : layer_fills(s)) EXPECT_EQ(radial(f)->stops[0].color.a, alpha8(115));
+                 EXPECT_EQ(fills_in_layers(s).size(), 81u);
+                 for (const auto* f : fills_in_layers(s)) EXPECT_EQ(radial(f)->stops[0].color.a, alpha8(115));
              }
          }},
         // Always seven blobs; size 0 leaves radius-1 blobs; at speed 0 they only swell.
         {"metaballs",
          [&] {
-             EXPECT_EQ(layer_fills(draw_background(metaballs, defaults(metaballs), 4)).size(), 7u);
+             EXPECT_EQ(fills_in_layers(draw_background(metaballs, defaults(metaballs), 4)).size(), 7u);
              const auto tiny = draw_background(metaballs, with(metaballs, {{"size", 0}}), 4);
-             for (const auto* f : layer_fills(tiny)) EXPECT_EQ(radial(f)->end_radius, 1.0f);
+             for (const auto* f : fills_in_layers(tiny)) EXPECT_EQ(radial(f)->end_radius, 1.0f);
              const auto a = draw_background(metaballs, with(metaballs, {{"speed", 0}}), 0);
              const auto b = draw_background(metaballs, with(metaballs, {{"speed", 0}}), 400);
-             const auto fa = layer_fills(a), fb = layer_fills(b);
+             const auto fa = fills_in_layers(a), fb = fills_in_layers(b);
              ASSERT_EQ(fa.size(), fb.size());
              for (std::size_t i = 0; i < fa.size(); ++i) {
                  EXPECT_EQ(radial(fa[i])->start_center, radial(fb[i])->start_center);
@@ -227,10 +208,10 @@ TEST(LiquidPackDraw, EdgeCases) {
          [&] {
              const std::pair<double, std::size_t> counts[] = {{3, 4}, {20, 14}, {9.7, 9}};
              for (const auto& [blooms, clouds] : counts)
-                 EXPECT_EQ(layer_fills(draw_background(ink, with(ink, {{"blooms", blooms}}), 2)).size(), clouds);
+                 EXPECT_EQ(fills_in_layers(draw_background(ink, with(ink, {{"blooms", blooms}}), 2)).size(), clouds);
              const auto s = draw_background(ink, with(ink, {{"intensity", 0}}), 7);
              EXPECT_EQ(all_of<scene::PushLayer>(s).at(0)->blend, scene::BlendMode(scene::Mix::Multiply));
-             for (const auto* f : layer_fills(s)) EXPECT_EQ(radial(f)->stops[0].color.a, alpha8(89));  // 0.35
+             for (const auto* f : fills_in_layers(s)) EXPECT_EQ(radial(f)->stops[0].color.a, alpha8(89));  // 0.35
              const auto still = with(ink, {{"speed", 0}});  // no breathing: only the swell moves
              EXPECT_EQ(draw_background(ink, still, 3), draw_background(ink, still, 33));
              EXPECT_NE(draw_background(ink, still, 3), draw_background(ink, still, 18));
@@ -244,16 +225,16 @@ TEST(LiquidPackDraw, EdgeCases) {
         {"oil slick",
          [&] {
              const auto a = draw_background(oil, with(oil, {{"speed", 0}}), 0);
-             const auto ribbons = layer_fills(a);
+             const auto ribbons = fills_in_layers(a);
              ASSERT_EQ(ribbons.size(), 10u);
              const auto& g = std::get<scene::LinearGradient>(ribbons[0]->brush);
              EXPECT_EQ(g.start, (scene::Point{0, -18 * su}));
              EXPECT_EQ(g.end, (scene::Point{0, 18 * su}));
              EXPECT_EQ(g.stops[1].color, Color::rgba8(0xf4, 0x72, 0xb6, 84));  // sheen A at 0.12 + 0.7 × 0.3
              const auto b = draw_background(oil, with(oil, {{"speed", 0}}), 15 / 2);
-             EXPECT_NE(std::get<scene::LinearGradient>(layer_fills(b)[0]->brush).start, g.start);
+             EXPECT_NE(std::get<scene::LinearGradient>(fills_in_layers(b)[0]->brush).start, g.start);
              // A negative speed keeps every hue within the palette.
-             EXPECT_EQ(layer_fills(draw_background(oil, with(oil, {{"speed", -4}}), 12345)).size(), 10u);
+             EXPECT_EQ(fills_in_layers(draw_background(oil, with(oil, {{"speed", -4}}), 12345)).size(), 10u);
          }},
         // Turns below 1 count as 1; intensity 0 keeps alphas in 0.11..0.235.
         {"marble",
@@ -261,7 +242,7 @@ TEST(LiquidPackDraw, EdgeCases) {
              EXPECT_EQ(draw_background(marble, with(marble, {{"turns", 0}}), 9),
                        draw_background(marble, with(marble, {{"turns", 1}}), 9));
              const auto s = draw_background(marble, with(marble, {{"intensity", 0}}), 9);
-             const auto veins = layer_fills(s);
+             const auto veins = fills_in_layers(s);
              ASSERT_EQ(veins.size(), 14u);
              for (const auto* v : veins) {
                  EXPECT_GE(solid(v->brush)->a, alpha8(28));
@@ -279,24 +260,24 @@ TEST(LiquidPackDraw, EdgeCases) {
              const auto calm = draw_background(lava, with(lava, {{"intensity", 0}}), 0);
              const auto hot = draw_background(lava, defaults(lava), 0);
              EXPECT_EQ(all_of<scene::Fill>(hot).size(), all_of<scene::Fill>(calm).size() + 1);  // the flash
-             EXPECT_EQ(radial(layer_fills(calm)[0])->stops[0].color, Color::rgba8(0xfd, 0xe0, 0x47, 128));
-             EXPECT_EQ(radial(layer_fills(hot)[0])->stops[1].color.a, alpha8(179));
-             EXPECT_EQ(radial(layer_fills(hot)[0])->stops[2].color.a, alpha8(64));
+             EXPECT_EQ(radial(fills_in_layers(calm)[0])->stops[0].color, Color::rgba8(0xfd, 0xe0, 0x47, 128));
+             EXPECT_EQ(radial(fills_in_layers(hot)[0])->stops[1].color.a, alpha8(179));
+             EXPECT_EQ(radial(fills_in_layers(hot)[0])->stops[2].color.a, alpha8(64));
              // Flash at 0.12 × 0.8 = 0.096 → 24/255 of Lava A.
              EXPECT_EQ(*solid(all_of<scene::Fill>(hot).end()[-2]->brush), Color::rgba8(0xf9, 0x73, 0x16, 24));
-             for (const auto* f : layer_fills(draw_background(lava, with(lava, {{"size", 0}}), 0)))
+             for (const auto* f : fills_in_layers(draw_background(lava, with(lava, {{"size", 0}}), 0)))
                  EXPECT_EQ(radial(f)->end_radius, 1.0f);
              const auto a = draw_background(lava, with(lava, {{"speed", 0}}), 0);
              const auto b = draw_background(lava, with(lava, {{"speed", 0}}), 500);
              for (std::size_t i = 0; i < 8; ++i)
-                 EXPECT_EQ(radial(layer_fills(a)[i])->start_center, radial(layer_fills(b)[i])->start_center);
+                 EXPECT_EQ(radial(fills_in_layers(a)[i])->start_center, radial(fills_in_layers(b)[i])->start_center);
          }},
         // Intensity 0: band alpha 0.2, no sweep layer; otherwise a sweep layer on every frame.
         {"chrome",
          [&] {
              const auto calm = draw_background(chrome, with(chrome, {{"intensity", 0}}), 3);
              EXPECT_EQ(all_of<scene::PushLayer>(calm).size(), 1u);
-             EXPECT_EQ(std::get<scene::LinearGradient>(layer_fills(calm)[0]->brush).stops[1].color.a, alpha8(51));
+             EXPECT_EQ(std::get<scene::LinearGradient>(fills_in_layers(calm)[0]->brush).stops[1].color.a, alpha8(51));
              const auto late = draw_background(chrome, defaults(chrome), 14);
              EXPECT_EQ(all_of<scene::PushLayer>(late).size(), 2u);
              const auto beat = draw_background(chrome, defaults(chrome), 0);
@@ -311,7 +292,7 @@ TEST(LiquidPackDraw, EdgeCases) {
         {"watercolor",
          [&] {
              const auto s = draw_background(watercolor, with(watercolor, {{"intensity", 1}}), 4);
-             const auto washes = layer_fills(s);
+             const auto washes = fills_in_layers(s);
              ASSERT_EQ(washes.size(), 11u);
              const Color palette[] = {Color::rgb8(0xfc, 0xa5, 0xa5), Color::rgb8(0xa5, 0xb4, 0xfc),
                                       Color::rgb8(0x86, 0xef, 0xac), Color::rgb8(0xfc, 0xd3, 0x4d)};
@@ -326,7 +307,7 @@ TEST(LiquidPackDraw, EdgeCases) {
         {"gooey stretch",
          [&] {
              const auto s = draw_background(gooey, with(gooey, {{"intensity", -10}}), 0);
-             const auto blobs = layer_fills(s);
+             const auto blobs = fills_in_layers(s);
              ASSERT_EQ(blobs.size(), 6u);
              EXPECT_EQ(blobs[0]->transform.a, 5.0);
              EXPECT_EQ(blobs[0]->transform.d, -3.0);
@@ -338,8 +319,8 @@ TEST(LiquidPackDraw, EdgeCases) {
          [&] {
              const auto a = draw_background(aurora, with(aurora, {{"speed", 0}}), 0);
              const auto b = draw_background(aurora, with(aurora, {{"speed", 0}}), 7);
-             EXPECT_NE(layer_fills(a)[0]->shape, layer_fills(b)[0]->shape);
-             const auto& path = std::get<scene::Path>(layer_fills(a)[0]->shape);
+             EXPECT_NE(fills_in_layers(a)[0]->shape, fills_in_layers(b)[0]->shape);
+             const auto& path = std::get<scene::Path>(fills_in_layers(a)[0]->shape);
              EXPECT_EQ(path.points.size(), 26u);
          }},
         // A bad colour paints black; frames per beat below 1 act as 1.

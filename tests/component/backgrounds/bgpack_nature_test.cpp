@@ -20,6 +20,7 @@ namespace nature = component::backgrounds::bgpack_nature;
 using component::testing::all_of;
 using component::testing::count_shapes;
 using component::testing::draw_background;
+using component::testing::glows_in_layers;
 using component::testing::registered_background;
 using component::testing::solid;
 using component::testing::with;
@@ -93,19 +94,6 @@ TEST(NaturePackManifest, MembersMatchTheTables) {
     component::testing::expect_manifest(nature::members(), expected);
 }
 
-// Radial fills inside layers.
-std::size_t layer_glows(const scene::Scene& s) {
-    std::size_t n = 0;
-    int depth = 0;
-    for (const auto& c : s.commands()) {
-        if (std::holds_alternative<scene::PushLayer>(c)) ++depth;
-        if (std::holds_alternative<scene::PopLayer>(c)) --depth;
-        if (const auto* f = std::get_if<scene::Fill>(&c); f && depth > 0)
-            n += std::holds_alternative<scene::RadialGradient>(f->brush);
-    }
-    return n;
-}
-
 std::size_t strokes(const scene::Scene& s) { return all_of<scene::StrokeCmd>(s).size(); }
 std::size_t path_fills(const scene::Scene& s) { return count_shapes<scene::Fill, scene::Path>(s); }
 std::size_t circle_fills(const scene::Scene& s) { return count_shapes<scene::Fill, scene::Circle>(s); }
@@ -127,8 +115,8 @@ TEST(NaturePackDraw, CountsAreTruncatedAndClamped) {
         {"bg-nat-rain-glass", "drops", 20.9, strokes, 20},
         {"bg-nat-petals", "petals", 0, path_fills, 8},
         {"bg-nat-petals", "petals", 500, path_fills, 200},
-        {"bg-nat-caustics", "cells", 500, layer_glows, 60},
-        {"bg-nat-caustics", "cells", 9.99, layer_glows, 9},
+        {"bg-nat-caustics", "cells", 500, glows_in_layers, 60},
+        {"bg-nat-caustics", "cells", 9.99, glows_in_layers, 9},
         {"bg-nat-fireflies", "flies", 500, circle_fills, 160},
         {"bg-nat-snowfall", "flakes", -1, circle_fills, 8},
         {"bg-nat-snowfall", "flakes", 500, circle_fills, 200},
@@ -267,7 +255,7 @@ TEST(NaturePackDraw, EdgeCases) {
                      if (const auto* circle = std::get_if<scene::Circle>(&c->shape)) {
                          EXPECT_EQ(circle->radius, 0.4);
                      }
-                 EXPECT_EQ(layer_glows(s), 0u);
+                 EXPECT_EQ(glows_in_layers(s), 0u);
              }
          }},
         // Caustic glows wrap into the frame; the surface glow fills the top half.

@@ -19,6 +19,7 @@ namespace zen = component::backgrounds::bgpack_zen;
 using component::testing::all_of;
 using component::testing::count_shapes;
 using component::testing::draw_background;
+using component::testing::glows_in_layers;
 using component::testing::registered_background;
 using component::testing::solid;
 using component::testing::with;
@@ -97,19 +98,6 @@ TEST(ZenPackManifest, MembersMatchTheTables) {
     component::testing::expect_manifest(zen::members(), expected);
 }
 
-// Fills inside layers (the moving parts), radial glows only.
-std::size_t layer_glows(const scene::Scene& s) {
-    std::size_t n = 0;
-    int depth = 0;
-    for (const auto& c : s.commands()) {
-        if (std::holds_alternative<scene::PushLayer>(c)) ++depth;
-        if (std::holds_alternative<scene::PopLayer>(c)) --depth;
-        if (const auto* f = std::get_if<scene::Fill>(&c); f && depth > 0)
-            n += std::holds_alternative<scene::RadialGradient>(f->brush);
-    }
-    return n;
-}
-
 std::size_t strokes(const scene::Scene& s) { return all_of<scene::StrokeCmd>(s).size(); }
 std::size_t path_fills(const scene::Scene& s) { return count_shapes<scene::Fill, scene::Path>(s); }
 std::size_t rect_fills(const scene::Scene& s) { return count_shapes<scene::Fill, scene::Rect>(s); }
@@ -124,11 +112,11 @@ TEST(ZenPackDraw, CountsAreRoundedAndClamped) {
         std::function<std::size_t(const scene::Scene&)> measure;
         std::size_t expected;
     };
-    const auto soft_dots = [](const scene::Scene& s) { return layer_glows(s); };
+    const auto soft_dots = [](const scene::Scene& s) { return glows_in_layers(s); };
     const auto bamboo_segments = [](const scene::Scene& s) { return path_fills(s); };
     const auto mist_bands = [](const scene::Scene& s) { return rect_fills(s) - 3; };  // sky twice, vignette
     const auto ribbons = [](const scene::Scene& s) { return path_fills(s); };
-    const auto motes = [](const scene::Scene& s) { return layer_glows(s); };
+    const auto motes = [](const scene::Scene& s) { return glows_in_layers(s); };
     const auto stones = [](const scene::Scene& s) { return count_shapes<scene::Fill, scene::Circle>(s); };
     const Case cases[] = {
         {"bg-zen-ink-wash", "clouds", 1, soft_dots, 2},
@@ -266,7 +254,7 @@ TEST(ZenPackDraw, EdgeCases) {
              EXPECT_EQ(first.p0, (scene::Point{960 + rho * std::cos(theta0), 540 + rho * std::sin(theta0)}));
              EXPECT_EQ(brush[0]->style.width, 2.4 * su * 0.18);
              EXPECT_EQ(*solid(brush[0]->brush), Color::rgba8(0x1c, 0x1b, 0x22, 230));
-             EXPECT_EQ(layer_glows(s), 139u);
+             EXPECT_EQ(glows_in_layers(s), 139u);
          }},
         // The newest ripple starts at radius 0 and is skipped; the head dot is always the koi colour.
         {"koi",
