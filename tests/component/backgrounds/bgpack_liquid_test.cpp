@@ -265,7 +265,8 @@ TEST(LiquidPackDraw, EdgeCases) {
              EXPECT_EQ(radial(fills_in_layers(hot)[0])->stops[2].color.a, alpha8(64));
              // Flash at 0.12 × 0.8 = 0.096 → 24/255 of Lava A.
              EXPECT_EQ(*solid(all_of<scene::Fill>(hot).end()[-2]->brush), Color::rgba8(0xf9, 0x73, 0x16, 24));
-             for (const auto* f : fills_in_layers(draw_background(lava, with(lava, {{"size", 0}}), 0)))
+             const auto tiny = draw_background(lava, with(lava, {{"size", 0}}), 0);
+             for (const auto* f : fills_in_layers(tiny))
                  EXPECT_EQ(radial(f)->end_radius, 1.0f);
              const auto a = draw_background(lava, with(lava, {{"speed", 0}}), 0);
              const auto b = draw_background(lava, with(lava, {{"speed", 0}}), 500);
