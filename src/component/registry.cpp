@@ -24,8 +24,10 @@
 #include "component/backgrounds/bgpack_geometric.h"
 #include "component/backgrounds/bgpack_glitch.h"
 #include "component/backgrounds/bgpack_interview.h"
+#include "component/backgrounds/bgpack_liquid.h"
 #include "component/backgrounds/bgpack_minimal.h"
 #include "component/backgrounds/bgpack_motion.h"
+#include "component/backgrounds/bgpack_nature.h"
 #include "component/backgrounds/bgpack_neon.h"
 #include "component/backgrounds/bgpack_podcast.h"
 #include "component/backgrounds/bgpack_retro.h"
@@ -34,6 +36,7 @@
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
 #include "component/backgrounds/bgpack_wellness.h"
+#include "component/backgrounds/bgpack_zen.h"
 #include "component/backgrounds/cassette_tape.h"
 #include "component/backgrounds/disco_ball.h"
 #include "component/backgrounds/ember_glow.h"
@@ -198,10 +201,12 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::starfield_warp::members,  // position 8
         backgrounds::aurora::members,  // position 9
         backgrounds::bgpack_geometric::members,  // positions 10–19
+        backgrounds::bgpack_liquid::members,  // positions 20–29
         backgrounds::bgpack_retro::members,  // positions 30–39
         backgrounds::bgpack_audio::members,  // positions 40–49
         backgrounds::bgpack_cartoon::members,  // positions 50–59
         backgrounds::bgpack_cosmic::members,  // positions 60–69
+        backgrounds::bgpack_nature::members,  // positions 70–79
         backgrounds::bgpack_neon::members,  // positions 80–89
         backgrounds::bgpack_minimal::members,  // positions 90–99
         backgrounds::bgpack_abstract::members,  // positions 100–109
@@ -210,6 +215,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_doodle::members,  // positions 140–149
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_crystal::members,  // positions 160–169
+        backgrounds::bgpack_zen::members,  // positions 170–179
         backgrounds::bgpack_urban::members,  // positions 180–189
         backgrounds::bgpack_motion::members,  // positions 190–199
         backgrounds::bgpack_aqua::members,  // positions 200–209

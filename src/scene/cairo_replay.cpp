@@ -12,6 +12,7 @@
 #include "scene/computed_source.h"
 #include "scene/content_bounds.h"
 #include "scene/far_geometry.h"
+#include "scene/fill_rows.h"
 #include "scene/gradient_cache.h"
 #include "scene/gradient_reach.h"
 #include "scene/glyph_copies.h"
@@ -408,12 +409,32 @@ private:
         }
         cairo_surface_t* src = scratch_surface(CAIRO_FORMAT_ARGB32, box);
         if (!src) return false;
-        if (!paint(target_of(src, box))) {
+        if (!paint_fill_rows(target_of(src, box), geometry, paint)) {
             release_scratch(src);
             return false;
         }
         use_source(src, box, transform);
         return true;
+    }
+
+    // Paints the source of the current path into `whole`; for a thin fill
+    // only the spans of each row it can touch (the rest lies under no
+    // coverage), so a light ray does not cost its whole bounding box.
+    template <class Paint>
+    bool paint_fill_rows(const PixelTarget& whole, Geometry geometry, const Paint& paint) {
+        if (path_ != ReplayPath::Fast || geometry != Geometry::Fill) return paint(whole);
+        const auto rows = fill_row_spans(cr_, whole.box);
+        if (!rows) return paint(whole);
+        bool painted = false;
+        for (int y = whole.box.y0; y < whole.box.y1; ++y) {
+            const RowSpan span = (*rows)[static_cast<size_t>(y - whole.box.y0)];
+            if (span.x1 <= span.x0) continue;
+            uint32_t* row = whole.data + static_cast<size_t>(y - whole.box.y0) * whole.stride +
+                            static_cast<size_t>(span.x0 - whole.box.x0);
+            if (!paint(PixelTarget{row, whole.stride, PixelBox{span.x0, y, span.x1, y + 1}})) return false;
+            painted = true;
+        }
+        return painted;
     }
 
     // Pixels of the current path within the clip.

@@ -214,6 +214,39 @@ Scene clipped_glows(double w, double h) {
     return s;
 }
 
+// Thin fills whose gradient sources are computed only along their rows:
+// light rays fanning from above the canvas, a turned ribbon with a linear
+// gradient, a ray with two subpaths (one left open), one inside a layer
+// whose clip is not whole pixels.
+Scene thin_rays(double w, double h) {
+    Scene s;
+    const Point o{w * 0.22, -h * 0.25};
+    const double L = 1.4 * (w + h);
+    const auto ray = [&](double c, double hw) {
+        Path p;
+        p.move_to(o).line_to(o.x + L * std::cos(c - hw), o.y + L * std::sin(c - hw));
+        p.line_to(o.x + L * std::cos(c + hw), o.y + L * std::sin(c + hw)).close();
+        return p;
+    };
+    for (int i = 0; i < 9; ++i)
+        s.fill(FillRule::NonZero, kId, RadialGradient::centered(o, static_cast<float>(L), fading(kTint)), std::nullopt,
+               ray(0.35 + 1.1 * i / 9, 0.01 + 0.004 * i));
+    Path ribbon;
+    ribbon.move_to(0, 0).line_to(w, 3.3).line_to(w, 9.7).line_to(0, 6.1).close();
+    s.fill(FillRule::NonZero, Affine::rotate_about(-0.35, {w / 2, h / 2}).then_translate(0.3, h * 0.4),
+           LinearGradient{{0, 0}, {w, 0}, {{0, kTint}, {1, Color{1, 1, 1, 0.2f}}}}, std::nullopt, ribbon);
+    Path two;
+    two.move_to(w * 0.1, h * 0.9).line_to(w * 0.9, h * 0.1).line_to(w * 0.92, h * 0.12);
+    two.move_to(w * 0.5, h).line_to(w * 0.55, h * 0.2).line_to(w * 0.57, h * 0.21).close();
+    s.fill(FillRule::EvenOdd, kId, RadialGradient::centered({w / 2, h / 2}, static_cast<float>(h), fading(kTint)),
+           std::nullopt, two);
+    s.push_layer(Mix::Screen, 0.9f, kId, Rect{w * 0.1 + 0.3, h * 0.1 + 0.6, w * 0.9 - 0.2, h * 0.8});
+    s.fill(FillRule::NonZero, Affine::scale(1, 0.5), RadialGradient::centered(o, static_cast<float>(L), fading(kTint)),
+           std::nullopt, ray(0.8, 0.02));
+    s.pop_layer();
+    return s;
+}
+
 struct Case {
     const char* name;
     Scene (*make)(double w, double h);
@@ -232,6 +265,7 @@ const Case kCases[] = {
     {"blurred bands", blurred_bands},
     {"text copies", text_copies, 2},
     {"long line copies", long_line_copies, 2},
+    {"thin rays", thin_rays},
 };
 
 ::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {

@@ -108,4 +108,24 @@ inline void expect_black_backdrop(const scene::Scene& s, std::uint8_t rim) {
     EXPECT_EQ(vignette->stops.back().color, scene::Color::rgba8(0, 0, 0, rim));
 }
 
+
+// The fills drawn inside layers (a member's moving parts), in drawing order.
+inline std::vector<const scene::Fill*> fills_in_layers(const scene::Scene& s) {
+    std::vector<const scene::Fill*> out;
+    int depth = 0;
+    for (const auto& c : s.commands()) {
+        if (std::holds_alternative<scene::PushLayer>(c)) ++depth;
+        if (std::holds_alternative<scene::PopLayer>(c)) --depth;
+        if (const auto* f = std::get_if<scene::Fill>(&c); f && depth > 0) out.push_back(f);
+    }
+    return out;
+}
+
+// How many of those are radial gradients: the glows of a light layer.
+inline std::size_t glows_in_layers(const scene::Scene& s) {
+    std::size_t n = 0;
+    for (const auto* f : fills_in_layers(s)) n += std::holds_alternative<scene::RadialGradient>(f->brush);
+    return n;
+}
+
 }  // namespace component::testing
