@@ -29,6 +29,7 @@
 #include "component/backgrounds/bgpack_motion.h"
 #include "component/backgrounds/bgpack_nature.h"
 #include "component/backgrounds/bgpack_neon.h"
+#include "component/backgrounds/bgpack_paper.h"
 #include "component/backgrounds/bgpack_podcast.h"
 #include "component/backgrounds/bgpack_retro.h"
 #include "component/backgrounds/bgpack_science.h"
@@ -212,6 +213,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_abstract::members,  // positions 100–109
         backgrounds::bgpack_podcast::members,  // positions 110–119
         backgrounds::bgpack_glitch::members,  // positions 120–129
+        backgrounds::bgpack_paper::members,  // positions 130–139
         backgrounds::bgpack_doodle::members,  // positions 140–149
         backgrounds::bgpack_fractal::members,  // positions 150–159
         backgrounds::bgpack_crystal::members,  // positions 160–169
