@@ -163,7 +163,7 @@ void draw_gems(scene::Scene& s, const DrawCtx& ctx) {
         const double x = f.w * cell_hash(i, 1) + 3 * f.u * std::sin(kTau * 0.5 * f.beats + 1.7 * i);
         const double y = f.h * cell_hash(i, 2) + 2 * f.u * std::sin(kTau * 0.4 * f.beats + 0.9 * i);
         const double r = f.u * (3 + 6 * cell_hash(i, 3));
-        const auto sides = static_cast<std::uint32_t>(4 + std::floor(4 * cell_hash(i, 4)));
+        const auto sides = num::sat<std::uint32_t>(4 + std::floor(4 * cell_hash(i, 4)));
         const double turn = (cell_hash(i, 5) > 0.5 ? 1 : -1) * theta * (0.6 + cell_hash(i, 6));
         const scene::Path outline = gem_path(sides, r, turn, i);
         // The outline is placed by the translation, so the gradient is given
