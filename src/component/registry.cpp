@@ -33,6 +33,7 @@
 #include "component/backgrounds/bgpack_podcast.h"
 #include "component/backgrounds/bgpack_retro.h"
 #include "component/backgrounds/bgpack_science.h"
+#include "component/backgrounds/bgpack_story.h"
 #include "component/backgrounds/bgpack_study.h"
 #include "component/backgrounds/bgpack_tech.h"
 #include "component/backgrounds/bgpack_urban.h"
@@ -227,6 +228,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_interview::members,  // positions 250–259
         backgrounds::bgpack_broadcast::members,  // positions 260–269
         backgrounds::bgpack_focus::members,  // positions 270–279
+        backgrounds::bgpack_story::members,  // positions 280–289
         backgrounds::bgpack_tech::members,  // positions 290–299
         backgrounds::bgpack_wellness::members,  // positions 300–309
     };
