@@ -236,12 +236,12 @@ TEST(LofiPackDraw, EdgeCases) {
              const auto windows = circles_after_path(two, 1);
              EXPECT_EQ(windows.size(), lit);
              ASSERT_FALSE(windows.empty());
-             const double v = 41;  // the first candidate of layer 1 when it is lit
-             if (cell_hash(v, 3) >= 0.6) {
-                 const auto& c = std::get<scene::Circle>(windows[0]->shape);
-                 EXPECT_DOUBLE_EQ(c.center.x, 1920 * cell_hash(v, 1));
-                 EXPECT_NEAR(c.center.y, 0.66 * 1080 + 0.8 * (1080 - 0.66 * 1080) * cell_hash(v, 2), 1e-9);
-             }
+             double v = 41;  // the first lit candidate of layer 1
+             while (cell_hash(v, 3) < 0.6) ++v;
+             const auto& c = std::get<scene::Circle>(windows[0]->shape);
+             EXPECT_DOUBLE_EQ(c.center.x, 1920 * cell_hash(v, 1));
+             EXPECT_NEAR(c.center.y, 0.66 * 1080 + 0.8 * (1080 - 0.66 * 1080) * cell_hash(v, 2), 1e-9);
+             EXPECT_DOUBLE_EQ(c.radius, 0.4 * 10.8);
              // Intensity 0 shows none.
              const auto dark = draw_background(rooftop, with(rooftop, {{"layers", 2}, {"stars", 0}, {"intensity", 0}}), 0);
              EXPECT_TRUE(circles_after_path(dark, 1).empty());
