@@ -25,6 +25,7 @@
 #include "component/backgrounds/bgpack_glitch.h"
 #include "component/backgrounds/bgpack_interview.h"
 #include "component/backgrounds/bgpack_liquid.h"
+#include "component/backgrounds/bgpack_lofi.h"
 #include "component/backgrounds/bgpack_minimal.h"
 #include "component/backgrounds/bgpack_motion.h"
 #include "component/backgrounds/bgpack_nature.h"
@@ -223,6 +224,7 @@ const std::vector<Group<BackgroundMember>>& background_groups() {
         backgrounds::bgpack_motion::members,  // positions 190–199
         backgrounds::bgpack_aqua::members,  // positions 200–209
         backgrounds::bgpack_study::members,  // positions 210–219
+        backgrounds::bgpack_lofi::members,  // positions 220–229
         backgrounds::bgpack_corporate::members,  // positions 230–239
         backgrounds::bgpack_science::members,  // positions 240–249
         backgrounds::bgpack_interview::members,  // positions 250–259
