@@ -4,7 +4,6 @@
 #pragma once
 
 #include "component/backgrounds/frame_pattern.h"
-#include "util/numeric.h"
 
 namespace component::backgrounds::talk_show {
 
@@ -16,9 +15,7 @@ inline scene::Color lighten(const scene::Color& c, double t) { return frame::mix
 
 // The rectangle between two corners given in any order, and the same with
 // every corner radius `radius`, kept to half its shorter side.
-inline scene::Rect box(double x0, double y0, double x1, double y1) {
-    return {num::min(x0, x1), num::min(y0, y1), num::max(x0, x1), num::max(y0, y1)};
-}
+inline scene::Rect box(double x0, double y0, double x1, double y1) { return scene::Rect{x0, y0, x1, y1}.abs(); }
 inline scene::RoundedRect rounded_box(double x0, double y0, double x1, double y1, double radius) {
     return frame::capsule(box(x0, y0, x1, y1), radius);
 }
