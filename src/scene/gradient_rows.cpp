@@ -52,6 +52,13 @@ SORVEL_TARGET_AVX2 void store_looked_up(const GradientRamp& ramp, __m256d lo, __
     std::memcpy(row, part, sizeof(uint32_t) * static_cast<size_t>(n));
 }
 
+SORVEL_TARGET_AVX2 void linear_row_avx2(double ux, double ru, const GradientRamp& ramp, int x0, int x1,
+                                        uint32_t* row) {
+    const __m256d k = _mm256_set1_pd(ux), k0 = _mm256_set1_pd(ru);
+    const auto u = [&](int x) SORVEL_TARGET_AVX2 { return _mm256_add_pd(_mm256_mul_pd(k, Avx2Row::centres(x)), k0); };
+    for (int x = x0; x < x1; x += 8) store_looked_up(ramp, u(x), u(x + 4), row + x, num::min(8, x1 - x));
+}
+
 SORVEL_TARGET_AVX2 __m256d concentric_u(const Avx2Row& r, __m256d X, __m256d k, __m256d k0) {
     const __m256d px = r.px(X), py = r.py(X);
     const __m256d len = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(px, px), _mm256_mul_pd(py, py)));
@@ -123,6 +130,14 @@ SORVEL_TARGET_AVX2 void conical_row_avx2(const RowLine& line, const Conical& g, 
 #endif
 
 }  // namespace
+
+void linear_row(double ux, double ru, const GradientRamp& ramp, int x0, int x1, uint32_t* row, Simd simd) {
+#if SORVEL_X86_SIMD
+    if (simd == Simd::Avx2) return linear_row_avx2(ux, ru, ramp, x0, x1, row);
+#endif
+    (void)simd;
+    for (int x = x0; x < x1; ++x) row[x] = ramp.at(ux * (x + 0.5) + ru);
+}
 
 void concentric_row(const RowLine& line, double k, double k0, const GradientRamp& ramp, int x0, int x1,
                     uint32_t* row, Simd simd) {

@@ -1,4 +1,4 @@
-// The radial gradients' pixels along one device row, a chunk of pixel
+// The linear and radial gradients' pixels along one device row, a chunk of pixel
 // centres at a time: the positions are computed in loops the compiler turns
 // into vector instructions (this file is built without errno for the square
 // root, which changes no result), then looked up in the ramp one by one; or,
@@ -17,6 +17,10 @@ namespace scene::detail {
 struct RowLine {
     double sx, sy, ax, ay;
 };
+
+// A linear gradient: ramp.at(ux (x + 0.5) + ru) into row[x] for x in [x0, x1).
+void linear_row(double ux, double ru, const GradientRamp& ramp, int x0, int x1, uint32_t* row,
+                Simd simd = best_simd());
 
 // Concentric circles: ramp.at(|p| k + k0) into row[x] for x in [x0, x1).
 void concentric_row(const RowLine& line, double k, double k0, const GradientRamp& ramp, int x0, int x1,

@@ -1,7 +1,7 @@
 // The replay's pixel kernels give the same bytes at every vector level the
 // processor runs: gradient ramps against the straightforward per-entry
-// computation, radial rows against the per-pixel formulas of the plain
-// replay, Screen and fade rows against their per-pixel arithmetic.
+// computation, linear and radial rows against the per-pixel formulas of the
+// plain replay, Screen and fade rows against their per-pixel arithmetic.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +186,20 @@ void check_rows(const GradientRamp& ramp, Kernel kernel, Reference u_at) {
 // step off shows.
 GradientRamp distinct_ramp() {
     return GradientRamp({{0, Color{0, 0, 1, 1}}, {0.5f, Color{0.5f, 1, 0, 0.5f}}, {1, Color{1, 0, 0.5f, 1}}}, 1);
+}
+
+TEST(ScenePixelKernels, LinearRowsLikeThePlainReplay) {
+    const GradientRamp ramp = distinct_ramp();
+    // (ux, ru): across the table and past both ends, backwards, barely moving, huge steps.
+    const std::pair<double, double> cases[] = {{9.3, -200.25}, {-17.5, 5000}, {1e-7, 2047.5}, {4e6, -1e8}, {0.731, 0.5}};
+    for (auto [ux, ru] : cases) {
+        SCOPED_TRACE(std::to_string(ux) + " x + " + std::to_string(ru));
+        const double step = ux, start = ru;  // copies: lambdas capture no structured bindings
+        check_rows(
+            ramp,
+            [&](int x0, int x1, uint32_t* row, Simd simd) { detail::linear_row(step, start, ramp, x0, x1, row, simd); },
+            [&](int x) { return step * (x + 0.5) + start; });
+    }
 }
 
 TEST(ScenePixelKernels, ConcentricRowsLikeThePlainReplay) {
