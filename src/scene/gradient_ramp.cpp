@@ -52,23 +52,32 @@ void mix_run(const ColorStop& a, const ColorStop& b, size_t i0, size_t i1, uint3
 
 #if SORVEL_X86_SIMD
 // num::clamp(v, 0, 1): max and min keep a NaN `v`, their second operand.
-SORVEL_TARGET_AVX2 __m128 clamp01(__m128 v) { return _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), v)); }
-
-// channel_byte of four floats.
-SORVEL_TARGET_AVX2 __m128i channel_bytes(__m128 v) {
-    const __m128 x = _mm_mul_ps(clamp01(v), _mm_set1_ps(255.0f));
-    const __m128i rounded = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_cvtps_pd(x), _mm256_set1_pd(0.5)));
-    return _mm_and_si128(rounded, _mm_castps_si128(_mm_cmpgt_ps(x, _mm_setzero_ps())));
+SORVEL_TARGET_AVX2 __m256 clamp01(__m256 v) {
+    return _mm256_min_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(_mm256_setzero_ps(), v));
 }
 
-// One channel of mix_run's blend: x + (y - x) f, the difference in float.
+// channel_byte of eight floats. Rounding x + 0.5 down is floor(x) plus one
+// where x's fraction (exact in float) is at least a half.
+SORVEL_TARGET_AVX2 __m256i channel_bytes(__m256 v) {
+    const __m256 x = _mm256_mul_ps(clamp01(v), _mm256_set1_ps(255.0f));
+    const __m256 whole = _mm256_round_ps(x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m256 up = _mm256_cmp_ps(_mm256_sub_ps(x, whole), _mm256_set1_ps(0.5f), _CMP_GE_OQ);
+    const __m256i rounded = _mm256_sub_epi32(_mm256_cvttps_epi32(whole), _mm256_castps_si256(up));  // up is -1
+    return _mm256_and_si256(rounded, _mm256_castps_si256(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GT_OQ)));
+}
+
+// One channel of mix_run's blend, x + (y - x) f with the difference in
+// float, for two sets of four positions.
 struct Blend {
     __m256d from, step;
     SORVEL_TARGET_AVX2 Blend(float x, float y) : from(_mm256_set1_pd(x)), step(_mm256_set1_pd(y - x)) {}
-    SORVEL_TARGET_AVX2 __m128 at(__m256d f) const { return _mm256_cvtpd_ps(_mm256_add_pd(from, _mm256_mul_pd(step, f))); }
+    SORVEL_TARGET_AVX2 __m256 at(__m256d f0, __m256d f1) const {
+        return _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(from, _mm256_mul_pd(step, f1))),
+                               _mm256_cvtpd_ps(_mm256_add_pd(from, _mm256_mul_pd(step, f0))));
+    }
 };
 
-// mix_run four entries at a time, the same operations lane by lane; the
+// mix_run eight entries at a time, the same operations lane by lane; the
 // last few go through mix_run.
 SORVEL_TARGET_AVX2 void mix_run_avx2(const ColorStop& a, const ColorStop& b, size_t i0, size_t i1, uint32_t* out) {
     const double* t = entry_positions().data();
@@ -76,14 +85,15 @@ SORVEL_TARGET_AVX2 void mix_run_avx2(const ColorStop& a, const ColorStop& b, siz
     const Blend red(a.color.r, b.color.r), green(a.color.g, b.color.g), blue(a.color.b, b.color.b),
         alpha(a.color.a, b.color.a);
     size_t i = i0;
-    for (; i + 4 <= i1; i += 4) {
-        const __m256d f = _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(t + i), from), span);
-        const __m128 al = clamp01(alpha.at(f));
-        __m128i px = _mm_slli_epi32(channel_bytes(al), 24);
-        px = _mm_or_si128(px, _mm_slli_epi32(channel_bytes(_mm_mul_ps(red.at(f), al)), 16));
-        px = _mm_or_si128(px, _mm_slli_epi32(channel_bytes(_mm_mul_ps(green.at(f), al)), 8));
-        px = _mm_or_si128(px, channel_bytes(_mm_mul_ps(blue.at(f), al)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), px);
+    for (; i + 8 <= i1; i += 8) {
+        const __m256d f0 = _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(t + i), from), span);
+        const __m256d f1 = _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(t + i + 4), from), span);
+        const __m256 al = clamp01(alpha.at(f0, f1));
+        __m256i px = _mm256_slli_epi32(channel_bytes(al), 24);
+        px = _mm256_or_si256(px, _mm256_slli_epi32(channel_bytes(_mm256_mul_ps(red.at(f0, f1), al)), 16));
+        px = _mm256_or_si256(px, _mm256_slli_epi32(channel_bytes(_mm256_mul_ps(green.at(f0, f1), al)), 8));
+        px = _mm256_or_si256(px, channel_bytes(_mm256_mul_ps(blue.at(f0, f1), al)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
     }
     mix_run(a, b, i, i1, out);
 }

@@ -89,6 +89,8 @@ TEST(ScenePixelKernels, RampsLikeTheReference) {
         {"steps a hair apart", {{0.5f, warm}, {std::nextafter(0.5f, 1.0f), cold}, {0.50002f, warm}}, some},
         {"colours out of range", {{0, Color{1.5f, -0.2f, 0.5f, 1.3f}}, {1, Color{-1, 2, 0.999f, -0.5f}}}, some},
         {"opaque to clear", {{0, Color::black()}, {1, Color::white().with_alpha(0)}}, {1, 0.999, 1e-9, 2}},
+        // Channels landing on a half byte (0.5 × 255) round up.
+        {"halves", {{0, Color{0.5f, 0.7f, 0.3f, 1}}, {1, Color{0.5f, 0.1f, 0.9f, 0.5f}}}, {1, 0.5}},
         {"many", many_stops(23, 7), some},
         {"many more", many_stops(90, 11), {0.8}},
     };
