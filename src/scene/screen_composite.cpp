@@ -35,8 +35,7 @@ bool screen_group(cairo_t* cr, cairo_pattern_t* group) {
                 const auto* s = reinterpret_cast<const uint32_t*>(src.data + static_cast<size_t>(y - src.y0) * src.stride) -
                                 src.x0;
                 auto* d = reinterpret_cast<uint32_t*>(dst.data + static_cast<size_t>(y - dst.y0) * dst.stride) - dst.x0;
-                for (int x = x0; x < x1; ++x)
-                    if (s[x] != 0) d[x] = screen_pixel(s[x], d[x]);
+                if (x1 > x0) detail::screen_row(s + x0, d + x0, static_cast<size_t>(x1 - x0));
             }
         }
         cairo_surface_mark_dirty(dst_surface);
