@@ -81,8 +81,10 @@ util::Result<void> check_output(const ExportSettings& settings) {
     const AVOutputFormat* format = av_guess_format(nullptr, out.c_str(), nullptr);
     if (!format || (format->flags & AVFMT_NOFILE) ||
         avformat_query_codec(format, encode::ffmpeg_codec_id(settings.codec), FF_COMPLIANCE_NORMAL) != 1)
-        return util::fail("output " + out.string() + ": a " + out.extension().string() +
-                          " file cannot hold the video (use .mp4, .mov or .mkv)");
+        return util::fail("output " + out.string() + ": " +
+                          (out.has_extension() ? "a " + out.extension().string() + " file"
+                                               : std::string("a file without an extension")) +
+                          " cannot hold the video (use .mp4, .mov or .mkv)");
     return {};
 }
 
