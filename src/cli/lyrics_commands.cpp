@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <variant>
 
@@ -18,6 +17,10 @@ namespace {
 
 constexpr const char* not_utf8 = "stream did not contain valid UTF-8";
 constexpr const char* utf16 = "the text looks like UTF-16; save it as UTF-8";
+// Far beyond any song's lyrics: reading stops there, so a device such as
+// /dev/zero or a video named by mistake cannot exhaust the memory.
+constexpr std::size_t kMaxLyricBytes = std::size_t{64} << 20;
+constexpr const char* too_large = "the text is larger than 64 MiB";
 
 // The bytes read as lyric text. Editors on Windows save UTF-8 with a byte
 // order mark, which would otherwise turn a first "[Verse]" heading into an
@@ -44,6 +47,7 @@ tl::expected<std::string, std::string> read_text_file(const std::string& path) {
     for (;;) {
         std::size_t n = std::fread(buf, 1, sizeof buf, file.get());
         text.append(buf, n);
+        if (text.size() > kMaxLyricBytes) return tl::unexpected<std::string>(too_large);
         if (n < sizeof buf) break;
     }
     if (std::ferror(file.get())) return tl::unexpected<std::string>(std::strerror(errno));
@@ -52,7 +56,13 @@ tl::expected<std::string, std::string> read_text_file(const std::string& path) {
 
 tl::expected<std::string, std::string> read_all(std::istream& in) {
     errno = 0;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    char buf[65536];
+    while (in) {
+        in.read(buf, sizeof buf);
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxLyricBytes) return tl::unexpected<std::string>(too_large);
+    }
     if (in.bad()) return tl::unexpected<std::string>(errno ? std::strerror(errno) : "read error");
     return lyric_text(std::move(text));
 }

@@ -219,6 +219,11 @@ TEST_F(ProjectCommands, LyricsImportFailures) {
          "reading stdin: the text looks like UTF-16; save it as UTF-8"},
         {{"lyrics", "import", "--project", id}, std::string("l\0a\0\n\0", 6),
          "reading stdin: the text looks like UTF-16; save it as UTF-8"},
+        // An endless device, and stdin past the limit.
+        {{"lyrics", "import", "--project", id, "--file", "/dev/zero"}, "",
+         "reading /dev/zero: the text is larger than 64 MiB"},
+        {{"lyrics", "import", "--project", id}, std::string((std::size_t{64} << 20) + 1, 'a'),
+         "reading stdin: the text is larger than 64 MiB"},
         {{"lyrics", "import", "--project", id, "--file", missing}, "", "reading " + missing + ": No such file or directory"},
         {{"lyrics", "import", "--project", id, "--file", tmp.path().string()}, "",
          "reading " + tmp.path().string() + ": Is a directory"},
