@@ -15,6 +15,7 @@
 #include "export/project_settings.h"
 #include "timeline/timeline.h"
 #include "util/numeric.h"
+#include "util/text.h"
 
 namespace app {
 namespace {
@@ -50,9 +51,13 @@ std::string title_slug(std::string_view title) {
         else
             out += '-';
     }
+    // The default file name adds the time and ".mp4" to the slug and must stay
+    // within the file system's 255-byte limit, however long the title is.
+    constexpr std::size_t kMaxSlugBytes = 200;
     const auto first = out.find_first_not_of('-');
     if (first == std::string::npos) return "export";
-    return out.substr(first, out.find_last_not_of('-') - first + 1);
+    std::string_view slug = util::utf8_prefix_bytes(std::string_view(out).substr(first), kMaxSlugBytes);
+    return std::string(slug.substr(0, slug.find_last_not_of('-') + 1));
 }
 
 namespace handlers {

@@ -7,6 +7,7 @@
 #include "app/attach_backdrop.h"
 #include "app/handlers.h"
 #include "app/json_text.h"
+#include "export/preflight.h"
 #include "thumbnail/png.h"
 #include "thumbnail/shrink.h"
 #include "thumbnail/thumbnail.h"
@@ -99,6 +100,10 @@ Reply export_thumbnail_cmd(Ctx& ctx, const Args& args) {
     const auto out_path = APP_ARG(args.text("outPath"));
     return ctx.blocking.run_and_wait(
         [&]() -> Reply {
+            using Library = tl::expected<std::filesystem::path, std::string>;
+            const auto library = APP_ARG(
+                ctx.state.with_store([](store::Store& s) -> Library { return s.assets_dir().parent_path(); }));
+            APP_TRY(exporter::check_outside_library(out_path, library).map([] { return 0; }));
             const auto image = APP_ARG(render_title_frame_rgba(ctx.state, project, frame));
             auto png = APP_TRY(thumbnail::rgba_to_png(image.pixels, image.width, image.height));
             std::ofstream out(std::filesystem::path(out_path), std::ios::binary | std::ios::trunc);

@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <variant>
 
@@ -17,6 +16,24 @@ namespace cli {
 namespace {
 
 constexpr const char* not_utf8 = "stream did not contain valid UTF-8";
+constexpr const char* utf16 = "the text looks like UTF-16; save it as UTF-8";
+// Far beyond any song's lyrics: reading stops there, so a device such as
+// /dev/zero or a video named by mistake cannot exhaust the memory.
+constexpr std::size_t kMaxLyricBytes = std::size_t{64} << 20;
+constexpr const char* too_large = "the text is larger than 64 MiB";
+
+// The bytes read as lyric text. Editors on Windows save UTF-8 with a byte
+// order mark, which would otherwise turn a first "[Verse]" heading into an
+// invisible lyric line; UTF-16 files pass the UTF-8 check when their text is
+// plain ASCII and would import as lines of NUL characters.
+tl::expected<std::string, std::string> lyric_text(std::string bytes) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    const bool utf16_mark = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (utf16_mark || bytes.find('\0') != std::string::npos) return tl::unexpected<std::string>(utf16);
+    if (!is_valid_utf8(bytes)) return tl::unexpected<std::string>(not_utf8);
+    if (bytes.starts_with(bom)) bytes.erase(0, bom.size());
+    return bytes;
+}
 
 // The whole file as UTF-8 text, or the system's reason.
 tl::expected<std::string, std::string> read_text_file(const std::string& path) {
@@ -30,19 +47,24 @@ tl::expected<std::string, std::string> read_text_file(const std::string& path) {
     for (;;) {
         std::size_t n = std::fread(buf, 1, sizeof buf, file.get());
         text.append(buf, n);
+        if (text.size() > kMaxLyricBytes) return tl::unexpected<std::string>(too_large);
         if (n < sizeof buf) break;
     }
     if (std::ferror(file.get())) return tl::unexpected<std::string>(std::strerror(errno));
-    if (!is_valid_utf8(text)) return tl::unexpected<std::string>(not_utf8);
-    return text;
+    return lyric_text(std::move(text));
 }
 
 tl::expected<std::string, std::string> read_all(std::istream& in) {
     errno = 0;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    char buf[65536];
+    while (in) {
+        in.read(buf, sizeof buf);
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxLyricBytes) return tl::unexpected<std::string>(too_large);
+    }
     if (in.bad()) return tl::unexpected<std::string>(errno ? std::strerror(errno) : "read error");
-    if (!is_valid_utf8(text)) return tl::unexpected<std::string>(not_utf8);
-    return text;
+    return lyric_text(std::move(text));
 }
 
 util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {

@@ -12,6 +12,7 @@
 #include "cli/dispatch.h"
 #include "cli/shared.h"
 #include "engine/composition.h"
+#include "export/preflight.h"
 #include "render/frame_renderer.h"
 #include "thumbnail/png.h"
 #include "thumbnail/thumbnail.h"
@@ -36,8 +37,9 @@ tl::expected<void, std::string> write_bytes(const std::string& path, std::span<c
 
 // Draws frame `frame` of `comp` with a renderer made for this one frame and
 // writes it to `out` as PNG. `rendering` names the frame in a render error.
-util::Result<void> render_png(const engine::Composition& comp, std::uint32_t frame, const std::string& rendering,
-                              const std::string& out) {
+util::Result<void> render_png(const store::Store& store, const engine::Composition& comp, std::uint32_t frame,
+                              const std::string& rendering, const std::string& out) {
+    TRY_VOID(exporter::check_outside_library(out, store.assets_dir().parent_path()));
     auto renderer = render::FrameRenderer::create(comp.width, comp.height);
     if (!renderer) return util::fail("creating GPU renderer: " + renderer.error().message());
     auto pixels = renderer->render_project(comp, frame);
@@ -68,7 +70,7 @@ util::Result<void> render_frame_cmd(const RenderFrameArgs& args, Io io) {
 
     auto comp = engine::Composition::from_project(project);
     TRY_VOID(attach_backdrop(store.assets_dir(), project, comp));
-    TRY_VOID(render_png(comp, frame, "rendering frame", args.out));
+    TRY_VOID(render_png(store, comp, frame, "rendering frame", args.out));
     io.out << "rendered frame " << frame << "/" << comp.total_frames << " (" << seconds_text(frame, project.fps)
            << "s) \u2192 " << args.out << "\n";
     return {};
@@ -87,7 +89,7 @@ util::Result<void> thumbnail_cmd(const ThumbnailArgs& args, Io io) {
 
     auto comp = thumbnail::title_composition(project, frame);
     TRY_VOID(attach_backdrop(store.assets_dir(), project, comp));
-    TRY_VOID(render_png(comp, frame, "rendering thumbnail frame", args.out));
+    TRY_VOID(render_png(store, comp, frame, "rendering thumbnail frame", args.out));
     io.out << "thumbnail at " << seconds_text(frame, project.fps) << "s (" << comp.width << "\u00d7" << comp.height
            << ", title \"" << thumbnail::trim_white_space(project.title) << "\") \u2192 " << args.out << "\n";
     return {};

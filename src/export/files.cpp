@@ -13,6 +13,7 @@
 #include "export/export_video.h"
 #include "model/uid.h"
 #include "mux/mux_audio.h"
+#include "util/text.h"
 
 namespace exporter {
 namespace {
@@ -54,6 +55,12 @@ fs::path temp_sibling(const fs::path& path, std::string_view tag) {
     std::string ext = path.extension().string();
     if (!ext.empty()) ext.erase(0, 1);  // the dot
     if (ext.empty() || !valid_utf8(ext)) ext = "mp4";
+    // An output whose own name is near the file system's limit must still
+    // get its temporary file beside it: the stem gives way to the tag.
+    const std::size_t fixed = tag.size() + ext.size() + 2;
+    if (stem.size() + fixed > NAME_MAX)
+        stem = util::utf8_prefix_bytes(stem, fixed < NAME_MAX ? NAME_MAX - fixed : 0);
+    if (stem.empty()) stem = "export";
     fs::path out = path;
     out.replace_filename(stem + "." + std::string(tag) + "." + ext);
     return out;

@@ -66,13 +66,17 @@ util::Result<void> check_canvas(const model::Project& project) {
     return {};
 }
 
+util::Result<void> check_outside_library(const fs::path& out, const fs::path& library_dir) {
+    if (within(out, library_dir) && !within(out, library_dir / "exports"))
+        return util::fail("output " + out.string() + " is inside the project library (" + library_dir.string() +
+                          "); choose a path outside it");
+    return {};
+}
+
 util::Result<void> check_output(const ExportSettings& settings) {
     const fs::path& out = settings.out_path;
     if (out.empty() || !out.has_filename()) return util::fail("output path " + out.string() + " names no file");
-    if (settings.library_dir && within(out, *settings.library_dir) &&
-        !within(out, *settings.library_dir / "exports"))
-        return util::fail("output " + out.string() + " is inside the project library (" +
-                          settings.library_dir->string() + "); choose a path outside it");
+    if (settings.library_dir) TRY_VOID(check_outside_library(out, *settings.library_dir));
     std::error_code ec;
     const auto status = fs::status(out, ec);
     if (fs::exists(status) && !fs::is_regular_file(status))
@@ -81,8 +85,10 @@ util::Result<void> check_output(const ExportSettings& settings) {
     const AVOutputFormat* format = av_guess_format(nullptr, out.c_str(), nullptr);
     if (!format || (format->flags & AVFMT_NOFILE) ||
         avformat_query_codec(format, encode::ffmpeg_codec_id(settings.codec), FF_COMPLIANCE_NORMAL) != 1)
-        return util::fail("output " + out.string() + ": a " + out.extension().string() +
-                          " file cannot hold the video (use .mp4, .mov or .mkv)");
+        return util::fail("output " + out.string() + ": " +
+                          (out.has_extension() ? "a " + out.extension().string() + " file"
+                                               : std::string("a file without an extension")) +
+                          " cannot hold the video (use .mp4, .mov or .mkv)");
     return {};
 }
 

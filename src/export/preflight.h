@@ -23,6 +23,11 @@ util::Result<void> check_canvas(const model::Project& project);
 // (by its extension) that can hold the video codec.
 util::Result<void> check_output(const ExportSettings& settings);
 
+// A file about to be written at `out`: refused inside the library folder
+// (except its exports folder), where it could replace the project database or
+// a project's media.
+util::Result<void> check_outside_library(const std::filesystem::path& out, const std::filesystem::path& library_dir);
+
 // The song and the background sound, when the settings hold them, open and
 // decode. Errors name the file.
 util::Result<void> check_sounds(const ExportSettings& settings);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "store/file_names.h"
@@ -119,8 +120,14 @@ util::Result<std::string> copy_new_asset(const std::filesystem::path& assets_dir
                                          std::string_view extension,
                                          const std::filesystem::path& source,
                                          const IdMaker& make_id) {
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only a regular file has an end: a device such as /dev/zero would fill
+    // the disk and a FIFO would wait for a writer (O_NONBLOCK keeps the open
+    // from waiting; regular files ignore it).
+    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (in.get() < 0) return util::fail(os_error(errno));
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0) return util::fail(os_error(errno));
+    if (!S_ISREG(info.st_mode)) return util::fail("not a regular file");
     NewAsset asset = TRY(create_exclusive(assets_dir, extension, make_id));
     std::vector<std::uint8_t> buf(1 << 16);
     for (;;) {

@@ -68,6 +68,12 @@ std::string_view utf8_prefix(std::string_view text, std::size_t n) {
     return text.substr(0, i);
 }
 
+std::string_view utf8_prefix_bytes(std::string_view text, std::size_t max_bytes) {
+    std::size_t i = 0;
+    while (i < text.size() && i + unit_length(text, i) <= max_bytes) i += unit_length(text, i);
+    return text.substr(0, i);
+}
+
 std::string quote_debug(std::string_view text) {
     std::string out = "\"";
     char buf[16];

@@ -17,6 +17,10 @@ std::size_t utf8_scalar_count(std::string_view text);
 // counts them), never splitting a sequence; the whole text when it has fewer.
 std::string_view utf8_prefix(std::string_view text, std::size_t n);
 
+// The longest prefix of `text` of at most `max_bytes` bytes that splits no
+// sequence: how a name is shortened to fit a file system's name limit.
+std::string_view utf8_prefix_bytes(std::string_view text, std::size_t max_bytes);
+
 // `text` between double quotes with \\, \", \n, \r, \t, \0 and other control
 // characters escaped, and bytes that are not UTF-8 as \xNN: how messages show
 // a path or a name.

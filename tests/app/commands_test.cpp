@@ -284,3 +284,31 @@ TEST_F(Commands, EachExportEndsWithOneTerminalEventBeforeTheDispatcherGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page picks the thumbnail's file; one inside the library would replace
+// the project database or a project's media.
+TEST_F(Commands, ThumbnailExportStaysOutOfTheLibrary) {
+    json p = ok("new_project");
+    p["width"] = 64;
+    p["height"] = 36;
+    const auto library = dir.path() / "store";
+    const auto db = library / "projects.db";
+    const auto size_before = std::filesystem::file_size(db);
+    for (const auto& out : {db, library / "assets" / "x.png"}) {
+        EXPECT_EQ(err("export_thumbnail_cmd", {{"project", p}, {"frame", 0}, {"outPath", out.string()}}),
+                  "output " + out.string() + " is inside the project library (" + library.string() +
+                      "); choose a path outside it");
+    }
+    EXPECT_EQ(std::filesystem::file_size(db), size_before);
+    EXPECT_FALSE(std::filesystem::exists(library / "assets" / "x.png"));
+    EXPECT_EQ(ok("list_projects"), json::array());
+
+    const auto outside = dir.path() / "card.png";
+    EXPECT_EQ(ok("export_thumbnail_cmd", {{"project", p}, {"frame", 0}, {"outPath", outside.string()}}),
+              json(outside.string()));
+    EXPECT_GT(std::filesystem::file_size(outside), 0u);
+}
+
+}  // namespace

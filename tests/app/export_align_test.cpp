@@ -61,4 +61,13 @@ TEST(ExportRange, TitleSlug) {
     for (const auto& [title, slug] : cases) EXPECT_EQ(app::title_slug(title), slug) << title;
 }
 
+// A title as long as a verse still gives a default file name the file system
+// takes: the slug is cut to 200 bytes, between characters, without a
+// trailing dash.
+TEST(ExportRange, TitleSlugOfALongTitle) {
+    EXPECT_EQ(app::title_slug(std::string(1000, 'a')), std::string(200, 'a'));
+    EXPECT_EQ(app::title_slug(std::string(199, 'a') + "\xC3\xA9z"), std::string(199, 'a'));
+    EXPECT_EQ(app::title_slug(std::string(199, 'a') + " b"), std::string(199, 'a'));
+}
+
 }  // namespace

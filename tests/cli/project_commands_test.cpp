@@ -168,6 +168,27 @@ TEST_F(ProjectCommands, LyricsImportCountsLinesAndSections) {
     EXPECT_EQ(stored(id).lines.size(), 1u);
 }
 
+// A file saved with a UTF-8 byte order mark and Windows line ends keeps its
+// first heading; from a file and from stdin alike.
+TEST_F(ProjectCommands, LyricsImportDropsAByteOrderMark) {
+    auto id = create();
+    const std::string text = "\xEF\xBB\xBF[Verse]\r\nfirst line\r\n";
+    cli_test::write_file(tmp / "bom.txt", text);
+    for (const auto& [words, input] :
+         {std::pair{std::vector<std::string>{"lyrics", "import", "--project", id, "--file", (tmp / "bom.txt").string()},
+                    std::string()},
+          std::pair{std::vector<std::string>{"lyrics", "import", "--project", id}, text}}) {
+        auto o = run_cli(words, input);
+        ASSERT_EQ(o.code, 0) << o.err;
+        EXPECT_EQ(o.out, "imported 1 lines + 1 section headers into " + id + "\n");
+        auto p = stored(id);
+        ASSERT_EQ(p.lines.size(), 2u);
+        EXPECT_EQ(p.lines[0].text, "Verse");
+        EXPECT_EQ(p.lines[0].kind, model::LineKind::Section);
+        EXPECT_EQ(p.lines[1].text, "first line");
+    }
+}
+
 TEST_F(ProjectCommands, LyricsImportJsonPrintsTheParsedLinesFirst) {
     auto id = create();
     auto o = run_cli({"lyrics", "import", "--project", id, "--json"}, "la la\n");
@@ -192,6 +213,17 @@ TEST_F(ProjectCommands, LyricsImportFailures) {
     const std::vector<Case> cases = {
         {{"lyrics", "import", "--project", id}, "\n  \n\n", "no lyric lines parsed from the input"},
         {{"lyrics", "import", "--project", id}, "bad \xff byte\n", "reading stdin: stream did not contain valid UTF-8"},
+        // UTF-16 with its byte order mark, and without one (plain ASCII then
+        // passes as UTF-8 full of NUL bytes).
+        {{"lyrics", "import", "--project", id}, std::string("\xFF\xFEl\0a\0\n\0", 8),
+         "reading stdin: the text looks like UTF-16; save it as UTF-8"},
+        {{"lyrics", "import", "--project", id}, std::string("l\0a\0\n\0", 6),
+         "reading stdin: the text looks like UTF-16; save it as UTF-8"},
+        // An endless device, and stdin past the limit.
+        {{"lyrics", "import", "--project", id, "--file", "/dev/zero"}, "",
+         "reading /dev/zero: the text is larger than 64 MiB"},
+        {{"lyrics", "import", "--project", id}, std::string((std::size_t{64} << 20) + 1, 'a'),
+         "reading stdin: the text is larger than 64 MiB"},
         {{"lyrics", "import", "--project", id, "--file", missing}, "", "reading " + missing + ": No such file or directory"},
         {{"lyrics", "import", "--project", id, "--file", tmp.path().string()}, "",
          "reading " + tmp.path().string() + ": Is a directory"},

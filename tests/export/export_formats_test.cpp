@@ -59,6 +59,27 @@ struct Case {
 // list hides the encoder's priming).
 std::int64_t samples_in(const testmedia::StreamInfo& s) { return std::llround(s.duration * s.sample_rate); }
 
+// An output name close to the 255-byte limit: the temporary video and mux
+// files beside it must fit too, and none is left behind.
+TEST(ExportFormatsTest, OutputNameNearTheFileNameLimit) {
+    av_log_set_level(AV_LOG_ERROR);
+    testmedia::TempDir dir;
+    auto project = render_test::default_project(64, 64);
+    exporter::ExportSettings s;
+    const std::string name = std::string(250, 'a') + ".mp4";
+    s.out_path = dir / name;
+    s.audio_path = write_tone(dir / "song.wav", Tone{0.5, 44100, 1});
+    project.audio = model::AudioMeta{"song", "song.wav", 0.5};
+    s.end_frame = 3;
+    const auto r = exporter::export_video(project, s, {});
+    ASSERT_TRUE(r) << r.error().full();
+    EXPECT_TRUE(r->muxed_audio);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir.path())) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{name, "song.wav"}));
+}
+
 TEST(ExportFormatsTest, EachCodecWithAndWithoutSound) {
     av_log_set_level(AV_LOG_ERROR);
     const Case cases[] = {

@@ -73,6 +73,8 @@ TEST(ExportPreflight, RefusedBeforeTheFirstFrameWithAnErrorNamingTheCause) {
          "output /dev/null exists and is not a regular file"},
         {"a picture container", [&](auto&, auto& s) { s.out_path = dir / "x.png"; },
          "output " + d + "/x.png: a .png file cannot hold the video (use .mp4, .mov or .mkv)"},
+        {"no extension", [&](auto&, auto& s) { s.out_path = dir / "clip"; },
+         "output " + d + "/clip: a file without an extension cannot hold the video (use .mp4, .mov or .mkv)"},
         {"a text file as the song", [&](auto&, auto& s) { s.audio_path = dir / "text.mp3"; },
          "the song " + d + "/text.mp3 cannot be played: "},
         {"an empty song", [&](auto&, auto& s) { s.audio_path = dir / "empty.wav"; },

@@ -47,4 +47,20 @@ TEST(TempSiblingTest, KeepsStemAndExtensionAroundTheTag) {
     for (const auto& c : cases) EXPECT_EQ(exporter::temp_sibling(c.path, "video"), c.sibling) << c.path;
 }
 
+// An output name near the 255-byte limit is a valid name; its temporary file
+// must be one too, so the stem is shortened (never inside a character).
+TEST(TempSiblingTest, StaysWithinTheFileNameLimit) {
+    const std::string tag = "video-18f1098c6971941e0";
+    for (const std::string& stem : {std::string(250, 'a'), "\xC3\xA9" + std::string(249, 'b')}) {
+        const auto sibling = exporter::temp_sibling("/x/" + stem + ".mp4", tag).filename().string();
+        EXPECT_EQ(sibling.size(), 255u);
+        EXPECT_EQ(sibling.substr(sibling.size() - tag.size() - 5), "." + tag + ".mp4");
+        EXPECT_EQ(stem.rfind(sibling.substr(0, sibling.size() - tag.size() - 5), 0), 0u) << "a prefix of the stem";
+    }
+    const auto odd = exporter::temp_sibling("/x/" + std::string(226, 'a') + "\xC3\xA9" + std::string(20, 'b') + ".mp4", tag)
+                         .filename()
+                         .string();
+    EXPECT_EQ(odd, std::string(226, 'a') + "." + tag + ".mp4") << "the cut leaves no half character";
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "store/asset_files.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -87,14 +89,20 @@ TEST_F(StoreAssetFiles, CopyDuplicatesTheSource) {
 }
 
 TEST_F(StoreAssetFiles, UnreadableSourceCreatesNothing) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     const auto before = file_count();
     ScriptedIds ids;
     const auto missing = store::copy_new_asset(assets, "mp3", dir / "nope.mp3", std::ref(ids));
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().full(), "No such file or directory");
-    // A folder opens but cannot be read: the half-made asset is removed again.
-    const auto folder = store::copy_new_asset(assets, "mp3", dir.path(), std::ref(ids));
-    ASSERT_FALSE(folder);
+    // A folder, an endless device and a FIFO without a writer are no media
+    // file: refused at once, without filling the disk or waiting.
+    for (const auto& source : {dir.path(), std::filesystem::path("/dev/zero"), dir / "pipe"}) {
+        SCOPED_TRACE(source.string());
+        const auto copied = store::copy_new_asset(assets, "mp3", source, std::ref(ids));
+        ASSERT_FALSE(copied);
+        EXPECT_EQ(copied.error().full(), "not a regular file");
+    }
     EXPECT_EQ(file_count(), before);
 }
 

@@ -34,4 +34,26 @@ TEST(Utf8Prefix, CountsAndCutsScalarValues) {
     }
 }
 
+TEST(Utf8Prefix, BytePrefixKeepsSequencesWhole) {
+    struct Case {
+        const char* name;
+        std::string_view text;
+        std::size_t max_bytes;
+        std::string_view prefix;
+    };
+    const Case cases[] = {
+        {"fits whole", "Hello", 9, "Hello"},
+        {"cut ascii", "Hello", 3, "Hel"},
+        {"two-byte letter not split", "h\xC3\xA9llo", 2, "h"},
+        {"two-byte letter fits", "h\xC3\xA9llo", 3, "h\xC3\xA9"},
+        {"four-byte emoji not split", "\xF0\x9F\x8E\xB5!", 3, ""},
+        {"stray byte is one", "\x80" "ab", 2, "\x80" "a"},
+        {"zero bytes", "abc", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(util::utf8_prefix_bytes(c.text, c.max_bytes), c.prefix);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,62 @@
+// Where render-frame and thumbnail may write their PNG: never over the
+// project database or a project's media inside the library.
+#include <gtest/gtest.h>
+
+#include "cli/shared.h"
+#include "cli_test_support.h"
+
+namespace {
+
+using cli_test::run_cli;
+
+class StillOutputs : public ::testing::Test {
+protected:
+    cli_test::TempDir tmp;
+    cli_test::ScopedEnv env{"BRUMEL_STORE_DIR", tmp.path().string()};
+
+    std::string create_small_project() {
+        auto o = run_cli({"project", "new", "--title", "Song"});
+        EXPECT_EQ(o.code, 0) << o.err;
+        const std::string id = o.out.substr(16, o.out.size() - 17);
+        auto p = cli_test::stored(id);
+        p.width = 64;
+        p.height = 36;
+        auto store = cli::open_store();
+        EXPECT_TRUE(store && store->save_project(p));
+        return id;
+    }
+};
+
+TEST_F(StillOutputs, InsideTheLibraryIsRefusedAndChangesNothing) {
+    const auto id = create_small_project();
+    const auto library = tmp / "store";
+    const auto asset = library / "assets" / "song.wav";
+    cli_test::write_file(asset, "the project's own song");
+    const std::string db_before = cli_test::read_file(library / "projects.db");
+
+    for (const auto& out : {library / "projects.db", asset, library / "new.png", library / "assets" / "x.png"}) {
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"render-frame", "--project", id, "--out", out.string(), "0"},
+              std::vector<std::string>{"thumbnail", "--project", id, "--out", out.string()}}) {
+            SCOPED_TRACE(command[0] + " " + out.string());
+            const auto o = run_cli(command);
+            EXPECT_EQ(o.code, 1);
+            EXPECT_EQ(o.err, "error: output " + out.string() + " is inside the project library (" +
+                                 library.string() + "); choose a path outside it\n");
+            EXPECT_EQ(o.out, "");
+        }
+    }
+    EXPECT_EQ(cli_test::read_file(library / "projects.db"), db_before);
+    EXPECT_EQ(cli_test::read_file(asset), "the project's own song");
+    EXPECT_FALSE(std::filesystem::exists(library / "new.png"));
+    EXPECT_EQ(run_cli({"project", "list"}).out, id + "  Song\n");
+
+    // The library's exports folder and any folder outside it take the picture.
+    for (const auto& out : {library / "exports" / "frame.png", tmp / "frame.png"}) {
+        const auto o = run_cli({"render-frame", "--project", id, "--out", out.string(), "0"});
+        EXPECT_EQ(o.code, 0) << o.err;
+        EXPECT_EQ(cli_test::read_png(out).width, 64u);
+    }
+}
+
+}  // namespace
