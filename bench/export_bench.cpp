@@ -13,8 +13,9 @@
 //   scripts/build.sh -DCMAKE_BUILD_TYPE=Release && build/bench_export_bench
 // Environment: EXPORT_BENCH_SECONDS (default 60), EXPORT_BENCH_ROUNDS (default
 // 2), EXPORT_BENCH_DIR (scratch folder, default the system's temporary
-// folder; needs about 5.6 GB free for 60 s), EXPORT_BENCH_EXPORT_ONLY=1 (the
-// export alone, e.g. under a profiler). The machine's load averages are
+// folder; needs about 5.6 GB free for 60 s), EXPORT_BENCH_ONLY=export (the
+// export alone, e.g. under a profiler), =renderers (the renderers alone) or
+// =encoder (the renderers, then the encoder alone). The machine's load averages are
 // printed before and after: on a shared machine compare rounds, not runs.
 #include <algorithm>
 #include <chrono>
@@ -276,7 +277,8 @@ int main() {
               << exporter::render_workers(std::thread::hardware_concurrency(), frames) << " render workers\n";
     std::cout << "load average before: " << load_average() << "\n" << std::flush;
 
-    if (std::getenv("EXPORT_BENCH_EXPORT_ONLY")) {
+    const std::string only = std::getenv("EXPORT_BENCH_ONLY") ? std::getenv("EXPORT_BENCH_ONLY") : "";
+    if (only == "export") {
         const Time t = run_export(project, dir / "export.mp4");
         std::printf("export %.2f s wall, %.2f s cpu\n", t.wall, t.cpu);
         fs::remove_all(dir);
@@ -285,6 +287,15 @@ int main() {
     const fs::path raw = dir / "frames.yuv", srt = dir / "lyrics.srt";
     write_srt(project, srt);
     const Time render_t = render_to_file(project, raw);
+    if (only == "renderers" || only == "encoder") {
+        std::printf("renderers alone %.2f s wall, %.2f s cpu\n", render_t.wall, render_t.cpu);
+        if (only == "encoder") {
+            const Time t = encoder_alone(raw, dir / "encoder.mp4");
+            std::printf("encoder alone %.2f s wall, %.2f s cpu\n", t.wall, t.cpu);
+        }
+        fs::remove_all(dir);
+        return 0;
+    }
     const Time read_t = read_alone(raw);
     std::printf("renderers alone (frames to a file): %7.2f s wall (%.1f fps), %8.2f s cpu\n", render_t.wall,
                 frames / render_t.wall, render_t.cpu);
