@@ -1,8 +1,13 @@
-// Export speed: a 60-second 1920 x 1080, 30 fps project of the default
-// components with lyrics, exported to H.264 (video only, as the command line
-// exports it: colour conversion in the renderer), set beside
+// Export speed at 1920 x 1080, 30 fps, exported to H.264 (video only, as the
+// command line exports it: colour conversion in the renderer), for two
+// projects:
+//   - the default components with lyrics, 60 s, and
+//   - the slowest registered background and lyric template at their defaults
+//     (see heaviest_project), 20 s.
+// Each is set beside
 //   (a) our encoder alone on the same frames, rendered beforehand into a raw
-//       YUV file and read back by a helper thread, and
+//       YUV file and read back by a helper thread, and, for the default
+//       project,
 //   (b) the `ffmpeg` program burning the same timed lines (as an .srt file)
 //       into a black 1080p30 picture with its subtitle filter, libx264 at the
 //       same bit rate.
@@ -11,11 +16,15 @@
 //
 // Run (Release build recommended):
 //   scripts/build.sh -DCMAKE_BUILD_TYPE=Release && build/bench_export_bench
-// Environment: EXPORT_BENCH_SECONDS (default 60), EXPORT_BENCH_ROUNDS (default
-// 2), EXPORT_BENCH_DIR (scratch folder, default the system's temporary
-// folder; needs about 5.6 GB free for 60 s), EXPORT_BENCH_EXPORT_ONLY=1 (the
-// export alone, e.g. under a profiler). The machine's load averages are
-// printed before and after: on a shared machine compare rounds, not runs.
+// Environment: EXPORT_BENCH_SECONDS (default project's length, default 60),
+// EXPORT_BENCH_HEAVY_SECONDS (the slowest pair's, default 20),
+// EXPORT_BENCH_ROUNDS (default 2), EXPORT_BENCH_PROJECT=default or =heaviest
+// (only that one), EXPORT_BENCH_DIR (scratch folder, default the system's
+// temporary folder; needs about 5.6 GB free for 60 s), EXPORT_BENCH_ONLY=export
+// (the export alone, e.g. under a profiler), =renderers (the renderers alone)
+// or =encoder (the renderers, then the encoder alone). The machine's load
+// averages are printed before and after: on a shared machine compare rounds,
+// not runs.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -110,6 +119,19 @@ model::Project bench_project(double seconds) {
         const auto kind = i % 4 == 3 ? model::LineKind::Chorus : model::LineKind::Verse;
         p.lines.push_back({"l" + std::to_string(i), kTexts[i % std::size(kTexts)], kind, i * 3.0, i * 3.0 + 2.8});
     }
+    return p;
+}
+
+// The slowest background and lyric template at their default settings, as
+// the cost table ranks them (`build/bench_cost_table --family background`
+// and `--family template`): an export that must render far more per frame.
+constexpr const char* kSlowestBackground = "bg-lof-cloud-drift";
+constexpr const char* kSlowestTemplate = "ne-vapor-glow";
+
+model::Project heaviest_project(double seconds) {
+    auto p = bench_project(seconds);
+    p.background_id = kSlowestBackground;
+    p.template_id = kSlowestTemplate;
     return p;
 }
 
@@ -256,34 +278,17 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-}  // namespace
-
-int main() {
-    av_log_set_level(AV_LOG_ERROR);
-    const double seconds = env_number("EXPORT_BENCH_SECONDS", 60);
-    const int rounds = num::max(1, num::sat<int>(env_number("EXPORT_BENCH_ROUNDS", 2)));
-    const char* dir_env = std::getenv("EXPORT_BENCH_DIR");
-    std::string tmpl = ((dir_env ? fs::path(dir_env) : fs::temp_directory_path()) / "export-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) die("cannot make a scratch folder");
-    const fs::path dir = tmpl;
-
-    const auto project = bench_project(seconds);
+// One project's comparison: its frames rendered to a raw file, then rounds of
+// the export, the encoder alone on those frames and (for the default
+// project) ffmpeg's burn-in. Prints each round and the medians.
+void compare(const std::string& title, const model::Project& project, int rounds, const fs::path& dir,
+             bool with_ffmpeg) {
     const std::uint32_t frames = engine::total_frames_of(project);
-    std::cout << "export bench: " << frames << " frames of " << kW << "x" << kH << " at " << kFps << " fps, "
-              << project.lines.size() << " lyric lines, H.264 at "
-              << encode::bit_rate(encode::VideoCodec::H264, encode::Quality::Medium, kW, kH, kFps) << " b/s; "
-              << std::thread::hardware_concurrency() << " hardware threads, "
-              << exporter::render_workers(std::thread::hardware_concurrency(), frames) << " render workers\n";
-    std::cout << "load average before: " << load_average() << "\n" << std::flush;
-
-    if (std::getenv("EXPORT_BENCH_EXPORT_ONLY")) {
-        const Time t = run_export(project, dir / "export.mp4");
-        std::printf("export %.2f s wall, %.2f s cpu\n", t.wall, t.cpu);
-        fs::remove_all(dir);
-        return 0;
-    }
+    std::cout << "\n== " << title << ": " << frames << " frames, template " << project.template_id
+              << ", background " << project.background_id << "\n"
+              << std::flush;
     const fs::path raw = dir / "frames.yuv", srt = dir / "lyrics.srt";
-    write_srt(project, srt);
+    if (with_ffmpeg) write_srt(project, srt);
     const Time render_t = render_to_file(project, raw);
     const Time read_t = read_alone(raw);
     std::printf("renderers alone (frames to a file): %7.2f s wall (%.1f fps), %8.2f s cpu\n", render_t.wall,
@@ -294,26 +299,78 @@ int main() {
     for (int r = 0; r < rounds; ++r) {
         const Time e = run_export(project, dir / "export.mp4");
         const Time n = encoder_alone(raw, dir / "encoder.mp4");
-        const Time f = ffmpeg_burn_in(srt, dir / "ffmpeg.mp4", seconds);
+        const Time f = with_ffmpeg ? ffmpeg_burn_in(srt, dir / "ffmpeg.mp4", project.audio->duration_sec) : Time{1, 1};
         ex.push_back(e.wall), enc.push_back(n.wall), ff.push_back(f.wall);
         ex_cpu.push_back(e.cpu), enc_cpu.push_back(n.cpu), ff_cpu.push_back(f.cpu);
-        std::printf("round %d wall: export %7.2f s | encoder alone %7.2f s | ffmpeg burn-in %7.2f s | "
-                    "export/encoder %.3f | export/ffmpeg %.3f | load %s\n",
-                    r + 1, e.wall, n.wall, f.wall, e.wall / n.wall, e.wall / f.wall, load_average().c_str());
-        std::printf("round %d cpu:  export %7.2f s | encoder alone %7.2f s | ffmpeg burn-in %7.2f s | "
-                    "export/encoder %.3f | export/ffmpeg %.3f\n",
-                    r + 1, e.cpu, n.cpu, f.cpu, e.cpu / n.cpu, e.cpu / f.cpu);
+        std::printf("round %d wall: export %7.2f s | encoder alone %7.2f s | export/encoder %.3f", r + 1, e.wall,
+                    n.wall, e.wall / n.wall);
+        if (with_ffmpeg) std::printf(" | ffmpeg burn-in %7.2f s | export/ffmpeg %.3f", f.wall, e.wall / f.wall);
+        std::printf(" | load %s\n", load_average().c_str());
+        std::printf("round %d cpu:  export %7.2f s | encoder alone %7.2f s | export/encoder %.3f", r + 1, e.cpu,
+                    n.cpu, e.cpu / n.cpu);
+        if (with_ffmpeg) std::printf(" | ffmpeg burn-in %7.2f s | export/ffmpeg %.3f", f.cpu, e.cpu / f.cpu);
+        std::printf("\n");
         std::fflush(stdout);
     }
     const double e = median(ex), n = median(enc), f = median(ff);
-    std::printf("median of %d, wall: export %.2f s (%.1f fps) | encoder alone %.2f s (%.1f fps) | "
-                "ffmpeg burn-in %.2f s (%.1f fps)\n",
-                rounds, e, frames / e, n, frames / n, f, frames / f);
-    std::printf("ratios (wall): export / encoder alone = %.3f, export / ffmpeg burn-in = %.3f\n", e / n, e / f);
-    const double ec = median(ex_cpu), nc = median(enc_cpu), fc = median(ff_cpu);
-    std::printf("median cpu: export %.2f s | encoder alone %.2f s | ffmpeg burn-in %.2f s; "
-                "export / encoder alone = %.3f\n",
-                ec, nc, fc, ec / nc);
+    std::printf("median of %d, wall: export %.2f s (%.1f fps) | encoder alone %.2f s (%.1f fps)", rounds, e,
+                frames / e, n, frames / n);
+    if (with_ffmpeg) std::printf(" | ffmpeg burn-in %.2f s (%.1f fps)", f, frames / f);
+    std::printf("\nratios (wall): export / encoder alone = %.3f", e / n);
+    if (with_ffmpeg) std::printf(", export / ffmpeg burn-in = %.3f", e / f);
+    const double ec = median(ex_cpu), nc = median(enc_cpu);
+    std::printf("\nmedian cpu: export %.2f s | encoder alone %.2f s; export / encoder alone = %.3f\n", ec, nc,
+                ec / nc);
+    std::error_code ignored;
+    for (const auto* name : {"frames.yuv", "export.mp4", "encoder.mp4", "ffmpeg.mp4"}) fs::remove(dir / name, ignored);
+}
+
+}  // namespace
+
+int main() {
+    av_log_set_level(AV_LOG_ERROR);
+    const double seconds = env_number("EXPORT_BENCH_SECONDS", 60);
+    const double heavy_seconds = env_number("EXPORT_BENCH_HEAVY_SECONDS", 20);
+    const int rounds = num::max(1, num::sat<int>(env_number("EXPORT_BENCH_ROUNDS", 2)));
+    const char* dir_env = std::getenv("EXPORT_BENCH_DIR");
+    std::string tmpl = ((dir_env ? fs::path(dir_env) : fs::temp_directory_path()) / "export-bench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) die("cannot make a scratch folder");
+    const fs::path dir = tmpl;
+
+    const auto project = bench_project(seconds);
+    const std::uint32_t frames = engine::total_frames_of(project);
+    std::cout << "export bench: " << kW << "x" << kH << " at " << kFps << " fps, H.264 at "
+              << encode::bit_rate(encode::VideoCodec::H264, encode::Quality::Medium, kW, kH, kFps) << " b/s; "
+              << std::thread::hardware_concurrency() << " hardware threads, "
+              << exporter::render_workers(std::thread::hardware_concurrency(), frames) << " render workers\n";
+    std::cout << "load average before: " << load_average() << "\n" << std::flush;
+
+    const std::string only = std::getenv("EXPORT_BENCH_ONLY") ? std::getenv("EXPORT_BENCH_ONLY") : "";
+    const std::string pick = std::getenv("EXPORT_BENCH_PROJECT") ? std::getenv("EXPORT_BENCH_PROJECT") : "";
+    const auto heavy = heaviest_project(heavy_seconds);
+    const auto& chosen = pick == "heaviest" ? heavy : project;
+    if (only == "export") {
+        const Time t = run_export(chosen, dir / "export.mp4");
+        std::printf("export %.2f s wall, %.2f s cpu\n", t.wall, t.cpu);
+        fs::remove_all(dir);
+        return 0;
+    }
+    if (only == "renderers" || only == "encoder") {
+        const fs::path raw = dir / "frames.yuv";
+        const Time render_t = render_to_file(chosen, raw);
+        std::printf("renderers alone %.2f s wall, %.2f s cpu\n", render_t.wall, render_t.cpu);
+        if (only == "encoder") {
+            const Time t = encoder_alone(raw, dir / "encoder.mp4");
+            std::printf("encoder alone %.2f s wall, %.2f s cpu\n", t.wall, t.cpu);
+        }
+        fs::remove_all(dir);
+        return 0;
+    }
+    if (pick != "heaviest")
+        compare("the default project, " + std::to_string(project.lines.size()) + " lyric lines", project, rounds,
+                dir, true);
+    if (pick != "default")
+        compare("the slowest background and template at their defaults", heavy, rounds, dir, false);
     std::cout << "load average after: " << load_average() << "\n";
 
     std::error_code ignored;

@@ -48,7 +48,7 @@ util::Result<RgbaScaler> RgbaScaler::create(std::uint32_t width, std::uint32_t h
     return s;
 }
 
-util::Result<yuv::Yuv420Planes> RgbaScaler::convert(std::span<const std::uint8_t> rgba) {
+util::Result<yuv::Yuv420Planes> RgbaScaler::convert(std::span<const std::uint8_t> rgba, yuv::Yuv420Planes reuse) {
     const std::size_t w = width_, h = height_;
     if (rgba.size() != w * 4 * h)
         return util::fail("frame size mismatch: got " + std::to_string(rgba.size()) + ", expected " +
@@ -58,10 +58,8 @@ util::Result<yuv::Yuv420Planes> RgbaScaler::convert(std::span<const std::uint8_t
     const int rows = sws_scale(scaler_.get(), rgba_frame_->data, rgba_frame_->linesize, 0, num::sat_int<int>(h),
                                yuv_frame_->data, yuv_frame_->linesize);
     if (rows < 0) return util::fail(ff::error_text(rows));
-    yuv::Yuv420Planes out;
-    out.y.resize(w * h);
-    out.u.resize((w / 2) * (h / 2));
-    out.v.resize((w / 2) * (h / 2));
+    yuv::Yuv420Planes out = std::move(reuse);
+    out.fit(w, h);
     const auto stride = [&](int plane) { return static_cast<std::size_t>(yuv_frame_->linesize[plane]); };
     copy_rows(yuv_frame_->data[0], stride(0), out.y.data(), w, w, h);
     copy_rows(yuv_frame_->data[1], stride(1), out.u.data(), w / 2, w / 2, h / 2);

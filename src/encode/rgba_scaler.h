@@ -37,8 +37,10 @@ public:
     }
     static util::Result<RgbaScaler> create(std::uint32_t width, std::uint32_t height);
 
-    // `rgba`: tightly packed rows, exactly width x 4 x height bytes.
-    util::Result<yuv::Yuv420Planes> convert(std::span<const std::uint8_t> rgba);
+    // `rgba`: tightly packed rows, exactly width x 4 x height bytes. The
+    // planes are written into `reuse`, whose buffers are kept when they have
+    // the frame's sizes.
+    util::Result<yuv::Yuv420Planes> convert(std::span<const std::uint8_t> rgba, yuv::Yuv420Planes reuse = {});
 
 private:
     RgbaScaler() = default;

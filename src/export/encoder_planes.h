@@ -14,9 +14,10 @@
 namespace exporter {
 
 // YUV frames and sizes the conversion cannot take (odd) come back unchanged.
-// `scaler` is the worker's own, made on first use. Error context:
-// "converting frame {}".
+// `scaler` is the worker's own, made on first use; the planes are written
+// into `reuse`. Error context: "converting frame {}".
 util::Result<FrameData> to_encoder_planes(FrameData&& data, std::optional<encode::RgbaScaler>& scaler,
-                                          std::uint32_t width, std::uint32_t height, std::uint32_t frame);
+                                          std::uint32_t width, std::uint32_t height, std::uint32_t frame,
+                                          yuv::Yuv420Planes reuse = {});
 
 }  // namespace exporter

@@ -29,10 +29,12 @@ util::Result<void> encode_on_this_thread(const model::Project& project, const Ex
     auto comp = engine::Composition::from_project(project);
     TRY_VOID(attach_export_backdrop(comp, settings));
     const std::uint32_t count = range.end - range.start;
+    yuv::Yuv420Planes spare;  // the last frame's planes, written over by the next
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t f = range.start + i;
-        auto data = TRY(render_one(*renderer, comp, f, settings.gpu_yuv));
-        TRY_VOID(write_frame(encoder, std::move(data), f));
+        auto data = TRY(render_one(*renderer, comp, f, settings.gpu_yuv, std::move(spare)));
+        TRY_VOID(write_frame(encoder, data, f));
+        if (auto* planes = std::get_if<yuv::Yuv420Planes>(&data)) spare = std::move(*planes);
         report(on_progress, i + 1, count);
     }
     return {};
@@ -71,7 +73,7 @@ util::Result<ExportOutcome> export_video(const model::Project& project, const Ex
         const unsigned workers = render_workers(std::thread::hardware_concurrency(), count);
         TRY_VOID(render_ordered(project, settings, range, depth, workers,
                                 [&](FrameData&& data, std::uint32_t index) -> util::Result<void> {
-                                    TRY_VOID(write_frame(*encoder, std::move(data), index));
+                                    TRY_VOID(write_frame(*encoder, data, index));
                                     report(on_progress, index + 1, count);
                                     return {};
                                 }));

@@ -27,12 +27,15 @@ namespace exporter {
 util::Result<ExportOutcome> export_video(const model::Project& project, const ExportSettings& settings,
                                          const ProgressFn& on_progress);
 
-// One frame: YUV planes when `gpu_yuv` is set and the size allows it, else RGBA.
+// One frame: YUV planes when `gpu_yuv` is set and the size allows it, else
+// RGBA. YUV planes are written into `reuse` (the planes of a frame already
+// encoded), which saves allocating and clearing them for every frame.
 util::Result<FrameData> render_one(render::FrameRenderer& renderer, const engine::Composition& comp,
-                                   std::uint32_t frame, bool gpu_yuv);
+                                   std::uint32_t frame, bool gpu_yuv, yuv::Yuv420Planes reuse = {});
 
-// Feeds one frame to the encoder; `frame` only numbers the error message.
-util::Result<void> write_frame(encode::Mp4Encoder& encoder, FrameData&& data, std::uint32_t frame);
+// Feeds one frame to the encoder, which copies it; `frame` only numbers the
+// error message.
+util::Result<void> write_frame(encode::Mp4Encoder& encoder, const FrameData& data, std::uint32_t frame);
 
 // `path` with its file name replaced by "{stem}.{tag}.{extension}" ("export"
 // and "mp4" standing in for a missing or non-UTF-8 stem or extension):

@@ -13,6 +13,7 @@
 #include "export/encoder_planes.h"
 #include "export/export_video.h"
 #include "util/numeric.h"
+#include "yuv/yuv_converter.h"
 
 namespace exporter {
 namespace {
@@ -24,6 +25,13 @@ struct Failed {
 struct Panicked {};
 using Item = std::variant<FrameData, Failed, Panicked>;
 
+// A frame to render, with the planes of a frame already consumed to write it
+// into (empty while none has been handed back).
+struct Claim {
+    std::uint32_t frame;
+    yuv::Yuv420Planes spare;
+};
+
 class FrameQueue {
 public:
     FrameQueue(RenderRange range, std::size_t window) : next_claim_(range.start), limit_(range.end),
@@ -31,11 +39,16 @@ public:
 
     // The next frame to render, or none when the range is done or the export
     // stops. Waits while the window is full.
-    std::optional<std::uint32_t> claim() {
+    std::optional<Claim> claim() {
         std::unique_lock lock(mutex_);
         space_.wait(lock, [&] { return stop_ || next_claim_ >= limit_ || next_claim_ - released_ < window_; });
         if (stop_ || next_claim_ >= limit_) return std::nullopt;
-        return next_claim_++;
+        Claim c{next_claim_++, {}};
+        if (!spares_.empty()) {
+            c.spare = std::move(spares_.back());
+            spares_.pop_back();
+        }
+        return c;
     }
 
     void post(std::uint32_t frame, Item item) {
@@ -54,10 +67,15 @@ public:
         return std::move(node.mapped());
     }
 
-    // The consumer is done with one more frame: room for one more claim.
-    void release() {
+    // The consumer is done with one more frame: room for one more claim,
+    // which may write into the frame's planes. Planes are only ever handed
+    // back for a released frame, so frames and spares together stay within
+    // the window.
+    void release(Item&& consumed) {
         std::lock_guard lock(mutex_);
         ++released_;
+        if (auto* data = std::get_if<FrameData>(&consumed))
+            if (auto* planes = std::get_if<yuv::Yuv420Planes>(data)) spares_.push_back(std::move(*planes));
         space_.notify_all();
     }
 
@@ -71,6 +89,7 @@ private:
     std::mutex mutex_;
     std::condition_variable space_, ready_;
     std::map<std::uint32_t, Item> done_;
+    std::vector<yuv::Yuv420Planes> spares_;
     std::uint32_t next_claim_;
     std::uint32_t limit_;
     std::uint32_t released_;
@@ -140,17 +159,22 @@ void work(FrameQueue& queue, const model::Project& project, const ExportSettings
     std::optional<encode::RgbaScaler> scaler;  // RGBA frames leave as YUV planes
     // A worker whose set-up failed still claims a frame, so its failure comes
     // out in frame order like any other.
-    while (const auto frame = queue.claim()) {
+    while (auto claim = queue.claim()) {
+        const std::uint32_t frame = claim->frame;
         Item item = Panicked{};
         if (!panicked) {
             try {
                 if (!*tools) {
                     item = Failed{tools->error().full()};
                 } else {
-                    auto data = render_one((*tools)->renderer, (*tools)->comp, *frame, settings.gpu_yuv);
+                    // The spare goes to whichever conversion makes this frame's planes.
+                    const auto& comp = (*tools)->comp;
+                    const bool renderer_converts = settings.gpu_yuv && yuv::supports_size(comp.width, comp.height);
+                    auto data = render_one((*tools)->renderer, comp, frame, settings.gpu_yuv,
+                                           renderer_converts ? std::move(claim->spare) : yuv::Yuv420Planes{});
                     if (data)
-                        data = to_encoder_planes(std::move(*data), scaler, (*tools)->comp.width,
-                                                 (*tools)->comp.height, *frame);
+                        data = to_encoder_planes(std::move(*data), scaler, comp.width, comp.height, frame,
+                                                 std::move(claim->spare));
                     if (data)
                         item = std::move(*data);
                     else
@@ -160,7 +184,7 @@ void work(FrameQueue& queue, const model::Project& project, const ExportSettings
                 item = Panicked{};
             }
         }
-        queue.post(*frame, std::move(item));
+        queue.post(frame, std::move(item));
     }
 }
 
@@ -202,7 +226,7 @@ util::Result<void> render_ordered(const model::Project& project, const ExportSet
         if (auto* failed = std::get_if<Failed>(&item)) return util::fail("render thread failed: " + failed->text);
         if (std::holds_alternative<Panicked>(item)) return util::fail("render thread panicked");
         TRY_VOID(consume(std::move(std::get<FrameData>(item)), f - range.start));
-        queue.release();
+        queue.release(std::move(item));
     }
     return {};
 }

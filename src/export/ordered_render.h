@@ -22,7 +22,9 @@
 namespace exporter {
 
 // Receives frame `start + index` as its `index`-th call; an error stops the
-// workers and is returned as it is.
+// workers and is returned as it is. YUV planes the consumer leaves in `frame`
+// (does not move away) are handed back to the workers, which write a later
+// frame into them instead of allocating new ones.
 using FrameConsumer = std::function<util::Result<void>(FrameData&& frame, std::uint32_t index)>;
 
 struct RenderRange {

@@ -95,7 +95,8 @@ util::Result<std::vector<std::uint8_t>> FrameRenderer::render_project(const engi
 }
 
 util::Result<std::optional<yuv::Yuv420Planes>> FrameRenderer::render_project_yuv(const engine::Composition& comp,
-                                                                                 std::uint32_t frame) {
+                                                                                 std::uint32_t frame,
+                                                                                 yuv::Yuv420Planes reuse) {
     resize(comp.width, comp.height);
     if (!yuv::supports_size(width_, height_)) return std::optional<yuv::Yuv420Planes>{};
     scene::Scene scene;
@@ -106,7 +107,8 @@ util::Result<std::optional<yuv::Yuv420Planes>> FrameRenderer::render_project_yuv
                                                        static_cast<std::size_t>(target_.stride()));
         yuv_converter_.emplace(TRY(yuv::YuvConverter::create(view, threads_)));
     }
-    return std::optional<yuv::Yuv420Planes>(TRY(yuv_converter_->convert()));
+    yuv_converter_->convert_into(reuse);
+    return std::optional<yuv::Yuv420Planes>(std::move(reuse));
 }
 
 util::Result<RenderSurface> FrameRenderer::create_preview_render_surface(std::uint32_t width,

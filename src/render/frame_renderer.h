@@ -64,9 +64,12 @@ public:
 
     // The same frame as YUV 4:2:0 planes; no value (not an error) when the
     // size does not allow it (width a multiple of 8, height even, neither 0).
-    // The target is resized to the composition either way.
+    // The target is resized to the composition either way. The planes are
+    // written into `reuse` (kept when it has the frame's sizes): an export
+    // passes back the planes of a frame already encoded.
     util::Result<std::optional<yuv::Yuv420Planes>> render_project_yuv(const engine::Composition& comp,
-                                                                      std::uint32_t frame);
+                                                                      std::uint32_t frame,
+                                                                      yuv::Yuv420Planes reuse = {});
 
     // A surface for the live preview of max(width, 1) x max(height, 1) pixels.
     util::Result<RenderSurface> create_preview_render_surface(std::uint32_t width, std::uint32_t height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,16 @@ struct Yuv420Planes {
     std::vector<std::uint8_t> y;
     std::vector<std::uint8_t> u;
     std::vector<std::uint8_t> v;
+
+    // Gives the planes the sizes of a width x height frame. Planes that
+    // already have them keep their buffers and bytes: a frame converted into
+    // them overwrites every byte, so reused planes cost neither an allocation
+    // nor a clear.
+    void fit(std::size_t width, std::size_t height) {
+        y.resize(width * height);
+        u.resize((width / 2) * (height / 2));
+        v.resize((width / 2) * (height / 2));
+    }
 };
 
 }  // namespace yuv

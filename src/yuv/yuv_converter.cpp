@@ -47,11 +47,14 @@ util::Result<YuvConverter> YuvConverter::create(const FrameView& frame, unsigned
 }
 
 util::Result<Yuv420Planes> YuvConverter::convert() const {
-    const std::size_t w = frame_.width, h = frame_.height;
     Yuv420Planes out;
-    out.y.resize(w * h);
-    out.u.resize((w / 2) * (h / 2));
-    out.v.resize((w / 2) * (h / 2));
+    convert_into(out);
+    return out;
+}
+
+void YuvConverter::convert_into(Yuv420Planes& out) const {
+    const std::size_t w = frame_.width;
+    out.fit(w, frame_.height);
 
     const std::uint32_t pairs = frame_.height / 2;
     const std::uint32_t bands = num::clamp(pairs / kMinPairsPerBand, 1u, pool_->threads());
@@ -63,7 +66,6 @@ util::Result<Yuv420Planes> YuvConverter::convert() const {
         convert_band(frame_, out, edge(b), edge(b + 1), scratch.data() + b * 2 * w);
     };
     pool_->run(bands, band);
-    return out;
 }
 
 }  // namespace yuv

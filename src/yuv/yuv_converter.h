@@ -35,6 +35,9 @@ public:
     // each 2 x 2 block; values are clamped to 0..255 and truncated. Used by one
     // thread at a time.
     util::Result<Yuv420Planes> convert() const;
+    // The same into `out`, reusing its buffers when they have the frame's
+    // sizes (an export hands back the planes of frames already encoded).
+    void convert_into(Yuv420Planes& out) const;
 
     std::uint32_t width() const { return frame_.width; }
     std::uint32_t height() const { return frame_.height; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 
 #include "../mux/test_media.h"
 #include "../render/default_project.h"
@@ -52,6 +53,45 @@ TEST(OrderedRenderTest, SeveralWorkersGiveTheFramesOfOneRenderer) {
             for (std::size_t i = 0; i < frames.size(); ++i)
                 EXPECT_TRUE(export_test::same_frame(frames[i], reference[i]))
                     << "frame " << i << ", depth " << depth << ", workers " << workers << ", yuv " << gpu_yuv;
+        }
+    }
+}
+
+// A consumer that leaves each frame in place (as the encoder does) gets later
+// frames written into the same planes: no frame may show bytes of an earlier
+// one, on the renderer's conversion (96 wide) or the encoder's (90 wide).
+TEST(OrderedRenderTest, FramesWrittenIntoHandedBackPlanesAreWhole) {
+    const std::pair<std::uint32_t, bool> cases[] = {{96, true}, {90, true}, {90, false}};
+    for (const auto& [width, gpu_yuv] : cases) {
+        const std::uint32_t w = width;  // a copy the lambdas below may capture
+        const auto project = render_test::default_project(w, 54);
+        exporter::ExportSettings settings;
+        settings.gpu_yuv = gpu_yuv;
+        const exporter::RenderRange range{20, 60};  // a line comes and goes
+        auto renderer = render::FrameRenderer::create(w, 54, 1);
+        ASSERT_TRUE(renderer);
+        const auto comp = engine::Composition::from_project(project);
+        std::optional<encode::RgbaScaler> scaler;
+        std::vector<FrameData> reference;
+        for (std::uint32_t f = range.start; f < range.end; ++f)
+            reference.push_back(
+                *exporter::to_encoder_planes(*exporter::render_one(*renderer, comp, f, gpu_yuv), scaler, w, 54, f));
+        for (const auto& [depth, workers] : {std::pair{std::size_t{1}, 1u}, {2, 3}, {4, 6}}) {
+            std::vector<FrameData> seen;
+            std::set<const std::uint8_t*> buffers;
+            const auto r = exporter::render_ordered(project, settings, range, depth, workers,
+                                                    [&](FrameData&& f, std::uint32_t) {
+                                                        seen.push_back(f);  // a copy: the planes go back
+                                                        buffers.insert(std::get<yuv::Yuv420Planes>(f).y.data());
+                                                        return util::Result<void>{};
+                                                    });
+            ASSERT_TRUE(r) << r.error().full();
+            ASSERT_EQ(seen.size(), reference.size());
+            for (std::size_t i = 0; i < seen.size(); ++i)
+                EXPECT_TRUE(export_test::same_frame(seen[i], reference[i]))
+                    << "frame " << i << ", width " << w << ", yuv " << gpu_yuv << ", workers " << workers;
+            // Planes are reused, and never more exist than the window holds.
+            EXPECT_LE(buffers.size(), depth + workers) << "workers " << workers;
         }
     }
 }

@@ -222,6 +222,33 @@ TEST(YuvConverter, OpaqueCairoPixelsConvertLikeTheirRgba) {
     EXPECT_EQ(a.v, b.v);
 }
 
+// Planes handed back by the export hold an earlier frame: every byte must be
+// written over, whatever size or content they had.
+TEST(YuvConverter, ConvertIntoReusedPlanesOverwritesEveryByte) {
+    const Frame f = random_frame(40, 130, PixelLayout::PremultipliedArgb32, 0, 7);
+    const auto expected = yuv_ref::convert(f.view());
+    const std::pair<const char*, yuv::Yuv420Planes> reused[] = {
+        {"empty", {}},
+        {"same size, other bytes",
+         {std::vector<std::uint8_t>(40 * 130, 0xEE), std::vector<std::uint8_t>(20 * 65, 0x11),
+          std::vector<std::uint8_t>(20 * 65, 0x77)}},
+        {"larger", {std::vector<std::uint8_t>(9000, 1), std::vector<std::uint8_t>(3000, 2), {}}},
+        {"smaller", {std::vector<std::uint8_t>(10, 1), {}, std::vector<std::uint8_t>(5, 3)}},
+    };
+    for (unsigned threads : {1u, 3u}) {
+        auto conv = yuv::YuvConverter::create(f.view(), threads);
+        ASSERT_TRUE(conv);
+        for (const auto& [name, planes] : reused) {
+            SCOPED_TRACE(std::string(name) + ", threads " + std::to_string(threads));
+            auto out = planes;
+            conv->convert_into(out);
+            EXPECT_EQ(out.y, expected.y);
+            EXPECT_EQ(out.u, expected.u);
+            EXPECT_EQ(out.v, expected.v);
+        }
+    }
+}
+
 TEST(YuvConverter, ConvertsWhatTheFrameHoldsAtEachCall) {
     Frame f(8, 2, PixelLayout::Rgba8);
     for (std::uint32_t x = 0; x < 8; ++x) f.set_rgba(x, 0, {0, 0, 0, 255}), f.set_rgba(x, 1, {0, 0, 0, 255});
