@@ -394,7 +394,7 @@ private:
             GradientCache::Lookup found = cache.lookup(key);
             if (!found.raster && found.keep) {
                 const size_t stride = GradientCache::row_words(box.width());
-                auto raster = std::make_shared<std::vector<uint32_t>>(stride * static_cast<size_t>(box.height()));
+                auto raster = cache.new_raster(stride * static_cast<size_t>(box.height()));
                 if (!paint({raster->data(), stride, box})) return false;
                 cache.store(key, raster);
                 found.raster = std::move(raster);

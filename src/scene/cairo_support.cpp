@@ -192,7 +192,7 @@ void release_scratch(cairo_surface_t* s) {
     cairo_surface_destroy(s);
 }
 
-cairo_surface_t* raster_surface(const std::vector<uint32_t>& raster, PixelBox box) {
+cairo_surface_t* raster_surface(const RasterWords& raster, PixelBox box) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, box.width());
     if (stride <= 0 || box.empty() || raster.size() * 4 < static_cast<size_t>(stride) * box.height()) return nullptr;
     // Cairo only reads a source surface; the pointer is not const in its API.

@@ -10,6 +10,7 @@
 
 #include "scene/blur_mask.h"
 #include "scene/computed_source.h"
+#include "scene/gradient_cache.h"
 #include "scene/scene.h"
 
 namespace scene::detail {
@@ -67,7 +68,7 @@ void release_scratch(cairo_surface_t* s);
 // A read-only ARGB32 surface over a kept raster of `box` (rows
 // GradientCache::row_words apart); the raster must outlive it. Ends with
 // release_scratch like a scratch surface.
-cairo_surface_t* raster_surface(const std::vector<uint32_t>& raster, PixelBox box);
+cairo_surface_t* raster_surface(const RasterWords& raster, PixelBox box);
 // The ARGB32 scratch surface `s` as a target for the pixels of `box`.
 PixelTarget target_of(cairo_surface_t* s, PixelBox box);
 
