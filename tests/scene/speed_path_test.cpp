@@ -12,6 +12,7 @@
 #include "render_helpers.h"
 #include "scene/glyph_copies.h"
 #include "scene/gradient_reach.h"
+#include "scene/layer_surface.h"
 #include "test_fonts.h"
 #include "util/band_pool.h"
 
@@ -357,6 +358,20 @@ TEST(SceneSpeedPaths, FastReplayAgreesWithPlainReplay) {
                 EXPECT_TRUE(agree(c, plain_bands, fast_bands));
             }
         }
+}
+
+// A thread keeps layer memory for a few nesting depths only, each under half
+// again the largest layer it drew, however many replays and sizes go by.
+TEST(SceneSpeedPaths, LayerMemoryAThreadKeepsStaysBounded) {
+    const Color base{0.05f, 0.05f, 0.1f, 1};
+    for (int round = 0; round < 6; ++round)
+        for (auto [w, h] : {std::pair{160, 120}, {331, 187}, {97, 203}}) {
+            ImageSurface out(w, h);
+            render_cairo(layer_stack(w, h), out.get(), base, ReplayPath::Fast);
+        }
+    const size_t largest = size_t{331} * 187 * 4;
+    EXPECT_GT(detail::layer_memory_held(), 0u);
+    EXPECT_LE(detail::layer_memory_held(), 4 * largest * 3 / 2);
 }
 
 TEST(SceneSpeedPaths, GlyphCopiesAreGroupedByShapeAtWholePixelOffsets) {
