@@ -1,6 +1,5 @@
 #include "scene/layer_surface.h"
 
-#include <cstring>
 #include <new>
 
 #include "scene/cairo_support.h"
@@ -26,13 +25,18 @@ cairo_surface_t* layer_surface(PixelBox box, int depth) {
     unsigned char* data =
         keeps(bytes, depth) ? kept[depth].hold(bytes, kFrameBytesKept) : new (std::nothrow) unsigned char[bytes];
     if (!data) return nullptr;
-    std::memset(data, 0, bytes);
     cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, box.width(), box.height(), stride);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         if (!keeps(bytes, depth)) delete[] data;
         return nullptr;
     }
+    // Cleared through cairo, which then knows the surface is clear (as a
+    // group's fresh surface is) and can take its shortcuts for a first draw.
+    cairo_t* cr = cairo_create(s);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
     cairo_surface_set_device_offset(s, -box.x0, -box.y0);
     return s;
 }
