@@ -17,6 +17,7 @@
 #include "scene/gradient_reach.h"
 #include "scene/glyph_copies.h"
 #include "scene/image_cache.h"
+#include "scene/layer_surface.h"
 #include "scene/screen_composite.h"
 #include "scene/shape_check.h"
 #include "util/numeric.h"
@@ -159,8 +160,9 @@ public:
         // Clip first so that a group's surface is only as large as the clip.
         cairo_clip(cr_);
         clip_ = clip_box(cr_);
-        if (!plain) cairo_push_group(cr_);
-        layers_.push_back({plain, c.blend, opacity(c.alpha)});
+        Layer layer{plain, c.blend, opacity(c.alpha)};
+        if (!plain && !open_layer_surface(layer)) cairo_push_group(cr_);
+        layers_.push_back(layer);
     }
 
     void operator()(const PopLayer&) {
@@ -170,7 +172,7 @@ public:
         if (!layer.plain) {
             // The group then lies in device space as it is.
             cairo_identity_matrix(cr_);
-            cairo_pattern_t* group = cairo_pop_group(cr_);
+            cairo_pattern_t* group = layer.surface ? close_layer_surface(layer) : cairo_pop_group(cr_);
             const bool faded = layer.alpha >= 1 || fade_group(group, layer.alpha);
             if (!(faded && layer.blend.mix == Mix::Screen && screen_group(cr_, group))) {
                 cairo_set_source(cr_, group);
@@ -184,6 +186,7 @@ public:
                     cairo_paint_with_alpha(cr_, layer.alpha);
             }
             cairo_pattern_destroy(group);
+            if (layer.surface) release_layer_surface(layer.surface, --pooled_layers_);
         }
         cairo_restore(cr_);
         clip_ = clip_box(cr_);
@@ -271,7 +274,58 @@ private:
         bool plain;
         BlendMode blend;
         double alpha;
+        // A layer drawn into this thread's layer memory instead of a cairo
+        // group: its surface, and the context it drew through (`parent` the
+        // one it composites onto).
+        cairo_surface_t* surface = nullptr;
+        cairo_t* parent = nullptr;
     };
+
+    // Redirects drawing to a layer surface from this thread's memory, as
+    // cairo_push_group would to a fresh one. Only where the clip is
+    // whole-pixel rectangles, which the layer's own context can repeat
+    // exactly; cairo keeps other clips (coverage that is neither 0 nor 1)
+    // inside its group. False, with nothing changed, where it does not apply.
+    bool open_layer_surface(Layer& layer) {
+        if (path_ != ReplayPath::Fast) return false;
+        cairo_rectangle_list_t* rects = whole_pixel_clip(cr_);
+        if (!rects) return false;
+        const PixelBox box = clip_box(cr_);
+        cairo_surface_t* s = box.empty() ? nullptr : layer_surface(box, pooled_layers_);
+        if (!s) {
+            cairo_rectangle_list_destroy(rects);
+            return false;
+        }
+        cairo_t* cr = cairo_create(s);
+        for (int i = 0; i < rects->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = rects->rectangles[i];
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        }
+        cairo_rectangle_list_destroy(rects);
+        cairo_clip(cr);
+        cairo_matrix_t m;
+        cairo_get_matrix(cr_, &m);
+        cairo_set_matrix(cr, &m);
+        ++pooled_layers_;
+        layer.surface = s;
+        layer.parent = cr_;
+        cr_ = cr;
+        return true;
+    }
+
+    // Ends drawing into a layer surface and returns to its parent; the
+    // pattern maps the surface as cairo_pop_group's would, through the
+    // parent's matrix (the layer's transform, set at its push).
+    cairo_pattern_t* close_layer_surface(const Layer& layer) {
+        cairo_destroy(cr_);
+        cr_ = layer.parent;
+        cairo_surface_flush(layer.surface);
+        cairo_pattern_t* group = cairo_pattern_create_for_surface(layer.surface);
+        cairo_matrix_t m;
+        cairo_get_matrix(cr_, &m);
+        cairo_pattern_set_matrix(group, &m);
+        return group;
+    }
 
     static const cairo_matrix_t* ptr(const cairo_matrix_t& m) { return &m; }
 
@@ -394,7 +448,7 @@ private:
             GradientCache::Lookup found = cache.lookup(key);
             if (!found.raster && found.keep) {
                 const size_t stride = GradientCache::row_words(box.width());
-                auto raster = std::make_shared<std::vector<uint32_t>>(stride * static_cast<size_t>(box.height()));
+                auto raster = cache.new_raster(stride * static_cast<size_t>(box.height()));
                 if (!paint({raster->data(), stride, box})) return false;
                 cache.store(key, raster);
                 found.raster = std::move(raster);
@@ -474,6 +528,7 @@ private:
     GradientRaster raster_;  // a kept gradient raster under scratch_, held while it is the source
     std::vector<Layer> layers_;
     int hidden_ = 0;
+    int pooled_layers_ = 0;  // open layers drawn into layer surfaces
     const std::vector<Command>* commands_ = nullptr;
     GlyphCopies copies_;  // runs drawn at several whole-pixel offsets (fast path)
     std::vector<std::unique_ptr<GlyphCoverage>> coverages_;  // per group of copies, once drawn

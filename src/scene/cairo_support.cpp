@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "scene/layer_pixels.h"
 #include "util/numeric.h"
@@ -167,17 +168,23 @@ bool fade_group(cairo_pattern_t* group, double alpha) {
     return true;
 }
 
+unsigned char* ReusedMemory::hold(size_t bytes, size_t most) {
+    if (bytes <= capacity_) return memory_.get();
+    const size_t grown = num::max(bytes, num::min(capacity_ + capacity_ / 2, most));
+    memory_.reset();  // before the new one: never hold both
+    memory_.reset(new (std::nothrow) unsigned char[grown]);
+    capacity_ = memory_ ? grown : 0;
+    return memory_.get();
+}
+
 cairo_surface_t* scratch_surface(cairo_format_t format, PixelBox box) {
-    thread_local std::unique_ptr<unsigned char[]> memory;
-    thread_local size_t capacity = 0;
+    thread_local ReusedMemory memory;
     const int stride = cairo_format_stride_for_width(format, box.width());
     if (stride <= 0 || box.empty()) return nullptr;
     const size_t bytes = static_cast<size_t>(stride) * box.height();
-    if (bytes > capacity) {
-        memory.reset(new unsigned char[bytes]);
-        capacity = bytes;
-    }
-    cairo_surface_t* s = cairo_image_surface_create_for_data(memory.get(), format, box.width(), box.height(), stride);
+    unsigned char* data = memory.hold(bytes, kFrameBytesKept);
+    if (!data) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(data, format, box.width(), box.height(), stride);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
@@ -190,7 +197,7 @@ void release_scratch(cairo_surface_t* s) {
     cairo_surface_destroy(s);
 }
 
-cairo_surface_t* raster_surface(const std::vector<uint32_t>& raster, PixelBox box) {
+cairo_surface_t* raster_surface(const RasterWords& raster, PixelBox box) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, box.width());
     if (stride <= 0 || box.empty() || raster.size() * 4 < static_cast<size_t>(stride) * box.height()) return nullptr;
     // Cairo only reads a source surface; the pointer is not const in its API.

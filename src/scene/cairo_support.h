@@ -6,10 +6,12 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "scene/blur_mask.h"
 #include "scene/computed_source.h"
+#include "scene/gradient_cache.h"
 #include "scene/scene.h"
 
 namespace scene::detail {
@@ -58,6 +60,23 @@ bool has_whole_pixel_clip(cairo_t* cr);
 // 1/255). False when the group is not an ARGB32 image in memory.
 bool fade_group(cairo_pattern_t* group, double alpha);
 
+// Memory a thread keeps from one use to the next. A need that grows a little
+// at a time (boxes of moving content) reallocates, and faults in fresh pages,
+// only a few times: it grows by half again at least, up to `most`.
+// A 4K frame's pixels: the growth ReusedMemory stops short of.
+constexpr size_t kFrameBytesKept = size_t{3840} * 2160 * 4;
+
+class ReusedMemory {
+public:
+    // At least `bytes`, contents undefined; null when allocation fails.
+    unsigned char* hold(size_t bytes, size_t most);
+    size_t capacity() const { return capacity_; }
+
+private:
+    std::unique_ptr<unsigned char[]> memory_;
+    size_t capacity_ = 0;
+};
+
 // A surface over this thread's scratch memory, uninitialised, for one command
 // at a time: reusing the memory saves faulting in fresh pages for every
 // gradient, image and blur mask. Null when cairo refuses the size.
@@ -67,7 +86,7 @@ void release_scratch(cairo_surface_t* s);
 // A read-only ARGB32 surface over a kept raster of `box` (rows
 // GradientCache::row_words apart); the raster must outlive it. Ends with
 // release_scratch like a scratch surface.
-cairo_surface_t* raster_surface(const std::vector<uint32_t>& raster, PixelBox box);
+cairo_surface_t* raster_surface(const RasterWords& raster, PixelBox box);
 // The ARGB32 scratch surface `s` as a target for the pixels of `box`.
 PixelTarget target_of(cairo_surface_t* s, PixelBox box);
 

@@ -13,6 +13,9 @@ constexpr size_t kMinPixels = 64 * 64;
 constexpr size_t kSeen = 256;
 // Enough for a few full-frame gradients at 4K, or a dozen at 1080p.
 constexpr size_t kDefaultBytes = size_t{128} << 20;
+// Memory of rasters pushed out kept for new ones, as a share of the budget:
+// a couple of full frames.
+constexpr size_t kSpareShare = 8;
 
 struct Hasher {
     size_t h = 0xcbf29ce484222325ull;
@@ -124,22 +127,62 @@ void GradientCache::store(const GradientKey& key, GradientRaster raster) {
 
 void GradientCache::evict_locked() {
     while (bytes_ > max_bytes_ && !order_.empty()) {
-        const Entry& last = order_.back();
+        Entry& last = order_.back();
         bytes_ -= last.bytes;
         index_.erase(last.key);
+        keep_spare_locked(last.raster);
         order_.pop_back();
     }
 }
 
+void GradientCache::keep_spare_locked(GradientRaster& raster) {
+    // Copies of a kept raster are only made under the lock, so a count of one
+    // means no replay holds it now or can take it later.
+    if (raster.use_count() != 1) return;
+    // The cache's rasters come from new_raster or callers' own vectors, never
+    // const objects: their memory may be taken back.
+    auto& words = const_cast<RasterWords&>(*raster);
+    const size_t bytes = words.capacity() * sizeof(uint32_t);
+    if (bytes > max_bytes_ / kSpareShare) return;
+    while (!spare_.empty() && spare_bytes_ + bytes > max_bytes_ / kSpareShare) {
+        spare_bytes_ -= spare_.front().capacity() * sizeof(uint32_t);  // the smallest go first
+        spare_.erase(spare_.begin());
+    }
+    const auto at = std::lower_bound(spare_.begin(), spare_.end(), words.capacity(),
+                                     [](const RasterWords& w, size_t c) { return w.capacity() < c; });
+    spare_.insert(at, std::move(words));
+    spare_bytes_ += bytes;
+    raster.reset();
+}
+
+std::shared_ptr<RasterWords> GradientCache::new_raster(size_t words) {
+    auto raster = std::make_shared<RasterWords>();
+    {
+        std::lock_guard lock(mutex_);
+        // The smallest spare that holds it, unless it would waste over half.
+        const auto at = std::lower_bound(spare_.begin(), spare_.end(), words,
+                                         [](const RasterWords& w, size_t c) { return w.capacity() < c; });
+        if (at != spare_.end() && at->capacity() <= 2 * words) {
+            spare_bytes_ -= at->capacity() * sizeof(uint32_t);
+            *raster = std::move(*at);
+            spare_.erase(at);
+        }
+    }
+    raster->resize(words);
+    return raster;
+}
+
 GradientCache::Stats GradientCache::stats() const {
     std::lock_guard lock(mutex_);
-    return {order_.size(), bytes_, hits_, stores_};
+    return {order_.size(), bytes_, hits_, stores_, spare_bytes_};
 }
 
 void GradientCache::clear() {
     std::lock_guard lock(mutex_);
     index_.clear();
     order_.clear();
+    spare_.clear();
+    spare_bytes_ = 0;
     std::fill(seen_.begin(), seen_.end(), 0);
     seen_next_ = 0;
     bytes_ = hits_ = stores_ = 0;

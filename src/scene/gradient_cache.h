@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "scene/blur_mask.h"
@@ -30,9 +31,33 @@ struct GradientKey {
     size_t hash() const;
 };
 
+// Allocates like std::allocator but leaves elements made without a value
+// uninitialised: a raster is painted whole before it is read, so zeroing it
+// first would only cost a pass over its memory.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitAllocator<U>;
+    };
+    UninitAllocator() = default;
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using RasterWords = std::vector<uint32_t, UninitAllocator<uint32_t>>;
+
 // Premultiplied ARGB32 words of a key's box, rows `GradientCache::row_words`
 // apart; never changes once stored.
-using GradientRaster = std::shared_ptr<const std::vector<uint32_t>>;
+using GradientRaster = std::shared_ptr<const RasterWords>;
 
 class GradientCache {
 public:
@@ -54,11 +79,16 @@ public:
         bool keep = false;      // no raster yet, but the key repeats: store the one computed now
     };
     Lookup lookup(const GradientKey& key);
+    // Room for a raster of `words` words, its contents undefined: memory of
+    // rasters pushed out, when one fits, so that a new raster neither clears
+    // nor faults in fresh pages.
+    std::shared_ptr<RasterWords> new_raster(size_t words);
     // Keeps `raster` for `key` (a raster already there for it stays).
     void store(const GradientKey& key, GradientRaster raster);
 
     struct Stats {
         size_t entries = 0, bytes = 0, hits = 0, stores = 0;
+        size_t spare_bytes = 0;  // memory of rasters pushed out, held for new ones
     };
     Stats stats() const;
     // Drops every raster and every sighting.
@@ -76,6 +106,8 @@ private:
     using Order = std::list<Entry>;  // most recently used first
 
     void evict_locked();
+    // Holds the memory of a raster pushed out that nothing else uses.
+    void keep_spare_locked(GradientRaster& raster);
 
     const size_t max_bytes_;
     mutable std::mutex mutex_;
@@ -86,6 +118,8 @@ private:
     std::vector<size_t> seen_;
     size_t seen_next_ = 0;
     size_t bytes_ = 0, hits_ = 0, stores_ = 0;
+    std::vector<RasterWords> spare_;  // smallest capacity first
+    size_t spare_bytes_ = 0;
 };
 
 }  // namespace scene

@@ -117,7 +117,7 @@ GradientKey key_of(int i, int side) {
 }
 
 GradientRaster raster_of(int side, uint32_t fill) {
-    return std::make_shared<std::vector<uint32_t>>(GradientCache::row_words(side) * side, fill);
+    return std::make_shared<RasterWords>(GradientCache::row_words(side) * side, fill);
 }
 
 TEST(SceneGradientCache, KeptOnSecondSightWithinItsBudgetLeastRecentFirstOut) {
@@ -146,6 +146,58 @@ TEST(SceneGradientCache, KeptOnSecondSightWithinItsBudgetLeastRecentFirstOut) {
     // A second store under a kept key leaves the first.
     cache.store(key_of(2, side), raster_of(side, 99));
     EXPECT_EQ(cache.lookup(key_of(2, side)).raster->front(), 2u);
+}
+
+// A raster pushed out lends its memory to the next one, unless a replay still
+// holds it: that one must keep its pixels.
+TEST(SceneGradientCache, MemoryOfRastersPushedOutIsReusedOnlyWhenNoOneHoldsIt) {
+    constexpr int side = 100;
+    const size_t words = GradientCache::row_words(side) * side;
+    GradientCache cache(16 * 40000);  // two spare rasters' worth
+    const auto sighted = [&](int i) {
+        cache.lookup(key_of(i, side));
+        return cache.lookup(key_of(i, side)).keep;
+    };
+    const auto store_new = [&](int i, uint32_t fill) {
+        auto raster = cache.new_raster(words);
+        EXPECT_EQ(raster->size(), words);
+        std::fill(raster->begin(), raster->end(), fill);
+        const uint32_t* data = raster->data();
+        cache.store(key_of(i, side), std::move(raster));
+        return data;
+    };
+    std::vector<const uint32_t*> memory;
+    for (int i = 0; i < 16; ++i) {
+        ASSERT_TRUE(sighted(i));
+        memory.push_back(store_new(i, static_cast<uint32_t>(i)));
+    }
+    const GradientRaster held = cache.lookup(key_of(0, side)).raster;  // now the most recent
+    ASSERT_TRUE(held);
+    EXPECT_EQ(cache.stats().spare_bytes, 0u);
+
+    // The next pushes out 1 (0 was looked up since), whose memory the one after takes.
+    ASSERT_TRUE(sighted(16));
+    store_new(16, 16);
+    EXPECT_FALSE(cache.lookup(key_of(1, side)).raster);
+    EXPECT_EQ(cache.stats().spare_bytes, words * 4);
+    ASSERT_TRUE(sighted(17));
+    EXPECT_EQ(store_new(17, 17), memory[1]);
+    EXPECT_EQ(cache.stats().spare_bytes, words * 4) << "17 pushed out 2";
+    // A smaller raster of over half the size takes a spare; a far smaller one does not.
+    EXPECT_EQ(cache.new_raster(words / 3)->capacity(), words / 3);
+    EXPECT_EQ(cache.new_raster(words / 2 + 1)->capacity(), words);
+    EXPECT_EQ(cache.stats().spare_bytes, 0u);
+
+    // Push out everything, the held raster included: its pixels stay.
+    for (int i = 100; i < 130; ++i) {
+        ASSERT_TRUE(sighted(i));
+        EXPECT_NE(store_new(i, static_cast<uint32_t>(i)), held->data());
+        EXPECT_LE(cache.stats().spare_bytes, 16u * 40000 / 8);
+    }
+    EXPECT_FALSE(cache.lookup(key_of(0, side)).raster);
+    EXPECT_TRUE(std::all_of(held->begin(), held->end(), [](uint32_t w) { return w == 0; }));
+    cache.clear();
+    EXPECT_EQ(cache.stats().spare_bytes, 0u);
 }
 
 TEST(SceneGradientCache, SharedBetweenThreads) {

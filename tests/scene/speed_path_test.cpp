@@ -2,7 +2,7 @@
 // byte (glyph copies within a step at a few pixels), whole and in bands, over
 // scenes built like the heaviest members:
 // radial glows over the whole frame, wide blurred bands, a line of text
-// repeated at whole-pixel offsets.
+// repeated at whole-pixel offsets, nested blend layers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "render_helpers.h"
 #include "scene/glyph_copies.h"
 #include "scene/gradient_reach.h"
+#include "scene/layer_surface.h"
 #include "test_fonts.h"
 #include "util/band_pool.h"
 
@@ -247,6 +248,67 @@ Scene thin_rays(double w, double h) {
     return s;
 }
 
+// Layers of every kind the replay composites: a Screen layer of a few glows
+// over the whole frame, a Multiply layer, plain layers at an alpha, nested
+// five deep (deeper than the memory a thread keeps), clips that are not
+// whole pixels, layer transforms by whole and by fractional pixels, content
+// running off the canvas, an empty layer and one whose content is all
+// outside its clip, and mixes that do not keep the backdrop.
+Scene layer_stack(double w, double h) {
+    Scene s;
+    const Rect frame{0, 0, w, h};
+    s.fill(FillRule::NonZero, kId, LinearGradient{{0, 0}, {0, h}, {{0, Color{0.2f, 0.1f, 0.3f, 1}}, {1, kTint}}},
+           std::nullopt, frame);
+    const auto glow = [&](Point c, double r, Color colour) {
+        s.fill(FillRule::NonZero, kId, RadialGradient::centered(c, static_cast<float>(r), fading(colour)), std::nullopt,
+               frame);
+    };
+    s.push_layer(Mix::Screen, 1, kId, frame);
+    for (int i = 0; i < 4; ++i) glow({w * (0.1 + 0.27 * i), h * (0.2 + 0.2 * i)}, h / 6, Color{0.4f, 0.7f, 1, 1});
+    s.pop_layer();
+    s.push_layer(Mix::Multiply, 0.8f, kId, Rect{-w, h * 0.5, 2 * w, 2 * h});  // runs off the canvas
+    glow({w * 0.5, h * 1.1}, h / 2, Color{0.3f, 0.2f, 0.9f, 1});
+    s.fill(FillRule::NonZero, kId, Color{0.9f, 0.9f, 0.2f, 0.6f}, std::nullopt, Rect{-20, h - 15.5, w + 20, h + 40});
+    s.pop_layer();
+    // Nested five deep, each at its own alpha and mix, under whole-pixel and
+    // fractional transforms and clips.
+    s.push_layer(BlendMode{}, 0.6f, kId, Rect{w * 0.05, h * 0.05, w * 0.95, h * 0.95});
+    s.push_layer(Mix::Screen, 0.9f, Affine::translate(0, 4), frame);
+    s.push_layer(Mix::Overlay, 0.7f, Affine::translate(0.5, -2.25), Rect{3, 3, w - 3, h - 3});
+    s.push_layer(Mix::Multiply, 1, kId, Circle{{w / 2, h / 2}, h * 0.4});
+    s.push_layer(BlendMode{}, 0.5f, Affine::rotate_about(0.2, {w / 2, h / 2}), Rect{w * 0.2, h * 0.2, w * 0.8, h * 0.8});
+    glow({w * 0.45, h * 0.5}, h / 3, Color{1, 0.3f, 0.3f, 1});
+    s.stroke(Stroke::make(5), kId, Color{0.1f, 0.9f, 0.4f, 0.8f}, std::nullopt, Line{{0, 0}, {w, h}});
+    s.pop_layer();
+    s.draw_blurred_rounded_rect(kId, Rect{w * 0.3, h * 0.3, w * 0.7, h * 0.6}, Color{0.2f, 0.4f, 0.9f, 0.7f}, 6, 4);
+    s.pop_layer();
+    glow({w * 0.7, h * 0.4}, h / 4, Color{0.9f, 0.9f, 0.9f, 1});
+    s.pop_layer();
+    s.fill(FillRule::NonZero, kId, Color{1, 0.6f, 0.1f, 0.5f}, std::nullopt, Rect{w * 0.2, h * 0.4, w * 0.6, h * 0.7});
+    s.pop_layer();
+    s.pop_layer();
+    // An empty layer, and one whose content lies outside its clip.
+    s.push_layer(Mix::Screen, 1, kId, frame);
+    s.pop_layer();
+    s.push_layer(Mix::Screen, 1, kId, Rect{0, 0, w / 2, h / 2});
+    glow({w * 0.9, h * 0.9}, h / 10, Color::white());
+    s.pop_layer();
+    // Mixes and compositions that change the backdrop under transparency.
+    s.push_layer(Mix::Difference, 0.75f, kId, Rect{w * 0.1 + 0.5, h * 0.1, w * 0.6, h * 0.45 + 0.5});
+    glow({w * 0.3, h * 0.3}, h / 5, Color{0.8f, 0.8f, 0.1f, 1});
+    s.pop_layer();
+    s.push_layer(BlendMode(Mix::Normal, Compose::DestOut), 0.5f, kId, Rect{w * 0.55, h * 0.05, w, h * 0.3});
+    glow({w * 0.8, h * 0.2}, h / 6, Color::white());
+    s.pop_layer();
+    s.push_layer(BlendMode(Mix::Normal, Compose::SrcIn), 1, kId, Ellipse{{w * 0.2, h * 0.8}, w * 0.15, h * 0.12, 0.3});
+    s.fill(FillRule::NonZero, kId, Color{0.1f, 0.8f, 0.8f, 0.7f}, std::nullopt, Rect{0, h * 0.6, w * 0.3, h});
+    s.pop_layer();
+    // Left open: the replay closes it.
+    s.push_layer(Mix::Screen, 0.5f, Affine::translate(-w * 0.8, 0), frame);
+    glow({w * 0.1, h * 0.5}, h / 3, kTint);
+    return s;
+}
+
 struct Case {
     const char* name;
     Scene (*make)(double w, double h);
@@ -266,6 +328,7 @@ const Case kCases[] = {
     {"text copies", text_copies, 2},
     {"long line copies", long_line_copies, 2},
     {"thin rays", thin_rays},
+    {"layer stack", layer_stack},
 };
 
 ::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {
@@ -295,6 +358,20 @@ TEST(SceneSpeedPaths, FastReplayAgreesWithPlainReplay) {
                 EXPECT_TRUE(agree(c, plain_bands, fast_bands));
             }
         }
+}
+
+// A thread keeps layer memory for a few nesting depths only, each under half
+// again the largest layer it drew, however many replays and sizes go by.
+TEST(SceneSpeedPaths, LayerMemoryAThreadKeepsStaysBounded) {
+    const Color base{0.05f, 0.05f, 0.1f, 1};
+    for (int round = 0; round < 6; ++round)
+        for (auto [w, h] : {std::pair{160, 120}, {331, 187}, {97, 203}}) {
+            ImageSurface out(w, h);
+            render_cairo(layer_stack(w, h), out.get(), base, ReplayPath::Fast);
+        }
+    const size_t largest = size_t{331} * 187 * 4;
+    EXPECT_GT(detail::layer_memory_held(), 0u);
+    EXPECT_LE(detail::layer_memory_held(), 4 * largest * 3 / 2);
 }
 
 TEST(SceneSpeedPaths, GlyphCopiesAreGroupedByShapeAtWholePixelOffsets) {
