@@ -327,10 +327,11 @@ TEST(SceneSpeedPaths, FastReplayAgreesWithPlainReplay) {
 }
 
 // The multiply kernel gives cairo's bytes for pixels of every kind: clear,
-// opaque, translucent, white and black on either side.
+// opaque, translucent, white and black on either side, and colours brighter
+// than their alpha (which saturate).
 TEST(SceneSpeedPaths, MultiplyPixelMatchesCairo) {
     const uint32_t pixels[] = {0x00000000, 0xff000000, 0xffffffff, 0xff808080, 0x80402010, 0x80808080,
-                               0x01010101, 0xfe7f3f01, 0x40404040, 0xc0a01060, 0xff00ff00, 0x7f7f007f};
+                               0x01010101, 0xfe7f3f01, 0x40404040, 0xc0a01060, 0xff00ff00, 0x7f7f007f, 0x10ffffff};
     ImageSurface src(1, 1), dst(1, 1);
     for (const uint32_t s : pixels)
         for (const uint32_t d : pixels) {
