@@ -2,7 +2,8 @@
 // single-threaded, on scenes built like the heaviest members: many large
 // radial glows over the whole frame (fractal flowers, ink blooms), wide
 // blurred bands (a closing card), a line of text repeated 120 times at
-// whole-pixel offsets (a long shadow) and a ring of glow copies.
+// whole-pixel offsets (a long shadow), a ring of glow copies and pencil
+// hatching in a multiply layer over the whole frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -59,6 +60,18 @@ Scene blurred_bands() {
     return s;
 }
 
+Scene multiply_hatching() {
+    Scene s;
+    s.fill(FillRule::NonZero, Affine::identity(), Color::rgba8(222, 220, 214, 255), std::nullopt,
+           Rect{0, 0, kWidth, kHeight});
+    s.push_layer(Mix::Multiply, 1, Affine::identity(), Rect{0, 0, kWidth, kHeight});
+    for (int i = 0; i < 70; ++i)
+        s.stroke(Stroke::make(1.5 + (i % 5) * 0.25), Affine::identity(), Color::rgba8(91, 93, 99, static_cast<uint8_t>(12 + i % 20)),
+                 std::nullopt, Line{{-1075.0 + 50 * i, 0}, {5.0 + 50 * i, kHeight}});
+    s.pop_layer();
+    return s;
+}
+
 GlyphRun line_run(const Font& f, double x, double y) {
     GlyphRun run;
     run.font = f;
@@ -108,7 +121,7 @@ void replay(benchmark::State& state, Scene (*make)(), ReplayPath path) {
 void register_all() {
     const std::pair<const char*, Scene (*)()> scenes[] = {
         {"radial_glows", radial_glows}, {"blurred_bands", blurred_bands}, {"long_shadow", long_shadow},
-        {"glow_ring", glow_ring}};
+        {"glow_ring", glow_ring}, {"multiply_hatching", multiply_hatching}};
     for (const auto& [name, make] : scenes)
         for (const auto& [path_name, path] : {std::pair{"plain", ReplayPath::Plain}, {"fast", ReplayPath::Fast}})
             benchmark::RegisterBenchmark((std::string(name) + "/" + path_name).c_str(), replay, make, path)
