@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "scene/layer_pixels.h"
 #include "util/numeric.h"
 
 namespace scene::detail {
@@ -160,11 +161,8 @@ bool fade_group(cairo_pattern_t* group, double alpha) {
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
     const uint32_t n = static_cast<uint32_t>(num::round_to<int>(alpha * 255.0));
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = data + static_cast<size_t>(y) * stride;
-        // Every byte of a premultiplied pixel scales alike.
-        for (int x = 0; x < w * 4; ++x) row[x] = static_cast<uint8_t>((row[x] * n + 127) / 255);
-    }
+    // Every byte of a premultiplied pixel scales alike.
+    for (int y = 0; y < h; ++y) fade_bytes(data + static_cast<size_t>(y) * stride, static_cast<size_t>(w) * 4, n);
     cairo_surface_mark_dirty(s);
     return true;
 }

@@ -152,7 +152,7 @@ bool gradient_pixels(const LinearGradient& g, const Affine& m, double alpha, con
             std::fill(row + box.x0, row + box.x1, ramp.at(ru));
             continue;
         }
-        for (int x = box.x0; x < box.x1; ++x) row[x] = ramp.at(ux * (x + 0.5) + ru);
+        detail::linear_row(ux, ru, ramp, box.x0, box.x1, row);
     }
     return true;
 }

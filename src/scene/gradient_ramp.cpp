@@ -3,12 +3,27 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
-#include <cmath>
+
+#if SORVEL_X86_SIMD
+#include <immintrin.h>
+#endif
 
 #include "util/numeric.h"
 
 namespace scene {
 namespace {
+
+constexpr size_t kSize = GradientRamp::kSize;
+
+// The stop position t of every entry, i / 4095 (a division each, paid once).
+const std::array<double, kSize>& entry_positions() {
+    static const std::array<double, kSize> t = [] {
+        std::array<double, kSize> out{};
+        for (size_t i = 0; i < kSize; ++i) out[i] = static_cast<double>(i) / (kSize - 1);
+        return out;
+    }();
+    return t;
+}
 
 // round(clamp(v, 0, 1) × 255) in single precision, halves away from zero. A
 // float below 256 plus a half is exact in double, so truncating that is the
@@ -24,11 +39,71 @@ uint32_t premultiplied(const Color& c) {
     return channel_byte(a) << 24 | channel_byte(c.r * a) << 16 | channel_byte(c.g * a) << 8 | channel_byte(c.b * a);
 }
 
+// Entries [i0, i1) between stops a and b, b.offset > t >= a.offset.
+void mix_run(const ColorStop& a, const ColorStop& b, size_t i0, size_t i1, uint32_t* out) {
+    const double* t = entry_positions().data();
+    for (size_t i = i0; i < i1; ++i) {
+        const double f = (t[i] - a.offset) / (b.offset - a.offset);
+        auto mix = [f](float x, float y) { return static_cast<float>(x + (y - x) * f); };
+        out[i] = premultiplied({mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                                mix(a.color.a, b.color.a)});
+    }
+}
+
+#if SORVEL_X86_SIMD
+// num::clamp(v, 0, 1): max and min keep a NaN `v`, their second operand.
+SORVEL_TARGET_AVX2 __m256 clamp01(__m256 v) {
+    return _mm256_min_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(_mm256_setzero_ps(), v));
+}
+
+// channel_byte of eight floats. Rounding x + 0.5 down is floor(x) plus one
+// where x's fraction (exact in float) is at least a half.
+SORVEL_TARGET_AVX2 __m256i channel_bytes(__m256 v) {
+    const __m256 x = _mm256_mul_ps(clamp01(v), _mm256_set1_ps(255.0f));
+    const __m256 whole = _mm256_round_ps(x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m256 up = _mm256_cmp_ps(_mm256_sub_ps(x, whole), _mm256_set1_ps(0.5f), _CMP_GE_OQ);
+    const __m256i rounded = _mm256_sub_epi32(_mm256_cvttps_epi32(whole), _mm256_castps_si256(up));  // up is -1
+    return _mm256_and_si256(rounded, _mm256_castps_si256(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GT_OQ)));
+}
+
+// One channel of mix_run's blend, x + (y - x) f with the difference in
+// float, for two sets of four positions.
+struct Blend {
+    __m256d from, step;
+    SORVEL_TARGET_AVX2 Blend(float x, float y) : from(_mm256_set1_pd(x)), step(_mm256_set1_pd(y - x)) {}
+    SORVEL_TARGET_AVX2 __m256 at(__m256d f0, __m256d f1) const {
+        return _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(from, _mm256_mul_pd(step, f1))),
+                               _mm256_cvtpd_ps(_mm256_add_pd(from, _mm256_mul_pd(step, f0))));
+    }
+};
+
+// mix_run eight entries at a time, the same operations lane by lane; the
+// last few go through mix_run.
+SORVEL_TARGET_AVX2 void mix_run_avx2(const ColorStop& a, const ColorStop& b, size_t i0, size_t i1, uint32_t* out) {
+    const double* t = entry_positions().data();
+    const __m256d from = _mm256_set1_pd(a.offset), span = _mm256_set1_pd(b.offset - a.offset);
+    const Blend red(a.color.r, b.color.r), green(a.color.g, b.color.g), blue(a.color.b, b.color.b),
+        alpha(a.color.a, b.color.a);
+    size_t i = i0;
+    for (; i + 8 <= i1; i += 8) {
+        const __m256d f0 = _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(t + i), from), span);
+        const __m256d f1 = _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(t + i + 4), from), span);
+        const __m256 al = clamp01(alpha.at(f0, f1));
+        __m256i px = _mm256_slli_epi32(channel_bytes(al), 24);
+        px = _mm256_or_si256(px, _mm256_slli_epi32(channel_bytes(_mm256_mul_ps(red.at(f0, f1), al)), 16));
+        px = _mm256_or_si256(px, _mm256_slli_epi32(channel_bytes(_mm256_mul_ps(green.at(f0, f1), al)), 8));
+        px = _mm256_or_si256(px, channel_bytes(_mm256_mul_ps(blue.at(f0, f1), al)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
+    }
+    mix_run(a, b, i, i1, out);
+}
+#endif
+
 }  // namespace
 
-GradientRamp::GradientRamp(const ColorStops& input, double alpha) {
-    if (input.empty()) return;
-    empty_ = false;
+void GradientRamp::build(const ColorStops& input, double alpha, detail::Simd simd) {
+    empty_ = input.empty();
+    if (empty_) return;
     ColorStops stops = input;
     std::stable_sort(stops.begin(), stops.end(),
                      [](const ColorStop& a, const ColorStop& b) { return a.offset < b.offset; });
@@ -36,58 +111,83 @@ GradientRamp::GradientRamp(const ColorStops& input, double alpha) {
         s.offset = num::clamp(s.offset, 0.0f, 1.0f);
         s.color.a = static_cast<float>(s.color.a * alpha);
     }
-    // One walk along the sorted stops: `next` is the first stop beyond t.
+    // Runs of entries between the same two stops: `next` is the first stop
+    // beyond t, and a run lasts while that stop stays beyond.
+    const std::array<double, kSize>& t = entry_positions();
     size_t next = 0;
-    for (size_t i = 0; i < kSize; ++i) {
-        const double t = static_cast<double>(i) / (kSize - 1);
-        while (next < stops.size() && stops[next].offset <= t) ++next;
-        Color c;
-        if (next == 0) {
-            c = stops.front().color;
-        } else if (next == stops.size()) {
-            c = stops.back().color;
-        } else {
-            const ColorStop& a = stops[next - 1];
-            const ColorStop& b = stops[next];
-            const double f = (t - a.offset) / (b.offset - a.offset);  // b.offset > t >= a.offset
-            auto mix = [f](float x, float y) { return static_cast<float>(x + (y - x) * f); };
-            c = {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
-                 mix(a.color.a, b.color.a)};
+    for (size_t i = 0; i < kSize;) {
+        while (next < stops.size() && stops[next].offset <= t[i]) ++next;
+        size_t end = kSize;
+        if (next < stops.size()) {
+            const float beyond = stops[next].offset;
+            end = static_cast<size_t>(
+                std::partition_point(t.begin() + i, t.end(), [beyond](double x) { return !(beyond <= x); }) -
+                t.begin());
         }
-        table_[i] = premultiplied(c);
+        if (next == 0 || next == stops.size()) {
+            // Padding: one colour.
+            std::fill(table_.begin() + i, table_.begin() + end,
+                      premultiplied(next == 0 ? stops.front().color : stops.back().color));
+        } else {
+#if SORVEL_X86_SIMD
+            if (simd == detail::Simd::Avx2)
+                mix_run_avx2(stops[next - 1], stops[next], i, end, table_.data());
+            else
+#endif
+                mix_run(stops[next - 1], stops[next], i, end, table_.data());
+        }
+        i = end;
     }
+    table_[kSize] = 0;
+    (void)simd;
 }
 
 namespace {
 
-// Slots of the per-thread set, 16 KB a ramp.
-constexpr size_t kSlots = 32;
+// The per-thread set: 16 ways of 4 ramps (16 KB each), the least recently
+// used way of a set replaced. Many glows fading on their own make a frame
+// ask for dozens of ramps; one slot per hash would keep evicting its pairs.
+constexpr size_t kSets = 16, kWays = 4;
 
 struct Slot {
     ColorStops stops;
     double alpha = 0;
+    uint64_t used = 0;
     std::unique_ptr<GradientRamp> ramp;
 };
 
-size_t slot_of(const ColorStops& stops, double alpha) {
+size_t set_of(const ColorStops& stops, double alpha) {
     // +0.0 folds -0.0 into 0.0, which compare equal.
     uint64_t h = std::bit_cast<uint64_t>(alpha + 0.0);
     for (const ColorStop& s : stops)
         for (float v : {s.offset, s.color.r, s.color.g, s.color.b, s.color.a})
             h = (h ^ std::bit_cast<uint32_t>(v + 0.0f)) * 0x100000001b3ull;
-    return static_cast<size_t>((h ^ (h >> 29)) % kSlots);
+    return static_cast<size_t>((h ^ (h >> 29)) % kSets);
 }
 
 }  // namespace
 
 const GradientRamp& ramp_for(const ColorStops& stops, double alpha) {
-    thread_local std::array<Slot, kSlots> slots;
-    Slot& slot = slots[slot_of(stops, alpha)];
-    if (!slot.ramp || !(slot.alpha == alpha) || slot.stops != stops) {
-        slot.ramp = std::make_unique<GradientRamp>(stops, alpha);
-        slot.stops = stops;
-        slot.alpha = alpha;
+    thread_local std::array<std::array<Slot, kWays>, kSets> sets;
+    thread_local uint64_t clock = 0;
+    std::array<Slot, kWays>& set = sets[set_of(stops, alpha)];
+    ++clock;
+    Slot* oldest = &set[0];
+    for (Slot& slot : set) {
+        if (slot.ramp && slot.alpha == alpha && slot.stops == stops) {
+            slot.used = clock;
+            return *slot.ramp;
+        }
+        if (slot.used < oldest->used) oldest = &slot;
     }
+    Slot& slot = *oldest;
+    if (slot.ramp)
+        slot.ramp->build(stops, alpha);
+    else
+        slot.ramp = std::make_unique<GradientRamp>(stops, alpha);
+    slot.stops = stops;
+    slot.alpha = alpha;
+    slot.used = clock;
     return *slot.ramp;
 }
 

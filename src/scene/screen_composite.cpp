@@ -6,8 +6,7 @@ namespace scene {
 
 bool screen_group(cairo_t* cr, cairo_pattern_t* group) {
     return detail::for_each_group_row(cr, group, [](const uint32_t* s, uint32_t* d, int n) {
-        for (int x = 0; x < n; ++x)
-            if (s[x] != 0) d[x] = screen_pixel(s[x], d[x]);
+        detail::screen_row(s, d, static_cast<size_t>(n));
     });
 }
 

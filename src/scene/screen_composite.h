@@ -10,23 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace scene {
+#include "scene/layer_pixels.h"
 
-// One premultiplied ARGB32 pixel `s` screened onto `d`.
-inline uint32_t screen_pixel(uint32_t s, uint32_t d) {
-    const uint32_t sa = s >> 24, da = d >> 24, isa = 255 - sa, ida = 255 - da;
-    const auto channel = [&](int shift) {
-        const uint32_t sc = (s >> shift) & 0xff, dc = (d >> shift) & 0xff;
-        // Unsigned as in pixman: an impossible premultiplied value wraps and clamps alike.
-        uint32_t r = isa * dc + ida * sc + (sc * da + dc * sa - sc * dc);
-        if (r > 255 * 255) r = 255 * 255;
-        return (r + 0x80 + ((r + 0x80) >> 8)) >> 8;
-    };
-    uint32_t ra = da * 255 + sa * 255 - sa * da;
-    if (ra > 255 * 255) ra = 255 * 255;
-    ra = (ra + 0x80 + ((ra + 0x80) >> 8)) >> 8;
-    return ra << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
-}
+namespace scene {
 
 // Screens the layer `group` (from cairo_pop_group, opacity already in its
 // pixels) onto the target of `cr` within the current clip. False, with

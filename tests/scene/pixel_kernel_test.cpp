@@ -1,0 +1,310 @@
+// The replay's pixel kernels give the same bytes at every vector level the
+// processor runs: gradient ramps against the straightforward per-entry
+// computation, linear and radial rows against the per-pixel formulas of the
+// plain replay, Screen and fade rows against their per-pixel arithmetic.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "scene/gradient_ramp.h"
+#include "scene/gradient_rows.h"
+#include "scene/layer_pixels.h"
+#include "util/numeric.h"
+
+namespace scene {
+namespace {
+
+using detail::Simd;
+
+std::vector<Simd> levels() {
+    std::vector<Simd> out{Simd::Portable};
+    if (detail::best_simd() != Simd::Portable) out.push_back(detail::best_simd());
+    return out;
+}
+
+std::string name_of(Simd s) { return s == Simd::Portable ? "portable" : "avx2"; }
+
+// The ramp entry by entry, as it was first written: sort, clamp, walk.
+std::vector<uint32_t> reference_ramp(const ColorStops& input, double alpha) {
+    std::vector<uint32_t> out(GradientRamp::kSize, 0);
+    if (input.empty()) return out;
+    ColorStops stops = input;
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const ColorStop& a, const ColorStop& b) { return a.offset < b.offset; });
+    for (ColorStop& s : stops) {
+        s.offset = num::clamp(s.offset, 0.0f, 1.0f);
+        s.color.a = static_cast<float>(s.color.a * alpha);
+    }
+    const auto byte = [](float v) -> uint32_t {
+        const float x = num::clamp(v, 0.0f, 1.0f) * 255.0f;
+        return x > 0 ? static_cast<uint32_t>(num::round(static_cast<double>(x))) : 0;
+    };
+    size_t next = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / (out.size() - 1);
+        while (next < stops.size() && stops[next].offset <= t) ++next;
+        Color c = next == 0 ? stops.front().color : stops.back().color;
+        if (next > 0 && next < stops.size()) {
+            const ColorStop& a = stops[next - 1];
+            const ColorStop& b = stops[next];
+            const double f = (t - a.offset) / (b.offset - a.offset);
+            auto mix = [f](float x, float y) { return static_cast<float>(x + (y - x) * f); };
+            c = {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                 mix(a.color.a, b.color.a)};
+        }
+        const float a = num::clamp(c.a, 0.0f, 1.0f);
+        out[i] = byte(a) << 24 | byte(c.r * a) << 16 | byte(c.g * a) << 8 | byte(c.b * a);
+    }
+    return out;
+}
+
+ColorStops many_stops(int n, uint32_t seed) {
+    ColorStops out;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    auto unit = [&] { return static_cast<float>(next() % 100001) / 100000.0f; };
+    for (int i = 0; i < n; ++i) out.push_back({unit() * 1.2f - 0.1f, Color{unit(), unit(), unit(), unit()}});
+    return out;
+}
+
+struct RampCase {
+    const char* name;
+    ColorStops stops;
+    std::vector<double> alphas;
+};
+
+TEST(ScenePixelKernels, RampsLikeTheReference) {
+    const Color warm{0.9f, 0.5f, 0.2f, 0.9f}, cold{0.1f, 0.3f, 1, 0.6f};
+    const std::vector<double> some{1, 0.5, 0.37254901960784315, 0.001, 0};
+    const RampCase cases[] = {
+        {"glow", {{0, warm}, {0.6f, warm.multiply_alpha(0.4f)}, {1, warm.with_alpha(0)}}, some},
+        {"unsorted", {{1, cold}, {0, warm}, {0.3f, Color::white()}}, some},
+        {"coincident offsets", {{0, warm}, {0.5f, warm}, {0.5f, cold}, {0.5f, Color::white()}, {1, cold}}, some},
+        {"outside 0..1", {{-0.5f, warm}, {0.25f, cold}, {1.7f, Color::white()}}, some},
+        {"inside 0..1 only", {{0.2f, warm}, {0.8f, cold}}, some},
+        {"one stop", {{0.4f, cold}}, some},
+        {"steps a hair apart", {{0.5f, warm}, {std::nextafter(0.5f, 1.0f), cold}, {0.50002f, warm}}, some},
+        {"colours out of range", {{0, Color{1.5f, -0.2f, 0.5f, 1.3f}}, {1, Color{-1, 2, 0.999f, -0.5f}}}, some},
+        {"opaque to clear", {{0, Color::black()}, {1, Color::white().with_alpha(0)}}, {1, 0.999, 1e-9, 2}},
+        // Channels landing on a half byte (0.5 × 255) round up.
+        {"halves", {{0, Color{0.5f, 0.7f, 0.3f, 1}}, {1, Color{0.5f, 0.1f, 0.9f, 0.5f}}}, {1, 0.5}},
+        {"many", many_stops(23, 7), some},
+        {"many more", many_stops(90, 11), {0.8}},
+    };
+    for (const RampCase& c : cases)
+        for (double alpha : c.alphas) {
+            const std::vector<uint32_t> want = reference_ramp(c.stops, alpha);
+            for (Simd simd : levels()) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(alpha) + ", " + name_of(simd));
+                const GradientRamp ramp(c.stops, alpha, simd);
+                ASSERT_FALSE(ramp.empty());
+                int wrong = 0;
+                for (size_t i = 0; i < want.size(); ++i)
+                    if (ramp.entries()[i] != want[i] && ++wrong < 4)
+                        ADD_FAILURE() << "entry " << i << ": " << std::hex << ramp.entries()[i] << " vs " << want[i];
+                EXPECT_EQ(wrong, 0);
+                EXPECT_EQ(ramp.entries()[GradientRamp::kSize], 0u) << "the NaN entry";
+            }
+        }
+    EXPECT_TRUE(GradientRamp({}, 1).empty());
+}
+
+// Many glows fading on their own: every ramp handed out is the one asked
+// for, however often the per-thread set replaces its slots.
+TEST(ScenePixelKernels, RecentRampsStayTrue) {
+    const ColorStops stops = {{0, Color{1, 0.8f, 0.3f, 1}}, {1, Color{1, 0.8f, 0.3f, 0}}};
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 100; ++i) {
+            const double alpha = (i * 37 % 100) / 99.0;
+            const GradientRamp& got = ramp_for(stops, alpha);
+            const GradientRamp want(stops, alpha);
+            ASSERT_TRUE(std::equal(want.entries(), want.entries() + GradientRamp::kSize + 1, got.entries()))
+                << "alpha " << alpha << " round " << round;
+        }
+}
+
+// The plain replay's per-pixel positions.
+double concentric_u(const detail::RowLine& l, double k, double k0, int x) {
+    const double px = l.ax * (x + 0.5) + l.sx, py = l.ay * (x + 0.5) + l.sy;
+    return std::sqrt(px * px + py * py) * k + k0;
+}
+
+double conical_u(const detail::RowLine& l, const detail::Conical& g, int x) {
+    const double px = l.ax * (x + 0.5) + l.sx, py = l.ay * (x + 0.5) + l.sy;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto scaled = [](double t) { return t * GradientRamp::kScale + 0.5; };
+    const double b = px * g.cdx + py * g.cdy + g.r0 * g.dr;
+    const double c = px * px + py * py - g.r0 * g.r0;
+    if (g.flat) {
+        if (b == 0) return nan;
+        const double t = c / (2 * b);
+        return g.r0 + t * g.dr >= 0 ? scaled(t) : nan;
+    }
+    const double disc = b * b - g.a * c;
+    if (disc < 0) return nan;
+    const double s = std::sqrt(disc);
+    const double t1 = (b + s) / g.a, t2 = (b - s) / g.a;
+    const double hi = num::max(t1, t2), lo = num::min(t1, t2);
+    if (g.r0 + hi * g.dr >= 0) return scaled(hi);
+    if (g.r0 + lo * g.dr >= 0) return scaled(lo);
+    return nan;
+}
+
+detail::Conical cone(double cdx, double cdy, double r0, double r1) {
+    const double dr = r1 - r0, a = cdx * cdx + cdy * cdy - dr * dr;
+    return {cdx, cdy, r0, dr, a, std::fabs(a) < 1e-9 * (cdx * cdx + cdy * cdy + dr * dr)};
+}
+
+// Rows starting and ending off the vector width, with sentinels around
+// them that must survive; every pixel as ramp.at of the reference position.
+template <class Kernel, class Reference>
+void check_rows(const GradientRamp& ramp, Kernel kernel, Reference u_at) {
+    constexpr uint32_t kSentinel = 0xdeadbeef;
+    const std::pair<int, int> spans[] = {{0, 0},   {0, 1},     {3, 6},    {-5, 3},   {0, 8},   {1, 9},
+                                         {0, 17},  {-13, 50},  {7, 71},   {0, 256},  {-3, 258}, {100, 1021}};
+    for (auto [x0, x1] : spans)
+        for (Simd simd : levels()) {
+            SCOPED_TRACE(name_of(simd) + " over " + std::to_string(x0) + ".." + std::to_string(x1));
+            std::vector<uint32_t> buffer(static_cast<size_t>(x1 - x0) + 16, kSentinel);
+            uint32_t* row = buffer.data() + 8 - x0;  // row[x0] is buffer[8]
+            kernel(x0, x1, row, simd);
+            int wrong = 0;
+            for (int x = x0; x < x1; ++x)
+                if (row[x] != ramp.at(u_at(x)) && ++wrong < 4)
+                    ADD_FAILURE() << "x " << x << " u " << u_at(x) << ": " << std::hex << row[x] << " vs "
+                                  << ramp.at(u_at(x));
+            EXPECT_EQ(wrong, 0);
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_EQ(buffer[i], kSentinel);
+                EXPECT_EQ(buffer[buffer.size() - 1 - i], kSentinel);
+            }
+        }
+}
+
+// A ramp whose every entry differs from its neighbours, so that an index a
+// step off shows.
+GradientRamp distinct_ramp() {
+    return GradientRamp({{0, Color{0, 0, 1, 1}}, {0.5f, Color{0.5f, 1, 0, 0.5f}}, {1, Color{1, 0, 0.5f, 1}}}, 1);
+}
+
+TEST(ScenePixelKernels, LinearRowsLikeThePlainReplay) {
+    const GradientRamp ramp = distinct_ramp();
+    // (ux, ru): across the table and past both ends, backwards, barely moving, huge steps.
+    const std::pair<double, double> cases[] = {{9.3, -200.25}, {-17.5, 5000}, {1e-7, 2047.5}, {4e6, -1e8}, {0.731, 0.5}};
+    for (auto [ux, ru] : cases) {
+        SCOPED_TRACE(std::to_string(ux) + " x + " + std::to_string(ru));
+        const double step = ux, start = ru;  // copies: lambdas capture no structured bindings
+        check_rows(
+            ramp,
+            [&](int x0, int x1, uint32_t* row, Simd simd) { detail::linear_row(step, start, ramp, x0, x1, row, simd); },
+            [&](int x) { return step * (x + 0.5) + start; });
+    }
+}
+
+TEST(ScenePixelKernels, ConcentricRowsLikeThePlainReplay) {
+    const GradientRamp ramp = distinct_ramp();
+    struct Case {
+        const char* name;
+        detail::RowLine line;
+        double radius;
+    };
+    const Case cases[] = {
+        {"glow across the row", {-300.25, 40.5, 1, 0}, 260},
+        {"rotated and scaled", {-80, -30, 0.83, -0.41}, 95.5},
+        {"huge radius", {-1e6, 3e5, 1, 0}, 4.5e7},
+        {"tiny radius", {-2.5, 0.25, 0.01, 0.003}, 1e-6},
+        {"below the start radius", {-10, 0, 1, 0}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Radius 20 to r: positions below 0 near the centre, beyond 1 far out.
+        const double r0 = c.radius / 13, dr = c.radius - r0;
+        const double k = GradientRamp::kScale / dr, k0 = 0.5 - r0 * k;
+        check_rows(
+            ramp,
+            [&](int x0, int x1, uint32_t* row, Simd simd) {
+                detail::concentric_row(c.line, k, k0, ramp, x0, x1, row, simd);
+            },
+            [&](int x) { return concentric_u(c.line, k, k0, x); });
+    }
+}
+
+TEST(ScenePixelKernels, ConicalRowsLikeThePlainReplay) {
+    const GradientRamp ramp = distinct_ramp();
+    struct Case {
+        const char* name;
+        detail::Conical g;
+    };
+    const Case cases[] = {
+        {"nested circles", cone(20, 35, 2, 300)},
+        {"apart: no circle holds some points", cone(500, 100, 5, 60)},
+        {"flat cone", cone(120, 0, 0, 120)},
+        {"shrinking", cone(30, 20, 250, 4)},
+        {"huge", cone(3e6, -1e6, 10, 4e7)},
+        {"tiny", cone(1e-5, 2e-5, 0, 3e-5)},
+    };
+    const detail::RowLine lines[] = {{-400.5, 60.25, 1, 0}, {-200, -150, 0.7, 0.7}, {30, -500, -1.3, 0.2}};
+    for (const Case& c : cases)
+        for (const detail::RowLine& line : lines) {
+            SCOPED_TRACE(c.name);
+            // Some rows must meet positions without a circle (NaN).
+            check_rows(
+                ramp,
+                [&](int x0, int x1, uint32_t* row, Simd simd) {
+                    detail::conical_row(line, c.g, ramp, x0, x1, row, simd);
+                },
+                [&](int x) { return conical_u(line, c.g, x); });
+        }
+}
+
+// Premultiplied pixels of every channel pair (source byte, backdrop byte),
+// with alphas that are valid, too small (impossible premultiplied values)
+// and transparent sources among them.
+TEST(ScenePixelKernels, ScreenRowsLikeScreenPixel) {
+    std::vector<uint32_t> src, dst;
+    const uint32_t alphas[] = {0, 1, 0x40, 0x80, 0xc8, 0xff};
+    for (uint32_t s = 0; s < 256; ++s)
+        for (uint32_t d = 0; d < 256; ++d) {
+            const uint32_t sa = alphas[(s + d) % 6] | (s == d ? s : 0), da = alphas[(s * 7 + d) % 6];
+            src.push_back(sa << 24 | s << 16 | (255 - s) << 8 | (s * 13 & 0xff));
+            dst.push_back(da << 24 | d << 16 | (d * 29 & 0xff) << 8 | (255 - d));
+        }
+    for (size_t i = 0; i < src.size(); i += 9) src[i] = 0;  // transparent sources, singly and in runs
+    std::fill(src.begin() + 1000, src.begin() + 1100, 0u);
+    for (Simd simd : levels())
+        for (size_t offset : {0u, 3u}) {
+            SCOPED_TRACE(name_of(simd));
+            std::vector<uint32_t> got = dst;
+            const size_t n = src.size() - offset - 5;  // not a whole number of vectors
+            detail::screen_row(src.data() + offset, got.data() + offset, n, simd);
+            int wrong = 0;
+            for (size_t i = 0; i < got.size(); ++i) {
+                const bool inside = i >= offset && i < offset + n;
+                const uint32_t want = inside && src[i] != 0 ? screen_pixel(src[i], dst[i]) : dst[i];
+                if (got[i] != want && ++wrong < 4)
+                    ADD_FAILURE() << std::hex << src[i] << " onto " << dst[i] << ": " << got[i] << " vs " << want;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
+TEST(ScenePixelKernels, FadeLikeItsArithmetic) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 256 * 3 + 7; ++i) bytes.push_back(static_cast<uint8_t>(i * 151 % 256));
+    std::fill(bytes.begin() + 64, bytes.begin() + 128, 0);  // a transparent stretch
+    for (uint32_t n : {0u, 1u, 2u, 127u, 128u, 153u, 254u, 255u, 256u, 300u})
+        for (Simd simd : levels()) {
+            SCOPED_TRACE(name_of(simd) + " by " + std::to_string(n));
+            std::vector<uint8_t> got = bytes;
+            detail::fade_bytes(got.data() + 1, got.size() - 1, n, simd);
+            EXPECT_EQ(got[0], bytes[0]);
+            for (size_t i = 1; i < got.size(); ++i)
+                ASSERT_EQ(got[i], static_cast<uint8_t>((bytes[i] * n + 127) / 255)) << "byte " << i;
+        }
+}
+
+}  // namespace
+}  // namespace scene
