@@ -14,10 +14,11 @@
 // (20 ms at the default configuration, 80 ms at the heavy one, worst frame)
 // are marked.
 //
-//   build/bench_cost_table [--json PATH] [--reps N] [--filter TEXT] [--family NAME]
+//   build/bench_cost_table [--json PATH] [--reps N] [--filter TEXT] [--family NAME] [--dump yes]
 //
 // --family takes template, background or time-visual; --filter keeps the
-// members whose id contains TEXT. CPU time is less inflated than wall time
+// members whose id contains TEXT; --dump yes prints the commands each member
+// records for its first timed frame instead of timing it. CPU time is less inflated than wall time
 // on a busy machine; the load averages before and after are printed and
 // written to the JSON file.
 #include <algorithm>
@@ -44,6 +45,7 @@
 #include "component/registry.h"
 #include "engine/composition.h"
 #include "scene/cairo_replay.h"
+#include "scene/scene_dump.h"
 #include "text/font_ctx.h"
 #include "timeline/timed_line.h"
 #include "util/band_pool.h"
@@ -255,6 +257,13 @@ Row measure(const Member& m, const Setting& setting, int reps, scene::ImageSurfa
     return row;
 }
 
+void dump(const Member& m, const Setting& setting) {
+    scene::Scene s;
+    m.draw(s, setting.config, kBeat + kPhases[0]);
+    std::printf("== %s %s: %zu commands\n", m.info.meta.id.c_str(), setting.name.c_str(), s.size());
+    for (const scene::Command& c : s.commands()) std::printf("%s\n", scene::describe(c).c_str());
+}
+
 std::string load_average() {
     std::ifstream f("/proc/loadavg");
     std::string a, b, c;
@@ -265,6 +274,7 @@ std::string load_average() {
 struct Options {
     std::string json_path, filter, family;
     int reps = 3;
+    bool dump = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -278,6 +288,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.filter = value;
         else if (arg == "--family")
             o.family = value;
+        else if (arg == "--dump")
+            o.dump = value == "yes";
         else if (arg == "--reps")
             o.reps = std::max(1, std::atoi(value.c_str()));
         else
@@ -309,7 +321,8 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) {
         std::fprintf(stderr,
-                     "usage: %s [--json PATH] [--reps N] [--filter TEXT] [--family template|background|time-visual]\n",
+                     "usage: %s [--json PATH] [--reps N] [--filter TEXT] [--family template|background|time-visual] "
+                     "[--dump yes]\n",
                      argv[0]);
         return 2;
     }
@@ -322,6 +335,10 @@ int main(int argc, char** argv) {
         if (!opt.family.empty() && m.family != opt.family) continue;
         if (m.info.meta.id.find(opt.filter) == std::string::npos) continue;
         for (const Setting& setting : settings_of(m.info)) {
+            if (opt.dump) {
+                dump(m, setting);
+                continue;
+            }
             rows.push_back(measure(m, setting, opt.reps, surface, pool));
             if (isatty(2)) std::fprintf(stderr, "\r%zu rows", rows.size());
         }

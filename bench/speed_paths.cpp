@@ -2,10 +2,11 @@
 // single-threaded, on scenes built like the heaviest members: many large
 // radial glows over the whole frame (fractal flowers, ink blooms), wide
 // blurred bands (a closing card), a line of text repeated 120 times at
-// whole-pixel offsets (a long shadow) and a ring of glow copies; and the
-// replay's pixel kernels at each vector level this processor runs, on
-// full-HD rows: building a gradient ramp (a glow whose opacity changes every
-// frame needs a new one), the radial rows, Screen compositing and layer fade.
+// whole-pixel offsets (a long shadow), a ring of glow copies and pencil
+// hatching in a multiply layer over the whole frame; and the replay's pixel
+// kernels at each vector level this processor runs, on full-HD rows:
+// building a gradient ramp (a glow whose opacity changes every frame needs a
+// new one), the radial rows, Screen compositing and layer fade.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -63,6 +64,18 @@ Scene blurred_bands() {
     for (int i = 0; i < 3; ++i)
         s.draw_blurred_rounded_rect(Affine::identity(), {-100, 300.0 + i * 200, kWidth + 100, 420.0 + i * 200},
                                     Color::rgba8(0, 0, 0, 160), 40, 60);
+    return s;
+}
+
+Scene multiply_hatching() {
+    Scene s;
+    s.fill(FillRule::NonZero, Affine::identity(), Color::rgba8(222, 220, 214, 255), std::nullopt,
+           Rect{0, 0, kWidth, kHeight});
+    s.push_layer(Mix::Multiply, 1, Affine::identity(), Rect{0, 0, kWidth, kHeight});
+    for (int i = 0; i < 70; ++i)
+        s.stroke(Stroke::make(1.5 + (i % 5) * 0.25), Affine::identity(), Color::rgba8(91, 93, 99, static_cast<uint8_t>(12 + i % 20)),
+                 std::nullopt, Line{{-1075.0 + 50 * i, 0}, {5.0 + 50 * i, kHeight}});
+    s.pop_layer();
     return s;
 }
 
@@ -180,7 +193,7 @@ void fade(benchmark::State& state, Simd simd) {
 void register_all() {
     const std::pair<const char*, Scene (*)()> scenes[] = {
         {"radial_glows", radial_glows}, {"blurred_bands", blurred_bands}, {"long_shadow", long_shadow},
-        {"glow_ring", glow_ring}};
+        {"glow_ring", glow_ring}, {"multiply_hatching", multiply_hatching}};
     for (const auto& [name, make] : scenes)
         for (const auto& [path_name, path] : {std::pair{"plain", ReplayPath::Plain}, {"fast", ReplayPath::Fast}})
             benchmark::RegisterBenchmark((std::string(name) + "/" + path_name).c_str(), replay, make, path)

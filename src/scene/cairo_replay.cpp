@@ -18,6 +18,7 @@
 #include "scene/glyph_copies.h"
 #include "scene/image_cache.h"
 #include "scene/layer_surface.h"
+#include "scene/multiply_composite.h"
 #include "scene/screen_composite.h"
 #include "scene/shape_check.h"
 #include "util/numeric.h"
@@ -174,7 +175,7 @@ public:
             cairo_identity_matrix(cr_);
             cairo_pattern_t* group = layer.surface ? close_layer_surface(layer) : cairo_pop_group(cr_);
             const bool faded = layer.alpha >= 1 || fade_group(group, layer.alpha);
-            if (!(faded && layer.blend.mix == Mix::Screen && screen_group(cr_, group))) {
+            if (!(faded && composite_group(layer.blend, group))) {
                 cairo_set_source(cr_, group);
                 cairo_set_operator(cr_, to_cairo(layer.blend));
                 // An opacity folded into the group's pixels composites the same
@@ -352,6 +353,14 @@ private:
         if (part.empty()) return nullptr;
         cut = std::move(part);
         return &cut;
+    }
+
+    // A layer composited by our own kernel: the same bytes as cairo's mix
+    // operator. False when it is left to cairo.
+    bool composite_group(BlendMode blend, cairo_pattern_t* group) {
+        if (blend.mix == Mix::Screen) return screen_group(cr_, group);
+        if (blend.mix == Mix::Multiply && path_ == ReplayPath::Fast) return multiply_group(cr_, group);
+        return false;
     }
 
     static bool shape_ok(const Shape& s) {

@@ -13,6 +13,7 @@
 #include "scene/glyph_copies.h"
 #include "scene/gradient_reach.h"
 #include "scene/layer_surface.h"
+#include "scene/multiply_composite.h"
 #include "test_fonts.h"
 #include "util/band_pool.h"
 
@@ -309,6 +310,33 @@ Scene layer_stack(double w, double h) {
     return s;
 }
 
+// Pencil hatching: diagonal lines in multiply layers over a gradient, one
+// faded, one whose clip is not whole pixels (left to cairo), one cut to part
+// of the frame, with translucent and opaque pixels.
+Scene hatching(double w, double h) {
+    Scene s;
+    s.fill(FillRule::NonZero, kId, LinearGradient{{0, 0}, {w, h}, {{0, Color{0.9f, 0.85f, 0.8f, 1}}, {1, kTint}}},
+           std::nullopt, Rect{0, 0, w, h});
+    const auto hatch = [&](double angle, double alpha) {
+        for (int i = -8; i < 16; ++i) {
+            const double x = w * i / 8.0;
+            s.stroke(Stroke::make(1.5 + (i & 3) * 0.6), kId, Color{0.3f, 0.3f, 0.35f, static_cast<float>(alpha)},
+                     std::nullopt, Line{{x, 0}, {x + h * angle, h}});
+        }
+    };
+    s.push_layer(Mix::Multiply, 1, kId, Rect{0, 0, w, h});
+    hatch(1, 0.1);
+    s.fill(FillRule::NonZero, kId, Color{0.2f, 0.4f, 0.9f, 1}, std::nullopt, Circle{{w / 3, h / 2}, h / 5});
+    s.pop_layer();
+    s.push_layer(Mix::Multiply, 0.6f, kId, Rect{w * 0.1, h * 0.2, w * 0.7, h * 0.9});
+    hatch(-0.7, 0.5);
+    s.pop_layer();
+    s.push_layer(Mix::Multiply, 1, kId, Rect{w * 0.3 + 0.5, h * 0.1, w * 0.9, h * 0.8 + 0.25});
+    hatch(0.3, 0.8);
+    s.pop_layer();
+    return s;
+}
+
 struct Case {
     const char* name;
     Scene (*make)(double w, double h);
@@ -329,6 +357,7 @@ const Case kCases[] = {
     {"long line copies", long_line_copies, 2},
     {"thin rays", thin_rays},
     {"layer stack", layer_stack},
+    {"hatching", hatching},
 };
 
 ::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {
@@ -372,6 +401,30 @@ TEST(SceneSpeedPaths, LayerMemoryAThreadKeepsStaysBounded) {
     const size_t largest = size_t{331} * 187 * 4;
     EXPECT_GT(detail::layer_memory_held(), 0u);
     EXPECT_LE(detail::layer_memory_held(), 4 * largest * 3 / 2);
+}
+
+// The multiply kernel gives cairo's bytes for pixels of every kind: clear,
+// opaque, translucent, white and black on either side, and colours brighter
+// than their alpha (which saturate).
+TEST(SceneSpeedPaths, MultiplyPixelMatchesCairo) {
+    const uint32_t pixels[] = {0x00000000, 0xff000000, 0xffffffff, 0xff808080, 0x80402010, 0x80808080,
+                               0x01010101, 0xfe7f3f01, 0x40404040, 0xc0a01060, 0xff00ff00, 0x7f7f007f, 0x10ffffff};
+    ImageSurface src(1, 1), dst(1, 1);
+    for (const uint32_t s : pixels)
+        for (const uint32_t d : pixels) {
+            *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(src.get())) = s;
+            *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(dst.get())) = d;
+            cairo_surface_mark_dirty(src.get());
+            cairo_surface_mark_dirty(dst.get());
+            cairo_t* cr = cairo_create(dst.get());
+            cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+            cairo_set_source_surface(cr, src.get(), 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(dst.get());
+            const uint32_t want = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(dst.get()));
+            EXPECT_EQ(multiply_pixel(s, d), want) << std::hex << s << " onto " << d;
+        }
 }
 
 TEST(SceneSpeedPaths, GlyphCopiesAreGroupedByShapeAtWholePixelOffsets) {
