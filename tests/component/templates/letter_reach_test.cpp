@@ -12,6 +12,7 @@
 #include "component/registry.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
+#include "schema/schema.h"
 #include "scene/glyph_cull.h"
 
 namespace {
@@ -63,29 +64,44 @@ scene::Scene record(const component::Template& member, const Line& line) {
     return scene;
 }
 
+// The member's defaults and, where the letters enter one after another,
+// all of them at once: on a long line the staggered entrance reaches the
+// letters in the frame only long after the line's frames.
+std::vector<nlohmann::json> configs_of(const component::Template& member) {
+    const auto schema = member.schema();
+    std::vector<nlohmann::json> configs{schema.resolve(nlohmann::json::object())};
+    for (const auto& field : schema.fields)
+        if (field.key == "stagger") configs.push_back(schema.resolve({{"stagger", 0}}));
+    return configs;
+}
+
 TEST(LetterReach, SkippingRecordsWhatEveryLetterAnimatedRecords) {
     text::FontCtx fonts;
     for (const char* id : kSkipping) {
         const auto member = component::template_by_id(id);
         ASSERT_TRUE(member) << id;
+        const auto configs = configs_of(*member);
         for (const auto& c : line_cases()) {
             Line line{fonts, timed(c.text, model::LineKind::Verse)};
-            line.config = member->schema().resolve(nlohmann::json::object());
             line.width = c.width;
             line.height = c.height;
             bool drew = false;
-            for (const std::uint32_t frame : kFrames) {
-                SCOPED_TRACE(std::string(id) + ", " + c.name + ", frame " + std::to_string(frame));
-                line.frame_in_line = frame;
-                const scene::Scene skipped = record(*member, line);
-                scene::Scene every;
-                {
-                    const kit::KeepEveryLetter keep;
-                    every = record(*member, line);
+            for (std::size_t k = 0; k < configs.size(); ++k) {
+                line.config = configs[k];
+                for (const std::uint32_t frame : kFrames) {
+                    SCOPED_TRACE(std::string(id) + ", " + c.name + ", config " + std::to_string(k) + ", frame " +
+                                 std::to_string(frame));
+                    line.frame_in_line = frame;
+                    const scene::Scene skipped = record(*member, line);
+                    scene::Scene every;
+                    {
+                        const kit::KeepEveryLetter keep;
+                        every = record(*member, line);
+                    }
+                    ASSERT_EQ(skipped.commands().size(), every.commands().size());
+                    EXPECT_TRUE(skipped.commands() == every.commands());
+                    drew = drew || !skipped.commands().empty();
                 }
-                ASSERT_EQ(skipped.commands().size(), every.commands().size());
-                EXPECT_TRUE(skipped.commands() == every.commands());
-                drew = drew || !skipped.commands().empty();
             }
             EXPECT_TRUE(drew) << id << ", " << c.name << ": nothing drawn on any frame";
         }
