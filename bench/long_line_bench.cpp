@@ -3,10 +3,17 @@
 // than the frame). The cost must follow what is visible, not the text.
 //
 //   build/bench_long_line_bench
+//   build/bench_long_line_bench --templates=k-orbit-in,k-shiver   # these lyric templates as well
+//   build/bench_long_line_bench --templates=all                   # every registered template
+//
+// Without --templates the project keeps its default template.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "component/registry.h"
 #include "engine/composition.h"
 #include "model/project.h"
 #include "render/frame_renderer.h"
@@ -23,25 +30,73 @@ std::string long_text(bool words) {
     return text;
 }
 
-model::Project long_line_project(bool words) {
+model::Project long_line_project(bool words, const std::string& template_id) {
     auto p = model::Project::empty("bench");
     p.width = kW;
     p.height = kH;
+    if (!template_id.empty()) p.template_id = template_id;
     p.lines = {{"a", long_text(words), model::LineKind::Verse, 0.0, 5.0}};
     return p;
 }
 
-// Arg: 1 for words, 0 for one single word.
-void BM_LongLineFrame(benchmark::State& state) {
-    const auto comp = engine::Composition::from_project(long_line_project(state.range(0) != 0));
+// Frame 60 of the line: two seconds in, every letter has entered.
+void long_line_frame(benchmark::State& state, bool words, const std::string& template_id) {
+    const auto comp = engine::Composition::from_project(long_line_project(words, template_id));
     auto r = render::FrameRenderer::create(kW, kH);
+    // A frame before timing, as in a preview or an export where the line
+    // shows on many frames: what is kept from frame to frame is then made.
+    benchmark::DoNotOptimize(r->render_project(comp, 59)->data());
     for (auto _ : state) {
         auto rgba = r->render_project(comp, 60);
         benchmark::DoNotOptimize(rgba->data());
     }
 }
+
+// Arg: 1 for words, 0 for one single word.
+void BM_LongLineFrame(benchmark::State& state) { long_line_frame(state, state.range(0) != 0, ""); }
 BENCHMARK(BM_LongLineFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The ids named by --templates=ID,ID (or every template for "all"), removed
+// from argv so that the benchmark library does not see the flag.
+std::vector<std::string> take_template_ids(int& argc, char** argv) {
+    constexpr const char* kFlag = "--templates=";
+    std::vector<std::string> ids;
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const std::string list = argv[i] + std::strlen(kFlag);
+        if (list == "all") {
+            for (const auto& t : component::all_templates()) ids.push_back(t->meta().id);
+            continue;
+        }
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t comma = list.find(',', start);
+            const std::size_t end = comma == std::string::npos ? list.size() : comma;
+            if (end > start) ids.push_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    argc = kept;
+    return ids;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const auto& id : take_template_ids(argc, argv)) {
+        for (const bool words : {true, false})
+            benchmark::RegisterBenchmark(("BM_LongLineTemplate/" + id + (words ? "/words" : "/one_word")).c_str(),
+                                         [id, words](benchmark::State& s) { long_line_frame(s, words, id); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,8 +11,9 @@
 
 namespace scene {
 
-// While alive, glyph runs drawn on this thread into `scene` that lie wholly
-// outside `box` (device pixels) are not recorded. Only for a scene whose
+// While alive, glyphs drawn on this thread into `scene` that lie wholly
+// outside `box` (device pixels) are not recorded: a run keeps only its
+// glyphs that can touch the box, and a run left without any is dropped. Only for a scene whose
 // commands are placed in device space (a frame's own scene); runs drawn into
 // any other scene, or appended from one, are recorded as ever.
 class GlyphCulling {
@@ -28,8 +29,11 @@ private:
 };
 
 namespace detail {
-// Whether `run`, drawn into `scene`, is culled by a GlyphCulling in force.
-bool culled(const Scene& scene, const GlyphRun& run);
+// Drops from `run`, drawn into `scene`, the glyphs that a GlyphCulling in
+// force culls; true when the whole run is culled (none of its glyphs is
+// left). A run drawn where no culling is in force, or in a font that cannot
+// be read, is left as it is.
+bool culled(const Scene& scene, GlyphRun& run);
 }  // namespace detail
 
 }  // namespace scene

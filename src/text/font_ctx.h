@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "text/layout.h"
+#include "text/shared_layout.h"
 
 namespace text {
 
@@ -33,6 +34,13 @@ public:
     // and at hard line breaks, and are placed within it by `align`.
     Layout layout(std::string_view text, std::string_view font_key, bool uppercase, Align align, float size,
                   float line_height, float letter_spacing, float max_width);
+
+    // The same layout, shared rather than copied. The layouts of the last
+    // few distinct calls are kept, keyed by every argument (the text's bytes
+    // included, so an edited line is laid out anew): a line shown on frame
+    // after frame is shaped and broken once. `layout` reads the same store.
+    SharedLayout shared_layout(std::string_view text, std::string_view font_key, bool uppercase, Align align,
+                               float size, float line_height, float letter_spacing, float max_width);
 
     // The family used for an unknown key: the first registered font's.
     const std::string& default_family() const;

@@ -11,6 +11,7 @@
 
 #include "text/font_ctx.h"
 #include "text/font_registry_p.h"
+#include "text/layout_cache_p.h"
 #include "text/line_break_p.h"
 #include "text/shape_p.h"
 
@@ -32,8 +33,15 @@ struct FontCtx::Impl {
     std::vector<detail::LineSpan> spans;
     std::vector<std::size_t> run_items;
 
+    // Layouts made recently, the most recent last (layout_cache.cpp).
+    std::vector<detail::CachedLayout> layout_cache;
+
     Impl();
     ~Impl();
+
+    // The layout itself, made afresh (FontCtx::layout's contract).
+    Layout lay_out(std::string_view text, std::string_view font_key, bool uppercase, Align align, float size,
+                   float line_height, float letter_spacing, float max_width);
 
     // The glyphs of `item` whose clusters lie in [lo, hi), as indices into
     // shaped.glyphs, found by bisection.

@@ -169,9 +169,9 @@ detail::LineExtent FontCtx::Impl::place_runs(const detail::LineSpan& span, bool 
     return extent;
 }
 
-Layout FontCtx::layout(std::string_view text, std::string_view font_key, bool uppercase, Align align, float size,
-                       float line_height, float letter_spacing, float max_width) {
-    Impl& s = *impl_;
+Layout FontCtx::Impl::lay_out(std::string_view text, std::string_view font_key, bool uppercase, Align align,
+                              float size, float line_height, float letter_spacing, float max_width) {
+    Impl& s = *this;
     Layout out;
     const int primary = s.registry.font_for_key(font_key);
     if (primary < 0) return out;

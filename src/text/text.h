@@ -5,3 +5,4 @@
 #include "text/font_ctx.h"
 #include "text/layout.h"
 #include "text/placed_glyphs.h"
+#include "text/shared_layout.h"

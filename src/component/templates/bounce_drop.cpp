@@ -76,7 +76,7 @@ void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
     const kit::TypeSpec type{kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"), size,
                              1.05f, 0};
     const kit::LineBlock block = kit::centered_block(ctx.fonts, ctx.line.text, type, ctx.width, ctx.width, ctx.height);
-    const auto glyphs = text::placed_glyphs(block.layout);
+    const auto glyphs = block.layout.glyphs();
 
     const double stagger = kit::config_number(ctx.config, "stagger");
     const double drop = kit::config_number(ctx.config, "dropHeight");

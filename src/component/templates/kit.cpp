@@ -75,10 +75,10 @@ double by_class(AspectClass cls, const PerClass& values) {
 LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, double max_width,
                          std::uint32_t width, std::uint32_t height) {
     LineBlock block;
-    block.layout = fonts.layout(text, type.font, type.uppercase, text::Align::Center, type.size, type.line_height,
+    block.layout = fonts.shared_layout(text, type.font, type.uppercase, text::Align::Center, type.size, type.line_height,
                                 type.letter_spacing, static_cast<float>(max_width));
     block.width = max_width;
-    block.height = block.layout.height;
+    block.height = block.layout->height;
     block.x = width / 2.0 - max_width / 2.0;
     block.y = height / 2.0 - block.height / 2.0;
     return block;
@@ -108,9 +108,9 @@ double room_to_grow(double lo, double hi, double centre, double side) {
 
 double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width, std::uint32_t height,
                       ScaleAxes axes) {
-    if (!(scale > 1) || block.layout.empty()) return scale;
+    if (!(scale > 1) || block.layout->empty()) return scale;
     double left = std::numeric_limits<double>::infinity(), right = -left;
-    for (const auto& line : block.layout.lines) {
+    for (const auto& line : block.layout->lines) {
         left = num::min(left, block.x + line.offset);
         right = num::max(right, block.x + line.offset + line.width);
     }
@@ -128,7 +128,7 @@ SizedLine sized_line(const LineCtx& ctx, LineLook look, double size_factor) {
                         look.line_height, look.letter_spacing * line.size};
     line.block = centered_block(ctx.fonts, ctx.line.text, type, max_line_width(ctx.width, side_margin(cls)),
                                 ctx.width, ctx.height);
-    line.glyphs = text::placed_glyphs(line.block.layout);
+    line.glyphs = line.block.layout.glyphs();
     return line;
 }
 
@@ -273,7 +273,7 @@ std::optional<GlyphLine> open_line(scene::Scene& scene, const LineCtx& ctx, Line
         return std::nullopt;
     }
     GlyphLine line{line_block(ctx, look), {}};
-    line.glyphs = text::placed_glyphs(line.block.layout);
+    line.glyphs = line.block.layout.glyphs();
     return line;
 }
 

@@ -31,6 +31,7 @@
 #include "component/config_read.h"
 #include "component/context.h"
 #include "component/member.h"
+#include "component/templates/letter_reach.h"
 #include "model/records.h"
 #include "scene/scene.h"
 #include "text/text.h"
@@ -81,7 +82,7 @@ double by_class(AspectClass cls, const PerClass& values);
 
 // A laid-out line placed in the frame.
 struct LineBlock {
-    text::Layout layout;
+    text::SharedLayout layout;  // shared with the font context's store of recent layouts
     double x = 0;       // frame position of the layout's top-left corner
     double y = 0;
     double width = 0;   // the max width the line was laid out with
@@ -116,7 +117,7 @@ LineBlock line_block(const LineCtx& ctx, LineLook look = {});
 // glyphs and the size it was set at.
 struct SizedLine {
     LineBlock block;
-    std::vector<text::PlacedGlyph> glyphs;
+    text::SharedGlyphs glyphs;
     float size = 0;
 };
 SizedLine sized_line(const LineCtx& ctx, LineLook look, double size_factor = 1);
@@ -303,7 +304,7 @@ void draw_section_label(scene::Scene& scene, const LineCtx& ctx, const nlohmann:
 // filled as `Line l{std::move(*opened)};`.
 struct GlyphLine {
     LineBlock block;
-    std::vector<text::PlacedGlyph> glyphs;
+    text::SharedGlyphs glyphs;
 };
 std::optional<GlyphLine> open_line(scene::Scene& scene, const LineCtx& ctx, LineLook look);
 

@@ -117,7 +117,7 @@ void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
     const kit::TypeSpec type{c.font, c.uppercase, c.size, 1.05f, 0.02f * c.size};
     const kit::LineBlock block = kit::centered_block(ctx.fonts, ctx.line.text, type, c.max_width, ctx.width,
                                                      ctx.height);
-    const auto glyphs = text::placed_glyphs(block.layout);
+    const auto glyphs = block.layout.glyphs();
 
     const double n = static_cast<double>(num::max<std::size_t>(scalar_count(ctx.line.text), 1));
     const double stagger =
@@ -129,8 +129,16 @@ void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
     const anim::SpringConfig& spring = adlib ? kAdlibGlyphSpring : kGlyphSpring;
     const double phi = kit::beat_phase(ctx);
     const double exit_rise = kExitRise * num::clamp(c.exit, 0.0, 1.0);
+    // A letter drops, dances and rises by these at most; it grows by the
+    // pulse at the spring's peak and turns.
+    const kit::LetterReach reach(block, ctx.width, ctx.height,
+                                 {.dy = kDrop + kit::kSpringPeak * std::fabs(amplitude) + std::fabs(exit_rise),
+                                  .min_scale = 0,
+                                  .max_scale = 1 + kit::kSpringPeak * std::fabs(pulse),
+                                  .turns = true});
 
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (!reach.reaches(glyphs[i])) continue;
         const double index = static_cast<double>(i);
         const double g = anim::spring(spring, ctx.frame_in_line - stagger * index, ctx.fps, kGlyphSpringFrames);
         const double opacity = (1 - c.exit) * num::min(g, 1.0);

@@ -159,7 +159,7 @@ Reveal reveal(const LineCtx& ctx, const LineSpring& ls) {
 // The laid-out line, the frame centre C (the block's) and the beat position.
 struct Line {
     kit::LineBlock block;
-    std::vector<text::PlacedGlyph> glyphs;
+    text::SharedGlyphs glyphs;
     scene::Point centre;
     double p;
 };

@@ -155,7 +155,7 @@ constexpr std::uint32_t kMaxEchoes = 10, kMaxCopies = 8;
 // The laid-out line and its clocks, once the line is known to be drawn.
 struct Line {
     kit::LineBlock block;
-    std::vector<text::PlacedGlyph> glyphs;
+    text::SharedGlyphs glyphs;
     scene::Point centre;  // C, the block's centre (the frame's)
     float size;           // the text size the line was laid out with
     double F;             // frame_in_line

@@ -181,13 +181,17 @@ struct GlyphSpring {
     double reveal_lo, reveal_hi;  // ramp of the reveal
 };
 
-// Calls draw(i, g, colour) for every glyph that is not fully transparent,
-// glyph i on its spring `stagger` × i frames behind glyph 0.
+// Calls draw(i, g, colour) for every glyph that is not fully transparent
+// and that `motion` can bring to the frame, glyph i on its spring `stagger`
+// × i frames behind glyph 0.
 template <class Draw>
-void each_staggered(const LineCtx& ctx, const Line& l, const GlyphSpring& gs, Draw&& draw) {
+void each_staggered(const LineCtx& ctx, const Line& l, const GlyphSpring& gs, const kit::LetterMotion& motion,
+                    Draw&& draw) {
     const double stagger = number(ctx, "stagger");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
+    const kit::LetterReach reach(l.block, ctx.width, ctx.height, motion);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
+        if (!reach.reaches(l.glyphs[i])) continue;
         const double local = l.frame - stagger * static_cast<double>(i);
         const double g = anim::spring(gs.spring, local, ctx.fps, gs.frames);
         const double opacity = num::clamp((1 - l.exit) * ramp(g, gs.reveal_lo, gs.reveal_hi), 0.0, 1.0);
@@ -216,7 +220,8 @@ void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
     if (!l) return;
     const double height = number(ctx, "amplitude") * (1 + 0.5 * number(ctx, "beatSwell") * std::sin(l->phi));
     const double wavelength = number(ctx, "wavelength");
-    each_staggered(ctx, *l, {{1, 14, 200, false}, 12, 0, 0.6}, [&](std::size_t i, double g, scene::Color c) {
+    const kit::LetterMotion motion{.dy = 60 + kit::kSpringPeak * std::fabs(height), .min_scale = 0.6};
+    each_staggered(ctx, *l, {{1, 14, 200, false}, 12, 0, 0.6}, motion, [&](std::size_t i, double g, scene::Color c) {
         const double settled = num::clamp(g, 0.0, 1.0);
         const double rise = 60 * (1 - settled);
         const double scale = 0.6 + 0.4 * settled;
@@ -232,7 +237,7 @@ void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {
     const double settle = 1 - number(ctx, "decay") * std::fmod(l->frame, 2 * l->fpb) / (2 * l->fpb);
     const double swing = number(ctx, "swing") * kPi / 180;
     const double hang = -1.2 * l->size;  // the thread's end, above the baseline
-    each_staggered(ctx, *l, {{1, 12, 160, false}, 14, 0, 0.5}, [&](std::size_t i, double g, scene::Color c) {
+    each_staggered(ctx, *l, {{1, 12, 160, false}, 14, 0, 0.5}, {.turns = true, .pivot_dy = hang}, [&](std::size_t i, double g, scene::Color c) {
         const double angle = settle * g * swing * std::sin(l->phi + 0.4 * static_cast<double>(i));
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, 1, 1, angle, 0, hang);
     });
@@ -243,7 +248,10 @@ void draw_typo_pop(scene::Scene& scene, const LineCtx& ctx) {
     if (!l) return;
     const double breathe = 1 + number(ctx, "breathe") * (1 - l->u) * (1 - l->u);
     const double overshoot = number(ctx, "overshoot");
-    each_staggered(ctx, *l, {{1, 7, 180, false}, 14, 0, 0.4}, [&](std::size_t i, double g, scene::Color c) {
+    // g within [0, 2] puts the overshoot factor within 1 ± overshoot.
+    const kit::LetterMotion motion{.min_scale = 0,
+                                   .max_scale = num::max(std::fabs(breathe) * (1 + std::fabs(overshoot)), 0.01)};
+    each_staggered(ctx, *l, {{1, 7, 180, false}, 14, 0, 0.4}, motion, [&](std::size_t i, double g, scene::Color c) {
         const double scale = num::max(breathe * (1 + overshoot * (g - 1)), 0.01);
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, scale, scale, 0, 0, 0);
     });
@@ -260,9 +268,12 @@ void draw_jelly_wobble(scene::Scene& scene, const LineCtx& ctx) {
     const double sx = 1 + squash * w, sy = 1 - squash * w;
     const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(opacity, 1.0));
     const double centre_x = ctx.width / 2.0;
+    const kit::LetterReach reach(l->block, ctx.width, ctx.height,
+                                 {.min_scale = num::min(sx, sy), .max_scale = num::max(sx, sy)});
     for (const auto& glyph : l->glyphs) {
         // About the frame's vertical centre line, on the glyph's own baseline.
         const scene::Point pivot{centre_x, l->block.y + glyph.y};
+        if (!reach.reaches_about(glyph, pivot)) continue;
         kit::draw_glyph(scene, glyph, c, scaled_about(l->block, glyph, pivot, sx, sy));
     }
 }
@@ -272,7 +283,9 @@ void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) {
     if (!l) return;
     const double radius = number(ctx, "radius");
     const double spin = number(ctx, "spin");
-    each_staggered(ctx, *l, {{1, 16, 150, false}, 16, 0, 0.5}, [&](std::size_t i, double g, scene::Color c) {
+    const kit::LetterMotion motion{
+        .dx = std::fabs(radius), .dy = std::fabs(radius), .min_scale = 0.3, .turns = true};
+    each_staggered(ctx, *l, {{1, 16, 150, false}, 16, 0, 0.5}, motion, [&](std::size_t i, double g, scene::Color c) {
         const double index = static_cast<double>(i);
         const double theta = std::fmod(index * 2.399963, 2 * kPi);  // golden-angle spread of directions
         const double r = num::max(1 - g, 0.0) * radius;
@@ -288,7 +301,8 @@ void draw_stagger_rise(scene::Scene& scene, const LineCtx& ctx) {
     if (!l) return;
     const double rise = number(ctx, "rise");
     const double drift = number(ctx, "float");
-    each_staggered(ctx, *l, {{1, 18, 130, false}, 18, 0, 0.8}, [&](std::size_t i, double g, scene::Color c) {
+    const kit::LetterMotion motion{.dy = std::fabs(rise) + kit::kSpringPeak * std::fabs(drift)};
+    each_staggered(ctx, *l, {{1, 18, 130, false}, 18, 0, 0.8}, motion, [&](std::size_t i, double g, scene::Color c) {
         const double offset = rise * (1 - num::clamp(g, 0.0, 1.0));
         const double float_y = g * drift * std::sin(l->phi / 2 + 0.5 * static_cast<double>(i));
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, offset + float_y, 1, 1, 0, 0, 0);
@@ -313,7 +327,11 @@ void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
                                      kit::config_rgb(ctx.config, "accentColor"), m),
                         num::min(opacity, 1.0));
     const scene::Point centre{ctx.width / 2.0, ctx.height / 2.0};
-    for (const auto& glyph : l->glyphs) kit::draw_glyph(scene, glyph, c, scaled_about(l->block, glyph, centre, scale, scale));
+    const kit::LetterReach reach(l->block, ctx.width, ctx.height, {.min_scale = scale, .max_scale = scale});
+    for (const auto& glyph : l->glyphs) {
+        if (!reach.reaches_about(glyph, centre)) continue;
+        kit::draw_glyph(scene, glyph, c, scaled_about(l->block, glyph, centre, scale, scale));
+    }
 }
 
 void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
@@ -326,7 +344,10 @@ void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
     const double turn = 0.04 * amp / num::max(jitter, 1.0);
     const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(opacity, 1.0));
     const double f = l->frame;
+    const kit::LetterReach reach(l->block, ctx.width, ctx.height,
+                                 {.dx = std::fabs(amp), .dy = std::fabs(amp), .turns = true});
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
+        if (!reach.reaches(l->glyphs[i])) continue;
         const double index = static_cast<double>(i);
         const double tx = amp * std::sin(2.3 * f + 12.9 * index);
         const double ty = amp * std::cos(3.1 * f + 7.7 * index);
@@ -340,7 +361,8 @@ void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
     if (!l) return;
     const double drop = number(ctx, "dropHeight");
     const GlyphSpring spring{{1, number(ctx, "bounce"), 200, false}, 20, -0.2, 0.2};
-    each_staggered(ctx, *l, spring, [&](std::size_t i, double g, scene::Color c) {
+    // g within [0, 2]: at most `drop` pixels from its place either way.
+    each_staggered(ctx, *l, spring, {.dy = std::fabs(drop)}, [&](std::size_t i, double g, scene::Color c) {
         // Starts `drop` pixels below its place; the overshoot carries it past.
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, (1 - g) * drop, 1, 1, 0, 0, 0);
     });
@@ -351,7 +373,7 @@ void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) {
     if (!l) return;
     const double turns = number(ctx, "turns");
     const double tilt = number(ctx, "tilt") * kPi / 180;
-    each_staggered(ctx, *l, {{1, 15, 150, false}, 16, 0, 0.5}, [&](std::size_t i, double g, scene::Color c) {
+    each_staggered(ctx, *l, {{1, 15, 150, false}, 16, 0, 0.5}, {.min_scale = 0.2, .turns = true}, [&](std::size_t i, double g, scene::Color c) {
         const double angle = (1 - g) * turns * 2 * kPi + g * tilt * std::sin(l->phi + 0.4 * static_cast<double>(i));
         const double scale = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, scale, scale, angle, 0, 0);

@@ -262,7 +262,7 @@ void draw_laser_scan(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Color laser = colour(ctx, "laserColor"), text = colour(ctx, "textColor");
     const double lx = b.x + kit::period_phase(ctx, number(ctx, "scanSpeed")) * b.width;
     const double base = num::min(0.15 * op, 1.0);
-    for (const auto& g : text::placed_glyphs(b.layout)) {
+    for (const auto& g : b.layout.glyphs()) {
         const double d = lx - (b.x + g.x + g.advance / 2);
         const double lit = num::clamp(d / (0.15 * b.width + 1), 0.0, 1.0);
         const double a = base + lit * (num::clamp(op * lit, 0.0, 1.0) - base);
@@ -291,7 +291,7 @@ void draw_chrome_shine(scene::Scene& scene, const LineCtx& ctx) {
     const double strength = (0.55 + 0.35 * kit::beat_envelope(ctx, 3)) * line->op;
     const double hw = number(ctx, "shineWidth") * b.width + 1;
     const scene::Color shine = colour(ctx, "shineColor");
-    for (const auto& g : text::placed_glyphs(b.layout)) {
+    for (const auto& g : b.layout.glyphs()) {
         const double c = b.x + g.x + g.advance / 2;
         // A highlight of no width lights only the glyph it is centred on.
         const double off = hw == 0 ? (c == sx ? 0 : 1) : num::clamp(std::abs(c - sx) / hw, 0.0, 1.0);
@@ -376,7 +376,7 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
     const auto line = open(scene, ctx);
     if (!line) return;
     const auto& b = line->block;
-    const auto glyphs = text::placed_glyphs(b.layout);
+    const auto glyphs = b.layout.glyphs();
     const double n = static_cast<double>(glyphs.size());
     const double power = beats(ctx) * number(ctx, "powerOnSpeed");
     const double g = number(ctx, "glowSize") * (1 + 0.4 * kit::beat_envelope(ctx, 4));

@@ -161,7 +161,7 @@ constexpr long kMaxConfetti = 50, kMaxDots = 10, kMaxFragments = 16, kMaxFlies =
 // The laid-out line and its clocks, once the line is known to be drawn.
 struct Line {
     kit::LineBlock block;
-    std::vector<text::PlacedGlyph> glyphs;
+    text::SharedGlyphs glyphs;
     float size;  // the text size the line was laid out with
     double F;    // frame_in_line
     double p;    // position within the current beat, 0..1

@@ -158,7 +158,7 @@ struct Chat {
     double cy = 0;  // the block's vertical centre
 
     const kit::LineBlock& block() const { return line.block; }
-    const std::vector<text::PlacedGlyph>& glyphs() const { return line.glyphs; }
+    const text::SharedGlyphs& glyphs() const { return line.glyphs; }
     double height() const { return line.block.height; }
 };
 

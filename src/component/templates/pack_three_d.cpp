@@ -179,7 +179,7 @@ std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx
     const double o = kit::usual_opacity(ctx);
     if (!(o > 0)) return std::nullopt;
     kit::GlyphLine line{kit::line_block(ctx, kLook), {}};
-    line.glyphs = text::placed_glyphs(line.block.layout);
+    line.glyphs = line.block.layout.glyphs();
     return WholeLine{std::move(line), o};
 }
 
@@ -273,7 +273,7 @@ void draw_perspective_in(scene::Scene& scene, const LineCtx& ctx) {
             kit::at_opacity(scene::Color::rgb8(0, 0, 0), sa), 0.25 * sc * b.height,
             (1 - 0.8 * r) * number(ctx, "shadowBlur"));
     }
-    kit::draw_scaled(scene, b, text::placed_glyphs(b.layout), kit::at_opacity(colour(ctx, "textColor"), o), c, sc, sc,
+    kit::draw_scaled(scene, b, b.layout.glyphs(), kit::at_opacity(colour(ctx, "textColor"), o), c, sc, sc,
                      0, dy);
 }
 

@@ -65,7 +65,7 @@ std::string filling_word(text::FontCtx& fonts, const component::TemplateBox& mem
         l.width = width;
         l.height = height;
         const auto block = kit::line_block(l.ctx());
-        if (block.layout.width > block.width) return word;
+        if (block.layout->width > block.width) return word;
         word += "I";
     }
     return word;

@@ -259,13 +259,13 @@ TEST_F(TemplateKitDraw, LineBlockIsCentredInItsBox) {
     const float size = 1.2f * 140;
     const auto want = fonts.layout("Hold on to me", "oswald", true, text::Align::Center, size, 1.05f, 0.02f * size, 1700);
     EXPECT_EQ(text::placed_glyphs(block.layout).size(), text::placed_glyphs(want).size());
-    EXPECT_EQ(block.layout.width, want.width);
-    EXPECT_EQ(block.layout.height, want.height);
+    EXPECT_EQ(block.layout->width, want.width);
+    EXPECT_EQ(block.layout->height, want.height);
     EXPECT_EQ(block.width, 1700);
     EXPECT_EQ(block.x, 110);
     EXPECT_EQ(block.height, want.height);
     EXPECT_EQ(block.y, 540 - want.height / 2.0);
-    EXPECT_EQ(block.layout.lines.at(0).runs.at(0).font_size, size);
+    EXPECT_EQ(block.layout->lines.at(0).runs.at(0).font_size, size);
 
     // A taller line height moves the block up by half the difference.
     const auto tall = kit::line_block(l.ctx(), {.line_height = 1.4f});
@@ -278,7 +278,7 @@ TEST_F(TemplateKitDraw, LineBlockIsCentredInItsBox) {
     const auto portrait = kit::line_block(l.ctx());
     EXPECT_EQ(portrait.width, 1000);
     EXPECT_EQ(portrait.x, 40);
-    EXPECT_EQ(portrait.layout.lines.at(0).runs.at(0).font_size, 1.2f * 140 * 0.74f);
+    EXPECT_EQ(portrait.layout->lines.at(0).runs.at(0).font_size, 1.2f * 140 * 0.74f);
 }
 
 TEST_F(TemplateKitDraw, EntranceIsTheUsualSpringStretched) {
@@ -602,7 +602,7 @@ TEST_F(TemplateKitDraw, WordSpansSplitAfterWhiteSpaceAndAtRows) {
         }
         EXPECT_EQ(next, line.glyphs.size());
         EXPECT_EQ(words, c.words);
-        if (std::string(c.name) == "a soft wrap") EXPECT_GT(line.block.layout.lines.size(), 1u);
+        if (std::string(c.name) == "a soft wrap") EXPECT_GT(line.block.layout->lines.size(), 1u);
     }
     EXPECT_TRUE(kit::word_spans({}).empty());
 }

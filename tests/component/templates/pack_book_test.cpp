@@ -307,7 +307,7 @@ TEST_F(BookDraw, CasesOnTheRecordedScene) {
          "A line long enough that it has to wrap onto a second row of the card",
          [](const Line& l, const scene::Scene& s) {
              const auto line = kit::sized_line(l.ctx(), kBookLook);
-             ASSERT_GT(line.block.layout.lines.size(), 1u);
+             ASSERT_GT(line.block.layout->lines.size(), 1u);
              const double breath = 1 + 0.02 * std::sin(kPi * 40 / 15.0);
              const auto card = std::get<scene::RoundedRect>(commands_of<scene::Fill>(s)[0].shape);
              EXPECT_NEAR(card.rect.height(), 2 * (0.6 * line.size + 46) * breath, 1e-9);

@@ -166,7 +166,7 @@ TEST_F(TalkDraw, EdgeCases) {
         {"BubblePop on a wrapped line spans the widest row", "tk-bubble-pop", kLong.c_str(), 60, {},
          [](const Line& l, const scene::Scene& s) {
              const Laid t = laid(l, 1.1f, 0.01f, 0.88);
-             ASSERT_GT(t.line.block.layout.lines.size(), 1u);
+             ASSERT_GT(t.line.block.layout->lines.size(), 1u);
              const auto span = *ink(t, 0, t.line.glyphs.size() - 1);
              // Wider than from the first glyph to the end of the last, which the second row's narrower ink gives.
              const auto& last = t.line.glyphs.back();

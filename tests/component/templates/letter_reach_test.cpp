@@ -1,0 +1,170 @@
+// Letters that cannot reach the frame are skipped before they are animated:
+// the recording must be exactly the one made with every letter animated,
+// for short lines and for lines that run far past the frame, on the frames
+// where letters fly in from outside it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "component/registry.h"
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+#include "schema/schema.h"
+#include "scene/glyph_cull.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+using template_test::Line;
+using template_test::timed;
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+struct LineCase {
+    const char* name;
+    std::string text;
+    std::uint32_t width, height;
+};
+
+const std::vector<LineCase>& line_cases() {
+    static const std::vector<LineCase> cases = {
+        {"short", "Hold me close tonight", 1920, 1080},
+        // One word of 450 letters: a row running far past both side edges.
+        {"wider than the frame", repeated("singalong", 50), 1920, 1080},
+        // Hundreds of rows above and below the frame.
+        {"wrapped long line", repeated("sing along ", 600), 1920, 1080},
+        // Words wider than a small frame, rows above and below it: letters
+        // lie just outside every edge, and the entrances bring them in.
+        {"just outside each edge", "Hold me close tonight under the burning stars", 480, 270},
+    };
+    return cases;
+}
+
+// The templates that skip letters, each on frames across its line: the
+// first frames of the staggered entrances, the beat and the exit.
+constexpr const char* kSkipping[] = {
+    "letter-dance", "k-wave-letters", "k-pendulum",     "k-typo-pop", "k-jelly-wobble", "k-orbit-in",
+    "k-stagger-rise", "k-heartbeat", "k-shiver", "k-cascade-drop", "k-spin-in",
+};
+constexpr std::uint32_t kFrames[] = {0, 2, 5, 9, 17, 40, 88};
+
+// A frame's recording of the line, culled to the frame as the engine does.
+scene::Scene record(const component::Template& member, const Line& line) {
+    scene::Scene scene;
+    const scene::GlyphCulling culling(scene, scene::Rect{0, 0, static_cast<double>(line.width),
+                                                         static_cast<double>(line.height)});
+    member.draw_line(scene, line.ctx());
+    return scene;
+}
+
+// The member's defaults and, where the letters enter one after another,
+// all of them at once: on a long line the staggered entrance reaches the
+// letters in the frame only long after the line's frames.
+std::vector<nlohmann::json> configs_of(const component::Template& member) {
+    const auto schema = member.schema();
+    std::vector<nlohmann::json> configs{schema.resolve(nlohmann::json::object())};
+    for (const auto& field : schema.fields)
+        if (field.key == "stagger") configs.push_back(schema.resolve({{"stagger", 0}}));
+    return configs;
+}
+
+TEST(LetterReach, SkippingRecordsWhatEveryLetterAnimatedRecords) {
+    text::FontCtx fonts;
+    for (const char* id : kSkipping) {
+        const auto member = component::template_by_id(id);
+        ASSERT_TRUE(member) << id;
+        const auto configs = configs_of(*member);
+        for (const auto& c : line_cases()) {
+            Line line{fonts, timed(c.text, model::LineKind::Verse)};
+            line.width = c.width;
+            line.height = c.height;
+            bool drew = false;
+            for (std::size_t k = 0; k < configs.size(); ++k) {
+                line.config = configs[k];
+                for (const std::uint32_t frame : kFrames) {
+                    SCOPED_TRACE(std::string(id) + ", " + c.name + ", config " + std::to_string(k) + ", frame " +
+                                 std::to_string(frame));
+                    line.frame_in_line = frame;
+                    const scene::Scene skipped = record(*member, line);
+                    scene::Scene every;
+                    {
+                        const kit::KeepEveryLetter keep;
+                        every = record(*member, line);
+                    }
+                    ASSERT_EQ(skipped.commands().size(), every.commands().size());
+                    EXPECT_TRUE(skipped.commands() == every.commands());
+                    drew = drew || !skipped.commands().empty();
+                }
+            }
+            EXPECT_TRUE(drew) << id << ", " << c.name << ": nothing drawn on any frame";
+        }
+    }
+}
+
+// A line of one word laid 3000 pixels to the right of a 1920 x 1080 frame.
+class FarLetter : public ::testing::Test {
+protected:
+    FarLetter() {
+        const kit::TypeSpec type{"anton", false, 100, 1.05f, 0};
+        block = kit::centered_block(fonts, "far", type, 1000, 1920, 1080);
+        block.x = 1920 + 3000;
+        glyphs = block.layout.glyphs();
+    }
+
+    bool reaches(const kit::LetterMotion& motion) const {
+        return kit::LetterReach(block, 1920, 1080, motion).reaches(glyphs[0]);
+    }
+
+    text::FontCtx fonts;
+    kit::LineBlock block;
+    text::SharedGlyphs glyphs;
+};
+
+TEST_F(FarLetter, ReachesTheFrameOnlyWhenItsMotionCanBringItThere) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        kit::LetterMotion motion;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"at rest", {}, false},
+        {"moved less than the distance", {.dx = 2000}, false},
+        {"moved further than the distance", {.dx = 4000}, true},
+        {"moved far, but only up and down", {.dy = 100000}, false},
+        {"grown about its own middle", {.max_scale = 3}, false},
+        {"shrunk towards a pivot in the frame", {.min_scale = 0, .pivot_dx = -3500}, true},
+        {"turned about a pivot in the frame", {.turns = true, .pivot_dx = -3500}, true},
+        {"turned about its own middle", {.turns = true}, false},
+        {"a bound that is not a number", {.dx = nan}, true},
+        {"an infinite bound", {.dy = std::numeric_limits<double>::infinity()}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(reaches(c.motion), c.reaches) << c.name;
+}
+
+TEST_F(FarLetter, PivotingAboutAFramePoint) {
+    const kit::LetterReach still(block, 1920, 1080, {});
+    EXPECT_FALSE(still.reaches_about(glyphs[0], {960, 540}));
+    // Shrunk to a fifth towards the frame's centre, the letter lands inside
+    // it; towards a point beside it, it stays outside.
+    const kit::LetterReach shrunk(block, 1920, 1080, {.min_scale = 0.2, .max_scale = 0.2});
+    EXPECT_TRUE(shrunk.reaches_about(glyphs[0], {960, 540}));
+    EXPECT_FALSE(shrunk.reaches_about(glyphs[0], {block.x, 540}));
+}
+
+TEST_F(FarLetter, KeepEveryLetterKeepsItWhileAlive) {
+    {
+        const kit::KeepEveryLetter keep;
+        EXPECT_TRUE(reaches({}));
+    }
+    EXPECT_FALSE(reaches({}));
+}
+
+}  // namespace
