@@ -44,11 +44,11 @@ void push_event(const std::shared_ptr<PageLink>& link, const std::string& name, 
 }
 
 // Answers one bridge call on the main thread: a value as JSON text, or a rejection.
-void answer(WebKitScriptMessageReply* reply, JSCContext*, const Reply& result) {
+void answer(WebKitScriptMessageReply* reply, JSCContext* js, const Reply& result) {
     if (result) {
-        // A context of our own: the reply is serialised into the page anyway.
-        static JSCContext* own = jsc_context_new();
-        JSCValue* v = jsc_value_new_string(own, result->c_str());
+        // In the message's own context (held until this answer): a second
+        // script engine in this process would only add heaps and threads.
+        JSCValue* v = jsc_value_new_string(js, result->c_str());
         webkit_script_message_reply_return_value(reply, v);
         g_object_unref(v);
     } else {
