@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "util/fraction.h"
 #include "util/numeric.h"
 
 namespace component::backgrounds::frame {
 
 double unit(double width, double height) { return num::min(width, height) / 100; }
 
-double fract(double x) { return x - std::floor(x); }
+double fract(double x) { return num::fract(x); }
 
 double wrap(double x, double m) {
     if (!(m != 0) || !std::isfinite(m)) return 0;
@@ -37,7 +38,7 @@ double turns(double beats, double per) {
     return std::isfinite(t) ? t : 0;
 }
 
-double fr(double x) { return x - std::trunc(x); }
+double fr(double x) { return num::signed_fract(x); }
 
 double element_hash(double i, double c) { return hash01(127.1 * i + c + 13); }
 

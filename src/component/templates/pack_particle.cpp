@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "component/templates/kit.h"
+#include "util/fraction.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_particle {
@@ -244,7 +245,7 @@ double grow(double s, double lo) { return s < 0 ? lo : s > 1 ? 1 : lo + (1 - lo)
 
 double seed(std::size_t i) { return static_cast<double>(i + 1); }
 
-double fract(double x) { return x - std::floor(x); }
+using num::fract;
 
 }  // namespace
 
@@ -295,7 +296,7 @@ void draw_confetti(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const LineEntrance entrance = line_entrance(ctx);
-    const double a = entrance.a, e = entrance.e;
+    const double a = entrance.a;
     if (!(a > 0)) return;
     // One burst per period: the pieces fly out from the frame centre while
     // the whole burst rises by 0.3 × height.

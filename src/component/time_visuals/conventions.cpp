@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "anim/color.h"
+#include "util/fraction.h"
 #include "util/numeric.h"
 
 namespace component::time_visuals {
@@ -181,9 +182,9 @@ double beat_index(std::uint32_t frame, float frames_per_beat) { return std::floo
 
 double beat_period(float frames_per_beat, double n) { return n * fpb(frames_per_beat); }
 
-double fract(double x) { return x - std::floor(x); }
+double fract(double x) { return num::fract(x); }
 
-double frac(double x) { return x - std::trunc(x); }
+double frac(double x) { return num::signed_fract(x); }
 
 
 // ---- Text -------------------------------------------------------------------------------------
