@@ -5,7 +5,7 @@ import { $, $input, fileBytes, h } from "./dom";
 import { state, type TabKey } from "./state";
 import type { BackgroundVideoMeta, ComponentInfo, Config, Field, Project } from "./types";
 import { sizeValue, thumbKey, thumbSize, parseSizeValue } from "./lib/geometry";
-import { parseBpm } from "./lib/timeline";
+import { MAX_BPM, MIN_BPM, parseBpm } from "./lib/timeline";
 import { OnceCache } from "./lib/requests";
 import { hooks } from "./hooks";
 
@@ -446,7 +446,7 @@ function projectTab(body: HTMLElement): void {
       hooks.scheduleSave();
     },
   );
-  const bpm = h("input", { class: "bpm", attrs: { type: "number", min: "40", max: "240" } });
+  const bpm = h("input", { class: "bpm", attrs: { type: "number", min: String(MIN_BPM), max: String(MAX_BPM) } });
   bpm.value = String(project.bpm);
   bpm.addEventListener("change", () => {
     project.bpm = parseBpm(bpm.value);

@@ -84,7 +84,11 @@ async function offerReload(err: unknown): Promise<void> {
  * project loses nothing; when that save fails the project must not be replaced.
  */
 export async function flushPendingSave(): Promise<void> {
-  if (saveTimer !== null || savedCount < editCount) await saveBeforeReplacing();
+  if (hasUnsavedEdits()) await saveBeforeReplacing();
+}
+
+function hasUnsavedEdits(): boolean {
+  return saveTimer !== null || savedCount < editCount;
 }
 
 async function saveBeforeReplacing(): Promise<void> {
@@ -102,7 +106,14 @@ function resetSelection(): void {
 
 export async function switchProject(next: Project): Promise<void> {
   // A project whose last edits could not be saved stays open (the caller reports why).
-  await saveBeforeReplacing();
+  // Without such edits nothing can be lost: a refused save (the library holds a
+  // newer version from another program) must not keep the user from moving on.
+  const unsaved = hasUnsavedEdits();
+  try {
+    await saveBeforeReplacing();
+  } catch (err) {
+    if (unsaved) throw err;
+  }
   replaceOpenProject(next);
 }
 
@@ -145,9 +156,14 @@ export async function newProject(): Promise<void> {
 async function saveCopy(): Promise<void> {
   const answer = window.prompt("Save a copy as:", `${state.project.title || "Untitled"} copy`);
   if (answer === null) return;
-  await flushPendingSave();
+  // The edits go into the copy whatever happens, so a refused save of the
+  // original (changed elsewhere, say) must not stop the copy: it is the way
+  // out the reload question offers.
+  await flushPendingSave().catch(() => undefined);
   const copy = await invoke<Project>("duplicate_project", { project: state.project, title: answer });
   state.project = copy;
+  savedCount = editCount; // the copy holds every edit, whether or not the original took them
+  reloadOffered = false;
   $input("title").value = copy.title;
   setStatus("Saved");
   // A song still on its way when the copy took over was dropped as belonging

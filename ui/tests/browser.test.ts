@@ -592,6 +592,60 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("a project changed elsewhere neither blocks opening another nor saving a copy of the edits", async () => {
+    const page = await openPage();
+    const [openId, otherId] = await page.evaluate(() => {
+      const all = [...window.__fake.library.values()];
+      return [all.find((p) => p.title === "Midnight Drive")!.id, all.find((p) => p.title !== "Midnight Drive")!.id];
+    });
+    // The library refuses every save of the open project, as when the command line changed it.
+    await page.evaluate((pid) => {
+      const fake = window.__fake;
+      const realSave = fake.commands.save_project;
+      fake.commands.save_project = (a) => {
+        if (a.project.id === pid) {
+          throw `project "${pid}" was changed by another program since it was loaded; nothing was saved (load it again and repeat the change)`;
+        }
+        return realSave(a);
+      };
+    }, openId);
+    const dialogs: string[] = [];
+    page.on("dialog", (d) => {
+      dialogs.push(`${d.type()}: ${d.message().split("\n")[0]}`);
+      void (d.type() === "prompt" ? d.accept("Kept here") : d.dismiss());
+    });
+
+    // An edit here is refused; declining the reload keeps it, and Save a copy keeps it as a new project.
+    await editTitleThen(page, "My edit", "");
+    await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
+    await page.keyboard.press("Control+Shift+S");
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Kept here");
+    const [copy] = await recorded(page, "duplicate_project");
+    assert.equal(copy.args.project.title, "My edit");
+    assert.equal(await text(page, "#save-status"), "Saved");
+    assert.equal(dialogs.filter((d) => d.startsWith("alert")).length, 0, dialogs.join(" | "));
+
+    // Back on the refused project without edits of ours: another project still opens.
+    await page.evaluate(async (pid) => {
+      window.__fake.library.get(pid)!.title = "Changed elsewhere";
+    }, openId);
+    await page.click("#btn-project-menu");
+    await page.click('#project-dropdown [data-action="open"]');
+    await page.waitForSelector("#open-list .open-row");
+    await page.locator("#open-list .open-main", { hasText: "Changed elsewhere" }).click();
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Changed elsewhere");
+    await clearCalls(page);
+    await page.click("#btn-project-menu");
+    await page.click('#project-dropdown [data-action="open"]');
+    await page.waitForSelector("#open-list .open-row");
+    const otherTitle = await page.evaluate((id) => window.__fake.library.get(id)!.title, otherId);
+    await page.locator("#open-list .open-main", { hasText: otherTitle.slice(0, 8) }).click();
+    await page.waitForFunction((t) => (document.getElementById("title") as HTMLInputElement).value === t, otherTitle);
+    assert.equal(dialogs.filter((d) => d.startsWith("alert")).length, 0, dialogs.join(" | "));
+    assert.equal(await page.evaluate((id) => window.__fake.library.get(id)!.title, openId), "Changed elsewhere");
+    await page.context().close();
+  });
+
   test("a failed start-up shows the error as text", async () => {
     const page = await openPage(
       `window.__fakeSetup = (f) => { f.commands.list_templates = () => { throw "<b>catalogue</b> missing"; }; };`,

@@ -163,9 +163,19 @@ test("background sound position and start", () => {
   assert.equal(bgSoundStarts(6, 5, true), true);
 });
 
-test("the tempo field falls back to 120", () => {
-  assert.equal(parseBpm("96"), 96);
-  assert.equal(parseBpm(""), 120);
-  assert.equal(parseBpm("0"), 120);
-  assert.equal(parseBpm("abc"), 120);
+test("the tempo field falls back to 120 and keeps to its bounds", () => {
+  const cases: Array<[string, number]> = [
+    ["96", 96],
+    ["", 120],
+    ["0", 120],
+    ["abc", 120],
+    ["Infinity", 120],
+    ["40", 40],
+    ["240", 240],
+    ["-5", 40],
+    ["12.5", 40],
+    ["1e39", 240], // beyond what the project's 32-bit tempo holds
+    ["500", 240],
+  ];
+  for (const [typed, bpm] of cases) assert.equal(parseBpm(typed), bpm, typed);
 });

@@ -187,8 +187,18 @@ export function clampVolume(v: number): number {
   return Number.isFinite(v) ? clampLow(v, 0, 1) : 0;
 }
 
-/** The tempo typed into the BPM field; 0 or not a number means the default. */
+/** The BPM field's bounds. */
+export const MIN_BPM = 40;
+export const MAX_BPM = 240;
+
+/**
+ * The tempo typed into the BPM field; 0 or not a number means the default.
+ * Typed numbers are held to the field's bounds: the browser does not, and a
+ * tempo the project cannot hold (1e39 overflows its 32-bit float) would make
+ * every later save of the project fail.
+ */
 export function parseBpm(text: string): number {
   const n = Number(text);
-  return !Number.isFinite(n) || n === 0 || text.trim() === "" ? 120 : n;
+  if (!Number.isFinite(n) || n === 0 || text.trim() === "") return 120;
+  return clampLow(n, MIN_BPM, MAX_BPM);
 }
