@@ -1,9 +1,11 @@
 #include "app/host/gtk_host.h"
 
 #include <cstdlib>
+#include <csignal>
 #include <future>
 #include <unistd.h>
 
+#include <glib-unix.h>
 #include <libsoup/soup.h>
 
 #include "align/align_env.h"
@@ -134,6 +136,32 @@ void GtkHost::start(Dispatcher& dispatcher) {
     dispatcher_ = &dispatcher;
     webkit_web_view_load_uri(view_, kPageUrl);
     gtk_widget_show_all(GTK_WIDGET(window_));
+    close_on_signals();
+}
+
+void GtkHost::close_on_signals() {
+    for (int signum : {SIGTERM, SIGINT, SIGHUP}) {
+        // A signal the starter chose to ignore (nohup, a background job's
+        // Ctrl+C) stays ignored.
+        struct sigaction inherited {};
+        if (sigaction(signum, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+        const guint source = g_unix_signal_add(signum, +[](gpointer host) -> gboolean {
+            auto* self = static_cast<GtkHost*>(host);
+            if (self->window_) gtk_window_close(self->window_);
+            return G_SOURCE_CONTINUE;
+        }, this);
+        signal_sources_.emplace_back(signum, source);
+    }
+}
+
+void GtkHost::stop_closing_on_signals() {
+    // Once the window is gone a signal ends the program again as usual (the
+    // exports it may still wait for included).
+    for (const auto& [signum, source] : signal_sources_) {
+        g_source_remove(source);
+        std::signal(signum, SIG_DFL);
+    }
+    signal_sources_.clear();
 }
 
 void GtkHost::emit(const std::string& name, const std::string& payload) { push_event(link_, name, payload); }
@@ -378,6 +406,7 @@ void GtkHost::on_destroy(GtkWidget*, gpointer data) {
     auto* self = static_cast<GtkHost*>(data);
     if (self->close_timeout_ != 0) g_source_remove(self->close_timeout_);
     self->close_timeout_ = 0;
+    self->stop_closing_on_signals();
     {
         std::lock_guard g(self->link_->mutex);
         self->link_->view = nullptr;
