@@ -646,6 +646,69 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("timing edits on thousands of lines update the kept rows and regions in place", async () => {
+    const page = await openPage();
+    // 2000 lines, the first 1000 timed, in a project without a song (10 s at 30 fps).
+    const lines = Array.from({ length: 2000 }, (_, i) => ({
+      text: `Line ${i}`,
+      kind: "verse",
+      startSec: i < 1000 ? i * 0.004 : null,
+      endSec: null,
+    }));
+    const legacy = Buffer.from(JSON.stringify({ title: "Many", lines }));
+    await page.setInputFiles("#legacy-file", { name: "many.json", mimeType: "application/json", buffer: legacy });
+    await page.waitForFunction(() => document.getElementById("line-list")!.children.length === 2000);
+    assert.equal(await text(page, "#sync-count"), "1000/2000 timed");
+    assert.equal(await page.locator("#sync-regions .region").count(), 1000);
+    // Mark two untouched nodes: an edit elsewhere must keep them.
+    await page.evaluate(() => {
+      (document.getElementById("line-list")!.children[1500] as any).__kept = true;
+      (document.getElementById("sync-regions")!.children[10] as any).__kept = true;
+    });
+
+    // Stamp line 1001 (index 1000) at 5 s.
+    await page.locator("#line-list .sline").nth(1000).click();
+    await scrubTo(page, 150);
+    await page.keyboard.press("t");
+    const row = (i: number) => page.locator("#line-list .sline").nth(i);
+    assert.equal(await row(1000).locator(".ln-time").textContent(), "0:05.00");
+    assert.match((await row(1000).getAttribute("class"))!, /\btimed\b/);
+    assert.match((await row(1001).getAttribute("class"))!, /\bactive\b/);
+    assert.doesNotMatch((await row(1000).getAttribute("class"))!, /\bactive\b/);
+    assert.equal(await text(page, "#sync-count"), "1001/2000 timed");
+    const stamped = page.locator('#sync-regions .region[data-line="1000"]');
+    assert.equal(await stamped.locator(".rg-label").textContent(), "Line 1000");
+    assert.deepEqual(
+      await page.evaluate(() => [
+        (document.getElementById("line-list")!.children[1500] as any).__kept,
+        (document.getElementById("sync-regions")!.children[10] as any).__kept,
+      ]),
+      [true, true],
+    );
+
+    // The kept rows still act on their own lines: a range, then clearing a time.
+    await row(1004).click({ modifiers: ["Shift"] });
+    assert.equal(await text(page, "#range-text"), "Export lines 1002–1005");
+    assert.match((await row(1003).getAttribute("class"))!, /\bin-range\b/);
+    await row(1000).click();
+    assert.equal(await isHidden(page, "range-pill"), true);
+    await page.keyboard.press("Backspace");
+    assert.equal(await row(1000).locator(".ln-time").textContent(), "—");
+    assert.match((await row(1000).locator(".ln-time").getAttribute("class"))!, /\bunset\b/);
+    assert.equal(await page.locator("#sync-regions .region").count(), 1000);
+    assert.equal(await stamped.count(), 0);
+
+    // Fewer lines: the list shrinks to them.
+    await page.click("#btn-lyrics");
+    await page.fill("#lyrics-text", "One\nTwo\nThree");
+    await page.click("#lyrics-import");
+    await page.waitForFunction(() => document.getElementById("line-list")!.children.length === 3);
+    assert.deepEqual(await lineTexts(page), ["One", "Two", "Three"]);
+    assert.deepEqual(await lineTimes(page), ["—", "—", "—"]);
+    assert.equal(await page.locator("#sync-regions .region").count(), 0);
+    await page.context().close();
+  });
+
   test("a failed start-up shows the error as text", async () => {
     const page = await openPage(
       `window.__fakeSetup = (f) => { f.commands.list_templates = () => { throw "<b>catalogue</b> missing"; }; };`,
