@@ -1,7 +1,7 @@
 // The timing strip: the lyric list, the zoomable waveform with its ruler, the
 // draggable regions, the playhead and the export range.
 import { invoke } from "./bridge";
-import { $, $input, devicePixelRatio, h, show } from "./dom";
+import { $, $input, devicePixelRatio, h, setText, show } from "./dom";
 import { fps, songLen, state } from "./state";
 import { roundMs, timeText, timeTextShort } from "./lib/time";
 import {
@@ -58,8 +58,8 @@ export function exportRange(): ExportRange | null {
 function updateRangeUi(): void {
   const range = exportRange();
   show($("range-pill"), range !== null);
-  $("range-text").textContent = range ? `Export lines ${range.lo + 1}–${range.hi + 1}` : "";
-  $("btn-export").textContent = range ? "Export Range" : "Export";
+  setText($("range-text"), range ? `Export lines ${range.lo + 1}–${range.hi + 1}` : "");
+  setText($("btn-export"), range ? "Export Range" : "Export");
 }
 
 export function clearRange(): void {
@@ -124,8 +124,8 @@ function updateRow(row: HTMLElement, view: RowView): void {
   if (row.className !== view.className) row.className = view.className;
   const text = row.children[2] as HTMLElement;
   const time = row.children[3] as HTMLElement;
-  if (text.textContent !== view.text) text.textContent = view.text;
-  if (time.textContent !== view.time) time.textContent = view.time;
+  setText(text, view.text);
+  setText(time, view.time);
   if (time.className !== view.timeClass) time.className = view.timeClass;
 }
 
@@ -140,7 +140,7 @@ export function refreshLines(): void {
   list.append(...added);
   lines.forEach((_, i) => updateRow(list.children[i] as HTMLElement, rowView(i, range)));
   renderRegions();
-  $("sync-count").textContent = `${lines.filter(isTimed).length}/${lines.length} timed`;
+  setText($("sync-count"), `${lines.filter(isTimed).length}/${lines.length} timed`);
 }
 
 /** Selects a line from the keyboard and brings its row to the middle of the list. */
