@@ -334,9 +334,16 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await emit(page, "render_done", { path: "/home/you/Videos/Midnight-Drive.mp4", encoder: "libx264", frames: 200, muxedAudio: true });
     assert.equal(await text(page, "#export-label"), "Done (libx264) → /home/you/Videos/Midnight-Drive.mp4");
     assert.equal(await page.locator("#export-fill").evaluate((el) => (el as HTMLElement).style.width), "100%");
+    const failedLook = () => page.locator("#export-panel").evaluate((el) => el.classList.contains("failed"));
+    assert.equal(await failedLook(), false);
+    // Every frame counted, then the export fails: the full bar shows the failure.
+    await emit(page, "render_progress", { done: 200, total: 200 });
     await emit(page, "render_error", "disk full");
     assert.equal(await text(page, "#export-label"), "Export failed: disk full");
     assert.equal(await isHidden(page, "export-panel"), false);
+    assert.equal(await failedLook(), true);
+    await emit(page, "render_progress", { done: 1, total: 200 });
+    assert.equal(await failedLook(), false);
 
     // Rows 3 to 7 as the range.
     const rows = page.locator("#line-list .sline");
@@ -356,6 +363,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     assert.equal(ranged[0].args.startLineId, lineIds[2]);
     assert.equal(ranged[0].args.endLineId, lineIds[6]);
     assert.equal(await text(page, "#export-label"), "Starting…");
+    assert.equal(await failedLook(), false);
     await page.keyboard.press("Escape");
     assert.equal(await text(page, "#btn-export"), "Export");
     assert.equal(await isHidden(page, "range-pill"), true);
