@@ -143,6 +143,10 @@ test("dragging a region", () => {
   }
   // a region longer than the song: moving pins it at 0 (the lower bound wins)
   assert.deepEqual(dragRegion("move", { start: 0, end: 12, songLen: 10 }, 3), { startSec: 0, endSec: 12 });
+  // a line starting past the song's end (its displayed end is the song's end): moved, it
+  // comes back inside and its end never falls before its start
+  assert.deepEqual(dragRegion("move", { start: 12, end: 10, songLen: 10 }, -1), { startSec: 10, endSec: 10 });
+  assert.deepEqual(dragRegion("move", { start: 12, end: 10, songLen: 10 }, -4), { startSec: 8, endSec: 8 });
   // an end edge where the song ends before start + 0.1: the floor wins
   assert.deepEqual(dragRegion("end", { start: 9.95, end: 10, songLen: 10 }, 1), { startSec: 9.95, endSec: 10.05 });
 });

@@ -150,7 +150,9 @@ export function dragRegion(mode: DragMode, from: DragStart, dt: number): Times {
   const { start: s0, end: e0, songLen } = from;
   switch (mode) {
     case "move": {
-      const length = e0 - s0;
+      // A line that starts past the song's end shows an end before its start;
+      // moving it must not write that end into the line.
+      const length = Math.max(0, e0 - s0);
       const s = clampLow(s0 + dt, 0, songLen - length);
       return { startSec: roundMs(s), endSec: roundMs(s + length) };
     }
