@@ -56,7 +56,9 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
                       "(async () => { const $ = (id) => document.getElementById(id);"
                       " for (let i = 0; i < 600 && !($('title') && $('title').value); i++)"
                       "   await new Promise((r) => setTimeout(r, 100));"
-                      " console.log('E2E reopened ' + $('title').value); })();\n");
+                      " document.querySelector('#inspector-tabs [data-tab=\"project\"]').click();"
+                      " console.log('E2E reopened ' + $('title').value + ' at '"
+                      "   + document.querySelector('#inspector-body input.bpm').value + ' bpm'); })();\n");
 
     // The window runs until the script has finished (or four minutes pass).
     // The test clicks where the script asks, through the display; the
@@ -123,7 +125,7 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     // Closed right after an edit, the window waited for the save and went by itself.
     EXPECT_FALSE(saw("still open")) << out;
     const std::string reopened = fakes::read_file(log2);
-    EXPECT_NE(reopened.find("E2E reopened E2E Closed at once\n"), std::string::npos) << reopened;
+    EXPECT_NE(reopened.find("E2E reopened E2E Closed at once at 96 bpm\n"), std::string::npos) << reopened;
 
     // The video holds a picture and the song.
     ASSERT_TRUE(std::filesystem::exists(out_mp4)) << out;

@@ -380,8 +380,23 @@ export function connectProjectHandling(): void {
   window.addEventListener("keydown", onKey);
   // The window waits for this (a few seconds at most) before it closes, so an
   // edit made in the last moments still reaches the library.
-  (window as unknown as { __sorvelBeforeClose?: () => Promise<void> }).__sorvelBeforeClose = () =>
-    flushPendingSave().catch(() => undefined);
+  (window as unknown as { __sorvelBeforeClose?: () => Promise<void> }).__sorvelBeforeClose = () => {
+    commitFocusedField();
+    return flushPendingSave().catch(() => undefined);
+  };
   // Best effort where the page goes some other way.
-  window.addEventListener("pagehide", () => void flushPendingSave().catch(() => undefined));
+  window.addEventListener("pagehide", () => {
+    commitFocusedField();
+    void flushPendingSave().catch(() => undefined);
+  });
+}
+
+/**
+ * Fields that report on commit (the tempo, colour and text settings) take what
+ * was typed only when they lose the focus: closing the window with the cursor
+ * still in one must not drop it.
+ */
+function commitFocusedField(): void {
+  const focused = document.activeElement;
+  if (focused instanceof HTMLElement && focused !== document.body) focused.blur();
 }

@@ -717,6 +717,21 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("closing the window with a typed value still in its field saves it", async () => {
+    const page = await openPage();
+    await page.click('#inspector-tabs [data-tab="project"]');
+    await clearCalls(page);
+    // Typed, not committed: the field reports on commit.
+    await page.locator("#inspector-body input.bpm").fill("96");
+    await page.waitForTimeout(700);
+    assert.deepEqual(await recorded(page, "save_project"), []);
+    await page.evaluate(() => (window as unknown as { __sorvelBeforeClose(): Promise<void> }).__sorvelBeforeClose());
+    const saves = await recorded(page, "save_project");
+    assert.equal(saves.length, 1);
+    assert.equal(saves[0].args.project.bpm, 96);
+    await page.context().close();
+  });
+
   test("a failed start-up shows the error as text", async () => {
     const page = await openPage(
       `window.__fakeSetup = (f) => { f.commands.list_templates = () => { throw "<b>catalogue</b> missing"; }; };`,
