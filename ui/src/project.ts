@@ -327,6 +327,7 @@ function onKey(ev: KeyboardEvent): void {
   const mod = ev.metaKey || ev.ctrlKey;
   if (commandHeld(ev, MAC) && ev.key.toLowerCase() === "s") {
     ev.preventDefault();
+    commitFocusedField(); // a value still being typed belongs in what is saved
     if (ev.shiftKey) runAction(saveCopy);
     else void saveNow(true);
     return;

@@ -729,6 +729,12 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     const saves = await recorded(page, "save_project");
     assert.equal(saves.length, 1);
     assert.equal(saves[0].args.project.bpm, 96);
+
+    // Saving by hand with the cursor still in the field saves the typed value too.
+    await page.locator("#inspector-body input.bpm").fill("100");
+    await page.keyboard.press("Control+S");
+    await waitForCall(page, "save_project", 2);
+    assert.equal((await recorded(page, "save_project"))[1].args.project.bpm, 100);
     await page.context().close();
   });
 
