@@ -7,6 +7,7 @@ import type { BackgroundVideoMeta, ComponentInfo, Config, Field, Project } from 
 import { sizeValue, thumbKey, thumbSize, parseSizeValue } from "./lib/geometry";
 import { MAX_BPM, MIN_BPM, parseBpm } from "./lib/timeline";
 import { OnceCache } from "./lib/requests";
+import { shownSetting } from "./lib/settings";
 import { hooks } from "./hooks";
 
 interface Family {
@@ -175,13 +176,8 @@ function isHexColour(text: string): boolean {
   return /^#[0-9a-fA-F]{6}$/.test(text);
 }
 
-/** The value a control shows: the stored one, else the field's own default. */
-function shownValue(config: Config, field: Field): unknown {
-  return config[field.key] !== undefined && config[field.key] !== null ? config[field.key] : field.default;
-}
-
 function control(field: Field, config: Config, report: (value: unknown) => void): Array<Node | string> {
-  const value = shownValue(config, field);
+  const value = shownSetting(field, config[field.key]);
   switch (field.control) {
     case "color": {
       const text = typeof value === "string" ? value : "";
