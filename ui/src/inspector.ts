@@ -414,9 +414,20 @@ const RESOLUTIONS: Array<[string, string]> = [
 ];
 const FRAME_RATES = [24, 25, 30, 60];
 
-function selectBox(options: Array<[string, string]>, current: string, onChange: (value: string) => void): HTMLSelectElement {
+/**
+ * A selection box of `options` with `current` selected. A current value that is
+ * not among them (an imported project's 50 fps, say) is listed too: shown as
+ * another choice it would read wrongly, and choosing that choice would change nothing.
+ */
+function selectBox(
+  options: Array<[string, string]>,
+  current: string,
+  currentLabel: string,
+  onChange: (value: string) => void,
+): HTMLSelectElement {
   const select = h("select", {});
-  for (const [value, label] of options) {
+  const listed = options.some(([value]) => value === current) ? options : [...options, [current, currentLabel] as [string, string]];
+  for (const [value, label] of listed) {
     const opt = h("option", {}, label);
     opt.value = value;
     opt.selected = value === current;
@@ -428,13 +439,14 @@ function selectBox(options: Array<[string, string]>, current: string, onChange: 
 
 function projectTab(body: HTMLElement): void {
   const project = state.project;
-  const resolution = selectBox(RESOLUTIONS, sizeValue(project.width, project.height), (value) => {
+  const resolution = selectBox(RESOLUTIONS, sizeValue(project.width, project.height), `${project.width}×${project.height}`, (value) => {
     const size = parseSizeValue(value);
     if (size) hooks.setCanvasSize(size.width, size.height);
   });
   const rate = selectBox(
     FRAME_RATES.map((n) => [String(n), `${n} fps`]),
     String(project.fps),
+    `${project.fps} fps`,
     (value) => {
       project.fps = Number(value);
       hooks.setScrubRange();

@@ -738,6 +738,22 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("a frame rate outside the list shows as itself and can be changed", async () => {
+    const page = await openPage(
+      `window.__fakeSetup = (f) => { for (const p of f.library.values()) if (p.title === "Midnight Drive") p.fps = 50; };`,
+    );
+    await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
+    await page.click('#inspector-tabs [data-tab="project"]');
+    const rate = page.locator("#inspector-body select").nth(1);
+    assert.equal(await rate.inputValue(), "50");
+    assert.equal(await rate.locator("option:checked").textContent(), "50 fps");
+    assert.equal(await page.locator("#inspector-body select").nth(0).inputValue(), "1920x1080");
+    await rate.selectOption("24");
+    const saved = await waitForSave(page, (p) => p.fps === 24);
+    assert.equal(saved.title, "Midnight Drive");
+    await page.context().close();
+  });
+
   test("a failed start-up shows the error as text", async () => {
     const page = await openPage(
       `window.__fakeSetup = (f) => { f.commands.list_templates = () => { throw "<b>catalogue</b> missing"; }; };`,
