@@ -12,6 +12,7 @@
 #include "app/config.h"
 #include "app/host/preview_widget.h"
 #include "app/page_assets.h"
+#include "app/save_path.h"
 #include "json/writer.h"
 
 namespace app::host {
@@ -314,11 +315,18 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
             gtk_file_chooser_add_filter(chooser, filter);
         }
     }
+    // The first extension of the first filter, added to a name typed without one.
+    std::string extension;
+    if (auto filters = args.find("filters"); filters != args.end() && filters->is_array() && !filters->empty())
+        if (auto e = filters->front().find("extensions"); e != filters->front().end() && e->is_array() && !e->empty() &&
+                                                         e->front().is_string())
+            extension = e->front().get<std::string>();
     webkit_script_message_reply_ref(reply);
     g_object_ref(js);
     struct Pending {
         WebKitScriptMessageReply* reply;
         JSCContext* js;
+        std::string extension;
     };
     g_signal_connect_data(
         dialog, "response",
@@ -327,7 +335,7 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
             std::string result = kNull;
             if (response == GTK_RESPONSE_ACCEPT) {
                 if (char* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
-                    result = json::quote(file);
+                    result = json::quote(with_filter_extension(file, p->extension).string());
                     g_free(file);
                 }
             }
@@ -337,7 +345,7 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
             p->reply = nullptr;
             g_object_unref(d);
         }),
-        new Pending{reply, js}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
+        new Pending{reply, js, std::move(extension)}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
         GConnectFlags(0));
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
