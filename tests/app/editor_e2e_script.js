@@ -126,10 +126,16 @@
   $("align-dismiss").click();
   log("autotime panel " + ($("align-panel").classList.contains("hidden") ? "dismissed" : "still shown"));
 
-  // An edit, then the window closes at once: the edit is kept.
+  // An edit, then the window closes at once: the edit is kept. So is a tempo
+  // typed into its field, the cursor still in it (the field reports on commit).
   const title = $("title");
   title.value = "E2E Closed at once";
   title.dispatchEvent(new Event("input", { bubbles: true }));
+  document.querySelector('#inspector-tabs [data-tab="project"]').click();
+  const bpm = document.querySelector("#inspector-body input.bpm");
+  bpm.focus();
+  bpm.select();
+  document.execCommand("insertText", false, "96"); // typed, as a user does
   log("finished");
   log("closing");
 })().catch((e) => console.log("E2E error " + e));

@@ -56,7 +56,9 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
                       "(async () => { const $ = (id) => document.getElementById(id);"
                       " for (let i = 0; i < 600 && !($('title') && $('title').value); i++)"
                       "   await new Promise((r) => setTimeout(r, 100));"
-                      " console.log('E2E reopened ' + $('title').value); })();\n");
+                      " document.querySelector('#inspector-tabs [data-tab=\"project\"]').click();"
+                      " console.log('E2E reopened ' + $('title').value + ' at '"
+                      "   + document.querySelector('#inspector-body input.bpm').value + ' bpm'); })();\n");
 
     // The window runs until the script has finished (or four minutes pass).
     // The test clicks where the script asks, through the display; the
@@ -123,7 +125,7 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     // Closed right after an edit, the window waited for the save and went by itself.
     EXPECT_FALSE(saw("still open")) << out;
     const std::string reopened = fakes::read_file(log2);
-    EXPECT_NE(reopened.find("E2E reopened E2E Closed at once\n"), std::string::npos) << reopened;
+    EXPECT_NE(reopened.find("E2E reopened E2E Closed at once at 96 bpm\n"), std::string::npos) << reopened;
 
     // The video holds a picture and the song.
     ASSERT_TRUE(std::filesystem::exists(out_mp4)) << out;
@@ -133,6 +135,68 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     const std::string streams = fakes::read_file(dir / "probe.txt");
     EXPECT_NE(streams.find("video"), std::string::npos) << streams;
     EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
+}
+
+
+// Ended by a signal (a logout, Ctrl+C in the terminal, kill) right after an
+// edit, the editor closes as its window's close button does: the edit still
+// waiting for its autosave reaches the library. Each run checks that the
+// previous run's edit is there when the editor opens again.
+TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the windowed program does not run under the sanitizers (UBSan vptr check inside WebKit)";
+#endif
+    if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    test_support::TempDir dir;
+    const std::string sorvel = quoted(SORVEL_TESTING_BINARY);
+    const std::string env = "unset BRUMEL_STORE_DIR; export XDG_DATA_HOME=" + quoted(dir / "data") + "; ";
+    ASSERT_EQ(std::system((env + sorvel + " cli project new --title 'Before' > /dev/null").c_str()), 0);
+
+    // (SIGINT is handled the same way, but a shell starts background jobs with it ignored.)
+    const std::string signals[] = {"TERM", "HUP"};
+    std::string run = env;
+    for (const auto& sig : signals) {
+        const auto script = dir / ("edit-" + sig + ".js");
+        const auto log = dir / ("out-" + sig + ".txt");
+        fakes::write_file(script,
+                          "(async () => { const $ = (id) => document.getElementById(id);"
+                          " for (let i = 0; i < 600 && !($('title') && $('title').value); i++)"
+                          "   await new Promise((r) => setTimeout(r, 100));"
+                          " console.log('E2E opened ' + $('title').value);"
+                          " $('title').value = 'Kept after " + sig + "';"
+                          " $('title').dispatchEvent(new Event('input', { bubbles: true }));"
+                          " console.log('E2E edited'); })();\n");
+        run += "SORVEL_TEST_SCRIPT=" + quoted(script) + " " + sorvel + " > " + quoted(log) + " 2>&1 & pid=$!; " +
+               "for i in $(seq 1200); do grep -q 'E2E edited' " + quoted(log) + " && break; sleep 0.1; done; " +
+               "kill -" + sig + " $pid; " +
+               "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; " +
+               "if kill -0 $pid 2>/dev/null; then echo 'E2E still open' >> " + quoted(log) + "; kill -9 $pid; fi; " +
+               "wait $pid; ";
+    }
+    const auto last = dir / "out-reopened.txt";
+    fakes::write_file(dir / "reopen.js",
+                      "(async () => { const $ = (id) => document.getElementById(id);"
+                      " for (let i = 0; i < 600 && !($('title') && $('title').value); i++)"
+                      "   await new Promise((r) => setTimeout(r, 100));"
+                      " console.log('E2E opened ' + $('title').value); })();\n");
+    run += "SORVEL_TEST_SCRIPT=" + quoted(dir / "reopen.js") + " " + sorvel + " > " + quoted(last) +
+           " 2>&1 & pid=$!; for i in $(seq 1200); do grep -q 'E2E opened' " + quoted(last) +
+           " && break; sleep 0.1; done; kill -9 $pid; wait $pid";
+    fakes::write_file(dir / "run.sh", run + "\n");
+    const int rc = std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh " + quoted(dir / "run.sh") + " > " +
+                                quoted(dir / "xvfb.txt") + " 2>&1").c_str());
+    if (fakes::read_file(dir / "out-TERM.txt").empty() && rc != 0)
+        GTEST_SKIP() << "no virtual display: " << fakes::read_file(dir / "xvfb.txt");
+
+    std::string expected_title = "Before";
+    for (const auto& sig : signals) {
+        const std::string out = fakes::read_file(dir / ("out-" + sig + ".txt"));
+        EXPECT_NE(out.find("E2E opened " + expected_title + "\n"), std::string::npos) << sig << ":\n" << out;
+        EXPECT_EQ(out.find("E2E still open"), std::string::npos) << sig << ":\n" << out;
+        expected_title = "Kept after " + sig;
+    }
+    const std::string reopened = fakes::read_file(last);
+    EXPECT_NE(reopened.find("E2E opened " + expected_title + "\n"), std::string::npos) << reopened;
 }
 
 }  // namespace

@@ -19,6 +19,13 @@ function setExportLabel(text: string): void {
   $("export-label").textContent = text;
 }
 
+// A failure late in an export (muxing, moving the file into place) comes after
+// every frame was counted: the full bar then turns to the failure colour, so
+// it never reads as a finished video.
+function setExportFailed(failed: boolean): void {
+  $("export-panel").classList.toggle("failed", failed);
+}
+
 async function exportVideo(): Promise<void> {
   const range = hooks.exportRange();
   const stem = slugify(state.project.title);
@@ -31,10 +38,12 @@ async function exportVideo(): Promise<void> {
     });
   } catch (err) {
     setExportLabel(`Export error: ${errorText(err)}`);
+    setExportFailed(true);
     return;
   }
   if (!outPath) return;
   show($("export-panel"), true);
+  setExportFailed(false);
   setExportLabel("Starting…");
   setExportBar(0);
   try {
@@ -46,6 +55,7 @@ async function exportVideo(): Promise<void> {
     });
   } catch (err) {
     setExportLabel(`Export error: ${errorText(err)}`);
+    setExportFailed(true);
   }
 }
 
@@ -54,14 +64,17 @@ function connectExportEvents(): void {
     const { done, total } = payload as RenderProgress;
     setExportBar(total > 0 ? clampLow((done / total) * 100, 0, 100) : 0);
     setExportLabel(`Rendering ${done}/${total}`);
+    setExportFailed(false);
   });
   listen("render_done", (payload) => {
     const done = payload as RenderDone;
     setExportBar(100);
     setExportLabel(`Done (${done.encoder}) → ${done.path}`);
+    setExportFailed(false);
   });
   listen("render_error", (payload) => {
     setExportLabel(`Export failed: ${typeof payload === "string" ? payload : errorText(payload)}`);
+    setExportFailed(true);
   });
 }
 

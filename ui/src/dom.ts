@@ -29,6 +29,11 @@ export function h<K extends keyof HTMLElementTagNameMap>(
   return el;
 }
 
+/** Sets an element's text only when it differs: an unchanged write still costs a new layout. */
+export function setText(el: Element, text: string): void {
+  if (el.textContent !== text) el.textContent = text;
+}
+
 export function show(el: HTMLElement, visible: boolean): void {
   el.classList.toggle("hidden", !visible);
 }

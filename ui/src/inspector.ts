@@ -5,8 +5,9 @@ import { $, $input, fileBytes, h } from "./dom";
 import { state, type TabKey } from "./state";
 import type { BackgroundVideoMeta, ComponentInfo, Config, Field, Project } from "./types";
 import { sizeValue, thumbKey, thumbSize, parseSizeValue } from "./lib/geometry";
-import { parseBpm } from "./lib/timeline";
+import { MAX_BPM, MIN_BPM, parseBpm } from "./lib/timeline";
 import { OnceCache } from "./lib/requests";
+import { shownSetting } from "./lib/settings";
 import { hooks } from "./hooks";
 
 interface Family {
@@ -175,13 +176,8 @@ function isHexColour(text: string): boolean {
   return /^#[0-9a-fA-F]{6}$/.test(text);
 }
 
-/** The value a control shows: the stored one, else the field's own default. */
-function shownValue(config: Config, field: Field): unknown {
-  return config[field.key] !== undefined && config[field.key] !== null ? config[field.key] : field.default;
-}
-
 function control(field: Field, config: Config, report: (value: unknown) => void): Array<Node | string> {
-  const value = shownValue(config, field);
+  const value = shownSetting(field, config[field.key]);
   switch (field.control) {
     case "color": {
       const text = typeof value === "string" ? value : "";
@@ -418,9 +414,20 @@ const RESOLUTIONS: Array<[string, string]> = [
 ];
 const FRAME_RATES = [24, 25, 30, 60];
 
-function selectBox(options: Array<[string, string]>, current: string, onChange: (value: string) => void): HTMLSelectElement {
+/**
+ * A selection box of `options` with `current` selected. A current value that is
+ * not among them (an imported project's 50 fps, say) is listed too: shown as
+ * another choice it would read wrongly, and choosing that choice would change nothing.
+ */
+function selectBox(
+  options: Array<[string, string]>,
+  current: string,
+  currentLabel: string,
+  onChange: (value: string) => void,
+): HTMLSelectElement {
   const select = h("select", {});
-  for (const [value, label] of options) {
+  const listed = options.some(([value]) => value === current) ? options : [...options, [current, currentLabel] as [string, string]];
+  for (const [value, label] of listed) {
     const opt = h("option", {}, label);
     opt.value = value;
     opt.selected = value === current;
@@ -432,13 +439,14 @@ function selectBox(options: Array<[string, string]>, current: string, onChange: 
 
 function projectTab(body: HTMLElement): void {
   const project = state.project;
-  const resolution = selectBox(RESOLUTIONS, sizeValue(project.width, project.height), (value) => {
+  const resolution = selectBox(RESOLUTIONS, sizeValue(project.width, project.height), `${project.width}×${project.height}`, (value) => {
     const size = parseSizeValue(value);
     if (size) hooks.setCanvasSize(size.width, size.height);
   });
   const rate = selectBox(
     FRAME_RATES.map((n) => [String(n), `${n} fps`]),
     String(project.fps),
+    `${project.fps} fps`,
     (value) => {
       project.fps = Number(value);
       hooks.setScrubRange();
@@ -446,7 +454,7 @@ function projectTab(body: HTMLElement): void {
       hooks.scheduleSave();
     },
   );
-  const bpm = h("input", { class: "bpm", attrs: { type: "number", min: "40", max: "240" } });
+  const bpm = h("input", { class: "bpm", attrs: { type: "number", min: String(MIN_BPM), max: String(MAX_BPM) } });
   bpm.value = String(project.bpm);
   bpm.addEventListener("change", () => {
     project.bpm = parseBpm(bpm.value);

@@ -84,7 +84,11 @@ async function offerReload(err: unknown): Promise<void> {
  * project loses nothing; when that save fails the project must not be replaced.
  */
 export async function flushPendingSave(): Promise<void> {
-  if (saveTimer !== null || savedCount < editCount) await saveBeforeReplacing();
+  if (hasUnsavedEdits()) await saveBeforeReplacing();
+}
+
+function hasUnsavedEdits(): boolean {
+  return saveTimer !== null || savedCount < editCount;
 }
 
 async function saveBeforeReplacing(): Promise<void> {
@@ -102,7 +106,14 @@ function resetSelection(): void {
 
 export async function switchProject(next: Project): Promise<void> {
   // A project whose last edits could not be saved stays open (the caller reports why).
-  await saveBeforeReplacing();
+  // Without such edits nothing can be lost: a refused save (the library holds a
+  // newer version from another program) must not keep the user from moving on.
+  const unsaved = hasUnsavedEdits();
+  try {
+    await saveBeforeReplacing();
+  } catch (err) {
+    if (unsaved) throw err;
+  }
   replaceOpenProject(next);
 }
 
@@ -145,9 +156,14 @@ export async function newProject(): Promise<void> {
 async function saveCopy(): Promise<void> {
   const answer = window.prompt("Save a copy as:", `${state.project.title || "Untitled"} copy`);
   if (answer === null) return;
-  await flushPendingSave();
+  // The edits go into the copy whatever happens, so a refused save of the
+  // original (changed elsewhere, say) must not stop the copy: it is the way
+  // out the reload question offers.
+  await flushPendingSave().catch(() => undefined);
   const copy = await invoke<Project>("duplicate_project", { project: state.project, title: answer });
   state.project = copy;
+  savedCount = editCount; // the copy holds every edit, whether or not the original took them
+  reloadOffered = false;
   $input("title").value = copy.title;
   setStatus("Saved");
   // A song still on its way when the copy took over was dropped as belonging
@@ -311,6 +327,7 @@ function onKey(ev: KeyboardEvent): void {
   const mod = ev.metaKey || ev.ctrlKey;
   if (commandHeld(ev, MAC) && ev.key.toLowerCase() === "s") {
     ev.preventDefault();
+    commitFocusedField(); // a value still being typed belongs in what is saved
     if (ev.shiftKey) runAction(saveCopy);
     else void saveNow(true);
     return;
@@ -364,8 +381,23 @@ export function connectProjectHandling(): void {
   window.addEventListener("keydown", onKey);
   // The window waits for this (a few seconds at most) before it closes, so an
   // edit made in the last moments still reaches the library.
-  (window as unknown as { __sorvelBeforeClose?: () => Promise<void> }).__sorvelBeforeClose = () =>
-    flushPendingSave().catch(() => undefined);
+  (window as unknown as { __sorvelBeforeClose?: () => Promise<void> }).__sorvelBeforeClose = () => {
+    commitFocusedField();
+    return flushPendingSave().catch(() => undefined);
+  };
   // Best effort where the page goes some other way.
-  window.addEventListener("pagehide", () => void flushPendingSave().catch(() => undefined));
+  window.addEventListener("pagehide", () => {
+    commitFocusedField();
+    void flushPendingSave().catch(() => undefined);
+  });
+}
+
+/**
+ * Fields that report on commit (the tempo, colour and text settings) take what
+ * was typed only when they lose the focus: closing the window with the cursor
+ * still in one must not drop it.
+ */
+function commitFocusedField(): void {
+  const focused = document.activeElement;
+  if (focused instanceof HTMLElement && focused !== document.body) focused.blur();
 }

@@ -1,7 +1,7 @@
 // The timing strip: the lyric list, the zoomable waveform with its ruler, the
 // draggable regions, the playhead and the export range.
 import { invoke } from "./bridge";
-import { $, $input, devicePixelRatio, h, show } from "./dom";
+import { $, $input, devicePixelRatio, h, setText, show } from "./dom";
 import { fps, songLen, state } from "./state";
 import { roundMs, timeText, timeTextShort } from "./lib/time";
 import {
@@ -58,8 +58,8 @@ export function exportRange(): ExportRange | null {
 function updateRangeUi(): void {
   const range = exportRange();
   show($("range-pill"), range !== null);
-  $("range-text").textContent = range ? `Export lines ${range.lo + 1}–${range.hi + 1}` : "";
-  $("btn-export").textContent = range ? "Export Range" : "Export";
+  setText($("range-text"), range ? `Export lines ${range.lo + 1}–${range.hi + 1}` : "");
+  setText($("btn-export"), range ? "Export Range" : "Export");
 }
 
 export function clearRange(): void {
@@ -69,20 +69,40 @@ export function clearRange(): void {
 
 // --- lyric list ---
 
-function lineRow(index: number, range: ExportRange | null): HTMLElement {
+// A timing edit touches one or two rows, so rows are kept and brought up to
+// date in place: rebuilding thousands of rows (and laying them all out again)
+// on every stamp or drag step froze the page for a noticeable moment.
+
+interface RowView {
+  className: string;
+  text: string;
+  time: string;
+  timeClass: string;
+}
+
+function rowView(index: number, range: ExportRange | null): RowView {
   const line = state.project.lines[index];
   const timed = isTimed(line);
   const classes = ["sline", `kind-${line.kind}`];
   if (index === state.selectedLine) classes.push("active");
   if (timed) classes.push("timed");
   if (range && index >= range.lo && index <= range.hi) classes.push("in-range");
+  return {
+    className: classes.join(" "),
+    text: line.text || "—",
+    time: timed ? timeText(line.startSec) : "—",
+    timeClass: timed ? "ln-time" : "ln-time unset",
+  };
+}
+
+function lineRow(index: number): HTMLElement {
   const row = h(
     "div",
-    { class: classes.join(" "), title: "Click to select · Shift-click to set the export range end" },
+    { title: "Click to select · Shift-click to set the export range end" },
     h("span", { class: "ln-num" }, String(index + 1)),
     h("span", { class: "ln-dot" }),
-    h("span", { class: "ln-text" }, line.text || "—"),
-    h("span", { class: timed ? "ln-time" : "ln-time unset" }, timed ? timeText(line.startSec) : "—"),
+    h("span", { class: "ln-text" }),
+    h("span", { class: "ln-time" }),
   );
   row.addEventListener("click", (ev) => {
     if (ev.shiftKey) {
@@ -99,14 +119,28 @@ function lineRow(index: number, range: ExportRange | null): HTMLElement {
   return row;
 }
 
+/** Writes only what changed, so untouched rows need no new layout. */
+function updateRow(row: HTMLElement, view: RowView): void {
+  if (row.className !== view.className) row.className = view.className;
+  const text = row.children[2] as HTMLElement;
+  const time = row.children[3] as HTMLElement;
+  setText(text, view.text);
+  setText(time, view.time);
+  if (time.className !== view.timeClass) time.className = view.timeClass;
+}
+
 export function refreshLines(): void {
   const range = exportRange();
   updateRangeUi();
   const list = $("line-list");
-  list.replaceChildren(...state.project.lines.map((_, i) => lineRow(i, range)));
-  renderRegions();
   const lines = state.project.lines;
-  $("sync-count").textContent = `${lines.filter(isTimed).length}/${lines.length} timed`;
+  while (list.children.length > lines.length) list.lastElementChild!.remove();
+  const added: HTMLElement[] = [];
+  for (let i = list.children.length; i < lines.length; i++) added.push(lineRow(i));
+  list.append(...added);
+  lines.forEach((_, i) => updateRow(list.children[i] as HTMLElement, rowView(i, range)));
+  renderRegions();
+  setText($("sync-count"), `${lines.filter(isTimed).length}/${lines.length} timed`);
 }
 
 /** Selects a line from the keyboard and brings its row to the middle of the list. */
@@ -154,38 +188,58 @@ export function clearLine(): void {
 
 // --- drawing ---
 
+// Regions, like rows, are kept and updated in place; each carries the index
+// of its line, read when a drag starts.
+function regionElement(): HTMLElement {
+  const region = h(
+    "div",
+    {},
+    h("span", { class: "rg-label" }),
+    h("div", { class: "rg-handle start" }),
+    h("div", { class: "rg-handle end" }),
+  );
+  region.addEventListener("pointerdown", (ev) => {
+    const target = ev.target as HTMLElement;
+    const mode: DragMode = target.classList.contains("start") ? "start" : target.classList.contains("end") ? "end" : "move";
+    beginDrag(ev, Number(region.dataset.line), mode);
+  });
+  return region;
+}
+
+const regionWritten = new WeakMap<HTMLElement, string>();
+
 function renderRegions(): void {
   const layer = $("sync-regions");
   const lines = state.project.lines;
   const L = songLen();
   const scale = pps();
-  const regions: HTMLElement[] = [];
+  let count = 0;
   lines.forEach((line, index) => {
     if (!isTimed(line)) return;
+    if (count === layer.children.length) layer.append(regionElement());
+    const region = layer.children[count++] as HTMLElement;
     const end = displayedEnd(lines, index, L);
     const classes = ["region"];
     if (line.kind === "section") classes.push("section");
     if (index === state.selectedLine) classes.push("active");
-    const region = h(
-      "div",
-      {
-        class: classes.join(" "),
-        title: `${line.text}\n${timeText(line.startSec)} → ${timeText(end)}`,
-        style: { left: `${line.startSec * scale}px`, width: `${Math.max(2, (end - line.startSec) * scale)}px` },
-      },
-      h("span", { class: "rg-label" }, line.text || "—"),
-    );
-    const startHandle = h("div", { class: "rg-handle start" });
-    const endHandle = h("div", { class: "rg-handle end" });
-    region.append(startHandle, endHandle);
-    region.addEventListener("pointerdown", (ev) => {
-      const target = ev.target as HTMLElement;
-      const mode: DragMode = target === startHandle ? "start" : target === endHandle ? "end" : "move";
-      beginDrag(ev, index, mode);
-    });
-    regions.push(region);
+    const className = classes.join(" ");
+    const title = `${line.text}\n${timeText(line.startSec)} → ${timeText(end)}`;
+    const left = `${line.startSec * scale}px`;
+    const width = `${Math.max(2, (end - line.startSec) * scale)}px`;
+    const label = line.text || "—";
+    // Compared with what was written last (the style reads back rounded), so
+    // an untouched region is not restyled.
+    const written = `${index}|${className}|${left}|${width}|${title}`;
+    if (regionWritten.get(region) === written) return;
+    regionWritten.set(region, written);
+    region.dataset.line = String(index);
+    region.className = className;
+    region.title = title;
+    region.style.left = left;
+    region.style.width = width;
+    (region.firstElementChild as HTMLElement).textContent = label;
   });
-  layer.replaceChildren(...regions);
+  while (layer.children.length > count) layer.lastElementChild!.remove();
 }
 
 function drawRuler(): void {

@@ -334,9 +334,16 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await emit(page, "render_done", { path: "/home/you/Videos/Midnight-Drive.mp4", encoder: "libx264", frames: 200, muxedAudio: true });
     assert.equal(await text(page, "#export-label"), "Done (libx264) → /home/you/Videos/Midnight-Drive.mp4");
     assert.equal(await page.locator("#export-fill").evaluate((el) => (el as HTMLElement).style.width), "100%");
+    const failedLook = () => page.locator("#export-panel").evaluate((el) => el.classList.contains("failed"));
+    assert.equal(await failedLook(), false);
+    // Every frame counted, then the export fails: the full bar shows the failure.
+    await emit(page, "render_progress", { done: 200, total: 200 });
     await emit(page, "render_error", "disk full");
     assert.equal(await text(page, "#export-label"), "Export failed: disk full");
     assert.equal(await isHidden(page, "export-panel"), false);
+    assert.equal(await failedLook(), true);
+    await emit(page, "render_progress", { done: 1, total: 200 });
+    assert.equal(await failedLook(), false);
 
     // Rows 3 to 7 as the range.
     const rows = page.locator("#line-list .sline");
@@ -356,6 +363,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     assert.equal(ranged[0].args.startLineId, lineIds[2]);
     assert.equal(ranged[0].args.endLineId, lineIds[6]);
     assert.equal(await text(page, "#export-label"), "Starting…");
+    assert.equal(await failedLook(), false);
     await page.keyboard.press("Escape");
     assert.equal(await text(page, "#btn-export"), "Export");
     assert.equal(await isHidden(page, "range-pill"), true);
@@ -589,6 +597,160 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     assert.equal(await text(page, "#save-status"), "Saved");
     assert.deepEqual((await recorded(page, "load_project")).map((c) => c.args.id), [id]);
     assert.equal((await recorded(page, "save_project")).length, 1);
+    await page.context().close();
+  });
+
+  test("a project changed elsewhere neither blocks opening another nor saving a copy of the edits", async () => {
+    const page = await openPage();
+    const [openId, otherId] = await page.evaluate(() => {
+      const all = [...window.__fake.library.values()];
+      return [all.find((p) => p.title === "Midnight Drive")!.id, all.find((p) => p.title !== "Midnight Drive")!.id];
+    });
+    // The library refuses every save of the open project, as when the command line changed it.
+    await page.evaluate((pid) => {
+      const fake = window.__fake;
+      const realSave = fake.commands.save_project;
+      fake.commands.save_project = (a) => {
+        if (a.project.id === pid) {
+          throw `project "${pid}" was changed by another program since it was loaded; nothing was saved (load it again and repeat the change)`;
+        }
+        return realSave(a);
+      };
+    }, openId);
+    const dialogs: string[] = [];
+    page.on("dialog", (d) => {
+      dialogs.push(`${d.type()}: ${d.message().split("\n")[0]}`);
+      void (d.type() === "prompt" ? d.accept("Kept here") : d.dismiss());
+    });
+
+    // An edit here is refused; declining the reload keeps it, and Save a copy keeps it as a new project.
+    await editTitleThen(page, "My edit", "");
+    await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
+    await page.keyboard.press("Control+Shift+S");
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Kept here");
+    const [copy] = await recorded(page, "duplicate_project");
+    assert.equal(copy.args.project.title, "My edit");
+    assert.equal(await text(page, "#save-status"), "Saved");
+    assert.equal(dialogs.filter((d) => d.startsWith("alert")).length, 0, dialogs.join(" | "));
+
+    // Back on the refused project without edits of ours: another project still opens.
+    await page.evaluate(async (pid) => {
+      window.__fake.library.get(pid)!.title = "Changed elsewhere";
+    }, openId);
+    await page.click("#btn-project-menu");
+    await page.click('#project-dropdown [data-action="open"]');
+    await page.waitForSelector("#open-list .open-row");
+    await page.locator("#open-list .open-main", { hasText: "Changed elsewhere" }).click();
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Changed elsewhere");
+    await clearCalls(page);
+    await page.click("#btn-project-menu");
+    await page.click('#project-dropdown [data-action="open"]');
+    await page.waitForSelector("#open-list .open-row");
+    const otherTitle = await page.evaluate((id) => window.__fake.library.get(id)!.title, otherId);
+    await page.locator("#open-list .open-main", { hasText: otherTitle.slice(0, 8) }).click();
+    await page.waitForFunction((t) => (document.getElementById("title") as HTMLInputElement).value === t, otherTitle);
+    assert.equal(dialogs.filter((d) => d.startsWith("alert")).length, 0, dialogs.join(" | "));
+    assert.equal(await page.evaluate((id) => window.__fake.library.get(id)!.title, openId), "Changed elsewhere");
+    await page.context().close();
+  });
+
+  test("timing edits on thousands of lines update the kept rows and regions in place", async () => {
+    const page = await openPage();
+    // 2000 lines, the first 1000 timed, in a project without a song (10 s at 30 fps).
+    const lines = Array.from({ length: 2000 }, (_, i) => ({
+      text: `Line ${i}`,
+      kind: "verse",
+      startSec: i < 1000 ? i * 0.004 : null,
+      endSec: null,
+    }));
+    const legacy = Buffer.from(JSON.stringify({ title: "Many", lines }));
+    await page.setInputFiles("#legacy-file", { name: "many.json", mimeType: "application/json", buffer: legacy });
+    await page.waitForFunction(() => document.getElementById("line-list")!.children.length === 2000);
+    assert.equal(await text(page, "#sync-count"), "1000/2000 timed");
+    assert.equal(await page.locator("#sync-regions .region").count(), 1000);
+    // Mark two untouched nodes: an edit elsewhere must keep them.
+    await page.evaluate(() => {
+      (document.getElementById("line-list")!.children[1500] as any).__kept = true;
+      (document.getElementById("sync-regions")!.children[10] as any).__kept = true;
+    });
+
+    // Stamp line 1001 (index 1000) at 5 s.
+    await page.locator("#line-list .sline").nth(1000).click();
+    await scrubTo(page, 150);
+    await page.keyboard.press("t");
+    const row = (i: number) => page.locator("#line-list .sline").nth(i);
+    assert.equal(await row(1000).locator(".ln-time").textContent(), "0:05.00");
+    assert.match((await row(1000).getAttribute("class"))!, /\btimed\b/);
+    assert.match((await row(1001).getAttribute("class"))!, /\bactive\b/);
+    assert.doesNotMatch((await row(1000).getAttribute("class"))!, /\bactive\b/);
+    assert.equal(await text(page, "#sync-count"), "1001/2000 timed");
+    const stamped = page.locator('#sync-regions .region[data-line="1000"]');
+    assert.equal(await stamped.locator(".rg-label").textContent(), "Line 1000");
+    assert.deepEqual(
+      await page.evaluate(() => [
+        (document.getElementById("line-list")!.children[1500] as any).__kept,
+        (document.getElementById("sync-regions")!.children[10] as any).__kept,
+      ]),
+      [true, true],
+    );
+
+    // The kept rows still act on their own lines: a range, then clearing a time.
+    await row(1004).click({ modifiers: ["Shift"] });
+    assert.equal(await text(page, "#range-text"), "Export lines 1002–1005");
+    assert.match((await row(1003).getAttribute("class"))!, /\bin-range\b/);
+    await row(1000).click();
+    assert.equal(await isHidden(page, "range-pill"), true);
+    await page.keyboard.press("Backspace");
+    assert.equal(await row(1000).locator(".ln-time").textContent(), "—");
+    assert.match((await row(1000).locator(".ln-time").getAttribute("class"))!, /\bunset\b/);
+    assert.equal(await page.locator("#sync-regions .region").count(), 1000);
+    assert.equal(await stamped.count(), 0);
+
+    // Fewer lines: the list shrinks to them.
+    await page.click("#btn-lyrics");
+    await page.fill("#lyrics-text", "One\nTwo\nThree");
+    await page.click("#lyrics-import");
+    await page.waitForFunction(() => document.getElementById("line-list")!.children.length === 3);
+    assert.deepEqual(await lineTexts(page), ["One", "Two", "Three"]);
+    assert.deepEqual(await lineTimes(page), ["—", "—", "—"]);
+    assert.equal(await page.locator("#sync-regions .region").count(), 0);
+    await page.context().close();
+  });
+
+  test("closing the window with a typed value still in its field saves it", async () => {
+    const page = await openPage();
+    await page.click('#inspector-tabs [data-tab="project"]');
+    await clearCalls(page);
+    // Typed, not committed: the field reports on commit.
+    await page.locator("#inspector-body input.bpm").fill("96");
+    await page.waitForTimeout(700);
+    assert.deepEqual(await recorded(page, "save_project"), []);
+    await page.evaluate(() => (window as unknown as { __sorvelBeforeClose(): Promise<void> }).__sorvelBeforeClose());
+    const saves = await recorded(page, "save_project");
+    assert.equal(saves.length, 1);
+    assert.equal(saves[0].args.project.bpm, 96);
+
+    // Saving by hand with the cursor still in the field saves the typed value too.
+    await page.locator("#inspector-body input.bpm").fill("100");
+    await page.keyboard.press("Control+S");
+    await waitForCall(page, "save_project", 2);
+    assert.equal((await recorded(page, "save_project"))[1].args.project.bpm, 100);
+    await page.context().close();
+  });
+
+  test("a frame rate outside the list shows as itself and can be changed", async () => {
+    const page = await openPage(
+      `window.__fakeSetup = (f) => { for (const p of f.library.values()) if (p.title === "Midnight Drive") p.fps = 50; };`,
+    );
+    await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
+    await page.click('#inspector-tabs [data-tab="project"]');
+    const rate = page.locator("#inspector-body select").nth(1);
+    assert.equal(await rate.inputValue(), "50");
+    assert.equal(await rate.locator("option:checked").textContent(), "50 fps");
+    assert.equal(await page.locator("#inspector-body select").nth(0).inputValue(), "1920x1080");
+    await rate.selectOption("24");
+    const saved = await waitForSave(page, (p) => p.fps === 24);
+    assert.equal(saved.title, "Midnight Drive");
     await page.context().close();
   });
 

@@ -143,6 +143,10 @@ test("dragging a region", () => {
   }
   // a region longer than the song: moving pins it at 0 (the lower bound wins)
   assert.deepEqual(dragRegion("move", { start: 0, end: 12, songLen: 10 }, 3), { startSec: 0, endSec: 12 });
+  // a line starting past the song's end (its displayed end is the song's end): moved, it
+  // comes back inside and its end never falls before its start
+  assert.deepEqual(dragRegion("move", { start: 12, end: 10, songLen: 10 }, -1), { startSec: 10, endSec: 10 });
+  assert.deepEqual(dragRegion("move", { start: 12, end: 10, songLen: 10 }, -4), { startSec: 8, endSec: 8 });
   // an end edge where the song ends before start + 0.1: the floor wins
   assert.deepEqual(dragRegion("end", { start: 9.95, end: 10, songLen: 10 }, 1), { startSec: 9.95, endSec: 10.05 });
 });
@@ -163,9 +167,19 @@ test("background sound position and start", () => {
   assert.equal(bgSoundStarts(6, 5, true), true);
 });
 
-test("the tempo field falls back to 120", () => {
-  assert.equal(parseBpm("96"), 96);
-  assert.equal(parseBpm(""), 120);
-  assert.equal(parseBpm("0"), 120);
-  assert.equal(parseBpm("abc"), 120);
+test("the tempo field falls back to 120 and keeps to its bounds", () => {
+  const cases: Array<[string, number]> = [
+    ["96", 96],
+    ["", 120],
+    ["0", 120],
+    ["abc", 120],
+    ["Infinity", 120],
+    ["40", 40],
+    ["240", 240],
+    ["-5", 40],
+    ["12.5", 40],
+    ["1e39", 240], // beyond what the project's 32-bit tempo holds
+    ["500", 240],
+  ];
+  for (const [typed, bpm] of cases) assert.equal(parseBpm(typed), bpm, typed);
 });

@@ -1,15 +1,18 @@
 #include "app/host/gtk_host.h"
 
 #include <cstdlib>
+#include <csignal>
 #include <future>
 #include <unistd.h>
 
+#include <glib-unix.h>
 #include <libsoup/soup.h>
 
 #include "align/align_env.h"
 #include "app/config.h"
 #include "app/host/preview_widget.h"
 #include "app/page_assets.h"
+#include "app/save_path.h"
 #include "json/writer.h"
 
 namespace app::host {
@@ -134,6 +137,32 @@ void GtkHost::start(Dispatcher& dispatcher) {
     dispatcher_ = &dispatcher;
     webkit_web_view_load_uri(view_, kPageUrl);
     gtk_widget_show_all(GTK_WIDGET(window_));
+    close_on_signals();
+}
+
+void GtkHost::close_on_signals() {
+    for (int signum : {SIGTERM, SIGINT, SIGHUP}) {
+        // A signal the starter chose to ignore (nohup, a background job's
+        // Ctrl+C) stays ignored.
+        struct sigaction inherited {};
+        if (sigaction(signum, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+        const guint source = g_unix_signal_add(signum, +[](gpointer host) -> gboolean {
+            auto* self = static_cast<GtkHost*>(host);
+            if (self->window_) gtk_window_close(self->window_);
+            return G_SOURCE_CONTINUE;
+        }, this);
+        signal_sources_.emplace_back(signum, source);
+    }
+}
+
+void GtkHost::stop_closing_on_signals() {
+    // Once the window is gone a signal ends the program again as usual (the
+    // exports it may still wait for included).
+    for (const auto& [signum, source] : signal_sources_) {
+        g_source_remove(source);
+        std::signal(signum, SIG_DFL);
+    }
+    signal_sources_.clear();
 }
 
 void GtkHost::emit(const std::string& name, const std::string& payload) { push_event(link_, name, payload); }
@@ -286,11 +315,18 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
             gtk_file_chooser_add_filter(chooser, filter);
         }
     }
+    // The first extension of the first filter, added to a name typed without one.
+    std::string extension;
+    if (auto filters = args.find("filters"); filters != args.end() && filters->is_array() && !filters->empty())
+        if (auto e = filters->front().find("extensions"); e != filters->front().end() && e->is_array() && !e->empty() &&
+                                                         e->front().is_string())
+            extension = e->front().get<std::string>();
     webkit_script_message_reply_ref(reply);
     g_object_ref(js);
     struct Pending {
         WebKitScriptMessageReply* reply;
         JSCContext* js;
+        std::string extension;
     };
     g_signal_connect_data(
         dialog, "response",
@@ -299,7 +335,7 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
             std::string result = kNull;
             if (response == GTK_RESPONSE_ACCEPT) {
                 if (char* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
-                    result = json::quote(file);
+                    result = json::quote(with_filter_extension(file, p->extension).string());
                     g_free(file);
                 }
             }
@@ -309,7 +345,7 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
             p->reply = nullptr;
             g_object_unref(d);
         }),
-        new Pending{reply, js}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
+        new Pending{reply, js, std::move(extension)}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
         GConnectFlags(0));
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
@@ -378,6 +414,7 @@ void GtkHost::on_destroy(GtkWidget*, gpointer data) {
     auto* self = static_cast<GtkHost*>(data);
     if (self->close_timeout_ != 0) g_source_remove(self->close_timeout_);
     self->close_timeout_ = 0;
+    self->stop_closing_on_signals();
     {
         std::lock_guard g(self->link_->mutex);
         self->link_->view = nullptr;

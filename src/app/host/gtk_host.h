@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -59,6 +61,10 @@ private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
     void finish_closing();
+    // Termination signals close the window as its close button does, so the
+    // page saves its last edit first; a second signal closes at once.
+    void close_on_signals();
+    void stop_closing_on_signals();
     void save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* reply, JSCContext* js);
 
     std::thread::id main_thread_;
@@ -71,6 +77,7 @@ private:
     bool placed_ = false;
     bool closing_ = false;      // the page was asked to save before the window goes
     guint close_timeout_ = 0;   // the bound on that wait
+    std::vector<std::pair<int, guint>> signal_sources_;  // signal number, its main-loop source
 };
 
 }  // namespace app::host

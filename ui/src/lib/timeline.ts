@@ -150,7 +150,9 @@ export function dragRegion(mode: DragMode, from: DragStart, dt: number): Times {
   const { start: s0, end: e0, songLen } = from;
   switch (mode) {
     case "move": {
-      const length = e0 - s0;
+      // A line that starts past the song's end shows an end before its start;
+      // moving it must not write that end into the line.
+      const length = Math.max(0, e0 - s0);
       const s = clampLow(s0 + dt, 0, songLen - length);
       return { startSec: roundMs(s), endSec: roundMs(s + length) };
     }
@@ -187,8 +189,18 @@ export function clampVolume(v: number): number {
   return Number.isFinite(v) ? clampLow(v, 0, 1) : 0;
 }
 
-/** The tempo typed into the BPM field; 0 or not a number means the default. */
+/** The BPM field's bounds. */
+export const MIN_BPM = 40;
+export const MAX_BPM = 240;
+
+/**
+ * The tempo typed into the BPM field; 0 or not a number means the default.
+ * Typed numbers are held to the field's bounds: the browser does not, and a
+ * tempo the project cannot hold (1e39 overflows its 32-bit float) would make
+ * every later save of the project fail.
+ */
 export function parseBpm(text: string): number {
   const n = Number(text);
-  return !Number.isFinite(n) || n === 0 || text.trim() === "" ? 120 : n;
+  if (!Number.isFinite(n) || n === 0 || text.trim() === "") return 120;
+  return clampLow(n, MIN_BPM, MAX_BPM);
 }
