@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/help_screen.h"
+#include "cli/utf8.h"
 #include "cli/value_text.h"
 
 namespace cli {
@@ -54,6 +55,9 @@ StyledText invalid_value(const ArgSpec& arg, std::string_view raw) {
     return text("invalid value '").add(raw, Style::Invalid).add("' for '").add(arg_display(arg), Style::Literal).add(
         "'");
 }
+// Text values end up in the library, which holds UTF-8 only: a title in
+// another encoding was saved, and the project then never read back.
+StyledText invalid_utf8() { return text("invalid UTF-8 was detected in one or more arguments"); }
 StyledText used_twice(const ArgSpec& arg) {
     return text("the argument '").add(arg_display(arg), Style::Invalid).add("' cannot be used multiple times");
 }
@@ -174,7 +178,10 @@ private:
             seen.insert(arg.field);
             auto& slot = m.values[std::string(arg.field)];
             switch (arg.type) {
-                case ValueType::Text: slot = raw; break;
+                case ValueType::Text:
+                    if (!is_valid_utf8(raw)) return error(invalid_utf8(), usage_text);
+                    slot = raw;
+                    break;
                 case ValueType::Path:
                     if (raw.empty()) return error(value_required(arg), usage_text);
                     slot = raw;

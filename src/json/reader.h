@@ -176,6 +176,8 @@ private:
 };
 
 // Reads an already-parsed value with the same calls and messages (no places).
+// Values nest no deeper than in text: what is read from a value must read
+// back from the text it is written as (a project saved from the page, for one).
 class ValueReader {
 public:
     explicit ValueReader(const nlohmann::json& root) : current_(&root) {}
@@ -204,6 +206,7 @@ private:
     };
     const nlohmann::json* current_;
     std::vector<Frame> stack_;
+    int remaining_depth_ = 128;
 };
 
 }  // namespace json

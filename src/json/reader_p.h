@@ -1,4 +1,4 @@
-// Shared by the text reader's files: the reader's messages, word for word.
+// Shared by the readers' files: the reader's messages, word for word.
 #pragma once
 
 #include <string_view>

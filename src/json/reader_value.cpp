@@ -2,17 +2,30 @@
 // calls. Objects are visited in their (ascending) key order; errors carry no
 // place.
 #include "json/reader.h"
+#include "json/reader_p.h"
 
 namespace json {
 namespace {
 
 bool is_number(const nlohmann::json& v) { return v.is_number(); }
 
+// Whether `v` nests its containers less than `remaining` deep, counted as the
+// text reader counts them; looks no deeper than the limit, so a value nested
+// far beyond it is refused without walking (or copying) all of it.
+bool nests_within(const nlohmann::json& v, int remaining) {
+    if (!v.is_structured()) return true;
+    if (--remaining == 0) return false;
+    for (const auto& item : v)
+        if (!nests_within(item, remaining)) return false;
+    return true;
+}
+
 }  // namespace
 
 ReadResult<Shape> ValueReader::begin(std::string_view expecting, Accept accept) {
     const nlohmann::json& v = *current_;
     if ((v.is_object() && accept.object) || (v.is_array() && accept.array)) {
+        if (--remaining_depth_ == 0) return read_fail(custom(std::string(msg::kRecursionLimit)));
         stack_.push_back(Frame{&v, v.cbegin()});
         return v.is_object() ? Shape::Object : Shape::Array;
     }
@@ -39,6 +52,7 @@ ReadResult<bool> ValueReader::next_element() {
 ReadResult<void> ValueReader::end(Shape shape, ReadResult<void> walked) {
     const Frame f = stack_.back();
     stack_.pop_back();
+    ++remaining_depth_;
     if (!walked) return walked;
     // A record read from an array must use all of it.
     if (shape == Shape::Array && f.it != f.container->cend())
@@ -88,6 +102,8 @@ ReadResult<std::size_t> ValueReader::variant(std::span<const std::string_view> v
     if (v.is_string()) {
         name = &v.get_ref<const std::string&>();
     } else if (v.is_object()) {
+        // {"name": null} is one level, as in text.
+        if (remaining_depth_ == 1) return read_fail(custom(std::string(msg::kRecursionLimit)));
         if (v.size() != 1) return read_fail(invalid_value("map", "map with a single key"));
         name = &v.begin().key();
         payload = &v.begin().value();
@@ -102,6 +118,9 @@ ReadResult<std::size_t> ValueReader::variant(std::span<const std::string_view> v
     return index;
 }
 
-ReadResult<nlohmann::json> ValueReader::any() { return *current_; }
+ReadResult<nlohmann::json> ValueReader::any() {
+    if (!nests_within(*current_, remaining_depth_)) return read_fail(custom(std::string(msg::kRecursionLimit)));
+    return *current_;
+}
 
 }  // namespace json

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 extern "C" {
@@ -51,6 +52,27 @@ double most_seconds_held(const AVFormatContext& fmt, const std::filesystem::path
                     : bits / kLowestBitsPerSecond;
 }
 
+// The seconds of the best audio stream's packets, read through without
+// decoding; none when a packet does not tell its length.
+std::optional<double> packet_seconds(AVFormatContext& fmt) {
+    const int index = av_find_best_stream(&fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0) return std::nullopt;
+    const double tick = av_q2d(fmt.streams[index]->time_base);
+    ff::Packet packet(av_packet_alloc());
+    if (!packet) return std::nullopt;
+    double seconds = 0;
+    bool every_length_known = true;
+    while (every_length_known && av_read_frame(&fmt, packet.get()) >= 0) {
+        if (packet->stream_index == index) {
+            if (packet->duration > 0) seconds += static_cast<double>(packet->duration) * tick;
+            else every_length_known = false;
+        }
+        av_packet_unref(packet.get());
+    }
+    if (!every_length_known || !(seconds > 0)) return std::nullopt;
+    return seconds;
+}
+
 }  // namespace
 
 util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
@@ -78,6 +100,13 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
 util::Result<double> probe_duration(const std::filesystem::path& path) {
     const ff::Input fmt = TRY(open_input(path));
     if (fmt->duration <= 0) return util::fail("no duration in container");
+    // Without a stated length (an MP3 without its Xing header, raw AAC) FFmpeg
+    // guesses one from the bit rate, which a variable rate puts off by any
+    // amount: the export then cut the song short or ran on in silence.
+    if (fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+        if (auto measured = packet_seconds(*fmt)) return *measured;
+        return decoded_audio_seconds(path);
+    }
     const double declared = declared_seconds(*fmt);
     if (declared <= most_seconds_held(*fmt, path)) return declared;
     return decoded_audio_seconds(path);

@@ -24,7 +24,8 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path);
 // or "no duration in container" when it declares no positive duration.
 // A header can claim more than the file holds (a few kilobytes declaring
 // years): a duration the file's size and stream cannot carry is measured by
-// decoding instead, and a file whose audio does not decode is an error.
+// decoding instead, and a file whose audio does not decode is an error. A
+// length FFmpeg only guessed from the bit rate is measured from the packets.
 util::Result<double> probe_duration(const std::filesystem::path& path);
 
 // The seconds of sound in the best audio stream of `path`, measured by

@@ -150,6 +150,29 @@ TEST_F(Commands, ProjectLifecycle) {
     EXPECT_EQ(ok("list_projects").size(), 3u);
 }
 
+// A project from the page is kept only when it reads back from the library:
+// one nested too deep was saved, and then never opened again (and far deeper,
+// writing it overflowed the stack).
+TEST_F(Commands, SaveRefusesAProjectTheLibraryCouldNotReadBack) {
+    json p = ok("new_project");
+    p["title"] = "Kept";
+    ASSERT_EQ(ok("save_project", {{"project", p}}), json());
+    for (int depth : {127, 200000}) {
+        for (const char* cmd : {"save_project", "duplicate_project"}) {
+            // Built in place and moved: copying a value this deep would itself overflow the stack.
+            json args = {{"project", p}};
+            args["project"]["title"] = "Too deep";
+            args["project"]["templateConfig"] = json::parse(std::string(depth, '[') + std::string(depth, ']'));
+            auto r = dispatcher.call(cmd, std::move(args));
+            ASSERT_FALSE(r) << cmd << " " << depth;
+            EXPECT_EQ(r.error(), std::string("invalid args `project` for command `") + cmd +
+                                     "`: recursion limit exceeded");
+        }
+    }
+    EXPECT_EQ(ok("load_project", {{"id", p["id"]}})["title"], "Kept");
+    EXPECT_EQ(ok("list_projects").size(), 1u);
+}
+
 TEST_F(Commands, ImportAudioNamesTheAssetByTheExtension) {
     struct Case {
         std::string name;

@@ -192,6 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
                                "sorvel render-frame [OPTIONS] --project <PROJECT> --out <OUT> <FRAME>")},
         ReportCase{{"thumbnail", "--project", "p", "--out", "o", "--at="}, 2, "",
                    usage_error("invalid value '' for '--at <AT>': cannot parse float from empty string", thumb_usage)},
+        // Text goes into the library as UTF-8: other bytes are refused (paths are taken as they are).
+        ReportCase{{"project", "new", "--title", "Caf\xe9"}, 2, "",
+                   usage_error("invalid UTF-8 was detected in one or more arguments",
+                               "sorvel project new [OPTIONS] --title <TITLE>")},
+        ReportCase{{"project", "update", "--project", "p", "--title=\xff"}, 2, "",
+                   usage_error("invalid UTF-8 was detected in one or more arguments",
+                               "sorvel project update [OPTIONS] --project <PROJECT>")},
+        ReportCase{{"set", "--project", "p", "template", "x\xc3"}, 2, "",
+                   usage_error("invalid UTF-8 was detected in one or more arguments", set_usage)},
         // A flag takes no value; nothing may be given twice.
         ReportCase{{"project", "list", "--json=yes"}, 2, "",
                    usage_error("unexpected value 'yes' for '--json' found; no more were expected",

@@ -57,6 +57,11 @@ TEST(ParserValues, EmptyTextIsAValueNotAMissingOption) {
     EXPECT_FALSE(u.resolution);
 }
 
+TEST(ParserValues, PathsInAnyEncodingAreTakenAsTheyAre) {
+    auto n = leaf<cli::ProjectCmd, cli::ProjectNewArgs>(parse_ok({"project", "new", "--title=t", "--audio=caf\xe9.mp3"}));
+    EXPECT_EQ(n.audio, "caf\xe9.mp3");
+}
+
 TEST(ParserValues, OptionsTakeTheirValueJoinedOrAsTheNextWord) {
     auto u = leaf<cli::ProjectCmd, cli::ProjectUpdateArgs>(
         parse_ok({"project", "update", "--project=a=b", "--bpm", "128.5", "--resolution=square"}));

@@ -134,12 +134,37 @@ TEST(ModelProjectRead, TextOnlyErrors) {
         {"{\"id\":\"p\",\n\"fps\":\n  30.5}", "invalid type: floating point `30.5`, expected u32 at line 3 column 6"},
     };
     for (const auto& c : cases) EXPECT_EQ(read_error(c.text), c.message) << c.text;
+}
 
-    // Deeply nested configuration: the project itself is the first level.
-    std::string deep = with(R"("templateConfig":)" + std::string(126, '[') + std::string(126, ']'));
-    EXPECT_EQ(read_error(deep), "read");
-    deep = with(R"("templateConfig":)" + std::string(127, '[') + std::string(127, ']'));
-    EXPECT_EQ(read_error(deep), "recursion limit exceeded at line 1 column 283");
+// A project read from a value (the page's save) is stored as text: a value
+// nested deeper than text may be would be saved and then never open again.
+TEST(ModelProjectRead, NestingLimitIsTheSameFromTextAndValue) {
+    const auto arrays = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto objects = [](int depth) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += R"({"a":)";
+        return s + "1" + std::string(depth, '}');
+    };
+    struct Case { std::string key; std::string nested; std::string text_message; };
+    // The project itself is the first level.
+    const Case cases[] = {
+        {"templateConfig", arrays(126), "read"},
+        {"templateConfig", arrays(127), "recursion limit exceeded at line 1 column 283"},
+        {"backgroundVideoConfig", objects(126), "read"},
+        {"backgroundVideoConfig", objects(127), "recursion limit exceeded at line 1 column 794"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = with("\"" + c.key + "\":" + c.nested);
+        EXPECT_EQ(read_error(text), c.text_message) << c.key;
+        const auto value = nlohmann::json::parse(text);
+        auto r = model::Project::deserialize_value(value);
+        EXPECT_EQ(r ? "read" : r.error().message(), c.text_message.substr(0, c.text_message.find(" at line")))
+            << c.key;
+    }
+
+    // Far past the limit the value is refused without walking all of it.
+    const auto value = nlohmann::json::parse(with(R"("timeVisualConfig":)" + arrays(200000)));
+    EXPECT_EQ(model::Project::deserialize_value(value).error().message(), "recursion limit exceeded");
 }
 
 // Errors only the value source can meet: objects as enums, non-finite floats.

@@ -62,6 +62,29 @@ TEST_F(StoreProbe, ADurationTheFileCannotHoldIsMeasured) {
     EXPECT_FALSE(store::decoded_audio_seconds(dir / "text.wav"));
 }
 
+// Files that state no length: FFmpeg guesses one from the first frames' bit
+// rate, and a song whose loudness changes (a quiet intro, a fade into
+// silence) made the guess seconds off, so the export cut the song short or
+// ran on past it. The length is measured instead.
+TEST_F(StoreProbe, ALengthGuessedFromTheBitRateIsMeasured) {
+    const std::string noise = "-f lavfi -i anoisesrc=duration=3:color=white:sample_rate=44100 ";
+    const std::string quiet = "-f lavfi -i anullsrc=sample_rate=44100:channel_layout=mono:duration=3 ";
+    struct Case { std::string name; std::string inputs; std::string codec; };
+    const Case cases[] = {
+        {"quiet-then-loud.mp3", quiet + noise, "-c:a libmp3lame -q:a 2 -write_xing 0"},
+        {"loud-then-quiet.mp3", noise + quiet, "-c:a libmp3lame -q:a 2 -write_xing 0"},
+        {"loud-then-quiet.aac", noise + quiet, "-c:a aac -f adts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / c.name;
+        store_test::ffmpeg(c.inputs + "-filter_complex concat=n=2:v=0:a=1 " + c.codec + " '" + path.string() + "'");
+        const auto duration = store::probe_duration(path);
+        ASSERT_TRUE(duration) << duration.error().full();
+        EXPECT_NEAR(*duration, 6.0, 0.1);
+    }
+}
+
 TEST_F(StoreProbe, DamagedAndMissingFilesFailWithFfmpegsMessage) {
     store_test::write_file(dir / "damaged.mp4", std::string(4096, '\x17'));
     for (const auto& path : {dir / "damaged.mp4", dir / "missing.mp4"}) {
