@@ -43,28 +43,38 @@ uint8_t coverage(cairo_surface_t* s, int x, int y) {
     return cairo_image_surface_get_data(s)[y * cairo_image_surface_get_stride(s) + x];
 }
 
-BoxClip clipped(cairo_t* cr, const ClipCase& c) {
+// The canvas painted through the clip of a case, and that clip as a box.
+struct Painted {
+    cairo_surface_t* s = canvas();
+    cairo_t* cr = cairo_create(s);
     BoxClip clip = BoxClip::of(cr);
-    for (const auto& [t, r] : c.rects) {
-        const cairo_matrix_t m = to_cairo(t);
-        cairo_set_matrix(cr, &m);
-        cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
-        cairo_clip(cr);
-        clip.narrow(t, r);
+
+    explicit Painted(const ClipCase& c) {
+        for (const auto& [t, r] : c.rects) {
+            const cairo_matrix_t m = to_cairo(t);
+            cairo_set_matrix(cr, &m);
+            cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
+            cairo_clip(cr);
+            clip.narrow(t, r);
+        }
+        cairo_identity_matrix(cr);
+        cairo_paint(cr);
     }
-    cairo_identity_matrix(cr);
-    return clip;
-}
+    ~Painted() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+    }
+    Painted(const Painted&) = delete;
+    Painted& operator=(const Painted&) = delete;
+};
 
 TEST(SceneBoxClip, PixelsAgreeWithCairosCoverage) {
     for (const ClipCase& c : kClips) {
         SCOPED_TRACE(c.name);
-        cairo_surface_t* s = canvas();
-        cairo_t* cr = cairo_create(s);
-        const BoxClip clip = clipped(cr, c);
-        ASSERT_TRUE(clip.is_box());
-        cairo_paint(cr);
-        const auto pixels = clip.pixels();
+        const Painted painted(c);
+        cairo_surface_t* s = painted.s;
+        ASSERT_TRUE(painted.clip.is_box());
+        const auto pixels = painted.clip.pixels();
         ASSERT_TRUE(pixels);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
@@ -82,8 +92,6 @@ TEST(SceneBoxClip, PixelsAgreeWithCairosCoverage) {
         }
         const PixelBox o = pixels->outer;
         EXPECT_TRUE(contains(pixels->inner, {o.x0 + 1, o.y0 + 1, o.x1 - 1, o.y1 - 1}));
-        cairo_destroy(cr);
-        cairo_surface_destroy(s);
     }
 }
 
@@ -92,23 +100,18 @@ TEST(SceneBoxClip, PixelsAgreeWithCairosCoverage) {
 TEST(SceneBoxClip, AppliedToALayersContextClipsAlike) {
     for (const ClipCase& c : kClips) {
         SCOPED_TRACE(c.name);
-        cairo_surface_t* whole = canvas();
-        cairo_t* cr = cairo_create(whole);
-        const BoxClip clip = clipped(cr, c);
-        cairo_paint(cr);
+        const Painted whole(c);
         const PixelBox part{3, 2, kW - 1, kH - 4};
         cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_A8, part.width(), part.height());
         cairo_surface_set_device_offset(layer, -part.x0, -part.y0);
         cairo_t* lc = cairo_create(layer);
-        ASSERT_TRUE(clip.apply(lc));
+        ASSERT_TRUE(whole.clip.apply(lc));
         cairo_paint(lc);
         for (int y = part.y0; y < part.y1; ++y)
             for (int x = part.x0; x < part.x1; ++x)
-                EXPECT_EQ(coverage(layer, x - part.x0, y - part.y0), coverage(whole, x, y)) << x << "," << y;
+                EXPECT_EQ(coverage(layer, x - part.x0, y - part.y0), coverage(whole.s, x, y)) << x << "," << y;
         cairo_destroy(lc);
         cairo_surface_destroy(layer);
-        cairo_destroy(cr);
-        cairo_surface_destroy(whole);
     }
 }
 
