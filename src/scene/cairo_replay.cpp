@@ -369,8 +369,13 @@ private:
     // A layer composited by our own kernel: the same bytes as cairo's mix
     // operator. False when it is left to cairo.
     bool composite_group(BlendMode blend, cairo_pattern_t* group) {
-        // A clip with fractional edges only on the fast path: the plain one
-        // leaves it to cairo.
+        // A layer under a transform or a clip with fractional edges only on
+        // the fast path: the plain one leaves them to cairo.
+        if (path_ != ReplayPath::Fast) {
+            cairo_matrix_t m;
+            cairo_get_matrix(cr_, &m);
+            if (m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1 || m.x0 != 0 || m.y0 != 0) return false;
+        }
         const std::optional<ClipPixels> box = path_ == ReplayPath::Fast ? box_clip_.pixels() : std::nullopt;
         const ClipPixels* fractional = box ? &*box : nullptr;
         if (blend.mix == Mix::Screen) return screen_group(cr_, group, fractional);
