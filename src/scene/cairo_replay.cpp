@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scene/blur_mask.h"
+#include "scene/box_clip.h"
 #include "scene/cairo_shapes.h"
 #include "scene/cairo_support.h"
 #include "scene/computed_source.h"
@@ -46,6 +47,7 @@ public:
         cairo_paint(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
         clip_ = canvas_ = clip_box(cr_);
+        box_clip_ = BoxClip::of(cr_);
         const std::vector<Command>& commands = scene.commands();
         contents_ = layer_contents(commands);
         if (path_ == ReplayPath::Fast) {
@@ -147,12 +149,14 @@ public:
             return;
         }
         cairo_save(cr_);
+        Layer layer{plain, c.blend, opacity(c.alpha), nullptr, nullptr, box_clip_};
         if (content && !contains(*content, before)) {
             const PixelBox box = intersect(*content, before);
             cairo_identity_matrix(cr_);
             cairo_new_path(cr_);
             cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
             cairo_clip(cr_);
+            box_clip_.narrow(Affine::identity(), Rect::from_xywh(box.x0, box.y0, box.width(), box.height()));
         }
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
@@ -160,8 +164,8 @@ public:
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
         // Clip first so that a group's surface is only as large as the clip.
         cairo_clip(cr_);
+        box_clip_.narrow(c.transform, *clip);
         clip_ = clip_box(cr_);
-        Layer layer{plain, c.blend, opacity(c.alpha)};
         if (!plain && !open_layer_surface(layer)) cairo_push_group(cr_);
         layers_.push_back(layer);
     }
@@ -191,6 +195,7 @@ public:
         }
         cairo_restore(cr_);
         clip_ = clip_box(cr_);
+        box_clip_ = layer.outer_clip;
     }
 
     void operator()(const DrawGlyphs& c) {
@@ -280,30 +285,36 @@ private:
         // one it composites onto).
         cairo_surface_t* surface = nullptr;
         cairo_t* parent = nullptr;
+        BoxClip outer_clip;  // the clip the layer was pushed in, back at its pop
     };
 
     // Redirects drawing to a layer surface from this thread's memory, as
-    // cairo_push_group would to a fresh one. Only where the clip is
-    // whole-pixel rectangles, which the layer's own context can repeat
-    // exactly; cairo keeps other clips (coverage that is neither 0 nor 1)
-    // inside its group. False, with nothing changed, where it does not apply.
+    // cairo_push_group would to a fresh one. Only where the layer's own
+    // context can repeat the clip exactly: whole-pixel rectangles, or one box
+    // clipped to the same rectangles (cairo rounds them to the same fixed
+    // point); cairo keeps other clips inside its group. False, with nothing
+    // changed, where it does not apply.
     bool open_layer_surface(Layer& layer) {
         if (path_ != ReplayPath::Fast) return false;
         cairo_rectangle_list_t* rects = whole_pixel_clip(cr_);
-        if (!rects) return false;
+        if (!rects && !box_clip_.is_box()) return false;
         const PixelBox box = clip_box(cr_);
         cairo_surface_t* s = box.empty() ? nullptr : layer_surface(box, pooled_layers_);
         if (!s) {
-            cairo_rectangle_list_destroy(rects);
+            if (rects) cairo_rectangle_list_destroy(rects);
             return false;
         }
         cairo_t* cr = cairo_create(s);
-        for (int i = 0; i < rects->num_rectangles; ++i) {
-            const cairo_rectangle_t& r = rects->rectangles[i];
-            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        if (rects) {
+            for (int i = 0; i < rects->num_rectangles; ++i) {
+                const cairo_rectangle_t& r = rects->rectangles[i];
+                cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            }
+            cairo_rectangle_list_destroy(rects);
+            cairo_clip(cr);
+        } else {
+            box_clip_.apply(cr);
         }
-        cairo_rectangle_list_destroy(rects);
-        cairo_clip(cr);
         cairo_matrix_t m;
         cairo_get_matrix(cr_, &m);
         cairo_set_matrix(cr, &m);
@@ -358,8 +369,17 @@ private:
     // A layer composited by our own kernel: the same bytes as cairo's mix
     // operator. False when it is left to cairo.
     bool composite_group(BlendMode blend, cairo_pattern_t* group) {
-        if (blend.mix == Mix::Screen) return screen_group(cr_, group);
-        if (blend.mix == Mix::Multiply && path_ == ReplayPath::Fast) return multiply_group(cr_, group);
+        // A layer under a transform or a clip with fractional edges only on
+        // the fast path: the plain one leaves them to cairo.
+        if (path_ != ReplayPath::Fast) {
+            cairo_matrix_t m;
+            cairo_get_matrix(cr_, &m);
+            if (m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1 || m.x0 != 0 || m.y0 != 0) return false;
+        }
+        const std::optional<ClipPixels> box = path_ == ReplayPath::Fast ? box_clip_.pixels() : std::nullopt;
+        const ClipPixels* fractional = box ? &*box : nullptr;
+        if (blend.mix == Mix::Screen) return screen_group(cr_, group, fractional);
+        if (blend.mix == Mix::Multiply && path_ == ReplayPath::Fast) return multiply_group(cr_, group, fractional);
         return false;
     }
 
@@ -543,6 +563,7 @@ private:
     std::vector<std::unique_ptr<GlyphCoverage>> coverages_;  // per group of copies, once drawn
     PixelBox canvas_;  // pixels the replay may touch: every clip lies within
     PixelBox clip_;    // pixels of the current clip
+    BoxClip box_clip_;  // the current clip, while it is one box
 };
 
 void replay(cairo_t* cr, const Scene& scene, Color base, ReplayPath path) {

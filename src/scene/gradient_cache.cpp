@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <cairo.h>
 
 namespace scene {
@@ -80,7 +81,7 @@ size_t GradientKey::hash() const {
     return h.h;
 }
 
-GradientCache::GradientCache(size_t max_bytes) : max_bytes_(max_bytes), seen_(kSeen, 0) {}
+GradientCache::GradientCache(size_t max_bytes) : max_bytes_(max_bytes), seen_(kSeen) {}
 
 GradientCache& GradientCache::shared() {
     static GradientCache cache(kDefaultBytes);
@@ -100,39 +101,83 @@ bool GradientCache::worth_keeping(const PixelBox& box) const {
 
 GradientCache::Lookup GradientCache::lookup(const GradientKey& key) {
     const size_t h = key.hash();
+    const size_t bytes = key.box.empty() ? 0 : row_words(key.box.width()) * static_cast<size_t>(key.box.height()) * 4;
     std::lock_guard lock(mutex_);
+    const uint64_t now = ++now_;
     if (const auto it = index_.find(key); it != index_.end()) {
+        Entry& e = *it->second;
+        e.interval = now - e.last_use;
+        e.last_use = now;
         order_.splice(order_.begin(), order_, it->second);
         ++hits_;
-        return {it->second->raster, false};
+        return {e.raster, false};
     }
-    // A hash of 0 marks an empty slot; a key hashing to 0 is kept on sight.
-    if (h == 0 || std::find(seen_.begin(), seen_.end(), h) != seen_.end()) return {nullptr, true};
-    seen_[seen_next_] = h;
-    seen_next_ = (seen_next_ + 1) % seen_.size();
-    return {nullptr, false};
+    Sighting* seen = sighting_locked(h);
+    if (!seen) {
+        seen_[seen_next_] = {h, now, 0};
+        seen_next_ = (seen_next_ + 1) % seen_.size();
+        return {nullptr, false};
+    }
+    seen->interval = now - seen->at;
+    seen->at = now;
+    return {nullptr, make_room_locked(bytes, now + seen->interval)};
 }
 
 void GradientCache::store(const GradientKey& key, GradientRaster raster) {
     if (!raster) return;
-    const size_t bytes = raster->size() * sizeof(uint32_t);
+    const size_t bytes = raster->capacity() * sizeof(uint32_t);
+    const size_t h = key.hash();
     std::lock_guard lock(mutex_);
-    if (index_.contains(key) || bytes > max_bytes_) return;
-    order_.push_front({key, std::move(raster), bytes});
+    Sighting* seen = sighting_locked(h);
+    // Without its sighting (lost among many lookups since) its return is
+    // anyone's guess: not kept.
+    if (index_.contains(key) || !seen || !make_room_locked(bytes, now_ + seen->interval)) return;
+    order_.push_front({key, std::move(raster), bytes, now_, seen->interval});
     index_.emplace(key, order_.begin());
+    *seen = {};
     bytes_ += bytes;
     ++stores_;
-    evict_locked();
 }
 
-void GradientCache::evict_locked() {
-    while (bytes_ > max_bytes_ && !order_.empty()) {
-        Entry& last = order_.back();
-        bytes_ -= last.bytes;
-        index_.erase(last.key);
-        keep_spare_locked(last.raster);
-        order_.pop_back();
+GradientCache::Sighting* GradientCache::sighting_locked(size_t hash) {
+    const auto it =
+        std::find_if(seen_.begin(), seen_.end(), [&](const Sighting& s) { return s.at != 0 && s.hash == hash; });
+    return it == seen_.end() ? nullptr : &*it;
+}
+
+uint64_t GradientCache::due_locked(const Entry& e) const {
+    if (now_ - e.last_use > 2 * e.interval) return std::numeric_limits<uint64_t>::max();
+    return e.last_use + e.interval;
+}
+
+bool GradientCache::make_room_locked(size_t bytes, uint64_t next_use) {
+    if (bytes > max_bytes_) return false;
+    if (bytes_ + bytes <= max_bytes_) return true;
+    // Those expected back after the newcomer, least recently used first.
+    std::vector<Order::iterator> later;
+    size_t freed = 0;
+    for (auto it = order_.end(); it != order_.begin();) {
+        --it;
+        if (due_locked(*it) > next_use) {
+            later.push_back(it);
+            freed += it->bytes;
+        }
     }
+    if (bytes_ - freed + bytes > max_bytes_) return false;
+    std::stable_sort(later.begin(), later.end(),
+                     [&](Order::iterator a, Order::iterator b) { return due_locked(*a) > due_locked(*b); });
+    for (const Order::iterator it : later) {
+        if (bytes_ + bytes <= max_bytes_) break;
+        evict_locked(it);
+    }
+    return true;
+}
+
+void GradientCache::evict_locked(Order::iterator it) {
+    bytes_ -= it->bytes;
+    index_.erase(it->key);
+    keep_spare_locked(it->raster);
+    order_.erase(it);
 }
 
 void GradientCache::keep_spare_locked(GradientRaster& raster) {
@@ -183,8 +228,9 @@ void GradientCache::clear() {
     order_.clear();
     spare_.clear();
     spare_bytes_ = 0;
-    std::fill(seen_.begin(), seen_.end(), 0);
+    std::fill(seen_.begin(), seen_.end(), Sighting{});
     seen_next_ = 0;
+    now_ = 0;
     bytes_ = hits_ = stores_ = 0;
 }
 

@@ -1,10 +1,19 @@
 // Gradient rasters kept between replays, for the gradients that repeat from
-// frame to frame (a backdrop's gradient, a vignette). A raster is keyed by
-// everything that decides its pixels: the brush, the device-to-brush map, the
-// opacity and the pixel box, compared exactly. It is kept only once its key
-// has been seen before, so a gradient that changes every frame (a glow on the
-// move) never pushes out the ones that repeat. Bounded in bytes, least
-// recently used first out; shared by every replay thread.
+// frame to frame (a backdrop's gradient, a vignette) or beat to beat. A
+// raster is keyed by everything that decides its pixels: the brush, the
+// device-to-brush map, the opacity and the pixel box, compared exactly. It is
+// kept only once its key has been seen before, so a gradient that changes
+// every frame (a glow on the move) never pushes out the ones that repeat.
+//
+// Bounded in bytes. Time counts lookups; every raster, and every key seen,
+// carries the interval between its last two uses, and is expected back one
+// interval after its last. To make room the cache pushes out the rasters
+// expected back latest, first those overdue (unused for over twice their
+// interval: they have likely stopped repeating), but never one expected back
+// before the newcomer: the newcomer is then not kept at all. So when the
+// gradients that come round exceed the budget, the cache keeps what fits and
+// serves it every round, instead of pushing each raster out before its next
+// use. Shared by every replay thread.
 #pragma once
 
 #include <cstddef>
@@ -76,14 +85,18 @@ public:
 
     struct Lookup {
         GradientRaster raster;  // the kept raster, or null
-        bool keep = false;      // no raster yet, but the key repeats: store the one computed now
+        bool keep = false;      // no raster yet, but the key repeats and has room: store the one computed now
     };
+    // Finds the raster of `key`. Where the key repeats and the cache keeps
+    // it, makes its room at once, so that new_raster can reuse the memory of
+    // the rasters it pushes out.
     Lookup lookup(const GradientKey& key);
     // Room for a raster of `words` words, its contents undefined: memory of
     // rasters pushed out, when one fits, so that a new raster neither clears
     // nor faults in fresh pages.
     std::shared_ptr<RasterWords> new_raster(size_t words);
-    // Keeps `raster` for `key` (a raster already there for it stays).
+    // Keeps `raster` for `key` if it has room as lookup judged (a raster
+    // already there for it stays).
     void store(const GradientKey& key, GradientRaster raster);
 
     struct Stats {
@@ -99,13 +112,26 @@ private:
         GradientKey key;
         GradientRaster raster;
         size_t bytes;
+        uint64_t last_use, interval;  // in lookups
+    };
+    struct Sighting {
+        size_t hash = 0;
+        uint64_t at = 0, interval = 0;  // `at` 0: an empty slot
     };
     struct KeyHash {
         size_t operator()(const GradientKey& k) const { return k.hash(); }
     };
     using Order = std::list<Entry>;  // most recently used first
 
-    void evict_locked();
+    // Pushes out what it must for `bytes` more, and may, for a newcomer
+    // expected back at `next_use`. False, with nothing pushed out, when the
+    // room cannot be made.
+    bool make_room_locked(size_t bytes, uint64_t next_use);
+    // The sighting of a key not kept, or null.
+    Sighting* sighting_locked(size_t hash);
+    // When `e` is expected back; overdue rasters at the end of time.
+    uint64_t due_locked(const Entry& e) const;
+    void evict_locked(Order::iterator it);
     // Holds the memory of a raster pushed out that nothing else uses.
     void keep_spare_locked(GradientRaster& raster);
 
@@ -113,10 +139,11 @@ private:
     mutable std::mutex mutex_;
     Order order_;
     std::unordered_map<GradientKey, Order::iterator, KeyHash> index_;
-    // Hashes of keys looked up and not kept, a small ring: a key is kept on
-    // its second sighting.
-    std::vector<size_t> seen_;
+    // Keys looked up and not kept, a small ring: a key is kept on its
+    // second sighting.
+    std::vector<Sighting> seen_;
     size_t seen_next_ = 0;
+    uint64_t now_ = 0;  // lookups so far
     size_t bytes_ = 0, hits_ = 0, stores_ = 0;
     std::vector<RasterWords> spare_;  // smallest capacity first
     size_t spare_bytes_ = 0;

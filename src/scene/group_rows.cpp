@@ -1,38 +1,96 @@
 #include "scene/group_rows.h"
 
+#include <cmath>
+
 #include "scene/cairo_support.h"
 #include "util/numeric.h"
 
 namespace scene::detail {
+namespace {
 
-bool for_each_group_row(cairo_t* cr, cairo_pattern_t* group,
-                        const std::function<void(const uint32_t* src, uint32_t* dst, int n)>& row) {
+// The device pixels of a whole-pixel rectangle within both surfaces.
+PixelBox meeting(PixelBox r, const Pixels& src, const Pixels& dst) {
+    return intersect(intersect(r, {src.x0, src.y0, src.x0 + src.width, src.y0 + src.height}),
+                     {dst.x0, dst.y0, dst.x0 + dst.width, dst.y0 + dst.height});
+}
+
+void rows_of(PixelBox b, const Pixels& src, const Pixels& dst, const GroupRow& row) {
+    if (b.x1 <= b.x0) return;
+    for (int y = b.y0; y < b.y1; ++y) {
+        const auto* s = reinterpret_cast<const uint32_t*>(src.data + static_cast<size_t>(y - src.y0) * src.stride);
+        auto* d = reinterpret_cast<uint32_t*>(dst.data + static_cast<size_t>(y - dst.y0) * dst.stride);
+        row(s + (b.x0 - src.x0), d + (b.x0 - dst.x0), b.x1 - b.x0);
+    }
+}
+
+// The pixels of the layer and of the target beneath it. The group's pattern
+// carries the matrix of the context it was popped into, which cairo undoes
+// when it paints the group from that same matrix: it must be that matrix.
+bool surfaces_of(cairo_t* cr, cairo_pattern_t* group, Pixels& src, Pixels& dst) {
     cairo_surface_t* src_surface = nullptr;
     if (cairo_pattern_get_surface(group, &src_surface) != CAIRO_STATUS_SUCCESS) return false;
-    cairo_matrix_t pm;
+    cairo_matrix_t pm, ctm;
     cairo_pattern_get_matrix(group, &pm);
-    if (pm.xx != 1 || pm.yx != 0 || pm.xy != 0 || pm.yy != 1 || pm.x0 != 0 || pm.y0 != 0) return false;
-    cairo_surface_t* dst_surface = cairo_get_group_target(cr);
+    cairo_get_matrix(cr, &ctm);
+    if (pm.xx != ctm.xx || pm.yx != ctm.yx || pm.xy != ctm.xy || pm.yy != ctm.yy || pm.x0 != ctm.x0 ||
+        pm.y0 != ctm.y0)
+        return false;
+    return pixels_of(src_surface, src) && pixels_of(cairo_get_group_target(cr), dst);
+}
+
+// Paints `group` with `op` through cairo over the whole pixels of `strip`
+// only, within the current clip.
+void paint_strip(cairo_t* cr, cairo_pattern_t* group, cairo_operator_t op, PixelBox strip) {
+    if (strip.empty()) return;
+    cairo_save(cr);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, strip.x0, strip.y0, strip.width(), strip.height());
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &m);
+    cairo_set_source(cr, group);
+    cairo_set_operator(cr, op);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+bool for_each_group_row(cairo_t* cr, cairo_pattern_t* group, cairo_operator_t op, const ClipPixels* box,
+                        const GroupRow& row) {
     Pixels src, dst;
-    if (!pixels_of(src_surface, src) || !pixels_of(dst_surface, dst)) return false;
-    cairo_rectangle_list_t* rects = whole_pixel_clip(cr);
-    if (!rects) return false;
-    for (int i = 0; i < rects->num_rectangles; ++i) {
-        const cairo_rectangle_t& r = rects->rectangles[i];
-        // Device pixels in the clip rectangle, the layer and the target.
-        const int x0 = num::max(num::max(num::sat<int>(r.x), src.x0), dst.x0);
-        const int y0 = num::max(num::max(num::sat<int>(r.y), src.y0), dst.y0);
-        const int x1 = num::min(num::min(num::sat<int>(r.x + r.width), src.x0 + src.width), dst.x0 + dst.width);
-        const int y1 = num::min(num::min(num::sat<int>(r.y + r.height), src.y0 + src.height), dst.y0 + dst.height);
-        if (x1 <= x0) continue;
-        for (int y = y0; y < y1; ++y) {
-            const auto* s = reinterpret_cast<const uint32_t*>(src.data + static_cast<size_t>(y - src.y0) * src.stride);
-            auto* d = reinterpret_cast<uint32_t*>(dst.data + static_cast<size_t>(y - dst.y0) * dst.stride);
-            row(s + (x0 - src.x0), d + (x0 - dst.x0), x1 - x0);
+    if (!surfaces_of(cr, group, src, dst)) return false;
+    if (cairo_rectangle_list_t* rects = whole_pixel_clip(cr)) {
+        for (int i = 0; i < rects->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = rects->rectangles[i];
+            rows_of(meeting({num::sat<int>(r.x), num::sat<int>(r.y), num::sat<int>(r.x + r.width),
+                             num::sat<int>(r.y + r.height)},
+                            src, dst),
+                    src, dst, row);
         }
+        cairo_rectangle_list_destroy(rects);
+        cairo_surface_mark_dirty(cairo_get_group_target(cr));
+        return true;
     }
-    cairo_surface_mark_dirty(dst_surface);
-    cairo_rectangle_list_destroy(rects);
+    // The box must be the clip cairo has: the same pixels touched.
+    const PixelBox target{dst.x0, dst.y0, dst.x0 + dst.width, dst.y0 + dst.height};
+    const PixelBox touched = box ? intersect(box->outer, target) : PixelBox{};
+    const PixelBox extents = clip_box(cr);
+    if (!box || touched.x0 != extents.x0 || touched.y0 != extents.y0 || touched.x1 != extents.x1 ||
+        touched.y1 != extents.y1)
+        return false;
+    const PixelBox outer = box->outer, inner = box->inner;
+    rows_of(meeting(inner, src, dst), src, dst, row);
+    cairo_surface_mark_dirty(cairo_get_group_target(cr));
+    // The cut pixels around the inner box, each in exactly one strip: the
+    // rows above and below it across the whole width, then the columns
+    // beside it.
+    paint_strip(cr, group, op, {outer.x0, outer.y0, outer.x1, inner.y0});
+    paint_strip(cr, group, op, {outer.x0, inner.y1, outer.x1, outer.y1});
+    paint_strip(cr, group, op, {outer.x0, inner.y0, inner.x0, inner.y1});
+    paint_strip(cr, group, op, {inner.x1, inner.y0, outer.x1, inner.y1});
     return true;
 }
 

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "scene/group_rows.h"
+
 namespace scene {
 
 // One premultiplied ARGB32 pixel `s` multiplied onto `d`: per channel
@@ -39,7 +41,9 @@ inline uint32_t multiply_pixel(uint32_t s, uint32_t d) {
 // Multiplies the layer `group` (from cairo_pop_group, opacity already in its
 // pixels) onto the target of `cr` within the current clip. False, with
 // nothing drawn, unless both are ARGB32 images in memory and the clip is
-// whole-pixel rectangles; the caller then paints through cairo.
-bool multiply_group(cairo_t* cr, cairo_pattern_t* group);
+// whole-pixel rectangles or `box` gives it as one box; the caller then paints
+// through cairo.
+bool multiply_group(cairo_t* cr, cairo_pattern_t* group,
+                    const detail::ClipPixels* box = nullptr);
 
 }  // namespace scene

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scene/group_rows.h"
 #include "scene/layer_pixels.h"
 
 namespace scene {
@@ -17,7 +18,9 @@ namespace scene {
 // Screens the layer `group` (from cairo_pop_group, opacity already in its
 // pixels) onto the target of `cr` within the current clip. False, with
 // nothing drawn, unless both are ARGB32 images in memory and the clip is
-// whole-pixel rectangles; the caller then paints through cairo.
-bool screen_group(cairo_t* cr, cairo_pattern_t* group);
+// whole-pixel rectangles or `box` gives it as one box; the caller then paints
+// through cairo.
+bool screen_group(cairo_t* cr, cairo_pattern_t* group,
+                  const detail::ClipPixels* box = nullptr);
 
 }  // namespace scene

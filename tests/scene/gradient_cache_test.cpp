@@ -3,8 +3,10 @@
 // cache stays within its budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "render_helpers.h"
 #include "scene/gradient_cache.h"
@@ -120,32 +122,111 @@ GradientRaster raster_of(int side, uint32_t fill) {
     return std::make_shared<RasterWords>(GradientCache::row_words(side) * side, fill);
 }
 
-TEST(SceneGradientCache, KeptOnSecondSightWithinItsBudgetLeastRecentFirstOut) {
+// What a replay does with the cache for one gradient: a kept raster, or a
+// computed one stored where the cache keeps it. True on a hit.
+bool use(GradientCache& cache, int i, int side) {
+    const auto found = cache.lookup(key_of(i, side));
+    if (found.raster) {
+        EXPECT_EQ(found.raster->front(), static_cast<uint32_t>(i));
+        return true;
+    }
+    if (found.keep) cache.store(key_of(i, side), raster_of(side, static_cast<uint32_t>(i)));
+    return false;
+}
+
+struct Round {
+    int hits = 0;
+    size_t stores = 0;  // stores during the round
+};
+
+// One round over the keys in `ids`, in order.
+Round round_over(GradientCache& cache, const std::vector<int>& ids, int side) {
+    const size_t stores = cache.stats().stores;
+    Round r;
+    for (int i : ids) r.hits += use(cache, i, side) ? 1 : 0;
+    r.stores = cache.stats().stores - stores;
+    return r;
+}
+
+std::vector<int> ids(int from, int count) {
+    std::vector<int> out;
+    for (int i = from; i < from + count; ++i) out.push_back(i);
+    return out;
+}
+
+TEST(SceneGradientCache, KeptOnSecondSightWithinItsBudget) {
     constexpr int side = 100;  // 40000 bytes a raster
     GradientCache cache(3 * 40000);
     EXPECT_FALSE(cache.worth_keeping({0, 0, 10, 10})) << "too small to bother";
     EXPECT_FALSE(cache.worth_keeping({0, 0, 200, 200})) << "over a third of the budget";
     EXPECT_TRUE(cache.worth_keeping({0, 0, side, side}));
 
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_FALSE(cache.lookup(key_of(i, side)).keep);
-        EXPECT_TRUE(cache.lookup(key_of(i, side)).keep);
-    }
-    for (int i = 0; i < 3; ++i) cache.store(key_of(i, side), raster_of(side, i));
-    EXPECT_EQ(cache.lookup(key_of(0, side)).raster->front(), 0u);  // 0 is now the most recent
-    cache.store(key_of(3, side), raster_of(side, 3));
-    const auto stats = cache.stats();
-    EXPECT_EQ(stats.entries, 3u);
-    EXPECT_LE(stats.bytes, 3u * 40000);
-    EXPECT_FALSE(cache.lookup(key_of(1, side)).raster) << "the least recently used goes";
-    for (int i : {0, 2, 3}) {
-        const auto found = cache.lookup(key_of(i, side));
-        ASSERT_TRUE(found.raster);
-        EXPECT_EQ(found.raster->back(), static_cast<uint32_t>(i));
-    }
+    EXPECT_FALSE(cache.lookup(key_of(0, side)).keep) << "first sight";
+    const auto again = cache.lookup(key_of(0, side));
+    EXPECT_FALSE(again.raster);
+    EXPECT_TRUE(again.keep) << "second sight";
+    cache.store(key_of(0, side), raster_of(side, 0));
+    EXPECT_EQ(cache.lookup(key_of(0, side)).raster->back(), 0u);
     // A second store under a kept key leaves the first.
-    cache.store(key_of(2, side), raster_of(side, 99));
-    EXPECT_EQ(cache.lookup(key_of(2, side)).raster->front(), 2u);
+    cache.store(key_of(0, side), raster_of(side, 99));
+    EXPECT_EQ(cache.lookup(key_of(0, side)).raster->front(), 0u);
+    // A store the cache did not ask for is not kept.
+    cache.store(key_of(7, side), raster_of(side, 7));
+    EXPECT_FALSE(cache.lookup(key_of(7, side)).raster);
+
+    // Frame after frame the same three gradients: computed twice, then served.
+    cache.clear();
+    for (const Round want : {Round{0, 0}, Round{0, 3}, Round{3, 0}, Round{3, 0}}) {
+        const Round got = round_over(cache, ids(0, 3), side);
+        EXPECT_EQ(got.hits, want.hits);
+        EXPECT_EQ(got.stores, want.stores);
+    }
+    EXPECT_EQ(cache.stats().entries, 3u);
+    EXPECT_LE(cache.stats().bytes, 3u * 40000);
+}
+
+// Gradients that come round every beat, more of them than the budget holds:
+// the cache keeps what fits and serves it every round, storing nothing more,
+// where least-recently-used replacement would push each raster out just
+// before its turn (no hits, a store for every gradient).
+TEST(SceneGradientCache, AWorkingSetOverTheBudgetKeepsWhatFits) {
+    constexpr int side = 100;
+    GradientCache cache(5 * 40000);
+    const std::vector<int> statics = {100, 101};  // every frame, besides the ones of the beat
+    std::vector<std::vector<int>> frames;        // a beat of 6 frames, 2 gradients each
+    for (int f = 0; f < 6; ++f) frames.push_back({statics[0], 2 * f, statics[1], 2 * f + 1});
+    Round total;
+    for (int beat = 0; beat < 8; ++beat) {
+        Round r;
+        for (const auto& frame : frames) {
+            const Round f = round_over(cache, frame, side);
+            r.hits += f.hits;
+            r.stores += f.stores;
+        }
+        if (beat >= 2) {
+            SCOPED_TRACE(beat);
+            // Both statics each frame, and the three others that fit.
+            EXPECT_EQ(r.hits, 12 + 3);
+            EXPECT_EQ(r.stores, 0u);
+        }
+        total.stores += r.stores;
+        EXPECT_LE(cache.stats().bytes, 5u * 40000);
+    }
+    EXPECT_EQ(total.stores, 5u) << "each raster kept is stored once";
+}
+
+// Rasters that stop coming round (another member, another song) give way to
+// the ones that do, within a few of their intervals.
+TEST(SceneGradientCache, RastersNoLongerUsedMakeRoom) {
+    constexpr int side = 100;
+    GradientCache cache(4 * 40000);
+    for (int r = 0; r < 4; ++r) round_over(cache, ids(0, 4), side);
+    ASSERT_EQ(round_over(cache, ids(0, 4), side).hits, 4);
+    // Another four, now every round: a round or two to sight them, two more
+    // for the old ones to fall overdue.
+    for (int r = 0; r < 4; ++r) round_over(cache, ids(10, 4), side);
+    EXPECT_EQ(round_over(cache, ids(10, 4), side).hits, 4);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(cache.lookup(key_of(i, side)).raster);
 }
 
 // A raster pushed out lends its memory to the next one, unless a replay still
@@ -154,50 +235,55 @@ TEST(SceneGradientCache, MemoryOfRastersPushedOutIsReusedOnlyWhenNoOneHoldsIt) {
     constexpr int side = 100;
     const size_t words = GradientCache::row_words(side) * side;
     GradientCache cache(16 * 40000);  // two spare rasters' worth
-    const auto sighted = [&](int i) {
-        cache.lookup(key_of(i, side));
-        return cache.lookup(key_of(i, side)).keep;
-    };
-    const auto store_new = [&](int i, uint32_t fill) {
+    // A raster computed for `i` where the cache keeps it, as a replay makes one.
+    const auto computed = [&](int i) -> const uint32_t* {
+        const auto found = cache.lookup(key_of(i, side));
+        if (found.raster || !found.keep) return nullptr;
         auto raster = cache.new_raster(words);
         EXPECT_EQ(raster->size(), words);
-        std::fill(raster->begin(), raster->end(), fill);
+        std::fill(raster->begin(), raster->end(), static_cast<uint32_t>(i));
         const uint32_t* data = raster->data();
         cache.store(key_of(i, side), std::move(raster));
         return data;
     };
     std::vector<const uint32_t*> memory;
     for (int i = 0; i < 16; ++i) {
-        ASSERT_TRUE(sighted(i));
-        memory.push_back(store_new(i, static_cast<uint32_t>(i)));
+        cache.lookup(key_of(i, side));
+        memory.push_back(computed(i));
+        ASSERT_TRUE(memory.back());
     }
-    const GradientRaster held = cache.lookup(key_of(0, side)).raster;  // now the most recent
+    const GradientRaster held = cache.lookup(key_of(0, side)).raster;
     ASSERT_TRUE(held);
     EXPECT_EQ(cache.stats().spare_bytes, 0u);
 
-    // The next pushes out 1 (0 was looked up since), whose memory the one after takes.
-    ASSERT_TRUE(sighted(16));
-    store_new(16, 16);
-    EXPECT_FALSE(cache.lookup(key_of(1, side)).raster);
-    EXPECT_EQ(cache.stats().spare_bytes, words * 4);
-    ASSERT_TRUE(sighted(17));
-    EXPECT_EQ(store_new(17, 17), memory[1]);
-    EXPECT_EQ(cache.stats().spare_bytes, words * 4) << "17 pushed out 2";
-    // A smaller raster of over half the size takes a spare; a far smaller one does not.
+    // Sixteen new gradients, each sighted twice, while the old ones are no
+    // longer used: the old fall overdue, and each new raster takes the
+    // memory of the one it pushes out, except where a replay holds it.
+    for (int i = 0; i < 40; ++i) cache.lookup(key_of(1000 + i, side));  // time passes
+    size_t reused = 0;
+    for (int i = 100; i < 116; ++i) {
+        cache.lookup(key_of(i, side));
+        const uint32_t* data = computed(i);
+        ASSERT_TRUE(data);
+        EXPECT_NE(data, held->data());
+        reused += std::count(memory.begin(), memory.end(), data);
+        EXPECT_LE(cache.stats().spare_bytes, 16u * 40000 / 8);
+    }
+    EXPECT_EQ(reused, 15u) << "all but the held one";
+    EXPECT_FALSE(cache.lookup(key_of(0, side)).raster);
+    EXPECT_TRUE(std::all_of(held->begin(), held->end(), [](uint32_t w) { return w == 0; }));
+
+    // Room made for a newcomer frees a spare before its raster is made: a
+    // raster of over half the spare's size takes it, a far smaller one not.
+    for (int i = 0; i < 40; ++i) cache.lookup(key_of(2000 + i, side));
+    cache.lookup(key_of(200, side));
+    ASSERT_TRUE(cache.lookup(key_of(200, side)).keep);
+    ASSERT_EQ(cache.stats().spare_bytes, words * 4);
     EXPECT_EQ(cache.new_raster(words / 3)->capacity(), words / 3);
     EXPECT_EQ(cache.new_raster(words / 2 + 1)->capacity(), words);
     EXPECT_EQ(cache.stats().spare_bytes, 0u);
-
-    // Push out everything, the held raster included: its pixels stay.
-    for (int i = 100; i < 130; ++i) {
-        ASSERT_TRUE(sighted(i));
-        EXPECT_NE(store_new(i, static_cast<uint32_t>(i)), held->data());
-        EXPECT_LE(cache.stats().spare_bytes, 16u * 40000 / 8);
-    }
-    EXPECT_FALSE(cache.lookup(key_of(0, side)).raster);
-    EXPECT_TRUE(std::all_of(held->begin(), held->end(), [](uint32_t w) { return w == 0; }));
     cache.clear();
-    EXPECT_EQ(cache.stats().spare_bytes, 0u);
+    EXPECT_EQ(cache.stats().entries, 0u);
 }
 
 TEST(SceneGradientCache, SharedBetweenThreads) {

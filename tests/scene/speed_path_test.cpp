@@ -337,6 +337,60 @@ Scene hatching(double w, double h) {
     return s;
 }
 
+// Blend layers clipped to boxes with fractional edges, as a frame jolted by
+// a fraction of a pixel: full-frame diagonal gradients and bands in Screen
+// layers, a Multiply layer cut on all four sides, nested and scaled, flipped
+// and faded layers, a clip thinner than a pixel, and a rotated clip that is
+// no box.
+Scene jolted_layers(double w, double h) {
+    Scene s;
+    const Rect frame{0, 0, w, h};
+    const Color pink{1, 0.4f, 0.8f, 1}, cyan{0.2f, 0.9f, 1, 1};
+    s.fill(FillRule::NonZero, kId, LinearGradient{{0, 0}, {0, h}, {{0, Color{0.1f, 0.04f, 0.18f, 1}}, {1, kTint}}},
+           std::nullopt, frame);
+    const auto bleed = [&](double e) {
+        s.fill(FillRule::NonZero, Affine::translate(e, 0),
+               LinearGradient{{0, 0}, {w, h}, {{0, pink.with_alpha(0.22f)}, {1, pink.with_alpha(0.04f)}}},
+               std::nullopt, Rect{-0.1 * w, 0, w, h});
+        s.fill(FillRule::NonZero, Affine::translate(-e, 0),
+               LinearGradient{{w, 0}, {0, h}, {{0, cyan.with_alpha(0.2f)}, {1, cyan.with_alpha(0.04f)}}},
+               std::nullopt, Rect{0, 0, 1.1 * w, h});
+    };
+    const auto bands = [&](double y) {
+        for (int j = 0; j < 9; ++j)
+            s.fill(FillRule::NonZero, kId, Color{1, 0.96f, 0.9f, 0.2f + 0.07f * j}, std::nullopt,
+                   Rect{w * j / 9.0 + 0.3, y + 3.1 * j, w * (j + 0.6) / 9.0, y + 3.1 * j + 2.45});
+    };
+    s.push_layer(Mix::Screen, 1, Affine::translate(0, 3.69), frame);
+    bleed(2.37);
+    s.pop_layer();
+    s.push_layer(Mix::Screen, 1, Affine::translate(0, -2.2), frame);
+    bands(h * 0.2);
+    s.pop_layer();
+    s.push_layer(Mix::Multiply, 1, Affine::translate(0.25, 1.6), Rect{w * 0.1 + 0.3, h * 0.15, w * 0.8, h * 0.9 - 0.4});
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w / 2, h / 2}, static_cast<float>(h / 2), fading(cyan)),
+           std::nullopt, frame);
+    s.pop_layer();
+    // Nested: a Screen layer in a faded one, each cut by fractions; a scaled
+    // and a flipped layer, whose clips are still boxes.
+    s.push_layer(Mix::Screen, 0.7f, Affine::translate(1.5, 0.5), Rect{2.2, 4.7, w - 6.1, h - 3.3});
+    s.push_layer(Mix::Screen, 1, Affine::scale(1.3, 0.85), Rect{w * 0.1 + 0.1, h * 0.1, w * 0.6, h * 0.9});
+    bleed(-1.3);
+    s.pop_layer();
+    s.push_layer(Mix::Multiply, 1, Affine{-1, 0, 0, 1, w + 0.45, 0}, Rect{w * 0.05, h * 0.3 + 0.7, w * 0.5, h * 0.7});
+    bands(h * 0.35);
+    s.pop_layer();
+    s.pop_layer();
+    // Thinner than a pixel; and a rotated clip, left to cairo whole.
+    s.push_layer(Mix::Screen, 1, kId, Rect{w * 0.5 + 0.2, 3.4, w * 0.5 + 0.7, h - 2.9});
+    bleed(0.5);
+    s.pop_layer();
+    s.push_layer(Mix::Screen, 1, Affine::rotate_about(0.1, {w / 2, h / 2}), Rect{w * 0.2, h * 0.2, w * 0.8, h * 0.8});
+    bands(h * 0.5);
+    s.pop_layer();
+    return s;
+}
+
 struct Case {
     const char* name;
     Scene (*make)(double w, double h);
@@ -358,6 +412,7 @@ const Case kCases[] = {
     {"thin rays", thin_rays},
     {"layer stack", layer_stack},
     {"hatching", hatching},
+    {"jolted layers", jolted_layers},
 };
 
 ::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {
