@@ -1,6 +1,8 @@
 // RGBA to YUV 4:2:0 of one 1920 x 1080 frame: the converter on each input
-// layout, single-threaded and with every hardware thread, against swscale's
-// bilinear RGBA to YUV420P (the encoder's RGBA path) for scale.
+// layout, single-threaded and with every hardware thread, at the portable
+// and the best vector level, against swscale's bilinear RGBA to YUV420P (the
+// encoder's RGBA path) for scale. The planes are reused between frames, as an
+// export reuses them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -33,10 +35,12 @@ std::vector<std::uint8_t> frame_words(std::uint32_t alpha_mask) {
 void run(benchmark::State& state, yuv::PixelLayout layout, std::uint32_t alpha_mask) {
     const auto bytes = frame_words(alpha_mask);
     const yuv::FrameView view{bytes.data(), kW, kH, std::size_t{kW} * 4, layout};
-    auto conv = yuv::YuvConverter::create(view, static_cast<unsigned>(state.range(0)));
+    const auto simd = state.range(1) ? scene::detail::best_simd() : scene::detail::Simd::Portable;
+    auto conv = yuv::YuvConverter::create(view, static_cast<unsigned>(state.range(0)), simd);
+    yuv::Yuv420Planes planes;
     for (auto _ : state) {
-        auto planes = conv->convert();
-        benchmark::DoNotOptimize(planes->y.data());
+        conv->convert_into(planes);
+        benchmark::DoNotOptimize(planes.y.data());
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -46,10 +50,11 @@ void BM_YuvCairoOpaque(benchmark::State& s) { run(s, yuv::PixelLayout::Premultip
 // Every pixel at alpha 127: the un-premultiplying path on every row.
 void BM_YuvCairoTranslucent(benchmark::State& s) { run(s, yuv::PixelLayout::PremultipliedArgb32, 0x7F7F7F7Fu); }
 
-// Threads: 1, then 0 (one per hardware thread).
-BENCHMARK(BM_YuvRgba8)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_YuvCairoOpaque)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_YuvCairoTranslucent)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: threads (1, then 0: one per hardware thread) and vector level
+// (0: portable, 1: the best this processor has).
+BENCHMARK(BM_YuvRgba8)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_YuvCairoOpaque)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_YuvCairoTranslucent)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SwscaleBilinear(benchmark::State& state) {
     const auto bytes = frame_words(0xFFFFFFFFu);

@@ -19,20 +19,20 @@ constexpr std::uint32_t kMinPairsPerBand = 32;
 std::string size_text(std::uint32_t w, std::uint32_t h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 void convert_band(const FrameView& f, Yuv420Planes& out, std::uint32_t first_pair, std::uint32_t end_pair,
-                  std::uint32_t* scratch) {
+                  std::uint32_t* scratch, detail::Simd simd) {
     const std::size_t w = f.width, half = w / 2;
     for (std::uint32_t p = first_pair; p < end_pair; ++p) {
         const std::size_t row = 2 * std::size_t{p};
         const detail::RowPairOut dst{out.y.data() + row * w, out.y.data() + (row + 1) * w,
                                      out.u.data() + p * half, out.v.data() + p * half};
         detail::convert_row_pair(f.data + row * f.stride, f.data + (row + 1) * f.stride, f.width, f.layout,
-                                 scratch, dst);
+                                 scratch, dst, simd);
     }
 }
 
 }  // namespace
 
-util::Result<YuvConverter> YuvConverter::create(const FrameView& frame, unsigned threads) {
+util::Result<YuvConverter> YuvConverter::create(const FrameView& frame, unsigned threads, detail::Simd simd) {
     if (!supports_size(frame.width, frame.height))
         return util::fail("yuv conversion needs a width that is a multiple of 8 and an even height, got " +
                           size_text(frame.width, frame.height));
@@ -43,7 +43,7 @@ util::Result<YuvConverter> YuvConverter::create(const FrameView& frame, unsigned
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     // No frame this size has work for more threads than this.
     threads = std::min(threads, std::max(1u, frame.height / 2 / kMinPairsPerBand));
-    return YuvConverter(frame, std::make_unique<util::BandPool>(threads));
+    return YuvConverter(frame, std::make_unique<util::BandPool>(threads), simd);
 }
 
 util::Result<Yuv420Planes> YuvConverter::convert() const {
@@ -63,7 +63,7 @@ void YuvConverter::convert_into(Yuv420Planes& out) const {
     if (frame_.layout == PixelLayout::PremultipliedArgb32) scratch.resize(bands * 2 * w);
     const std::function<void(unsigned)> band = [&](unsigned b) {
         const auto edge = [&](std::uint64_t i) { return static_cast<std::uint32_t>(pairs * i / bands); };
-        convert_band(frame_, out, edge(b), edge(b + 1), scratch.data() + b * 2 * w);
+        convert_band(frame_, out, edge(b), edge(b + 1), scratch.data() + b * 2 * w, simd_);
     };
     pool_->run(bands, band);
 }

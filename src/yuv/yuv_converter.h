@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "util/result.h"
+#include "scene/simd_level.h"
 #include "util/band_pool.h"
+#include "util/result.h"
 #include "yuv/frame_view.h"
 #include "yuv/yuv420_planes.h"
 
@@ -27,9 +28,12 @@ class YuvConverter {
 public:
     // Binds a converter to `frame`. `threads` is the number of threads that
     // share one conversion, the caller's included (0: one per hardware
-    // thread); the extra ones live as long as the converter. Fails when the
-    // size is not supported or the view cannot hold its rows.
-    static util::Result<YuvConverter> create(const FrameView& frame, unsigned threads = 0);
+    // thread); the extra ones live as long as the converter. `simd` is the
+    // vector level of the row kernels (every level gives the same bytes;
+    // tests pin each one). Fails when the size is not supported or the view
+    // cannot hold its rows.
+    static util::Result<YuvConverter> create(const FrameView& frame, unsigned threads = 0,
+                                             scene::detail::Simd simd = scene::detail::best_simd());
 
     // Converts the bound frame. Luma per pixel, chroma from the average of
     // each 2 x 2 block; values are clamped to 0..255 and truncated. Used by one
@@ -43,11 +47,12 @@ public:
     std::uint32_t height() const { return frame_.height; }
 
 private:
-    YuvConverter(const FrameView& frame, std::unique_ptr<util::BandPool> pool)
-        : frame_(frame), pool_(std::move(pool)) {}
+    YuvConverter(const FrameView& frame, std::unique_ptr<util::BandPool> pool, scene::detail::Simd simd)
+        : frame_(frame), pool_(std::move(pool)), simd_(simd) {}
 
     FrameView frame_;
     std::unique_ptr<util::BandPool> pool_;
+    scene::detail::Simd simd_;
 };
 
 }  // namespace yuv

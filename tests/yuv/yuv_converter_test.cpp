@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,8 +34,17 @@ struct Frame {
     void set_argb32(std::uint32_t x, std::uint32_t y, std::uint32_t word) { std::memcpy(at(x, y), &word, 4); }
 };
 
-yuv::Yuv420Planes convert(const Frame& f, unsigned threads = 0) {
-    auto conv = yuv::YuvConverter::create(f.view(), threads);
+using scene::detail::Simd;
+
+// The vector levels this processor runs: the portable one first.
+std::vector<Simd> levels() {
+    std::vector<Simd> out{Simd::Portable};
+    if (scene::detail::best_simd() != Simd::Portable) out.push_back(scene::detail::best_simd());
+    return out;
+}
+
+yuv::Yuv420Planes convert(const Frame& f, unsigned threads = 0, Simd simd = scene::detail::best_simd()) {
+    auto conv = yuv::YuvConverter::create(f.view(), threads, simd);
     EXPECT_TRUE(conv) << conv.error().full();
     auto planes = conv->convert();
     EXPECT_TRUE(planes) << planes.error().full();
@@ -202,6 +212,86 @@ TEST(YuvConverter, EqualsTheReferenceForEverySizeLayoutAndThreadCount) {
                     ASSERT_EQ(got.y, expected.y);
                     ASSERT_EQ(got.u, expected.u);
                     ASSERT_EQ(got.v, expected.v);
+                }
+            }
+        }
+    }
+}
+
+// Every vector level against the reference, on frames whose widths end in
+// every kind of partial vector (the kernels work 32 luma and 16 chroma
+// pixels at a time) and whose values sit at the ends of their ranges.
+TEST(YuvConverter, EveryVectorLevelEqualsTheReference) {
+    struct Case {
+        std::string name;
+        Frame frame;
+    };
+    std::vector<Case> cases;
+    std::uint32_t seed = 100;
+    for (std::uint32_t w : {8u, 16u, 24u, 32u, 40u, 48u, 56u, 64u, 72u, 1928u})
+        for (auto layout : {PixelLayout::Rgba8, PixelLayout::PremultipliedArgb32})
+            cases.push_back({"random " + std::to_string(w) + " wide, layout " + std::to_string(int(layout)),
+                             random_frame(w, 6, layout, w % 16 == 8 ? 3 : 0, seed++)});
+    const auto filled = [](std::uint32_t w, PixelLayout layout, std::uint32_t word) {
+        Frame f(w, 4, layout);
+        for (std::uint32_t y = 0; y < 4; ++y)
+            for (std::uint32_t x = 0; x < w; ++x) f.set_argb32(x, y, word);
+        return f;
+    };
+    for (auto layout : {PixelLayout::Rgba8, PixelLayout::PremultipliedArgb32})
+        for (std::uint32_t word : {0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x01FF00FFu, 0xFE01FE01u})
+            cases.push_back({"filled with " + std::to_string(word) + ", layout " + std::to_string(int(layout)),
+                             filled(72, layout, word)});
+    // One translucent pixel in an opaque frame, in the vector body, at its
+    // edges and in the tail, on either row of a pair: only its pair changes path.
+    for (std::uint32_t x : {0u, 15u, 31u, 32u, 63u, 64u, 71u})
+        for (std::uint32_t y : {0u, 1u, 3u}) {
+            Frame f = filled(72, PixelLayout::PremultipliedArgb32, 0xFF8040C0u);
+            f.set_argb32(x, y, 0x80402060u);
+            cases.push_back({"translucent pixel at " + std::to_string(x) + "," + std::to_string(y), std::move(f)});
+        }
+    for (const auto& c : cases) {
+        const auto expected = yuv_ref::convert(c.frame.view());
+        for (Simd simd : levels()) {
+            SCOPED_TRACE(c.name + (simd == Simd::Portable ? ", portable" : ", avx2"));
+            const auto got = convert(c.frame, 1, simd);
+            ASSERT_EQ(got.y, expected.y);
+            ASSERT_EQ(got.u, expected.u);
+            ASSERT_EQ(got.v, expected.v);
+        }
+    }
+}
+
+// Every colour once (and, through the blocks, a wide spread of block
+// averages): a rounding step taken in another order shows on some of them.
+TEST(YuvConverter, EveryVectorLevelGivesThePortableBytesForEveryColour) {
+    // Strips of 4096 x 256 pixels. Pixel by pixel, 16 strips hold every colour
+    // once (their 2 x 2 blocks average neighbouring colours); block by block,
+    // 64 strips give every colour a whole block, which its chroma then converts.
+    constexpr std::uint32_t kW = 4096, kH = 256;
+    const auto pixel_colour = [](std::uint32_t strip, std::uint32_t x, std::uint32_t y) {
+        return strip * kW * kH + y * kW + x;
+    };
+    const auto block_colour = [](std::uint32_t strip, std::uint32_t x, std::uint32_t y) {
+        return strip * (kW / 2) * (kH / 2) + (y / 2) * (kW / 2) + x / 2;
+    };
+    const std::pair<std::uint32_t, std::function<std::uint32_t(std::uint32_t, std::uint32_t, std::uint32_t)>>
+        sweeps[] = {{16, pixel_colour}, {64, block_colour}};
+    for (auto layout : {PixelLayout::Rgba8, PixelLayout::PremultipliedArgb32}) {
+        Frame f(kW, kH, layout);
+        yuv::Yuv420Planes portable, got;
+        for (const auto& [strips, colour] : sweeps) {
+            for (std::uint32_t strip = 0; strip < strips; ++strip) {
+                for (std::uint32_t y = 0; y < kH; ++y)
+                    for (std::uint32_t x = 0; x < kW; ++x) f.set_argb32(x, y, 0xFF000000u | colour(strip, x, y));
+                yuv::YuvConverter::create(f.view(), 1, Simd::Portable)->convert_into(portable);
+                for (Simd simd : levels()) {
+                    SCOPED_TRACE("layout " + std::to_string(int(layout)) + ", strip " + std::to_string(strip) +
+                                 " of " + std::to_string(strips) + ", level " + std::to_string(int(simd)));
+                    yuv::YuvConverter::create(f.view(), 1, simd)->convert_into(got);
+                    ASSERT_TRUE(got.y == portable.y);
+                    ASSERT_TRUE(got.u == portable.u);
+                    ASSERT_TRUE(got.v == portable.v);
                 }
             }
         }
