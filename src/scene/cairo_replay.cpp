@@ -19,6 +19,7 @@
 #include "scene/image_cache.h"
 #include "scene/layer_surface.h"
 #include "scene/multiply_composite.h"
+#include "scene/over_composite.h"
 #include "scene/screen_composite.h"
 #include "scene/shape_check.h"
 #include "util/numeric.h"
@@ -72,6 +73,7 @@ public:
         Shape cut;
         const Shape* shape = near_clip(c.shape, c.transform, 0, Far::Cut, cut);
         if (!shape) return;
+        if (fill_directly(c, *shape)) return;
         const BrushReach reach = clip_to_reach(c.brush, c.brush_transform, c.transform, 1.0f, shape);
         if (reach == BrushReach::Nowhere) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
@@ -424,6 +426,98 @@ private:
         return BrushReach::Clipped;
     }
 
+    // A gradient filling a rectangle on whole pixels under a whole-pixel clip
+    // (a backdrop, a glow over the frame): cairo would composite its source
+    // over every pixel of the rectangle as it is. Composited here instead, a
+    // row at a time and only where the gradient can paint, from the kept
+    // raster of a gradient that repeats or computed into a row's buffer.
+    // False, with nothing drawn, where it does not apply.
+    bool fill_directly(const Fill& c, const Shape& shape) {
+        const Rect* rect = std::get_if<Rect>(&shape);
+        const Affine& t = c.transform;
+        if (path_ != ReplayPath::Fast || !rect || std::holds_alternative<Color>(c.brush) || t.b != 0 || t.c != 0 ||
+            !check::finite(c.brush) || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER)
+            return false;
+        if (c.brush_transform && !check::invertible(*c.brush_transform)) return false;
+        const PixelBox clip = clip_box(cr_);
+        const double xa = t.a * rect->x0 + t.e, xb = t.a * rect->x1 + t.e;
+        const double ya = t.d * rect->y0 + t.f, yb = t.d * rect->y1 + t.f;
+        const double x0 = num::min(xa, xb), x1 = num::max(xa, xb), y0 = num::min(ya, yb), y1 = num::max(ya, yb);
+        // Every edge within the clip on a pixel boundary: each pixel is wholly in or out.
+        const auto whole = [](double v, int lo, int hi) { return v <= lo || v >= hi || v == std::floor(v); };
+        if (!whole(x0, clip.x0, clip.x1) || !whole(x1, clip.x0, clip.x1) || !whole(y0, clip.y0, clip.y1) ||
+            !whole(y1, clip.y0, clip.y1))
+            return false;
+        // The pixels set_brush would compute the source for.
+        const PixelBox box = intersect({num::sat<int>(std::floor(x0)), num::sat<int>(std::floor(y0)),
+                                        num::sat<int>(std::ceil(x1)), num::sat<int>(std::ceil(y1))},
+                                       clip);
+        if (box.empty()) return true;
+        const Affine to_brush = (c.brush_transform ? t * *c.brush_transform : t).invert();
+        if (!to_brush.is_finite()) return false;
+        if (!has_whole_pixel_clip(cr_) || !target_pixels_ok()) return false;
+        const auto paint = [&](const PixelTarget& target) {
+            return std::visit(
+                [&](const auto& g) {
+                    using G = std::decay_t<decltype(g)>;
+                    if constexpr (std::is_same_v<G, Color>)
+                        return false;
+                    else if constexpr (std::is_same_v<G, RadialGradient>)
+                        return gradient_pixels(g, to_brush, 1.0, target, path_);
+                    else
+                        return gradient_pixels(g, to_brush, 1.0, target);
+                },
+                c.brush);
+        };
+        GradientRaster raster;
+        GradientCache& cache = GradientCache::shared();
+        if (cache.worth_keeping(box)) {
+            const GradientKey key{c.brush, to_brush, 1.0, box};
+            GradientCache::Lookup found = cache.lookup(key);
+            if (!found.raster && found.keep) {
+                auto fresh = cache.new_raster(GradientCache::row_words(box.width()) * static_cast<size_t>(box.height()));
+                if (!paint({fresh->data(), GradientCache::row_words(box.width()), box})) return true;
+                cache.store(key, fresh);
+                found.raster = std::move(fresh);
+            }
+            raster = std::move(found.raster);
+        }
+        // The runs of a row where the gradient can paint; a radial gradient's
+        // rows also compute here.
+        std::optional<RadialRows> radial;
+        if (const auto* g = std::get_if<RadialGradient>(&c.brush)) {
+            radial.emplace(*g, to_brush, 1.0);
+            if (!radial->paints()) return true;
+        }
+        const size_t stride = GradientCache::row_words(box.width());
+        row_.resize(static_cast<size_t>(box.width()));
+        return for_each_target_row(cr_, box, [&](int y, int xa, int xb, uint32_t* dst) {
+            Span spans[2] = {{xa, xb}};
+            const int n = radial ? radial->spans(y, xa, xb, spans) : 1;
+            for (int i = 0; i < n; ++i) {
+                const Span s = spans[i];
+                const auto count = static_cast<size_t>(s.x1 - s.x0);
+                const uint32_t* src = nullptr;
+                if (raster) {
+                    src = raster->data() + static_cast<size_t>(y - box.y0) * stride + (s.x0 - box.x0);
+                } else if (radial) {
+                    radial->row(y, s.x0, s.x1, row_.data() - s.x0);
+                    src = row_.data();
+                } else if (paint({row_.data(), count, {s.x0, y, s.x1, y + 1}})) {
+                    src = row_.data();
+                }
+                if (src) over_row(src, dst + (s.x0 - xa), count);
+            }
+        });
+    }
+
+    // Whether the target of the current drawing is memory that
+    // for_each_target_row can composite into.
+    bool target_pixels_ok() {
+        Pixels p;
+        return pixels_of(cairo_get_group_target(cr_), p);
+    }
+
     // Sets the source for the current path, drawn under `transform`. False
     // when the brush paints nothing or cannot be placed.
     bool set_brush(const Brush& brush, const std::optional<Affine>& brush_transform, float alpha, Geometry geometry,
@@ -536,6 +630,7 @@ private:
     cairo_surface_t* scratch_ = nullptr;
     GradientRaster raster_;  // a kept gradient raster under scratch_, held while it is the source
     std::vector<Layer> layers_;
+    std::vector<uint32_t> row_;  // one row of a gradient composited by fill_directly
     int hidden_ = 0;
     int pooled_layers_ = 0;  // open layers drawn into layer surfaces
     const std::vector<Command>* commands_ = nullptr;
