@@ -231,6 +231,18 @@ TEST(ScenePixelKernels, ConcentricRowsLikeThePlainReplay) {
             },
             [&](int x) { return concentric_u(c.line, k, k0, x); });
     }
+    // A whole glow, row by row: hundreds of pixels fall within a rounding
+    // error of an entry's edge, where the single-precision root cannot tell.
+    const double k = GradientRamp::kScale / 700, k0 = 0.5;
+    for (int y = 0; y < 160; ++y) {
+        const detail::RowLine line{-520.3, y * 4.37 - 350.1, 1, 0};
+        for (Simd simd : levels()) {
+            std::vector<uint32_t> row(1040);
+            detail::concentric_row(line, k, k0, ramp, 0, 1040, row.data(), simd);
+            for (int x = 0; x < 1040; ++x)
+                ASSERT_EQ(row[x], ramp.at(concentric_u(line, k, k0, x))) << name_of(simd) << " row " << y << " x " << x;
+        }
+    }
 }
 
 TEST(ScenePixelKernels, ConicalRowsLikeThePlainReplay) {
