@@ -31,6 +31,12 @@ using namespace detail;
 
 enum class Geometry { Fill, Stroke };
 
+// The columns of each row of `box` that a layer's clip can let through.
+struct ClipRows {
+    PixelBox box;
+    std::vector<RowSpan> spans;
+};
+
 // Dash segments one stroke may produce.
 constexpr double kMaxDashes = 200000;
 
@@ -160,10 +166,11 @@ public:
         cairo_new_path(cr_);
         append_shape(cr_, *clip);
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+        Layer layer{plain, c.blend, opacity(c.alpha)};
+        layer.clip_rows = clip_rows_of_path();
         // Clip first so that a group's surface is only as large as the clip.
         cairo_clip(cr_);
         clip_ = clip_box(cr_);
-        Layer layer{plain, c.blend, opacity(c.alpha)};
         if (!plain && !open_layer_surface(layer)) cairo_push_group(cr_);
         layers_.push_back(layer);
     }
@@ -282,6 +289,8 @@ private:
         // one it composites onto).
         cairo_surface_t* surface = nullptr;
         cairo_t* parent = nullptr;
+        // Where the clip can let anything through (its own or an outer one's).
+        std::shared_ptr<const ClipRows> clip_rows;
     };
 
     // Redirects drawing to a layer surface from this thread's memory, as
@@ -581,10 +590,18 @@ private:
     bool paint_fill_rows(const PixelTarget& whole, Geometry geometry, const Paint& paint) {
         if (path_ != ReplayPath::Fast || geometry != Geometry::Fill) return paint(whole);
         const auto rows = fill_row_spans(cr_, whole.box);
-        if (!rows) return paint(whole);
+        const ClipRows* clip = layers_.empty() ? nullptr : layers_.back().clip_rows.get();
+        if (!rows && !clip) return paint(whole);
         bool painted = false;
         for (int y = whole.box.y0; y < whole.box.y1; ++y) {
-            const RowSpan span = (*rows)[static_cast<size_t>(y - whole.box.y0)];
+            RowSpan span = rows ? (*rows)[static_cast<size_t>(y - whole.box.y0)] : RowSpan{whole.box.x0, whole.box.x1};
+            if (clip) {
+                // Beyond the clip's rows and columns nothing shows.
+                const RowSpan through = y >= clip->box.y0 && y < clip->box.y1
+                                            ? clip->spans[static_cast<size_t>(y - clip->box.y0)]
+                                            : RowSpan{};
+                span = {num::max(span.x0, through.x0), num::min(span.x1, through.x1)};
+            }
             if (span.x1 <= span.x0) continue;
             uint32_t* row = whole.data + static_cast<size_t>(y - whole.box.y0) * whole.stride +
                             static_cast<size_t>(span.x0 - whole.box.x0);
@@ -592,6 +609,19 @@ private:
             painted = true;
         }
         return painted;
+    }
+
+    // The columns of each row that the current path, about to become the
+    // clip, can let through; an outer layer's where it has none of its own
+    // (this clip lies within that one). Null when the whole box can show.
+    std::shared_ptr<const ClipRows> clip_rows_of_path() {
+        std::shared_ptr<const ClipRows> outer = layers_.empty() ? nullptr : layers_.back().clip_rows;
+        if (path_ != ReplayPath::Fast) return outer;
+        const PixelBox box = path_box(Geometry::Fill);
+        if (box.empty()) return outer;
+        auto spans = fill_row_spans(cr_, box, 1.0);
+        if (!spans) return outer;
+        return std::make_shared<const ClipRows>(ClipRows{box, std::move(*spans)});
     }
 
     // Pixels of the current path within the clip.

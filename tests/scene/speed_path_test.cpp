@@ -422,6 +422,39 @@ Scene framed_glows(double w, double h) {
     return s;
 }
 
+// Glows computed only where a layer's clip can let them through: wedges
+// turned about the centre in Screen and plain layers, each filled by a turned
+// rectangle with two glows (a kaleidoscope), a wedge nested in a circle, and
+// a glyph-free fill and a thin ray inside a wedge.
+Scene wedge_glows(double w, double h) {
+    Scene s;
+    s.fill(FillRule::NonZero, kId, Color{0.02f, 0.02f, 0.04f, 1}, std::nullopt, Rect{0, 0, w, h});
+    const double R = std::hypot(w, h) * 0.8;
+    constexpr int kWedges = 7;
+    for (int i = 0; i < kWedges; ++i) {
+        const Affine turn = Affine::translate(w / 2 + 0.3, h / 2 - 0.2) * Affine::rotate(2 * kPi * i / kWedges + 0.1);
+        Path wedge;
+        wedge.move_to(0, 0).line_to(R, 0).line_to(R * std::cos(2 * kPi / kWedges), R * std::sin(2 * kPi / kWedges)).close();
+        s.push_layer(i % 2 ? BlendMode{} : BlendMode{Mix::Screen}, i % 3 ? 0.85f : 1.0f, turn, wedge);
+        s.fill(FillRule::NonZero, turn, RadialGradient::centered({R * 0.4, R * 0.18}, static_cast<float>(R / 2), fading(kTint)),
+               std::nullopt, Rect{0, -R, R, R});
+        s.fill(FillRule::NonZero, turn,
+               RadialGradient::centered({R * 0.7, R * 0.3}, static_cast<float>(R / 3), {{0, Color{0.3f, 0.5f, 1, 0.8f}}, {0.6f, Color{0.3f, 0.5f, 1, 0}}}),
+               std::nullopt, Rect{0, -R, R, R});
+        s.pop_layer();
+    }
+    s.push_layer(BlendMode{}, 1, kId, Circle{{w / 2, h / 2}, h * 0.45});
+    s.push_layer(Mix::Screen, 0.9f, Affine::rotate_about(0.4, {w / 2, h / 2}), Rect{w / 2, h / 2 - 3, w, h / 2 + h / 9});
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.7, h * 0.55}, static_cast<float>(h / 2), fading(Color::white())),
+           std::nullopt, Rect{0, 0, w, h});
+    Path ray;
+    ray.move_to(w / 2, h / 2).line_to(w, h * 0.6).line_to(w, h * 0.64).close();
+    s.fill(FillRule::NonZero, kId, LinearGradient{{w / 2, 0}, {w, 0}, fading(kTint)}, std::nullopt, ray);
+    s.pop_layer();
+    s.pop_layer();
+    return s;
+}
+
 struct Case {
     const char* name;
     Scene (*make)(double w, double h);
@@ -444,6 +477,7 @@ const Case kCases[] = {
     {"layer stack", layer_stack},
     {"hatching", hatching},
     {"framed glows", framed_glows},
+    {"wedge glows", wedge_glows},
 };
 
 ::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {
