@@ -452,19 +452,24 @@ private:
         const double xa = t.a * rect->x0 + t.e, xb = t.a * rect->x1 + t.e;
         const double ya = t.d * rect->y0 + t.f, yb = t.d * rect->y1 + t.f;
         const double x0 = num::min(xa, xb), x1 = num::max(xa, xb), y0 = num::min(ya, yb), y1 = num::max(ya, yb);
-        // Every edge within the clip on a pixel boundary: each pixel is wholly in or out.
-        const auto whole = [](double v, int lo, int hi) { return v <= lo || v >= hi || v == std::floor(v); };
-        if (!whole(x0, clip.x0, clip.x1) || !whole(x1, clip.x0, clip.x1) || !whole(y0, clip.y0, clip.y1) ||
-            !whole(y1, clip.y0, clip.y1))
-            return false;
-        // The pixels set_brush would compute the source for.
+        // The pixels set_brush would compute the source for, and those the
+        // rectangle covers whole.
         const PixelBox box = intersect({num::sat<int>(std::floor(x0)), num::sat<int>(std::floor(y0)),
                                         num::sat<int>(std::ceil(x1)), num::sat<int>(std::ceil(y1))},
                                        clip);
+        const PixelBox whole = intersect({num::sat<int>(std::ceil(x0)), num::sat<int>(std::ceil(y0)),
+                                          num::sat<int>(std::floor(x1)), num::sat<int>(std::floor(y1))},
+                                         box);
         if (box.empty()) return true;
         const Affine to_brush = (c.brush_transform ? t * *c.brush_transform : t).invert();
         if (!to_brush.is_finite()) return false;
         if (!has_whole_pixel_clip(cr_) || !target_pixels_ok()) return false;
+        // Edge pixels the rectangle covers in part are left to cairo's
+        // coverage: only a glow that cannot paint there goes without it.
+        if (whole.x0 != box.x0 || whole.y0 != box.y0 || whole.x1 != box.x1 || whole.y1 != box.y1) {
+            const auto* g = std::get_if<RadialGradient>(&c.brush);
+            if (!g || !paints_within(RadialRows(*g, to_brush, 1.0), box, whole)) return false;
+        }
         const auto paint = [&](const PixelTarget& target) {
             return std::visit(
                 [&](const auto& g) {
@@ -500,7 +505,7 @@ private:
         }
         const size_t stride = GradientCache::row_words(box.width());
         row_.resize(static_cast<size_t>(box.width()));
-        return for_each_target_row(cr_, box, [&](int y, int xa, int xb, uint32_t* dst) {
+        return for_each_target_row(cr_, whole, [&](int y, int xa, int xb, uint32_t* dst) {
             Span spans[2] = {{xa, xb}};
             const int n = radial ? radial->spans(y, xa, xb, spans) : 1;
             for (int i = 0; i < n; ++i) {
@@ -518,6 +523,18 @@ private:
                 if (src) over_row(src, dst + (s.x0 - xa), count);
             }
         });
+    }
+
+    // Whether every pixel of `box` that `rows` can paint lies in `whole`.
+    static bool paints_within(const RadialRows& rows, const PixelBox& box, const PixelBox& whole) {
+        if (!rows.paints()) return true;
+        for (int y = box.y0; y < box.y1; ++y) {
+            Span spans[2];
+            const int n = rows.spans(y, box.x0, box.x1, spans);
+            if (n > 0 && (y < whole.y0 || y >= whole.y1 || spans[0].x0 < whole.x0 || spans[n - 1].x1 > whole.x1))
+                return false;
+        }
+        return true;
     }
 
     // Whether the target of the current drawing is memory that

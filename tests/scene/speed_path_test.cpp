@@ -408,6 +408,17 @@ Scene framed_glows(double w, double h) {
            std::nullopt, Rect{w * 0.1 + 0.3, h * 0.2, w * 0.6, h * 0.8 + 0.5});
     s.fill(FillRule::NonZero, Affine::rotate_about(0.3, {w / 2, h / 2}),
            RadialGradient::centered({w / 2, h / 2}, static_cast<float>(h / 3), ember(kTint, 0.6f)), std::nullopt, frame);
+    // Soft dots: glows in their bounding squares, whose fractional edges the
+    // glow clears by a few pixels, by under a pixel, or does not clear.
+    for (int i = 0; i < 8; ++i) {
+        const double r = h * (0.04 + 0.05 * i) + 0.37 * i, a = 0.15 + 0.1 * i;
+        const Point c{w * (0.1 + 0.11 * i) + 0.29 * i, h * (0.2 + 0.08 * i) - 0.41 * i};
+        const ColorStops soft{{0, kTint.with_alpha(static_cast<float>(a))},
+                              {0.4f, kTint.with_alpha(static_cast<float>(a / 2))},
+                              {i % 3 == 2 ? 0.97f : 1.0f, kTint.with_alpha(0)}};
+        s.fill(FillRule::NonZero, kId, RadialGradient::centered(c, static_cast<float>(r), soft), std::nullopt,
+               Rect{c.x - r, c.y - r + (i % 4 == 1 ? 0.6 : 0), c.x + r, c.y + r});
+    }
     // In a layer surface of its own (whole-pixel clip), and under a clip that is not.
     s.push_layer(Mix::Screen, 0.8f, kId, Rect{std::floor(w * 0.2), std::floor(h * 0.1), std::floor(w * 0.9), h});
     s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.6, h * 0.5}, static_cast<float>(h / 2), ember(kTint, 0.6f)),
