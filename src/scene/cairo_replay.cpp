@@ -435,6 +435,21 @@ private:
         return BrushReach::Clipped;
     }
 
+    // A gradient brush's pixels into `target`; false when it paints nothing.
+    bool brush_pixels(const Brush& brush, const Affine& to_brush, double alpha, const PixelTarget& target) const {
+        return std::visit(
+            [&](const auto& g) {
+                using G = std::decay_t<decltype(g)>;
+                if constexpr (std::is_same_v<G, Color>)
+                    return false;
+                else if constexpr (std::is_same_v<G, RadialGradient>)
+                    return gradient_pixels(g, to_brush, alpha, target, path_);
+                else
+                    return gradient_pixels(g, to_brush, alpha, target);
+            },
+            brush);
+    }
+
     // A gradient filling a rectangle on whole pixels under a whole-pixel clip
     // (a backdrop, a glow over the frame): cairo would composite its source
     // over every pixel of the rectangle as it is. Composited here instead, a
@@ -470,19 +485,7 @@ private:
             const auto* g = std::get_if<RadialGradient>(&c.brush);
             if (!g || !paints_within(RadialRows(*g, to_brush, 1.0), box, whole)) return false;
         }
-        const auto paint = [&](const PixelTarget& target) {
-            return std::visit(
-                [&](const auto& g) {
-                    using G = std::decay_t<decltype(g)>;
-                    if constexpr (std::is_same_v<G, Color>)
-                        return false;
-                    else if constexpr (std::is_same_v<G, RadialGradient>)
-                        return gradient_pixels(g, to_brush, 1.0, target, path_);
-                    else
-                        return gradient_pixels(g, to_brush, 1.0, target);
-                },
-                c.brush);
-        };
+        const auto paint = [&](const PixelTarget& target) { return brush_pixels(c.brush, to_brush, 1.0, target); };
         GradientRaster raster;
         GradientCache& cache = GradientCache::shared();
         if (cache.worth_keeping(box)) {
@@ -558,19 +561,7 @@ private:
         if (box.empty()) return false;
         const Affine to_brush = (brush_transform ? transform * *brush_transform : transform).invert();
         if (!to_brush.is_finite()) return false;
-        const auto paint = [&](const PixelTarget& target) {
-            return std::visit(
-                [&](const auto& g) {
-                    using G = std::decay_t<decltype(g)>;
-                    if constexpr (std::is_same_v<G, Color>)
-                        return false;
-                    else if constexpr (std::is_same_v<G, RadialGradient>)
-                        return gradient_pixels(g, to_brush, alpha, target, path_);
-                    else
-                        return gradient_pixels(g, to_brush, alpha, target);
-                },
-                brush);
-        };
+        const auto paint = [&](const PixelTarget& target) { return brush_pixels(brush, to_brush, alpha, target); };
         GradientCache& cache = GradientCache::shared();
         if (cache.worth_keeping(box)) {
             const GradientKey key{brush, to_brush, alpha, box};
