@@ -290,7 +290,7 @@ private:
         cairo_surface_t* surface = nullptr;
         cairo_t* parent = nullptr;
         // Where the clip can let anything through (its own or an outer one's).
-        std::shared_ptr<const ClipRows> clip_rows;
+        std::shared_ptr<const ClipRows> clip_rows = nullptr;
     };
 
     // Redirects drawing to a layer surface from this thread's memory, as
