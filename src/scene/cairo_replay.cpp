@@ -481,10 +481,14 @@ private:
         if (!has_whole_pixel_clip(cr_) || !target_pixels_ok()) return false;
         // Edge pixels the rectangle covers in part are left to cairo's
         // coverage: only a glow that cannot paint there goes without it.
+        // The runs of a row where a radial gradient can paint; its rows also
+        // compute here. One ramp serves the checks, the raster and the rows.
+        std::optional<RadialRows> radial;
+        if (const auto* g = std::get_if<RadialGradient>(&c.brush)) radial.emplace(*g, to_brush, 1.0);
         if (whole.x0 != box.x0 || whole.y0 != box.y0 || whole.x1 != box.x1 || whole.y1 != box.y1) {
-            const auto* g = std::get_if<RadialGradient>(&c.brush);
-            if (!g || !paints_within(RadialRows(*g, to_brush, 1.0), box, whole)) return false;
+            if (!radial || !paints_within(*radial, box, whole)) return false;
         }
+        if (radial && !radial->paints()) return true;
         const auto paint = [&](const PixelTarget& target) { return brush_pixels(c.brush, to_brush, 1.0, target); };
         GradientRaster raster;
         GradientCache& cache = GradientCache::shared();
@@ -498,13 +502,6 @@ private:
                 found.raster = std::move(fresh);
             }
             raster = std::move(found.raster);
-        }
-        // The runs of a row where the gradient can paint; a radial gradient's
-        // rows also compute here.
-        std::optional<RadialRows> radial;
-        if (const auto* g = std::get_if<RadialGradient>(&c.brush)) {
-            radial.emplace(*g, to_brush, 1.0);
-            if (!radial->paints()) return true;
         }
         const size_t stride = GradientCache::row_words(box.width());
         row_.resize(static_cast<size_t>(box.width()));

@@ -52,15 +52,6 @@ SORVEL_TARGET_AVX2 void store_looked_up(const GradientRamp& ramp, __m256d lo, __
     std::memcpy(row, part, sizeof(uint32_t) * static_cast<size_t>(n));
 }
 
-// The same by one load per pixel: on some processors (AMD's) a gather of
-// eight costs several times eight loads.
-SORVEL_TARGET_AVX2 void store_loaded(const GradientRamp& ramp, __m256d lo, __m256d hi, uint32_t* row, int n) {
-    alignas(32) uint32_t idx[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(idx), _mm256_set_m128i(ramp_indices(hi), ramp_indices(lo)));
-    const uint32_t* entries = ramp.entries();
-    for (int i = 0; i < n; ++i) row[i] = entries[idx[i]];
-}
-
 SORVEL_TARGET_AVX2 void linear_row_avx2(double ux, double ru, const GradientRamp& ramp, int x0, int x1,
                                         uint32_t* row) {
     const __m256d k = _mm256_set1_pd(ux), k0 = _mm256_set1_pd(ru);
@@ -81,7 +72,7 @@ SORVEL_TARGET_AVX2 void concentric_row_avx2(const RowLine& line, double k, doubl
     for (int x = x0; x < x1; x += 8) {
         const __m256d lo = concentric_u(r, Avx2Row::centres(x), kk, kk0);
         const __m256d hi = concentric_u(r, Avx2Row::centres(x + 4), kk, kk0);
-        store_loaded(ramp, lo, hi, row + x, num::min(8, x1 - x));
+        store_looked_up(ramp, lo, hi, row + x, num::min(8, x1 - x));
     }
 }
 
@@ -133,8 +124,8 @@ SORVEL_TARGET_AVX2 void conical_row_avx2(const RowLine& line, const Conical& g, 
                                          int x1, uint32_t* row) {
     const Avx2Row r(line);
     for (int x = x0; x < x1; x += 8)
-        store_loaded(ramp, conical_u(r, g, Avx2Row::centres(x)), conical_u(r, g, Avx2Row::centres(x + 4)), row + x,
-                     num::min(8, x1 - x));
+        store_looked_up(ramp, conical_u(r, g, Avx2Row::centres(x)), conical_u(r, g, Avx2Row::centres(x + 4)), row + x,
+                        num::min(8, x1 - x));
 }
 #endif
 
