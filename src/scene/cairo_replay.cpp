@@ -20,6 +20,7 @@
 #include "scene/image_cache.h"
 #include "scene/layer_surface.h"
 #include "scene/multiply_composite.h"
+#include "scene/over_composite.h"
 #include "scene/screen_composite.h"
 #include "scene/shape_check.h"
 #include "util/numeric.h"
@@ -30,6 +31,12 @@ namespace {
 using namespace detail;
 
 enum class Geometry { Fill, Stroke };
+
+// The columns of each row of `box` that a layer's clip can let through.
+struct ClipRows {
+    PixelBox box;
+    std::vector<RowSpan> spans;
+};
 
 // Dash segments one stroke may produce.
 constexpr double kMaxDashes = 200000;
@@ -74,6 +81,7 @@ public:
         Shape cut;
         const Shape* shape = near_clip(c.shape, c.transform, 0, Far::Cut, cut);
         if (!shape) return;
+        if (fill_directly(c, *shape)) return;
         const BrushReach reach = clip_to_reach(c.brush, c.brush_transform, c.transform, 1.0f, shape);
         if (reach == BrushReach::Nowhere) return;
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
@@ -162,6 +170,7 @@ public:
         cairo_new_path(cr_);
         append_shape(cr_, *clip);
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+        layer.clip_rows = clip_rows_of_path();
         // Clip first so that a group's surface is only as large as the clip.
         cairo_clip(cr_);
         box_clip_.narrow(c.transform, *clip);
@@ -286,6 +295,8 @@ private:
         cairo_surface_t* surface = nullptr;
         cairo_t* parent = nullptr;
         BoxClip outer_clip;  // the clip the layer was pushed in, back at its pop
+        // Where the clip can let anything through (its own or an outer one's).
+        std::shared_ptr<const ClipRows> clip_rows = nullptr;
     };
 
     // Redirects drawing to a layer surface from this thread's memory, as
@@ -444,6 +455,115 @@ private:
         return BrushReach::Clipped;
     }
 
+    // A gradient brush's pixels into `target`; false when it paints nothing.
+    bool brush_pixels(const Brush& brush, const Affine& to_brush, double alpha, const PixelTarget& target) const {
+        return std::visit(
+            [&](const auto& g) {
+                using G = std::decay_t<decltype(g)>;
+                if constexpr (std::is_same_v<G, Color>)
+                    return false;
+                else if constexpr (std::is_same_v<G, RadialGradient>)
+                    return gradient_pixels(g, to_brush, alpha, target, path_);
+                else
+                    return gradient_pixels(g, to_brush, alpha, target);
+            },
+            brush);
+    }
+
+    // A gradient filling a rectangle on whole pixels under a whole-pixel clip
+    // (a backdrop, a glow over the frame): cairo would composite its source
+    // over every pixel of the rectangle as it is. Composited here instead, a
+    // row at a time and only where the gradient can paint, from the kept
+    // raster of a gradient that repeats or computed into a row's buffer.
+    // False, with nothing drawn, where it does not apply.
+    bool fill_directly(const Fill& c, const Shape& shape) {
+        const Rect* rect = std::get_if<Rect>(&shape);
+        const Affine& t = c.transform;
+        if (path_ != ReplayPath::Fast || !rect || std::holds_alternative<Color>(c.brush) || t.b != 0 || t.c != 0 ||
+            !check::finite(c.brush) || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER)
+            return false;
+        if (c.brush_transform && !check::invertible(*c.brush_transform)) return false;
+        const PixelBox clip = clip_box(cr_);
+        const double xa = t.a * rect->x0 + t.e, xb = t.a * rect->x1 + t.e;
+        const double ya = t.d * rect->y0 + t.f, yb = t.d * rect->y1 + t.f;
+        const double x0 = num::min(xa, xb), x1 = num::max(xa, xb), y0 = num::min(ya, yb), y1 = num::max(ya, yb);
+        // The pixels set_brush would compute the source for, and those the
+        // rectangle covers whole.
+        const PixelBox box = intersect({num::sat<int>(std::floor(x0)), num::sat<int>(std::floor(y0)),
+                                        num::sat<int>(std::ceil(x1)), num::sat<int>(std::ceil(y1))},
+                                       clip);
+        const PixelBox whole = intersect({num::sat<int>(std::ceil(x0)), num::sat<int>(std::ceil(y0)),
+                                          num::sat<int>(std::floor(x1)), num::sat<int>(std::floor(y1))},
+                                         box);
+        if (box.empty()) return true;
+        const Affine to_brush = (c.brush_transform ? t * *c.brush_transform : t).invert();
+        if (!to_brush.is_finite()) return false;
+        if (!has_whole_pixel_clip(cr_) || !target_pixels_ok()) return false;
+        // Edge pixels the rectangle covers in part are left to cairo's
+        // coverage: only a glow that cannot paint there goes without it.
+        // The runs of a row where a radial gradient can paint; its rows also
+        // compute here. One ramp serves the checks, the raster and the rows.
+        std::optional<RadialRows> radial;
+        if (const auto* g = std::get_if<RadialGradient>(&c.brush)) radial.emplace(*g, to_brush, 1.0);
+        if (whole.x0 != box.x0 || whole.y0 != box.y0 || whole.x1 != box.x1 || whole.y1 != box.y1) {
+            if (!radial || !paints_within(*radial, box, whole)) return false;
+        }
+        if (radial && !radial->paints()) return true;
+        const auto paint = [&](const PixelTarget& target) { return brush_pixels(c.brush, to_brush, 1.0, target); };
+        GradientRaster raster;
+        GradientCache& cache = GradientCache::shared();
+        if (cache.worth_keeping(box)) {
+            const GradientKey key{c.brush, to_brush, 1.0, box};
+            GradientCache::Lookup found = cache.lookup(key);
+            if (!found.raster && found.keep) {
+                auto fresh = cache.new_raster(GradientCache::row_words(box.width()) * static_cast<size_t>(box.height()));
+                if (!paint({fresh->data(), GradientCache::row_words(box.width()), box})) return true;
+                cache.store(key, fresh);
+                found.raster = std::move(fresh);
+            }
+            raster = std::move(found.raster);
+        }
+        const size_t stride = GradientCache::row_words(box.width());
+        row_.resize(static_cast<size_t>(box.width()));
+        return for_each_target_row(cr_, whole, [&](int y, int xa, int xb, uint32_t* dst) {
+            Span spans[2] = {{xa, xb}};
+            const int n = radial ? radial->spans(y, xa, xb, spans) : 1;
+            for (int i = 0; i < n; ++i) {
+                const Span s = spans[i];
+                const auto count = static_cast<size_t>(s.x1 - s.x0);
+                const uint32_t* src = nullptr;
+                if (raster) {
+                    src = raster->data() + static_cast<size_t>(y - box.y0) * stride + (s.x0 - box.x0);
+                } else if (radial) {
+                    radial->row(y, s.x0, s.x1, row_.data() - s.x0);
+                    src = row_.data();
+                } else if (paint({row_.data(), count, {s.x0, y, s.x1, y + 1}})) {
+                    src = row_.data();
+                }
+                if (src) over_row(src, dst + (s.x0 - xa), count);
+            }
+        });
+    }
+
+    // Whether every pixel of `box` that `rows` can paint lies in `whole`.
+    static bool paints_within(const RadialRows& rows, const PixelBox& box, const PixelBox& whole) {
+        if (!rows.paints()) return true;
+        for (int y = box.y0; y < box.y1; ++y) {
+            Span spans[2];
+            const int n = rows.spans(y, box.x0, box.x1, spans);
+            if (n > 0 && (y < whole.y0 || y >= whole.y1 || spans[0].x0 < whole.x0 || spans[n - 1].x1 > whole.x1))
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the target of the current drawing is memory that
+    // for_each_target_row can composite into.
+    bool target_pixels_ok() {
+        Pixels p;
+        return pixels_of(cairo_get_group_target(cr_), p);
+    }
+
     // Sets the source for the current path, drawn under `transform`. False
     // when the brush paints nothing or cannot be placed.
     bool set_brush(const Brush& brush, const std::optional<Affine>& brush_transform, float alpha, Geometry geometry,
@@ -458,19 +578,7 @@ private:
         if (box.empty()) return false;
         const Affine to_brush = (brush_transform ? transform * *brush_transform : transform).invert();
         if (!to_brush.is_finite()) return false;
-        const auto paint = [&](const PixelTarget& target) {
-            return std::visit(
-                [&](const auto& g) {
-                    using G = std::decay_t<decltype(g)>;
-                    if constexpr (std::is_same_v<G, Color>)
-                        return false;
-                    else if constexpr (std::is_same_v<G, RadialGradient>)
-                        return gradient_pixels(g, to_brush, alpha, target, path_);
-                    else
-                        return gradient_pixels(g, to_brush, alpha, target);
-                },
-                brush);
-        };
+        const auto paint = [&](const PixelTarget& target) { return brush_pixels(brush, to_brush, alpha, target); };
         GradientCache& cache = GradientCache::shared();
         if (cache.worth_keeping(box)) {
             const GradientKey key{brush, to_brush, alpha, box};
@@ -507,10 +615,18 @@ private:
     bool paint_fill_rows(const PixelTarget& whole, Geometry geometry, const Paint& paint) {
         if (path_ != ReplayPath::Fast || geometry != Geometry::Fill) return paint(whole);
         const auto rows = fill_row_spans(cr_, whole.box);
-        if (!rows) return paint(whole);
+        const ClipRows* clip = layers_.empty() ? nullptr : layers_.back().clip_rows.get();
+        if (!rows && !clip) return paint(whole);
         bool painted = false;
         for (int y = whole.box.y0; y < whole.box.y1; ++y) {
-            const RowSpan span = (*rows)[static_cast<size_t>(y - whole.box.y0)];
+            RowSpan span = rows ? (*rows)[static_cast<size_t>(y - whole.box.y0)] : RowSpan{whole.box.x0, whole.box.x1};
+            if (clip) {
+                // Beyond the clip's rows and columns nothing shows.
+                const RowSpan through = y >= clip->box.y0 && y < clip->box.y1
+                                            ? clip->spans[static_cast<size_t>(y - clip->box.y0)]
+                                            : RowSpan{};
+                span = {num::max(span.x0, through.x0), num::min(span.x1, through.x1)};
+            }
             if (span.x1 <= span.x0) continue;
             uint32_t* row = whole.data + static_cast<size_t>(y - whole.box.y0) * whole.stride +
                             static_cast<size_t>(span.x0 - whole.box.x0);
@@ -518,6 +634,19 @@ private:
             painted = true;
         }
         return painted;
+    }
+
+    // The columns of each row that the current path, about to become the
+    // clip, can let through; an outer layer's where it has none of its own
+    // (this clip lies within that one). Null when the whole box can show.
+    std::shared_ptr<const ClipRows> clip_rows_of_path() {
+        std::shared_ptr<const ClipRows> outer = layers_.empty() ? nullptr : layers_.back().clip_rows;
+        if (path_ != ReplayPath::Fast) return outer;
+        const PixelBox box = path_box(Geometry::Fill);
+        if (box.empty()) return outer;
+        auto spans = fill_row_spans(cr_, box, 1.0);
+        if (!spans) return outer;
+        return std::make_shared<const ClipRows>(ClipRows{box, std::move(*spans)});
     }
 
     // Pixels of the current path within the clip.
@@ -556,6 +685,7 @@ private:
     cairo_surface_t* scratch_ = nullptr;
     GradientRaster raster_;  // a kept gradient raster under scratch_, held while it is the source
     std::vector<Layer> layers_;
+    std::vector<uint32_t> row_;  // one row of a gradient composited by fill_directly
     int hidden_ = 0;
     int pooled_layers_ = 0;  // open layers drawn into layer surfaces
     const std::vector<Command>* commands_ = nullptr;

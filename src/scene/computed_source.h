@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "scene/blur_mask.h"
+#include "scene/gradient_ramp.h"
+#include "scene/gradient_reach.h"
+#include "scene/gradient_rows.h"
 #include "scene/replay_path.h"
 #include "scene/scene.h"
 
@@ -29,6 +32,30 @@ bool gradient_pixels(const LinearGradient& g, const Affine& device_to_brush, dou
 bool gradient_pixels(const RadialGradient& g, const Affine& device_to_brush, double alpha, const PixelTarget& out,
                      ReplayPath path = ReplayPath::Fast);
 bool gradient_pixels(const SweepGradient& g, const Affine& device_to_brush, double alpha, const PixelTarget& out);
+
+// A radial gradient's pixels a row at a time, with the columns of each row
+// that can paint (elsewhere its ramp is transparent). Holds the thread's ramp
+// from ramp_for: use it before the thread's next gradient.
+class RadialRows {
+public:
+    RadialRows(const RadialGradient& g, const Affine& device_to_brush, double alpha);
+    // False when the gradient paints nothing at all.
+    bool paints() const { return paints_; }
+    // The runs of row `y` within [x0, x1) whose pixels may not be transparent,
+    // left to right, into `out`; how many (at most 2).
+    int spans(int y, int x0, int x1, Span out[2]) const;
+    // The pixels of row `y` for columns [x0, x1) into row[x0] .. row[x1 - 1].
+    void row(int y, int x0, int x1, uint32_t* row) const;
+
+private:
+    Affine m_;
+    Point origin_;
+    const GradientRamp* ramp_ = nullptr;
+    bool paints_ = false, concentric_ = false;
+    double k_ = 0, k0_ = 0;
+    detail::Conical conical_{};
+    RadialClear clear_;
+};
 
 // An image resampled at each pixel: bilinear, averaged over the footprint
 // when shrunk, edges padded; premultiplied `pixels` (width x height words)

@@ -61,7 +61,7 @@ private:
 
 }  // namespace
 
-std::optional<std::vector<RowSpan>> fill_row_spans(cairo_t* cr, const PixelBox& box) {
+std::optional<std::vector<RowSpan>> fill_row_spans(cairo_t* cr, const PixelBox& box, double most_share) {
     if (box.empty()) return std::nullopt;
     cairo_path_t* flat = cairo_copy_path_flat(cr);
     if (!flat) return std::nullopt;
@@ -97,7 +97,7 @@ std::optional<std::vector<RowSpan>> fill_row_spans(cairo_t* cr, const PixelBox& 
     auto spans = reach.spans();
     double covered = 0;
     for (const RowSpan& s : spans) covered += num::max(s.x1 - s.x0, 0);
-    if (covered * 2 >= static_cast<double>(box.width()) * box.height()) return std::nullopt;
+    if (covered >= most_share * box.width() * box.height()) return std::nullopt;
     return spans;
 }
 

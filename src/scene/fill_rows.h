@@ -21,9 +21,9 @@ struct RowSpan {
 // For each row of `box` (device pixels), the columns that the outline of the
 // current path (flattened, in device space) reaches within that row or the
 // rows next to it, widened by a pixel on each side for the antialiased edge,
-// and kept within `box`. None when the spans would cover at least half of
-// the box (computing the whole box is then as cheap), or when the path
-// cannot be read.
-std::optional<std::vector<RowSpan>> fill_row_spans(cairo_t* cr, const PixelBox& box);
+// and kept within `box`. None when the spans would cover at least
+// `most_share` of the box (computing the whole box is then as cheap), or when
+// the path cannot be read.
+std::optional<std::vector<RowSpan>> fill_row_spans(cairo_t* cr, const PixelBox& box, double most_share = 0.5);
 
 }  // namespace scene

@@ -85,46 +85,75 @@ bool plain_radial(const RadialGradient& g, const Affine& m, double alpha, const 
     });
 }
 
-// Row by row through the vectorised kernels, skipping the pixels beyond a
-// transparent end.
+// Row by row through the vectorised kernels, skipping the pixels where the
+// ramp is transparent.
 bool fast_radial(const RadialGradient& g, const Affine& m, double alpha, const PixelTarget& out) {
-    const double cdx = g.end_center.x - g.start_center.x, cdy = g.end_center.y - g.start_center.y;
-    const double r0 = g.start_radius, dr = static_cast<double>(g.end_radius) - g.start_radius;
-    if (cdx == 0 && cdy == 0 && dr == 0) return false;
-    const GradientRamp& ramp = ramp_for(g.stops, alpha);
+    const RadialRows rows(g, m, alpha);
     const PixelBox& box = out.box;
-    if (ramp.empty() || box.empty()) return false;
-    constexpr double kScale = GradientRamp::kScale;
-    // Concentric circles: the radius grows with t, r(t) = |p - c| gives
-    // t = (|p - c| - r0) / dr, and r(t) >= 0 always holds.
-    const double k = kScale / dr, k0 = 0.5 - r0 * k;
-    // Two-point conical otherwise.
-    const double a = cdx * cdx + cdy * cdy - dr * dr;
-    const detail::Conical conical{cdx, cdy, r0, dr, a, std::fabs(a) < 1e-9 * (cdx * cdx + cdy * cdy + dr * dr)};
-    // Beyond a transparent end the pixels are 0 without computing them.
-    std::optional<Circle> outer;
-    if (ramp.at(kScale + 1) == 0) outer = radial_outer_circle(g);
+    if (!rows.paints() || box.empty()) return false;
     for (int y = box.y0; y < box.y1; ++y) {
         uint32_t* row = row_of(out, y);
-        int x0 = box.x0, x1 = box.x1;
-        if (outer) {
-            const Span span = circle_span(*outer, m, y);
-            x0 = num::clamp(span.x0, box.x0, box.x1);
-            x1 = num::clamp(span.x1, x0, box.x1);
-            std::fill(row + box.x0, row + x0, 0u);
-            std::fill(row + x1, row + box.x1, 0u);
+        Span spans[2];
+        const int n = rows.spans(y, box.x0, box.x1, spans);
+        int x = box.x0;
+        for (int i = 0; i < n; ++i) {
+            std::fill(row + x, row + spans[i].x0, 0u);
+            rows.row(y, spans[i].x0, spans[i].x1, row);
+            x = spans[i].x1;
         }
-        const RowPoints points(m, y, g.start_center);
-        const detail::RowLine line{points.sx, points.sy, points.ax, points.ay};
-        if (cdx == 0 && cdy == 0)
-            detail::concentric_row(line, k, k0, ramp, x0, x1, row);
-        else
-            detail::conical_row(line, conical, ramp, x0, x1, row);
+        std::fill(row + x, row + box.x1, 0u);
     }
     return true;
 }
 
 }  // namespace
+
+RadialRows::RadialRows(const RadialGradient& g, const Affine& m, double alpha) : m_(m), origin_(g.start_center) {
+    const double cdx = g.end_center.x - g.start_center.x, cdy = g.end_center.y - g.start_center.y;
+    const double r0 = g.start_radius, dr = static_cast<double>(g.end_radius) - g.start_radius;
+    if (cdx == 0 && cdy == 0 && dr == 0) return;
+    ramp_ = &ramp_for(g.stops, alpha);
+    clear_ = radial_clear(g, *ramp_);
+    if (clear_.nothing) return;
+    paints_ = true;
+    constexpr double kScale = GradientRamp::kScale;
+    // Concentric circles: the radius grows with t, r(t) = |p - c| gives
+    // t = (|p - c| - r0) / dr, and r(t) >= 0 always holds.
+    concentric_ = cdx == 0 && cdy == 0;
+    k_ = kScale / dr;
+    k0_ = 0.5 - r0 * k_;
+    // Two-point conical otherwise.
+    const double a = cdx * cdx + cdy * cdy - dr * dr;
+    conical_ = {cdx, cdy, r0, dr, a, std::fabs(a) < 1e-9 * (cdx * cdx + cdy * cdy + dr * dr)};
+}
+
+int RadialRows::spans(int y, int x0, int x1, Span out[2]) const {
+    if (clear_.outer) {
+        const Span span = circle_span(*clear_.outer, m_, y);
+        x0 = num::max(x0, span.x0);
+        x1 = num::min(x1, span.x1);
+    }
+    if (x1 <= x0) return 0;
+    Span hole;
+    if (clear_.inner) hole = inner_span(*clear_.inner, m_, y);
+    if (hole.x1 <= x0 || hole.x0 >= x1 || hole.x1 <= hole.x0) {
+        out[0] = {x0, x1};
+        return 1;
+    }
+    int n = 0;
+    if (hole.x0 > x0) out[n++] = {x0, hole.x0};
+    if (hole.x1 < x1) out[n++] = {hole.x1, x1};
+    return n;
+}
+
+void RadialRows::row(int y, int x0, int x1, uint32_t* row) const {
+    const RowPoints points(m_, y, origin_);
+    const detail::RowLine line{points.sx, points.sy, points.ax, points.ay};
+    if (concentric_)
+        detail::concentric_row(line, k_, k0_, *ramp_, x0, x1, row);
+    else
+        detail::conical_row(line, conical_, *ramp_, x0, x1, row);
+}
 
 bool gradient_pixels(const LinearGradient& g, const Affine& m, double alpha, const PixelTarget& out) {
     const double dx = g.end.x - g.start.x, dy = g.end.y - g.start.y;

@@ -80,8 +80,8 @@ TEST(SceneBoxClip, PixelsAgreeWithCairosCoverage) {
             for (int x = 0; x < kW; ++x) {
                 const PixelBox p{x, y, x + 1, y + 1};
                 const uint8_t a = coverage(s, x, y);
-                if (contains(pixels->inner, p)) EXPECT_EQ(a, 255) << x << "," << y << " is whole";
-                if (!contains(pixels->outer, p)) EXPECT_EQ(a, 0) << x << "," << y << " is outside";
+                if (contains(pixels->inner, p)) { EXPECT_EQ(a, 255) << x << "," << y << " is whole"; }
+                if (!contains(pixels->outer, p)) { EXPECT_EQ(a, 0) << x << "," << y << " is outside"; }
             }
         // Tight: the outer box's corner pixels are touched, and only its
         // edge pixels are left out of the inner box.

@@ -13,6 +13,7 @@
 #include "scene/gradient_ramp.h"
 #include "scene/gradient_rows.h"
 #include "scene/layer_pixels.h"
+#include "scene/over_composite.h"
 #include "util/numeric.h"
 
 namespace scene {
@@ -230,6 +231,18 @@ TEST(ScenePixelKernels, ConcentricRowsLikeThePlainReplay) {
             },
             [&](int x) { return concentric_u(c.line, k, k0, x); });
     }
+    // A whole glow, row by row: hundreds of pixels fall within a rounding
+    // error of an entry's edge, where the single-precision root cannot tell.
+    const double k = GradientRamp::kScale / 700, k0 = 0.5;
+    for (int y = 0; y < 160; ++y) {
+        const detail::RowLine line{-520.3, y * 4.37 - 350.1, 1, 0};
+        for (Simd simd : levels()) {
+            std::vector<uint32_t> row(1040);
+            detail::concentric_row(line, k, k0, ramp, 0, 1040, row.data(), simd);
+            for (int x = 0; x < 1040; ++x)
+                ASSERT_EQ(row[x], ramp.at(concentric_u(line, k, k0, x))) << name_of(simd) << " row " << y << " x " << x;
+        }
+    }
 }
 
 TEST(ScenePixelKernels, ConicalRowsLikeThePlainReplay) {
@@ -286,6 +299,48 @@ TEST(ScenePixelKernels, ScreenRowsLikeScreenPixel) {
                 const uint32_t want = inside && src[i] != 0 ? screen_pixel(src[i], dst[i]) : dst[i];
                 if (got[i] != want && ++wrong < 4)
                     ADD_FAILURE() << std::hex << src[i] << " onto " << dst[i] << ": " << got[i] << " vs " << want;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
+// Every (source alpha, source channel, backdrop channel) triple, the
+// impossible premultiplied values (a channel above its alpha, which
+// saturates) among them, against pixman's per-channel arithmetic written
+// out; transparent and opaque pixels singly and in runs.
+TEST(ScenePixelKernels, OverRowsLikePixmansOver) {
+    const auto reference = [](uint32_t s, uint32_t d) {
+        const uint32_t isa = 255 - (s >> 24);
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t t = ((d >> shift) & 0xff) * isa + 0x80;
+            out |= num::min(((s >> shift) & 0xff) + ((t + (t >> 8)) >> 8), 255u) << shift;
+        }
+        return out;
+    };
+    std::vector<uint32_t> src, dst;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c)
+            for (uint32_t d : {0u, 1u, 0x7fu, 0x80u, 0xc3u, 0xfeu, 0xffu, c, 255 - c, (c * 37 + a) & 0xff}) {
+                src.push_back(a << 24 | c << 16 | (c * a / 255) << 8 | (a == 0 ? 0 : (c ^ 0x5a)));
+                dst.push_back(((d * 7 + a) & 0xff) << 24 | d << 16 | (255 - d) << 8 | ((d + c) & 0xff));
+            }
+    std::fill(src.begin() + 100, src.begin() + 140, 0u);          // a transparent run
+    std::fill(src.begin() + 300, src.begin() + 340, 0xff102030u);  // an opaque run
+    for (size_t i = 0; i < src.size(); i += 13) src[i] = 0;
+    for (Simd simd : levels())
+        for (size_t offset : {0u, 5u}) {
+            SCOPED_TRACE(name_of(simd));
+            std::vector<uint32_t> got = dst;
+            const size_t n = src.size() - offset - 3;  // not a whole number of vectors
+            detail::over_row(src.data() + offset, got.data() + offset, n, simd);
+            int wrong = 0;
+            for (size_t i = 0; i < got.size(); ++i) {
+                const bool inside = i >= offset && i < offset + n;
+                const uint32_t want = inside && src[i] != 0 ? reference(src[i], dst[i]) : dst[i];
+                if (got[i] != want && ++wrong < 4)
+                    ADD_FAILURE() << std::hex << src[i] << " over " << dst[i] << ": " << got[i] << " vs " << want;
+                if (inside) { ASSERT_EQ(over_pixel(src[i], dst[i]), reference(src[i], dst[i])); }
             }
             EXPECT_EQ(wrong, 0);
         }

@@ -10,10 +10,12 @@
 #include <tuple>
 
 #include "render_helpers.h"
+#include "scene/computed_source.h"
 #include "scene/glyph_copies.h"
 #include "scene/gradient_reach.h"
 #include "scene/layer_surface.h"
 #include "scene/multiply_composite.h"
+#include "scene/over_composite.h"
 #include "test_fonts.h"
 #include "util/band_pool.h"
 
@@ -391,6 +393,133 @@ Scene jolted_layers(double w, double h) {
     return s;
 }
 
+// Gradients filling rectangles on whole pixels, composited row by row only
+// where they can paint: glows transparent from part way out (ember-like, at
+// many radii and centres, inside, outside and far off the frame), vignettes
+// clear up to part way out, two-point gradients with both, a gradient
+// transparent throughout; rectangles placed by whole-pixel scales, mirrors
+// and translations, with fractional edges outside the frame, under turned and
+// stretched brush transforms; linear and sweep gradients; inside a Screen
+// layer (a surface of its own) and a layer whose clip is not whole pixels;
+// and fills that stay with cairo (fractional edges, a turned rectangle).
+Scene framed_glows(double w, double h) {
+    Scene s;
+    const Rect frame{0, 0, w, h};
+    const auto ember = [](Color c, float clear_from) {
+        return ColorStops{{0, c}, {clear_from, c.with_alpha(0)}};
+    };
+    const auto vignette = [](float clear_to) {
+        return ColorStops{{0, Color{0, 0, 0, 0}}, {clear_to, Color{0, 0, 0, 0}}, {1, Color{0, 0, 0, 0.7f}}};
+    };
+    s.fill(FillRule::NonZero, kId, Color{0.04f, 0.02f, 0.03f, 1}, std::nullopt, frame);
+    s.fill(FillRule::NonZero, kId,
+           LinearGradient{{0, 0}, {w, h}, {{0, Color{0.5f, 0.2f, 0.1f, 0.12f}}, {0.55f, Color{0.04f, 0.02f, 0.03f, 1}}}},
+           std::nullopt, frame);
+    for (int i = 0; i < 9; ++i) {
+        const Point c{w * (i % 3 - 0.4) * 0.7 + 1.3 * i, h * (i / 3 - 0.3) * 0.8 - 0.7 * i};
+        const float clear = 0.2f + 0.09f * static_cast<float>(i);
+        s.fill(FillRule::NonZero, kId,
+               RadialGradient::centered(c, static_cast<float>(h * (0.1 + 0.2 * i)), ember(kTint.with_alpha(0.2f + 0.05f * i), clear)),
+               std::nullopt, frame);
+    }
+    // Far off the frame: one that reaches in, one that does not.
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({-4 * w, h / 2}, static_cast<float>(8 * w), ember(kTint, 0.6f)),
+           std::nullopt, frame);
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({-4 * w, h / 2}, static_cast<float>(w), ember(kTint, 0.6f)),
+           std::nullopt, frame);
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w / 2, h / 2}, static_cast<float>(0.72 * w), vignette(0.6f)),
+           std::nullopt, frame);
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.3, h * 0.7}, static_cast<float>(0.4 * h), vignette(0.3f)),
+           std::nullopt, frame);
+    // Tiny circles: the clear tail and head lie within a pixel.
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.41, h * 0.37}, 1.3f, vignette(0.5f)), std::nullopt, frame);
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.61 + 0.5, h * 0.37}, 2.2f, ember(Color::white(), 0.4f)),
+           std::nullopt, frame);
+    // Two-point gradients with a clear head and tail, nested and not.
+    const ColorStops band{{0, Color{0, 0, 0, 0}}, {0.3f, Color{0, 0, 0, 0}}, {0.5f, Color{0.2f, 0.9f, 0.6f, 0.6f}},
+                          {0.7f, Color{0, 0, 0, 0}}, {1, Color{0, 0, 0, 0}}};
+    s.fill(FillRule::NonZero, kId, RadialGradient{{w * 0.4, h * 0.5}, 3, {w * 0.45, h * 0.42}, static_cast<float>(h * 0.6), band},
+           std::nullopt, frame);
+    s.fill(FillRule::NonZero, kId, RadialGradient{{w * 0.1, h * 0.5}, 3, {w * 0.8, h * 0.42}, static_cast<float>(h * 0.2), band},
+           std::nullopt, frame);
+    // Transparent throughout.
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w / 2, h / 2}, static_cast<float>(h), {{0, Color{1, 1, 1, 0}}}),
+           std::nullopt, frame);
+    // Placed by whole-pixel scales and mirrors, partly off the frame, with
+    // fractional edges outside it; under turned and stretched brushes.
+    s.fill(FillRule::NonZero, Affine::scale(2, 3), RadialGradient::centered({w / 4, h / 6}, static_cast<float>(h / 8), ember(kTint, 0.5f)),
+           std::nullopt, Rect{-3.25, 2, std::floor(w / 3), std::floor(h / 4)});
+    s.fill(FillRule::NonZero, Affine::translate(w, 0) * Affine::scale(-1, 1),
+           RadialGradient::centered({w / 3, h / 2}, static_cast<float>(h / 2), ember(Color{0.3f, 0.6f, 1, 0.8f}, 0.55f)),
+           Affine::rotate_about(0.5, {w / 3, h / 2}) * Affine::scale(1.8, 0.5), Rect{3, -0.5, w - 7, h + 2.5});
+    s.fill(FillRule::NonZero, Affine::translate(5, 7),
+           RadialGradient::centered({w / 2, h / 3}, static_cast<float>(h / 3), vignette(0.45f)),
+           Affine::skew(0.6, 0.1), Rect{0, 0, std::floor(w * 0.7), std::floor(h * 0.6)});
+    s.fill(FillRule::NonZero, kId, SweepGradient{{w / 2, h / 2}, 0.3f, 4.0f, fading(kTint)}, std::nullopt,
+           Rect{std::floor(w * 0.6), 4, w, std::floor(h * 0.3)});
+    // Left to cairo: a fractional edge inside the frame, a turned rectangle.
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w / 2, h / 2}, static_cast<float>(h / 3), ember(kTint, 0.6f)),
+           std::nullopt, Rect{w * 0.1 + 0.3, h * 0.2, w * 0.6, h * 0.8 + 0.5});
+    s.fill(FillRule::NonZero, Affine::rotate_about(0.3, {w / 2, h / 2}),
+           RadialGradient::centered({w / 2, h / 2}, static_cast<float>(h / 3), ember(kTint, 0.6f)), std::nullopt, frame);
+    // Soft dots: glows in their bounding squares, whose fractional edges the
+    // glow clears by a few pixels, by under a pixel, or does not clear.
+    for (int i = 0; i < 8; ++i) {
+        const double r = h * (0.04 + 0.05 * i) + 0.37 * i, a = 0.15 + 0.1 * i;
+        const Point c{w * (0.1 + 0.11 * i) + 0.29 * i, h * (0.2 + 0.08 * i) - 0.41 * i};
+        const ColorStops soft{{0, kTint.with_alpha(static_cast<float>(a))},
+                              {0.4f, kTint.with_alpha(static_cast<float>(a / 2))},
+                              {i % 3 == 2 ? 0.97f : 1.0f, kTint.with_alpha(0)}};
+        s.fill(FillRule::NonZero, kId, RadialGradient::centered(c, static_cast<float>(r), soft), std::nullopt,
+               Rect{c.x - r, c.y - r + (i % 4 == 1 ? 0.6 : 0), c.x + r, c.y + r});
+    }
+    // In a layer surface of its own (whole-pixel clip), and under a clip that is not.
+    s.push_layer(Mix::Screen, 0.8f, kId, Rect{std::floor(w * 0.2), std::floor(h * 0.1), std::floor(w * 0.9), h});
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.6, h * 0.5}, static_cast<float>(h / 2), ember(kTint, 0.6f)),
+           std::nullopt, frame);
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.5, h * 0.5}, static_cast<float>(w / 2), vignette(0.6f)),
+           std::nullopt, frame);
+    s.pop_layer();
+    s.push_layer(BlendMode{}, 1, kId, Circle{{w / 2, h / 2}, h * 0.4});
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.4, h * 0.6}, static_cast<float>(h / 2), ember(kTint, 0.6f)),
+           std::nullopt, frame);
+    s.pop_layer();
+    return s;
+}
+
+// Glows computed only where a layer's clip can let them through: wedges
+// turned about the centre in Screen and plain layers, each filled by a turned
+// rectangle with two glows (a kaleidoscope), a wedge nested in a circle, and
+// a glyph-free fill and a thin ray inside a wedge.
+Scene wedge_glows(double w, double h) {
+    Scene s;
+    s.fill(FillRule::NonZero, kId, Color{0.02f, 0.02f, 0.04f, 1}, std::nullopt, Rect{0, 0, w, h});
+    const double R = std::hypot(w, h) * 0.8;
+    constexpr int kWedges = 7;
+    for (int i = 0; i < kWedges; ++i) {
+        const Affine turn = Affine::translate(w / 2 + 0.3, h / 2 - 0.2) * Affine::rotate(2 * kPi * i / kWedges + 0.1);
+        Path wedge;
+        wedge.move_to(0, 0).line_to(R, 0).line_to(R * std::cos(2 * kPi / kWedges), R * std::sin(2 * kPi / kWedges)).close();
+        s.push_layer(i % 2 ? BlendMode{} : BlendMode{Mix::Screen}, i % 3 ? 0.85f : 1.0f, turn, wedge);
+        s.fill(FillRule::NonZero, turn, RadialGradient::centered({R * 0.4, R * 0.18}, static_cast<float>(R / 2), fading(kTint)),
+               std::nullopt, Rect{0, -R, R, R});
+        s.fill(FillRule::NonZero, turn,
+               RadialGradient::centered({R * 0.7, R * 0.3}, static_cast<float>(R / 3), {{0, Color{0.3f, 0.5f, 1, 0.8f}}, {0.6f, Color{0.3f, 0.5f, 1, 0}}}),
+               std::nullopt, Rect{0, -R, R, R});
+        s.pop_layer();
+    }
+    s.push_layer(BlendMode{}, 1, kId, Circle{{w / 2, h / 2}, h * 0.45});
+    s.push_layer(Mix::Screen, 0.9f, Affine::rotate_about(0.4, {w / 2, h / 2}), Rect{w / 2, h / 2 - 3, w, h / 2 + h / 9});
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.7, h * 0.55}, static_cast<float>(h / 2), fading(Color::white())),
+           std::nullopt, Rect{0, 0, w, h});
+    Path ray;
+    ray.move_to(w / 2, h / 2).line_to(w, h * 0.6).line_to(w, h * 0.64).close();
+    s.fill(FillRule::NonZero, kId, LinearGradient{{w / 2, 0}, {w, 0}, fading(kTint)}, std::nullopt, ray);
+    s.pop_layer();
+    s.pop_layer();
+    return s;
+}
+
 struct Case {
     const char* name;
     Scene (*make)(double w, double h);
@@ -413,6 +542,8 @@ const Case kCases[] = {
     {"layer stack", layer_stack},
     {"hatching", hatching},
     {"jolted layers", jolted_layers},
+    {"framed glows", framed_glows},
+    {"wedge glows", wedge_glows},
 };
 
 ::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {
@@ -480,6 +611,38 @@ TEST(SceneSpeedPaths, MultiplyPixelMatchesCairo) {
             const uint32_t want = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(dst.get()));
             EXPECT_EQ(multiply_pixel(s, d), want) << std::hex << s << " onto " << d;
         }
+}
+
+// The over kernel gives cairo's bytes: a source of every (alpha, channel)
+// pair painted over backdrops of every channel value.
+TEST(SceneSpeedPaths, OverPixelMatchesCairo) {
+    ImageSurface src(256, 256), dst(256, 256);
+    const int stride = cairo_image_surface_get_stride(src.get()) / 4;
+    auto* sp = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(src.get()));
+    auto* dp = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(dst.get()));
+    const auto backdrop = [](uint32_t a, uint32_t d) { return (255 - a) << 24 | d << 16 | (d * 3 & 0xff) << 8 | (255 - d); };
+    for (uint32_t d : {0u, 1u, 0x55u, 0x80u, 0xfeu, 0xffu}) {
+        for (uint32_t a = 0; a < 256; ++a)
+            for (uint32_t c = 0; c < 256; ++c) {
+                sp[a * stride + c] = a << 24 | (c * a / 255) << 16 | c << 8 | (255 - c) * a / 255;
+                dp[a * stride + c] = backdrop(a, (d + c) & 0xff);
+            }
+        cairo_surface_mark_dirty(src.get());
+        cairo_surface_mark_dirty(dst.get());
+        cairo_t* cr = cairo_create(dst.get());
+        cairo_set_source_surface(cr, src.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(dst.get());
+        int wrong = 0;
+        for (uint32_t a = 0; a < 256; ++a)
+            for (uint32_t c = 0; c < 256; ++c) {
+                const uint32_t s = sp[a * stride + c], want = dp[a * stride + c];
+                if (over_pixel(s, backdrop(a, (d + c) & 0xff)) != want && ++wrong < 4)
+                    ADD_FAILURE() << std::hex << s << " over " << backdrop(a, (d + c) & 0xff) << " gives " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(SceneSpeedPaths, GlyphCopiesAreGroupedByShapeAtWholePixelOffsets) {
@@ -576,6 +739,47 @@ TEST(SceneSpeedPaths, GlowReachIsBoundedOnlyWhenTheEndIsTransparent) {
     EXPECT_FALSE(brush_reach(RadialGradient{{0, 0}, 1, {30, 0}, 10, fading(kTint)}, kId, 1));
     EXPECT_FALSE(brush_reach(RadialGradient{{0, 0}, 10, {0, 0}, 1, fading(kTint)}, kId, 1));
     EXPECT_TRUE(brush_reach(RadialGradient{{0, 0}, 1, {3, 0}, 10, fading(kTint)}, kId, 1));
+}
+
+// Outside the runs a radial gradient's rows report, the plain replay's
+// pixels are all transparent: clear tails and heads at many radii, nested
+// two-point gradients, under turned, stretched and skewed placements.
+TEST(SceneSpeedPaths, RadialRowsSpanEveryPaintedPixel) {
+    const ColorStops tail{{0, kTint}, {0.6f, kTint.with_alpha(0)}};
+    const ColorStops head{{0, Color{0, 0, 0, 0}}, {0.45f, Color{0, 0, 0, 0}}, {1, Color{0, 0, 0, 0.7f}}};
+    const ColorStops ring{{0, Color{0, 0, 0, 0}}, {0.3f, Color{0, 0, 0, 0}}, {0.5f, kTint}, {0.7f, kTint.with_alpha(0)}};
+    const RadialGradient cases[] = {
+        RadialGradient::centered({40, 30}, 35, tail),   RadialGradient::centered({-20, 50}, 90, head),
+        RadialGradient::centered({60, 45}, 50, ring),   RadialGradient::centered({60.5, 45.5}, 2.5f, ring),
+        RadialGradient{{50, 40}, 4, {58, 36}, 45, ring}, RadialGradient{{30, 60}, 0, {36, 60}, 70, head},
+    };
+    const Affine placements[] = {kId, Affine::rotate(0.7) * Affine::scale(0.6, 1.7),
+                                 Affine::skew(0.5, -0.2) * Affine::translate(-10, 5), Affine::scale(-1, 1) * Affine::translate(-130, 0)};
+    constexpr int kW = 130, kH = 100;
+    std::vector<uint32_t> pixels(kW * kH);
+    int any_painted = 0;
+    for (const RadialGradient& g : cases)
+        for (const Affine& m : placements) {
+            ASSERT_TRUE(gradient_pixels(g, m, 1, {pixels.data(), kW, {0, 0, kW, kH}}, ReplayPath::Plain));
+            const RadialRows rows(g, m, 1);
+            ASSERT_TRUE(rows.paints());
+            int painted = 0, spanned = 0;
+            for (int y = 0; y < kH; ++y) {
+                Span spans[2];
+                const int n = rows.spans(y, 0, kW, spans);
+                for (int x = 0; x < kW; ++x) {
+                    bool in = false;
+                    for (int i = 0; i < n; ++i) in = in || (spans[i].x0 <= x && x < spans[i].x1);
+                    painted += pixels[y * kW + x] != 0;
+                    spanned += in;
+                    if (!in) { ASSERT_EQ(pixels[y * kW + x], 0u) << "pixel " << x << ", " << y; }
+                }
+            }
+            // Where a third is clear, the runs skip some of it.
+            if (painted < kW * kH * 2 / 3) { EXPECT_LT(spanned, kW * kH); }
+            any_painted += painted;
+        }
+    EXPECT_GT(any_painted, kW * kH);
 }
 
 TEST(SceneSpeedPaths, CircleSpanHoldsEveryPixelCentreInTheCircle) {
