@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scene/paint.h"
+#include "scene/simd_level.h"
 
 namespace scene::detail {
 
@@ -20,6 +21,6 @@ uint32_t solid_pixel(const Color& c);
 uint32_t fill_through(uint32_t pixel, uint32_t coverage, uint32_t dst);
 
 // fill_through over `n` pixels of a row.
-void fill_row(uint32_t pixel, const uint8_t* coverage, uint32_t* dst, int n);
+void fill_row(uint32_t pixel, const uint8_t* coverage, uint32_t* dst, int n, Simd simd = best_simd());
 
 }  // namespace scene::detail
