@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -134,6 +135,28 @@ TEST(ShapeCopies, StampAcceptsOnlyOutlinesMovedByWholePixels) {
     cairo_path_destroy(nudged);
     cairo_path_destroy(first);
     cairo_destroy(cr);
+}
+
+// Cairo fills a clear surface (a layer's, before anything is drawn on it) by
+// other rounding: translucent copies drawn first into a layer are left to it.
+TEST(ShapeCopies, FirstTranslucentCopiesOntoAClearLayerAreCairos) {
+    const int w = 400, h = 80;
+    for (int k = 0; k < 20; ++k) {
+        SCOPED_TRACE(k);
+        Scene s;
+        s.fill(FillRule::NonZero, kId, Color{0.1f, 0.2f, 0.3f, 1}, std::nullopt, Rect{0, 0, w, h});
+        s.push_layer(Mix::Screen, 0.8f, kId, Rect{0, 0, w, h});
+        const Color c{0.4f + 0.02f * k, 0.8f, 1, 0.35f + 0.01f * k};
+        for (int i = 0; i < 10; ++i)
+            s.fill(FillRule::NonZero, kId, c, std::nullopt, Circle{{20.5 + 39 * i, 30.5}, 17.3 + k * 0.1});
+        s.pop_layer();
+        ImageSurface plain(w, h), fast(w, h);
+        render_cairo(s, plain.get(), Color::black(), ReplayPath::Plain);
+        render_cairo(s, fast.get(), Color::black(), ReplayPath::Fast);
+        cairo_surface_flush(plain.get());
+        cairo_surface_flush(fast.get());
+        ASSERT_EQ(0, std::memcmp(plain.data(), fast.data(), static_cast<size_t>(plain.stride()) * h));
+    }
 }
 
 }  // namespace

@@ -368,6 +368,11 @@ Scene dot_grid(double w, double h) {
                RoundedRect::make(Rect::from_xywh(5 + 15 * i, h * 0.65, 11.5, 7.25), 3));
     }
     s.pop_layer();
+    // Translucent copies first onto a layer's clear surface.
+    s.push_layer(Mix::Screen, 0.8f, kId, Rect{0, 0, w, h / 2});
+    for (int i = 0; i < 9; ++i)
+        s.fill(FillRule::NonZero, kId, Color{0.4f, 0.8f, 1, 0.35f}, std::nullopt, Circle{{11.0 * i + 4, 9.5}, 4.4});
+    s.pop_layer();
     s.fill(FillRule::NonZero, kId, Color{1, 1, 1, 0.3f}, std::nullopt, Circle{{w / 3, h / 3}, h / 4});
     return s;
 }
