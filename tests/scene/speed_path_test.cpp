@@ -1,8 +1,7 @@
 // The replay's speed paths give the pixels of the plain replay, byte for
-// byte (glyph copies within a step at a few pixels), whole and in bands, over
-// scenes built like the heaviest members:
+// byte, whole and in bands, over scenes built like the heaviest members:
 // radial glows over the whole frame, wide blurred bands, a line of text
-// repeated at whole-pixel offsets, nested blend layers.
+// repeated at whole-pixel offsets, nested blend layers, grids of dots.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -380,10 +379,8 @@ Scene dot_grid(double w, double h) {
 struct Case {
     const char* name;
     Scene (*make)(double w, double h);
-    // Pixels that may differ by one 8-bit step, per thousand: cairo rounds an
-    // outline's coordinates with its place, so a glyph run moved by whole
-    // pixels can differ by a step at a few edge pixels from the moved
-    // coverage its copies are composited from. Everything else is exact.
+    // Pixels that may differ by one 8-bit step, per thousand (none of the
+    // cases: glyph and shape copies composite as cairo's fill does).
     int per_thousand_one_step = 0;
 };
 
@@ -393,8 +390,8 @@ const Case kCases[] = {
     {"layered glows", layered_glows},
     {"clipped glows", clipped_glows},
     {"blurred bands", blurred_bands},
-    {"text copies", text_copies, 2},
-    {"long line copies", long_line_copies, 2},
+    {"text copies", text_copies},
+    {"long line copies", long_line_copies},
     {"thin rays", thin_rays},
     {"layer stack", layer_stack},
     {"hatching", hatching},
@@ -496,8 +493,8 @@ TEST(SceneSpeedPaths, GlyphCopiesAreGroupedByShapeAtWholePixelOffsets) {
 }
 
 // A copy composited from the first copy's coverage has the pixels of the
-// copy's own fill (within a step at a few edge pixels), in an opaque and a
-// translucent colour; a copy cut by the clip is left to the fill.
+// copy's own fill, in an opaque and a translucent colour; a copy cut by the
+// clip is left to the fill.
 TEST(SceneSpeedPaths, GlyphCoverageCompositesACopyAsItsFill) {
     if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
     const int w = 120, h = 90;
@@ -521,7 +518,7 @@ TEST(SceneSpeedPaths, GlyphCoverageCompositesACopyAsItsFill) {
         EXPECT_FALSE(coverage.composite(cr, {7, 13}, colour));  // cut by the clip
         cairo_destroy(cr);
         cairo_surface_flush(got.get());
-        EXPECT_TRUE(testing::near_pixels(want, got, 1, w * h * 2 / 1000));
+        EXPECT_TRUE(same_pixels(want, got));
     }
 }
 
