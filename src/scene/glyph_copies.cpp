@@ -151,13 +151,8 @@ bool GlyphCoverage::rasterise() const {
     if (extent_.empty() ||
         static_cast<size_t>(extent_.width()) * static_cast<size_t>(extent_.height()) > kMaxMaskPixels)
         return false;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, extent_.width(), extent_.height());
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(mask);
-        return false;
-    }
-    // Device pixel (x, y) is mask pixel (x - x0, y - y0).
-    cairo_surface_set_device_offset(mask, -extent_.x0, -extent_.y0);
+    cairo_surface_t* mask = detail::coverage_surface(extent_);
+    if (!mask) return false;
     cairo_t* cr = cairo_create(mask);
     append_glyph_run(cr, first_, &reach_);
     cairo_identity_matrix(cr);

@@ -119,14 +119,10 @@ std::unique_ptr<ShapeStamp> ShapeStamp::rasterise(cairo_t* cr, const cairo_path_
                        num::sat<int>(std::ceil(x1) + 1), num::sat<int>(std::ceil(y1) + 1)};
     if (box.empty() || static_cast<size_t>(box.width()) * static_cast<size_t>(box.height()) > kMaxStampPixels)
         return nullptr;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.width(), box.height());
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(mask);
-        return nullptr;
-    }
-    // Device pixel (x, y) is mask pixel (x - x0, y - y0): whole pixels apart,
-    // so cairo holds the same fixed-point outline, moved.
-    cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
+    // Whole pixels from the target: cairo holds the same fixed-point
+    // outline, moved.
+    cairo_surface_t* mask = detail::coverage_surface(box);
+    if (!mask) return nullptr;
     cairo_t* m = cairo_create(mask);
     cairo_set_tolerance(m, cairo_get_tolerance(cr));
     cairo_set_antialias(m, cairo_get_antialias(cr));
