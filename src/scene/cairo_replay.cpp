@@ -22,6 +22,7 @@
 #include "scene/multiply_composite.h"
 #include "scene/over_composite.h"
 #include "scene/screen_composite.h"
+#include "scene/shape_copies.h"
 #include "scene/shape_check.h"
 #include "util/numeric.h"
 
@@ -60,6 +61,7 @@ public:
         if (path_ == ReplayPath::Fast) {
             copies_ = find_glyph_copies(commands);
             coverages_.resize(copies_.groups.size());
+            shapes_.emplace(commands);
         }
         commands_ = &commands;
         for (at_ = 0; at_ < commands.size(); ++at_) {
@@ -88,10 +90,11 @@ public:
         cairo_new_path(cr_);
         append_shape(cr_, *shape);
         cairo_set_fill_rule(cr_, c.rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-        if (set_brush(c.brush, c.brush_transform, 1.0f, Geometry::Fill, c.transform))
-            cairo_fill(cr_);
-        else
+        if (set_brush(c.brush, c.brush_transform, 1.0f, Geometry::Fill, c.transform)) {
+            if (!draw_shape_copy(c)) cairo_fill(cr_);
+        } else {
             cairo_new_path(cr_);
+        }
         release_source();
         if (reach == BrushReach::Clipped) cairo_restore(cr_);
     }
@@ -177,6 +180,7 @@ public:
         clip_ = clip_box(cr_);
         if (!plain && !open_layer_surface(layer)) cairo_push_group(cr_);
         layers_.push_back(layer);
+        if (shapes_) shapes_->target_changed();
     }
 
     void operator()(const PopLayer&) {
@@ -205,6 +209,7 @@ public:
         cairo_restore(cr_);
         clip_ = clip_box(cr_);
         box_clip_ = layer.outer_clip;
+        if (shapes_) shapes_->target_changed();
     }
 
     void operator()(const DrawGlyphs& c) {
@@ -397,6 +402,13 @@ private:
     static bool shape_ok(const Shape& s) {
         const Path* p = std::get_if<Path>(&s);
         return !p || check::well_formed(*p);
+    }
+
+    // A solid fill that the scene repeats at whole-pixel offsets, drawn from
+    // the coverage of its outline rasterised once. False when cairo must fill it.
+    bool draw_shape_copy(const Fill& c) {
+        const Color* color = std::get_if<Color>(&c.brush);
+        return color && shapes_ && shapes_->draw(cr_, at_, *color);
     }
 
     // A copy of a glyph run that the scene draws at several whole-pixel
@@ -691,6 +703,7 @@ private:
     const std::vector<Command>* commands_ = nullptr;
     GlyphCopies copies_;  // runs drawn at several whole-pixel offsets (fast path)
     std::vector<std::unique_ptr<GlyphCoverage>> coverages_;  // per group of copies, once drawn
+    std::optional<ShapeCopier> shapes_;  // fast replay only
     PixelBox canvas_;  // pixels the replay may touch: every clip lies within
     PixelBox clip_;    // pixels of the current clip
     BoxClip box_clip_;  // the current clip, while it is one box

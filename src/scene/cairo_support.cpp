@@ -215,4 +215,15 @@ PixelTarget target_of(cairo_surface_t* s, PixelBox box) {
             static_cast<size_t>(cairo_image_surface_get_stride(s)) / 4, box};
 }
 
+cairo_surface_t* coverage_surface(PixelBox box) {
+    if (box.empty()) return nullptr;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.width(), box.height());
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return nullptr;
+    }
+    cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
+    return mask;
+}
+
 }  // namespace scene::detail

@@ -90,4 +90,9 @@ cairo_surface_t* raster_surface(const RasterWords& raster, PixelBox box);
 // The ARGB32 scratch surface `s` as a target for the pixels of `box`.
 PixelTarget target_of(cairo_surface_t* s, PixelBox box);
 
+// A clear A8 surface for the coverage of the device pixels of `box`, placed
+// by its device offset (device pixel (x, y) is its pixel (x - box.x0,
+// y - box.y0)); null when cairo refuses the size.
+cairo_surface_t* coverage_surface(PixelBox box);
+
 }  // namespace scene::detail

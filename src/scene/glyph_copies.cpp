@@ -7,6 +7,7 @@
 
 #include "scene/cairo_shapes.h"
 #include "scene/cairo_support.h"
+#include "scene/coverage_fill.h"
 #include "scene/far_geometry.h"
 #include "scene/glyph_outlines.h"
 #include "util/numeric.h"
@@ -150,13 +151,8 @@ bool GlyphCoverage::rasterise() const {
     if (extent_.empty() ||
         static_cast<size_t>(extent_.width()) * static_cast<size_t>(extent_.height()) > kMaxMaskPixels)
         return false;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, extent_.width(), extent_.height());
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(mask);
-        return false;
-    }
-    // Device pixel (x, y) is mask pixel (x - x0, y - y0).
-    cairo_surface_set_device_offset(mask, -extent_.x0, -extent_.y0);
+    cairo_surface_t* mask = detail::coverage_surface(extent_);
+    if (!mask) return false;
     cairo_t* cr = cairo_create(mask);
     append_glyph_run(cr, first_, &reach_);
     cairo_identity_matrix(cr);
@@ -173,48 +169,6 @@ bool GlyphCoverage::rasterise() const {
 GlyphCoverage::~GlyphCoverage() {
     if (mask_) cairo_surface_destroy(mask_);
 }
-
-namespace {
-
-// Pixman's OVER of a solid colour through 8-bit coverage, as cairo fills a
-// path with it (a mask surface in an opaque colour takes another path in
-// cairo, which rounds differently): the colour IN the coverage, then OVER.
-uint32_t mul_un8x4(uint32_t x, uint32_t a) {
-    uint32_t rb = (x & 0x00ff00ff) * a + 0x00800080;
-    rb = ((rb + ((rb >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
-    uint32_t ag = ((x >> 8) & 0x00ff00ff) * a + 0x00800080;
-    ag = (ag + ((ag >> 8) & 0x00ff00ff)) & 0xff00ff00;
-    return rb | ag;
-}
-
-uint32_t add_un8x4(uint32_t x, uint32_t y) {
-    uint32_t rb = (x & 0x00ff00ff) + (y & 0x00ff00ff);
-    rb = (rb | (0x01000100 - ((rb >> 8) & 0x00ff00ff))) & 0x00ff00ff;
-    uint32_t ag = ((x >> 8) & 0x00ff00ff) + ((y >> 8) & 0x00ff00ff);
-    ag = (ag | (0x01000100 - ((ag >> 8) & 0x00ff00ff))) & 0x00ff00ff;
-    return rb | ag << 8;
-}
-
-uint32_t over_through(uint32_t src, uint32_t coverage, uint32_t dst) {
-    const uint32_t s = coverage == 0xff ? src : mul_un8x4(src, coverage);
-    return add_un8x4(s, mul_un8x4(dst, 0xff - (s >> 24)));
-}
-
-// The premultiplied pixel cairo fills with for `color`, from cairo itself.
-uint32_t fill_pixel(const Color& c) {
-    cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(one);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(one);
-    const uint32_t pixel = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(one));
-    cairo_surface_destroy(one);
-    return pixel;
-}
-
-}  // namespace
 
 bool GlyphCoverage::composite(cairo_t* cr, Point offset, const Color& color) const {
     if (extent_.empty()) return true;  // no outline: nothing to draw
@@ -236,7 +190,7 @@ bool GlyphCoverage::composite(cairo_t* cr, Point offset, const Color& color) con
     cairo_rectangle_list_destroy(rects);
     if (!seen) return true;
     if (!whole || !rasterise()) return false;
-    const uint32_t pixel = fill_pixel(color);
+    const uint32_t pixel = detail::solid_pixel(color);
     if (pixel >> 24 != 0xff) {
         // A translucent colour: cairo composites the mask as its fill does.
         cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
@@ -253,12 +207,7 @@ bool GlyphCoverage::composite(cairo_t* cr, Point offset, const Color& color) con
         for (int y = box.y0; y < box.y1; ++y) {
             const uint8_t* m = coverage + static_cast<size_t>(y - placed.y0) * mask_stride - placed.x0;
             auto* d = reinterpret_cast<uint32_t*>(dst.data + static_cast<size_t>(y - dst.y0) * dst.stride) - dst.x0;
-            for (int x = box.x0; x < box.x1; ++x) {
-                if (m[x] == 0xff)
-                    d[x] = pixel;
-                else if (m[x] != 0)
-                    d[x] = over_through(pixel, m[x], d[x]);
-            }
+            detail::fill_row(pixel, m + box.x0, d + box.x0, box.width());
         }
     }
     cairo_surface_mark_dirty(cairo_get_group_target(cr));

@@ -1,8 +1,7 @@
 // The replay's speed paths give the pixels of the plain replay, byte for
-// byte (glyph copies within a step at a few pixels), whole and in bands, over
-// scenes built like the heaviest members:
+// byte, whole and in bands, over scenes built like the heaviest members:
 // radial glows over the whole frame, wide blurred bands, a line of text
-// repeated at whole-pixel offsets, nested blend layers.
+// repeated at whole-pixel offsets, nested blend layers, grids of dots.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -520,13 +519,51 @@ Scene wedge_glows(double w, double h) {
     return s;
 }
 
+// Grids of dots and lamps filled many times at whole-pixel offsets (a dot
+// grid, an LED board): opaque and translucent colours over a gradient and
+// over one another, inside a screen layer whose first fills are translucent
+// copies, dots cut by the frame's and a layer's edges, rows at fractional
+// heights, ellipses and rounded rectangles under a turn and a scale, and a
+// lone shape that has no copies.
+Scene dot_grid(double w, double h) {
+    Scene s;
+    s.fill(FillRule::NonZero, kId, LinearGradient{{0, 0}, {w, h}, {{0, Color{0.1f, 0.1f, 0.3f, 1}}, {1, kTint}}},
+           std::nullopt, Rect{0, 0, w, h});
+    s.push_layer(Mix::Screen, 1, kId, Rect{0, 0, w, h});
+    const double cell = 13;
+    for (int row = 0; row * cell < h + cell; ++row)
+        for (int col = 0; col * cell < w + cell; ++col) {
+            const Point c{cell * (col + 0.5), cell * (row + 0.5) + 0.37 * (row % 3)};
+            const float lit = static_cast<float>((row * 7 + col * 3) % 11) / 10;
+            if ((row + col) % 3 == 0)
+                s.fill(FillRule::NonZero, kId, RadialGradient::centered(c, 9, fading(Color{1, lit, 0.3f, 1})),
+                       std::nullopt, Rect::from_center(c, 18, 18));
+            const Color dot = lit > 0.6f ? Color{1, lit, 0.2f, 1} : Color{0.3f, 0.4f, lit, 0.1f + lit};
+            s.fill(FillRule::NonZero, kId, dot, std::nullopt, Circle{c, lit > 0.6f ? 5.5 : 3.2});
+        }
+    s.pop_layer();
+    s.push_layer(BlendMode{}, 1, kId, Rect{w * 0.25, h * 0.3, w * 0.75 + 0.5, h * 0.8});
+    for (int i = 0; i < 12; ++i) {
+        const Affine place = Affine::translate(9 + 17 * i, h / 2 + 0.25) * Affine::rotate(0.3) * Affine::scale(1.3, 0.8);
+        s.fill(FillRule::NonZero, place, Color{0.9f, 0.9f, 1, 0.6f}, std::nullopt, Ellipse{{0, 0}, 6, 3, 0.2});
+        s.fill(FillRule::EvenOdd, kId, Color{0.2f, 1, 0.5f, i % 2 ? 1.0f : 0.45f}, std::nullopt,
+               RoundedRect::make(Rect::from_xywh(5 + 15 * i, h * 0.65, 11.5, 7.25), 3));
+    }
+    s.pop_layer();
+    // Translucent copies first onto a layer's clear surface.
+    s.push_layer(Mix::Screen, 0.8f, kId, Rect{0, 0, w, h / 2});
+    for (int i = 0; i < 9; ++i)
+        s.fill(FillRule::NonZero, kId, Color{0.4f, 0.8f, 1, 0.35f}, std::nullopt, Circle{{11.0 * i + 4, 9.5}, 4.4});
+    s.pop_layer();
+    s.fill(FillRule::NonZero, kId, Color{1, 1, 1, 0.3f}, std::nullopt, Circle{{w / 3, h / 3}, h / 4});
+    return s;
+}
+
 struct Case {
     const char* name;
     Scene (*make)(double w, double h);
-    // Pixels that may differ by one 8-bit step, per thousand: cairo rounds an
-    // outline's coordinates with its place, so a glyph run moved by whole
-    // pixels can differ by a step at a few edge pixels from the moved
-    // coverage its copies are composited from. Everything else is exact.
+    // Pixels that may differ by one 8-bit step, per thousand (none of the
+    // cases: glyph and shape copies composite as cairo's fill does).
     int per_thousand_one_step = 0;
 };
 
@@ -536,14 +573,15 @@ const Case kCases[] = {
     {"layered glows", layered_glows},
     {"clipped glows", clipped_glows},
     {"blurred bands", blurred_bands},
-    {"text copies", text_copies, 2},
-    {"long line copies", long_line_copies, 2},
+    {"text copies", text_copies},
+    {"long line copies", long_line_copies},
     {"thin rays", thin_rays},
     {"layer stack", layer_stack},
     {"hatching", hatching},
     {"jolted layers", jolted_layers},
     {"framed glows", framed_glows},
     {"wedge glows", wedge_glows},
+    {"dot grid", dot_grid},
 };
 
 ::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {
@@ -673,8 +711,8 @@ TEST(SceneSpeedPaths, GlyphCopiesAreGroupedByShapeAtWholePixelOffsets) {
 }
 
 // A copy composited from the first copy's coverage has the pixels of the
-// copy's own fill (within a step at a few edge pixels), in an opaque and a
-// translucent colour; a copy cut by the clip is left to the fill.
+// copy's own fill, in an opaque and a translucent colour; a copy cut by the
+// clip is left to the fill.
 TEST(SceneSpeedPaths, GlyphCoverageCompositesACopyAsItsFill) {
     if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
     const int w = 120, h = 90;
@@ -698,7 +736,7 @@ TEST(SceneSpeedPaths, GlyphCoverageCompositesACopyAsItsFill) {
         EXPECT_FALSE(coverage.composite(cr, {7, 13}, colour));  // cut by the clip
         cairo_destroy(cr);
         cairo_surface_flush(got.get());
-        EXPECT_TRUE(testing::near_pixels(want, got, 1, w * h * 2 / 1000));
+        EXPECT_TRUE(same_pixels(want, got));
     }
 }
 

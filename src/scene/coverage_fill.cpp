@@ -1,0 +1,110 @@
+#include "scene/coverage_fill.h"
+
+#include <cstring>
+
+#if SORVEL_X86_SIMD
+#include <immintrin.h>
+#endif
+
+#include "util/numeric.h"
+
+namespace scene::detail {
+namespace {
+
+// The red and blue bytes (0x00ff00ff) of `x` times `a` / 255, rounded with
+// `half` (in both lanes), as pixman and cairo multiply two channels at once.
+uint32_t mul_rb(uint32_t x, uint32_t a, uint32_t half) {
+    const uint32_t t = (x & 0x00ff00ff) * a + half;
+    return ((t + ((t >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+}
+
+// Per channel x × a / 255 for all four bytes.
+uint32_t mul4(uint32_t x, uint32_t a, uint32_t half) { return mul_rb(x, a, half) | mul_rb(x >> 8, a, half) << 8; }
+
+// Saturating per-channel sum of the red and blue bytes.
+uint32_t add_rb(uint32_t x, uint32_t y) {
+    uint32_t t = (x & 0x00ff00ff) + (y & 0x00ff00ff);
+    t |= 0x01000100 - ((t >> 8) & 0x00ff00ff);
+    return t & 0x00ff00ff;
+}
+
+uint32_t add4(uint32_t x, uint32_t y) { return add_rb(x, y) | add_rb(x >> 8, y >> 8) << 8; }
+
+constexpr uint32_t kPixmanHalf = 0x00800080, kCairoHalf = 0x007f007f;
+
+// What cairo_set_source_rgba keeps of a channel: 16 bits, rounded.
+uint32_t short_of(double v) { return static_cast<uint32_t>(v * 65535.0 + 0.5); }
+
+}  // namespace
+
+uint32_t solid_pixel(const Color& c) {
+    const double a = num::clamp(static_cast<double>(c.a), 0.0, 1.0);
+    const auto channel = [a](float v) { return short_of(num::clamp(static_cast<double>(v), 0.0, 1.0) * a) >> 8; };
+    return (short_of(a) >> 8) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+}
+
+uint32_t fill_through(uint32_t pixel, uint32_t coverage, uint32_t dst) {
+    if (coverage == 0) return dst;
+    if (pixel >> 24 == 0xff) {
+        if (coverage == 0xff) return pixel;
+        return add4(mul4(pixel, coverage, kCairoHalf), mul4(dst, 0xff - coverage, kCairoHalf));
+    }
+    const uint32_t s = coverage == 0xff ? pixel : mul4(pixel, coverage, kPixmanHalf);
+    return add4(s, mul4(dst, 0xff - (s >> 24), kPixmanHalf));
+}
+
+#if SORVEL_X86_SIMD
+namespace {
+
+// x × a / 255 per 16-bit lane (x, a <= 255), rounded with `half`: the
+// products fit 16 bits, as they do in pixman's and cairo's 32-bit words.
+SORVEL_TARGET_AVX2 __m256i mul_lanes(__m256i x, __m256i a, __m256i half) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), half);
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// fill_through four pixels at a time, each channel in a 16-bit lane: the
+// same products and saturating sums, without branches.
+SORVEL_TARGET_AVX2 void fill_row_avx2(uint32_t pixel, const uint8_t* coverage, uint32_t* dst, int n) {
+    const bool opaque = pixel >> 24 == 0xff;
+    const __m256i src = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(pixel)));
+    const __m256i full = _mm256_set1_epi16(0xff);
+    const __m256i half = _mm256_set1_epi16(opaque ? 0x7f : 0x80);
+    // Each pixel's coverage byte to its four channels; each pixel's alpha
+    // lane to its four lanes.
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
+                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t four;
+        std::memcpy(&four, coverage + i, sizeof four);
+        if (four == 0) continue;
+        const __m256i cov = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), spread));
+        const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)));
+        const __m256i s = mul_lanes(src, cov, half);
+        // Opaque: the interpolation s c + d (1 - c); translucent: (s c) OVER d.
+        const __m256i keep = opaque ? _mm256_sub_epi16(full, cov)
+                                    : _mm256_sub_epi16(full, _mm256_shuffle_epi8(s, alphas));
+        __m256i out = _mm256_min_epu16(_mm256_add_epi16(s, mul_lanes(d, keep, half)), full);
+        out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi16(cov, _mm256_setzero_si256()));
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(packed));
+    }
+    for (; i < n; ++i)
+        if (coverage[i] != 0) dst[i] = fill_through(pixel, coverage[i], dst[i]);
+}
+
+}  // namespace
+#endif
+
+void fill_row(uint32_t pixel, const uint8_t* coverage, uint32_t* dst, int n, Simd simd) {
+#if SORVEL_X86_SIMD
+    if (simd == Simd::Avx2) return fill_row_avx2(pixel, coverage, dst, n);
+#endif
+    (void)simd;
+    for (int i = 0; i < n; ++i)
+        if (coverage[i] != 0) dst[i] = fill_through(pixel, coverage[i], dst[i]);
+}
+
+}  // namespace scene::detail
