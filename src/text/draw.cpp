@@ -59,6 +59,11 @@ void draw_within(scene::Scene& scene, const SharedLayout& layout, const scene::A
                  const scene::Color& color, const scene::Rect& visible) {
     const auto& lines = layout->lines;
     const auto& boxes = layout.glyph_boxes();
+    // None yet: the layout's first draw.
+    if (boxes.size() != lines.size()) {
+        draw(scene, layout, transform, color);
+        return;
+    }
     const auto reaches = [&](const detail::InkBox& box) {
         return detail::reaches(box, transform, visible, kReachMargin);
     };

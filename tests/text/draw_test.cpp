@@ -139,6 +139,9 @@ TEST_F(Draw, WithinABoxRecordsWhatTheWholeLayoutRecordsOnceCulled) {
                                                               l.args.size, l.args.line_height,
                                                               l.args.letter_spacing, l.args.max_width);
         const std::size_t total = layout.glyphs().size();
+        scene::Scene first;
+        // A layout's first draw is whole; the boxes serve from the second.
+        text::draw_within(first, layout, scene::Affine::identity(), color, boxes[0]);
         for (const auto& t : transforms) {
             for (const auto& box : boxes) {
                 SCOPED_TRACE(std::string(l.name) + ", " + t.name + ", box " + std::to_string(box.x1));
@@ -168,8 +171,12 @@ TEST_F(Draw, WithinABoxPassesOverTheGlyphsFarFromIt) {
     const text::SharedLayout layout =
         fonts.shared_layout(repeated("singalong", 2000), "anton", false, text::Align::Start, 100, 1.05f, 0, 1000);
     const std::size_t total = layout.glyphs().size();
-    scene::Scene scene;
-    text::draw_within(scene, layout, scene::Affine::translate(-50000, 500), color, {0, 0, 1920, 1080});
+    const auto at = scene::Affine::translate(-50000, 500);
+    // The first draw of a layout draws it whole; the next pass over.
+    scene::Scene first, scene;
+    text::draw_within(first, layout, at, color, {0, 0, 1920, 1080});
+    EXPECT_EQ(glyph_count(first), total);
+    text::draw_within(scene, layout, at, color, {0, 0, 1920, 1080});
     ASSERT_EQ(recorded_runs(scene).size(), 1u);
     EXPECT_GT(glyph_count(scene), 30u);
     EXPECT_LT(glyph_count(scene), 300u) << "of " << total;
