@@ -1,5 +1,6 @@
 #include "text/draw.h"
 
+#include "scene/glyph_cull.h"
 #include "text/glyph_boxes_p.h"
 
 namespace text {
@@ -35,6 +36,18 @@ void add_glyphs(scene::GlyphRun& out, const GlyphRun& run, std::size_t first, st
     }
 }
 
+// Whether the recording of `scene` culls glyphs, asked with one glyph of
+// `font` far outside any frame. Passing over glyphs is sound only then:
+// elsewhere (a scene drawn for another use) every glyph is drawn.
+bool culling(const scene::Scene& scene, const scene::Font& font) {
+    scene::GlyphRun probe;
+    probe.font = font;
+    probe.font_size = 1;
+    probe.transform = scene::Affine::translate(-1e12, -1e12);
+    probe.glyphs = {scene::Glyph{0, 0, 0}};
+    return scene::detail::culled(scene, probe);
+}
+
 }  // namespace
 
 std::vector<float> normalized_coords(const std::vector<std::int16_t>& coords) {
@@ -58,6 +71,10 @@ void draw(scene::Scene& scene, const Layout& layout, const scene::Affine& transf
 void draw_within(scene::Scene& scene, const SharedLayout& layout, const scene::Affine& transform,
                  const scene::Color& color, const scene::Rect& visible) {
     const auto& lines = layout->lines;
+    if (lines.empty() || lines.front().runs.empty() || !culling(scene, lines.front().runs.front().font)) {
+        draw(scene, layout, transform, color);
+        return;
+    }
     const auto& boxes = layout.glyph_boxes();
     // None yet: the layout's first draw.
     if (boxes.size() != lines.size()) {

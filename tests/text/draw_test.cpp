@@ -139,9 +139,6 @@ TEST_F(Draw, WithinABoxRecordsWhatTheWholeLayoutRecordsOnceCulled) {
                                                               l.args.size, l.args.line_height,
                                                               l.args.letter_spacing, l.args.max_width);
         const std::size_t total = layout.glyphs().size();
-        scene::Scene first;
-        // A layout's first draw is whole; the boxes serve from the second.
-        text::draw_within(first, layout, scene::Affine::identity(), color, boxes[0]);
         for (const auto& t : transforms) {
             for (const auto& box : boxes) {
                 SCOPED_TRACE(std::string(l.name) + ", " + t.name + ", box " + std::to_string(box.x1));
@@ -156,12 +153,9 @@ TEST_F(Draw, WithinABoxRecordsWhatTheWholeLayoutRecordsOnceCulled) {
                 }
                 ASSERT_EQ(within.commands().size(), whole.commands().size());
                 EXPECT_TRUE(within.commands() == whole.commands());
-                // Without the frame's culling: what the box needs, and
-                // only the spans around it.
+                // A scene that is not culled gets every glyph.
                 text::draw_within(unculled, layout, t.transform, color, box);
-                EXPECT_GE(glyph_count(unculled), glyph_count(whole));
-                if (std::isnan(t.transform.e)) EXPECT_EQ(glyph_count(unculled), total);
-                if (std::string(t.name) == "far off every side") EXPECT_TRUE(unculled.empty());
+                EXPECT_EQ(glyph_count(unculled), total);
             }
         }
     }
@@ -170,16 +164,21 @@ TEST_F(Draw, WithinABoxRecordsWhatTheWholeLayoutRecordsOnceCulled) {
 TEST_F(Draw, WithinABoxPassesOverTheGlyphsFarFromIt) {
     const text::SharedLayout layout =
         fonts.shared_layout(repeated("singalong", 2000), "anton", false, text::Align::Start, 100, 1.05f, 0, 1000);
-    const std::size_t total = layout.glyphs().size();
     const auto at = scene::Affine::translate(-50000, 500);
-    // The first draw of a layout draws it whole; the next pass over.
-    scene::Scene first, scene;
-    text::draw_within(first, layout, at, color, {0, 0, 1920, 1080});
-    EXPECT_EQ(glyph_count(first), total);
-    text::draw_within(scene, layout, at, color, {0, 0, 1920, 1080});
-    ASSERT_EQ(recorded_runs(scene).size(), 1u);
-    EXPECT_GT(glyph_count(scene), 30u);
-    EXPECT_LT(glyph_count(scene), 300u) << "of " << total;
+    // Culled to the frame but drawn within a narrow strip of it: what the
+    // strip passes over shows that the spans far from it are not read.
+    const scene::Rect frame{0, 0, 1920, 1080}, strip{900, 0, 1000, 1080};
+    const auto recorded = [&](const scene::Rect& within) {
+        scene::Scene scene;
+        const scene::GlyphCulling culling(scene, frame);
+        text::draw_within(scene, layout, at, color, within);
+        return glyph_count(scene);
+    };
+    const std::size_t whole = recorded(frame);
+    EXPECT_EQ(recorded(frame), whole);
+    // The first draw of a layout is whole; the next passes over.
+    EXPECT_LT(recorded(strip), whole);
+    EXPECT_GT(recorded(strip), 0u);
 }
 
 TEST(NormalizedCoords, MapsFixedPointToUnitRange) {
