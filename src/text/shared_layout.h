@@ -13,6 +13,10 @@
 
 namespace text {
 
+namespace detail {
+struct LineBoxes;
+}
+
 // A read-only run of placed glyphs shared by its holders; reads like a
 // vector of them. An empty one by default.
 class SharedGlyphs {
@@ -53,6 +57,10 @@ public:
     // placed_glyphs of the layout, made once for every holder.
     SharedGlyphs glyphs() const;
 
+    // Where its glyphs can leave ink (text/glyph_boxes_p.h), worked out once
+    // for every holder; draw_within reads it.
+    const std::vector<detail::LineBoxes>& glyph_boxes() const;
+
     // Whether both hold the very same layout.
     bool same_as(const SharedLayout& other) const { return held_ == other.held_; }
 
@@ -60,6 +68,7 @@ private:
     struct Held {
         Layout layout;
         std::shared_ptr<const std::vector<PlacedGlyph>> glyphs;  // null until asked for
+        std::shared_ptr<const std::vector<detail::LineBoxes>> boxes;  // null until asked for
     };
     std::shared_ptr<Held> held_;
 };

@@ -67,31 +67,33 @@ void draw_extrude_3d(scene::Scene& scene, const LineCtx& ctx) {
     if (model::is_section(ctx.line.kind)) {
         // Faded by the spring, never scaled: centred across the full width.
         const float size = font_scale * kSectionSize * scale;
-        const auto layout = ctx.fonts.layout(ctx.line.text, font, true, text::Align::Center, size, 1.1f, 0.4f * size,
-                                             static_cast<float>(ctx.width));
-        text::draw(scene, layout, Affine::translate(0, kSectionTop),
-                   kit::at_opacity(kit::config_color(ctx.config, "sectionColor"), opacity));
+        const auto layout = ctx.fonts.shared_layout(ctx.line.text, font, true, text::Align::Center, size, 1.1f,
+                                                    0.4f * size, static_cast<float>(ctx.width));
+        kit::draw_layout(scene, layout, Affine::translate(0, kSectionTop),
+                         kit::at_opacity(kit::config_color(ctx.config, "sectionColor"), opacity), ctx.width,
+                         ctx.height);
         return;
     }
 
     const float size = font_scale * kSungSize * scale;
     const double max_width = kit::max_line_width(ctx.width, kMargin);
-    const auto layout = ctx.fonts.layout(ctx.line.text, font, kit::config_flag(ctx.config, "uppercase"),
-                                         text::Align::Center, size, 1.05f, 0.02f * size,
-                                         static_cast<float>(max_width));
+    const auto layout =
+        ctx.fonts.shared_layout(ctx.line.text, font, kit::config_flag(ctx.config, "uppercase"), text::Align::Center,
+                                size, 1.05f, 0.02f * size, static_cast<float>(max_width));
     const double angle =
         kit::config_number(ctx.config, "tilt") * std::sin(kit::beat_phase(ctx)) * std::numbers::pi / 180;
     // Centred in the frame, scaled by the raw spring (overshoot included) and
     // turned about the frame centre.
     const Affine face = Affine::translate(ctx.width / 2.0, ctx.height / 2.0) * Affine::rotate(angle) *
-                        Affine::scale(s) * Affine::translate(-max_width / 2, -layout.height / 2.0);
+                        Affine::scale(s) * Affine::translate(-max_width / 2, -layout->height / 2.0);
 
     const scene::Color side = kit::at_opacity(kit::config_color(ctx.config, "sideColor"), opacity);
     for (long k = layer_count(ctx.config); k >= 1; --k) {  // farthest layer first
         const double step = kLayerStep * static_cast<double>(k);
-        text::draw(scene, layout, face * Affine::translate(step, step), side);
+        kit::draw_layout(scene, layout, face * Affine::translate(step, step), side, ctx.width, ctx.height);
     }
-    text::draw(scene, layout, face, kit::at_opacity(kit::config_color(ctx.config, "faceColor"), opacity));
+    kit::draw_layout(scene, layout, face, kit::at_opacity(kit::config_color(ctx.config, "faceColor"), opacity),
+                     ctx.width, ctx.height);
 }
 
 namespace {

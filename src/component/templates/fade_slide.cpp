@@ -71,17 +71,16 @@ void draw_fade_slide(scene::Scene& scene, const LineCtx& ctx) {
     const auto size = static_cast<float>((section ? kSectionSize : kSungSize) *
                                          kit::config_number(ctx.config, "fontScale") * kit::by_class(cls, kScale));
     const double max_width = kit::max_line_width(ctx.width, kit::by_class(cls, kMargin));
-    const auto layout = ctx.fonts.layout(ctx.line.text, kit::config_text(ctx.config, "font"),
-                                         section || kit::config_flag(ctx.config, "uppercase"), text::Align::Center,
-                                         size, 1.1f, (section ? 0.4f : 0.01f) * size,
-                                         static_cast<float>(max_width));
+    const auto layout = ctx.fonts.shared_layout(
+        ctx.line.text, kit::config_text(ctx.config, "font"), section || kit::config_flag(ctx.config, "uppercase"),
+        text::Align::Center, size, 1.1f, (section ? 0.4f : 0.01f) * size, static_cast<float>(max_width));
 
     const double below = bar ? kTextBelowBar : 0;
-    const double top = ctx.height / 2.0 - (layout.height + below) / 2 + dy;
+    const double top = ctx.height / 2.0 - (layout->height + below) / 2 + dy;
     if (bar) draw_bar(scene, ctx, s, a, top);
     const scene::Color colour = kit::config_color(ctx.config, section ? "sectionColor" : "textColor");
-    text::draw(scene, layout, scene::Affine::translate(ctx.width / 2.0 - max_width / 2, top + below),
-               kit::at_opacity(colour, a));
+    kit::draw_layout(scene, layout, scene::Affine::translate(ctx.width / 2.0 - max_width / 2, top + below),
+                     kit::at_opacity(colour, a), ctx.width, ctx.height);
 }
 
 constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_fade_slide}};

@@ -81,6 +81,8 @@ LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const Type
     block.height = block.layout->height;
     block.x = width / 2.0 - max_width / 2.0;
     block.y = height / 2.0 - block.height / 2.0;
+    block.frame_width = width;
+    block.frame_height = height;
     return block;
 }
 
@@ -296,10 +298,10 @@ void draw_section_label(scene::Scene& scene, const LineCtx& ctx, const nlohmann:
     const float size = base_text_size(model::LineKind::Section) * metrics.size_scale;
     const double rise = kSectionRise * (1 - num::clamp(s, 0.0, 1.0));
     const double max_width = max_line_width(ctx.width, metrics.side_margin);
-    const auto layout = ctx.fonts.layout(ctx.line.text, config_text(config, "font"), true, text::Align::Center, size,
-                                         1.1f, 0.42f * size, static_cast<float>(max_width));
+    const auto layout = ctx.fonts.shared_layout(ctx.line.text, config_text(config, "font"), true, text::Align::Center,
+                                                size, 1.1f, 0.42f * size, static_cast<float>(max_width));
     const auto at = scene::Affine::translate(ctx.width / 2.0 - max_width / 2.0, metrics.section_top + rise);
-    text::draw(scene, layout, at, at_opacity(config_color(config, "sectionColor"), opacity));
+    draw_layout(scene, layout, at, at_opacity(config_color(config, "sectionColor"), opacity), ctx.width, ctx.height);
 }
 
 scene::Affine glyph_pivot_transform(const LineBlock& block, const text::PlacedGlyph& glyph, double tx, double ty,
@@ -376,17 +378,31 @@ void draw_glyph_about(scene::Scene& scene, const LineBlock& block, const text::P
     draw_glyph_pivot(scene, block, glyph, colour, tx, ty, sx, sy, 0, pivot_dx, pivot_dy);
 }
 
+void draw_layout(scene::Scene& scene, const text::SharedLayout& layout, const scene::Affine& transform,
+                 const scene::Color& colour, std::uint32_t width, std::uint32_t height) {
+    if (const auto visible = reach_box(width, height))
+        text::draw_within(scene, layout, transform, colour, *visible);
+    else
+        text::draw(scene, layout, transform, colour);
+}
+
+void draw_block(scene::Scene& scene, const LineBlock& block, const scene::Affine& transform,
+                const scene::Color& colour) {
+    draw_layout(scene, block.layout, transform, colour, block.frame_width, block.frame_height);
+}
+
 void draw_block_moved(scene::Scene& scene, const LineBlock& block, const scene::Color& colour, double dx, double dy) {
-    text::draw(scene, block.layout, scene::Affine::translate(block.x + dx, block.y + dy), colour);
+    draw_block(scene, block, scene::Affine::translate(block.x + dx, block.y + dy), colour);
 }
 
 void draw_top_label(scene::Scene& scene, const LineCtx& ctx, float size, float line_height,
                     const scene::Color& colour) {
     if (ctx.empty_canvas()) return;
     constexpr double kTop = 200;
-    const auto layout = ctx.fonts.layout(ctx.line.text, config_text(ctx.config, "font"), true, text::Align::Center,
-                                         size, line_height, 0.4f * size, static_cast<float>(ctx.width));
-    text::draw(scene, layout, scene::Affine::translate(0, kTop), colour);
+    const auto layout =
+        ctx.fonts.shared_layout(ctx.line.text, config_text(ctx.config, "font"), true, text::Align::Center, size,
+                                line_height, 0.4f * size, static_cast<float>(ctx.width));
+    draw_layout(scene, layout, scene::Affine::translate(0, kTop), colour, ctx.width, ctx.height);
 }
 
 namespace {
@@ -401,7 +417,7 @@ void draw_text_ring(scene::Scene& scene, const LineBlock& block, int count, doub
                     const scene::Color& colour, double dx, double dy) {
     for (int j = 0; j < count; ++j) {
         const scene::Point at = ring_offset(j, count, radius);
-        text::draw(scene, block.layout, scene::Affine::translate(block.x + dx + at.x, block.y + dy + at.y), colour);
+        draw_block(scene, block, scene::Affine::translate(block.x + dx + at.x, block.y + dy + at.y), colour);
     }
 }
 

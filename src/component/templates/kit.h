@@ -87,6 +87,10 @@ struct LineBlock {
     double y = 0;
     double width = 0;   // the max width the line was laid out with
     double height = 0;  // the layout's height
+    // The frame it is placed in; 0 × 0 when not known, and then drawing the
+    // block draws every glyph.
+    std::uint32_t frame_width = 0;
+    std::uint32_t frame_height = 0;
 };
 
 // Type settings of one layout call.
@@ -361,6 +365,17 @@ void draw_scaled(scene::Scene& scene, const LineBlock& block, std::span<const te
 void draw_glyph_about(scene::Scene& scene, const LineBlock& block, const text::PlacedGlyph& glyph,
                       const scene::Color& colour, scene::Point centre, double sx, double sy, double tx = 0,
                       double ty = 0);
+
+// The whole laid-out line under `transform` (layout to frame) in `colour`.
+// On a block that knows its frame, the glyphs that cannot touch the frame
+// are passed over unread (text::draw_within; not while every letter is
+// kept): what the frame records is the same, at the cost of what shows.
+void draw_block(scene::Scene& scene, const LineBlock& block, const scene::Affine& transform,
+                const scene::Color& colour);
+
+// The same for a layout of its own drawn on a width × height frame.
+void draw_layout(scene::Scene& scene, const text::SharedLayout& layout, const scene::Affine& transform,
+                 const scene::Color& colour, std::uint32_t width, std::uint32_t height);
 
 // The whole laid-out line in `colour`, moved by (dx, dy) from its place.
 void draw_block_moved(scene::Scene& scene, const LineBlock& block, const scene::Color& colour, double dx = 0,

@@ -104,13 +104,13 @@ void draw_section(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
     const double duration = num::max(num::min(ctx.line_frames / 3, 20u), 1u);
     const double s = kit::entrance(ctx, kLineSpring, duration);
     const float spacing = c.cls == kit::AspectClass::Landscape ? 0.5f : 0.35f;
-    const auto layout = ctx.fonts.layout(ctx.line.text, c.font, c.uppercase, text::Align::Center, c.size, 1.1f,
-                                         spacing * c.size, static_cast<float>(c.max_width));
+    const auto layout = ctx.fonts.shared_layout(ctx.line.text, c.font, c.uppercase, text::Align::Center, c.size, 1.1f,
+                                                spacing * c.size, static_cast<float>(c.max_width));
     const double rise = kSectionRise * (1 - num::clamp(s, 0.0, 1.0));
     const double opacity = num::clamp(s * (1 - c.exit), 0.0, 1.0);
     // Drawn even while fully transparent.
     const auto at = scene::Affine::translate(ctx.width / 2.0 - c.max_width / 2.0, c.sizes.section_top + rise);
-    text::draw(scene, layout, at, kit::at_opacity(c.color, opacity));
+    kit::draw_layout(scene, layout, at, kit::at_opacity(c.color, opacity), ctx.width, ctx.height);
 }
 
 void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {

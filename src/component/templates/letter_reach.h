@@ -70,9 +70,14 @@ private:
     mutable std::optional<scene::Rect> font_ink_;
 };
 
+// The frame's box, for drawing that passes over the glyphs that cannot
+// reach it: none for a frame without area (its size is not known) and while
+// every letter is kept.
+std::optional<scene::Rect> reach_box(std::uint32_t width, std::uint32_t height);
+
 // While alive, every LetterReach on this thread says that every letter
-// reaches the frame: the whole line is animated, as without skipping. Tests
-// compare the two recordings.
+// reaches the frame and reach_box gives none: the whole line is animated and
+// drawn, as without skipping. Tests compare the two recordings.
 class KeepEveryLetter {
 public:
     KeepEveryLetter();

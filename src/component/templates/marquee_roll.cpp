@@ -54,15 +54,16 @@ std::string marquee_text(const LineCtx& ctx) {
 // The marquee text repeated every ww pixels from 40 − offset − ww until past
 // the right edge. A layout without width (size 0) draws nothing: stepping by
 // the 1-pixel floor would cost a draw per pixel of the frame for no ink.
-void draw_copies(scene::Scene& scene, const LineCtx& ctx, const text::Layout& layout, const scene::Color& colour) {
-    const double ww = layout.width;
-    if (layout.empty() || !(ww > 0)) return;
+void draw_copies(scene::Scene& scene, const LineCtx& ctx, const text::SharedLayout& layout,
+                 const scene::Color& colour) {
+    const double ww = layout->width;
+    if (layout->empty() || !(ww > 0)) return;
     const double offset = ww > 1 ? std::fmod(kit::config_number(ctx.config, "speed") * ctx.frame_in_line, ww) : 0;
     const double step = num::max(ww, 1.0);
-    const double y = ctx.height / 2.0 - layout.height / 2.0;
+    const double y = ctx.height / 2.0 - layout->height / 2.0;
     double x = kFirstCopyX - offset - step;
     for (std::uint32_t n = 0; x < ctx.width && n < kMaxCount; ++n, x += step)
-        text::draw(scene, layout, scene::Affine::translate(x, y), colour);
+        kit::draw_layout(scene, layout, scene::Affine::translate(x, y), colour, ctx.width, ctx.height);
 }
 
 void draw_marquee_roll(scene::Scene& scene, const LineCtx& ctx) {
@@ -75,9 +76,9 @@ void draw_marquee_roll(scene::Scene& scene, const LineCtx& ctx) {
     }
     const double band = kit::by_class(cls, kScale) * kit::config_number(ctx.config, "bandHeight");
     const auto size = static_cast<float>(kTextOfBand * band * kit::config_number(ctx.config, "fontScale"));
-    const auto layout = ctx.fonts.layout(marquee_text(ctx), kit::config_text(ctx.config, "font"),
-                                         kit::config_flag(ctx.config, "uppercase"), text::Align::Start, size, 1.0f,
-                                         0.04f * size, 10'000'000.0f);
+    const auto layout = ctx.fonts.shared_layout(marquee_text(ctx), kit::config_text(ctx.config, "font"),
+                                                kit::config_flag(ctx.config, "uppercase"), text::Align::Start, size,
+                                                1.0f, 0.04f * size, 10'000'000.0f);
 
     const scene::Rect rect{0, ctx.height / 2.0 - band / 2, static_cast<double>(ctx.width), ctx.height / 2.0 + band / 2};
     kit::fill_shape(scene, rect, kit::at_opacity(kit::config_color(ctx.config, "bandColor"), 1));

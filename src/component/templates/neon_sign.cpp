@@ -77,7 +77,7 @@ void draw_neon_sign(scene::Scene& scene, const LineCtx& ctx) {
     const double glow_size = kit::config_number(ctx.config, "glowSize");
     kit::draw_text_ring(scene, block, kRingCopies, kInnerRadius * glow_size, glow.with_alpha(kInnerAlpha));
     kit::draw_text_ring(scene, block, kRingCopies, kOuterRadius * glow_size, glow.with_alpha(kOuterAlpha));
-    text::draw(scene, block.layout, kit::block_transform(block), kit::at_opacity(tube, opacity));
+    kit::draw_block_moved(scene, block, kit::at_opacity(tube, opacity));
 }
 
 namespace {

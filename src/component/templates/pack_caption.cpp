@@ -188,7 +188,7 @@ scene::Color accent_at(const LineCtx& ctx, double opacity) {
 void draw_text(scene::Scene& scene, const Caption& c, const scene::Color& colour, double opacity, double dx = 0,
                double dy = 0) {
     const kit::LineBlock& b = c.line.block;
-    text::draw(scene, b.layout, scene::Affine::translate(b.x + dx, b.y + dy), kit::at_opacity(colour, opacity));
+    kit::draw_block_moved(scene, b, kit::at_opacity(colour, opacity), dx, dy);
 }
 
 // `full` × (1 − s) while the spring travels; `full` before it starts, 0 once it has passed 1.

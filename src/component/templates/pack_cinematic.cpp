@@ -188,7 +188,7 @@ scene::Color accent_at(const LineCtx& ctx, double opacity) {
 }
 
 void draw_block(scene::Scene& scene, const kit::LineBlock& block, const scene::Color& colour, double dy = 0) {
-    text::draw(scene, block.layout, Affine::translate(block.x, block.y + dy), colour);
+    kit::draw_block_moved(scene, block, colour, 0, dy);
 }
 
 void fill_rect(scene::Scene& scene, const scene::Rect& rect, const scene::Color& colour) {

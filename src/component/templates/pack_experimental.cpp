@@ -186,7 +186,7 @@ scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity)
 }
 
 void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour, double dx = 0) {
-    text::draw(scene, l.block.layout, Affine::translate(l.block.x + dx, l.block.y), colour);
+    kit::draw_block_moved(scene, l.block, colour, dx);
 }
 
 // Calls draw(i, s_i) for every glyph, s_i its spring `stagger` × i frames

@@ -185,8 +185,7 @@ std::optional<Line> open(scene::Scene& scene, const LineCtx& ctx) {
 
 // The whole line translated by (dx, dy) from its place.
 void draw_block(scene::Scene& scene, const Line& l, double dx, double dy, const scene::Color& c, double alpha) {
-    text::draw(scene, l.block.layout, scene::Affine::translate(l.block.x + dx, l.block.y + dy),
-               kit::at_opacity(c, alpha));
+    kit::draw_block_moved(scene, l.block, kit::at_opacity(c, alpha), dx, dy);
 }
 
 // Glyph i moved by (dx, dy) and scaled by s about the middle of its advance.

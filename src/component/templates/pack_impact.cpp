@@ -260,7 +260,7 @@ void draw_strobe_bars(scene::Scene& scene, const LineCtx& ctx) {
                        scene::Rect{0, y - half, static_cast<double>(ctx.width), y + half});
         }
     }
-    text::draw(scene, l->block.layout, kit::block_transform(l->block), text_at(ctx, a));
+    kit::draw_block_moved(scene, l->block, text_at(ctx, a));
 }
 
 void draw_bass_drop(scene::Scene& scene, const LineCtx& ctx) {
@@ -321,7 +321,7 @@ void draw_slide_slam(scene::Scene& scene, const LineCtx& ctx) {
     const double side = number(ctx, "slideDir") >= 0 ? -1 : 1;
     const double start = (ctx.width + l->block.width) * side;
     const double x = s < 0 ? start : s > 1 ? 0 : start * (1 - s);
-    text::draw(scene, l->block.layout, Affine::translate(l->block.x + x, l->block.y), text_at(ctx, o));
+    kit::draw_block_moved(scene, l->block, text_at(ctx, o), x);
 }
 
 void draw_punch_zoom(scene::Scene& scene, const LineCtx& ctx) {

@@ -213,7 +213,7 @@ scene::Color paint(const LineCtx& ctx, std::string_view key, double alpha) {
 
 // The whole block moved by (dx, dy) from its place.
 void draw_text(scene::Scene& scene, const Lesson& l, const scene::Color& colour, double dx = 0, double dy = 0) {
-    text::draw(scene, l.block().layout, scene::Affine::translate(l.block().x + dx, l.block().y + dy), colour);
+    kit::draw_block_moved(scene, l.block(), colour, dx, dy);
 }
 
 void draw_glyph_at(scene::Scene& scene, const Lesson& l, const text::PlacedGlyph& g, const scene::Color& colour,

@@ -168,8 +168,7 @@ std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx
 }
 
 void draw_text(scene::Scene& scene, const LineCtx& ctx, const kit::LineBlock& block, double alpha) {
-    text::draw(scene, block.layout, kit::block_transform(block),
-               kit::at_opacity(text_colour(ctx), alpha));
+    kit::draw_block_moved(scene, block, kit::at_opacity(text_colour(ctx), alpha));
 }
 
 void stroke_line(scene::Scene& scene, double x0, double y0, double x1, double y1, double width,
@@ -334,8 +333,7 @@ void draw_quiet_float(scene::Scene& scene, const LineCtx& ctx) {
                          number(ctx, "floatSpeed");
     const double nudge = kit::beat_envelope(ctx, 4) * number(ctx, "beatNudge");
     const auto& b = line->block;
-    text::draw(scene, b.layout, scene::Affine::translate(b.x, b.y + drift + nudge),
-               kit::at_opacity(text_colour(ctx), line->a));
+    kit::draw_block_moved(scene, b, kit::at_opacity(text_colour(ctx), line->a), 0, drift + nudge);
 }
 
 void draw_kerning_pop(scene::Scene& scene, const LineCtx& ctx) {

@@ -184,10 +184,6 @@ std::optional<Line> open(scene::Scene& scene, const LineCtx& ctx, kit::LineLook 
     return Line{kit::line_block(ctx, look), op};
 }
 
-void draw_text_at(scene::Scene& scene, const kit::LineBlock& b, double dx, double dy, const scene::Color& c) {
-    text::draw(scene, b.layout, scene::Affine::translate(b.x + dx, b.y + dy), c);
-}
-
 // A blurred box grown by `grow` on every side of the line's box, moved down by `dy`.
 void glow_box(scene::Scene& scene, const kit::LineBlock& b, double grow, double dy, const scene::Color& c,
               double radius, double blur) {
@@ -230,7 +226,7 @@ void draw_tube_flicker(scene::Scene& scene, const LineCtx& ctx) {
     const double g = number(ctx, "glowSize");
     kit::draw_text_ring(scene, line->block, 8, 0.4 * g, kit::at_opacity(glow, 0.28 * op));
     kit::draw_text_ring(scene, line->block, 8, 0.85 * g, kit::at_opacity(glow, 0.14 * op));
-    draw_text_at(scene, line->block, 0, 0, kit::at_opacity(colour(ctx, "textColor"), op));
+    kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "textColor"), op));
 }
 
 void draw_marquee_bulbs(scene::Scene& scene, const LineCtx& ctx) {
@@ -251,7 +247,7 @@ void draw_marquee_bulbs(scene::Scene& scene, const LineCtx& ctx) {
         const double factor = (lead + i) % 2 == 0 ? bright : dim;
         kit::fill_shape(scene, scene::Circle{at, r}, kit::at_opacity(bulb, line->op * factor));
     }
-    draw_text_at(scene, b, 0, 0, kit::at_opacity(colour(ctx, "textColor"), line->op));
+    kit::draw_block_moved(scene, b, kit::at_opacity(colour(ctx, "textColor"), line->op));
 }
 
 void draw_laser_scan(scene::Scene& scene, const LineCtx& ctx) {
@@ -286,7 +282,7 @@ void draw_chrome_shine(scene::Scene& scene, const LineCtx& ctx) {
     const auto line = open(scene, ctx);
     if (!line) return;
     const auto& b = line->block;
-    draw_text_at(scene, b, 0, 0, kit::at_opacity(colour(ctx, "metalColor"), line->op));
+    kit::draw_block_moved(scene, b, kit::at_opacity(colour(ctx, "metalColor"), line->op));
     const double sx = b.x - 0.15 * b.width + 1.3 * b.width * kit::period_phase(ctx, number(ctx, "shineSpeed"));
     const double strength = (0.55 + 0.35 * kit::beat_envelope(ctx, 3)) * line->op;
     const double hw = number(ctx, "shineWidth") * b.width + 1;
@@ -312,7 +308,7 @@ void draw_outline_pulse(scene::Scene& scene, const LineCtx& ctx) {
     const double boost = 1 + 0.5 * e;
     kit::draw_text_ring(scene, line->block, 8, 0.3 * r, kit::at_opacity(glow, op * boost * 0.32));
     kit::draw_text_ring(scene, line->block, 8, 0.7 * r, kit::at_opacity(glow, op * boost * 0.15));
-    draw_text_at(scene, line->block, 0, 0, kit::at_opacity(colour(ctx, "textColor"), op));
+    kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "textColor"), op));
 }
 
 void draw_synthwave(scene::Scene& scene, const LineCtx& ctx) {
@@ -320,8 +316,8 @@ void draw_synthwave(scene::Scene& scene, const LineCtx& ctx) {
     if (!line) return;
     const double bob = kit::beat_envelope(ctx, number(ctx, "bobSharp")) * number(ctx, "bobAmount");
     const double o = number(ctx, "stackOffset");
-    draw_text_at(scene, line->block, o, o + bob, kit::at_opacity(colour(ctx, "coolColor"), 0.7 * line->op));
-    draw_text_at(scene, line->block, 0, bob, kit::at_opacity(colour(ctx, "warmColor"), line->op));
+    kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "coolColor"), 0.7 * line->op), o, o + bob);
+    kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "warmColor"), line->op), 0, bob);
 }
 
 void draw_electric(scene::Scene& scene, const LineCtx& ctx) {
@@ -353,8 +349,8 @@ void draw_electric(scene::Scene& scene, const LineCtx& ctx) {
             kit::stroke_shape(scene, scene::Line{kink, end}, width, c);
         }
     }
-    draw_text_at(scene, b, 0.5 * e * j * std::sin(2.3 * f), 0.3 * e * j * std::cos(3.1 * f),
-                 kit::at_opacity(colour(ctx, "textColor"), op));
+    kit::draw_block_moved(scene, b, kit::at_opacity(colour(ctx, "textColor"), op), 0.5 * e * j * std::sin(2.3 * f),
+                          0.3 * e * j * std::cos(3.1 * f));
 }
 
 void draw_vapor_glow(scene::Scene& scene, const LineCtx& ctx) {
@@ -369,7 +365,7 @@ void draw_vapor_glow(scene::Scene& scene, const LineCtx& ctx) {
     glow_box(scene, b, 0.7 * g, fy, kit::at_opacity(colour(ctx, "glowB"), 0.18 * op), 8, 0.6 * g);
     kit::draw_text_ring(scene, b, 6, 0.35 * g, kit::at_opacity(a, 0.22 * op), 0, fy);
     kit::draw_text_ring(scene, b, 6, 0.75 * g, kit::at_opacity(a, 0.1 * op), 0, fy);
-    draw_text_at(scene, b, 0, fy, kit::at_opacity(colour(ctx, "textColor"), op));
+    kit::draw_block_moved(scene, b, kit::at_opacity(colour(ctx, "textColor"), op), 0, fy);
 }
 
 void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
@@ -385,7 +381,10 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Color inner = kit::at_opacity(lit, 0.3 * op1), outer = kit::at_opacity(lit, 0.12 * op1);
     const scene::Color unlit = kit::at_opacity(colour(ctx, "darkColor"), num::min(0.5 * line->op, 1.0));
     const double flicker = number(ctx, "flickerRate");
+    // A lit letter's glow copies lie within the outer ring's radius.
+    const kit::LetterReach reach(b, ctx.width, ctx.height, {.dx = 0.9 * g, .dy = 0.9 * g});
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (!reach.reaches(glyphs[i])) continue;
         const double k = static_cast<double>(i);
         const bool powered = num::clamp(power - k / num::max(n, 1.0), 0.0, 1.0) > 0.5;
         const bool on = powered && kit::hash01(ctx.frame_in_line * 0.11 + k * 17.3) > flicker;
@@ -427,7 +426,7 @@ void draw_hue_cycle(scene::Scene& scene, const LineCtx& ctx) {
              0.8 * g);
     kit::draw_text_ring(scene, line->block, 8, 0.35 * g, kit::at_opacity(glow, 0.3 * op));
     kit::draw_text_ring(scene, line->block, 8, 0.75 * g, kit::at_opacity(glow, 0.14 * op));
-    draw_text_at(scene, line->block, 0, 0, kit::at_opacity(colour(ctx, "textColor"), op));
+    kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "textColor"), op));
 }
 
 constexpr TemplateMember kMembers[] = {

@@ -211,7 +211,7 @@ double still_to_go(double s, double full) { return s < 0 ? full : s > 1 ? 0 : fu
 // The whole block under `transform` (applied after placing it at its corner).
 void draw_text(scene::Scene& scene, const Page& p, const scene::Color& colour,
                const scene::Affine& transform = scene::Affine::identity()) {
-    text::draw(scene, p.block().layout, transform * kit::block_transform(p.block()), colour);
+    kit::draw_block(scene, p.block(), transform * kit::block_transform(p.block()), colour);
 }
 
 void fill_under(scene::Scene& scene, const scene::Affine& transform, const scene::Shape& shape,

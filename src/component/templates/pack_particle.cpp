@@ -218,7 +218,7 @@ void fill_circle(scene::Scene& scene, scene::Point centre, double radius, const 
 
 // The whole line at its place.
 void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour) {
-    text::draw(scene, l.block.layout, kit::block_transform(l.block), colour);
+    kit::draw_block_moved(scene, l.block, colour);
 }
 
 // The usual per-glyph member: a glyph revealed by doubling under the exit and

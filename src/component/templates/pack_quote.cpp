@@ -167,7 +167,7 @@ scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity)
 }
 
 void draw_whole(scene::Scene& scene, const kit::LineBlock& block, const scene::Color& colour, double dy = 0) {
-    text::draw(scene, block.layout, Affine::translate(block.x, block.y + dy), colour);
+    kit::draw_block_moved(scene, block, colour, 0, dy);
 }
 
 // A glyph's pivot: the middle of its advance on the baseline, in frame x.

@@ -164,10 +164,6 @@ double beats(const LineCtx& ctx) {
 // The centre of the line's box, the point the whole-line turns pivot on.
 scene::Point block_centre(const kit::LineBlock& b) { return {b.x + b.width / 2, b.y + b.height / 2}; }
 
-void draw_block(scene::Scene& scene, const kit::LineBlock& b, double dx, double dy, const scene::Color& c) {
-    text::draw(scene, b.layout, scene::Affine::translate(b.x + dx, b.y + dy), c);
-}
-
 // A whole-line member's opening: the usual opacity and, when it is above 0,
 // the laid-out line with its glyphs.
 struct WholeLine {
@@ -248,9 +244,9 @@ void draw_extrude(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Color side = colour(ctx, "sideColor");
     for (std::uint32_t k = n; k >= 1; --k) {
         const double f = static_cast<double>(k) / n;
-        draw_block(scene, block, k * ux, k * uy, kit::at_opacity(side, o * (0.4 + 0.3 * (1 - f))));
+        kit::draw_block_moved(scene, block, kit::at_opacity(side, o * (0.4 + 0.3 * (1 - f))), k * ux, k * uy);
     }
-    draw_block(scene, block, 0, 0, kit::at_opacity(colour(ctx, "textColor"), o));
+    kit::draw_block_moved(scene, block, kit::at_opacity(colour(ctx, "textColor"), o));
 }
 
 void draw_perspective_in(scene::Scene& scene, const LineCtx& ctx) {
@@ -303,8 +299,8 @@ void draw_long_shadow(scene::Scene& scene, const LineCtx& ctx) {
     const double alpha = o * number(ctx, "shadowAlpha");
     const scene::Color shadow = colour(ctx, "shadowColor");
     for (int k = n; k >= 1; --k)
-        draw_block(scene, block, k, k, kit::at_opacity(shadow, alpha * (1 - 0.7 * k / n)));
-    draw_block(scene, block, 0, 0, kit::at_opacity(colour(ctx, "textColor"), o));
+        kit::draw_block_moved(scene, block, kit::at_opacity(shadow, alpha * (1 - 0.7 * k / n)), k, k);
+    kit::draw_block_moved(scene, block, kit::at_opacity(colour(ctx, "textColor"), o));
 }
 
 void draw_card_flip(scene::Scene& scene, const LineCtx& ctx) {
@@ -332,9 +328,9 @@ void draw_depth_parallax(scene::Scene& scene, const LineCtx& ctx) {
         const double theta = theta0 * (0.5 + 0.5 * w);
         const double dx = spread * kk + w * sway * std::sin(1.1 * kk + theta);
         const double dy = 0.4 * spread * kk + 0.4 * w * sway * std::sin(1.1 * kk + 0.7 + theta);
-        draw_block(scene, block, dx, dy, kit::at_opacity(depth, o * (0.3 + 0.4 * (1 - w))));
+        kit::draw_block_moved(scene, block, kit::at_opacity(depth, o * (0.3 + 0.4 * (1 - w))), dx, dy);
     }
-    draw_block(scene, block, 0.15 * sway * std::sin(theta0), 0, kit::at_opacity(colour(ctx, "textColor"), o));
+    kit::draw_block_moved(scene, block, kit::at_opacity(colour(ctx, "textColor"), o), 0.15 * sway * std::sin(theta0));
 }
 
 void draw_zoom_tunnel(scene::Scene& scene, const LineCtx& ctx) {

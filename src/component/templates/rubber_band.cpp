@@ -70,13 +70,15 @@ void draw_rubber_band(scene::Scene& scene, const LineCtx& ctx) {
     const double X = shape.sx * (1 + tug), Y = shape.sy * (1 - 0.6 * tug);
 
     const auto size = static_cast<float>(kSungSize * font_scale * scale);
-    const auto layout = ctx.fonts.layout(ctx.line.text, kit::config_text(ctx.config, "font"),
-                                         kit::config_flag(ctx.config, "uppercase"), text::Align::Center, size, 1.0f,
-                                         0.01f * size, static_cast<float>(ctx.width));
+    const auto layout = ctx.fonts.shared_layout(ctx.line.text, kit::config_text(ctx.config, "font"),
+                                                kit::config_flag(ctx.config, "uppercase"), text::Align::Center, size,
+                                                1.0f, 0.01f * size, static_cast<float>(ctx.width));
     // Scaled about the centre of the layout's box, that centre on the frame's.
-    const auto transform = scene::Affine::translate(ctx.width / 2.0 * (1 - X), ctx.height / 2.0 - Y * layout.height / 2) *
-                           scene::Affine::scale(X, Y);
-    text::draw(scene, layout, transform, kit::at_opacity(kit::config_color(ctx.config, "textColor"), a));
+    const auto transform =
+        scene::Affine::translate(ctx.width / 2.0 * (1 - X), ctx.height / 2.0 - Y * layout->height / 2) *
+        scene::Affine::scale(X, Y);
+    kit::draw_layout(scene, layout, transform, kit::at_opacity(kit::config_color(ctx.config, "textColor"), a),
+                     ctx.width, ctx.height);
 }
 
 constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_rubber_band}};

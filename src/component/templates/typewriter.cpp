@@ -65,19 +65,18 @@ void draw_typewriter(scene::Scene& scene, const LineCtx& ctx) {
     const auto size = static_cast<float>((section ? kSectionSize : kSungSize) *
                                          kit::config_number(ctx.config, "fontScale") * kit::by_class(cls, kScale));
     const double max_width = kit::max_line_width(ctx.width, kit::by_class(cls, kMargin));
-    const auto layout = ctx.fonts.layout(typed(ctx), kit::config_text(ctx.config, "font"),
-                                         section || kit::config_flag(ctx.config, "uppercase"), text::Align::Center,
-                                         size, 1.15f, (section ? 0.4f : 0.01f) * size,
-                                         static_cast<float>(max_width));
+    const auto layout = ctx.fonts.shared_layout(
+        typed(ctx), kit::config_text(ctx.config, "font"), section || kit::config_flag(ctx.config, "uppercase"),
+        text::Align::Center, size, 1.15f, (section ? 0.4f : 0.01f) * size, static_cast<float>(max_width));
     const scene::Color colour = kit::config_color(ctx.config, section ? "sectionColor" : "textColor");
-    text::draw(scene, layout,
-               scene::Affine::translate(ctx.width / 2.0 - max_width / 2, ctx.height / 2.0 - layout.height / 2.0),
-               kit::at_opacity(colour, a));
+    kit::draw_layout(scene, layout,
+                     scene::Affine::translate(ctx.width / 2.0 - max_width / 2, ctx.height / 2.0 - layout->height / 2.0),
+                     kit::at_opacity(colour, a), ctx.width, ctx.height);
     if (!caret_shown(ctx)) return;
 
     // 6 pixels after the typed text, but never past the frame's right edge.
     const double cw = kCaretWidth * size;
-    const double left = num::min(ctx.width / 2.0 + layout.width / 2.0 + kCaretGap, ctx.width - cw);
+    const double left = num::min(ctx.width / 2.0 + layout->width / 2.0 + kCaretGap, ctx.width - cw);
     const double half = kCaretHalfHeight * size;
     kit::fill_shape(scene, scene::Rect{left, ctx.height / 2.0 - half, left + cw, ctx.height / 2.0 + half},
                     kit::at_opacity(kit::config_color(ctx.config, "caretColor"), a));

@@ -64,13 +64,13 @@ void draw_wide_tracked(scene::Scene& scene, const LineCtx& ctx) {
                                          (section ? kSectionSize : kSungSize) *
                                          kit::config_number(ctx.config, "fontScale"));
     const double max_width = kit::max_line_width(ctx.width, kMargin);
-    const auto layout = ctx.fonts.layout(ctx.line.text, kit::config_text(ctx.config, "font"), true,
-                                         text::Align::Center, size, 1.4f,
-                                         static_cast<float>(tracking(ctx, s) * size), static_cast<float>(max_width));
+    const auto layout =
+        ctx.fonts.shared_layout(ctx.line.text, kit::config_text(ctx.config, "font"), true, text::Align::Center, size,
+                                1.4f, static_cast<float>(tracking(ctx, s) * size), static_cast<float>(max_width));
     const scene::Color colour = kit::config_color(ctx.config, section ? "sectionColor" : "textColor");
-    text::draw(scene, layout,
-               scene::Affine::translate(ctx.width / 2.0 - max_width / 2, ctx.height / 2.0 - layout.height / 2.0),
-               kit::at_opacity(colour, a));
+    kit::draw_layout(scene, layout,
+                     scene::Affine::translate(ctx.width / 2.0 - max_width / 2, ctx.height / 2.0 - layout->height / 2.0),
+                     kit::at_opacity(colour, a), ctx.width, ctx.height);
 }
 
 constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_wide_tracked}};

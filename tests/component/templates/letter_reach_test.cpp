@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "component/registry.h"
@@ -31,6 +32,7 @@ struct LineCase {
     const char* name;
     std::string text;
     std::uint32_t width, height;
+    model::LineKind kind = model::LineKind::Verse;
 };
 
 const std::vector<LineCase>& line_cases() {
@@ -43,16 +45,21 @@ const std::vector<LineCase>& line_cases() {
         // Words wider than a small frame, rows above and below it: letters
         // lie just outside every edge, and the entrances bring them in.
         {"just outside each edge", "Hold me close tonight under the burning stars", 480, 270},
+        // A section label runs past the frame too.
+        {"long section label", repeated("chorus ", 300), 1920, 1080, model::LineKind::Section},
     };
     return cases;
 }
 
-// The templates that skip letters, each on frames across its line: the
-// first frames of the staggered entrances, the beat and the exit.
-constexpr const char* kSkipping[] = {
-    "letter-dance", "k-wave-letters", "k-pendulum",     "k-typo-pop", "k-jelly-wobble", "k-orbit-in",
-    "k-stagger-rise", "k-heartbeat", "k-shiver", "k-cascade-drop", "k-spin-in",
-};
+// Every template: the kinetic ones skip letters, and every one draws its
+// whole line (or copies of it) passing over what cannot reach the frame.
+// Each on frames across its line: the first frames of the staggered
+// entrances, the beat and the exit.
+std::vector<std::string> template_ids() {
+    std::vector<std::string> ids;
+    for (const auto& t : component::all_templates()) ids.push_back(t->meta().id);
+    return ids;
+}
 constexpr std::uint32_t kFrames[] = {0, 2, 5, 9, 17, 40, 88};
 
 // A frame's recording of the line, culled to the frame as the engine does.
@@ -77,19 +84,19 @@ std::vector<nlohmann::json> configs_of(const component::Template& member) {
 
 TEST(LetterReach, SkippingRecordsWhatEveryLetterAnimatedRecords) {
     text::FontCtx fonts;
-    for (const char* id : kSkipping) {
+    for (const std::string& id : template_ids()) {
         const auto member = component::template_by_id(id);
         ASSERT_TRUE(member) << id;
         const auto configs = configs_of(*member);
         for (const auto& c : line_cases()) {
-            Line line{fonts, timed(c.text, model::LineKind::Verse)};
+            Line line{fonts, timed(c.text, c.kind)};
             line.width = c.width;
             line.height = c.height;
             bool drew = false;
             for (std::size_t k = 0; k < configs.size(); ++k) {
                 line.config = configs[k];
                 for (const std::uint32_t frame : kFrames) {
-                    SCOPED_TRACE(std::string(id) + ", " + c.name + ", config " + std::to_string(k) + ", frame " +
+                    SCOPED_TRACE(id + ", " + c.name + ", config " + std::to_string(k) + ", frame " +
                                  std::to_string(frame));
                     line.frame_in_line = frame;
                     const scene::Scene skipped = record(*member, line);
@@ -103,7 +110,9 @@ TEST(LetterReach, SkippingRecordsWhatEveryLetterAnimatedRecords) {
                     drew = drew || !skipped.commands().empty();
                 }
             }
-            EXPECT_TRUE(drew) << id << ", " << c.name << ": nothing drawn on any frame";
+            // Every template shows a short line; on a long one the
+            // letters in the frame may not have entered yet.
+            if (std::string_view(c.name) == "short") EXPECT_TRUE(drew) << id << ": nothing drawn on any frame";
         }
     }
 }
