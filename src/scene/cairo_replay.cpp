@@ -482,7 +482,7 @@ private:
             brush);
     }
 
-    // A gradient filling a rectangle on whole pixels under a whole-pixel clip
+    // A radial gradient filling a rectangle on whole pixels under a whole-pixel clip
     // (a backdrop, a glow over the frame): cairo would composite its source
     // over every pixel of the rectangle as it is. Composited here instead, a
     // row at a time and only where the gradient can paint, from the kept
@@ -491,7 +491,11 @@ private:
     bool fill_directly(const Fill& c, const Shape& shape) {
         const Rect* rect = std::get_if<Rect>(&shape);
         const Affine& t = c.transform;
-        if (path_ != ReplayPath::Fast || !rect || std::holds_alternative<Color>(c.brush) || t.b != 0 || t.c != 0 ||
+        // Radial gradients only: composited here, a full-frame linear
+        // backdrop left the many small cairo fills drawn over it measurably
+        // slower (bg-geo-iso-cubes 20 -> 34 ms a frame, the same pixels),
+        // while saving little itself.
+        if (path_ != ReplayPath::Fast || !rect || !std::holds_alternative<RadialGradient>(c.brush) || t.b != 0 || t.c != 0 ||
             !check::finite(c.brush) || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER)
             return false;
         if (c.brush_transform && !check::invertible(*c.brush_transform)) return false;
