@@ -15,7 +15,7 @@ constexpr double kFar = 1 << 20;
 
 // Cairo's double-to-fixed conversion: to the nearest 1/256, ties to even
 // (its magic-number addition rounds as the processor does by default).
-int64_t fixed(double v) { return static_cast<int64_t>(std::nearbyint(v * 256)); }
+int64_t fixed(double v) { return num::sat<int64_t>(std::nearbyint(v * 256)); }
 
 // Floor and ceiling of a 24.8 fixed value, in whole pixels.
 int floor_px(int64_t f) { return static_cast<int>(f >= 0 ? f / 256 : -((-f + 255) / 256)); }

@@ -143,6 +143,29 @@ cairo_rectangle_list_t* whole_pixel_clip(cairo_t* cr) {
     return nullptr;
 }
 
+std::optional<std::vector<PixelBox>> whole_pixel_clip_boxes(cairo_t* cr) {
+    cairo_rectangle_list_t* rects = whole_pixel_clip(cr);
+    if (!rects) return std::nullopt;
+    std::vector<PixelBox> boxes;
+    boxes.reserve(static_cast<size_t>(rects->num_rectangles));
+    for (int i = 0; i < rects->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = rects->rectangles[i];
+        boxes.push_back({num::sat<int>(r.x), num::sat<int>(r.y), num::sat<int>(r.x + r.width),
+                         num::sat<int>(r.y + r.height)});
+    }
+    cairo_rectangle_list_destroy(rects);
+    return boxes;
+}
+
+ClipHold clip_hold(const std::vector<PixelBox>& clip, const PixelBox& placed) {
+    ClipHold hold;
+    for (const PixelBox& r : clip) {
+        hold.touched = hold.touched || !intersect(r, placed).empty();
+        hold.whole = hold.whole || contains(r, placed);
+    }
+    return hold;
+}
+
 bool has_whole_pixel_clip(cairo_t* cr) {
     cairo_rectangle_list_t* rects = whole_pixel_clip(cr);
     if (!rects) return false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "scene/blur_mask.h"
@@ -55,6 +56,18 @@ bool pixels_of(cairo_surface_t* s, Pixels& out);
 // (a path, a fractional edge). Free with cairo_rectangle_list_destroy.
 cairo_rectangle_list_t* whole_pixel_clip(cairo_t* cr);
 bool has_whole_pixel_clip(cairo_t* cr);
+// The same rectangles as pixel boxes, or nothing when the clip is not whole
+// pixels.
+std::optional<std::vector<PixelBox>> whole_pixel_clip_boxes(cairo_t* cr);
+
+// How the clip boxes `clip` meet `placed`: whether any touches it, and
+// whether one holds it whole. Cairo rasterises an outline that a clip cuts
+// with other rounding, so a copy drawn from a kept coverage must be held
+// whole by one box.
+struct ClipHold {
+    bool touched = false, whole = false;
+};
+ClipHold clip_hold(const std::vector<PixelBox>& clip, const PixelBox& placed);
 
 // Multiplies a popped group's premultiplied pixels by `alpha` (a multiple of
 // 1/255). False when the group is not an ARGB32 image in memory.

@@ -33,7 +33,7 @@ uint32_t add4(uint32_t x, uint32_t y) { return add_rb(x, y) | add_rb(x >> 8, y >
 constexpr uint32_t kPixmanHalf = 0x00800080, kCairoHalf = 0x007f007f;
 
 // What cairo_set_source_rgba keeps of a channel: 16 bits, rounded.
-uint32_t short_of(double v) { return static_cast<uint32_t>(v * 65535.0 + 0.5); }
+uint32_t short_of(double v) { return num::sat<uint32_t>(v * 65535.0 + 0.5); }
 
 }  // namespace
 

@@ -174,22 +174,13 @@ bool GlyphCoverage::composite(cairo_t* cr, Point offset, const Color& color) con
     if (extent_.empty()) return true;  // no outline: nothing to draw
     const int dx = num::sat<int>(offset.x), dy = num::sat<int>(offset.y);
     const PixelBox placed{extent_.x0 + dx, extent_.y0 + dy, extent_.x1 + dx, extent_.y1 + dy};
-    cairo_rectangle_list_t* rects = detail::whole_pixel_clip(cr);
-    if (!rects) return false;
-    // Cairo rasterises an outline that a clip cuts with other rounding: a
-    // copy is drawn from the coverage only when one clip rectangle holds it
-    // whole (and not at all when none touches it).
-    bool seen = false, whole = false;
-    for (int i = 0; i < rects->num_rectangles; ++i) {
-        const cairo_rectangle_t& r = rects->rectangles[i];
-        const PixelBox clip{num::sat<int>(r.x), num::sat<int>(r.y), num::sat<int>(r.x + r.width),
-                            num::sat<int>(r.y + r.height)};
-        seen = seen || !detail::intersect(clip, placed).empty();
-        whole = whole || detail::contains(clip, placed);
-    }
-    cairo_rectangle_list_destroy(rects);
-    if (!seen) return true;
-    if (!whole || !rasterise()) return false;
+    const auto clip = detail::whole_pixel_clip_boxes(cr);
+    if (!clip) return false;
+    // Drawn from the coverage only when one clip box holds the copy whole,
+    // and not at all when none touches it.
+    const detail::ClipHold hold = detail::clip_hold(*clip, placed);
+    if (!hold.touched) return true;
+    if (!hold.whole || !rasterise()) return false;
     const uint32_t pixel = detail::solid_pixel(color);
     if (pixel >> 24 != 0xff) {
         // A translucent colour: cairo composites the mask as its fill does.

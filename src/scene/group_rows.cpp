@@ -62,15 +62,8 @@ bool for_each_group_row(cairo_t* cr, cairo_pattern_t* group, cairo_operator_t op
                         const GroupRow& row) {
     Pixels src, dst;
     if (!surfaces_of(cr, group, src, dst)) return false;
-    if (cairo_rectangle_list_t* rects = whole_pixel_clip(cr)) {
-        for (int i = 0; i < rects->num_rectangles; ++i) {
-            const cairo_rectangle_t& r = rects->rectangles[i];
-            rows_of(meeting({num::sat<int>(r.x), num::sat<int>(r.y), num::sat<int>(r.x + r.width),
-                             num::sat<int>(r.y + r.height)},
-                            src, dst),
-                    src, dst, row);
-        }
-        cairo_rectangle_list_destroy(rects);
+    if (const auto clip = whole_pixel_clip_boxes(cr)) {
+        for (const PixelBox& r : *clip) rows_of(meeting(r, src, dst), src, dst, row);
         cairo_surface_mark_dirty(cairo_get_group_target(cr));
         return true;
     }

@@ -61,23 +61,19 @@ bool for_each_target_row(cairo_t* cr, const PixelBox& box,
     cairo_surface_t* target = cairo_get_group_target(cr);
     Pixels dst;
     if (!pixels_of(target, dst)) return false;
-    cairo_rectangle_list_t* rects = whole_pixel_clip(cr);
-    if (!rects) return false;
-    for (int i = 0; i < rects->num_rectangles; ++i) {
-        const cairo_rectangle_t& r = rects->rectangles[i];
-        // Device pixels in the clip rectangle, the box and the target.
-        const int x0 = num::max(num::max(num::sat<int>(r.x), box.x0), dst.x0);
-        const int y0 = num::max(num::max(num::sat<int>(r.y), box.y0), dst.y0);
-        const int x1 = num::min(num::min(num::sat<int>(r.x + r.width), box.x1), dst.x0 + dst.width);
-        const int y1 = num::min(num::min(num::sat<int>(r.y + r.height), box.y1), dst.y0 + dst.height);
-        if (x1 <= x0) continue;
-        for (int y = y0; y < y1; ++y) {
+    const auto clip = whole_pixel_clip_boxes(cr);
+    if (!clip) return false;
+    const PixelBox target_box{dst.x0, dst.y0, dst.x0 + dst.width, dst.y0 + dst.height};
+    for (const PixelBox& r : *clip) {
+        // Device pixels in the clip box, the box and the target.
+        const PixelBox run = intersect(intersect(r, box), target_box);
+        if (run.empty()) continue;
+        for (int y = run.y0; y < run.y1; ++y) {
             auto* d = reinterpret_cast<uint32_t*>(dst.data + static_cast<size_t>(y - dst.y0) * dst.stride);
-            row(y, x0, x1, d + (x0 - dst.x0));
+            row(y, run.x0, run.x1, d + (run.x0 - dst.x0));
         }
     }
     cairo_surface_mark_dirty(target);
-    cairo_rectangle_list_destroy(rects);
     return true;
 }
 

@@ -184,7 +184,7 @@ std::optional<ShapeStamp::Offset> ShapeStamp::offset_of(const cairo_path_t& outl
             if (p.point.x - fx != q.point.x || p.point.y - fy != q.point.y) return std::nullopt;
         }
     }
-    return Offset{static_cast<int>(fx) - origin_x_, static_cast<int>(fy) - origin_y_};
+    return Offset{num::sat<int>(fx) - origin_x_, num::sat<int>(fy) - origin_y_};
 }
 
 PixelBox ShapeStamp::placed(Offset o) const {
@@ -252,32 +252,20 @@ bool ShapeCopier::draw(cairo_t* cr, size_t at, const Color& color) {
     if (!stamp) return false;
 
     if (!clip_) {
-        cairo_rectangle_list_t* rects = detail::whole_pixel_clip(cr);
-        if (!rects) {
+        clip_ = detail::whole_pixel_clip_boxes(cr);
+        if (!clip_) {
             clip_whole_ = false;
             return false;
         }
-        clip_.emplace();
-        for (int i = 0; i < rects->num_rectangles; ++i) {
-            const cairo_rectangle_t& r = rects->rectangles[i];
-            clip_->push_back({num::sat<int>(r.x), num::sat<int>(r.y), num::sat<int>(r.x + r.width),
-                              num::sat<int>(r.y + r.height)});
-        }
-        cairo_rectangle_list_destroy(rects);
     }
-    // Cairo rasterises an outline that a clip cuts with other rounding: only
-    // a copy that one clip rectangle holds whole is drawn from the coverage.
+    // Only a copy that one clip box holds whole is drawn from the coverage.
     const PixelBox box = stamp->placed(offset);
-    bool seen = false, whole = false;
-    for (const PixelBox& r : *clip_) {
-        seen = seen || !detail::intersect(r, box).empty();
-        whole = whole || detail::contains(r, box);
-    }
-    if (!seen) {
+    const detail::ClipHold hold = detail::clip_hold(*clip_, box);
+    if (!hold.touched) {
         cairo_new_path(cr);
         return true;
     }
-    if (!whole) return false;
+    if (!hold.whole) return false;
     const uint32_t pixel = detail::solid_pixel(color);
     if (pixel >> 24 != 0xff && !target_drawn_) {
         // Cairo's fill of this copy, wholly inside the clip, tells it the
