@@ -18,6 +18,7 @@ TEST(SaveDialogPath, TypedNameWithoutExtensionGetsTheFiltersOne) {
         {"thumb", "png", "thumb.png"},
         {"My Song", "", "My Song"},            // a dialog without a filter
         {"taken", "mp4", "taken"},             // never over a file the dialog did not ask about
+        {"My Song", "mp4/../../x", "My Song"}, // an extension that is not plain adds nothing
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app::with_filter_extension(dir / c.typed, c.extension), dir / c.answered) << c.typed;
