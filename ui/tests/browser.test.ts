@@ -901,6 +901,32 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("very long titles and lyric lines stay inside their rows", async () => {
+    const page = await openPage(
+      `window.__fakeSetup = (f) => { for (const p of f.library.values()) {
+         if (p.title === "Midnight Drive") p.lines[1].text = "Long".repeat(2000); else p.title = "W".repeat(3000); } };`,
+    );
+    await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
+    await page.click("#btn-project-menu");
+    await page.click('#project-dropdown [data-action="open"]');
+    await page.waitForSelector("#open-list .danger");
+    const boxes = await page.evaluate(() => {
+      const right = (sel: string) => document.querySelector(sel)!.getBoundingClientRect().right;
+      const left = (sel: string) => document.querySelector(sel)!.getBoundingClientRect().left;
+      const row = document.querySelectorAll("#line-list .sline")[1];
+      return {
+        titleEnd: right("#open-list .open-row:not(.current) .open-title"),
+        deleteStart: left("#open-list .danger"),
+        lineEnd: row.querySelector(".ln-text")!.getBoundingClientRect().right,
+        timeStart: row.querySelector(".ln-time")!.getBoundingClientRect().left,
+        listEnd: right("#line-list"),
+      };
+    });
+    assert.ok(boxes.titleEnd <= boxes.deleteStart, JSON.stringify(boxes));
+    assert.ok(boxes.lineEnd <= boxes.timeStart && boxes.timeStart < boxes.listEnd, JSON.stringify(boxes));
+    await page.context().close();
+  });
+
   test("a failed start-up shows the error as text", async () => {
     const page = await openPage(
       `window.__fakeSetup = (f) => { f.commands.list_templates = () => { throw "<b>catalogue</b> missing"; }; };`,
