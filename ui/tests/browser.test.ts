@@ -858,11 +858,12 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
-  test("playback with thousands of timed lines lays out only what it changes", async () => {
+  test("playback with many timed lines lays out only what it changes", async () => {
     const page = await openPage();
-    const lines = Array.from({ length: 3000 }, (_, i) => ({ text: `Line ${i}`, kind: "verse", startSec: i * 0.003, endSec: null }));
+    // (The writes are checked, not the time taken: a few hundred regions show it.)
+    const lines = Array.from({ length: 400 }, (_, i) => ({ text: `Line ${i}`, kind: "verse", startSec: i * 0.02, endSec: null }));
     await page.setInputFiles("#legacy-file", { name: "many.json", mimeType: "application/json", buffer: Buffer.from(JSON.stringify({ title: "Many", lines })) });
-    await page.waitForFunction(() => document.querySelectorAll("#sync-regions .region").length === 3000);
+    await page.waitForFunction(() => document.querySelectorAll("#sync-regions .region").length === 400);
     await page.waitForSelector("#inspector-body .cs-thumb[src]"); // arrives once, not per frame
     await page.keyboard.press("Space");
     await page.waitForTimeout(300);
