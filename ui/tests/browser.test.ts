@@ -77,6 +77,15 @@ async function waitForSave(page: Page, ready: (project: any) => boolean, timeout
   }
 }
 
+/** Waits (polling) until `ready` holds, for events the page reports on its own time. */
+async function until(ready: () => boolean, timeoutMs = 30_000): Promise<void> {
+  const end = Date.now() + timeoutMs;
+  while (!ready()) {
+    if (Date.now() > end) throw new Error("timed out");
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 /** Types a new title and, in the same task, runs `then`: the autosave is surely still waiting. */
 function editTitleThen(page: Page, title: string, then: string): Promise<void> {
   return page.evaluate(
@@ -777,7 +786,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
       await editTitleThen(page, "Mine", "");
       await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
       assert.equal(await beforeClose(), false, refusal);
-      await page.waitForTimeout(100);
+      await until(() => alerts.length >= 1);
       assert.equal(alerts.length, 1, refusal);
       assert.match(alerts[0], new RegExp(`^The project could not be saved: .*${refusal.slice(0, 20)}[^]*window stays open[^]*Save a copy`));
       // Closing again without a further edit is the user's choice to drop it.
@@ -785,7 +794,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
       // A later edit is refused once more.
       await editTitleThen(page, "Mine again", "");
       assert.equal(await beforeClose(), false, refusal);
-      await page.waitForTimeout(100);
+      await until(() => alerts.length >= 2);
       assert.equal(alerts.length, 2, refusal);
       await page.context().close();
     }
