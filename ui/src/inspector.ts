@@ -75,19 +75,10 @@ export function renderInspector(): void {
   if (state.activeTab === "audio") return audioTab(body);
   if (!family) return;
   if (gridMode) return renderGrid(body, family);
-  const current = drawnComponent(family);
+  const current = family.catalogue().find((c) => c.meta.id === state.project[family.idKey]);
   body.append(currentCard(family, current));
   if (family.tab === "background") backdropSection(body);
   if (current) body.append(...schemaControls(current.schema.fields, configOf(state.project, family.configKey)));
-}
-
-/**
- * The component the preview draws: the project's own, or, for an id this build
- * does not know, the family's first, as the renderer falls back to.
- */
-function drawnComponent(family: Family): ComponentInfo | undefined {
-  const all = family.catalogue();
-  return all.find((c) => c.meta.id === state.project[family.idKey]) ?? all[0];
 }
 
 function configOf(project: Project, key: Family["configKey"]): Config {
@@ -148,9 +139,8 @@ function renderGrid(body: HTMLElement, family: Family): void {
     },
     { root: grid, rootMargin: "300px" },
   );
-  const drawn = drawnComponent(family);
   const cards = items.map((info) => {
-    const active = info === drawn;
+    const active = info.meta.id === state.project[family.idKey];
     const card = h(
       "button",
       { class: active ? "pick-card active" : "pick-card", title: info.meta.name, attrs: { "data-id": info.meta.id } },

@@ -841,27 +841,19 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
-  test("a component id this build does not know shows the family's first, as drawn", async () => {
+  test("a component id this build does not know shows a card named None and no settings", async () => {
     const page = await openPage(
       `window.__fakeSetup = (f) => { for (const p of f.library.values()) if (p.title === "Midnight Drive") {
          p.templateId = "gone-template"; p.backgroundId = "gone-background"; p.timeVisualId = "gone-hud"; } };`,
     );
     await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
-    const families: Array<[string, string]> = [
-      ["template", "list_templates"],
-      ["background", "list_backgrounds"],
-      ["timeVisual", "list_time_visuals"],
-    ];
-    for (const [tab, list] of families) {
-      const first = await page.evaluate(
-        async (cmd) => ((await window.__fake.commands[cmd]({})) as Array<{ meta: { name: string; id: string }; schema: { fields: unknown[] } }>)[0],
-        list,
-      );
+    for (const tab of ["template", "background", "timeVisual"]) {
       await page.click(`#inspector-tabs [data-tab="${tab}"]`);
-      assert.equal(await text(page, "#inspector-body .cs-name"), first.meta.name, tab);
-      assert.equal(await page.locator("#inspector-body .row").count() >= first.schema.fields.length, true, tab);
+      assert.equal(await text(page, "#inspector-body .cs-name"), "None", tab);
+      const settings = "#inspector-body input:not([type=file]), #inspector-body select, #inspector-body textarea";
+      assert.equal(await page.locator(settings).count(), 0, tab);
       await page.click("#inspector-body .current-style");
-      assert.equal(await page.locator(".pick-card.active").getAttribute("data-id"), first.meta.id, tab);
+      assert.equal(await page.locator(".pick-card.active").count(), 0, tab);
       await page.click(".picker-head .btn");
     }
     await page.context().close();
