@@ -8,6 +8,7 @@
 // editor in (taken with ImageMagick's `import` inside the display).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -200,3 +201,68 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
 }
 
 }  // namespace
+
+// A close whose edits the library refused (here: the command line changed the
+// project after the editor loaded it) keeps the window open once, with the
+// reason; closing again drops the edits, as the user was told.
+TEST(EditorEndToEnd, CloseWithRefusedEditsStaysOpenOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the windowed program does not run under the sanitizers (UBSan vptr check inside WebKit)";
+#endif
+    if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    test_support::TempDir dir;
+    const std::string sorvel = quoted(SORVEL_TESTING_BINARY);
+    const std::string env = "unset BRUMEL_STORE_DIR; export XDG_DATA_HOME=" + quoted(dir / "data") + "; ";
+    const auto id_file = dir / "id.txt";
+    ASSERT_EQ(std::system((env + sorvel + " cli project new --title 'Before' > " + quoted(id_file)).c_str()), 0);
+    std::string id = fakes::read_file(id_file);
+    while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+    id = id.substr(id.find_last_of(' ') + 1);  // "created project ID"
+
+    // The script waits until the command line has changed the project, then
+    // types a title: its autosave is refused and the reload question declined.
+    // Alerts are logged instead of shown.
+    fakes::write_file(dir / "edit.js",
+                      "(async () => { const $ = (id) => document.getElementById(id);"
+                      " const sleep = (ms) => new Promise((r) => setTimeout(r, ms));"
+                      " window.confirm = () => false;"
+                      " window.alert = (m) => console.log('E2E alert ' + m.split('\\n')[0]);"
+                      " for (let i = 0; i < 600 && !($('title') && $('title').value); i++) await sleep(100);"
+                      " console.log('E2E opened ' + $('title').value);"
+                      " const list = async () => JSON.parse(await window.webkit.messageHandlers.sorvel.postMessage("
+                      "   JSON.stringify({ cmd: 'list_projects', args: {} })));"
+                      " for (let i = 0; i < 600 && (await list())[0].title !== 'Elsewhere'; i++) await sleep(100);"
+                      " $('title').value = 'Mine';"
+                      " $('title').dispatchEvent(new Event('input', { bubbles: true }));"
+                      " for (let i = 0; i < 600 && $('save-status').textContent !== 'Save failed'; i++) await sleep(100);"
+                      " console.log('E2E refused ' + $('save-status').title.slice(0, 60)); })();\n");
+    const auto log = dir / "out.txt";
+    const auto wait_line = [&](const std::string& text) {
+        return "for i in $(seq 600); do grep -q '" + text + "' " + quoted(log) + " && break; sleep 0.1; done; ";
+    };
+    // (In a file of their own: the program's log is written at its own offset.)
+    const auto marks = dir / "marks.txt";
+    const std::string alive = "if kill -0 $pid 2>/dev/null; then echo 'still open' >> " + quoted(marks) +
+                              "; else echo 'gone' >> " + quoted(marks) + "; fi; ";
+    const std::string run =
+        env + "SORVEL_TEST_SCRIPT=" + quoted(dir / "edit.js") + " " + sorvel + " > " + quoted(log) + " 2>&1 & pid=$!; " +
+        wait_line("E2E opened") + sorvel + " cli project update --project " + quoted(std::filesystem::path(id)) +
+        " --title Elsewhere > /dev/null; " + wait_line("E2E refused") +
+        // The first close stays open and says why...
+        "kill -TERM $pid; " + wait_line("E2E alert") + "sleep 1; " + alive +
+        // ...the second one closes, dropping the edit.
+        "kill -TERM $pid; for i in $(seq 150); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; " + alive +
+        "kill -9 $pid 2>/dev/null; wait $pid; " + sorvel + " cli project list >> " + quoted(dir / "list.txt") + " 2>&1";
+    fakes::write_file(dir / "run.sh", run + "\n");
+    const int rc = std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh " + quoted(dir / "run.sh") + " > " +
+                                quoted(dir / "xvfb.txt") + " 2>&1").c_str());
+    const std::string out = fakes::read_file(log);
+    if (out.empty() && rc != 0) GTEST_SKIP() << "no virtual display: " << fakes::read_file(dir / "xvfb.txt");
+
+    EXPECT_NE(out.find("E2E opened Before\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("E2E refused project"), std::string::npos) << out;
+    EXPECT_NE(out.find("E2E alert The project could not be saved: "), std::string::npos) << out;
+    EXPECT_EQ(fakes::read_file(marks), "still open\ngone\n") << out;
+    const std::string listed = fakes::read_file(dir / "list.txt");
+    EXPECT_NE(listed.find("Elsewhere"), std::string::npos) << listed;
+}

@@ -323,6 +323,12 @@ function connectTitle(): void {
   $("btn-save").addEventListener("click", () => void saveNow(true));
 }
 
+const MODALS = ["open-modal", "lyrics-modal", "thumb-modal"];
+
+function modalOpen(): boolean {
+  return MODALS.some((id) => isShown($(id)));
+}
+
 function onKey(ev: KeyboardEvent): void {
   const mod = ev.metaKey || ev.ctrlKey;
   if (commandHeld(ev, MAC) && ev.key.toLowerCase() === "s") {
@@ -343,7 +349,8 @@ function onKey(ev: KeyboardEvent): void {
     hooks.refreshLines();
     return;
   }
-  if (focusInTextField() || mod || ev.altKey) return;
+  // The rest edit or play what lies behind a dialog, unseen: they wait until it closes.
+  if (focusInTextField() || mod || ev.altKey || modalOpen()) return;
   const lines = state.project.lines.length;
   switch (ev.key) {
     case " ":
@@ -381,15 +388,43 @@ export function connectProjectHandling(): void {
   window.addEventListener("keydown", onKey);
   // The window waits for this (a few seconds at most) before it closes, so an
   // edit made in the last moments still reaches the library.
-  (window as unknown as { __sorvelBeforeClose?: () => Promise<void> }).__sorvelBeforeClose = () => {
-    commitFocusedField();
-    return flushPendingSave().catch(() => undefined);
-  };
+  (window as unknown as { __sorvelBeforeClose?: () => Promise<boolean> }).__sorvelBeforeClose = beforeClose;
   // Best effort where the page goes some other way.
   window.addEventListener("pagehide", () => {
     commitFocusedField();
     void flushPendingSave().catch(() => undefined);
   });
+}
+
+// The edit count a close was last refused at: closing again without further
+// edits means the user has read why and chose to drop them.
+let closeRefusedAt = -1;
+
+/**
+ * Runs before the window closes; false keeps it open. Edits the library refused
+ * (changed by another program, a full disk) would go with the window without a
+ * word, so the first such close is refused and the user told what to do.
+ */
+async function beforeClose(): Promise<boolean> {
+  commitFocusedField();
+  if (!hasUnsavedEdits()) return true;
+  try {
+    await saveOrThrow();
+    return true;
+  } catch (err) {
+    if (closeRefusedAt === editCount) return true;
+    closeRefusedAt = editCount;
+    // Told after the answer, so the window is not held waiting on the message.
+    setTimeout(() => window.alert(closeRefusedText(err)), 0);
+    return false;
+  }
+}
+
+function closeRefusedText(err: unknown): string {
+  return (
+    `The project could not be saved: ${errorText(err)}\n\nThe window stays open so that your changes are not lost. ` +
+    `Use Save a copy to keep them as a new project, or close again to discard them.`
+  );
 }
 
 /**

@@ -77,6 +77,15 @@ async function waitForSave(page: Page, ready: (project: any) => boolean, timeout
   }
 }
 
+/** Waits (polling) until `ready` holds, for events the page reports on its own time. */
+async function until(ready: () => boolean, timeoutMs = 30_000): Promise<void> {
+  const end = Date.now() + timeoutMs;
+  while (!ready()) {
+    if (Date.now() > end) throw new Error("timed out");
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 /** Types a new title and, in the same task, runs `then`: the autosave is surely still waiting. */
 function editTitleThen(page: Page, title: string, then: string): Promise<void> {
   return page.evaluate(
@@ -751,6 +760,172 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await rate.selectOption("24");
     const saved = await waitForSave(page, (p) => p.fps === 24);
     assert.equal(saved.title, "Midnight Drive");
+    await page.context().close();
+  });
+
+  test("closing with edits the library refused keeps the window open once and says why", async () => {
+    const refusals = [
+      "disk full",
+      `was changed by another program since it was loaded; nothing was saved (load it again and repeat the change)`,
+    ];
+    for (const refusal of refusals) {
+      const page = await openPage();
+      await page.evaluate((reason) => {
+        window.__fake.commands.save_project = () => {
+          throw reason;
+        };
+      }, refusal);
+      const alerts: string[] = [];
+      page.on("dialog", (d) => {
+        if (d.type() === "alert") alerts.push(d.message());
+        void d.dismiss(); // the reload question, when asked, is declined
+      });
+      const beforeClose = () => page.evaluate(() => (window as unknown as { __sorvelBeforeClose(): Promise<boolean> }).__sorvelBeforeClose());
+
+      // Declined or not, the refused edit stays only here: the first close is refused.
+      await editTitleThen(page, "Mine", "");
+      await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
+      assert.equal(await beforeClose(), false, refusal);
+      await until(() => alerts.length >= 1);
+      assert.equal(alerts.length, 1, refusal);
+      assert.match(alerts[0], new RegExp(`^The project could not be saved: .*${refusal.slice(0, 20)}[^]*window stays open[^]*Save a copy`));
+      // Closing again without a further edit is the user's choice to drop it.
+      assert.equal(await beforeClose(), true, refusal);
+      // A later edit is refused once more.
+      await editTitleThen(page, "Mine again", "");
+      assert.equal(await beforeClose(), false, refusal);
+      await until(() => alerts.length >= 2);
+      assert.equal(alerts.length, 2, refusal);
+      await page.context().close();
+    }
+    // With the edits saved the window just closes.
+    const page = await openPage();
+    await editTitleThen(page, "Saved one", "");
+    assert.equal(await page.evaluate(() => (window as unknown as { __sorvelBeforeClose(): Promise<boolean> }).__sorvelBeforeClose()), true);
+    assert.equal((await recorded(page, "save_project")).at(-1)!.args.project.title, "Saved one");
+    await page.context().close();
+  });
+
+  test("shortcuts that edit or play do nothing behind an open dialog", async () => {
+    const page = await openPage();
+    await page.locator("#line-list .sline").nth(3).click();
+    await scrubTo(page, 200);
+    const dialogs: Array<[string, string]> = [
+      ["lyrics-modal", "#btn-lyrics"],
+      ["open-modal", '#project-dropdown [data-action="open"]'],
+      ["thumb-modal", "#btn-thumb"],
+    ];
+    const before = await lineTimes(page);
+    await page.waitForTimeout(700);
+    await clearCalls(page);
+    for (const [modal, opener] of dialogs) {
+      if (opener.startsWith("#project-dropdown")) await page.click("#btn-project-menu");
+      await page.click(opener);
+      await page.waitForFunction((id) => !document.getElementById(id)!.classList.contains("hidden"), modal);
+      // The focus on the dialog's card, not in a text field.
+      await page.locator(`#${modal} .card`).click({ position: { x: 5, y: 5 } });
+      for (const key of ["t", "Backspace", "ArrowRight", "Shift+ArrowLeft", "ArrowDown", " "]) {
+        await page.keyboard.press(key);
+      }
+      assert.deepEqual(await lineTimes(page), before, modal);
+      assert.ok(await page.locator("#line-list .sline").nth(3).evaluate((el) => el.classList.contains("active")), modal);
+      assert.equal(await text(page, "#btn-play"), "▶", modal);
+      await page.evaluate((id) => document.getElementById(id)!.classList.add("hidden"), modal);
+    }
+    await page.waitForTimeout(700);
+    assert.deepEqual(await recorded(page, "save_project"), []);
+    // With the dialogs closed the same keys act again.
+    await page.locator("#line-list .sline").nth(3).click();
+    await page.keyboard.press("Backspace");
+    assert.notDeepEqual(await lineTimes(page), before);
+    await page.context().close();
+  });
+
+  test("a component id this build does not know shows a card named None and no settings", async () => {
+    const page = await openPage(
+      `window.__fakeSetup = (f) => { for (const p of f.library.values()) if (p.title === "Midnight Drive") {
+         p.templateId = "gone-template"; p.backgroundId = "gone-background"; p.timeVisualId = "gone-hud"; } };`,
+    );
+    await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
+    for (const tab of ["template", "background", "timeVisual"]) {
+      await page.click(`#inspector-tabs [data-tab="${tab}"]`);
+      assert.equal(await text(page, "#inspector-body .cs-name"), "None", tab);
+      const settings = "#inspector-body input:not([type=file]), #inspector-body select, #inspector-body textarea";
+      assert.equal(await page.locator(settings).count(), 0, tab);
+      await page.click("#inspector-body .current-style");
+      assert.equal(await page.locator(".pick-card.active").count(), 0, tab);
+      await page.click(".picker-head .btn");
+    }
+    await page.context().close();
+  });
+
+  test("playback with many timed lines lays out only what it changes", async () => {
+    const page = await openPage();
+    // (The writes are checked, not the time taken: a few hundred regions show it.)
+    const lines = Array.from({ length: 400 }, (_, i) => ({ text: `Line ${i}`, kind: "verse", startSec: i * 0.02, endSec: null }));
+    await page.setInputFiles("#legacy-file", { name: "many.json", mimeType: "application/json", buffer: Buffer.from(JSON.stringify({ title: "Many", lines })) });
+    await page.waitForFunction(() => document.querySelectorAll("#sync-regions .region").length === 400);
+    await page.waitForSelector("#inspector-body .cs-thumb[src]"); // arrives once, not per frame
+    await page.keyboard.press("Space");
+    await page.waitForTimeout(300);
+    // Each frame moves the playhead, the scrub bar and the two time readouts. A
+    // write elsewhere, or into a box whose size follows its content, makes the
+    // browser lay out the timing strip again, with every region and row in it.
+    const written = await page.evaluate(async () => {
+      const targets = new Set<Node>();
+      const observer = new MutationObserver((records) => records.forEach((r) => targets.add(r.target)));
+      observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+      await new Promise((r) => setTimeout(r, 1000));
+      observer.disconnect();
+      const laidOutAlone = (el: Element) => {
+        const contain = getComputedStyle(el).contain;
+        const sized = contain === "strict" || (contain.includes("size") && contain.includes("layout"));
+        const parentDisplay = el.parentElement ? getComputedStyle(el.parentElement).display : "";
+        return sized && !/flex|grid/.test(parentDisplay); // flex and grid items are laid out by their container
+      };
+      const where = (node: Node) => {
+        const el = node instanceof Element ? node : node.parentElement!;
+        if (el.id === "sync-playhead") return null; // positioned: moving it lays out nothing else
+        for (let at: Element | null = el; at; at = at.parentElement) if (laidOutAlone(at)) return null;
+        return el.id || el.className || el.tagName;
+      };
+      return {
+        scrubAlone: laidOutAlone(document.getElementById("scrub")!),
+        frame: Number((document.getElementById("scrub") as HTMLInputElement).value),
+        outside: [...targets].map(where).filter((w) => w !== null),
+        count: targets.size,
+      };
+    });
+    await page.keyboard.press("Space");
+    assert.ok(written.frame > 0 && written.count > 0, "playback ran");
+    assert.ok(written.scrubAlone, "the scrub bar is laid out on its own");
+    assert.deepEqual(written.outside, []);
+    await page.context().close();
+  });
+
+  test("very long titles and lyric lines stay inside their rows", async () => {
+    const page = await openPage(
+      `window.__fakeSetup = (f) => { for (const p of f.library.values()) {
+         if (p.title === "Midnight Drive") p.lines[1].text = "Long".repeat(2000); else p.title = "W".repeat(3000); } };`,
+    );
+    await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
+    await page.click("#btn-project-menu");
+    await page.click('#project-dropdown [data-action="open"]');
+    await page.waitForSelector("#open-list .danger");
+    const boxes = await page.evaluate(() => {
+      const right = (sel: string) => document.querySelector(sel)!.getBoundingClientRect().right;
+      const left = (sel: string) => document.querySelector(sel)!.getBoundingClientRect().left;
+      const row = document.querySelectorAll("#line-list .sline")[1];
+      return {
+        titleEnd: right("#open-list .open-row:not(.current) .open-title"),
+        deleteStart: left("#open-list .danger"),
+        lineEnd: row.querySelector(".ln-text")!.getBoundingClientRect().right,
+        timeStart: row.querySelector(".ln-time")!.getBoundingClientRect().left,
+        listEnd: right("#line-list"),
+      };
+    });
+    assert.ok(boxes.titleEnd <= boxes.deleteStart, JSON.stringify(boxes));
+    assert.ok(boxes.lineEnd <= boxes.timeStart && boxes.timeStart < boxes.listEnd, JSON.stringify(boxes));
     await page.context().close();
   });
 

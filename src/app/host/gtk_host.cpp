@@ -20,6 +20,7 @@ namespace {
 
 // How long a closing window waits for the page to save its last edit.
 constexpr guint kCloseWaitMs = 5000;
+constexpr const char* kHostKey = "sorvel-host";  // the window's link back to its host
 
 // Runs `fn` once on the main loop; the closure is freed whether it ran or not.
 void invoke_on_main(std::function<void()> fn) {
@@ -127,6 +128,7 @@ void GtkHost::create_window() {
     gtk_container_add(GTK_CONTAINER(overlay_), GTK_WIDGET(view_));
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(overlay_));
     g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+    g_object_set_data(G_OBJECT(window_), kHostKey, this);
     g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
     std::lock_guard g(link_->mutex);
@@ -386,22 +388,39 @@ gboolean GtkHost::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
         h->finish_closing();
         return G_SOURCE_REMOVE;
     }, self);
+    // The page answers false when its edits could not be saved: the window
+    // then stays open (the page says why) and the next close asks again.
     webkit_web_view_call_async_javascript_function(
-        self->view_, "if (window.__sorvelBeforeClose) await window.__sorvelBeforeClose();", -1, nullptr, nullptr,
-        nullptr, nullptr,
+        self->view_, "return window.__sorvelBeforeClose ? await window.__sorvelBeforeClose() : true;", -1, nullptr,
+        nullptr, nullptr, nullptr,
         +[](GObject* view, GAsyncResult* result, gpointer) {
             GError* error = nullptr;
+            bool keep_open = false;
             if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result,
-                                                                                        &error))
+                                                                                        &error)) {
+                keep_open = jsc_value_is_boolean(value) && !jsc_value_to_boolean(value);
                 g_object_unref(value);
+            }
             if (error) g_error_free(error);
             // Reached through the view (kept alive by the call), not the host:
             // the window may have gone by the bound meanwhile.
             GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
-            if (GTK_IS_WINDOW(top) && gtk_widget_get_realized(top)) gtk_widget_destroy(top);
+            if (!GTK_IS_WINDOW(top) || !gtk_widget_get_realized(top)) return;
+            auto* host = static_cast<GtkHost*>(g_object_get_data(G_OBJECT(top), kHostKey));
+            if (keep_open && host) {
+                host->keep_open();
+                return;
+            }
+            gtk_widget_destroy(top);
         },
         nullptr);
     return TRUE;
+}
+
+void GtkHost::keep_open() {
+    if (close_timeout_ != 0) g_source_remove(close_timeout_);
+    close_timeout_ = 0;
+    closing_ = false;
 }
 
 void GtkHost::finish_closing() {

@@ -61,6 +61,7 @@ private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
     void finish_closing();
+    void keep_open();  // the page refused the close: its edits could not be saved
     // Termination signals close the window as its close button does, so the
     // page saves its last edit first; a second signal closes at once.
     void close_on_signals();
