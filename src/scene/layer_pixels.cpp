@@ -43,6 +43,11 @@ SORVEL_TARGET_AVX2 void screen_avx2(const uint32_t* s, uint32_t* d, size_t n) {
         // A transparent source pixel gives its backdrop back unchanged anyway.
         _mm256_storeu_si256(dp, _mm256_packus_epi16(lo, hi));
     }
+    // The compiler turns the call below into a jump without clearing the
+    // vector registers' upper halves; left set, they slow every SSE
+    // instruction this thread runs afterwards (cairo's, pixman's, ours)
+    // until something clears them.
+    _mm256_zeroupper();
     screen_portable(s + x, d + x, n - x);
 }
 

@@ -42,6 +42,11 @@ SORVEL_TARGET_AVX2 void over_avx2(const uint32_t* s, uint32_t* d, size_t n) {
         const __m256i hi = backdrop_lanes(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
         _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), sv));
     }
+    // The compiler turns the call below into a jump without clearing the
+    // vector registers' upper halves; left set, they slow every SSE
+    // instruction this thread runs afterwards (cairo's, pixman's, ours)
+    // until something clears them.
+    _mm256_zeroupper();
     over_portable(s + x, d + x, n - x);
 }
 #endif
