@@ -1,6 +1,7 @@
 // A song whose own timeline starts its sound late (an M4A edit list), or cuts
 // into it, must sound at the same time everywhere: in the length the import
-// reports, in the editor's waveform and in the exported video.
+// reports, in the editor's waveform, decoded whole as a background sound, and
+// in the exported video.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,6 +66,12 @@ TEST_P(SongTimeline, TheToneSoundsWhereTheSongsTimelinePutsIt) {
     const auto wave = audio::decode_mono_pcm(song, 8000);
     ASSERT_TRUE(wave) << wave.error().full();
     EXPECT_NEAR(first_sound(wave->samples, 8000), c.sound_at, 0.005);
+
+    // Decoded whole, as a background sound is.
+    const auto whole = mux::decode_planar(song, 48000, mux::Layout::default_for(1), std::nullopt);
+    ASSERT_TRUE(whole) << whole.error().full();
+    EXPECT_NEAR(first_sound((*whole)[0], 48000), c.sound_at, 0.005);
+    EXPECT_NEAR(static_cast<double>((*whole)[0].size()) / 48000, c.length, 0.03);
 
     // The export, on the video's clock, with the range starting into the song.
     const fs::path video = dir / "song.video.mp4";
