@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "util/numeric.h"
 #include "util/process.h"
+#include "util/sound_start.h"
 
 namespace audio {
 
@@ -41,6 +43,10 @@ util::Result<std::vector<std::uint8_t>> run_pcm_program(const std::filesystem::p
     const int status = TRY(child.wait());
     const bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!success && bytes.empty()) return util::fail(texts.failed);
+    // The program writes from the first sound on; a song whose timeline starts
+    // it late gets its silence back, so the samples line up with playback.
+    const auto lead = num::round_to<std::size_t>(ff::sound_start_seconds(path) * rate);
+    bytes.insert(bytes.begin(), 2 * lead, std::uint8_t{0});
     return bytes;
 }
 

@@ -10,6 +10,7 @@ extern "C" {
 
 #include "app/run.h"
 #include "cli/run.h"
+#include "util/process.h"
 
 int main(int argc, char** argv) {
     // FFmpeg's own chatter (the encoder's frame-type and QP statistics, stream
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "cli") {
         // A closed pipe ends the command quietly, as for any filter program.
         std::signal(SIGPIPE, SIG_DFL);
+        // An interrupted command takes its helper programs (the alignment
+        // service, decoders) with it.
+        util::end_children_with_this_process();
         std::vector<std::string> args;
         args.reserve(argc - 1);
         args.emplace_back(argv[0]);

@@ -44,11 +44,12 @@ void AudioPipe::fifo_push(const Planar& samples, std::size_t n) {
     }
 }
 
-void AudioPipe::push_bg_chunk(std::uint64_t p) {
-    if (fifo.empty() || p >= limit) return;
-    const std::uint64_t m = std::min(limit - p, kBgChunk);
+std::uint64_t AudioPipe::push_bg_chunk(std::uint64_t p, std::uint64_t most) {
+    if (fifo.empty() || p >= limit) return 0;
+    const std::uint64_t m = std::min({limit - p, kBgChunk, most});
     for (std::size_t c = 0; c < fifo.size(); ++c)
         for (std::uint64_t i = 0; i < m; ++i) fifo[c].push_back(num::clamp(bg_value(c, p + i), -1.0f, 1.0f));
+    return m;
 }
 
 util::Result<void> AudioPipe::write_packets() {
@@ -127,6 +128,13 @@ util::Result<void> AudioPipe::drain_decoder() {
 
 util::Result<void> AudioPipe::pump(AVFormatContext* main_input) {
     if (done) return {};
+    // The silence before a late-starting song goes out a chunk at a time, so
+    // the audio still keeps pace with the video.
+    if (lead_silence > 0) {
+        const std::uint64_t m = push_bg_chunk(next_position(), lead_silence);
+        lead_silence = m == 0 ? 0 : lead_silence - m;
+        return encode_fifo(false);
+    }
     const int rc = av_read_frame(main_input, in_packet.get());
     if (rc >= 0) {
         // An empty packet would put the decoder into draining mid-stream.

@@ -49,6 +49,9 @@ struct AudioPipe {
     std::uint64_t samples_sent = 0;
     // Leading main-audio samples per channel still to discard.
     std::uint64_t skip = 0;
+    // Silence per channel still to put before the main audio, where the song's
+    // own timeline starts its sound after the exported range begins.
+    std::uint64_t lead_silence = 0;
     // Most samples per channel to encode; UINT64_MAX means no limit.
     std::uint64_t limit = UINT64_MAX;
     // The encoder has been flushed; nothing more is encoded.
@@ -64,9 +67,9 @@ struct AudioPipe {
     // Appends n resampled main-audio samples per channel after the skip,
     // mixing the background sound in.
     void fifo_push(const Planar& samples, std::size_t n);
-    // Appends up to kBgChunk samples per channel of background sound alone,
-    // starting at output position p.
-    void push_bg_chunk(std::uint64_t p);
+    // Appends up to `most` (at most kBgChunk) samples per channel of
+    // background sound alone, starting at output position p; returns how many.
+    std::uint64_t push_bg_chunk(std::uint64_t p, std::uint64_t most = kBgChunk);
     util::Result<void> encode_fifo(bool final);
     util::Result<void> write_packets();
     util::Result<void> finish();

@@ -1,6 +1,10 @@
 #include "mux/decode_planar.h"
 
+#include <algorithm>
+
 #include "mux/audio_source.h"
+#include "util/numeric.h"
+#include "util/sound_start.h"
 
 namespace mux {
 namespace {
@@ -24,8 +28,12 @@ util::Result<Planar> decode_planar(const std::filesystem::path& path, int rate, 
                                                layout, rate),
                              "creating resampler");
 
-    Planar out(static_cast<std::size_t>(layout.channels() < 1 ? 1 : layout.channels()));
     const std::uint64_t max = max_samples.value_or(UINT64_MAX);
+    // A sound whose own timeline starts late begins with that silence, as it
+    // plays (and loops) in the editor.
+    const auto lead = std::min(num::round_to<std::uint64_t>(ff::sound_start_seconds(path) * rate), max);
+    Planar out(static_cast<std::size_t>(layout.channels() < 1 ? 1 : layout.channels()),
+               std::vector<float>(static_cast<std::size_t>(lead), 0.0f));
     ff::Packet packet = ff::alloc_packet();
     ff::Frame frame = ff::alloc_frame();
     bool at_end = false;

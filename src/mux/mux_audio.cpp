@@ -8,6 +8,7 @@
 #include "mux/audio_source.h"
 #include "mux/decode_planar.h"
 #include "util/numeric.h"
+#include "util/sound_start.h"
 
 namespace mux {
 namespace {
@@ -177,7 +178,13 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
     pipe.time_base = output->streams[audio_index]->time_base;
     pipe.rate = static_cast<std::uint32_t>(rate);
     pipe.layout = layout;
-    pipe.skip = start_offset > 0 ? num::round_to<std::uint64_t>(start_offset * rate) : 0;
+    // The song's sound sits where its own timeline puts it, as the editor
+    // played it while the lyrics were timed: a late start is silence first.
+    const std::uint64_t start = start_offset > 0 ? num::round_to<std::uint64_t>(start_offset * rate) : 0;
+    const std::uint64_t sound_start =
+        main_path ? num::round_to<std::uint64_t>(ff::sound_start_seconds(*main_path) * rate) : 0;
+    pipe.skip = start > sound_start ? start - sound_start : 0;
+    pipe.lead_silence = sound_start > start ? sound_start - start : 0;
 
     if (background) {
         if (limit == UINT64_MAX && !main) limit = bg_samples.empty() ? 0 : bg_samples[0].size();

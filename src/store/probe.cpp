@@ -13,6 +13,7 @@ extern "C" {
 
 #include "util/ffmpeg.h"
 #include "util/numeric.h"
+#include "util/sound_start.h"
 
 namespace store {
 
@@ -109,7 +110,9 @@ util::Result<double> probe_duration(const std::filesystem::path& path) {
     }
     const double declared = declared_seconds(*fmt);
     if (declared <= most_seconds_held(*fmt, path)) return declared;
-    return decoded_audio_seconds(path);
+    // A measured length counts the silence the file's timeline puts first, as
+    // the declared one does.
+    return ff::sound_start_seconds(path) + TRY(decoded_audio_seconds(path));
 }
 
 util::Result<double> decoded_audio_seconds(const std::filesystem::path& path) {

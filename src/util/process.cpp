@@ -1,5 +1,6 @@
 #include "util/process.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -38,6 +39,34 @@ struct SpawnSetup {
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
+
+// The groups of the children not yet reaped, read by the signal handler
+// (0 marks a free slot). A child beyond the slots is only left out of it.
+std::atomic<pid_t> g_child_groups[64];
+
+void track_group(pid_t group) {
+    for (auto& slot : g_child_groups) {
+        pid_t free_slot = 0;
+        if (slot.compare_exchange_strong(free_slot, group)) return;
+    }
+}
+
+// Called while the child is dead or dying but not yet reaped, so its id
+// cannot meanwhile name another process.
+void untrack_group(pid_t group) {
+    for (auto& slot : g_child_groups) {
+        pid_t mine = group;
+        if (slot.compare_exchange_strong(mine, 0)) return;
+    }
+}
+
+void end_children_then_self(int sig) {
+    for (auto& slot : g_child_groups)
+        if (const pid_t group = slot.load(); group > 0) ::kill(-group, SIGKILL);
+    // Blocked until this handler returns, then delivered with its default action.
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
 
 std::vector<char*> c_strings(const std::vector<std::string>& items) {
     std::vector<char*> out;
@@ -89,6 +118,7 @@ util::Result<ChildProcess> ChildProcess::spawn(const std::string& program, const
     const int rc = ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
     if (rc != 0) return util::fail(std::strerror(rc));
 
+    track_group(pid);
     ChildProcess child;
     child.pid_ = pid;
     child.stdout_ = std::move(out_read);
@@ -111,6 +141,7 @@ void ChildProcess::kill_and_reap() {
     // The child is not reaped before this point, so its id (also the group's)
     // cannot have been handed to another process.
     ::kill(-pid_, SIGKILL);
+    untrack_group(pid_);
     while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
@@ -119,6 +150,11 @@ void ChildProcess::kill_and_reap() {
 }
 
 util::Result<int> ChildProcess::wait() {
+    siginfo_t ended{};
+    while (::waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOWAIT) != 0) {
+        if (errno != EINTR) return util::fail(std::strerror(errno));
+    }
+    untrack_group(pid_);
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0) {
         if (errno != EINTR) return util::fail(std::strerror(errno));
@@ -127,6 +163,17 @@ util::Result<int> ChildProcess::wait() {
     stdout_.reset();
     stderr_.reset();
     return status;
+}
+
+void end_children_with_this_process() {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (::sigaction(sig, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+        struct sigaction ending {};
+        ending.sa_handler = end_children_then_self;
+        sigemptyset(&ending.sa_mask);
+        ::sigaction(sig, &ending, nullptr);
+    }
 }
 
 std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& overrides) {

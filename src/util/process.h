@@ -72,6 +72,13 @@ private:
     UniqueFd stderr_;
 };
 
+// Makes SIGINT, SIGTERM and SIGHUP also end the process group of every child
+// still running before they end this process the usual way. The children are
+// in groups of their own, so a Ctrl-C at the terminal never reaches them: an
+// interrupted command would leave them running. A signal the starter left
+// ignored stays ignored.
+void end_children_with_this_process();
+
 // The environment of this process as "NAME=value" entries, with `overrides`
 // replacing or adding entries by name.
 std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& overrides);

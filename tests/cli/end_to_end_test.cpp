@@ -2,8 +2,10 @@
 // and the broken-pipe behaviour of the command line.
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -402,6 +404,58 @@ TEST_F(EndToEnd, BackdropCommandsManageTheLayerThatFramesDraw) {
     EXPECT_EQ(none.code, 1);
     EXPECT_EQ(none.err, "error: project has no backdrop \u2014 set one first (`backdrop set`/`fetch`)\n");
     EXPECT_EQ(cli({"backdrop", "schema", "--json"}).code, 2);
+}
+
+// Interrupting an align (Ctrl-C, or being told to end) also ends the service,
+// which runs in a process group of its own and so never sees the signal.
+TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
+    const auto id = new_project("Song", 1.0);
+    ASSERT_EQ(cli({"lyrics", "import", "--project", id}, "sing it loud\n").code, 0);
+    const auto fake_dir = fakes::dir();
+    std::vector<std::string> child_env = env;
+    child_env.insert(child_env.end(), {"BRUMEL_ALIGN_PYTHON=/usr/bin/python3",
+                                       "BRUMEL_ALIGN_SCRIPT=" + (fake_dir / "fake_align_service.py").string(),
+                                       "BRUMEL_ALIGN_MODELS=" + (tmp / "models").string(),
+                                       "FAKE_ALIGN_PIDFILE=" + (tmp / "pids.txt").string(),
+                                       "FAKE_ALIGN_MODE=slow=60"});
+    std::vector<char*> envp;
+    for (auto& e : child_env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        std::filesystem::remove(tmp / "pids.txt");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // Default handling, as a terminal's foreground job has it.
+            std::signal(sig, SIG_DFL);
+            int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            std::string bin = SORVEL_BINARY;
+            std::string words[] = {"cli", "align", "--project", id};
+            char* argv[] = {bin.data(), words[0].data(), words[1].data(), words[2].data(), words[3].data(), nullptr};
+            ::execve(argv[0], argv, envp.data());
+            ::_exit(127);
+        }
+        // The service is up (and waiting before it answers) once it wrote its ids.
+        pid_t service = 0, grandchild = 0;
+        for (int i = 0; i < 500 && grandchild <= 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::istringstream pids(cli_test::read_file(tmp / "pids.txt"));
+            pids >> service >> grandchild;
+        }
+        ASSERT_GT(grandchild, 0) << "the fake service did not start";
+        ::kill(pid, sig);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+        const bool service_ended = fakes::process_ended(service);
+        EXPECT_TRUE(service_ended);
+        EXPECT_TRUE(fakes::process_ended(grandchild));
+        if (!service_ended) ::kill(-service, SIGKILL);  // not this test's to leave behind
+    }
 }
 
 // Writing to a closed pipe ends the command line by the signal, even when the

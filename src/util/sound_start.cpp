@@ -1,0 +1,58 @@
+#include "util/sound_start.h"
+
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include "util/ffmpeg.h"
+#include "util/numeric.h"
+
+namespace ff {
+namespace {
+
+bool is_mp4_family(const AVFormatContext& fmt) {
+    return fmt.iformat && fmt.iformat->name && std::strstr(fmt.iformat->name, "mp4") != nullptr;
+}
+
+}  // namespace
+
+double sound_start_seconds(const std::filesystem::path& path) {
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, local_url(path).c_str(), nullptr, nullptr) < 0) return 0.0;
+    const Input fmt(raw);
+    if (!is_mp4_family(*fmt) || avformat_find_stream_info(fmt.get(), nullptr) < 0) return 0.0;
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (index < 0 || !codec) return 0.0;
+    const AVStream& stream = *fmt->streams[index];
+    const Codec dec(avcodec_alloc_context3(codec));
+    if (!dec || avcodec_parameters_to_context(dec.get(), stream.codecpar) < 0 ||
+        avcodec_open2(dec.get(), codec, nullptr) < 0)
+        return 0.0;
+
+    // The first decoded frame, not the first packet: the decoder drops the
+    // priming samples, and moves the frame's time past them.
+    const Packet packet = alloc_packet();
+    const Frame frame = alloc_frame();
+    while (av_read_frame(fmt.get(), packet.get()) >= 0) {
+        const bool ours = packet->stream_index == index;
+        if (ours) avcodec_send_packet(dec.get(), packet.get());
+        av_packet_unref(packet.get());
+        if (!ours) continue;
+        while (avcodec_receive_frame(dec.get(), frame.get()) >= 0) {
+            const std::int64_t ts = frame->best_effort_timestamp;
+            const int samples = frame->nb_samples;
+            av_frame_unref(frame.get());
+            if (samples <= 0) continue;
+            if (ts == AV_NOPTS_VALUE) return 0.0;
+            // fmax passes over NaN, so a nonsense time counts as 0.
+            return num::max(av_q2d(stream.time_base) * static_cast<double>(ts), 0.0);
+        }
+    }
+    return 0.0;
+}
+
+}  // namespace ff
