@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -399,7 +398,7 @@ private:
         if (blend.mix == Mix::Screen && screen_group(cr_, group, fractional)) return true;
         if (blend.mix == Mix::Multiply && path_ == ReplayPath::Fast) return multiply_group(cr_, group, fractional);
         // Under a clip path (a wedge) or another clip the kernels above leave.
-        return path_ == ReplayPath::Fast && !std::getenv("SORVEL_NO_CLIPBLEND") && blend_group_through_clip(cr_, group, blend.mix);
+        return path_ == ReplayPath::Fast && blend_group_through_clip(cr_, group, blend.mix);
     }
 
     static bool shape_ok(const Shape& s) {

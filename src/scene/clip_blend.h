@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scene/layer_pixels.h"
 #include "scene/paint.h"
 #include "scene/simd_level.h"
 
@@ -28,21 +29,12 @@ inline uint32_t coverage_scaled(uint32_t s, uint32_t m) {
 }
 
 // One premultiplied ARGB32 pixel `s` lightened onto `d`: per channel
-// s (1 - da) + d (1 - sa) + max(s da, d sa), rounded once, as pixman
-// combines its LIGHTEN operator.
+// s (1 - da) + d (1 - sa) + max(s da, d sa), as pixman combines its
+// LIGHTEN operator.
 inline uint32_t lighten_pixel(uint32_t s, uint32_t d) {
-    const uint32_t sa = s >> 24, da = d >> 24, isa = 255 - sa, ida = 255 - da;
-    const auto channel = [&](int shift) {
-        const uint32_t sc = (s >> shift) & 0xff, dc = (d >> shift) & 0xff;
-        const uint32_t sd = sc * da, ds = dc * sa;
-        uint32_t r = isa * dc + ida * sc + (sd > ds ? sd : ds);
-        if (r > 255 * 255) r = 255 * 255;
-        return (r + 0x80 + ((r + 0x80) >> 8)) >> 8;
-    };
-    uint32_t ra = da * 255 + sa * 255 - sa * da;
-    if (ra > 255 * 255) ra = 255 * 255;
-    ra = (ra + 0x80 + ((ra + 0x80) >> 8)) >> 8;
-    return ra << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+    return separable_pixel(s, d, [](uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da) {
+        return sc * da > dc * sa ? sc * da : dc * sa;
+    });
 }
 
 namespace detail {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render_helpers.h"
 #include "scene/cairo_replay.h"
 #include "scene/clip_blend.h"
 
@@ -12,12 +13,6 @@ namespace scene {
 namespace {
 
 using detail::Simd;
-
-std::vector<Simd> levels() {
-    std::vector<Simd> out{Simd::Portable};
-    if (detail::best_simd() != Simd::Portable) out.push_back(detail::best_simd());
-    return out;
-}
 
 // Sources of every alpha with channels at and below it (and a few brighter
 // than it, which pixman clamps), through coverages from none to full, onto
@@ -61,7 +56,7 @@ TEST(ClipBlend, RowMatchesCairosMaskedBlend) {
         cairo_mask_surface(cr, mask, 0, 0);
         cairo_destroy(cr);
         cairo_surface_flush(want.get());
-        for (const Simd simd : levels()) {
+        for (const Simd simd : testing::simd_levels()) {
             SCOPED_TRACE(::testing::Message() << (mix == Mix::Screen ? "screen " : "lighten ")
                                               << (simd == Simd::Portable ? "portable" : "vector"));
             int wrong = 0;
