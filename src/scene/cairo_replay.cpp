@@ -8,6 +8,7 @@
 
 #include "scene/blur_mask.h"
 #include "scene/box_clip.h"
+#include "scene/clip_blend.h"
 #include "scene/cairo_shapes.h"
 #include "scene/cairo_support.h"
 #include "scene/computed_source.h"
@@ -394,9 +395,10 @@ private:
         }
         const std::optional<ClipPixels> box = path_ == ReplayPath::Fast ? box_clip_.pixels() : std::nullopt;
         const ClipPixels* fractional = box ? &*box : nullptr;
-        if (blend.mix == Mix::Screen) return screen_group(cr_, group, fractional);
+        if (blend.mix == Mix::Screen && screen_group(cr_, group, fractional)) return true;
         if (blend.mix == Mix::Multiply && path_ == ReplayPath::Fast) return multiply_group(cr_, group, fractional);
-        return false;
+        // Under a clip path (a wedge) or another clip the kernels above leave.
+        return path_ == ReplayPath::Fast && blend_group_through_clip(cr_, group, blend.mix);
     }
 
     static bool shape_ok(const Shape& s) {

@@ -106,9 +106,9 @@ PixelBox clip_box(cairo_t* cr) {
             num::sat<int>(std::ceil(y1))};
 }
 
-bool pixels_of(cairo_surface_t* s, Pixels& out) {
+bool pixels_of(cairo_surface_t* s, Pixels& out, cairo_format_t format) {
     if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+        cairo_image_surface_get_format(s) != format)
         return false;
     double ox = 0, oy = 0, sx = 1, sy = 1;
     cairo_surface_get_device_offset(s, &ox, &oy);

@@ -48,9 +48,9 @@ struct Pixels {
     int width = 0, height = 0, stride = 0;
     int x0 = 0, y0 = 0;
 };
-// False unless `s` is an ARGB32 image in memory at a whole-pixel device
+// False unless `s` is an image in memory of `format` at a whole-pixel device
 // offset and scale 1. Flushes it for reading.
-bool pixels_of(cairo_surface_t* s, Pixels& out);
+bool pixels_of(cairo_surface_t* s, Pixels& out, cairo_format_t format = CAIRO_FORMAT_ARGB32);
 
 // The current clip as whole-pixel device rectangles, or null when it is not
 // (a path, a fractional edge). Free with cairo_rectangle_list_destroy.

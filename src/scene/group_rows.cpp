@@ -23,10 +23,12 @@ void rows_of(PixelBox b, const Pixels& src, const Pixels& dst, const GroupRow& r
     }
 }
 
-// The pixels of the layer and of the target beneath it. The group's pattern
-// carries the matrix of the context it was popped into, which cairo undoes
-// when it paints the group from that same matrix: it must be that matrix.
-bool surfaces_of(cairo_t* cr, cairo_pattern_t* group, Pixels& src, Pixels& dst) {
+}  // namespace
+
+// The group's pattern carries the matrix of the context it was popped into,
+// which cairo undoes when it paints the group from that same matrix: it must
+// be that matrix.
+bool group_pixels(cairo_t* cr, cairo_pattern_t* group, Pixels& src, Pixels& dst) {
     cairo_surface_t* src_surface = nullptr;
     if (cairo_pattern_get_surface(group, &src_surface) != CAIRO_STATUS_SUCCESS) return false;
     cairo_matrix_t pm, ctm;
@@ -37,6 +39,8 @@ bool surfaces_of(cairo_t* cr, cairo_pattern_t* group, Pixels& src, Pixels& dst) 
         return false;
     return pixels_of(src_surface, src) && pixels_of(cairo_get_group_target(cr), dst);
 }
+
+namespace {
 
 // Paints `group` with `op` through cairo over the whole pixels of `strip`
 // only, within the current clip.
@@ -61,7 +65,7 @@ void paint_strip(cairo_t* cr, cairo_pattern_t* group, cairo_operator_t op, Pixel
 bool for_each_group_row(cairo_t* cr, cairo_pattern_t* group, cairo_operator_t op, const ClipPixels* box,
                         const GroupRow& row) {
     Pixels src, dst;
-    if (!surfaces_of(cr, group, src, dst)) return false;
+    if (!group_pixels(cr, group, src, dst)) return false;
     if (const auto clip = whole_pixel_clip_boxes(cr)) {
         for (const PixelBox& r : *clip) rows_of(meeting(r, src, dst), src, dst, row);
         cairo_surface_mark_dirty(cairo_get_group_target(cr));

@@ -11,6 +11,13 @@
 
 namespace scene::detail {
 
+struct Pixels;
+
+// The pixels of a popped layer `group` and of the target of `cr` beneath it.
+// False unless both are ARGB32 images in memory and the group's pattern
+// carries the matrix of `cr` (which cairo undoes when it paints the group).
+bool group_pixels(cairo_t* cr, cairo_pattern_t* group, Pixels& src, Pixels& dst);
+
 using GroupRow = std::function<void(const uint32_t* src, uint32_t* dst, int n)>;
 
 

@@ -11,20 +11,29 @@
 
 namespace scene {
 
-// One premultiplied ARGB32 pixel `s` screened onto `d`.
-inline uint32_t screen_pixel(uint32_t s, uint32_t d) {
+// One premultiplied ARGB32 pixel `s` blended onto `d` by a separable mix,
+// combined as pixman combines it: per channel s (1 - da) + d (1 - sa) +
+// blend(sc, sa, dc, da), in bytes times 255, clamped and rounded once.
+// Unsigned as in pixman: an impossible premultiplied value wraps and clamps alike.
+template <class Blend>
+inline uint32_t separable_pixel(uint32_t s, uint32_t d, const Blend& blend) {
     const uint32_t sa = s >> 24, da = d >> 24, isa = 255 - sa, ida = 255 - da;
-    const auto channel = [&](int shift) {
-        const uint32_t sc = (s >> shift) & 0xff, dc = (d >> shift) & 0xff;
-        // Unsigned as in pixman: an impossible premultiplied value wraps and clamps alike.
-        uint32_t r = isa * dc + ida * sc + (sc * da + dc * sa - sc * dc);
+    const auto rounded = [](uint32_t r) {
         if (r > 255 * 255) r = 255 * 255;
         return (r + 0x80 + ((r + 0x80) >> 8)) >> 8;
     };
-    uint32_t ra = da * 255 + sa * 255 - sa * da;
-    if (ra > 255 * 255) ra = 255 * 255;
-    ra = (ra + 0x80 + ((ra + 0x80) >> 8)) >> 8;
-    return ra << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+    const auto channel = [&](int shift) {
+        const uint32_t sc = (s >> shift) & 0xff, dc = (d >> shift) & 0xff;
+        return rounded(isa * dc + ida * sc + blend(sc, sa, dc, da));
+    };
+    return rounded(da * 255 + sa * 255 - sa * da) << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+// One premultiplied ARGB32 pixel `s` screened onto `d`.
+inline uint32_t screen_pixel(uint32_t s, uint32_t d) {
+    return separable_pixel(s, d, [](uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da) {
+        return sc * da + dc * sa - sc * dc;
+    });
 }
 
 namespace detail {

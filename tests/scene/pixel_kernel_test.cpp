@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "render_helpers.h"
 #include "scene/gradient_ramp.h"
 #include "scene/gradient_rows.h"
 #include "scene/layer_pixels.h"
@@ -21,11 +22,7 @@ namespace {
 
 using detail::Simd;
 
-std::vector<Simd> levels() {
-    std::vector<Simd> out{Simd::Portable};
-    if (detail::best_simd() != Simd::Portable) out.push_back(detail::best_simd());
-    return out;
-}
+std::vector<Simd> levels() { return testing::simd_levels(); }
 
 std::string name_of(Simd s) { return s == Simd::Portable ? "portable" : "avx2"; }
 

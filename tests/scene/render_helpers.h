@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
+#include <vector>
 
 #include "scene/cairo_replay.h"
+#include "scene/simd_level.h"
 
 namespace scene {
 
@@ -18,6 +20,14 @@ inline std::ostream& operator<<(std::ostream& os, const ImageSurface::Rgba8& p) 
 }  // namespace scene
 
 namespace scene::testing {
+
+// The vector levels a kernel test runs: the portable one and the best this
+// processor has.
+inline std::vector<detail::Simd> simd_levels() {
+    std::vector<detail::Simd> out{detail::Simd::Portable};
+    if (detail::best_simd() != detail::Simd::Portable) out.push_back(detail::best_simd());
+    return out;
+}
 
 inline ImageSurface render(const Scene& s, int w = 32, int h = 32, Color base = Color::white()) {
     ImageSurface surface(w, h);

@@ -519,6 +519,65 @@ Scene wedge_glows(double w, double h) {
     return s;
 }
 
+// Screen and Lighten layers under clips that are no box: wedges with their
+// apex at a fractional point reaching past the frame, opaque and faded, a
+// Lighten layer nested in a Screen wedge under a triangle, a star under a
+// scale and partly off the frame, a circle wholly off it, and Lighten layers
+// under a whole-pixel and a fractional box.
+Scene clipped_blends(double w, double h) {
+    Scene s;
+    s.fill(FillRule::NonZero, kId, LinearGradient{{0, 0}, {w, h}, {{0, Color{0.1f, 0.2f, 0.35f, 1}}, {1, Color{0.5f, 0.1f, 0.2f, 1}}}},
+           std::nullopt, Rect{0, 0, w, h});
+    const double R = std::hypot(w, h);
+    constexpr int kWedges = 5;
+    const float fades[] = {1.0f, 0.85f, 0.5f};
+    for (int i = 0; i < kWedges; ++i) {
+        const Affine turn = Affine::translate(w * 0.45 + 0.37, h * 0.52 - 0.21) * Affine::rotate(2 * kPi * i / kWedges + 0.2);
+        Path wedge;
+        wedge.move_to(0, 0);
+        for (int k = 0; k <= 4; ++k) wedge.line_to(R * std::cos(2 * kPi / kWedges * k / 4), R * std::sin(2 * kPi / kWedges * k / 4));
+        wedge.close();
+        s.push_layer(i % 2 ? Mix::Lighten : Mix::Screen, fades[i % 3], turn, wedge);
+        s.fill(FillRule::NonZero, turn, RadialGradient::centered({R * 0.25, R * 0.1}, static_cast<float>(R / 3), fading(kTint)),
+               std::nullopt, Rect{0, -R, R, R});
+        s.fill(FillRule::NonZero, turn, Color{0.2f, 0.9f, 0.6f, 0.55f}, std::nullopt, Circle{{R * 0.2, R * 0.05}, h * 0.12});
+        if (i == 2) {
+            Path triangle;
+            triangle.move_to(w * 0.1 + 0.3, h * 0.9 - 0.6).line_to(w * 0.5 + 0.45, h * 0.15 + 0.2).line_to(w * 0.7 - 0.1, h * 0.95).close();
+            s.push_layer(Mix::Lighten, 0.7f, kId, triangle);
+            s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.4, h * 0.6}, static_cast<float>(h / 2), fading(Color::white())),
+                   std::nullopt, Rect{0, 0, w, h});
+            s.pop_layer();
+        }
+        s.pop_layer();
+    }
+    Path star;
+    for (int k = 0; k < 10; ++k) {
+        const double r = k % 2 ? h * 0.15 : h * 0.4, a = kPi * k / 5;
+        k == 0 ? star.move_to(r * std::cos(a), r * std::sin(a)) : star.line_to(r * std::cos(a), r * std::sin(a));
+    }
+    star.close();
+    const Affine star_at = Affine::translate(w * 0.85 + 0.5, h * 0.15 + 0.25) * Affine::scale(1.5, 0.8);
+    s.push_layer(Mix::Lighten, 0.9f, star_at, star);
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.8, h * 0.2}, static_cast<float>(h / 2), fading(Color{1, 0.9f, 0.3f, 1})),
+           std::nullopt, Rect{0, 0, w, h});
+    s.pop_layer();
+    s.push_layer(Mix::Screen, 1, kId, Circle{{-h, -h}, h / 2});
+    s.fill(FillRule::NonZero, kId, Color::white(), std::nullopt, Rect{0, 0, w, h});
+    s.pop_layer();
+    s.push_layer(Mix::Screen, 0.8f, kId, Circle{{2.3, 1.6}, h / 3});
+    s.fill(FillRule::NonZero, kId, Color{0.3f, 0.3f, 1, 0.8f}, std::nullopt, Rect{0, 0, w, h});
+    s.pop_layer();
+    s.push_layer(Mix::Lighten, 0.6f, kId, Rect{3, 4, w / 2, h / 2});
+    s.fill(FillRule::NonZero, kId, Color{0.9f, 0.8f, 0.1f, 0.7f}, std::nullopt, Circle{{w / 4, h / 4}, h / 5});
+    s.pop_layer();
+    s.push_layer(Mix::Lighten, 1, kId, Rect{w * 0.5 + 0.3, h * 0.5 + 0.6, w - 0.4, h - 0.7});
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w * 0.75, h * 0.75}, static_cast<float>(h / 3), fading(kTint)),
+           std::nullopt, Rect{0, 0, w, h});
+    s.pop_layer();
+    return s;
+}
+
 // Grids of dots and lamps filled many times at whole-pixel offsets (a dot
 // grid, an LED board): opaque and translucent colours over a gradient and
 // over one another, inside a screen layer whose first fills are translucent
@@ -582,6 +641,7 @@ const Case kCases[] = {
     {"framed glows", framed_glows},
     {"wedge glows", wedge_glows},
     {"dot grid", dot_grid},
+    {"clipped blends", clipped_blends},
 };
 
 ::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {
