@@ -10,8 +10,8 @@
 // release and 5 under the sanitizers, over all members):
 //   release: the default configuration at frame 0 of the beat in landscape
 //            and frame 8 in portrait, the heavy one at frame 4 in landscape;
-//   sanitizers (Debug): the heavy configuration at frame 4 in landscape only,
-//            which still runs every path the members reach.
+//   sanitizers (Debug): the heavy configuration at frame 4 at 1280x720 only,
+//            which still runs the paths the members reach, on a third size.
 // The comparison is byte for byte: no speed path has an accepted tolerance.
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ struct Shot {
 };
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr Shot kShots[] = {{Setting::Heavy, 1920, 1080, 4}};
+constexpr Shot kShots[] = {{Setting::Heavy, 1280, 720, 4}};
 #else
 constexpr Shot kShots[] = {
     {Setting::Default, 1920, 1080, 0}, {Setting::Default, 1080, 1920, 8}, {Setting::Heavy, 1920, 1080, 4}};
