@@ -40,4 +40,22 @@ inline std::string member_test_name(const ::testing::TestParamInfo<Member>& info
     return name;
 }
 
+// Looks the member up and hands it to `on_template` (a Template) or to
+// `on_full_frame` (a Background or a TimeVisual).
+template <class OnTemplate, class OnFullFrame>
+void with_member(const Member& m, OnTemplate&& on_template, OnFullFrame&& on_full_frame) {
+    const auto fail = [&] { ADD_FAILURE() << "no registered component " << m.id; };
+    switch (m.family) {
+        case Family::Template:
+            if (const auto c = template_by_id(m.id)) return on_template(*c);
+            return fail();
+        case Family::Background:
+            if (const auto c = background_by_id(m.id)) return on_full_frame(*c);
+            return fail();
+        case Family::TimeVisual:
+            if (const auto c = time_visual_by_id(m.id)) return on_full_frame(*c);
+            return fail();
+    }
+}
+
 }  // namespace component::testing

@@ -10,7 +10,7 @@
 // release and 5 under the sanitizers, over all members):
 //   release: the default configuration at frame 0 of the beat in landscape
 //            and frame 8 in portrait, the heavy one at frame 4 in landscape;
-//   sanitizers (Debug): the heavy configuration at frame 4 at 1280x720 only,
+//   sanitizers (Debug): the heavy configuration at frame 4 at 960x540 only,
 //            which still runs the paths the members reach, on a third size.
 // The comparison is byte for byte: no speed path has an accepted tolerance.
 #include <gtest/gtest.h>
@@ -34,7 +34,6 @@
 
 namespace {
 
-using component::testing::Family;
 using component::testing::Member;
 using scene::ImageSurface;
 using scene::ReplayPath;
@@ -55,7 +54,7 @@ struct Shot {
 };
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr Shot kShots[] = {{Setting::Heavy, 1280, 720, 4}};
+constexpr Shot kShots[] = {{Setting::Heavy, 960, 540, 4}};
 #else
 constexpr Shot kShots[] = {
     {Setting::Default, 1920, 1080, 0}, {Setting::Default, 1080, 1920, 8}, {Setting::Heavy, 1920, 1080, 4}};
@@ -179,27 +178,9 @@ protected:
 };
 
 TEST_P(ComponentReplay, FastReplayGivesThePlainPixels) {
-    const Member& m = GetParam();
-    switch (m.family) {
-        case Family::Template: {
-            const auto c = component::template_by_id(m.id);
-            ASSERT_TRUE(c);
-            sweep_template(*c);
-            break;
-        }
-        case Family::Background: {
-            const auto c = component::background_by_id(m.id);
-            ASSERT_TRUE(c);
-            sweep_full_frame(*c);
-            break;
-        }
-        case Family::TimeVisual: {
-            const auto c = component::time_visual_by_id(m.id);
-            ASSERT_TRUE(c);
-            sweep_full_frame(*c);
-            break;
-        }
-    }
+    component::testing::with_member(
+        GetParam(), [&](const component::Template& c) { sweep_template(c); },
+        [&](const auto& c) { sweep_full_frame(c); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, ComponentReplay, ::testing::ValuesIn(component::testing::registered_members()),

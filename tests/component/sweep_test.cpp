@@ -22,7 +22,6 @@ using component::testing::Clock;
 using component::testing::first_non_finite;
 using component::testing::layers_balanced;
 
-using component::testing::Family;
 using component::testing::Member;
 
 struct Size {
@@ -170,27 +169,9 @@ protected:
 };
 
 TEST_P(ComponentSweep, DrawsSafelyEverywhere) {
-    const auto& m = GetParam();
-    switch (m.family) {
-        case Family::Template: {
-            const auto c = component::template_by_id(m.id);
-            ASSERT_TRUE(c);
-            sweep_template(*c);
-            break;
-        }
-        case Family::Background: {
-            const auto c = component::background_by_id(m.id);
-            ASSERT_TRUE(c);
-            sweep_full_frame(*c);
-            break;
-        }
-        case Family::TimeVisual: {
-            const auto c = component::time_visual_by_id(m.id);
-            ASSERT_TRUE(c);
-            sweep_full_frame(*c);
-            break;
-        }
-    }
+    component::testing::with_member(
+        GetParam(), [&](const component::Template& c) { sweep_template(c); },
+        [&](const auto& c) { sweep_full_frame(c); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, ComponentSweep, ::testing::ValuesIn(component::testing::registered_members()),
