@@ -31,6 +31,7 @@
 #include "schema/heavy.h"
 #include "text/font_ctx.h"
 #include "util/band_pool.h"
+#include "util/numeric.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ protected:
         ImageSurface plain, fast;
     };
     Surfaces& surfaces(std::uint32_t width, std::uint32_t height) {
-        const int w = static_cast<int>(width), h = static_cast<int>(height);
+        const int w = num::sat_int<int>(width), h = num::sat_int<int>(height);
         for (auto& kept : surfaces_)
             if (kept->plain.width() == w && kept->plain.height() == h) return *kept;
         return *surfaces_.emplace_back(std::make_unique<Surfaces>(Surfaces{ImageSurface(w, h), ImageSurface(w, h)}));
