@@ -22,7 +22,6 @@
 // on a busy machine; the load averages before and after are printed and
 // written to the JSON file.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
@@ -31,7 +30,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -46,6 +44,7 @@
 #include "engine/composition.h"
 #include "scene/cairo_replay.h"
 #include "scene/scene_dump.h"
+#include "schema/heavy.h"
 #include "text/font_ctx.h"
 #include "timeline/timed_line.h"
 #include "util/band_pool.h"
@@ -60,61 +59,6 @@ constexpr std::uint32_t kSongFrames = 3000;           // backgrounds and time vi
 constexpr std::uint32_t kSongStart = 300;             // ... timed from 10 s in
 constexpr double kDefaultBudgetMs = 20, kHeavyBudgetMs = 80;
 
-// ---- The heavy configuration ----------------------------------------------------------
-// A slider is raised to its maximum when it counts things (whole-number steps)
-// or a word of its key or label says it sizes or counts them, unless a word
-// says it is a rate, a spacing, an angle, a colour or an opacity (which cost
-// nothing more at their maximum, or less).
-constexpr std::string_view kCostWords[] = {
-    "count", "number", "num", "lines", "copies", "layers", "rings", "particles", "dots", "stars", "density",
-    "detail", "octaves", "iterations", "depth", "levels", "complexity", "amount", "size", "width", "height",
-    "radius", "length", "len", "scale", "glow", "blur", "spread", "thickness", "reach", "amplitude", "extent",
-    "zoom", "bloom", "shadow", "softness", "feather", "span", "intensity", "strength", "w", "h"};
-constexpr std::string_view kKeepWords[] = {
-    "beats", "beat", "per", "speed", "tempo", "rate", "bpm", "fps", "gap", "padding", "spacing", "tracking",
-    "stagger", "alpha", "opacity", "dim", "angle", "tilt", "rotation", "twist", "hue", "saturation", "flicker",
-    "offset", "position", "pct", "delay", "duration", "time", "seed", "bottom", "top", "left", "right", "margin",
-    "x", "y"};
-
-// The words of a field: its key split at lower-to-upper changes and
-// non-letters, then its label's, lower-cased.
-std::vector<std::string> words_of(const schema::Field& f) {
-    std::vector<std::string> words;
-    const auto split = [&](std::string_view text, bool camel) {
-        std::string word;
-        char prev = 0;
-        for (char c : text) {
-            const bool alnum = std::isalnum(static_cast<unsigned char>(c));
-            const bool boundary = !alnum || (camel && std::isupper(static_cast<unsigned char>(c)) &&
-                                             std::islower(static_cast<unsigned char>(prev)));
-            if (boundary && !word.empty()) words.push_back(std::move(word)), word.clear();
-            if (alnum) word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-            prev = c;
-        }
-        if (!word.empty()) words.push_back(std::move(word));
-    };
-    split(f.key, true);
-    split(f.label, false);
-    return words;
-}
-
-template <std::size_t N>
-bool any_word_in(const std::vector<std::string>& words, const std::string_view (&list)[N]) {
-    return std::any_of(words.begin(), words.end(),
-                       [&](const std::string& w) { return std::find(list, list + N, w) != list + N; });
-}
-
-bool whole_steps(const schema::Field& f) {
-    const auto whole = [](const std::optional<double>& v) { return v && std::isfinite(*v) && *v == std::floor(*v); };
-    return whole(f.step) && *f.step >= 1 && whole(f.min) && whole(f.max);
-}
-
-bool raised_when_heavy(const schema::Field& f) {
-    if (f.control != schema::ControlKind::Slider || !f.max || !std::isfinite(*f.max)) return false;
-    const auto words = words_of(f);
-    return !any_word_in(words, kKeepWords) && (whole_steps(f) || any_word_in(words, kCostWords));
-}
-
 struct Setting {
     std::string name;
     nlohmann::json config;
@@ -122,14 +66,9 @@ struct Setting {
 };
 
 std::vector<Setting> settings_of(const component::ComponentInfo& info) {
-    Setting heavy{"heavy", info.default_config, {}};
-    for (const schema::Field& f : info.schema.fields)
-        if (raised_when_heavy(f)) {
-            heavy.config[f.key] = *f.max;
-            heavy.raised.push_back(f.key);
-        }
-    heavy.config = info.schema.resolve(heavy.config);
-    return {Setting{"default", info.schema.resolve(info.default_config), {}}, std::move(heavy)};
+    schema::HeavyConfig heavy = schema::heavy_config(info.schema);
+    return {Setting{"default", info.schema.resolve(info.default_config), {}},
+            Setting{"heavy", std::move(heavy.config), std::move(heavy.raised)}};
 }
 
 // ---- The members ----------------------------------------------------------------------

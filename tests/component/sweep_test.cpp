@@ -12,6 +12,7 @@
 #include "component/registry.h"
 #include "engine/composition.h"
 #include "contexts.h"
+#include "members.h"
 #include "scene_checks.h"
 #include "text/font_ctx.h"
 
@@ -21,29 +22,7 @@ using component::testing::Clock;
 using component::testing::first_non_finite;
 using component::testing::layers_balanced;
 
-enum class Family { Template, Background, TimeVisual };
-
-struct Member {
-    Family family;
-    std::string id;
-};
-
-void PrintTo(const Member& m, std::ostream* os) { *os << m.id; }
-
-std::vector<Member> registered() {
-    std::vector<Member> out;
-    for (const auto& c : component::all_templates()) out.push_back({Family::Template, c->meta().id});
-    for (const auto& c : component::all_backgrounds()) out.push_back({Family::Background, c->meta().id});
-    for (const auto& c : component::all_time_visuals()) out.push_back({Family::TimeVisual, c->meta().id});
-    return out;
-}
-
-std::string test_name(const ::testing::TestParamInfo<Member>& info) {
-    static constexpr const char* prefix[] = {"template_", "background_", "time_visual_"};
-    std::string name = prefix[static_cast<int>(info.param.family)];
-    for (char ch : info.param.id) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-}
+using component::testing::Member;
 
 struct Size {
     std::uint32_t width, height;
@@ -190,30 +169,13 @@ protected:
 };
 
 TEST_P(ComponentSweep, DrawsSafelyEverywhere) {
-    const auto& m = GetParam();
-    switch (m.family) {
-        case Family::Template: {
-            const auto c = component::template_by_id(m.id);
-            ASSERT_TRUE(c);
-            sweep_template(*c);
-            break;
-        }
-        case Family::Background: {
-            const auto c = component::background_by_id(m.id);
-            ASSERT_TRUE(c);
-            sweep_full_frame(*c);
-            break;
-        }
-        case Family::TimeVisual: {
-            const auto c = component::time_visual_by_id(m.id);
-            ASSERT_TRUE(c);
-            sweep_full_frame(*c);
-            break;
-        }
-    }
+    component::testing::with_member(
+        GetParam(), [&](const component::Template& c) { sweep_template(c); },
+        [&](const auto& c) { sweep_full_frame(c); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Registered, ComponentSweep, ::testing::ValuesIn(registered()), test_name);
+INSTANTIATE_TEST_SUITE_P(Registered, ComponentSweep, ::testing::ValuesIn(component::testing::registered_members()),
+                         component::testing::member_test_name);
 
 // Configurations resolved from the extremes stay what the schema allows.
 TEST(ComponentSweepConfigs, ExtremesResolveToCompleteConfigurations) {
