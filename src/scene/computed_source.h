@@ -46,6 +46,11 @@ public:
     int spans(int y, int x0, int x1, Span out[2]) const;
     // The pixels of row `y` for columns [x0, x1) into row[x0] .. row[x1 - 1].
     void row(int y, int x0, int x1, uint32_t* row) const;
+    // Whether every pixel of `box` outside `inner` is transparent, computed
+    // exactly where the spans cannot rule it out (a glow that fades out just
+    // inside the fractional edges of its rectangle leaves the partly covered
+    // pixels there unchanged).
+    bool clear_outside(const PixelBox& box, const PixelBox& inner) const;
 
 private:
     Affine m_;

@@ -11,6 +11,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "scene/computed_source.h"
 #include "scene/gradient_ramp.h"
@@ -153,6 +154,31 @@ void RadialRows::row(int y, int x0, int x1, uint32_t* row) const {
         detail::concentric_row(line, k_, k0_, *ramp_, x0, x1, row);
     else
         detail::conical_row(line, conical_, *ramp_, x0, x1, row);
+}
+
+bool RadialRows::clear_outside(const PixelBox& box, const PixelBox& inner) const {
+    if (!paints_ || box.empty()) return true;
+    std::vector<uint32_t> pixels;
+    // The computed pixels of row y within [x0, x1), where its spans reach.
+    const auto clear = [&](int y, int x0, int x1) {
+        Span spans[2];
+        const int n = x0 < x1 ? this->spans(y, x0, x1, spans) : 0;
+        for (int i = 0; i < n; ++i) {
+            pixels.resize(static_cast<size_t>(spans[i].x1 - spans[i].x0));
+            row(y, spans[i].x0, spans[i].x1, pixels.data() - spans[i].x0);
+            if (std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; })) return false;
+        }
+        return true;
+    };
+    for (int y = box.y0; y < box.y1; ++y) {
+        if (y < inner.y0 || y >= inner.y1 || inner.x0 >= inner.x1) {
+            if (!clear(y, box.x0, box.x1)) return false;
+            continue;
+        }
+        if (!clear(y, box.x0, num::min(inner.x0, box.x1)) || !clear(y, num::max(inner.x1, box.x0), box.x1))
+            return false;
+    }
+    return true;
 }
 
 bool gradient_pixels(const LinearGradient& g, const Affine& m, double alpha, const PixelTarget& out) {
