@@ -126,6 +126,21 @@ RadialRows::RadialRows(const RadialGradient& g, const Affine& m, double alpha) :
     // Two-point conical otherwise.
     const double a = cdx * cdx + cdy * cdy - dr * dr;
     conical_ = {cdx, cdy, r0, dr, a, std::fabs(a) < 1e-9 * (cdx * cdx + cdy * cdy + dr * dr)};
+    // Along an unturned row the brush-space y of every pixel is the row's
+    // own, and x does not depend on the row: a row's pixels depend on the
+    // row only through the square of that y.
+    mirrors_ = concentric_ && m.b == 0 && m.c == 0 && m.d != 0;
+}
+
+std::optional<int> RadialRows::mirror_of(int y) const {
+    if (!mirrors_) return std::nullopt;
+    const double sy = RowPoints(m_, y, origin_).sy;
+    // m.d (Y + 0.5) + m.f - oy = -sy, solved for Y and confirmed exactly.
+    const double guess = (-sy + origin_.y - m_.f) / m_.d - 0.5;
+    if (!(std::fabs(guess) < 1e9)) return std::nullopt;
+    const int other = num::round_to<int>(guess);
+    if (other == y || RowPoints(m_, other, origin_).sy != -sy) return std::nullopt;
+    return other;
 }
 
 int RadialRows::spans(int y, int x0, int x1, Span out[2]) const {
@@ -148,6 +163,28 @@ int RadialRows::spans(int y, int x0, int x1, Span out[2]) const {
 }
 
 void RadialRows::row(int y, int x0, int x1, uint32_t* row) const {
+    if (const auto kept = kept_.find(y); kept != kept_.end()) {
+        const KeptRow& k = kept->second;
+        if (k.x0 <= x0 && x1 <= k.x1) {
+            std::copy(k.pixels.begin() + (x0 - k.x0), k.pixels.begin() + (x1 - k.x0), row + x0);
+            kept_words_ -= k.pixels.size();
+            kept_.erase(kept);
+            return;
+        }
+    }
+    compute_row(y, x0, x1, row);
+    // Kept for the mirror row still to come (rows are asked for top down),
+    // within a bound on the memory a glow holds.
+    constexpr size_t kMostKeptWords = size_t{1} << 20;
+    if (const auto other = mirror_of(y); other && *other > y && x1 > x0 &&
+                                         kept_words_ + static_cast<size_t>(x1 - x0) <= kMostKeptWords) {
+        KeptRow& k = kept_[*other];
+        kept_words_ += static_cast<size_t>(x1 - x0) - k.pixels.size();
+        k = {x0, x1, std::vector<uint32_t>(row + x0, row + x1)};
+    }
+}
+
+void RadialRows::compute_row(int y, int x0, int x1, uint32_t* row) const {
     const RowPoints points(m_, y, origin_);
     const detail::RowLine line{points.sx, points.sy, points.ax, points.ay};
     if (concentric_)

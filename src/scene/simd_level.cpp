@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include "scene/simd_level.h"
 
 namespace scene::detail {
@@ -14,7 +13,7 @@ Simd best_simd() {
 
 Simd widest_simd() {
 #if SORVEL_X86_SIMD
-    static const Simd widest = __builtin_cpu_supports("avx512f") && !getenv("SORVEL_NO_AVX512") ? Simd::Avx512 : best_simd();
+    static const Simd widest = __builtin_cpu_supports("avx512f") ? Simd::Avx512 : best_simd();
     return widest;
 #else
     return Simd::Portable;
