@@ -524,7 +524,7 @@ private:
         std::optional<RadialRows> radial;
         if (const auto* g = std::get_if<RadialGradient>(&c.brush)) radial.emplace(*g, to_brush, 1.0);
         if (whole.x0 != box.x0 || whole.y0 != box.y0 || whole.x1 != box.x1 || whole.y1 != box.y1) {
-            if (!radial || !paints_within(*radial, box, whole)) return false;
+            if (!radial || !radial->clear_outside(box, whole)) return false;
         }
         if (radial && !radial->paints()) return true;
         const auto paint = [&](const PixelTarget& target) { return brush_pixels(c.brush, to_brush, 1.0, target); };
@@ -561,18 +561,6 @@ private:
                 if (src) over_row(src, dst + (s.x0 - xa), count);
             }
         });
-    }
-
-    // Whether every pixel of `box` that `rows` can paint lies in `whole`.
-    static bool paints_within(const RadialRows& rows, const PixelBox& box, const PixelBox& whole) {
-        if (!rows.paints()) return true;
-        for (int y = box.y0; y < box.y1; ++y) {
-            Span spans[2];
-            const int n = rows.spans(y, box.x0, box.x1, spans);
-            if (n > 0 && (y < whole.y0 || y >= whole.y1 || spans[0].x0 < whole.x0 || spans[n - 1].x1 > whole.x1))
-                return false;
-        }
-        return true;
     }
 
     // Whether the target of the current drawing is memory that

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "scene/blur_mask.h"
@@ -45,7 +47,15 @@ public:
     // left to right, into `out`; how many (at most 2).
     int spans(int y, int x0, int x1, Span out[2]) const;
     // The pixels of row `y` for columns [x0, x1) into row[x0] .. row[x1 - 1].
+    // Concentric circles on unturned axes give two rows the same pixels where
+    // their distances from the centre's row are exactly opposite (a centre on
+    // a whole or half pixel): the later of the two is copied from the earlier.
     void row(int y, int x0, int x1, uint32_t* row) const;
+    // Whether every pixel of `box` outside `inner` is transparent, computed
+    // exactly where the spans cannot rule it out (a glow that fades out just
+    // inside the fractional edges of its rectangle leaves the partly covered
+    // pixels there unchanged).
+    bool clear_outside(const PixelBox& box, const PixelBox& inner) const;
 
 private:
     Affine m_;
@@ -55,6 +65,18 @@ private:
     double k_ = 0, k0_ = 0;
     detail::Conical conical_{};
     RadialClear clear_;
+
+    // A computed row kept for its mirror row, which has not come yet.
+    struct KeptRow {
+        int x0, x1;
+        std::vector<uint32_t> pixels;
+    };
+    bool mirrors_ = false;                     // rows can mirror one another
+    mutable std::map<int, KeptRow> kept_;      // by the row that will copy it
+    mutable size_t kept_words_ = 0;
+    // The row whose pixels equal row y's, when there is one.
+    std::optional<int> mirror_of(int y) const;
+    void compute_row(int y, int x0, int x1, uint32_t* row) const;
 };
 
 // An image resampled at each pixel: bilinear, averaged over the footprint

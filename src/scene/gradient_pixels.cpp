@@ -11,6 +11,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "scene/computed_source.h"
 #include "scene/gradient_ramp.h"
@@ -125,6 +126,21 @@ RadialRows::RadialRows(const RadialGradient& g, const Affine& m, double alpha) :
     // Two-point conical otherwise.
     const double a = cdx * cdx + cdy * cdy - dr * dr;
     conical_ = {cdx, cdy, r0, dr, a, std::fabs(a) < 1e-9 * (cdx * cdx + cdy * cdy + dr * dr)};
+    // Along an unturned row the brush-space y of every pixel is the row's
+    // own, and x does not depend on the row: a row's pixels depend on the
+    // row only through the square of that y.
+    mirrors_ = concentric_ && m.b == 0 && m.c == 0 && m.d != 0;
+}
+
+std::optional<int> RadialRows::mirror_of(int y) const {
+    if (!mirrors_) return std::nullopt;
+    const double sy = RowPoints(m_, y, origin_).sy;
+    // m.d (Y + 0.5) + m.f - oy = -sy, solved for Y and confirmed exactly.
+    const double guess = (-sy + origin_.y - m_.f) / m_.d - 0.5;
+    if (!(std::fabs(guess) < 1e9)) return std::nullopt;
+    const int other = num::round_to<int>(guess);
+    if (other == y || RowPoints(m_, other, origin_).sy != -sy) return std::nullopt;
+    return other;
 }
 
 int RadialRows::spans(int y, int x0, int x1, Span out[2]) const {
@@ -147,12 +163,59 @@ int RadialRows::spans(int y, int x0, int x1, Span out[2]) const {
 }
 
 void RadialRows::row(int y, int x0, int x1, uint32_t* row) const {
+    if (const auto kept = kept_.find(y); kept != kept_.end()) {
+        const KeptRow& k = kept->second;
+        if (k.x0 <= x0 && x1 <= k.x1) {
+            std::copy(k.pixels.begin() + (x0 - k.x0), k.pixels.begin() + (x1 - k.x0), row + x0);
+            kept_words_ -= k.pixels.size();
+            kept_.erase(kept);
+            return;
+        }
+    }
+    compute_row(y, x0, x1, row);
+    // Kept for the mirror row still to come (rows are asked for top down),
+    // within a bound on the memory a glow holds.
+    constexpr size_t kMostKeptWords = size_t{1} << 20;
+    if (const auto other = mirror_of(y); other && *other > y && x1 > x0 &&
+                                         kept_words_ + static_cast<size_t>(x1 - x0) <= kMostKeptWords) {
+        KeptRow& k = kept_[*other];
+        kept_words_ += static_cast<size_t>(x1 - x0) - k.pixels.size();
+        k = {x0, x1, std::vector<uint32_t>(row + x0, row + x1)};
+    }
+}
+
+void RadialRows::compute_row(int y, int x0, int x1, uint32_t* row) const {
     const RowPoints points(m_, y, origin_);
     const detail::RowLine line{points.sx, points.sy, points.ax, points.ay};
     if (concentric_)
         detail::concentric_row(line, k_, k0_, *ramp_, x0, x1, row);
     else
         detail::conical_row(line, conical_, *ramp_, x0, x1, row);
+}
+
+bool RadialRows::clear_outside(const PixelBox& box, const PixelBox& inner) const {
+    if (!paints_ || box.empty()) return true;
+    std::vector<uint32_t> pixels;
+    // The computed pixels of row y within [x0, x1), where its spans reach.
+    const auto clear = [&](int y, int x0, int x1) {
+        Span spans[2];
+        const int n = x0 < x1 ? this->spans(y, x0, x1, spans) : 0;
+        for (int i = 0; i < n; ++i) {
+            pixels.resize(static_cast<size_t>(spans[i].x1 - spans[i].x0));
+            row(y, spans[i].x0, spans[i].x1, pixels.data() - spans[i].x0);
+            if (std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; })) return false;
+        }
+        return true;
+    };
+    for (int y = box.y0; y < box.y1; ++y) {
+        if (y < inner.y0 || y >= inner.y1 || inner.x0 >= inner.x1) {
+            if (!clear(y, box.x0, box.x1)) return false;
+            continue;
+        }
+        if (!clear(y, box.x0, num::min(inner.x0, box.x1)) || !clear(y, num::max(inner.x1, box.x0), box.x1))
+            return false;
+    }
+    return true;
 }
 
 bool gradient_pixels(const LinearGradient& g, const Affine& m, double alpha, const PixelTarget& out) {

@@ -130,7 +130,7 @@ void GradientRamp::build(const ColorStops& input, double alpha, detail::Simd sim
                       premultiplied(next == 0 ? stops.front().color : stops.back().color));
         } else {
 #if SORVEL_X86_SIMD
-            if (simd == detail::Simd::Avx2)
+            if (simd >= detail::Simd::Avx2)
                 mix_run_avx2(stops[next - 1], stops[next], i, end, table_.data());
             else
 #endif

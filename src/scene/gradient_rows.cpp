@@ -76,6 +76,39 @@ SORVEL_TARGET_AVX2 void concentric_row_avx2(const RowLine& line, double k, doubl
     }
 }
 
+// concentric_row eight pixel centres per vector: the same operations lane by
+// lane, and the square root (the bulk of the work) at twice AVX2's rate.
+SORVEL_TARGET_AVX512 __m256i concentric_indices_avx512(__m512d X, __m512d ax, __m512d ay, __m512d sx, __m512d sy,
+                                                        __m512d k, __m512d k0) {
+    const __m512d px = _mm512_add_pd(_mm512_mul_pd(ax, X), sx), py = _mm512_add_pd(_mm512_mul_pd(ay, X), sy);
+    const __m512d len = _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(px, px), _mm512_mul_pd(py, py)));
+    const __m512d u = _mm512_add_pd(_mm512_mul_pd(len, k), k0);
+    // As ramp_indices: clamped (NaN kept), truncated, past the table to its
+    // transparent entry.
+    const __m256i i = _mm512_cvttpd_epi32(
+        _mm512_min_pd(_mm512_set1_pd(GradientRamp::kScale), _mm512_max_pd(_mm512_setzero_pd(), u)));
+    return _mm256_min_epu32(i, _mm256_set1_epi32(static_cast<int>(GradientRamp::kSize)));
+}
+
+SORVEL_TARGET_AVX512 void concentric_row_avx512(const RowLine& line, double k, double k0, const GradientRamp& ramp,
+                                                int x0, int x1, uint32_t* row) {
+    const __m512d ax = _mm512_set1_pd(line.ax), ay = _mm512_set1_pd(line.ay), sx = _mm512_set1_pd(line.sx),
+                  sy = _mm512_set1_pd(line.sy), kk = _mm512_set1_pd(k), kk0 = _mm512_set1_pd(k0);
+    const __m512d offsets = _mm512_set_pd(7.5, 6.5, 5.5, 4.5, 3.5, 2.5, 1.5, 0.5);
+    const auto* table = reinterpret_cast<const int*>(ramp.entries());
+    for (int x = x0; x < x1; x += 16) {
+        // x + 0.5 .. x + 15.5, each exact as in the portable code.
+        const __m512d lo = _mm512_add_pd(_mm512_set1_pd(x), offsets);
+        const __m512d hi = _mm512_add_pd(_mm512_set1_pd(x + 8), offsets);
+        const __m512i idx =
+            _mm512_inserti64x4(_mm512_castsi256_si512(concentric_indices_avx512(lo, ax, ay, sx, sy, kk, kk0)),
+                               concentric_indices_avx512(hi, ax, ay, sx, sy, kk, kk0), 1);
+        const __m512i px = _mm512_i32gather_epi32(idx, table, 4);
+        const int n = num::min(16, x1 - x);
+        _mm512_mask_storeu_epi32(row + x, static_cast<__mmask16>((1u << n) - 1), px);
+    }
+}
+
 // std::fmax and std::fmin: a NaN operand gives the other one. (Of two
 // zeros either may come back; both scale to the same position.)
 SORVEL_TARGET_AVX2 __m256d nan_max(__m256d x, __m256d y) {
@@ -133,7 +166,7 @@ SORVEL_TARGET_AVX2 void conical_row_avx2(const RowLine& line, const Conical& g, 
 
 void linear_row(double ux, double ru, const GradientRamp& ramp, int x0, int x1, uint32_t* row, Simd simd) {
 #if SORVEL_X86_SIMD
-    if (simd == Simd::Avx2) return linear_row_avx2(ux, ru, ramp, x0, x1, row);
+    if (simd >= Simd::Avx2) return linear_row_avx2(ux, ru, ramp, x0, x1, row);
 #endif
     (void)simd;
     for (int x = x0; x < x1; ++x) row[x] = ramp.at(ux * (x + 0.5) + ru);
@@ -142,6 +175,7 @@ void linear_row(double ux, double ru, const GradientRamp& ramp, int x0, int x1, 
 void concentric_row(const RowLine& line, double k, double k0, const GradientRamp& ramp, int x0, int x1,
                     uint32_t* row, Simd simd) {
 #if SORVEL_X86_SIMD
+    if (simd == Simd::Avx512) return concentric_row_avx512(line, k, k0, ramp, x0, x1, row);
     if (simd == Simd::Avx2) return concentric_row_avx2(line, k, k0, ramp, x0, x1, row);
 #endif
     (void)simd;
@@ -160,7 +194,7 @@ void concentric_row(const RowLine& line, double k, double k0, const GradientRamp
 void conical_row(const RowLine& line, const Conical& g, const GradientRamp& ramp, int x0, int x1, uint32_t* row,
                  Simd simd) {
 #if SORVEL_X86_SIMD
-    if (simd == Simd::Avx2) return conical_row_avx2(line, g, ramp, x0, x1, row);
+    if (simd >= Simd::Avx2) return conical_row_avx2(line, g, ramp, x0, x1, row);
 #endif
     (void)simd;
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();

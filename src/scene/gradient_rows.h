@@ -2,7 +2,9 @@
 // centres at a time: the positions are computed in loops the compiler turns
 // into vector instructions (this file is built without errno for the square
 // root, which changes no result), then looked up in the ramp one by one; or,
-// where the processor has AVX2, four positions and eight lookups at a time.
+// where the processor has AVX2, four positions and eight lookups at a time
+// (for concentric circles, whose square roots dominate, eight and sixteen
+// with AVX-512).
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,7 @@ void linear_row(double ux, double ru, const GradientRamp& ramp, int x0, int x1, 
 
 // Concentric circles: ramp.at(|p| k + k0) into row[x] for x in [x0, x1).
 void concentric_row(const RowLine& line, double k, double k0, const GradientRamp& ramp, int x0, int x1,
-                    uint32_t* row, Simd simd = best_simd());
+                    uint32_t* row, Simd simd = widest_simd());
 
 // A two-point conical gradient: the largest t with |p - c(t)| = r(t) and
 // r(t) >= 0, c and r moving linearly from the start circle (radius r0) by

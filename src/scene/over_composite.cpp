@@ -55,7 +55,7 @@ SORVEL_TARGET_AVX2 void over_avx2(const uint32_t* s, uint32_t* d, size_t n) {
 
 void over_row(const uint32_t* s, uint32_t* d, size_t n, Simd simd) {
 #if SORVEL_X86_SIMD
-    if (simd == Simd::Avx2) return over_avx2(s, d, n);
+    if (simd >= Simd::Avx2) return over_avx2(s, d, n);
 #endif
     (void)simd;
     over_portable(s, d, n);

@@ -11,4 +11,13 @@ Simd best_simd() {
 #endif
 }
 
+Simd widest_simd() {
+#if SORVEL_X86_SIMD
+    static const Simd widest = __builtin_cpu_supports("avx512f") ? Simd::Avx512 : best_simd();
+    return widest;
+#else
+    return Simd::Portable;
+#endif
+}
+
 }  // namespace scene::detail

@@ -22,9 +22,16 @@ namespace {
 
 using detail::Simd;
 
-std::vector<Simd> levels() { return testing::simd_levels(); }
+// Every level the processor runs, AVX-512 included where it has it.
+std::vector<Simd> levels() {
+    std::vector<Simd> out = testing::simd_levels();
+    if (detail::widest_simd() != out.back()) out.push_back(detail::widest_simd());
+    return out;
+}
 
-std::string name_of(Simd s) { return s == Simd::Portable ? "portable" : "avx2"; }
+std::string name_of(Simd s) {
+    return s == Simd::Portable ? "portable" : s == Simd::Avx2 ? "avx2" : "avx512";
+}
 
 // The ramp entry by entry, as it was first written: sort, clamp, walk.
 std::vector<uint32_t> reference_ramp(const ColorStops& input, double alpha) {
@@ -215,6 +222,8 @@ TEST(ScenePixelKernels, ConcentricRowsLikeThePlainReplay) {
         {"huge radius", {-1e6, 3e5, 1, 0}, 4.5e7},
         {"tiny radius", {-2.5, 0.25, 0.01, 0.003}, 1e-6},
         {"below the start radius", {-10, 0, 1, 0}, 40},
+        {"not a number", {std::numeric_limits<double>::quiet_NaN(), 0, 1, 0}, 40},
+        {"infinitely far", {-std::numeric_limits<double>::infinity(), 0, 1, 0}, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

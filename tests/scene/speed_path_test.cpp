@@ -618,6 +618,37 @@ Scene dot_grid(double w, double h) {
     return s;
 }
 
+// Glows whose rows mirror one another about the centre's row: centres on
+// whole and half pixels (and a fractional one, which mirrors nothing), under
+// a whole-pixel scale and a mirror, reaching past the frame, centred above
+// it, sub-pixel, with clear tails and heads and sharp steps, in rectangles
+// with fractional edges.
+Scene mirrored_glows(double w, double h) {
+    Scene s;
+    const ColorStops sharp{{0, kTint}, {0.3f, kTint}, {0.3f, Color{0.2f, 0.6f, 1, 0.5f}}, {0.8f, Color{0.2f, 0.6f, 1, 0}}};
+    const ColorStops head{{0, Color{0, 0, 0, 0}}, {0.4f, Color{0, 0, 0, 0}}, {1, Color{0.1f, 0, 0.2f, 0.8f}}};
+    s.fill(FillRule::NonZero, kId, Color{0.04f, 0.02f, 0.03f, 1}, std::nullopt, Rect{0, 0, w, h});
+    const Point centres[] = {{std::floor(w * 0.3), std::floor(h * 0.4)}, {std::floor(w * 0.6) + 0.5, std::floor(h * 0.5) + 0.5},
+                             {w * 0.45 + 0.3, std::floor(h * 0.7)}, {w * 0.5 + 0.2, h * 0.35 + 0.37}, {w * 0.7, -40}};
+    float radius = 0.4f;
+    for (const Point& c : centres) {
+        radius = radius * 7 + 3;  // 5.8, 43.6, 308.2, ...: sub-pixel steps to past the frame
+        s.fill(FillRule::NonZero, kId, RadialGradient::centered(c, radius, fading(kTint)), std::nullopt, Rect{0, 0, w, h});
+        s.fill(FillRule::NonZero, kId, RadialGradient::centered(c, radius / 2, sharp), std::nullopt,
+               Rect{c.x - radius / 2 - 0.3, c.y - radius / 2 + 0.25, c.x + radius / 2 + 0.6, c.y + radius / 2 - 0.1});
+    }
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w / 2, h / 2}, 0.3f, fading(Color::white())), std::nullopt,
+           Rect{0, 0, w, h});
+    s.fill(FillRule::NonZero, Affine::scale(2, 3), RadialGradient::centered({w / 5, h / 6}, static_cast<float>(h / 7), sharp),
+           std::nullopt, Rect{0, 0, std::floor(w / 2), std::floor(h / 3)});
+    s.fill(FillRule::NonZero, Affine::translate(0, h) * Affine::scale(1, -1),
+           RadialGradient::centered({w / 3, std::floor(h / 4)}, static_cast<float>(h / 3), fading(kTint)), std::nullopt,
+           Rect{0, 0, w, h});
+    s.fill(FillRule::NonZero, kId, RadialGradient::centered({w / 2, h / 2}, static_cast<float>(w * 0.7), head),
+           std::nullopt, Rect{0, 0, w, h});
+    return s;
+}
+
 struct Case {
     const char* name;
     Scene (*make)(double w, double h);
@@ -642,6 +673,7 @@ const Case kCases[] = {
     {"wedge glows", wedge_glows},
     {"dot grid", dot_grid},
     {"clipped blends", clipped_blends},
+    {"mirrored glows", mirrored_glows},
 };
 
 ::testing::AssertionResult agree(const Case& c, const ImageSurface& plain, const ImageSurface& fast) {
@@ -878,6 +910,55 @@ TEST(SceneSpeedPaths, RadialRowsSpanEveryPaintedPixel) {
             any_painted += painted;
         }
     EXPECT_GT(any_painted, kW * kH);
+}
+
+// Rows copied from their mirror rows equal rows computed on their own: glows
+// centred on whole, half and fractional pixels, at sub-pixel to wider than
+// the rows, under whole-pixel scales, mirrors and a turn, asked for top down
+// over their runs, some in parts as the check of a rectangle's edges asks.
+TEST(SceneSpeedPaths, MirroredRadialRowsEqualComputedOnes) {
+    const ColorStops sharp{{0, kTint}, {0.5f, kTint}, {0.5f, Color{0.1f, 0.8f, 0.4f, 0.6f}}, {0.9f, Color{0, 0, 0, 0}}};
+    const ColorStops head{{0, Color{0, 0, 0, 0}}, {0.3f, Color{0, 0, 0, 0}}, {1, kTint}};
+    struct Case {
+        const char* name;
+        Point centre;
+        float radius;
+        ColorStops stops;
+        Affine to_brush;
+    };
+    const Case cases[] = {
+        {"whole pixel", {40, 30}, 25, sharp, kId},
+        {"half pixel", {40.5, 30.5}, 60, fading(kTint), kId},
+        {"fraction", {40.25, 30.3}, 25, sharp, kId},
+        {"sub-pixel", {20, 12.5}, 0.7f, fading(kTint), kId},
+        {"wider than the rows", {65, 40}, 400, head, kId},
+        {"centre above the rows", {30, -20}, 50, fading(kTint), kId},
+        {"whole-pixel scale", {20, 10}, 12, sharp, Affine::scale(0.5, 1.0 / 3)},
+        {"mirror", {40, -30}, 30, sharp, Affine::scale(1, -1)},
+        {"turned", {40, 30}, 25, sharp, Affine::rotate_about(0.4, {40, 30})},
+    };
+    constexpr int kW = 130, kH = 80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RadialGradient g = RadialGradient::centered(c.centre, c.radius, c.stops);
+        const RadialRows rows(g, c.to_brush, 0.9);
+        if (!rows.paints()) continue;
+        std::vector<uint32_t> got(kW), want(kW);
+        for (int y = -3; y < kH; ++y) {
+            Span spans[2];
+            const int n = rows.spans(y, 0, kW, spans);
+            for (int i = 0; i < n; ++i) {
+                // The first and last columns on their own, then the run.
+                for (auto [x0, x1] : {std::pair{spans[i].x0, spans[i].x0 + 1}, {spans[i].x1 - 1, spans[i].x1},
+                                      {spans[i].x0, spans[i].x1}}) {
+                    const RadialRows fresh(g, c.to_brush, 0.9);
+                    fresh.row(y, x0, x1, want.data());
+                    rows.row(y, x0, x1, got.data());
+                    for (int x = x0; x < x1; ++x) ASSERT_EQ(got[x], want[x]) << "row " << y << " x " << x;
+                }
+            }
+        }
+    }
 }
 
 TEST(SceneSpeedPaths, CircleSpanHoldsEveryPixelCentreInTheCircle) {

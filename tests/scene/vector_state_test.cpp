@@ -1,4 +1,4 @@
-// Every AVX2 kernel leaves the vector registers' upper halves clear when it
+// Every AVX2 (and AVX-512) kernel leaves the vector registers' upper halves clear when it
 // returns. One that does not (a compiler turning its last call into a jump
 // skips the clearing) makes every later SSE instruction of the thread slow:
 // cairo's, pixman's and our own scalar code. Under an export, with several
@@ -38,12 +38,13 @@ bool state_visible() {
 #endif
 }
 
-// Whether the upper halves of the vector registers hold data now.
+// Whether the upper halves of the vector registers hold data now: those of
+// the 256-bit registers (bit 2) or of the 512-bit ones (bit 6).
 bool upper_halves_in_use() {
 #if defined(__x86_64__)
     unsigned lo = 0, hi = 0;
     asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1));
-    return (lo & (1u << 2)) != 0;
+    return (lo & ((1u << 2) | (1u << 6))) != 0;
 #else
     return false;
 #endif
@@ -75,10 +76,11 @@ TEST(VectorState, KernelsReturnWithUpperHalvesClear) {
     std::vector<uint32_t> scratch(2 * 22);
     const yuv::detail::RowPairOut out{y0.data(), y1.data(), u.data(), v.data()};
 
-    const struct {
+    struct Kernel {
         std::string name;
         std::function<void()> run;
-    } kernels[] = {
+    };
+    std::vector<Kernel> kernels = {
         {"over_row", [&] { detail::over_row(src.data(), dst.data(), src.size(), Simd::Avx2); }},
         {"screen_row", [&] { detail::screen_row(src.data(), dst.data(), src.size(), Simd::Avx2); }},
         {"fade_bytes", [&] { detail::fade_bytes(bytes.data(), bytes.size(), 77, Simd::Avx2); }},
@@ -96,6 +98,10 @@ TEST(VectorState, KernelsReturnWithUpperHalvesClear) {
              yuv::detail::convert_row_pair(rgba.data(), rgba.data(), 22, yuv::PixelLayout::PremultipliedArgb32,
                                            scratch.data(), out, Simd::Avx2);
          }}};
+    if (detail::widest_simd() == Simd::Avx512)
+        kernels.push_back({"concentric_row avx512", [&] {
+                               detail::concentric_row(line, 80.0, 0.5, ramp, 0, 21, dst.data(), Simd::Avx512);
+                           }});
     for (const auto& k : kernels) {
         SCOPED_TRACE(k.name);
         // Cleared first (a library call before may have left them set).
