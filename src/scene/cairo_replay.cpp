@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-#include <cstdlib>
 
 #include "scene/blur_mask.h"
 #include "scene/box_clip.h"
@@ -412,7 +411,7 @@ private:
     // cairo rounds that one its own way. False when cairo must stroke it.
     bool draw_stroke_coverage(const StrokeCmd& c) {
         const Color* color = std::get_if<Color>(&c.brush);
-        if (path_ != ReplayPath::Fast || !color || may_stroke_as_boxes(c) || std::getenv("NEAR_OFF") ||
+        if (path_ != ReplayPath::Fast || !color || may_stroke_as_boxes(c) ||
             cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER)
             return false;
         const uint32_t pixel = solid_pixel(*color);
@@ -723,7 +722,9 @@ private:
     std::vector<uint32_t> row_;  // one row of a gradient composited by fill_directly
     int hidden_ = 0;
     // Cairo surely knows the current target is not clear: the replay's base
-    // was painted on it, or a solid stroke drawn since its layer was pushed.
+    // was painted on it, or since its layer was pushed a solid stroke was
+    // drawn whose outline passes inside the clip (cairo skips one that
+    // reaches only the clip's box, and the target stays clear for it).
     bool target_drawn_ = true;
     int pooled_layers_ = 0;  // open layers drawn into layer surfaces
     const std::vector<Command>* commands_ = nullptr;

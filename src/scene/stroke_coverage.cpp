@@ -78,6 +78,8 @@ bool stroke_from_coverage(cairo_t* cr, const StrokeCmd& c, uint32_t pixel) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, dst.width);
     if (stride <= 0) return false;
     const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(dst.height);
+    // A thread keeps at most a 4K frame's coverage.
+    if (bytes > kFrameBytesKept / 4) return false;
     if (coverage.bytes.size() < bytes) coverage.bytes.resize(bytes);
     uint8_t* mask = coverage.bytes.data();
     cairo_surface_t* m = cairo_image_surface_create_for_data(mask, CAIRO_FORMAT_A8, dst.width, dst.height, stride);
