@@ -25,6 +25,9 @@
 #include "scene/screen_composite.h"
 #include "scene/shape_copies.h"
 #include "scene/shape_check.h"
+#include "scene/stroke_coverage.h"
+#include "scene/stroke_tiles.h"
+#include "scene/coverage_fill.h"
 #include "util/numeric.h"
 
 namespace scene {
@@ -117,21 +120,18 @@ public:
             return;
         Shape cut;
         if (!near_clip(c.shape, c.transform, s.width / 2 * stroke_reach(s), Far::Drop, cut)) return;
+        if (draw_stroke_coverage(c)) return;
         const BrushReach reach = clip_to_reach(c.brush, c.brush_transform, c.transform, 1.0f);
         if (reach == BrushReach::Nowhere) return;
-        cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
-        cairo_new_path(cr_);
-        append_shape(cr_, c.shape);
-        cairo_set_line_width(cr_, s.width);
-        cairo_set_line_join(cr_, to_cairo(s.join));
-        // Cairo has one cap for both ends; the start cap stands for both.
-        cairo_set_line_cap(cr_, to_cairo(s.start_cap));
-        cairo_set_miter_limit(cr_, s.miter_limit);
-        cairo_set_dash(cr_, s.dashes.data(), static_cast<int>(s.dashes.size()), s.dash_offset);
-        if (set_brush(c.brush, c.brush_transform, 1.0f, Geometry::Stroke, c.transform))
+        set_up_stroke(cr_, c);
+        if (set_brush(c.brush, c.brush_transform, 1.0f, Geometry::Stroke, c.transform)) {
             cairo_stroke(cr_);
-        else
+            if (const Color* color = std::get_if<Color>(&c.brush);
+                color && solid_pixel(*color) >> 24 != 0 && passes_inside(c.shape, c.transform, clip_))
+                target_drawn_ = true;
+        } else {
             cairo_new_path(cr_);
+        }
         release_source();
         cairo_set_dash(cr_, nullptr, 0, 0);
         if (reach == BrushReach::Clipped) cairo_restore(cr_);
@@ -181,6 +181,7 @@ public:
         clip_ = clip_box(cr_);
         if (!plain && !open_layer_surface(layer)) cairo_push_group(cr_);
         layers_.push_back(layer);
+        target_drawn_ = false;
         if (shapes_) shapes_->target_changed();
     }
 
@@ -210,6 +211,7 @@ public:
         cairo_restore(cr_);
         clip_ = clip_box(cr_);
         box_clip_ = layer.outer_clip;
+        target_drawn_ = false;
         if (shapes_) shapes_->target_changed();
     }
 
@@ -404,6 +406,22 @@ private:
     static bool shape_ok(const Shape& s) {
         const Path* p = std::get_if<Path>(&s);
         return !p || check::well_formed(*p);
+    }
+
+    // A solid stroke composited from the coverage cairo rasterises for it.
+    // Not the first translucent drawing onto a layer cairo knows is clear:
+    // cairo rounds that one its own way. False when cairo must stroke it.
+    bool draw_stroke_coverage(const StrokeCmd& c) {
+        const Color* color = std::get_if<Color>(&c.brush);
+        if (path_ != ReplayPath::Fast || !color || may_stroke_as_boxes(c) ||
+            cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER)
+            return false;
+        const uint32_t pixel = solid_pixel(*color);
+        if (pixel >> 24 == 0) return true;  // transparent: nothing changes
+        if (pixel >> 24 != 0xff && !target_drawn_) return false;
+        if (!stroke_from_coverage(cr_, c, pixel)) return false;
+        target_drawn_ = true;
+        return true;
     }
 
     // A solid fill that the scene repeats at whole-pixel offsets, drawn from
@@ -693,6 +711,11 @@ private:
     std::vector<Layer> layers_;
     std::vector<uint32_t> row_;  // one row of a gradient composited by fill_directly
     int hidden_ = 0;
+    // Cairo surely knows the current target is not clear: the replay's base
+    // was painted on it, or since its layer was pushed a solid stroke was
+    // drawn whose outline passes inside the clip (cairo skips one that
+    // reaches only the clip's box, and the target stays clear for it).
+    bool target_drawn_ = true;
     int pooled_layers_ = 0;  // open layers drawn into layer surfaces
     const std::vector<Command>* commands_ = nullptr;
     GlyphCopies copies_;  // runs drawn at several whole-pixel offsets (fast path)

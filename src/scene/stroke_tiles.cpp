@@ -1,0 +1,213 @@
+#include "scene/stroke_tiles.h"
+
+#include <cmath>
+
+#include "util/numeric.h"
+
+namespace scene::detail {
+namespace {
+
+// Device pixels added around the outline: the pixel a point lies next to,
+// cairo's fixed-point rounding and the polygons it draws round caps and
+// joins with all stay well within it.
+constexpr double kMargin = 2;
+
+// A bound on how far `t` stretches any length (its largest singular value is
+// at most the root of the sum of its squared entries).
+double stretch(const Affine& t) { return std::sqrt(t.a * t.a + t.b * t.b + t.c * t.c + t.d * t.d); }
+
+// Whether `t` maps circles to circles: a uniform scale with a turn or a
+// mirror (to a relative error far below a pixel of any canvas).
+bool keeps_circles(const Affine& t) {
+    const double sx = t.a * t.a + t.b * t.b, sy = t.c * t.c + t.d * t.d, skew = t.a * t.c + t.b * t.d;
+    return std::fabs(sx - sy) <= 1e-12 * (sx + sy) && std::fabs(skew) <= 1e-12 * (sx + sy);
+}
+
+bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Whether the segment from `p` to `q` meets the box from (x0, y0) to (x1, y1).
+bool segment_meets(Point p, Point q, double x0, double y0, double x1, double y1) {
+    double t0 = 0, t1 = 1;
+    const double d[2] = {q.x - p.x, q.y - p.y}, from[2] = {p.x, p.y}, lo[2] = {x0, y0}, hi[2] = {x1, y1};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (from[k] < lo[k] || from[k] > hi[k]) return false;
+            continue;
+        }
+        double ta = (lo[k] - from[k]) / d[k], tb = (hi[k] - from[k]) / d[k];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = num::max(t0, ta);
+        t1 = num::min(t1, tb);
+    }
+    return t0 <= t1;
+}
+
+}  // namespace
+
+bool passes_inside(const Shape& shape, const Affine& t, PixelBox box) {
+    const double x0 = box.x0 + 1, y0 = box.y0 + 1, x1 = box.x1 - 1, y1 = box.y1 - 1;
+    if (!(x0 < x1 && y0 < y1) || !t.is_finite()) return false;
+    if (const Line* line = std::get_if<Line>(&shape))
+        return segment_meets(t.apply(line->p0), t.apply(line->p1), x0, y0, x1, y1);
+    if (const Circle* circle = std::get_if<Circle>(&shape)) {
+        if (!keeps_circles(t)) return false;
+        const Point c = t.apply(circle->center);
+        const double r = std::fabs(circle->radius) * std::sqrt(t.a * t.a + t.b * t.b);
+        const double nx = num::max(num::max(x0 - c.x, c.x - x1), 0.0), ny = num::max(num::max(y0 - c.y, c.y - y1), 0.0);
+        const double fx = num::max(std::fabs(x0 - c.x), std::fabs(x1 - c.x)), fy = num::max(std::fabs(y0 - c.y), std::fabs(y1 - c.y));
+        return nx * nx + ny * ny <= r * r && r * r <= fx * fx + fy * fy;
+    }
+    const Path* path = std::get_if<Path>(&shape);
+    if (!path) return false;
+    size_t at = 0;
+    Point last{};
+    bool open = false;
+    for (const Path::Verb v : path->verbs) {
+        const int n = Path::point_count(v);
+        if (at + static_cast<size_t>(n) > path->points.size()) return false;
+        if (n > 0) {
+            const Point p = t.apply(path->points[at + static_cast<size_t>(n) - 1]);
+            if (v == Path::Verb::Line && open && segment_meets(last, p, x0, y0, x1, y1)) return true;
+            last = p;
+            open = true;
+        }
+        at += static_cast<size_t>(n);
+    }
+    return false;
+}
+
+void StrokeTiles::reset(PixelBox box) {
+    box_ = box.empty() ? PixelBox{} : box;
+    const int tiles = (box_.width() + kTile - 1) / kTile;
+    words_ = (tiles + 63) / 64;
+    bits_.assign(static_cast<size_t>(words_) * static_cast<size_t>(num::max(box_.height(), 0)), 0);
+}
+
+void StrokeTiles::mark_box(double x0, double y0, double x1, double y1) {
+    const int ya = num::max(box_.y0, num::sat<int>(std::floor(y0))), yb = num::min(box_.y1, num::sat<int>(std::ceil(y1)));
+    const int xa = num::max(box_.x0, num::sat<int>(std::floor(x0))), xb = num::min(box_.x1, num::sat<int>(std::ceil(x1)));
+    if (ya >= yb || xa >= xb) return;
+    const int ta = (xa - box_.x0) / kTile, tb = (xb - 1 - box_.x0) / kTile;
+    for (int y = ya; y < yb; ++y) {
+        uint64_t* row = &bits_[static_cast<size_t>(y - box_.y0) * words_];
+        for (int t = ta; t <= tb; ++t) row[t / 64] |= 1ull << (t % 64);
+    }
+}
+
+// The points within `r` of the segment: each row takes the part of the
+// segment within `r` of its rows, widened by `r`.
+void StrokeTiles::mark_segment(Point p, Point q, double r) {
+    const double top = num::min(p.y, q.y) - r, bottom = num::max(p.y, q.y) + r;
+    const int ya = num::max(box_.y0, num::sat<int>(std::floor(top)));
+    const int yb = num::min(box_.y1, num::sat<int>(std::ceil(bottom)));
+    const double dy = q.y - p.y;
+    for (int y = ya; y < yb; ++y) {
+        double x0, x1;
+        if (dy == 0) {
+            x0 = num::min(p.x, q.x);
+            x1 = num::max(p.x, q.x);
+        } else {
+            // Where the segment lies between y - r and y + 1 + r.
+            double ta = (y - r - p.y) / dy, tb = (y + 1 + r - p.y) / dy;
+            if (ta > tb) std::swap(ta, tb);
+            ta = num::max(ta, 0.0);
+            tb = num::min(tb, 1.0);
+            if (ta > tb) continue;
+            const double xa = p.x + ta * (q.x - p.x), xb = p.x + tb * (q.x - p.x);
+            x0 = num::min(xa, xb);
+            x1 = num::max(xa, xb);
+        }
+        mark_box(x0 - r, y, x1 + r, y + 1);
+    }
+}
+
+// The ring between `radius - r` and `radius + r` around `c`: on each row, the
+// columns from the outer circle's widest to the inner one's narrowest
+// extent over the row, on each side.
+bool StrokeTiles::mark_ring(Point c, double radius, double r) {
+    const double outer = radius + r, inner = num::max(radius - r, 0.0);
+    if (!finite(c) || !std::isfinite(outer)) return false;
+    const int ya = num::max(box_.y0, num::sat<int>(std::floor(c.y - outer)));
+    const int yb = num::min(box_.y1, num::sat<int>(std::ceil(c.y + outer)));
+    for (int y = ya; y < yb; ++y) {
+        const double d0 = y - c.y, d1 = y + 1 - c.y;
+        const double near = d0 <= 0 && d1 >= 0 ? 0 : num::min(std::fabs(d0), std::fabs(d1));
+        const double far = num::max(std::fabs(d0), std::fabs(d1));
+        if (near > outer) continue;
+        const double wide = std::sqrt(outer * outer - near * near);
+        const double hole = far < inner ? std::sqrt(inner * inner - far * far) : 0;
+        if (hole > 0) {
+            mark_box(c.x - wide, y, c.x - hole, y + 1);
+            mark_box(c.x + hole, y, c.x + wide, y + 1);
+        } else {
+            mark_box(c.x - wide, y, c.x + wide, y + 1);
+        }
+    }
+    return true;
+}
+
+bool StrokeTiles::mark(const Shape& shape, const Affine& t, double reach) {
+    if (box_.empty()) return true;
+    const double r = reach * stretch(t) + kMargin;
+    if (!t.is_finite() || !std::isfinite(r) || !(reach >= 0)) return false;
+    if (const Line* line = std::get_if<Line>(&shape)) {
+        const Point p = t.apply(line->p0), q = t.apply(line->p1);
+        if (!finite(p) || !finite(q)) return false;
+        mark_segment(p, q, r);
+        return true;
+    }
+    if (const Circle* circle = std::get_if<Circle>(&shape)) {
+        if (!keeps_circles(t)) return false;
+        return mark_ring(t.apply(circle->center), std::fabs(circle->radius) * std::sqrt(t.a * t.a + t.b * t.b), r);
+    }
+    const Path* path = std::get_if<Path>(&shape);
+    if (!path) return false;
+    // Segments between successive points; a curve lies within the box of
+    // its control points. A close draws back to the subpath's start.
+    size_t at = 0;
+    Point start{}, last{};
+    bool open = false;
+    for (const Path::Verb v : path->verbs) {
+        const int n = Path::point_count(v);
+        if (at + static_cast<size_t>(n) > path->points.size()) return false;
+        switch (v) {
+            case Path::Verb::Move:
+                start = last = t.apply(path->points[at]);
+                if (!finite(last)) return false;
+                // A lone point still takes caps.
+                mark_segment(last, last, r);
+                open = true;
+                break;
+            case Path::Verb::Line: {
+                const Point p = t.apply(path->points[at]);
+                if (!finite(p)) return false;
+                mark_segment(open ? last : p, p, r);
+                last = p;
+                open = true;
+                break;
+            }
+            case Path::Verb::Quad: case Path::Verb::Cubic: {
+                double x0 = last.x, y0 = last.y, x1 = last.x, y1 = last.y;
+                for (int k = 0; k < n; ++k) {
+                    const Point p = t.apply(path->points[at + static_cast<size_t>(k)]);
+                    if (!finite(p)) return false;
+                    x0 = num::min(x0, p.x);
+                    y0 = num::min(y0, p.y);
+                    x1 = num::max(x1, p.x);
+                    y1 = num::max(y1, p.y);
+                    last = p;
+                }
+                mark_box(x0 - r, y0 - r, x1 + r, y1 + r);
+                break;
+            }
+            case Path::Verb::Close:
+                mark_segment(last, start, r);
+                last = start;
+                break;
+        }
+        at += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace scene::detail
