@@ -418,7 +418,11 @@ private:
             return false;
         const uint32_t pixel = solid_pixel(*color);
         if (pixel >> 24 == 0) return true;  // transparent: nothing changes
-        if (pixel >> 24 != 0xff && !target_drawn_) return false;
+        // On a layer cairo may still hold blank, a translucent stroke rounds
+        // otherwise, and our compositing would mark the layer drawn where a
+        // stroke that paints nothing leaves it blank for cairo: cairo keeps
+        // those until a stroke surely paints inside the clip.
+        if (!target_drawn_ && (pixel >> 24 != 0xff || !passes_inside(c.shape, c.transform, clip_))) return false;
         if (!stroke_from_coverage(cr_, c, pixel)) return false;
         target_drawn_ = true;
         return true;

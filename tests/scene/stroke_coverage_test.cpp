@@ -152,6 +152,23 @@ Scene around_the_edges(double w, double h) {
     return s;
 }
 
+// Pairs of a faint wide stroke and an opaque thin one marching down a
+// Screen layer, as a refraction background draws them: in a lower band the
+// first pairs paint nothing, so the first faint stroke to reach it lands on
+// a layer cairo still holds blank there.
+Scene marching_pairs(double w, double h) {
+    Scene s;
+    s.push_layer(BlendMode{Mix::Screen}, 1, kId, Rect{0, 0, w, h});
+    for (int j = 0; j < 8; ++j) {
+        const double y = -h * 0.1 + h * 0.14 * j;
+        const Line line{{0, y}, {w, y + h * 0.17}};
+        s.stroke(Stroke::make(9.7), kId, alpha(kPink, 0.286), std::nullopt, line);
+        s.stroke(Stroke::make(2.4), kId, Color{0.6f, 0.9f, 0.8f, 1}, std::nullopt, line);
+    }
+    s.pop_layer();
+    return s;
+}
+
 struct Case {
     const char* name;
     Scene (*make)(double w, double h);
@@ -162,6 +179,7 @@ const Case kCases[] = {
     {"rings", rings},
     {"waves", waves},
     {"around the edges", around_the_edges},
+    {"marching pairs", marching_pairs},
 };
 
 TEST(StrokeCoverage, FastReplayAgreesWithPlainReplay) {
