@@ -23,19 +23,30 @@ bool have(const char* program) {
 
 std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
-TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
+// Why the windowed program cannot run here; empty when it can.
+std::string window_unavailable() {
 #if defined(__SANITIZE_ADDRESS__)
     // WebKit's JavaScript engine, built without RTTI, calls this program's
     // instrumented copy of a libstdc++ shared_ptr helper; the vptr check then
     // stops the window mid-run. The sanitized program is covered by the other tests.
-    GTEST_SKIP() << "the windowed program does not run under the sanitizers (UBSan vptr check inside WebKit)";
+    return "the windowed program does not run under the sanitizers (UBSan vptr check inside WebKit)";
+#else
+    return have("xvfb-run") ? "" : "xvfb-run is not installed";
 #endif
-    if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+}
+
+// The shell's set-up for a run on a library of its own under `dir`.
+std::string own_library(const test_support::TempDir& dir) {
+    return "unset BRUMEL_STORE_DIR; export XDG_DATA_HOME=" + quoted(dir / "data") + "; ";
+}
+
+TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
+    if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
     if (!have("ffmpeg") || !have("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
     test_support::TempDir dir;
     const auto out_mp4 = dir / "editor.mp4";
     const std::string sorvel = quoted(SORVEL_TESTING_BINARY);
-    const std::string env = "unset BRUMEL_STORE_DIR; export XDG_DATA_HOME=" + quoted(dir / "data") + "; ";
+    const std::string env = own_library(dir);
 
     // The library: an older project, then the one the editor opens, with a song and lyrics.
     fakes::write_file(dir / "lyrics.txt", "[Verse]\nHello from the editor\nEvery word on time\n[Chorus]\nSing it <b>loud</b>\n");
@@ -144,13 +155,10 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
 // waiting for its autosave reaches the library. Each run checks that the
 // previous run's edit is there when the editor opens again.
 TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the windowed program does not run under the sanitizers (UBSan vptr check inside WebKit)";
-#endif
-    if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
     test_support::TempDir dir;
     const std::string sorvel = quoted(SORVEL_TESTING_BINARY);
-    const std::string env = "unset BRUMEL_STORE_DIR; export XDG_DATA_HOME=" + quoted(dir / "data") + "; ";
+    const std::string env = own_library(dir);
     ASSERT_EQ(std::system((env + sorvel + " cli project new --title 'Before' > /dev/null").c_str()), 0);
 
     // (SIGINT is handled the same way, but a shell starts background jobs with it ignored.)
@@ -206,13 +214,10 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
 // project after the editor loaded it) keeps the window open once, with the
 // reason; closing again drops the edits, as the user was told.
 TEST(EditorEndToEnd, CloseWithRefusedEditsStaysOpenOnce) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the windowed program does not run under the sanitizers (UBSan vptr check inside WebKit)";
-#endif
-    if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
     test_support::TempDir dir;
     const std::string sorvel = quoted(SORVEL_TESTING_BINARY);
-    const std::string env = "unset BRUMEL_STORE_DIR; export XDG_DATA_HOME=" + quoted(dir / "data") + "; ";
+    const std::string env = own_library(dir);
     const auto id_file = dir / "id.txt";
     ASSERT_EQ(std::system((env + sorvel + " cli project new --title 'Before' > " + quoted(id_file)).c_str()), 0);
     std::string id = fakes::read_file(id_file);

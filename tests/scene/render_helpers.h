@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <vector>
 
 #include "scene/cairo_replay.h"
 #include "scene/simd_level.h"
+#include "util/band_pool.h"
 
 namespace scene {
 
@@ -92,5 +94,31 @@ inline ::testing::AssertionResult near_pixels(const ImageSurface& a, const Image
 }
 
 inline constexpr Affine kId = Affine::identity();
+
+// The fast replay of `make`'s scene against the plain one at three sizes,
+// whole and in 3 and 8 threads' bands; bands against the plain replay in the
+// same bands (a band can differ from the whole frame where cairo cuts an
+// outline at its edge). `agree` compares two surfaces.
+inline void expect_fast_as_plain(
+    const char* name, Scene (*make)(double w, double h),
+    const std::function<::testing::AssertionResult(const ImageSurface&, const ImageSurface&)>& agree) {
+    for (auto [w, h] : {std::pair{160, 120}, {331, 187}, {97, 203}}) {
+        SCOPED_TRACE(::testing::Message() << name << " " << w << "x" << h);
+        const Scene s = make(w, h);
+        const Color base{0.05f, 0.05f, 0.1f, 1};
+        ImageSurface plain(w, h), fast(w, h);
+        render_cairo(s, plain.get(), base, ReplayPath::Plain);
+        render_cairo(s, fast.get(), base, ReplayPath::Fast);
+        EXPECT_TRUE(agree(plain, fast));
+        for (unsigned threads : {3u, 8u}) {
+            SCOPED_TRACE(::testing::Message() << threads << " threads");
+            util::BandPool pool(threads);
+            ImageSurface plain_bands(w, h), fast_bands(w, h);
+            render_cairo_bands(s, plain_bands.get(), base, pool, ReplayPath::Plain);
+            render_cairo_bands(s, fast_bands.get(), base, pool, ReplayPath::Fast);
+            EXPECT_TRUE(agree(plain_bands, fast_bands));
+        }
+    }
+}
 
 }  // namespace scene::testing

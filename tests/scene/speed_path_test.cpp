@@ -16,7 +16,6 @@
 #include "scene/multiply_composite.h"
 #include "scene/over_composite.h"
 #include "test_fonts.h"
-#include "util/band_pool.h"
 
 namespace scene {
 namespace {
@@ -684,25 +683,9 @@ const Case kCases[] = {
 
 TEST(SceneSpeedPaths, FastReplayAgreesWithPlainReplay) {
     for (const Case& c : kCases)
-        for (auto [w, h] : {std::pair{160, 120}, {331, 187}, {97, 203}}) {
-            SCOPED_TRACE(::testing::Message() << c.name << " " << w << "x" << h);
-            const Scene s = c.make(w, h);
-            const Color base{0.05f, 0.05f, 0.1f, 1};
-            ImageSurface plain(w, h), fast(w, h);
-            render_cairo(s, plain.get(), base, ReplayPath::Plain);
-            render_cairo(s, fast.get(), base, ReplayPath::Fast);
-            EXPECT_TRUE(agree(c, plain, fast));
-            // Against the plain replay in the same bands (a band can differ
-            // from the whole frame where cairo cuts an outline at its edge).
-            for (unsigned threads : {3u, 8u}) {
-                SCOPED_TRACE(::testing::Message() << threads << " threads");
-                util::BandPool pool(threads);
-                ImageSurface plain_bands(w, h), fast_bands(w, h);
-                render_cairo_bands(s, plain_bands.get(), base, pool, ReplayPath::Plain);
-                render_cairo_bands(s, fast_bands.get(), base, pool, ReplayPath::Fast);
-                EXPECT_TRUE(agree(c, plain_bands, fast_bands));
-            }
-        }
+        testing::expect_fast_as_plain(c.name, c.make, [&](const ImageSurface& plain, const ImageSurface& fast) {
+            return agree(c, plain, fast);
+        });
 }
 
 // A thread keeps layer memory for a few nesting depths only, each under half

@@ -15,7 +15,6 @@
 #include "scene/content_bounds.h"
 #include "scene/stroke_coverage.h"
 #include "scene/stroke_tiles.h"
-#include "util/band_pool.h"
 
 namespace scene {
 namespace {
@@ -183,24 +182,7 @@ const Case kCases[] = {
 };
 
 TEST(StrokeCoverage, FastReplayAgreesWithPlainReplay) {
-    for (const Case& c : kCases)
-        for (auto [w, h] : {std::pair{160, 120}, {331, 187}, {97, 203}}) {
-            SCOPED_TRACE(::testing::Message() << c.name << " " << w << "x" << h);
-            const Scene s = c.make(w, h);
-            const Color base{0.05f, 0.05f, 0.1f, 1};
-            ImageSurface plain(w, h), fast(w, h);
-            render_cairo(s, plain.get(), base, ReplayPath::Plain);
-            render_cairo(s, fast.get(), base, ReplayPath::Fast);
-            EXPECT_TRUE(same_pixels(plain, fast));
-            for (unsigned threads : {3u, 8u}) {
-                SCOPED_TRACE(::testing::Message() << threads << " threads");
-                util::BandPool pool(threads);
-                ImageSurface plain_bands(w, h), fast_bands(w, h);
-                render_cairo_bands(s, plain_bands.get(), base, pool, ReplayPath::Plain);
-                render_cairo_bands(s, fast_bands.get(), base, pool, ReplayPath::Fast);
-                EXPECT_TRUE(same_pixels(plain_bands, fast_bands));
-            }
-        }
+    for (const Case& c : kCases) testing::expect_fast_as_plain(c.name, c.make, same_pixels);
 }
 
 // Every pixel cairo gives coverage to lies in a tile marked for the stroke,
