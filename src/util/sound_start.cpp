@@ -13,6 +13,11 @@ extern "C" {
 namespace ff {
 namespace {
 
+// A sound that starts later than this is taken for a damaged or made-up
+// timeline, not a song's: its silence would otherwise be filled into memory
+// (the waveform, a background sound) a sample at a time.
+constexpr double kLatestStartSeconds = 3600;
+
 bool is_mp4_family(const AVFormatContext& fmt) {
     return fmt.iformat && fmt.iformat->name && std::strstr(fmt.iformat->name, "mp4") != nullptr;
 }
@@ -48,8 +53,9 @@ double sound_start_seconds(const std::filesystem::path& path) {
             av_frame_unref(frame.get());
             if (samples <= 0) continue;
             if (ts == AV_NOPTS_VALUE) return 0.0;
-            // fmax passes over NaN, so a nonsense time counts as 0.
-            return num::max(av_q2d(stream.time_base) * static_cast<double>(ts), 0.0);
+            // num::max passes over NaN, so a nonsense time counts as 0.
+            const double start = num::max(av_q2d(stream.time_base) * static_cast<double>(ts), 0.0);
+            return start <= kLatestStartSeconds ? start : 0.0;
         }
     }
     return 0.0;

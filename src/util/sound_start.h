@@ -11,7 +11,8 @@ namespace ff {
 // them, play silence until then and count it in the length. Other containers
 // are played from their first sound, so they give 0, as does an unreadable
 // file or a sound that starts at or before 0 (an edit into the media, or the
-// encoder's priming, which the decoder drops).
+// encoder's priming, which the decoder drops). A start over an hour in is
+// taken for a damaged timeline and gives 0 too.
 double sound_start_seconds(const std::filesystem::path& path);
 
 }  // namespace ff

@@ -10,6 +10,7 @@
 #include "mux/decode_planar.h"
 #include "mux/mux_audio.h"
 #include "store/probe.h"
+#include "util/sound_start.h"
 #include "test_media.h"
 
 extern "C" {
@@ -83,6 +84,22 @@ TEST_P(SongTimeline, TheToneSoundsWhereTheSongsTimelinePutsIt) {
     const auto track = mux::decode_planar(out, 48000, mux::Layout::default_for(1), std::nullopt);
     ASSERT_TRUE(track) << track.error().full();
     EXPECT_NEAR(first_sound((*track)[0], 48000), c.sound_at - c.range_start, 0.005);
+}
+
+// A late start is read from the timeline, up to an hour; one later than that
+// is a damaged timeline, whose silence would fill memory: counted as 0.
+TEST(SoundStart, LateStartsUpToAnHour) {
+    av_log_set_level(AV_LOG_ERROR);
+    testmedia::TempDir dir;
+    testmedia::write_wav(dir / "tone.wav", 48000, 1, testmedia::sine(48000, 0.5, 1000, 0.8));
+    ASSERT_TRUE(ffmpeg("-i " + quote(dir / "tone.wav") + " -c:a aac " + quote(dir / "tone.m4a")));
+    const testmedia::ScopedCwd here(dir.path());
+    for (const auto& [offset, want] : {std::pair{"2.5", 2.5}, {"3000", 3000.0}, {"7200", 0.0}, {"100000000", 0.0}}) {
+        SCOPED_TRACE(offset);
+        const fs::path late = dir / (std::string("late-") + offset + ".m4a");
+        ASSERT_TRUE(ffmpeg(std::string("-itsoffset ") + offset + " -i tone.m4a -c copy " + quote(late)));
+        EXPECT_NEAR(ff::sound_start_seconds(late), want, 0.05);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
