@@ -47,6 +47,11 @@ struct Pixels {
     uint8_t* data = nullptr;
     int width = 0, height = 0, stride = 0;
     int x0 = 0, y0 = 0;
+
+    PixelBox box() const { return {x0, y0, x0 + width, y0 + height}; }
+    // The first byte of device row `y`, and the 32-bit pixel at device (x, y).
+    uint8_t* row(int y) const { return data + static_cast<size_t>(y - y0) * static_cast<size_t>(stride); }
+    uint32_t* pixel(int x, int y) const { return reinterpret_cast<uint32_t*>(row(y)) + (x - x0); }
 };
 // False unless `s` is an image in memory of `format` at a whole-pixel device
 // offset and scale 1. Flushes it for reading.

@@ -81,6 +81,9 @@ SORVEL_TARGET_AVX2 void clip_blend_avx2(Mix mix, const uint32_t* s, const uint8_
                                        _mm256_unpackhi_epi8(dv, zero));
         _mm256_storeu_si256(dp, _mm256_packus_epi16(lo, hi));
     }
+    // Cleared by hand: the tail below may become a jump, which skips the
+    // compiler's own clearing and leaves later SSE code on the thread slow.
+    _mm256_zeroupper();
     if (mix == Mix::Lighten)
         clip_blend_portable(s + x, m + x, d + x, n - x, lighten_pixel);
     else
@@ -122,18 +125,10 @@ bool blend_group_through_clip(cairo_t* cr, cairo_pattern_t* group, Mix mix) {
     const bool ok = cairo_pattern_get_surface(mask_pattern, &mask_surface) == CAIRO_STATUS_SUCCESS &&
                     detail::pixels_of(mask_surface, mask, CAIRO_FORMAT_A8);
     if (ok) {
-        const auto box_of = [](const detail::Pixels& p) {
-            return PixelBox{p.x0, p.y0, p.x0 + p.width, p.y0 + p.height};
-        };
-        const PixelBox b = detail::intersect(detail::intersect(box_of(mask), box_of(src)), box_of(dst));
-        for (int y = b.y0; y < b.y1; ++y) {
-            const auto* s = reinterpret_cast<const uint32_t*>(src.data + static_cast<size_t>(y - src.y0) * src.stride) +
-                            (b.x0 - src.x0);
-            const uint8_t* m = mask.data + static_cast<size_t>(y - mask.y0) * mask.stride + (b.x0 - mask.x0);
-            auto* d = reinterpret_cast<uint32_t*>(dst.data + static_cast<size_t>(y - dst.y0) * dst.stride) +
-                      (b.x0 - dst.x0);
-            if (b.x1 > b.x0) detail::clip_blend_row(mix, s, m, d, static_cast<size_t>(b.x1 - b.x0));
-        }
+        const PixelBox b = detail::intersect(detail::intersect(mask.box(), src.box()), dst.box());
+        for (int y = b.y0; y < b.y1 && b.x1 > b.x0; ++y)
+            detail::clip_blend_row(mix, src.pixel(b.x0, y), mask.row(y) + (b.x0 - mask.x0), dst.pixel(b.x0, y),
+                                   static_cast<size_t>(b.x1 - b.x0));
         cairo_surface_mark_dirty(cairo_get_group_target(cr));
     }
     cairo_pattern_destroy(mask_pattern);

@@ -192,13 +192,12 @@ bool GlyphCoverage::composite(cairo_t* cr, Point offset, const Color& color) con
     if (!detail::pixels_of(cairo_get_group_target(cr), dst)) return false;
     const auto* coverage = cairo_image_surface_get_data(mask_);
     const int mask_stride = cairo_image_surface_get_stride(mask_);
-    const PixelBox target{dst.x0, dst.y0, dst.x0 + dst.width, dst.y0 + dst.height};
+    const PixelBox target = dst.box();
     {
         const PixelBox box = detail::intersect(placed, target);
         for (int y = box.y0; y < box.y1; ++y) {
             const uint8_t* m = coverage + static_cast<size_t>(y - placed.y0) * mask_stride - placed.x0;
-            auto* d = reinterpret_cast<uint32_t*>(dst.data + static_cast<size_t>(y - dst.y0) * dst.stride) - dst.x0;
-            detail::fill_row(pixel, m + box.x0, d + box.x0, box.width());
+            detail::fill_row(pixel, m + box.x0, dst.pixel(box.x0, y), box.width());
         }
     }
     cairo_surface_mark_dirty(cairo_get_group_target(cr));

@@ -202,7 +202,8 @@ bool RadialRows::clear_outside(const PixelBox& box, const PixelBox& inner) const
         const int n = x0 < x1 ? this->spans(y, x0, x1, spans) : 0;
         for (int i = 0; i < n; ++i) {
             pixels.resize(static_cast<size_t>(spans[i].x1 - spans[i].x0));
-            row(y, spans[i].x0, spans[i].x1, pixels.data() - spans[i].x0);
+            // Computed afresh: a check keeps no rows for mirrors.
+            compute_row(y, spans[i].x0, spans[i].x1, pixels.data() - spans[i].x0);
             if (std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; })) return false;
         }
         return true;

@@ -10,17 +10,12 @@ namespace {
 
 // The device pixels of a whole-pixel rectangle within both surfaces.
 PixelBox meeting(PixelBox r, const Pixels& src, const Pixels& dst) {
-    return intersect(intersect(r, {src.x0, src.y0, src.x0 + src.width, src.y0 + src.height}),
-                     {dst.x0, dst.y0, dst.x0 + dst.width, dst.y0 + dst.height});
+    return intersect(intersect(r, src.box()), dst.box());
 }
 
 void rows_of(PixelBox b, const Pixels& src, const Pixels& dst, const GroupRow& row) {
     if (b.x1 <= b.x0) return;
-    for (int y = b.y0; y < b.y1; ++y) {
-        const auto* s = reinterpret_cast<const uint32_t*>(src.data + static_cast<size_t>(y - src.y0) * src.stride);
-        auto* d = reinterpret_cast<uint32_t*>(dst.data + static_cast<size_t>(y - dst.y0) * dst.stride);
-        row(s + (b.x0 - src.x0), d + (b.x0 - dst.x0), b.x1 - b.x0);
-    }
+    for (int y = b.y0; y < b.y1; ++y) row(src.pixel(b.x0, y), dst.pixel(b.x0, y), b.x1 - b.x0);
 }
 
 }  // namespace
@@ -72,7 +67,7 @@ bool for_each_group_row(cairo_t* cr, cairo_pattern_t* group, cairo_operator_t op
         return true;
     }
     // The box must be the clip cairo has: the same pixels touched.
-    const PixelBox target{dst.x0, dst.y0, dst.x0 + dst.width, dst.y0 + dst.height};
+    const PixelBox target = dst.box();
     const PixelBox touched = box ? intersect(box->outer, target) : PixelBox{};
     const PixelBox extents = clip_box(cr);
     if (!box || touched.x0 != extents.x0 || touched.y0 != extents.y0 || touched.x1 != extents.x1 ||

@@ -68,15 +68,12 @@ bool for_each_target_row(cairo_t* cr, const PixelBox& box,
     if (!pixels_of(target, dst)) return false;
     const auto clip = whole_pixel_clip_boxes(cr);
     if (!clip) return false;
-    const PixelBox target_box{dst.x0, dst.y0, dst.x0 + dst.width, dst.y0 + dst.height};
+    const PixelBox target_box = dst.box();
     for (const PixelBox& r : *clip) {
         // Device pixels in the clip box, the box and the target.
         const PixelBox run = intersect(intersect(r, box), target_box);
         if (run.empty()) continue;
-        for (int y = run.y0; y < run.y1; ++y) {
-            auto* d = reinterpret_cast<uint32_t*>(dst.data + static_cast<size_t>(y - dst.y0) * dst.stride);
-            row(y, run.x0, run.x1, d + (run.x0 - dst.x0));
-        }
+        for (int y = run.y0; y < run.y1; ++y) row(y, run.x0, run.x1, dst.pixel(run.x0, y));
     }
     cairo_surface_mark_dirty(target);
     return true;

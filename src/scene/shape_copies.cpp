@@ -276,7 +276,7 @@ bool ShapeCopier::draw(cairo_t* cr, size_t at, const Color& color) {
     cairo_surface_t* target = cairo_get_group_target(cr);
     detail::Pixels dst;
     if (!detail::pixels_of(target, dst) ||
-        !detail::contains({dst.x0, dst.y0, dst.x0 + dst.width, dst.y0 + dst.height}, box))
+        !detail::contains(dst.box(), box))
         return false;
     stamp->composite(offset, pixel, dst.data, dst.stride, dst.x0, dst.y0);
     cairo_surface_mark_dirty(target);

@@ -279,6 +279,30 @@ TEST(ScenePixelKernels, ConicalRowsLikeThePlainReplay) {
         }
 }
 
+// A row kernel (`run(s, d, n, simd)`) at every level over `src` onto `dst`,
+// at an offset and over a length that is not a whole number of vectors: each
+// pixel must be `want(s, d)` inside where the source is not transparent, and
+// stay as it was elsewhere.
+template <class Run, class Want>
+void check_row_kernel(const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst,
+                      std::initializer_list<size_t> offsets, size_t short_by, const char* verb, Run run, Want want) {
+    for (Simd simd : levels())
+        for (size_t offset : offsets) {
+            SCOPED_TRACE(name_of(simd));
+            std::vector<uint32_t> got = dst;
+            const size_t n = src.size() - offset - short_by;
+            run(src.data() + offset, got.data() + offset, n, simd);
+            int wrong = 0;
+            for (size_t i = 0; i < got.size(); ++i) {
+                const bool inside = i >= offset && i < offset + n;
+                const uint32_t expected = inside && src[i] != 0 ? want(src[i], dst[i]) : dst[i];
+                if (got[i] != expected && ++wrong < 4)
+                    ADD_FAILURE() << std::hex << src[i] << verb << dst[i] << ": " << got[i] << " vs " << expected;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
 // Premultiplied pixels of every channel pair (source byte, backdrop byte),
 // with alphas that are valid, too small (impossible premultiplied values)
 // and transparent sources among them.
@@ -293,21 +317,9 @@ TEST(ScenePixelKernels, ScreenRowsLikeScreenPixel) {
         }
     for (size_t i = 0; i < src.size(); i += 9) src[i] = 0;  // transparent sources, singly and in runs
     std::fill(src.begin() + 1000, src.begin() + 1100, 0u);
-    for (Simd simd : levels())
-        for (size_t offset : {0u, 3u}) {
-            SCOPED_TRACE(name_of(simd));
-            std::vector<uint32_t> got = dst;
-            const size_t n = src.size() - offset - 5;  // not a whole number of vectors
-            detail::screen_row(src.data() + offset, got.data() + offset, n, simd);
-            int wrong = 0;
-            for (size_t i = 0; i < got.size(); ++i) {
-                const bool inside = i >= offset && i < offset + n;
-                const uint32_t want = inside && src[i] != 0 ? screen_pixel(src[i], dst[i]) : dst[i];
-                if (got[i] != want && ++wrong < 4)
-                    ADD_FAILURE() << std::hex << src[i] << " onto " << dst[i] << ": " << got[i] << " vs " << want;
-            }
-            EXPECT_EQ(wrong, 0);
-        }
+    check_row_kernel(
+        src, dst, {0u, 3u}, 5, " onto ",
+        [](const uint32_t* s, uint32_t* d, size_t n, Simd simd) { detail::screen_row(s, d, n, simd); }, screen_pixel);
 }
 
 // Every (source alpha, source channel, backdrop channel) triple, the
@@ -334,22 +346,11 @@ TEST(ScenePixelKernels, OverRowsLikePixmansOver) {
     std::fill(src.begin() + 100, src.begin() + 140, 0u);          // a transparent run
     std::fill(src.begin() + 300, src.begin() + 340, 0xff102030u);  // an opaque run
     for (size_t i = 0; i < src.size(); i += 13) src[i] = 0;
-    for (Simd simd : levels())
-        for (size_t offset : {0u, 5u}) {
-            SCOPED_TRACE(name_of(simd));
-            std::vector<uint32_t> got = dst;
-            const size_t n = src.size() - offset - 3;  // not a whole number of vectors
-            detail::over_row(src.data() + offset, got.data() + offset, n, simd);
-            int wrong = 0;
-            for (size_t i = 0; i < got.size(); ++i) {
-                const bool inside = i >= offset && i < offset + n;
-                const uint32_t want = inside && src[i] != 0 ? reference(src[i], dst[i]) : dst[i];
-                if (got[i] != want && ++wrong < 4)
-                    ADD_FAILURE() << std::hex << src[i] << " over " << dst[i] << ": " << got[i] << " vs " << want;
-                if (inside) { ASSERT_EQ(over_pixel(src[i], dst[i]), reference(src[i], dst[i])); }
-            }
-            EXPECT_EQ(wrong, 0);
-        }
+    // The one-pixel form, which the kernels' tails use, is pixman's too.
+    for (size_t i = 0; i < src.size(); ++i) ASSERT_EQ(over_pixel(src[i], dst[i]), reference(src[i], dst[i])) << i;
+    check_row_kernel(
+        src, dst, {0u, 5u}, 3, " over ",
+        [](const uint32_t* s, uint32_t* d, size_t n, Simd simd) { detail::over_row(s, d, n, simd); }, reference);
 }
 
 TEST(ScenePixelKernels, FadeLikeItsArithmetic) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/clip_blend.h"
 #include "scene/coverage_fill.h"
 #include "scene/gradient_ramp.h"
 #include "scene/gradient_rows.h"
@@ -86,6 +87,8 @@ TEST(VectorState, KernelsReturnWithUpperHalvesClear) {
     std::vector<Kernel> kernels = {
         {"over_row", [&] { detail::over_row(src.data(), dst.data(), src.size(), Simd::Avx2); }},
         {"screen_row", [&] { detail::screen_row(src.data(), dst.data(), src.size(), Simd::Avx2); }},
+        {"clip_blend_row",
+         [&] { detail::clip_blend_row(Mix::Lighten, src.data(), coverage.data(), dst.data(), src.size(), Simd::Avx2); }},
         {"fade_bytes", [&] { detail::fade_bytes(bytes.data(), bytes.size(), 77, Simd::Avx2); }},
         {"fill_row",
          [&] { detail::fill_row(0x80402010u, coverage.data(), dst.data(), static_cast<int>(dst.size()), Simd::Avx2); }},
