@@ -100,6 +100,7 @@ void GtkHost::create_window() {
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
 #ifdef SORVEL_TEST_HOOKS
     // Test hook, built only into the window tests' copy of the program: the
     // end-to-end test drives the real bridge from a script of its own,
@@ -149,12 +150,19 @@ void GtkHost::close_on_signals() {
         struct sigaction inherited {};
         if (sigaction(signum, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
         const guint source = g_unix_signal_add(signum, +[](gpointer host) -> gboolean {
-            auto* self = static_cast<GtkHost*>(host);
-            if (self->window_) gtk_window_close(self->window_);
+            static_cast<GtkHost*>(host)->close_from_signal();
             return G_SOURCE_CONTINUE;
         }, this);
         signal_sources_.emplace_back(signum, source);
     }
+}
+
+void GtkHost::close_from_signal() {
+    // A question the page waits on holds its script, and its modal grab keeps
+    // the close from reaching the window. Answered Cancel (which keeps the
+    // edits in the page), the page can save them or say why it cannot.
+    if (script_dialog_) script_dialog_->cancel();
+    if (window_) gtk_window_close(window_);
 }
 
 void GtkHost::stop_closing_on_signals() {
@@ -382,12 +390,7 @@ gboolean GtkHost::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     // An edit the page has not saved yet (its autosave waits a moment) would
     // be lost with the window: the page saves first, within a bound.
     self->closing_ = true;
-    self->close_timeout_ = g_timeout_add(kCloseWaitMs, +[](gpointer host) -> gboolean {
-        auto* h = static_cast<GtkHost*>(host);
-        h->close_timeout_ = 0;
-        h->finish_closing();
-        return G_SOURCE_REMOVE;
-    }, self);
+    self->start_close_bound();
     // The page answers false when its edits could not be saved: the window
     // then stays open (the page says why) and the next close asks again.
     webkit_web_view_call_async_javascript_function(
@@ -417,6 +420,31 @@ gboolean GtkHost::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     return TRUE;
 }
 
+void GtkHost::start_close_bound() {
+    if (close_timeout_ != 0) g_source_remove(close_timeout_);
+    close_timeout_ = g_timeout_add(kCloseWaitMs, +[](gpointer host) -> gboolean {
+        auto* h = static_cast<GtkHost*>(host);
+        h->close_timeout_ = 0;
+        // A page waiting on a question asked meanwhile is not hung: answer it
+        // and give the page its time again, rather than drop its edits.
+        if (h->script_dialog_) {
+            h->script_dialog_->cancel();
+            h->start_close_bound();
+            return G_SOURCE_REMOVE;
+        }
+        h->finish_closing();
+        return G_SOURCE_REMOVE;
+    }, this);
+}
+
+gboolean GtkHost::on_script_dialog(WebKitWebView*, WebKitScriptDialog* request, gpointer data) {
+    auto* self = static_cast<GtkHost*>(data);
+    if (self->script_dialog_ || !self->window_) return FALSE;  // WebKit's own dialog then
+    self->script_dialog_ = std::make_unique<ScriptDialog>(
+        self->window_, request, +[](gpointer host) { static_cast<GtkHost*>(host)->script_dialog_.reset(); }, self);
+    return TRUE;
+}
+
 void GtkHost::keep_open() {
     if (close_timeout_ != 0) g_source_remove(close_timeout_);
     close_timeout_ = 0;
@@ -434,6 +462,7 @@ void GtkHost::on_destroy(GtkWidget*, gpointer data) {
     if (self->close_timeout_ != 0) g_source_remove(self->close_timeout_);
     self->close_timeout_ = 0;
     self->stop_closing_on_signals();
+    self->script_dialog_.reset();  // unanswered: the page gets Cancel
     {
         std::lock_guard g(self->link_->mutex);
         self->link_->view = nullptr;
