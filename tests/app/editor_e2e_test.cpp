@@ -128,10 +128,12 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     // 1.5 s of play on a 2 s song: well past the start (the fault stopped it at 0:00.20 or before).
     EXPECT_EQ(reached.size(), 7u) << reached;
     EXPECT_GE(reached, "0:00.50") << out;
-    // A failed auto-time says so, stops its spinner and can be dismissed.
-    EXPECT_TRUE(saw("autotime Auto-time failed | Auto-timing needs the external alignment service, which is not "
-                    "available here. You can time the lines by hand: play the song and press T as each line starts. "
-                    "| spinner off | dismiss shown\n"))
+    // A failed auto-time says why, stops its spinner and can be dismissed; with
+    // no service here it offers timing by hand.
+    EXPECT_TRUE(saw("autotime Auto-time failed: ")) << out;
+    EXPECT_NE(out.find(" | Auto-timing needs the external alignment service, which is not available here. You can time "
+                       "the lines by hand: play the song and press T as each line starts. | spinner off | dismiss shown\n"),
+              std::string::npos)
         << out;
     EXPECT_TRUE(saw("autotime panel dismissed")) << out;
     // Closed right after an edit, the window waited for the save and went by itself.

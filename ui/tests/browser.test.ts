@@ -442,6 +442,34 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("a failed auto-time says why, and offers timing by hand only when the service is missing", async () => {
+    const cases = [
+      { error: "alignment failed: CUDA out of memory", handHint: false },
+      { error: "alignment request failed: Timeout was reached", handHint: false },
+      { error: "bad align response: invalid align::AlignResponse: expected a JSON object", handHint: false },
+      {
+        error: "No bundled Python interpreter found (align-service/runtime/python). Build it with align-service/setup-runtime.sh, or set BRUMEL_ALIGN_PYTHON for dev.",
+        handHint: true,
+      },
+      { error: "BRUMEL_ALIGN_SCRIPT does not exist: /opt/x.py", handHint: true },
+      { error: "alignment sidecar did not become healthy on port 4100 within 120s", handHint: true },
+    ];
+    const page = await openPage();
+    await waitForCall(page, "read_asset_bytes");
+    await page.waitForTimeout(300);
+    for (const { error, handHint } of cases) {
+      await page.evaluate((e) => {
+        window.__fake.commands.align = () => Promise.reject(e);
+      }, error);
+      await page.click("#sync-autotime");
+      await page.waitForFunction(() => !(document.getElementById("btn-autotime") as HTMLButtonElement).disabled);
+      assert.equal(await text(page, "#align-label"), `Auto-time failed: ${error}`, error);
+      assert.equal(/time the lines by hand/.test((await text(page, "#align-note")) ?? ""), handHint, error);
+      assert.equal(await isHidden(page, "align-dismiss"), false, error);
+    }
+    await page.context().close();
+  });
+
   test("times from an alignment that ends after a switch are saved into the aligned project", async () => {
     const page = await openPage();
     await waitForCall(page, "read_asset_bytes");
