@@ -8,6 +8,7 @@ import { slugify } from "./lib/slug";
 import { elapsedText, roundMs, timeText } from "./lib/time";
 import { clampLow } from "./lib/timeline";
 import { hooks } from "./hooks";
+import { setModal } from "./modal";
 
 // --- video export ---
 
@@ -242,8 +243,7 @@ function openThumbDialog(): void {
   setThumbFrame(state.currentFrame);
   setThumbStatus("");
   $("thumb-preview").removeAttribute("src");
-  show($("thumb-modal"), true);
-  hooks.syncOverlayVisibility();
+  setModal("thumb-modal", true);
   void requestThumbPreview();
 }
 
@@ -252,8 +252,7 @@ function closeThumbDialog(): void {
   thumbTimer = null;
   thumbToken++;
   show($("thumb-spinner"), false);
-  show($("thumb-modal"), false);
-  hooks.syncOverlayVisibility();
+  setModal("thumb-modal", false);
 }
 
 async function exportThumb(): Promise<void> {

@@ -143,6 +143,13 @@ function wav(seconds: number, rate = 8000): Buffer {
   return buf;
 }
 
+/** The modal dialogs: how each is opened, and its Cancel. */
+const DIALOGS = [
+  { modal: "lyrics-modal", opener: "#btn-lyrics", cancel: "#lyrics-cancel" },
+  { modal: "open-modal", opener: '#project-dropdown [data-action="open"]', cancel: "#open-cancel" },
+  { modal: "thumb-modal", opener: "#btn-thumb", cancel: "#thumb-cancel" },
+];
+
 describe("editor page in Chromium", { skip: browser ? false : String(launched), concurrency: true }, () => {
   test("boots on the latest project and switches from the open dialog, saving a waiting edit first", async () => {
     const page = await openPage();
@@ -834,19 +841,47 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("the keyboard stays in an open dialog and goes back where it was when the dialog closes", async () => {
+    const page = await openPage();
+    for (const { modal, opener, cancel } of DIALOGS) {
+      if (opener.startsWith("#project-dropdown")) await page.click("#btn-project-menu");
+      await page.focus(opener);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction((id) => !document.getElementById(id)!.classList.contains("hidden"), modal);
+      const focusIn = () =>
+        page.evaluate((id) => {
+          const el = document.activeElement;
+          return el && el !== document.body ? (document.getElementById(id)!.contains(el) ? "dialog" : el.id || el.className) : "none";
+        }, modal);
+      assert.equal(await focusIn(), "dialog", modal);
+      // Tabbing never reaches the page behind (Load Audio, Export, …).
+      for (let i = 0; i < 12; i++) {
+        await page.keyboard.press("Tab");
+        assert.ok(["dialog", "none"].includes(await focusIn()), `${modal}: ${await focusIn()}`);
+      }
+      // Its Cancel reached and pressed from the keyboard.
+      for (let i = 0; i < 12 && !(await page.evaluate((c) => document.activeElement === document.querySelector(c), cancel)); i++) {
+        await page.keyboard.press("Tab");
+      }
+      await page.keyboard.press("Enter");
+      assert.equal(await isHidden(page, modal), true, modal);
+      if (!opener.startsWith("#project-dropdown")) {
+        assert.ok(await page.evaluate((o) => document.activeElement === document.querySelector(o), opener), modal);
+      }
+      // The page behind takes clicks again.
+      await page.locator("#line-list .sline").nth(2).click({ timeout: 2000 });
+    }
+    await page.context().close();
+  });
+
   test("shortcuts that edit or play do nothing behind an open dialog", async () => {
     const page = await openPage();
     await page.locator("#line-list .sline").nth(3).click();
     await scrubTo(page, 200);
-    const dialogs: Array<[string, string]> = [
-      ["lyrics-modal", "#btn-lyrics"],
-      ["open-modal", '#project-dropdown [data-action="open"]'],
-      ["thumb-modal", "#btn-thumb"],
-    ];
     const before = await lineTimes(page);
     await page.waitForTimeout(700);
     await clearCalls(page);
-    for (const [modal, opener] of dialogs) {
+    for (const { modal, opener, cancel } of DIALOGS) {
       if (opener.startsWith("#project-dropdown")) await page.click("#btn-project-menu");
       await page.click(opener);
       await page.waitForFunction((id) => !document.getElementById(id)!.classList.contains("hidden"), modal);
@@ -858,7 +893,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
       assert.deepEqual(await lineTimes(page), before, modal);
       assert.ok(await page.locator("#line-list .sline").nth(3).evaluate((el) => el.classList.contains("active")), modal);
       assert.equal(await text(page, "#btn-play"), "▶", modal);
-      await page.evaluate((id) => document.getElementById(id)!.classList.add("hidden"), modal);
+      await page.click(cancel);
     }
     await page.waitForTimeout(700);
     assert.deepEqual(await recorded(page, "save_project"), []);
