@@ -158,10 +158,15 @@ void GtkHost::close_on_signals() {
 }
 
 void GtkHost::close_from_signal() {
-    // A question the page waits on holds its script, and its modal grab keeps
-    // the close from reaching the window. Answered Cancel (which keeps the
-    // edits in the page), the page can save them or say why it cannot.
+    // An open dialog's modal grab keeps the close from reaching the window,
+    // and a question the page waits on holds its script. Both are answered
+    // Cancel, which changes nothing and keeps the edits in the page; the page
+    // can then save them or say why it cannot.
     if (script_dialog_) script_dialog_->cancel();
+    if (GtkNativeDialog* dialog = save_dialog_) {
+        gtk_native_dialog_hide(dialog);
+        g_signal_emit_by_name(dialog, "response", GTK_RESPONSE_CANCEL);
+    }
     if (window_) gtk_window_close(window_);
 }
 
@@ -337,7 +342,9 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
         WebKitScriptMessageReply* reply;
         JSCContext* js;
         std::string extension;
+        GtkHost* host;
     };
+    save_dialog_ = GTK_NATIVE_DIALOG(dialog);
     g_signal_connect_data(
         dialog, "response",
         G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
@@ -353,9 +360,10 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
             webkit_script_message_reply_unref(p->reply);
             g_object_unref(p->js);
             p->reply = nullptr;
+            if (p->host->save_dialog_ == d) p->host->save_dialog_ = nullptr;
             g_object_unref(d);
         }),
-        new Pending{reply, js, std::move(extension)}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
+        new Pending{reply, js, std::move(extension), this}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
         GConnectFlags(0));
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }

@@ -83,6 +83,7 @@ private:
     bool closing_ = false;      // the page was asked to save before the window goes
     guint close_timeout_ = 0;   // the bound on that wait
     std::unique_ptr<ScriptDialog> script_dialog_;  // the page's open alert, confirm or prompt
+    GtkNativeDialog* save_dialog_ = nullptr;       // the open save-file dialog
     std::vector<std::pair<int, guint>> signal_sources_;  // signal number, its main-loop source
 };
 
