@@ -155,7 +155,7 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
 // Ended by a signal (a logout, Ctrl+C in the terminal, kill) right after an
 // edit, the editor closes as its window's close button does: the edit still
 // waiting for its autosave reaches the library. So it does with the export's
-// save dialog open, whose modal grab would keep the close from the window.
+// save dialog or a file chooser open, whose modal grab would keep the close from the window.
 // Each run checks that the previous run's edit is there when the editor opens again.
 TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
     if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
@@ -165,20 +165,23 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
     ASSERT_EQ(std::system((env + sorvel + " cli project new --title 'Before' > /dev/null").c_str()), 0);
 
     // (SIGINT is handled the same way, but a shell starts background jobs with it ignored.)
-    struct Case {
-        std::string name;  // names the run's files and its title
-        std::string signal;
-        bool save_dialog_open;
-    };
-    const Case cases[] = {{"TERM", "TERM", false}, {"HUP", "HUP", false}, {"TERM-dialog", "TERM", true}};
-    // The save dialog as the Export button opens it; its answer is logged.
+    // The save dialog as the Export button opens it (its answer is logged), and
+    // the file chooser of Load Audio.
     const std::string open_save_dialog =
         " window.webkit.messageHandlers.sorvel.postMessage(JSON.stringify({ cmd: 'plugin:dialog|save', args: {"
         "   title: 'Export video to…', defaultPath: 'x.mp4', filters: [{ name: 'MP4 video', extensions: ['mp4'] }] }"
         " })).then((r) => console.log('E2E dialog answered ' + r));";
-    const std::string wait_for_dialog =
-        "for i in $(seq 100); do xdotool search --onlyvisible --name '^Export video to' > /dev/null && break; "
-        "sleep 0.1; done; ";
+    const std::string open_file_chooser = " $('btn-audio').click();";
+    struct Case {
+        std::string name;  // names the run's files and its title
+        std::string signal;
+        std::string open_dialog;   // script that opens a dialog after the edit
+        std::string dialog_title;  // that dialog's window title
+    };
+    const Case cases[] = {{"TERM", "TERM", "", ""},
+                          {"HUP", "HUP", "", ""},
+                          {"TERM-save-dialog", "TERM", open_save_dialog, "Export video to…"},
+                          {"HUP-file-chooser", "HUP", open_file_chooser, "Select File"}};
     std::string run = env;
     for (const auto& c : cases) {
         const auto script = dir / ("edit-" + c.name + ".js");
@@ -189,12 +192,14 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
                           "   await new Promise((r) => setTimeout(r, 100));"
                           " console.log('E2E opened ' + $('title').value);"
                           " $('title').value = 'Kept after " + c.name + "';"
-                          " $('title').dispatchEvent(new Event('input', { bubbles: true }));" +
-                          (c.save_dialog_open ? open_save_dialog : std::string()) +
+                          " $('title').dispatchEvent(new Event('input', { bubbles: true }));" + c.open_dialog +
                           " console.log('E2E edited'); })();\n");
         run += "SORVEL_TEST_SCRIPT=" + quoted(script) + " " + sorvel + " > " + quoted(log) + " 2>&1 & pid=$!; " +
                "for i in $(seq 1200); do grep -q 'E2E edited' " + quoted(log) + " && break; sleep 0.1; done; " +
-               (c.save_dialog_open ? wait_for_dialog : std::string()) + "kill -" + c.signal + " $pid; " +
+               (c.dialog_title.empty() ? std::string()
+                                       : "for i in $(seq 100); do xdotool search --onlyvisible --name '^" +
+                                             c.dialog_title + "$' > /dev/null && break; sleep 0.1; done; ") +
+               "kill -" + c.signal + " $pid; " +
                "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; " +
                "if kill -0 $pid 2>/dev/null; then echo 'E2E still open' >> " + quoted(log) + "; kill -9 $pid; fi; " +
                "wait $pid; ";
@@ -220,7 +225,7 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
         EXPECT_NE(out.find("E2E opened " + expected_title + "\n"), std::string::npos) << c.name << ":\n" << out;
         EXPECT_EQ(out.find("E2E still open"), std::string::npos) << c.name << ":\n" << out;
         // The page hears the dialog cancelled, as if the user had.
-        if (c.save_dialog_open) {
+        if (c.open_dialog == open_save_dialog) {
             EXPECT_NE(out.find("E2E dialog answered null"), std::string::npos) << out;
         }
         expected_title = "Kept after " + c.name;

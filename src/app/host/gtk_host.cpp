@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <csignal>
 #include <future>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include <glib-unix.h>
@@ -101,6 +103,7 @@ void GtkHost::create_window() {
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
+    g_signal_connect(view_, "run-file-chooser", G_CALLBACK(on_file_chooser), this);
 #ifdef SORVEL_TEST_HOOKS
     // Test hook, built only into the window tests' copy of the program: the
     // end-to-end test drives the real bridge from a script of its own,
@@ -163,7 +166,7 @@ void GtkHost::close_from_signal() {
     // Cancel, which changes nothing and keeps the edits in the page; the page
     // can then save them or say why it cannot.
     if (script_dialog_) script_dialog_->cancel();
-    if (GtkNativeDialog* dialog = save_dialog_) {
+    if (GtkNativeDialog* dialog = file_dialog_) {
         gtk_native_dialog_hide(dialog);
         g_signal_emit_by_name(dialog, "response", GTK_RESPONSE_CANCEL);
     }
@@ -344,7 +347,7 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
         std::string extension;
         GtkHost* host;
     };
-    save_dialog_ = GTK_NATIVE_DIALOG(dialog);
+    file_dialog_ = GTK_NATIVE_DIALOG(dialog);
     g_signal_connect_data(
         dialog, "response",
         G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
@@ -360,12 +363,55 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
             webkit_script_message_reply_unref(p->reply);
             g_object_unref(p->js);
             p->reply = nullptr;
-            if (p->host->save_dialog_ == d) p->host->save_dialog_ = nullptr;
+            if (p->host->file_dialog_ == d) p->host->file_dialog_ = nullptr;
             g_object_unref(d);
         }),
         new Pending{reply, js, std::move(extension), this}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
         GConnectFlags(0));
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+gboolean GtkHost::on_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer data) {
+    // The page's file fields (Load Audio, Open Legacy…, the backdrops) open
+    // this window's own chooser, so a closing window can answer it.
+    auto* self = static_cast<GtkHost*>(data);
+    if (self->file_dialog_ || !self->window_) return FALSE;
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new("Select File", self->window_, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_select_multiple(chooser, webkit_file_chooser_request_get_select_multiple(request));
+    if (GtkFileFilter* filter = webkit_file_chooser_request_get_mime_types_filter(request))
+        gtk_file_chooser_set_filter(chooser, filter);
+    self->file_dialog_ = GTK_NATIVE_DIALOG(dialog);
+    struct Pending {
+        WebKitFileChooserRequest* request;
+        GtkHost* host;
+    };
+    g_signal_connect_data(
+        dialog, "response",
+        G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
+            auto* p = static_cast<Pending*>(data);
+            if (!p->request) return;
+            GSList* files = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(d))
+                                                            : nullptr;
+            if (files) {
+                std::vector<const gchar*> names;
+                for (GSList* f = files; f; f = f->next) names.push_back(static_cast<const gchar*>(f->data));
+                names.push_back(nullptr);
+                webkit_file_chooser_request_select_files(p->request, names.data());
+                g_slist_free_full(files, g_free);
+            } else {
+                webkit_file_chooser_request_cancel(p->request);
+            }
+            g_object_unref(std::exchange(p->request, nullptr));
+            if (p->host->file_dialog_ == d) p->host->file_dialog_ = nullptr;
+            g_object_unref(d);
+        }),
+        new Pending{WEBKIT_FILE_CHOOSER_REQUEST(g_object_ref(request)), self},
+        [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); }, GConnectFlags(0));
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+    return TRUE;
 }
 
 gboolean GtkHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

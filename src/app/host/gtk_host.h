@@ -62,6 +62,7 @@ private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
     static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* request, gpointer self);
+    static gboolean on_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self);
     void start_close_bound();
     void finish_closing();
     void keep_open();  // the page refused the close: its edits could not be saved
@@ -83,7 +84,7 @@ private:
     bool closing_ = false;      // the page was asked to save before the window goes
     guint close_timeout_ = 0;   // the bound on that wait
     std::unique_ptr<ScriptDialog> script_dialog_;  // the page's open alert, confirm or prompt
-    GtkNativeDialog* save_dialog_ = nullptr;       // the open save-file dialog
+    GtkNativeDialog* file_dialog_ = nullptr;       // the open file chooser (export, thumbnail, file fields)
     std::vector<std::pair<int, guint>> signal_sources_;  // signal number, its main-loop source
 };
 
