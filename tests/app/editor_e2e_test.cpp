@@ -128,10 +128,12 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     // 1.5 s of play on a 2 s song: well past the start (the fault stopped it at 0:00.20 or before).
     EXPECT_EQ(reached.size(), 7u) << reached;
     EXPECT_GE(reached, "0:00.50") << out;
-    // A failed auto-time says so, stops its spinner and can be dismissed.
-    EXPECT_TRUE(saw("autotime Auto-time failed | Auto-timing needs the external alignment service, which is not "
-                    "available here. You can time the lines by hand: play the song and press T as each line starts. "
-                    "| spinner off | dismiss shown\n"))
+    // A failed auto-time says why, stops its spinner and can be dismissed; with
+    // no service here it offers timing by hand.
+    EXPECT_TRUE(saw("autotime Auto-time failed: ")) << out;
+    EXPECT_NE(out.find(" | Auto-timing needs the external alignment service, which is not available here. You can time "
+                       "the lines by hand: play the song and press T as each line starts. | spinner off | dismiss shown\n"),
+              std::string::npos)
         << out;
     EXPECT_TRUE(saw("autotime panel dismissed")) << out;
     // Closed right after an edit, the window waited for the save and went by itself.
@@ -152,8 +154,9 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
 
 // Ended by a signal (a logout, Ctrl+C in the terminal, kill) right after an
 // edit, the editor closes as its window's close button does: the edit still
-// waiting for its autosave reaches the library. Each run checks that the
-// previous run's edit is there when the editor opens again.
+// waiting for its autosave reaches the library. So it does with the export's
+// save dialog or a file chooser open, whose modal grab would keep the close from the window.
+// Each run checks that the previous run's edit is there when the editor opens again.
 TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
     if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
     test_support::TempDir dir;
@@ -162,22 +165,41 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
     ASSERT_EQ(std::system((env + sorvel + " cli project new --title 'Before' > /dev/null").c_str()), 0);
 
     // (SIGINT is handled the same way, but a shell starts background jobs with it ignored.)
-    const std::string signals[] = {"TERM", "HUP"};
+    // The save dialog as the Export button opens it (its answer is logged), and
+    // the file chooser of Load Audio.
+    const std::string open_save_dialog =
+        " window.webkit.messageHandlers.sorvel.postMessage(JSON.stringify({ cmd: 'plugin:dialog|save', args: {"
+        "   title: 'Export video to…', defaultPath: 'x.mp4', filters: [{ name: 'MP4 video', extensions: ['mp4'] }] }"
+        " })).then((r) => console.log('E2E dialog answered ' + r));";
+    const std::string open_file_chooser = " $('btn-audio').click();";
+    struct Case {
+        std::string name;  // names the run's files and its title
+        std::string signal;
+        std::string open_dialog;   // script that opens a dialog after the edit
+        std::string dialog_title;  // that dialog's window title
+    };
+    const Case cases[] = {{"TERM", "TERM", "", ""},
+                          {"HUP", "HUP", "", ""},
+                          {"TERM-save-dialog", "TERM", open_save_dialog, "Export video to…"},
+                          {"HUP-file-chooser", "HUP", open_file_chooser, "Select File"}};
     std::string run = env;
-    for (const auto& sig : signals) {
-        const auto script = dir / ("edit-" + sig + ".js");
-        const auto log = dir / ("out-" + sig + ".txt");
+    for (const auto& c : cases) {
+        const auto script = dir / ("edit-" + c.name + ".js");
+        const auto log = dir / ("out-" + c.name + ".txt");
         fakes::write_file(script,
                           "(async () => { const $ = (id) => document.getElementById(id);"
                           " for (let i = 0; i < 600 && !($('title') && $('title').value); i++)"
                           "   await new Promise((r) => setTimeout(r, 100));"
                           " console.log('E2E opened ' + $('title').value);"
-                          " $('title').value = 'Kept after " + sig + "';"
-                          " $('title').dispatchEvent(new Event('input', { bubbles: true }));"
+                          " $('title').value = 'Kept after " + c.name + "';"
+                          " $('title').dispatchEvent(new Event('input', { bubbles: true }));" + c.open_dialog +
                           " console.log('E2E edited'); })();\n");
         run += "SORVEL_TEST_SCRIPT=" + quoted(script) + " " + sorvel + " > " + quoted(log) + " 2>&1 & pid=$!; " +
                "for i in $(seq 1200); do grep -q 'E2E edited' " + quoted(log) + " && break; sleep 0.1; done; " +
-               "kill -" + sig + " $pid; " +
+               (c.dialog_title.empty() ? std::string()
+                                       : "for i in $(seq 100); do xdotool search --onlyvisible --name '^" +
+                                             c.dialog_title + "$' > /dev/null && break; sleep 0.1; done; ") +
+               "kill -" + c.signal + " $pid; " +
                "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; " +
                "if kill -0 $pid 2>/dev/null; then echo 'E2E still open' >> " + quoted(log) + "; kill -9 $pid; fi; " +
                "wait $pid; ";
@@ -198,11 +220,15 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
         GTEST_SKIP() << "no virtual display: " << fakes::read_file(dir / "xvfb.txt");
 
     std::string expected_title = "Before";
-    for (const auto& sig : signals) {
-        const std::string out = fakes::read_file(dir / ("out-" + sig + ".txt"));
-        EXPECT_NE(out.find("E2E opened " + expected_title + "\n"), std::string::npos) << sig << ":\n" << out;
-        EXPECT_EQ(out.find("E2E still open"), std::string::npos) << sig << ":\n" << out;
-        expected_title = "Kept after " + sig;
+    for (const auto& c : cases) {
+        const std::string out = fakes::read_file(dir / ("out-" + c.name + ".txt"));
+        EXPECT_NE(out.find("E2E opened " + expected_title + "\n"), std::string::npos) << c.name << ":\n" << out;
+        EXPECT_EQ(out.find("E2E still open"), std::string::npos) << c.name << ":\n" << out;
+        // The page hears the dialog cancelled, as if the user had.
+        if (c.open_dialog == open_save_dialog) {
+            EXPECT_NE(out.find("E2E dialog answered null"), std::string::npos) << out;
+        }
+        expected_title = "Kept after " + c.name;
     }
     const std::string reopened = fakes::read_file(last);
     EXPECT_NE(reopened.find("E2E opened " + expected_title + "\n"), std::string::npos) << reopened;
@@ -212,62 +238,82 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
 
 // A close whose edits the library refused (here: the command line changed the
 // project after the editor loaded it) keeps the window open once, with the
-// reason; closing again drops the edits, as the user was told.
+// reason; closing again drops the edits, as the user was told. The refusal
+// asks whether to reload the project from the library: declined at once, or
+// still open when the close comes (the page waits on it, and must not be
+// taken for one that agreed to lose its edits).
 TEST(EditorEndToEnd, CloseWithRefusedEditsStaysOpenOnce) {
     if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
-    test_support::TempDir dir;
-    const std::string sorvel = quoted(SORVEL_TESTING_BINARY);
-    const std::string env = own_library(dir);
-    const auto id_file = dir / "id.txt";
-    ASSERT_EQ(std::system((env + sorvel + " cli project new --title 'Before' > " + quoted(id_file)).c_str()), 0);
-    std::string id = fakes::read_file(id_file);
-    while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
-    id = id.substr(id.find_last_of(' ') + 1);  // "created project ID"
-
-    // The script waits until the command line has changed the project, then
-    // types a title: its autosave is refused and the reload question declined.
-    // Alerts are logged instead of shown.
-    fakes::write_file(dir / "edit.js",
-                      "(async () => { const $ = (id) => document.getElementById(id);"
-                      " const sleep = (ms) => new Promise((r) => setTimeout(r, ms));"
-                      " window.confirm = () => false;"
-                      " window.alert = (m) => console.log('E2E alert ' + m.split('\\n')[0]);"
-                      " for (let i = 0; i < 600 && !($('title') && $('title').value); i++) await sleep(100);"
-                      " console.log('E2E opened ' + $('title').value);"
-                      " const list = async () => JSON.parse(await window.webkit.messageHandlers.sorvel.postMessage("
-                      "   JSON.stringify({ cmd: 'list_projects', args: {} })));"
-                      " for (let i = 0; i < 600 && (await list())[0].title !== 'Elsewhere'; i++) await sleep(100);"
-                      " $('title').value = 'Mine';"
-                      " $('title').dispatchEvent(new Event('input', { bubbles: true }));"
-                      " for (let i = 0; i < 600 && $('save-status').textContent !== 'Save failed'; i++) await sleep(100);"
-                      " console.log('E2E refused ' + $('save-status').title.slice(0, 60)); })();\n");
-    const auto log = dir / "out.txt";
-    const auto wait_line = [&](const std::string& text) {
-        return "for i in $(seq 600); do grep -q '" + text + "' " + quoted(log) + " && break; sleep 0.1; done; ";
+    struct Case {
+        const char* name;
+        const char* answer_reload;  // script that answers the reload question, or "" to leave it open
+        const char* wait_before_close;  // shell lines that wait for the moment to close
     };
-    // (In a file of their own: the program's log is written at its own offset.)
-    const auto marks = dir / "marks.txt";
-    const std::string alive = "if kill -0 $pid 2>/dev/null; then echo 'still open' >> " + quoted(marks) +
-                              "; else echo 'gone' >> " + quoted(marks) + "; fi; ";
-    const std::string run =
-        env + "SORVEL_TEST_SCRIPT=" + quoted(dir / "edit.js") + " " + sorvel + " > " + quoted(log) + " 2>&1 & pid=$!; " +
-        wait_line("E2E opened") + sorvel + " cli project update --project " + quoted(std::filesystem::path(id)) +
-        " --title Elsewhere > /dev/null; " + wait_line("E2E refused") +
-        // The first close stays open and says why...
-        "kill -TERM $pid; " + wait_line("E2E alert") + "sleep 1; " + alive +
-        // ...the second one closes, dropping the edit.
-        "kill -TERM $pid; for i in $(seq 150); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; " + alive +
-        "kill -9 $pid 2>/dev/null; wait $pid; " + sorvel + " cli project list >> " + quoted(dir / "list.txt") + " 2>&1";
-    fakes::write_file(dir / "run.sh", run + "\n");
-    const int rc = std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh " + quoted(dir / "run.sh") + " > " +
-                                quoted(dir / "xvfb.txt") + " 2>&1").c_str());
-    const std::string out = fakes::read_file(log);
-    if (out.empty() && rc != 0) GTEST_SKIP() << "no virtual display: " << fakes::read_file(dir / "xvfb.txt");
+    const Case cases[] = {
+        {"declined", " window.confirm = () => false;", "E2E refused"},
+        {"question open", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir dir;
+        const std::string sorvel = quoted(SORVEL_TESTING_BINARY);
+        const std::string env = own_library(dir);
+        const auto id_file = dir / "id.txt";
+        ASSERT_EQ(std::system((env + sorvel + " cli project new --title 'Before' > " + quoted(id_file)).c_str()), 0);
+        std::string id = fakes::read_file(id_file);
+        while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+        id = id.substr(id.find_last_of(' ') + 1);  // "created project ID"
 
-    EXPECT_NE(out.find("E2E opened Before\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("E2E refused project"), std::string::npos) << out;
-    EXPECT_NE(out.find("E2E alert The project could not be saved: "), std::string::npos) << out;
-    EXPECT_EQ(fakes::read_file(marks), "still open\ngone\n") << out;
-    const std::string listed = fakes::read_file(dir / "list.txt");
-    EXPECT_NE(listed.find("Elsewhere"), std::string::npos) << listed;
+        // The script waits until the command line has changed the project, then
+        // types a title: its autosave is refused. Alerts are logged instead of shown.
+        fakes::write_file(dir / "edit.js",
+                          std::string("(async () => { const $ = (id) => document.getElementById(id);"
+                          " const sleep = (ms) => new Promise((r) => setTimeout(r, ms));") +
+                          c.answer_reload +
+                          " window.alert = (m) => console.log('E2E alert ' + m.split('\\n')[0]);"
+                          " for (let i = 0; i < 600 && !($('title') && $('title').value); i++) await sleep(100);"
+                          " console.log('E2E opened ' + $('title').value);"
+                          " const list = async () => JSON.parse(await window.webkit.messageHandlers.sorvel.postMessage("
+                          "   JSON.stringify({ cmd: 'list_projects', args: {} })));"
+                          " for (let i = 0; i < 600 && (await list())[0].title !== 'Elsewhere'; i++) await sleep(100);"
+                          " $('title').value = 'Mine';"
+                          " $('title').dispatchEvent(new Event('input', { bubbles: true }));"
+                          " for (let i = 0; i < 600 && $('save-status').textContent !== 'Save failed'; i++) await sleep(100);"
+                          " console.log('E2E refused ' + $('save-status').title.slice(0, 60)); })();\n");
+        const auto log = dir / "out.txt";
+        const auto wait_line = [&](const std::string& text) {
+            return "for i in $(seq 600); do grep -q '" + text + "' " + quoted(log) + " && break; sleep 0.1; done; ";
+        };
+        // The reload question is a window of its own while it waits.
+        const std::string wait_close =
+            *c.wait_before_close ? wait_line(c.wait_before_close)
+                                 : "for i in $(seq 600); do [ $(xdotool search --onlyvisible --name '^Sorvel$' | wc -l) "
+                                   "-ge 2 ] && break; sleep 0.1; done; ";
+        // (In a file of their own: the program's log is written at its own offset.)
+        const auto marks = dir / "marks.txt";
+        const std::string alive = "if kill -0 $pid 2>/dev/null; then echo 'still open' >> " + quoted(marks) +
+                                  "; else echo 'gone' >> " + quoted(marks) + "; fi; ";
+        const std::string run =
+            env + "SORVEL_TEST_SCRIPT=" + quoted(dir / "edit.js") + " " + sorvel + " > " + quoted(log) +
+            " 2>&1 & pid=$!; " + wait_line("E2E opened") + sorvel + " cli project update --project " +
+            quoted(std::filesystem::path(id)) + " --title Elsewhere > /dev/null; " + wait_close +
+            // The first close stays open and says why (past the bound on the page's answer)...
+            "kill -TERM $pid; " + wait_line("E2E alert") + "sleep 6; " + alive +
+            // ...the second one closes, dropping the edit.
+            "kill -TERM $pid; for i in $(seq 150); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; " + alive +
+            "kill -9 $pid 2>/dev/null; wait $pid; " + sorvel + " cli project list >> " + quoted(dir / "list.txt") +
+            " 2>&1";
+        fakes::write_file(dir / "run.sh", run + "\n");
+        const int rc = std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh " + quoted(dir / "run.sh") + " > " +
+                                    quoted(dir / "xvfb.txt") + " 2>&1").c_str());
+        const std::string out = fakes::read_file(log);
+        if (out.empty() && rc != 0) GTEST_SKIP() << "no virtual display: " << fakes::read_file(dir / "xvfb.txt");
+
+        EXPECT_NE(out.find("E2E opened Before\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("E2E refused project"), std::string::npos) << out;
+        EXPECT_NE(out.find("E2E alert The project could not be saved: "), std::string::npos) << out;
+        EXPECT_EQ(fakes::read_file(marks), "still open\ngone\n") << out;
+        const std::string listed = fakes::read_file(dir / "list.txt");
+        EXPECT_NE(listed.find("Elsewhere"), std::string::npos) << listed;
+    }
 }

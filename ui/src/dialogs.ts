@@ -8,6 +8,7 @@ import { slugify } from "./lib/slug";
 import { elapsedText, roundMs, timeText } from "./lib/time";
 import { clampLow } from "./lib/timeline";
 import { hooks } from "./hooks";
+import { setModal } from "./modal";
 
 // --- video export ---
 
@@ -100,11 +101,24 @@ function setAlignNote(text: string): void {
   $("align-note").textContent = text;
 }
 
-// What a failed auto-time tells the user; the service's own message goes to
-// the console and the note's tooltip.
+// The way out a failed auto-time offers when the service itself cannot be
+// found or started here; a service that ran and failed says why in the label.
 export const AUTOTIME_FAILED_NOTE =
   "Auto-timing needs the external alignment service, which is not available here. " +
   "You can time the lines by hand: play the song and press T as each line starts.";
+
+// The back end's texts for a service that is not installed or does not start.
+const SERVICE_MISSING = [
+  /found \(align-service\//,
+  /^BRUMEL_ALIGN_\w+ does not exist/,
+  /^bundled venv has no site-packages/,
+  /^failed to spawn alignment sidecar/,
+  /^alignment sidecar did not become healthy/,
+];
+
+export function serviceMissing(error: string): boolean {
+  return SERVICE_MISSING.some((pattern) => pattern.test(error));
+}
 
 function setAlignFailed(failed: boolean, detail = ""): void {
   $("align-panel").classList.toggle("failed", failed);
@@ -158,9 +172,10 @@ export async function startAutoTime(): Promise<void> {
     }, 3000);
   } catch (err) {
     console.error("align failed", err);
-    setAlignProgress(0, "Auto-time failed");
-    setAlignNote(AUTOTIME_FAILED_NOTE);
-    setAlignFailed(true, errorText(err));
+    const reason = errorText(err);
+    setAlignProgress(0, `Auto-time failed: ${reason}`);
+    setAlignNote(serviceMissing(reason) ? AUTOTIME_FAILED_NOTE : "");
+    setAlignFailed(true, reason);
   } finally {
     aligning = false;
     if (ticker !== null) clearInterval(ticker);
@@ -228,8 +243,7 @@ function openThumbDialog(): void {
   setThumbFrame(state.currentFrame);
   setThumbStatus("");
   $("thumb-preview").removeAttribute("src");
-  show($("thumb-modal"), true);
-  hooks.syncOverlayVisibility();
+  setModal("thumb-modal", true);
   void requestThumbPreview();
 }
 
@@ -238,8 +252,7 @@ function closeThumbDialog(): void {
   thumbTimer = null;
   thumbToken++;
   show($("thumb-spinner"), false);
-  show($("thumb-modal"), false);
-  hooks.syncOverlayVisibility();
+  setModal("thumb-modal", false);
 }
 
 async function exportThumb(): Promise<void> {

@@ -5,6 +5,7 @@ import { $, $input, focusInTextField, h, isShown, show } from "./dom";
 import { state } from "./state";
 import type { LyricLine, Project, ProjectSummary } from "./types";
 import { hooks } from "./hooks";
+import { modalOpen, setModal } from "./modal";
 import { commandHeld, isMacPlatform, shortcutHint } from "./lib/shortcut";
 
 const MAC = isMacPlatform(navigator.platform);
@@ -214,11 +215,6 @@ function connectMenu(): void {
 
 // --- open dialog ---
 
-function setModal(id: string, open: boolean): void {
-  show($(id), open);
-  hooks.syncOverlayVisibility();
-}
-
 async function openProjectDialog(): Promise<void> {
   setModal("open-modal", true);
   await rebuildOpenList();
@@ -321,12 +317,6 @@ function connectTitle(): void {
     scheduleSave();
   });
   $("btn-save").addEventListener("click", () => void saveNow(true));
-}
-
-const MODALS = ["open-modal", "lyrics-modal", "thumb-modal"];
-
-function modalOpen(): boolean {
-  return MODALS.some((id) => isShown($(id)));
 }
 
 function onKey(ev: KeyboardEvent): void {

@@ -143,6 +143,13 @@ function wav(seconds: number, rate = 8000): Buffer {
   return buf;
 }
 
+/** The modal dialogs: how each is opened, and its Cancel. */
+const DIALOGS = [
+  { modal: "lyrics-modal", opener: "#btn-lyrics", cancel: "#lyrics-cancel" },
+  { modal: "open-modal", opener: '#project-dropdown [data-action="open"]', cancel: "#open-cancel" },
+  { modal: "thumb-modal", opener: "#btn-thumb", cancel: "#thumb-cancel" },
+];
+
 describe("editor page in Chromium", { skip: browser ? false : String(launched), concurrency: true }, () => {
   test("boots on the latest project and switches from the open dialog, saving a waiting edit first", async () => {
     const page = await openPage();
@@ -439,6 +446,34 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     assert.equal(saved.lines[1].startSec, 1.235);
     assert.equal(saved.lines[10].startSec, 30);
     await page.waitForFunction(() => document.getElementById("align-panel")?.classList.contains("hidden"), undefined, { timeout: 5000 });
+    await page.context().close();
+  });
+
+  test("a failed auto-time says why, and offers timing by hand only when the service is missing", async () => {
+    const cases = [
+      { error: "alignment failed: CUDA out of memory", handHint: false },
+      { error: "alignment request failed: Timeout was reached", handHint: false },
+      { error: "bad align response: invalid align::AlignResponse: expected a JSON object", handHint: false },
+      {
+        error: "No bundled Python interpreter found (align-service/runtime/python). Build it with align-service/setup-runtime.sh, or set BRUMEL_ALIGN_PYTHON for dev.",
+        handHint: true,
+      },
+      { error: "BRUMEL_ALIGN_SCRIPT does not exist: /opt/x.py", handHint: true },
+      { error: "alignment sidecar did not become healthy on port 4100 within 120s", handHint: true },
+    ];
+    const page = await openPage();
+    await waitForCall(page, "read_asset_bytes");
+    await page.waitForTimeout(300);
+    for (const { error, handHint } of cases) {
+      await page.evaluate((e) => {
+        window.__fake.commands.align = () => Promise.reject(e);
+      }, error);
+      await page.click("#sync-autotime");
+      await page.waitForFunction(() => !(document.getElementById("btn-autotime") as HTMLButtonElement).disabled);
+      assert.equal(await text(page, "#align-label"), `Auto-time failed: ${error}`, error);
+      assert.equal(/time the lines by hand/.test((await text(page, "#align-note")) ?? ""), handHint, error);
+      assert.equal(await isHidden(page, "align-dismiss"), false, error);
+    }
     await page.context().close();
   });
 
@@ -806,19 +841,47 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("the keyboard stays in an open dialog and goes back where it was when the dialog closes", async () => {
+    const page = await openPage();
+    for (const { modal, opener, cancel } of DIALOGS) {
+      if (opener.startsWith("#project-dropdown")) await page.click("#btn-project-menu");
+      await page.focus(opener);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction((id) => !document.getElementById(id)!.classList.contains("hidden"), modal);
+      const focusIn = () =>
+        page.evaluate((id) => {
+          const el = document.activeElement;
+          return el && el !== document.body ? (document.getElementById(id)!.contains(el) ? "dialog" : el.id || el.className) : "none";
+        }, modal);
+      assert.equal(await focusIn(), "dialog", modal);
+      // Tabbing never reaches the page behind (Load Audio, Export, …).
+      for (let i = 0; i < 12; i++) {
+        await page.keyboard.press("Tab");
+        assert.ok(["dialog", "none"].includes(await focusIn()), `${modal}: ${await focusIn()}`);
+      }
+      // Its Cancel reached and pressed from the keyboard.
+      for (let i = 0; i < 12 && !(await page.evaluate((c) => document.activeElement === document.querySelector(c), cancel)); i++) {
+        await page.keyboard.press("Tab");
+      }
+      await page.keyboard.press("Enter");
+      assert.equal(await isHidden(page, modal), true, modal);
+      if (!opener.startsWith("#project-dropdown")) {
+        assert.ok(await page.evaluate((o) => document.activeElement === document.querySelector(o), opener), modal);
+      }
+      // The page behind takes clicks again.
+      await page.locator("#line-list .sline").nth(2).click({ timeout: 2000 });
+    }
+    await page.context().close();
+  });
+
   test("shortcuts that edit or play do nothing behind an open dialog", async () => {
     const page = await openPage();
     await page.locator("#line-list .sline").nth(3).click();
     await scrubTo(page, 200);
-    const dialogs: Array<[string, string]> = [
-      ["lyrics-modal", "#btn-lyrics"],
-      ["open-modal", '#project-dropdown [data-action="open"]'],
-      ["thumb-modal", "#btn-thumb"],
-    ];
     const before = await lineTimes(page);
     await page.waitForTimeout(700);
     await clearCalls(page);
-    for (const [modal, opener] of dialogs) {
+    for (const { modal, opener, cancel } of DIALOGS) {
       if (opener.startsWith("#project-dropdown")) await page.click("#btn-project-menu");
       await page.click(opener);
       await page.waitForFunction((id) => !document.getElementById(id)!.classList.contains("hidden"), modal);
@@ -830,7 +893,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
       assert.deepEqual(await lineTimes(page), before, modal);
       assert.ok(await page.locator("#line-list .sline").nth(3).evaluate((el) => el.classList.contains("active")), modal);
       assert.equal(await text(page, "#btn-play"), "▶", modal);
-      await page.evaluate((id) => document.getElementById(id)!.classList.add("hidden"), modal);
+      await page.click(cancel);
     }
     await page.waitForTimeout(700);
     assert.deepEqual(await recorded(page, "save_project"), []);

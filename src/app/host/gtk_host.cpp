@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <csignal>
 #include <future>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include <glib-unix.h>
@@ -100,6 +102,8 @@ void GtkHost::create_window() {
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
+    g_signal_connect(view_, "run-file-chooser", G_CALLBACK(on_file_chooser), this);
 #ifdef SORVEL_TEST_HOOKS
     // Test hook, built only into the window tests' copy of the program: the
     // end-to-end test drives the real bridge from a script of its own,
@@ -149,12 +153,24 @@ void GtkHost::close_on_signals() {
         struct sigaction inherited {};
         if (sigaction(signum, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
         const guint source = g_unix_signal_add(signum, +[](gpointer host) -> gboolean {
-            auto* self = static_cast<GtkHost*>(host);
-            if (self->window_) gtk_window_close(self->window_);
+            static_cast<GtkHost*>(host)->close_from_signal();
             return G_SOURCE_CONTINUE;
         }, this);
         signal_sources_.emplace_back(signum, source);
     }
+}
+
+void GtkHost::close_from_signal() {
+    // An open dialog's modal grab keeps the close from reaching the window,
+    // and a question the page waits on holds its script. Both are answered
+    // Cancel, which changes nothing and keeps the edits in the page; the page
+    // can then save them or say why it cannot.
+    if (script_dialog_) script_dialog_->cancel();
+    if (GtkNativeDialog* dialog = file_dialog_) {
+        gtk_native_dialog_hide(dialog);
+        g_signal_emit_by_name(dialog, "response", GTK_RESPONSE_CANCEL);
+    }
+    if (window_) gtk_window_close(window_);
 }
 
 void GtkHost::stop_closing_on_signals() {
@@ -329,7 +345,9 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
         WebKitScriptMessageReply* reply;
         JSCContext* js;
         std::string extension;
+        GtkHost* host;
     };
+    file_dialog_ = GTK_NATIVE_DIALOG(dialog);
     g_signal_connect_data(
         dialog, "response",
         G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
@@ -345,11 +363,55 @@ void GtkHost::save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* 
             webkit_script_message_reply_unref(p->reply);
             g_object_unref(p->js);
             p->reply = nullptr;
+            if (p->host->file_dialog_ == d) p->host->file_dialog_ = nullptr;
             g_object_unref(d);
         }),
-        new Pending{reply, js, std::move(extension)}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
+        new Pending{reply, js, std::move(extension), this}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
         GConnectFlags(0));
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+gboolean GtkHost::on_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer data) {
+    // The page's file fields (Load Audio, Open Legacy…, the backdrops) open
+    // this window's own chooser, so a closing window can answer it.
+    auto* self = static_cast<GtkHost*>(data);
+    if (self->file_dialog_ || !self->window_) return FALSE;
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new("Select File", self->window_, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_select_multiple(chooser, webkit_file_chooser_request_get_select_multiple(request));
+    if (GtkFileFilter* filter = webkit_file_chooser_request_get_mime_types_filter(request))
+        gtk_file_chooser_set_filter(chooser, filter);
+    self->file_dialog_ = GTK_NATIVE_DIALOG(dialog);
+    struct Pending {
+        WebKitFileChooserRequest* request;
+        GtkHost* host;
+    };
+    g_signal_connect_data(
+        dialog, "response",
+        G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
+            auto* p = static_cast<Pending*>(data);
+            if (!p->request) return;
+            GSList* files = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(d))
+                                                            : nullptr;
+            if (files) {
+                std::vector<const gchar*> names;
+                for (GSList* f = files; f; f = f->next) names.push_back(static_cast<const gchar*>(f->data));
+                names.push_back(nullptr);
+                webkit_file_chooser_request_select_files(p->request, names.data());
+                g_slist_free_full(files, g_free);
+            } else {
+                webkit_file_chooser_request_cancel(p->request);
+            }
+            g_object_unref(std::exchange(p->request, nullptr));
+            if (p->host->file_dialog_ == d) p->host->file_dialog_ = nullptr;
+            g_object_unref(d);
+        }),
+        new Pending{WEBKIT_FILE_CHOOSER_REQUEST(g_object_ref(request)), self},
+        [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); }, GConnectFlags(0));
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+    return TRUE;
 }
 
 gboolean GtkHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -382,12 +444,7 @@ gboolean GtkHost::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     // An edit the page has not saved yet (its autosave waits a moment) would
     // be lost with the window: the page saves first, within a bound.
     self->closing_ = true;
-    self->close_timeout_ = g_timeout_add(kCloseWaitMs, +[](gpointer host) -> gboolean {
-        auto* h = static_cast<GtkHost*>(host);
-        h->close_timeout_ = 0;
-        h->finish_closing();
-        return G_SOURCE_REMOVE;
-    }, self);
+    self->start_close_bound();
     // The page answers false when its edits could not be saved: the window
     // then stays open (the page says why) and the next close asks again.
     webkit_web_view_call_async_javascript_function(
@@ -417,6 +474,31 @@ gboolean GtkHost::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     return TRUE;
 }
 
+void GtkHost::start_close_bound() {
+    if (close_timeout_ != 0) g_source_remove(close_timeout_);
+    close_timeout_ = g_timeout_add(kCloseWaitMs, +[](gpointer host) -> gboolean {
+        auto* h = static_cast<GtkHost*>(host);
+        h->close_timeout_ = 0;
+        // A page waiting on a question asked meanwhile is not hung: answer it
+        // and give the page its time again, rather than drop its edits.
+        if (h->script_dialog_) {
+            h->script_dialog_->cancel();
+            h->start_close_bound();
+            return G_SOURCE_REMOVE;
+        }
+        h->finish_closing();
+        return G_SOURCE_REMOVE;
+    }, this);
+}
+
+gboolean GtkHost::on_script_dialog(WebKitWebView*, WebKitScriptDialog* request, gpointer data) {
+    auto* self = static_cast<GtkHost*>(data);
+    if (self->script_dialog_ || !self->window_) return FALSE;  // WebKit's own dialog then
+    self->script_dialog_ = std::make_unique<ScriptDialog>(
+        self->window_, request, +[](gpointer host) { static_cast<GtkHost*>(host)->script_dialog_.reset(); }, self);
+    return TRUE;
+}
+
 void GtkHost::keep_open() {
     if (close_timeout_ != 0) g_source_remove(close_timeout_);
     close_timeout_ = 0;
@@ -434,6 +516,7 @@ void GtkHost::on_destroy(GtkWidget*, gpointer data) {
     if (self->close_timeout_ != 0) g_source_remove(self->close_timeout_);
     self->close_timeout_ = 0;
     self->stop_closing_on_signals();
+    self->script_dialog_.reset();  // unanswered: the page gets Cancel
     {
         std::lock_guard g(self->link_->mutex);
         self->link_->view = nullptr;

@@ -15,6 +15,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "app/host/script_dialog.h"
 #include "app/host.h"
 
 namespace app::host {
@@ -60,12 +61,16 @@ private:
     static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
+    static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* request, gpointer self);
+    static gboolean on_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self);
+    void start_close_bound();
     void finish_closing();
     void keep_open();  // the page refused the close: its edits could not be saved
     // Termination signals close the window as its close button does, so the
     // page saves its last edit first; a second signal closes at once.
     void close_on_signals();
     void stop_closing_on_signals();
+    void close_from_signal();
     void save_dialog(const nlohmann::json& args, WebKitScriptMessageReply* reply, JSCContext* js);
 
     std::thread::id main_thread_;
@@ -78,6 +83,8 @@ private:
     bool placed_ = false;
     bool closing_ = false;      // the page was asked to save before the window goes
     guint close_timeout_ = 0;   // the bound on that wait
+    std::unique_ptr<ScriptDialog> script_dialog_;  // the page's open alert, confirm or prompt
+    GtkNativeDialog* file_dialog_ = nullptr;       // the open file chooser (export, thumbnail, file fields)
     std::vector<std::pair<int, guint>> signal_sources_;  // signal number, its main-loop source
 };
 
