@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <csignal>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -187,6 +188,8 @@ inline Child start_binary(const std::vector<std::string>& args, const std::vecto
         int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0) ::_exit(127);
+        // Default handling of the terminal's signals, as a foreground job has it.
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
