@@ -159,9 +159,12 @@ struct Child {
     std::filesystem::path scratch;
 };
 
+// `stdout_to`, when given, takes standard output instead (a device such as /dev/full).
 inline Child start_binary(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                          const std::string& input, const std::filesystem::path& scratch) {
+                          const std::string& input, const std::filesystem::path& scratch,
+                          const std::filesystem::path& stdout_to = {}) {
     auto in_path = scratch / "stdin.txt", out_path = scratch / "stdout.txt", err_path = scratch / "stderr.txt";
+    if (!stdout_to.empty()) out_path = stdout_to;
     write_file(in_path, input);
     std::vector<std::string> argv_s{SORVEL_BINARY};
     argv_s.insert(argv_s.end(), args.begin(), args.end());

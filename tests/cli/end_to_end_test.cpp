@@ -493,6 +493,27 @@ TEST_F(EndToEnd, AnInterruptedExportLeavesOnlyTheOlderVideo) {
     }
 }
 
+// Results that cannot be written to standard output make the command fail;
+// help, whose report failures are ignored, still exits 0.
+TEST_F(EndToEnd, ResultsLostOnAFullDiskAreAFailure) {
+    const auto id = new_project("Kept");
+    struct Case {
+        std::vector<std::string> words;
+        int code;
+    };
+    for (const Case& c : {Case{{"project", "show", "--project", id}, 1}, Case{{"project", "list"}, 1},
+                          Case{{"backdrop", "schema"}, 1}, Case{{"--help"}, 0}}) {
+        SCOPED_TRACE(c.words.front() + " " + c.words.back());
+        std::vector<std::string> words{"cli"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const auto o = cli_test::wait_binary(cli_test::start_binary(words, env, "", tmp.path(), "/dev/full"));
+        EXPECT_EQ(o.signal, 0);
+        EXPECT_EQ(o.code, c.code);
+        EXPECT_EQ(o.err,
+                  c.code == 0 ? "" : "error: writing standard output: No space left on device\n");
+    }
+}
+
 // Writing to a closed pipe ends the command line by the signal, even when the
 // parent left the signal ignored.
 TEST_F(EndToEnd, ClosedPipeEndsTheCommandLineBySignal) {
