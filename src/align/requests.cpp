@@ -37,7 +37,8 @@ util::Result<HealthInfo> AlignSidecar::health_with(const AlignEnv& env, const Ev
     if (response->status >= 400) {
         return util::fail("health request failed: HTTP status " + std::to_string(response->status));
     }
-    if (response->body_error) return util::fail("bad health response: " + *response->body_error);
+    // A body cut short is a failed request, not an answer that reads wrong.
+    if (response->body_error) return util::fail("health request failed: " + *response->body_error);
     auto info = read_health_info(response->body);
     if (!info) return util::fail("bad health response: " + info.error().message());
     return std::move(*info);
@@ -59,7 +60,7 @@ util::Result<std::map<std::string, double>> AlignSidecar::align_with(const Align
     auto response = http::perform(request);
     if (!response) return util::fail("alignment request failed: " + response.error().message());
     if (response->status >= 400) return util::fail("alignment failed: " + error_detail(*response));
-    if (response->body_error) return util::fail("bad align response: " + *response->body_error);
+    if (response->body_error) return util::fail("alignment request failed: " + *response->body_error);
     auto parsed = read_align_response(response->body);
     if (!parsed) return util::fail("bad align response: " + parsed.error().message());
     return std::move(parsed->starts);

@@ -1,13 +1,10 @@
 #include "app/thumbnail_commands.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "app/attach_backdrop.h"
 #include "app/handlers.h"
 #include "app/json_text.h"
 #include "export/preflight.h"
+#include "export/replace_file.h"
 #include "thumbnail/png.h"
 #include "thumbnail/shrink.h"
 #include "thumbnail/thumbnail.h"
@@ -106,11 +103,7 @@ Reply export_thumbnail_cmd(Ctx& ctx, const Args& args) {
             APP_TRY(exporter::check_outside_library(out_path, library).map([] { return 0; }));
             const auto image = APP_ARG(render_title_frame_rgba(ctx.state, project, frame));
             auto png = APP_TRY(thumbnail::rgba_to_png(image.pixels, image.width, image.height));
-            std::ofstream out(std::filesystem::path(out_path), std::ios::binary | std::ios::trunc);
-            if (!out) return reject(std::string(std::strerror(errno)));
-            out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-            out.close();
-            if (!out) return reject(std::string(std::strerror(errno)));
+            if (auto written = exporter::replace_file(out_path, png); !written) return reject(written.error());
             return json_string(out_path);
         },
         "thumbnail export task failed");

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,8 +56,17 @@ int run(std::vector<std::string> args, const Streams& s) {
         return 2;
     }
     auto result = dispatch(cli->cmd, Io{s.in, s.out});
+    errno = 0;
     s.out.flush();
+    const int flush_errno = errno;
+    const bool output_lost = s.out.fail();
     s.out.clear();
+    // Results that never reached standard output (a full disk, /dev/full) are
+    // a failure: a script saving `project show` must not see success.
+    if (result && output_lost) {
+        result = util::fail(std::string("writing standard output: ") +
+                            (flush_errno != 0 ? std::strerror(flush_errno) : "the output could not be written"));
+    }
     if (!result) {
         s.err << "error: " << result.error().message() << "\n";
         s.err.flush();

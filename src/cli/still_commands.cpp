@@ -1,11 +1,6 @@
 // render-frame and thumbnail: one frame of a project (or its title card) as a
 // PNG file. Neither changes the library.
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <span>
 #include <string>
 
 #include "cli/backdrop_layer.h"
@@ -13,6 +8,7 @@
 #include "cli/shared.h"
 #include "engine/composition.h"
 #include "export/preflight.h"
+#include "export/replace_file.h"
 #include "render/frame_renderer.h"
 #include "thumbnail/png.h"
 #include "thumbnail/thumbnail.h"
@@ -20,20 +16,6 @@
 
 namespace cli {
 namespace {
-
-// The bytes as the whole content of `path` (created or replaced), or the
-// system's reason.
-tl::expected<void, std::string> write_bytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-    struct Close {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return tl::unexpected<std::string>(std::strerror(errno));
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-        return tl::unexpected<std::string>(std::strerror(errno));
-    if (std::fclose(file.release()) != 0) return tl::unexpected<std::string>(std::strerror(errno));
-    return {};
-}
 
 // Draws frame `frame` of `comp` with a renderer made for this one frame and
 // writes it to `out` as PNG. `rendering` names the frame in a render error.
@@ -46,7 +28,7 @@ util::Result<void> render_png(const store::Store& store, const engine::Compositi
     if (!pixels) return util::fail(rendering + " " + std::to_string(frame) + ": " + pixels.error().message());
     auto png = thumbnail::rgba_to_png(*pixels, comp.width, comp.height);
     if (!png) return util::fail(png.error().message());
-    auto written = write_bytes(out, *png);
+    auto written = exporter::replace_file(out, *png);
     if (!written) return util::fail("writing " + out + ": " + written.error());
     return {};
 }

@@ -18,7 +18,9 @@
 #include "export/settings.h"
 #include "model/project.h"
 #include "render/frame_renderer.h"
+#include "util/process.h"
 #include "util/result.h"
+#include "util/signal_files.h"
 
 namespace exporter {
 
@@ -44,21 +46,33 @@ std::filesystem::path temp_sibling(const std::filesystem::path& path, std::strin
 
 // A file of this export's own beside the output: created empty and
 // exclusively under a name no other export uses ("{stem}.{tag}-{uid}.{ext}"
-// by temp_sibling), and removed when dropped unless kept. Errors name the
-// folder that cannot be written.
+// by temp_sibling), and removed when dropped unless kept, or when a
+// terminating signal ends the command line. Errors name the folder that
+// cannot be written.
 class TempFile {
 public:
     static util::Result<TempFile> create(const std::filesystem::path& beside, std::string_view tag);
-    TempFile(TempFile&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+    // As create, with the system's error number on failure; `fd`, when given,
+    // receives the file opened for writing.
+    static tl::expected<TempFile, int> open(const std::filesystem::path& beside, std::string_view tag,
+                                            util::UniqueFd* fd);
+    TempFile(TempFile&& other) noexcept
+        : path_(std::move(other.path_)), removed_on_signal_(std::move(other.removed_on_signal_)) {
+        other.path_.clear();
+    }
     TempFile& operator=(TempFile&&) = delete;
     ~TempFile();
     const std::filesystem::path& path() const { return path_; }
     // The file was moved away (into place): nothing to remove.
-    void keep() { path_.clear(); }
+    void keep() {
+        path_.clear();
+        removed_on_signal_.release();
+    }
 
 private:
-    explicit TempFile(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit TempFile(std::filesystem::path path) : path_(std::move(path)), removed_on_signal_(path_) {}
     std::filesystem::path path_;
+    util::RemovedOnSignal removed_on_signal_;
 };
 
 // Attaches the settings' backdrop (a still image, or a clip decoded on the

@@ -11,6 +11,7 @@
 #include <unicode/utf8.h>
 
 #include "export/export_video.h"
+#include "export/replace_file.h"
 #include "model/uid.h"
 #include "mux/mux_audio.h"
 #include "util/text.h"
@@ -66,18 +67,62 @@ fs::path temp_sibling(const fs::path& path, std::string_view tag) {
     return out;
 }
 
-util::Result<TempFile> TempFile::create(const fs::path& beside, std::string_view tag) {
+tl::expected<TempFile, int> TempFile::open(const fs::path& beside, std::string_view tag, util::UniqueFd* fd) {
     for (int attempt = 0;; ++attempt) {
         fs::path path = temp_sibling(beside, std::string(tag) + "-" + model::uid());
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+        util::UniqueFd opened(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (opened.get() >= 0) {
+            if (fd != nullptr) *fd = std::move(opened);
             return TempFile(std::move(path));
         }
         if (errno == EEXIST && attempt < 8) continue;
-        const fs::path folder = beside.parent_path().empty() ? fs::path(".") : beside.parent_path();
-        return util::fail("cannot write in " + folder.string() + ": " + std::strerror(errno));
+        return tl::unexpected(errno);
     }
+}
+
+util::Result<TempFile> TempFile::create(const fs::path& beside, std::string_view tag) {
+    auto file = open(beside, tag, nullptr);
+    if (file) return std::move(*file);
+    const fs::path folder = beside.parent_path().empty() ? fs::path(".") : beside.parent_path();
+    return util::fail("cannot write in " + folder.string() + ": " + std::strerror(file.error()));
+}
+
+namespace {
+
+tl::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return tl::unexpected<std::string>(std::strerror(errno));
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+tl::expected<void, std::string> write_in_place(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    util::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return tl::unexpected<std::string>(std::strerror(errno));
+    auto written = write_all(fd.get(), bytes);
+    if (::close(fd.release()) != 0 && written) return tl::unexpected<std::string>(std::strerror(errno));
+    return written;
+}
+
+}  // namespace
+
+tl::expected<void, std::string> replace_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    std::error_code ec;
+    const auto type = fs::symlink_status(path, ec).type();
+    if (type != fs::file_type::regular && type != fs::file_type::not_found) return write_in_place(path, bytes);
+
+    util::UniqueFd fd;
+    auto temp = TempFile::open(path, "part", &fd);
+    if (!temp) return tl::unexpected<std::string>(std::strerror(temp.error()));
+    if (auto written = write_all(fd.get(), bytes); !written) return written;
+    if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) return tl::unexpected<std::string>(std::strerror(errno));
+    fs::rename(temp->path(), path, ec);
+    if (ec) return tl::unexpected(ec.message());
+    temp->keep();
+    return {};
 }
 
 TempFile::~TempFile() {

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         // A closed pipe ends the command quietly, as for any filter program.
         std::signal(SIGPIPE, SIG_DFL);
         // An interrupted command takes its helper programs (the alignment
-        // service, decoders) with it.
+        // service, decoders) and its half-written files with it.
         util::end_children_with_this_process();
         std::vector<std::string> args;
         args.reserve(argc - 1);

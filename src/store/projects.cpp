@@ -34,11 +34,13 @@ std::int64_t now_ms() {
 
 util::Result<std::optional<model::Project>> Store::load_project(std::string_view id) {
     // A missing row is "none"; so is any other database failure, except a
-    // busy file: the project may well exist, so that is an error instead.
+    // busy, damaged or unreadable file: the project may well exist, and
+    // "not found" would send the user looking in the wrong place.
     using Loaded = util::Result<std::optional<model::Project>>;
     auto failed = [&](util::Error error, int code) -> Loaded {
-        if (sqlite::is_busy_code(code))
-            return util::fail(std::move(error).context("loading project " + quote_debug(id)));
+        if (sqlite::row_may_exist(code))
+            // One message, since callers may show only the outermost one.
+            return util::fail("loading project " + quote_debug(id) + ": " + error.full());
         return std::nullopt;
     };
     auto stmt = conn_.prepare(kSelectJson);

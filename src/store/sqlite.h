@@ -19,9 +19,10 @@ struct sqlite3_stmt;
 
 namespace store::sqlite {
 
-// True when a result code (primary or extended) means another connection
-// holds the lock: the call failed for now, not because the data is missing.
-bool is_busy_code(int code);
+// True when a result code (primary or extended) says nothing about whether a
+// row exists: another connection holds the lock, or the file is damaged or
+// cannot be read. The call failed, not because the data is missing.
+bool row_may_exist(int code);
 
 class Statement {
 public:

@@ -36,6 +36,10 @@ std::string first_chars(const std::string& text, int32_t limit) {
     return end < 0 ? text : text.substr(0, static_cast<size_t>(end));
 }
 
+// Redirects are not followed, so a 3xx is not the answer asked for: its body
+// (an HTML page, or nothing) must not be read as results or image bytes.
+bool request_failed(const util::Result<http::Response>& response) { return !response || response->status >= 300; }
+
 }  // namespace
 
 Client::Client(std::string api_root) : api_root_(std::move(api_root)) {
@@ -68,7 +72,7 @@ util::Result<std::vector<Photo>> Client::search(const std::string& key, const st
     if (!orientation.empty()) url += "&orientation=" + http::escape(orientation);
 
     const auto response = api_get(key, url, true);
-    if (!response || response->status >= 400) return util::fail(http_error("searching Unsplash", response));
+    if (request_failed(response)) return util::fail(http_error("searching Unsplash", response));
     if (response->body_error) return util::fail("reading Unsplash search response: " + *response->body_error);
     const auto body = nlohmann::json::parse(response->body, nullptr, false);
     if (body.is_discarded()) return util::fail("reading Unsplash search response: the body is not JSON");
@@ -86,7 +90,7 @@ util::Result<std::vector<Photo>> Client::search(const std::string& key, const st
 util::Result<Photo> Client::get_photo(const std::string& key, const std::string& id) const {
     // The id comes from the user: escaped, so it can only name a photo.
     const auto response = api_get(key, api_root_ + "/photos/" + http::escape(id), true);
-    if (!response || response->status >= 400) {
+    if (request_failed(response)) {
         return util::fail(http_error("fetching Unsplash photo " + id, response));
     }
     if (response->body_error) return util::fail("reading Unsplash photo response: " + *response->body_error);
@@ -110,7 +114,7 @@ util::Result<std::vector<std::uint8_t>> Client::download(const std::string& key,
     http::Request request = base_request(url);  // no key: the image host needs none
     request.max_body = kMaxImageBytes;
     const auto response = http::perform(request);
-    if (!response || response->status >= 400) return util::fail(http_error("downloading Unsplash image", response));
+    if (request_failed(response)) return util::fail(http_error("downloading Unsplash image", response));
     if (response->body_error) return util::fail("reading Unsplash image bytes: " + *response->body_error);
     if (response->body.empty()) return util::fail("Unsplash image download was empty");
     return std::vector<std::uint8_t>(response->body.begin(), response->body.end());

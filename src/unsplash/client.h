@@ -56,7 +56,8 @@ util::Result<Photo> get_photo(const std::string& key, const std::string& id);
 util::Result<std::vector<std::uint8_t>> download(const std::string& key, const Photo& photo, std::uint32_t width,
                                                  std::uint32_t height);
 
-// The error text for a request that failed in transport or answered 400+.
+// The error text for a request that failed in transport or answered 300+
+// (redirects are not followed).
 std::string http_error(const std::string& context, const util::Result<http::Response>& failed);
 
 // The image width to ask for: wide enough to cover the canvas at the photo's

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "util/signal_files.h"
+
 extern char** environ;
 
 namespace util {
@@ -61,6 +63,7 @@ void untrack_group(pid_t group) {
 }
 
 void end_children_then_self(int sig) {
+    remove_registered_files();
     for (auto& slot : g_child_groups)
         if (const pid_t group = slot.load(); group > 0) ::kill(-group, SIGKILL);
     // Blocked until this handler returns, then delivered with its default action.

@@ -26,6 +26,8 @@ public:
 
     int get() const { return fd_; }
     void reset(int fd = -1);
+    // Gives up ownership, for a caller that closes it and checks the result.
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_ = -1;
@@ -73,7 +75,8 @@ private:
 };
 
 // Makes SIGINT, SIGTERM and SIGHUP also end the process group of every child
-// still running before they end this process the usual way. The children are
+// still running, and remove the files registered with util::RemovedOnSignal,
+// before they end this process the usual way. The children are
 // in groups of their own, so a Ctrl-C at the terminal never reaches them: an
 // interrupted command would leave them running. A signal the starter left
 // ignored stays ignored.

@@ -137,12 +137,19 @@ TEST(AlignSidecar, AlignErrorAnswers) {
     EXPECT_EQ(run("detail-string").error().full(), "alignment failed: audio unreadable");
     EXPECT_EQ(run("detail-list").error().full(), "alignment failed: HTTP 422");
     EXPECT_EQ(run("not-json").error().full(), "alignment failed: HTTP 500");
-    const auto bad = run("bad-starts");
-    ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.error().full().rfind("bad align response: ", 0), 0u) << bad.error().full();
-    const auto dropped = run("drop");
-    ASSERT_FALSE(dropped);
-    EXPECT_EQ(dropped.error().full().rfind("alignment request failed: ", 0), 0u) << dropped.error().full();
+    // A body cut short is a failed request, like a connection dropped before
+    // any answer; only a whole body that does not read is a bad response.
+    struct Case {
+        const char* language;
+        std::string error_start;
+    };
+    for (const Case& c : {Case{"bad-starts", "bad align response: "},
+                          Case{"drop", "alignment request failed: "},
+                          Case{"truncated", "alignment request failed: transfer closed with "}}) {
+        const auto failed = run(c.language);
+        ASSERT_FALSE(failed) << c.language;
+        EXPECT_EQ(failed.error().full().rfind(c.error_start, 0), 0u) << c.language << ": " << failed.error().full();
+    }
     auto empty = run("empty");
     ASSERT_TRUE(empty) << empty.error().full();
     EXPECT_TRUE(empty->empty());
@@ -159,12 +166,14 @@ TEST(AlignSidecar, HealthAnswers) {
         ASSERT_TRUE(h) << h.error().full();
         EXPECT_EQ(align::write_compact(*h), R"({"status":"ok","devices":null})");
     }
-    sidecar.stop();
-    {
-        ScopedEnv mode("FAKE_ALIGN_MODE", "health_nostatus");
+    for (const auto& [mode_text, error_start] :
+         {std::pair{"health_nostatus", "bad health response: "},
+          std::pair{"health_truncated", "health request failed: transfer closed with "}}) {
+        sidecar.stop();
+        ScopedEnv mode("FAKE_ALIGN_MODE", mode_text);
         auto h = sidecar.health_with(fake_env(dir), {});
-        ASSERT_FALSE(h);
-        EXPECT_EQ(h.error().full().rfind("bad health response: ", 0), 0u) << h.error().full();
+        ASSERT_FALSE(h) << mode_text;
+        EXPECT_EQ(h.error().full().rfind(error_start, 0), 0u) << mode_text << ": " << h.error().full();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <csignal>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -158,9 +159,12 @@ struct Child {
     std::filesystem::path scratch;
 };
 
+// `stdout_to`, when given, takes standard output instead (a device such as /dev/full).
 inline Child start_binary(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                          const std::string& input, const std::filesystem::path& scratch) {
+                          const std::string& input, const std::filesystem::path& scratch,
+                          const std::filesystem::path& stdout_to = {}) {
     auto in_path = scratch / "stdin.txt", out_path = scratch / "stdout.txt", err_path = scratch / "stderr.txt";
+    if (!stdout_to.empty()) out_path = stdout_to;
     write_file(in_path, input);
     std::vector<std::string> argv_s{SORVEL_BINARY};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
@@ -187,6 +191,8 @@ inline Child start_binary(const std::vector<std::string>& args, const std::vecto
         int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0) ::_exit(127);
+        // Default handling of the terminal's signals, as a foreground job has it.
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);

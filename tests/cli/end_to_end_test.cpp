@@ -458,6 +458,62 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
     }
 }
 
+// An interrupted export takes its half-written files with it, and an older
+// video at the output path stays as it was.
+TEST_F(EndToEnd, AnInterruptedExportLeavesOnlyTheOlderVideo) {
+    const auto id = new_project("Song", 20.0);
+    const auto folder = tmp / "videos";
+    std::filesystem::create_directories(folder);
+    const auto out = folder / "song.mp4";
+    cli_test::write_file(out, "an older video");
+    auto names_in_folder = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        const auto child = cli_test::start_binary({"cli", "export", "--project", id, "--out", out.string()}, env,
+                                                  "", tmp.path());
+        // Interrupted once the encoder has written into its file beside the output.
+        bool writing = false;
+        for (int i = 0; i < 1500 && !writing; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+                writing = writing || (entry.path() != out && entry.file_size(ec) > 0);
+        }
+        ::kill(child.pid, sig);
+        const auto o = cli_test::wait_binary(child);
+        ASSERT_TRUE(writing) << "the export wrote nothing beside its output: " << o.err;
+        EXPECT_EQ(o.signal, sig) << "exit code " << o.code;
+        EXPECT_EQ(names_in_folder(), std::vector<std::string>{"song.mp4"});
+        EXPECT_EQ(cli_test::read_file(out), "an older video");
+    }
+}
+
+// Results that cannot be written to standard output make the command fail;
+// help, whose report failures are ignored, still exits 0.
+TEST_F(EndToEnd, ResultsLostOnAFullDiskAreAFailure) {
+    const auto id = new_project("Kept");
+    struct Case {
+        std::vector<std::string> words;
+        int code;
+    };
+    for (const Case& c : {Case{{"project", "show", "--project", id}, 1}, Case{{"project", "list"}, 1},
+                          Case{{"backdrop", "schema"}, 1}, Case{{"--help"}, 0}}) {
+        SCOPED_TRACE(c.words.front() + " " + c.words.back());
+        std::vector<std::string> words{"cli"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const auto o = cli_test::wait_binary(cli_test::start_binary(words, env, "", tmp.path(), "/dev/full"));
+        EXPECT_EQ(o.signal, 0);
+        EXPECT_EQ(o.code, c.code);
+        EXPECT_EQ(o.err,
+                  c.code == 0 ? "" : "error: writing standard output: No space left on device\n");
+    }
+}
+
 // Writing to a closed pipe ends the command line by the signal, even when the
 // parent left the signal ignored.
 TEST_F(EndToEnd, ClosedPipeEndsTheCommandLineBySignal) {

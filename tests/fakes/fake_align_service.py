@@ -6,13 +6,15 @@ environment variables (the service inherits the test's environment):
 FAKE_ALIGN_MODE      comma-separated: exit (end at once), slow=<seconds>
                      (wait before listening), unhealthy (/health answers 503),
                      stall_health (/health never answers), health_minimal
-                     ({"status"} only), health_nostatus (no "status")
+                     ({"status"} only), health_nostatus (no "status"),
+                     health_truncated (the head and half a body, then close)
 FAKE_ALIGN_PIDFILE   written with "<pid> <grandchild pid>" at start
 FAKE_ALIGN_ENVFILE   written with the service's environment as JSON
 FAKE_ALIGN_RECORD    written with the raw body of the last /align request
 
 The align reply is chosen by the request's "language": detail-string,
-detail-list, not-json, bad-starts, empty, drop (close without answering);
+detail-list, not-json, bad-starts, empty, drop (close without answering),
+truncated (the head and half a body, then close);
 anything else times every line.
 """
 import json
@@ -73,6 +75,16 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
+    def reply_half(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", "100")
+        self.end_headers()
+        self.wfile.write(b'{"starts": {"a1"')
+        self.wfile.flush()
+        self.close_connection = True
+        self.connection.shutdown(2)
+
     def do_GET(self):
         if self.path != "/health":
             return self.reply(404, {"detail": "Not Found"})
@@ -82,6 +94,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(503, {"detail": "loading"})
         if "health_minimal" in modes:
             return self.reply(200, {"status": "ok"})
+        if "health_truncated" in modes:
+            return self.reply_half()
         if "health_nostatus" in modes:
             return self.reply(200, {"devices": None})
         self.reply(200, HEALTH)
@@ -103,6 +117,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(200, {"starts": {"a1": "soon"}})
         if language == "empty":
             return self.reply(200, {})
+        if language == "truncated":
+            return self.reply_half()
         if language == "drop":
             self.close_connection = True
             self.connection.shutdown(2)

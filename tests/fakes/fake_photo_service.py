@@ -9,9 +9,10 @@ line, and appends one JSON line per request to LOGFILE:
 
 /search/photos  the "query" picks the answer: status401, status403,
                 status500 (300 "é" as the body), badutf8 (418, invalid
-                UTF-8 body), notjson, noresults, empty (no hits); anything
+                UTF-8 body), notjson, noresults, empty (no hits), moved
+                (302 with an empty results list as its body); anything
                 else a list of hits
-/photos/<id>    id "missing": lacks fields; "foreign": tracking address on
+/photos/<id>    id "missing": lacks fields; "moved": 302 with a photo body; "foreign": tracking address on
                 another origin; "filescheme": raw address file:///...;
                 anything else a full photo on this server
 /photos/<id>/download, /track   tracking; answers 200
@@ -19,6 +20,7 @@ line, and appends one JSON line per request to LOGFILE:
                 nothing
 /raw/<name>     image bytes: "empty", "huge" (64 MiB + 1), "cap" (64 MiB),
                 "image" (the file named by FAKE_PHOTO_IMAGE, when set),
+                "moved" (302 with an HTML body),
                 else b"JPEG:" and the query string
 """
 import json
@@ -61,6 +63,8 @@ class Handler(BaseHTTPRequestHandler):
     def reply(self, status, body, content_type="application/json"):
         data = body if isinstance(body, bytes) else json.dumps(body).encode()
         self.send_response(status)
+        if status == 302:
+            self.send_header("Location", "https://elsewhere.test/")
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
@@ -92,6 +96,8 @@ class Handler(BaseHTTPRequestHandler):
                 return self.reply(200, b"<html>", "text/html")
             if q == "noresults":
                 return self.reply(200, {"total": 0})
+            if q == "moved":
+                return self.reply(302, {"total": 0, "results": []})
             if q == "empty":
                 return self.reply(200, {"total": 0, "results": []})
             hits = [
@@ -113,6 +119,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(200, {})
         if path.startswith("/photos/"):
             pid = urllib.parse.unquote(path[len("/photos/"):])
+            if pid == "moved":
+                return self.reply(302, photo(base, pid))
             if pid == "missing":
                 return self.reply(200, {"id": "missing", "width": 10})
             if pid == "foreign":
@@ -136,6 +144,8 @@ class Handler(BaseHTTPRequestHandler):
             name = path[len("/raw/"):]
             if name == "empty":
                 return self.reply(200, b"", "image/jpeg")
+            if name == "moved":
+                return self.reply(302, b"<html>Found</html>", "text/html")
             if name == "huge":
                 return self.reply(200, b"\0" * (CAP + 1), "image/jpeg")
             if name == "cap":

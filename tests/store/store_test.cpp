@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -191,6 +192,30 @@ TEST_F(StoreProjects, MissingAndDamagedRows) {
     EXPECT_EQ(rest->at(0).id, readable.id);
     ASSERT_EQ(unreadable.size(), 1u);
     EXPECT_EQ(unreadable[0], "project \"" + p.id + "\" cannot be read: its updated_at is missing or of the wrong type");
+}
+
+// A damaged database file is an error naming the damage, not a missing project.
+TEST_F(StoreProjects, ADamagedFileIsNotAMissingProject) {
+    const auto p = project("kept");
+    {
+        Store s = open();
+        ASSERT_TRUE(s.save_project(p));
+    }
+    {
+        // Every page after the schema's is overwritten, as a bad disk might.
+        std::fstream db(root / "projects.db", std::ios::in | std::ios::out | std::ios::binary);
+        const auto size = std::filesystem::file_size(root / "projects.db");
+        ASSERT_GT(size, 4096u);
+        db.seekp(4096);
+        const std::string garbage(size - 4096, '\xff');
+        db.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    Store s = open();
+    for (const std::string& id : {p.id, std::string("never-saved")}) {
+        const auto loaded = s.load_project(id);
+        ASSERT_FALSE(loaded) << id << " read as " << (loaded && *loaded ? "a project" : "missing");
+        EXPECT_EQ(loaded.error().full(), "loading project \"" + id + "\": database disk image is malformed");
+    }
 }
 
 TEST_F(StoreProjects, ASaveNeverOverwritesANewerRevision) {

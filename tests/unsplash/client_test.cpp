@@ -77,6 +77,8 @@ TEST_F(UnsplashClient, SearchErrors) {
              Case{"badutf8", "searching Unsplash: HTTP 418 "},
              Case{"notjson", "reading Unsplash search response: the body is not JSON"},
              Case{"noresults", "Unsplash search response has no results array"},
+             // Not followed, and its body is not the answer even when it reads as one.
+             Case{"moved", R"(searching Unsplash: HTTP 302 {"total": 0, "results": []})"},
          }) {
         const auto r = client().search(kKey, c.query, "", 5);
         ASSERT_FALSE(r) << c.query;
@@ -101,6 +103,9 @@ TEST_F(UnsplashClient, GetPhotoEscapesTheId) {
     EXPECT_EQ(requests().back()["path"], "/photos/..%2Fsearch%2Fphotos%3Fquery%3Dx");
 
     EXPECT_EQ(client().get_photo(kKey, "missing").error().full(), "Unsplash photo missing response missing fields");
+    const auto moved = client().get_photo(kKey, "moved");
+    ASSERT_FALSE(moved);
+    EXPECT_EQ(moved.error().full().rfind("fetching Unsplash photo moved: HTTP 302 {", 0), 0u) << moved.error().full();
 }
 
 TEST_F(UnsplashClient, DownloadTracksThenFetchesTheImageWithoutTheKey) {
@@ -162,6 +167,8 @@ TEST_F(UnsplashClient, DownloadBodyLimits) {
     const auto cap = client().download(kKey, photo_named("cap"), 10, 10);
     ASSERT_TRUE(cap) << cap.error().full();
     EXPECT_EQ(cap->size(), unsplash::kMaxImageBytes);
+    EXPECT_EQ(client().download(kKey, photo_named("moved"), 10, 10).error().full(),
+              "downloading Unsplash image: HTTP 302 <html>Found</html>");
     const auto missing = client().download(kKey, photo_named("../nothing"), 10, 10);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().full().rfind("downloading Unsplash image: HTTP 404 ", 0), 0u) << missing.error().full();

@@ -1,0 +1,33 @@
+// Files this process is still writing, which must not outlive it when a
+// terminating signal ends it: an export's half-written video beside its output
+// would otherwise stay there looking like a video. The signal handler of the
+// command line removes them (see util::end_children_with_this_process).
+#pragma once
+
+#include <filesystem>
+
+namespace util {
+
+class RemovedOnSignal {
+public:
+    RemovedOnSignal() = default;
+    // Registers `path`; a path too long for the table, or a full table, is only
+    // left out of it.
+    explicit RemovedOnSignal(const std::filesystem::path& path);
+    RemovedOnSignal(RemovedOnSignal&& other) noexcept : slot_(other.slot_) { other.slot_ = -1; }
+    RemovedOnSignal& operator=(RemovedOnSignal&& other) noexcept;
+    RemovedOnSignal(const RemovedOnSignal&) = delete;
+    RemovedOnSignal& operator=(const RemovedOnSignal&) = delete;
+    ~RemovedOnSignal() { release(); }
+
+    // The file is someone else's now (moved into place, or removed): forget it.
+    void release();
+
+private:
+    int slot_ = -1;
+};
+
+// Unlinks every registered file. Async-signal-safe: for signal handlers.
+void remove_registered_files() noexcept;
+
+}  // namespace util
