@@ -1,4 +1,5 @@
 // lyrics import | list
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,16 @@ constexpr const char* utf16 = "the text looks like UTF-16; save it as UTF-8";
 constexpr std::size_t kMaxLyricBytes = std::size_t{64} << 20;
 constexpr const char* too_large = "the text is larger than 64 MiB";
 
+// Whether NUL bytes sit where UTF-16 puts them: its ASCII characters have a
+// zero byte on one side, so nearly all NULs share an odd or an even offset.
+// A binary file (a song picked by mistake) has them on both.
+bool nuls_look_like_utf16(std::string_view bytes) {
+    std::size_t at[2] = {0, 0};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0') ++at[i % 2];
+    return std::max(at[0], at[1]) >= 9 * std::min(at[0], at[1]);
+}
+
 // The bytes read as lyric text. Editors on Windows save UTF-8 with a byte
 // order mark, which would otherwise turn a first "[Verse]" heading into an
 // invisible lyric line; UTF-16 files pass the UTF-8 check when their text is
@@ -29,8 +40,9 @@ constexpr const char* too_large = "the text is larger than 64 MiB";
 tl::expected<std::string, std::string> lyric_text(std::string bytes) {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     const bool utf16_mark = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    if (utf16_mark || bytes.find('\0') != std::string::npos) return tl::unexpected<std::string>(utf16);
-    if (!is_valid_utf8(bytes)) return tl::unexpected<std::string>(not_utf8);
+    const bool has_nul = bytes.find('\0') != std::string::npos;
+    if (utf16_mark || (has_nul && nuls_look_like_utf16(bytes))) return tl::unexpected<std::string>(utf16);
+    if (has_nul || !is_valid_utf8(bytes)) return tl::unexpected<std::string>(not_utf8);
     if (bytes.starts_with(bom)) bytes.erase(0, bom.size());
     return bytes;
 }
