@@ -1,6 +1,5 @@
 #include "scene/coverage_fill.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #if SORVEL_X86_SIMD
@@ -126,38 +125,6 @@ private:
     __m256i src_, full_, half_, keep_full_, src_full_;
 };
 
-// fill_through four pixels at a time, each channel in a 16-bit lane: the
-// same products and saturating sums, without branches.
-SORVEL_TARGET_AVX2 void fill_row_avx2_old(uint32_t pixel, const uint8_t* coverage, uint32_t* dst, int n) {
-    const bool opaque = pixel >> 24 == 0xff;
-    const __m256i src = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(pixel)));
-    const __m256i full = _mm256_set1_epi16(0xff);
-    const __m256i half = _mm256_set1_epi16(opaque ? 0x7f : 0x80);
-    // Each pixel's coverage byte to its four channels; each pixel's alpha
-    // lane to its four lanes.
-    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
-    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
-                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint32_t four;
-        std::memcpy(&four, coverage + i, sizeof four);
-        if (four == 0) continue;
-        const __m256i cov = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), spread));
-        const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)));
-        const __m256i s = mul_lanes(src, cov, half);
-        // Opaque: the interpolation s c + d (1 - c); translucent: (s c) OVER d.
-        const __m256i keep = opaque ? _mm256_sub_epi16(full, cov)
-                                    : _mm256_sub_epi16(full, _mm256_shuffle_epi8(s, alphas));
-        __m256i out = _mm256_min_epu16(_mm256_add_epi16(s, mul_lanes(d, keep, half)), full);
-        out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi16(cov, _mm256_setzero_si256()));
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(packed));
-    }
-    for (; i < n; ++i)
-        if (coverage[i] != 0) dst[i] = fill_through(pixel, coverage[i], dst[i]);
-}
-
 // fill_through over a row, eight pixels a step; with `clear`, each coverage
 // byte read is set to zero. A stretch of 32 zero bytes is passed over at once.
 SORVEL_TARGET_AVX2 void fill_row_avx2(uint32_t pixel, uint8_t* coverage, uint32_t* dst, int n, bool clear) {
@@ -189,8 +156,6 @@ SORVEL_TARGET_AVX2 void fill_row_avx2(uint32_t pixel, uint8_t* coverage, uint32_
 void fill_row(uint32_t pixel, const uint8_t* coverage, uint32_t* dst, int n, Simd simd) {
 #if SORVEL_X86_SIMD
     // Only read: the kernel writes the coverage when asked to clear it.
-    static const bool old_kernel = std::getenv("SORVEL_OLD_FILL") != nullptr;  // TEMP A/B
-    if (old_kernel && simd != Simd::Portable) return fill_row_avx2_old(pixel, coverage, dst, n);
     if (simd != Simd::Portable) return fill_row_avx2(pixel, const_cast<uint8_t*>(coverage), dst, n, false);
 #endif
     (void)simd;
@@ -201,8 +166,7 @@ void fill_row(uint32_t pixel, const uint8_t* coverage, uint32_t* dst, int n, Sim
 void fill_row_clearing(uint32_t pixel, uint8_t* coverage, uint32_t* dst, int n, Simd simd) {
     if (n <= 0) return;
 #if SORVEL_X86_SIMD
-    static const bool old_kernel = std::getenv("SORVEL_OLD_FILL") != nullptr;  // TEMP A/B
-    if (simd != Simd::Portable && !old_kernel) {
+    if (simd != Simd::Portable) {
         fill_row_avx2(pixel, coverage, dst, n, true);
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "util/numeric.h"
 
@@ -80,9 +79,7 @@ bool passes_inside(const Shape& shape, const Affine& t, PixelBox box) {
 
 void StrokeTiles::reset(PixelBox box) {
     box = box.empty() ? PixelBox{} : box;
-    static const int tile = std::getenv("SORVEL_WIDE_TILES") ? 32 : kTile;  // TEMP A/B
-    tile_ = tile;
-    const int words = ((box.width() + tile_ - 1) / tile_ + 63) / 64;
+    const int words = ((box.width() + kTile - 1) / kTile + 63) / 64;
     const size_t size = static_cast<size_t>(words) * static_cast<size_t>(num::max(box.height(), 0));
     if (box.x0 == box_.x0 && box.y0 == box_.y0 && box.x1 == box_.x1 && box.y1 == box_.y1 && bits_.size() == size) {
         // The same box as the last stroke's: only its marked rows to clear.
@@ -116,7 +113,7 @@ void StrokeTiles::mark_box(double x0, double y0, double x1, double y1) {
     const int ya = num::max(box_.y0, num::sat<int>(std::floor(y0))), yb = num::min(box_.y1, num::sat<int>(std::ceil(y1)));
     const int xa = num::max(box_.x0, num::sat<int>(std::floor(x0))), xb = num::min(box_.x1, num::sat<int>(std::ceil(x1)));
     if (ya >= yb || xa >= xb) return;
-    const int ta = (xa - box_.x0) / tile_, tb = (xb - 1 - box_.x0) / tile_;
+    const int ta = (xa - box_.x0) / kTile, tb = (xb - 1 - box_.x0) / kTile;
     for (int y = ya; y < yb; ++y) mark_tiles(y, ta, tb);
 }
 

@@ -1,4 +1,4 @@
-// Where in a box a stroke can paint, as tiles of 8 pixels of each row: a
+// Where in a box a stroke can paint, as tiles of 32 pixels of each row: a
 // conservative cover of its outline widened by its reach, from the shape's
 // own geometry. A stroke composited from its coverage reads (and clears)
 // only these tiles of its coverage, not its whole bounding box, which for a
@@ -21,9 +21,9 @@ bool passes_inside(const Shape& shape, const Affine& t, PixelBox box);
 
 class StrokeTiles {
 public:
-    // Narrow enough that a thin diagonal or a ring's side takes little more
-    // than its own width; each tile is a bit.
-    static constexpr int kTile = 8;
+    // Each tile is a bit. Narrower tiles (8 pixels) spared pixels but
+    // measured slower: more runs, each a call to the compositing kernel.
+    static constexpr int kTile = 32;
 
     // Starts over, with no tile marked, for the pixels of `box`.
     void reset(PixelBox box);
@@ -46,8 +46,8 @@ public:
                     const uint64_t from = b >> first;
                     const int n = from == ~0ull ? 64 - first : __builtin_ctzll(~from);
                     b = n + first >= 64 ? 0 : b & ~(((1ull << n) - 1) << first);
-                    const int x0 = box_.x0 + (w * 64 + first) * tile_;
-                    const int x1 = box_.x0 + (w * 64 + first + n) * tile_;
+                    const int x0 = box_.x0 + (w * 64 + first) * kTile;
+                    const int x1 = box_.x0 + (w * 64 + first + n) * kTile;
                     run(y, x0, x1 < box_.x1 ? x1 : box_.x1);
                 }
         }
@@ -66,7 +66,6 @@ private:
 
     PixelBox box_;
     int words_ = 0;  // per row
-    int tile_ = kTile;  // TEMP A/B
     int top_ = 0, bottom_ = 0;  // the rows holding marks, [top_, bottom_)
     std::vector<uint64_t> bits_;
 };
