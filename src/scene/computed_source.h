@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -41,6 +40,9 @@ bool gradient_pixels(const SweepGradient& g, const Affine& device_to_brush, doub
 class RadialRows {
 public:
     RadialRows(const RadialGradient& g, const Affine& device_to_brush, double alpha);
+    ~RadialRows();
+    RadialRows(const RadialRows&) = delete;
+    RadialRows& operator=(const RadialRows&) = delete;
     // False when the gradient paints nothing at all.
     bool paints() const { return paints_; }
     // The runs of row `y` within [x0, x1) whose pixels may not be transparent,
@@ -66,14 +68,18 @@ private:
     detail::Conical conical_{};
     RadialClear clear_;
 
-    // A computed row kept for its mirror row, which has not come yet.
+    // Computed rows kept for their mirror rows, which have not come yet:
+    // rows come top down, so the rows kept wait for rows further down in
+    // the reverse order, and their pixels stack up in one block of this
+    // thread's memory, borrowed for the glow's life (a vector per row cost
+    // an allocation and fresh pages for every row).
     struct KeptRow {
-        int x0, x1;
-        std::vector<uint32_t> pixels;
+        int for_row, x0, x1;
+        size_t at;  // of its pixels in the block
     };
-    bool mirrors_ = false;                     // rows can mirror one another
-    mutable std::map<int, KeptRow> kept_;      // by the row that will copy it
-    mutable size_t kept_words_ = 0;
+    bool mirrors_ = false;                  // rows can mirror one another
+    mutable std::vector<KeptRow> kept_;     // by the rows that will copy them, falling
+    mutable std::vector<uint32_t> block_;   // their pixels, in the same order
     // The row whose pixels equal row y's, when there is one.
     std::optional<int> mirror_of(int y) const;
     void compute_row(int y, int x0, int x1, uint32_t* row) const;

@@ -23,4 +23,8 @@ uint32_t fill_through(uint32_t pixel, uint32_t coverage, uint32_t dst);
 // fill_through over `n` pixels of a row.
 void fill_row(uint32_t pixel, const uint8_t* coverage, uint32_t* dst, int n, Simd simd = best_simd());
 
+// fill_row that leaves the `n` coverage bytes zero: a buffer kept clear
+// between uses is read and cleared in one pass.
+void fill_row_clearing(uint32_t pixel, uint8_t* coverage, uint32_t* dst, int n, Simd simd = best_simd());
+
 }  // namespace scene::detail

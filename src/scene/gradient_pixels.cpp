@@ -162,26 +162,43 @@ int RadialRows::spans(int y, int x0, int x1, Span out[2]) const {
     return n;
 }
 
+namespace {
+
+// The block a thread lends its glows for their kept rows.
+thread_local std::vector<uint32_t> kept_block;
+
+// Words a glow keeps at most for its mirror rows.
+constexpr size_t kMostKeptWords = size_t{1} << 20;
+
+}  // namespace
+
+RadialRows::~RadialRows() {
+    if (block_.capacity() > kept_block.capacity()) kept_block.swap(block_);
+}
+
 void RadialRows::row(int y, int x0, int x1, uint32_t* row) const {
-    if (const auto kept = kept_.find(y); kept != kept_.end()) {
-        const KeptRow& k = kept->second;
-        if (k.x0 <= x0 && x1 <= k.x1) {
-            std::copy(k.pixels.begin() + (x0 - k.x0), k.pixels.begin() + (x1 - k.x0), row + x0);
-            kept_words_ -= k.pixels.size();
-            kept_.erase(kept);
+    // Rows above y have passed: what was kept for them is let go.
+    while (!kept_.empty() && kept_.back().for_row < y) kept_.pop_back();
+    for (auto k = kept_.rbegin(); k != kept_.rend() && k->for_row == y; ++k) {
+        if (k->x0 <= x0 && x1 <= k->x1) {
+            const uint32_t* from = block_.data() + k->at + (x0 - k->x0);
+            std::copy(from, from + (x1 - x0), row + x0);
             return;
         }
     }
     compute_row(y, x0, x1, row);
-    // Kept for the mirror row still to come (rows are asked for top down),
-    // within a bound on the memory a glow holds.
-    constexpr size_t kMostKeptWords = size_t{1} << 20;
-    if (const auto other = mirror_of(y); other && *other > y && x1 > x0 &&
-                                         kept_words_ + static_cast<size_t>(x1 - x0) <= kMostKeptWords) {
-        KeptRow& k = kept_[*other];
-        kept_words_ += static_cast<size_t>(x1 - x0) - k.pixels.size();
-        k = {x0, x1, std::vector<uint32_t>(row + x0, row + x1)};
-    }
+    if (x1 <= x0) return;
+    // Kept for the mirror row still to come, within a bound on the memory a
+    // glow holds.
+    const auto other = mirror_of(y);
+    if (!other || *other <= y || (!kept_.empty() && kept_.back().for_row < *other)) return;
+    const size_t at = kept_.empty() ? 0 : kept_.back().at + static_cast<size_t>(kept_.back().x1 - kept_.back().x0);
+    const auto words = static_cast<size_t>(x1 - x0);
+    if (at + words > kMostKeptWords) return;
+    if (block_.empty()) block_.swap(kept_block);
+    if (block_.size() < at + words) block_.resize(std::max(at + words, num::min(2 * block_.size(), kMostKeptWords)));
+    std::copy(row + x0, row + x1, block_.data() + at);
+    kept_.push_back({*other, x0, x1, at});
 }
 
 void RadialRows::compute_row(int y, int x0, int x1, uint32_t* row) const {

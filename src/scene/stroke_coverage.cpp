@@ -102,8 +102,7 @@ bool stroke_from_coverage(cairo_t* cr, const StrokeCmd& c, uint32_t pixel) {
 
     tiles.for_each([&](int y, int x0, int x1) {
         uint8_t* cov = mask + static_cast<size_t>(y - dst.y0) * stride + (x0 - dst.x0);
-        fill_row(pixel, cov, dst.pixel(x0, y), x1 - x0);
-        std::memset(cov, 0, static_cast<size_t>(x1 - x0));
+        fill_row_clearing(pixel, cov, dst.pixel(x0, y), x1 - x0);
     });
     cairo_surface_mark_dirty(target);
     return true;

@@ -1,5 +1,6 @@
 #include "scene/stroke_tiles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "util/numeric.h"
@@ -77,10 +78,35 @@ bool passes_inside(const Shape& shape, const Affine& t, PixelBox box) {
 }
 
 void StrokeTiles::reset(PixelBox box) {
-    box_ = box.empty() ? PixelBox{} : box;
-    const int tiles = (box_.width() + kTile - 1) / kTile;
-    words_ = (tiles + 63) / 64;
-    bits_.assign(static_cast<size_t>(words_) * static_cast<size_t>(num::max(box_.height(), 0)), 0);
+    box = box.empty() ? PixelBox{} : box;
+    const int words = ((box.width() + kTile - 1) / kTile + 63) / 64;
+    const size_t size = static_cast<size_t>(words) * static_cast<size_t>(num::max(box.height(), 0));
+    if (box.x0 == box_.x0 && box.y0 == box_.y0 && box.x1 == box_.x1 && box.y1 == box_.y1 && bits_.size() == size) {
+        // The same box as the last stroke's: only its marked rows to clear.
+        if (top_ < bottom_)
+            std::fill(bits_.begin() + static_cast<ptrdiff_t>(top_ - box_.y0) * words_,
+                      bits_.begin() + static_cast<ptrdiff_t>(bottom_ - box_.y0) * words_, 0);
+    } else {
+        box_ = box;
+        words_ = words;
+        bits_.assign(size, 0);
+    }
+    top_ = bottom_ = box_.y0;
+}
+
+void StrokeTiles::mark_tiles(int y, int ta, int tb) {
+    if (top_ == bottom_) {
+        top_ = y;
+        bottom_ = y + 1;
+    } else {
+        top_ = num::min(top_, y);
+        bottom_ = num::max(bottom_, y + 1);
+    }
+    uint64_t* row = &bits_[static_cast<size_t>(y - box_.y0) * words_];
+    for (int w = ta / 64; w <= tb / 64; ++w) {
+        const int from = w == ta / 64 ? ta % 64 : 0, to = w == tb / 64 ? tb % 64 : 63;
+        row[w] |= (~0ull >> (63 - to)) & (~0ull << from);
+    }
 }
 
 void StrokeTiles::mark_box(double x0, double y0, double x1, double y1) {
@@ -88,10 +114,7 @@ void StrokeTiles::mark_box(double x0, double y0, double x1, double y1) {
     const int xa = num::max(box_.x0, num::sat<int>(std::floor(x0))), xb = num::min(box_.x1, num::sat<int>(std::ceil(x1)));
     if (ya >= yb || xa >= xb) return;
     const int ta = (xa - box_.x0) / kTile, tb = (xb - 1 - box_.x0) / kTile;
-    for (int y = ya; y < yb; ++y) {
-        uint64_t* row = &bits_[static_cast<size_t>(y - box_.y0) * words_];
-        for (int t = ta; t <= tb; ++t) row[t / 64] |= 1ull << (t % 64);
-    }
+    for (int y = ya; y < yb; ++y) mark_tiles(y, ta, tb);
 }
 
 // The points within `r` of the segment: each row takes the part of the

@@ -21,6 +21,8 @@ bool passes_inside(const Shape& shape, const Affine& t, PixelBox box);
 
 class StrokeTiles {
 public:
+    // Each tile is a bit. Narrower tiles (8 pixels) spared pixels but
+    // measured slower: more runs, each a call to the compositing kernel.
     static constexpr int kTile = 32;
 
     // Starts over, with no tile marked, for the pixels of `box`.
@@ -36,7 +38,7 @@ public:
     // Calls `run(y, x0, x1)` for each run of marked pixels of row y, within the box.
     template <class Run>
     void for_each(const Run& run) const {
-        for (int y = box_.y0; y < box_.y1; ++y) {
+        for (int y = top_; y < bottom_; ++y) {
             const uint64_t* row = &bits_[static_cast<size_t>(y - box_.y0) * words_];
             for (int w = 0; w < words_; ++w)
                 for (uint64_t b = row[w]; b;) {
@@ -59,8 +61,12 @@ private:
     void mark_segment(Point p, Point q, double r);
     bool mark_ring(Point c, double radius, double r);
 
+    // Marks tiles ta to tb (inclusive) of row y.
+    void mark_tiles(int y, int ta, int tb);
+
     PixelBox box_;
     int words_ = 0;  // per row
+    int top_ = 0, bottom_ = 0;  // the rows holding marks, [top_, bottom_)
     std::vector<uint64_t> bits_;
 };
 

@@ -72,6 +72,58 @@ TEST(ShapeCopies, FillRowGivesFillThroughAtEveryLevel) {
             }
 }
 
+// Coverage as a stroke leaves it: stretches of zero and of full coverage a
+// vector long and longer, between partial bytes, entered at every offset.
+// Both kernels give fill_through; the clearing one leaves exactly the bytes
+// it was given zero.
+TEST(ShapeCopies, FillRowsOverStretchesOfZeroAndFullCoverage) {
+    const auto stretches = [](std::initializer_list<std::pair<int, int>> runs) {
+        std::vector<uint8_t> out;
+        for (auto [count, value] : runs) out.insert(out.end(), static_cast<size_t>(count), static_cast<uint8_t>(value));
+        return out;
+    };
+    std::vector<uint8_t> sparse(150, 0);
+    for (size_t i = 0; i < sparse.size(); i += 9) sparse[i] = static_cast<uint8_t>(40 + i);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> coverage;
+    } cases[] = {
+        {"zero then full", stretches({{40, 0}, {70, 0xff}, {1, 0x7f}, {1, 1}, {33, 0}, {9, 0xff}})},
+        {"full with holes", stretches({{37, 0xff}, {1, 0}, {26, 0xff}, {1, 0x80}, {40, 0xff}, {1, 0xfe}, {8, 0xff}})},
+        {"edges of a wide stroke", stretches({{5, 0}, {1, 0x20}, {1, 0xc0}, {64, 0xff}, {1, 0xc0}, {1, 0x20}, {40, 0}})},
+        {"sparse", sparse},
+    };
+    // Both kernels over bytes [from, from + n) of `coverage`.
+    const auto check = [](const std::vector<uint8_t>& coverage, uint32_t pixel, uint32_t beneath, int from, int n,
+                          Simd simd) {
+        std::vector<uint32_t> want(coverage.size(), beneath), got = want, cleared = want;
+        for (int i = from; i < from + n; ++i) {
+            const auto at = static_cast<size_t>(i);
+            want[at] = detail::fill_through(pixel, coverage[at], beneath);
+        }
+        detail::fill_row(pixel, coverage.data() + from, got.data() + from, n, simd);
+        EXPECT_EQ(got, want);
+        std::vector<uint8_t> left = coverage;
+        detail::fill_row_clearing(pixel, left.data() + from, cleared.data() + from, n, simd);
+        EXPECT_EQ(cleared, want);
+        for (size_t i = 0; i < left.size(); ++i) {
+            const bool inside = i >= static_cast<size_t>(from) && i < static_cast<size_t>(from + n);
+            EXPECT_EQ(left[i], inside ? 0 : coverage[i]) << "byte " << i;
+        }
+    };
+    for (Simd simd : levels())
+        for (const auto& c : cases)
+            for (uint32_t pixel : {0xff8040c0u, 0x80402010u, 0x29291f0au, 0x01000001u})
+                for (uint32_t beneath : {0xff123456u, 0x80808080u, 0u})
+                    for (int from : {0, 1, 3, 8, 13})
+                        for (int n : {static_cast<int>(c.coverage.size()) - from - 2, 20, 9}) {
+                            SCOPED_TRACE(::testing::Message() << c.name << " " << std::hex << pixel << " onto "
+                                                              << beneath << std::dec << " from " << from << " n " << n);
+                            check(c.coverage, pixel, beneath, from, n, simd);
+                            if (::testing::Test::HasFailure()) return;
+                        }
+}
+
 TEST(ShapeCopies, FillThroughLeavesUncoveredPixelsAndReplacesUnderOpaqueFullCoverage) {
     for (uint32_t under : {0x00000000u, 0x80402010u, 0xff123456u}) {
         EXPECT_EQ(detail::fill_through(0xff8040c0, 0, under), under);

@@ -273,6 +273,16 @@ TEST(StrokeCoverage, TilesSkipWhatCannotReachTheBox) {
     // The spoke leaves the box at x = 0 near row 64.5, widened by its reach.
     EXPECT_GE(last, 64);
     EXPECT_LT(last, 75);
+    // A reset for the same box forgets the spoke's tiles: a short upright
+    // line over the rows the spoke crossed marks only its own column.
+    tiles.reset(box);
+    ASSERT_TRUE(tiles.mark(Line{{180, 40}, {180, 70}}, kId, 1));
+    rows = 0;
+    tiles.for_each([&](int, int x0, int) {
+        ++rows;
+        EXPECT_GE(x0, 160);
+    });
+    EXPECT_GT(rows, 30);
     // An affine map that does not keep circles is left to cairo.
     tiles.reset(box);
     EXPECT_FALSE(tiles.mark(Circle{{96, 54}, 30}, Affine::scale(2, 1), 1));
