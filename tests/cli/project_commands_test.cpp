@@ -221,7 +221,7 @@ TEST_F(ProjectCommands, LyricsImportFailures) {
          "reading stdin: the text looks like UTF-16; save it as UTF-8"},
         // A binary file, such as a song picked by mistake, is not taken for
         // UTF-16: its NUL bytes fall on odd and even offsets alike.
-        {{"lyrics", "import", "--project", id}, std::string("ID3\x04\0\0\0\0\0\x17TIT2\0\0\0\x05\0\0\0Song", 27),
+        {{"lyrics", "import", "--project", id}, std::string("ID3\x04\0\0\0\0\0\x17TIT2\0\0\0\x05\0\0\0Song", 25),
          "reading stdin: stream did not contain valid UTF-8"},
         // An endless device, and stdin past the limit.
         {{"lyrics", "import", "--project", id, "--file", "/dev/zero"}, "",
