@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -436,9 +435,8 @@ private:
     // layer cairo may still hold blank, one cairo would round otherwise
     // there (as for strokes). False when cairo must fill it.
     bool draw_fill_coverage(const Fill& c, const Shape& shape) {
-        static const bool off = std::getenv("SORVEL_NO_FILLCOV") != nullptr;  // TEMP A/B
         const Color* color = std::get_if<Color>(&c.brush);
-        if (off || path_ != ReplayPath::Fast || !color || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER) return false;
+        if (path_ != ReplayPath::Fast || !color || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER) return false;
         const uint32_t pixel = solid_pixel(*color);
         if (pixel >> 24 == 0) return true;  // transparent: nothing changes
         const auto clip = one_whole_pixel_box(cr_);
