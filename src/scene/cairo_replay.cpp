@@ -431,9 +431,10 @@ private:
     }
 
     // A solid fill composited from the coverage cairo rasterises for it. Not
-    // one cairo may fill as boxes (it rounds those its own way), nor, on a
-    // layer cairo may still hold blank, one cairo would round otherwise
-    // there (as for strokes). False when cairo must fill it.
+    // one cairo may fill as boxes (it composites whole rows of those at once,
+    // with no per-span cost to save), nor, on a layer cairo may still hold
+    // blank, one cairo would round otherwise there (as for strokes). False
+    // when cairo must fill it.
     bool draw_fill_coverage(const Fill& c, const Shape& shape) {
         const Color* color = std::get_if<Color>(&c.brush);
         if (path_ != ReplayPath::Fast || !color || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER) return false;
