@@ -2,8 +2,10 @@
 // single-threaded, on scenes built like the heaviest members: many large
 // radial glows over the whole frame (fractal flowers, ink blooms), wide
 // blurred bands (a closing card), a line of text repeated 120 times at
-// whole-pixel offsets (a long shadow), a ring of glow copies and pencil
-// hatching in a multiply layer over the whole frame; and the replay's pixel
+// whole-pixel offsets (a long shadow), a ring of glow copies, pencil
+// hatching in a multiply layer over the whole frame, large translucent
+// curved fills and turned bands in a Screen layer, and hundreds of small
+// translucent faces; and the replay's pixel
 // kernels at each vector level this processor runs, on full-HD rows:
 // building a gradient ramp (a glow whose opacity changes every frame needs a
 // new one), the radial rows, Screen compositing and layer fade.
@@ -64,6 +66,72 @@ Scene blurred_bands() {
     for (int i = 0; i < 3; ++i)
         s.draw_blurred_rounded_rect(Affine::identity(), {-100, 300.0 + i * 200, kWidth + 100, 420.0 + i * 200},
                                     Color::rgba8(0, 0, 0, 160), 40, 60);
+    return s;
+}
+
+// Large translucent blobs of curves filled into a Screen layer, as a liquid
+// marble draws them.
+Scene marble_blobs() {
+    Scene s;
+    s.fill(FillRule::NonZero, Affine::identity(), Color::rgba8(27, 36, 48, 255), std::nullopt, Rect{0, 0, kWidth, kHeight});
+    s.push_layer(Mix::Screen, 1, Affine::identity(), Rect{0, 0, kWidth, kHeight});
+    for (int i = 0; i < 14; ++i) {
+        const Point c{kWidth / 2 + 60.0 * std::cos(i * 1.3), kHeight / 2 + 50.0 * std::sin(i * 0.7)};
+        Path p;
+        const int n = 11;
+        for (int k = 0; k <= n; ++k) {
+            const double a = k * 2 * std::numbers::pi / n, r = 520 + 90 * std::sin(3 * a + i);
+            const Point q{c.x + 1.1 * r * std::cos(a), c.y + 0.95 * r * std::sin(a)};
+            if (k == 0) {
+                p.move_to(q);
+            } else {
+                const double b = a - std::numbers::pi / n;
+                p.curve_to({c.x + 1.3 * r * std::cos(b - 0.2), c.y + 1.1 * r * std::sin(b - 0.2)},
+                           {c.x + 1.3 * r * std::cos(b + 0.2), c.y + 1.1 * r * std::sin(b + 0.2)}, q);
+            }
+        }
+        p.close();
+        s.fill(FillRule::NonZero, Affine::identity(), Color::rgba8(i % 2 ? 125 : 226, 211, 240, static_cast<uint8_t>(50 + 5 * i)),
+               std::nullopt, p);
+    }
+    s.pop_layer();
+    return s;
+}
+
+// Sixty translucent bands 44 pixels wide, turned and crossing the frame, in
+// a Screen layer, as a holographic background draws them.
+Scene turned_bands() {
+    Scene s;
+    s.fill(FillRule::NonZero, Affine::identity(), Color::rgba8(10, 6, 20, 255), std::nullopt, Rect{0, 0, kWidth, kHeight});
+    s.push_layer(Mix::Screen, 1, Affine::identity(), Rect{0, 0, kWidth, kHeight});
+    for (int i = 0; i < 60; ++i) {
+        const Affine t = Affine::translate(-20 + 32.7 * i, 1040 - 16.7 * i) * Affine::rotate(1.1);
+        s.fill(FillRule::NonZero, t, Color::rgba8(240, static_cast<uint8_t>(120 + i), 200, static_cast<uint8_t>(50 + i)),
+               std::nullopt, Rect{-1920, -22, 1920, 22});
+    }
+    s.pop_layer();
+    return s;
+}
+
+// Hundreds of small translucent faces of isometric cubes.
+Scene small_faces() {
+    Scene s;
+    for (int row = 0; row < 12; ++row)
+        for (int col = 0; col < 16; ++col)
+            for (int face = 0; face < 3; ++face) {
+                const double x = col * 128 + (row % 2) * 64, y = row * 96 - 40;
+                Path p;
+                if (face == 0)
+                    p.move_to({x, y}).line_to({x + 64, y - 37}).line_to({x + 128, y}).line_to({x + 64, y + 37});
+                else
+                    p.move_to({x + 64.0 * (face - 1), y + 37.0 * (face == 1)})
+                        .line_to({x + 64.0 * face, y + 37.0 * (face == 2)})
+                        .line_to({x + 64.0 * face, y + 37.0 * (face == 2) + 74})
+                        .line_to({x + 64.0 * (face - 1), y + 37.0 * (face == 1) + 74});
+                p.close();
+                s.fill(FillRule::NonZero, Affine::identity(), Color::rgba8(static_cast<uint8_t>(110 + 50 * face), 80, 230, 250),
+                       std::nullopt, p);
+            }
     return s;
 }
 
@@ -193,7 +261,8 @@ void fade(benchmark::State& state, Simd simd) {
 void register_all() {
     const std::pair<const char*, Scene (*)()> scenes[] = {
         {"radial_glows", radial_glows}, {"blurred_bands", blurred_bands}, {"long_shadow", long_shadow},
-        {"glow_ring", glow_ring}, {"multiply_hatching", multiply_hatching}};
+        {"glow_ring", glow_ring}, {"multiply_hatching", multiply_hatching}, {"marble_blobs", marble_blobs},
+        {"turned_bands", turned_bands}, {"small_faces", small_faces}};
     for (const auto& [name, make] : scenes)
         for (const auto& [path_name, path] : {std::pair{"plain", ReplayPath::Plain}, {"fast", ReplayPath::Fast}})
             benchmark::RegisterBenchmark((std::string(name) + "/" + path_name).c_str(), replay, make, path)

@@ -28,6 +28,8 @@
 #include "scene/stroke_coverage.h"
 #include "scene/stroke_tiles.h"
 #include "scene/coverage_fill.h"
+#include "scene/coverage_mask.h"
+#include "scene/fill_coverage.h"
 #include "util/numeric.h"
 
 namespace scene {
@@ -93,9 +95,9 @@ public:
         cairo_set_matrix(cr_, ptr(to_cairo(c.transform)));
         cairo_new_path(cr_);
         append_shape(cr_, *shape);
-        cairo_set_fill_rule(cr_, c.rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_set_fill_rule(cr_, to_cairo(c.rule));
         if (set_brush(c.brush, c.brush_transform, 1.0f, Geometry::Fill, c.transform)) {
-            if (!draw_shape_copy(c)) cairo_fill(cr_);
+            if (!draw_shape_copy(c) && !draw_fill_coverage(c, *shape)) fill_with_cairo(c);
         } else {
             cairo_new_path(cr_);
         }
@@ -428,6 +430,41 @@ private:
         return true;
     }
 
+    // A solid fill composited from the coverage cairo rasterises for it. Not
+    // one cairo may fill as boxes (it composites whole rows of those at once,
+    // with no per-span cost to save), nor, on a layer cairo may still hold
+    // blank, one cairo would round otherwise there (as for strokes). False
+    // when cairo must fill it.
+    bool draw_fill_coverage(const Fill& c, const Shape& shape) {
+        const Color* color = std::get_if<Color>(&c.brush);
+        if (path_ != ReplayPath::Fast || !color || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER) return false;
+        const uint32_t pixel = solid_pixel(*color);
+        if (pixel >> 24 == 0) return true;  // transparent: nothing changes
+        const auto clip = one_whole_pixel_box(cr_);
+        if (!clip) return false;
+        const auto outline = read_fill_outline(cr_, *clip);
+        if (!outline || outline->axis_aligned) return false;
+        if (!target_drawn_ && (pixel >> 24 != 0xff || !outline->crosses_inside)) return false;
+        if (!fill_from_coverage(cr_, c, shape, *clip, *outline, pixel)) return false;
+        target_drawn_ = true;
+        return true;
+    }
+
+    // Cairo fills the current path. A solid fill it surely composites inside
+    // a box clip (its outline crosses the inside, and it is not filled as
+    // boxes) leaves the target drawn for cairo.
+    void fill_with_cairo(const Fill& c) {
+        bool draws = false;
+        if (!target_drawn_) {
+            const Color* color = std::get_if<Color>(&c.brush);
+            const auto clip = color && solid_pixel(*color) >> 24 != 0 ? one_whole_pixel_box(cr_) : std::nullopt;
+            const auto outline = clip ? read_fill_outline(cr_, *clip) : std::nullopt;
+            draws = outline && !outline->axis_aligned && outline->crosses_inside;
+        }
+        cairo_fill(cr_);
+        if (draws) target_drawn_ = true;
+    }
+
     // A solid fill that the scene repeats at whole-pixel offsets, drawn from
     // the coverage of its outline rasterised once. False when cairo must fill it.
     bool draw_shape_copy(const Fill& c) {
@@ -716,9 +753,9 @@ private:
     std::vector<uint32_t> row_;  // one row of a gradient composited by fill_directly
     int hidden_ = 0;
     // Cairo surely knows the current target is not clear: the replay's base
-    // was painted on it, or since its layer was pushed a solid stroke was
-    // drawn whose outline passes inside the clip (cairo skips one that
-    // reaches only the clip's box, and the target stays clear for it).
+    // was painted on it, or since its layer was pushed a solid stroke or
+    // fill was drawn whose outline passes inside the clip (cairo skips one
+    // that reaches only the clip's box, and the target stays clear for it).
     bool target_drawn_ = true;
     int pooled_layers_ = 0;  // open layers drawn into layer surfaces
     const std::vector<Command>* commands_ = nullptr;

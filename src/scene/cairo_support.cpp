@@ -68,6 +68,10 @@ cairo_line_cap_t to_cairo(Cap c) {
     return CAIRO_LINE_CAP_ROUND;
 }
 
+cairo_fill_rule_t to_cairo(FillRule r) {
+    return r == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
+
 float unit(float v) { return num::clamp(v, 0.0f, 1.0f); }
 
 double opacity(float v) { return num::round(static_cast<double>(unit(v)) * 255.0) / 255.0; }

@@ -23,6 +23,7 @@ cairo_matrix_t to_cairo(const Affine& t);
 cairo_operator_t to_cairo(BlendMode mode);
 cairo_line_join_t to_cairo(Join j);
 cairo_line_cap_t to_cairo(Cap c);
+cairo_fill_rule_t to_cairo(FillRule r);
 
 // Clamped to 0..1 (NaN stays NaN; callers check finiteness first).
 float unit(float v);

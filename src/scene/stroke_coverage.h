@@ -1,9 +1,6 @@
-// Solid strokes composited from their coverage. Cairo composites a
-// translucent stroke through pixman one call per row and run, and on long
-// thin strokes (lines across the frame, rings) those calls cost several times
-// the rasterising. Here cairo rasterises the stroke's coverage alone, into a
-// buffer this thread keeps clear, and the colour is composited from it with
-// cairo's own arithmetic, only over the tiles the stroke can reach.
+// Solid strokes composited from their coverage (see coverage_mask.h), only
+// over the tiles the stroke can reach: a long diagonal or a ring covers
+// little of its bounding box.
 #pragma once
 
 #include <cairo.h>

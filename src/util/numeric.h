@@ -24,6 +24,13 @@ namespace num {
 template <std::integral I, std::floating_point F>
 constexpr I sat(F x) {
     if (std::isnan(x)) return 0;
+    if constexpr (std::numeric_limits<I>::digits <= std::numeric_limits<F>::digits) {
+        // The bounds are exact in F (an int in a double): no need to widen,
+        // which costs x87 work on the hot paths that convert every row.
+        if (x <= static_cast<F>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+        if (x >= static_cast<F>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+        return static_cast<I>(x);
+    }
     // Compare in long double so that the bounds of 64-bit types are exact.
     const long double v = x;
     if (v <= static_cast<long double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();

@@ -5,6 +5,7 @@
 // the plain replay is in speed_path_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -51,7 +52,8 @@ TEST(ShapeCopies, SolidPixelIsTheOneCairoFillsWith) {
 
 // Every coverage byte, for opaque, translucent and clear colours onto clear,
 // opaque and translucent pixels, in rows of every length up to a few vectors
-// (the tail is scalar).
+// (the tail is scalar), with runs of full and of no coverage (the inside and
+// the outside of a large shape) on and off the vectors' steps.
 TEST(ShapeCopies, FillRowGivesFillThroughAtEveryLevel) {
     const uint32_t pixels[] = {0xff000000, 0xffffffff, 0xff8040c0, 0xfe7f3f01, 0x80402010, 0x80808080,
                                0x01010101, 0x00000000, 0x10ffffff, 0xc0a01060, 0x7f7f007f};
@@ -59,10 +61,14 @@ TEST(ShapeCopies, FillRowGivesFillThroughAtEveryLevel) {
     for (int c = 0; c < 256; ++c) coverage[static_cast<size_t>(c)] = static_cast<uint8_t>((c * 37 + 11) % 256);
     coverage[5] = 0;
     coverage[6] = 0xff;
+    std::fill(coverage.begin() + 16, coverage.begin() + 40, 0xff);
+    std::fill(coverage.begin() + 48, coverage.begin() + 64, 0);
+    std::fill(coverage.begin() + 101, coverage.begin() + 133, 0xff);
+    std::fill(coverage.begin() + 141, coverage.begin() + 163, 0);
     for (Simd simd : levels())
         for (uint32_t pixel : pixels)
             for (uint32_t under : pixels) {
-                for (int n : {0, 1, 3, 4, 5, 11, 256}) {
+                for (int n : {0, 1, 3, 4, 5, 11, 29, 256}) {
                     std::vector<uint32_t> want(static_cast<size_t>(n), under), got = want;
                     for (int i = 0; i < n; ++i)
                         want[static_cast<size_t>(i)] = detail::fill_through(pixel, coverage[static_cast<size_t>(i)], under);
