@@ -22,6 +22,7 @@ namespace scene {
 namespace {
 
 using testing::kId;
+using testing::SceneCase;
 using testing::same_pixels;
 
 constexpr double kPi = std::numbers::pi;
@@ -214,18 +215,13 @@ Scene blank_layers(double w, double h) {
     return s;
 }
 
-struct Case {
-    const char* name;
-    Scene (*make)(double w, double h);
-};
-
-const Case kCases[] = {
+const SceneCase kCases[] = {
     {"marble", marble},           {"rules and shapes", rules_and_shapes}, {"turned bands", turned_bands},
     {"small faces", small_faces}, {"under clips", under_clips},           {"blank layers", blank_layers},
 };
 
 TEST(FillCoverage, FastReplayAgreesWithPlainReplay) {
-    for (const Case& c : kCases) testing::expect_fast_as_plain(c.name, c.make, same_pixels);
+    for (const SceneCase& c : kCases) testing::expect_fast_as_plain(c.name, c.make, same_pixels);
 }
 
 // The outline of `shape` placed by `t` over `box` in a w x h frame, read as

@@ -95,6 +95,12 @@ inline ::testing::AssertionResult near_pixels(const ImageSurface& a, const Image
 
 inline constexpr Affine kId = Affine::identity();
 
+// A named scene drawn at any frame size: a row of a fast-against-plain table.
+struct SceneCase {
+    const char* name;
+    Scene (*make)(double w, double h);
+};
+
 // The fast replay of `make`'s scene against the plain one at three sizes,
 // whole and in 3 and 8 threads' bands; bands against the plain replay in the
 // same bands (a band can differ from the whole frame where cairo cuts an

@@ -20,6 +20,7 @@ namespace scene {
 namespace {
 
 using testing::kId;
+using testing::SceneCase;
 using testing::same_pixels;
 
 constexpr double kPi = std::numbers::pi;
@@ -168,12 +169,7 @@ Scene marching_pairs(double w, double h) {
     return s;
 }
 
-struct Case {
-    const char* name;
-    Scene (*make)(double w, double h);
-};
-
-const Case kCases[] = {
+const SceneCase kCases[] = {
     {"laser grid", laser_grid},
     {"rings", rings},
     {"waves", waves},
@@ -182,7 +178,7 @@ const Case kCases[] = {
 };
 
 TEST(StrokeCoverage, FastReplayAgreesWithPlainReplay) {
-    for (const Case& c : kCases) testing::expect_fast_as_plain(c.name, c.make, same_pixels);
+    for (const SceneCase& c : kCases) testing::expect_fast_as_plain(c.name, c.make, same_pixels);
 }
 
 // Every pixel cairo gives coverage to lies in a tile marked for the stroke,
