@@ -97,7 +97,8 @@ public:
         append_shape(cr_, *shape);
         cairo_set_fill_rule(cr_, to_cairo(c.rule));
         if (set_brush(c.brush, c.brush_transform, 1.0f, Geometry::Fill, c.transform)) {
-            if (!draw_shape_copy(c) && !draw_fill_coverage(c, *shape)) fill_with_cairo(c);
+            std::optional<FillOutline> outline;  // read at most once a fill
+            if (!draw_shape_copy(c) && !draw_fill_coverage(c, *shape, outline)) fill_with_cairo(c, outline);
         } else {
             cairo_new_path(cr_);
         }
@@ -434,15 +435,15 @@ private:
     // one cairo may fill as boxes (it composites whole rows of those at once,
     // with no per-span cost to save), nor, on a layer cairo may still hold
     // blank, one cairo would round otherwise there (as for strokes). False
-    // when cairo must fill it.
-    bool draw_fill_coverage(const Fill& c, const Shape& shape) {
+    // when cairo must fill it. `outline` receives the outline once read.
+    bool draw_fill_coverage(const Fill& c, const Shape& shape, std::optional<FillOutline>& outline) {
         const Color* color = std::get_if<Color>(&c.brush);
         if (path_ != ReplayPath::Fast || !color || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER) return false;
         const uint32_t pixel = solid_pixel(*color);
         if (pixel >> 24 == 0) return true;  // transparent: nothing changes
         const auto clip = one_whole_pixel_box(cr_);
         if (!clip) return false;
-        const auto outline = read_fill_outline(cr_, *clip);
+        outline = read_fill_outline(cr_, *clip);
         if (!outline || outline->axis_aligned) return false;
         if (!target_drawn_ && (pixel >> 24 != 0xff || !outline->crosses_inside)) return false;
         if (!fill_from_coverage(cr_, c, shape, *clip, *outline, pixel)) return false;
@@ -452,13 +453,15 @@ private:
 
     // Cairo fills the current path. A solid fill it surely composites inside
     // a box clip (its outline crosses the inside, and it is not filled as
-    // boxes) leaves the target drawn for cairo.
-    void fill_with_cairo(const Fill& c) {
+    // boxes) leaves the target drawn for cairo. Only the fast replay asks
+    // that; `outline` is the fill's outline where it was read already.
+    void fill_with_cairo(const Fill& c, std::optional<FillOutline>& outline) {
         bool draws = false;
-        if (!target_drawn_) {
-            const Color* color = std::get_if<Color>(&c.brush);
-            const auto clip = color && solid_pixel(*color) >> 24 != 0 ? one_whole_pixel_box(cr_) : std::nullopt;
-            const auto outline = clip ? read_fill_outline(cr_, *clip) : std::nullopt;
+        const Color* color = std::get_if<Color>(&c.brush);
+        if (path_ == ReplayPath::Fast && !target_drawn_ && color && solid_pixel(*color) >> 24 != 0) {
+            if (!outline) {
+                if (const auto clip = one_whole_pixel_box(cr_)) outline = read_fill_outline(cr_, *clip);
+            }
             draws = outline && !outline->axis_aligned && outline->crosses_inside;
         }
         cairo_fill(cr_);

@@ -22,14 +22,13 @@ namespace scene {
 namespace {
 
 using testing::kId;
+using testing::alpha;
 using testing::SceneCase;
 using testing::same_pixels;
 
 constexpr double kPi = std::numbers::pi;
 const Color kSky{0.49f, 0.827f, 0.988f, 1};
 const Color kPearl{0.886f, 0.91f, 0.941f, 1};
-
-Color alpha(Color c, double a) { return c.with_alpha(static_cast<float>(a)); }
 
 // A wobbly closed blob of cubic curves around `c`, `r` across.
 Path blob(Point c, double r, double phase, int lobes) {

@@ -95,6 +95,9 @@ inline ::testing::AssertionResult near_pixels(const ImageSurface& a, const Image
 
 inline constexpr Affine kId = Affine::identity();
 
+// `c` at opacity `a`.
+inline Color alpha(Color c, double a) { return c.with_alpha(static_cast<float>(a)); }
+
 // A named scene drawn at any frame size: a row of a fast-against-plain table.
 struct SceneCase {
     const char* name;

@@ -20,13 +20,12 @@ namespace scene {
 namespace {
 
 using testing::kId;
+using testing::alpha;
 using testing::SceneCase;
 using testing::same_pixels;
 
 constexpr double kPi = std::numbers::pi;
 const Color kPink{1, 0.169f, 0.839f, 1};
-
-Color alpha(Color c, double a) { return c.with_alpha(static_cast<float>(a)); }
 
 // A laser grid: three strokes of one line each, from faint and wide to
 // bright and thin; lines across the frame with their round caps beyond it,
