@@ -1,6 +1,6 @@
 // The preview pane (the native surface laid over `preview-hole`), the transport
 // and playback of the music and the background sound.
-import { errorText, invoke, onWindowMoved } from "./bridge";
+import { decodeBytes, errorText, invoke, onWindowMoved } from "./bridge";
 import { $, $input, bytesUrl, devicePixelRatio, fileBytes, isShown } from "./dom";
 import { fps, frameCount, songLen, state } from "./state";
 import type { AudioMeta, Project } from "./types";
@@ -332,8 +332,7 @@ export function releaseMedia(): void {
 }
 
 async function readAssetUrl(meta: AudioMeta): Promise<string> {
-  const bytes = await invoke<number[]>("read_asset_bytes", { assetId: meta.assetId });
-  return bytesUrl(bytes);
+  return bytesUrl(decodeBytes(await invoke("read_asset_bytes", { assetId: meta.assetId })));
 }
 
 /** Loads the project's song from the library unless music is already loaded. */
