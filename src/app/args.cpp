@@ -1,6 +1,8 @@
 #include "app/args.h"
 
+#include "app/json_text.h"
 #include "json/reader.h"
+#include "store/base64.h"
 
 namespace app {
 namespace {
@@ -100,6 +102,7 @@ ArgResult<std::optional<bool>> Args::opt_boolean(std::string_view key) const {
 
 ArgResult<std::vector<std::uint8_t>> Args::bytes(std::string_view key) const {
     const nlohmann::json* v = APP_ARG(required(key));
+    if (v->is_object()) return base64_bytes(key, *v);
     if (!v->is_array()) return invalid(key, invalid_type(*v, "a sequence"));
     std::vector<std::uint8_t> out;
     out.reserve(v->size());
@@ -111,11 +114,34 @@ ArgResult<std::vector<std::uint8_t>> Args::bytes(std::string_view key) const {
     return out;
 }
 
+// The compact form of a file's bytes, {"base64": text} (see json_text.h).
+ArgResult<std::vector<std::uint8_t>> Args::base64_bytes(std::string_view key, const nlohmann::json& v) const {
+    const auto text = v.find(kBase64Key);
+    if (v.size() != 1 || text == v.end() || !text->is_string())
+        return invalid(key, invalid_type(v, "a sequence or {\"base64\": text}"));
+    auto decoded = store::decode_base64(text->get_ref<const std::string&>());
+    if (!decoded) return invalid(key, "invalid base64 text");
+    return std::move(*decoded);
+}
+
 ArgResult<model::Project> Args::project(std::string_view key) const {
     const nlohmann::json* v = APP_ARG(required(key));
     auto p = model::Project::deserialize_value(*v);
     if (!p) return invalid(key, p.error().message());
     return std::move(*p);
+}
+
+void attach_base64_parts(nlohmann::json& args, std::vector<std::string>& parts) {
+    if (!args.is_object()) return;
+    for (auto& [key, value] : args.items()) {
+        if (!value.is_object() || value.size() != 1) continue;
+        const auto n = value.find("base64Part");
+        if (n == value.end() || !n->is_number_integer()) continue;
+        const auto index = n->get<std::int64_t>();
+        // A place that names no text is left as it is: Args::bytes refuses it.
+        if (index < 1 || static_cast<std::uint64_t>(index) > parts.size()) continue;
+        value = {{kBase64Key, std::move(parts[static_cast<std::size_t>(index - 1)])}};
+    }
 }
 
 }  // namespace app

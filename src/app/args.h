@@ -33,6 +33,7 @@ public:
     ArgResult<double> f64(std::string_view key) const;
     ArgResult<bool> boolean(std::string_view key) const;
     ArgResult<std::optional<bool>> opt_boolean(std::string_view key) const;
+    // A JSON array of integers 0..255, or {"base64": text} (see json_text.h).
     ArgResult<std::vector<std::uint8_t>> bytes(std::string_view key) const;
     ArgResult<model::Project> project(std::string_view key) const;
 
@@ -43,10 +44,17 @@ private:
     const nlohmann::json* find(std::string_view key) const;
     ArgResult<const nlohmann::json*> required(std::string_view key) const;
     tl::unexpected<std::string> invalid(std::string_view key, const std::string& why) const;
+    ArgResult<std::vector<std::uint8_t>> base64_bytes(std::string_view key, const nlohmann::json& v) const;
 
     std::string command_;
     const nlohmann::json& args_;
 };
+
+// A command with a file's bytes arrives as its JSON text beside Base64 texts,
+// each named in the arguments as {"base64Part": n} (n from 1): this puts
+// text n in their place as {"base64": text}, read by Args::bytes. Kept apart,
+// the JSON reader never walks a 100 MB string, which took it seconds.
+void attach_base64_parts(nlohmann::json& args, std::vector<std::string>& parts);
 
 }  // namespace app
 

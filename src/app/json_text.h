@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "json/writer.h"
+#include "thumbnail/png.h"
 
 namespace app {
 
@@ -29,5 +30,14 @@ inline std::string json_f32_list(std::span<const float> values) {
 }
 
 inline std::string json_string(std::string_view s) { return json::quote(s); }
+
+// File bytes cross the bridge as {"base64": text}, in arguments (beside the
+// plain array of numbers) and answers: as an array of numbers a 100 MB song
+// is 400 MB of JSON, which held the window for a minute each way.
+inline constexpr const char* kBase64Key = "base64";
+
+inline std::string json_bytes(std::span<const std::uint8_t> bytes) {
+    return std::string("{\"") + kBase64Key + "\":\"" + thumbnail::base64(bytes) + "\"}";
+}
 
 }  // namespace app

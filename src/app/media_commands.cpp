@@ -2,12 +2,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "app/handlers.h"
 #include "app/json_text.h"
 #include "audio/wave_pcm.h"
 #include "store/probe.h"
+#include "util/numeric.h"
 
 namespace app::handlers {
 namespace {
@@ -67,19 +67,13 @@ Reply read_asset_bytes(Ctx& ctx, const Args& args) {
     const auto id = APP_ARG(args.text("assetId"));
     return ctx.state.with_store([&](store::Store& s) -> Reply {
         auto path = APP_TRY(s.asset_path(id));
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) return reject(std::string(std::strerror(errno)));
-        std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return reject(std::string(std::strerror(errno)));
-        std::string out;
-        out.reserve(data.size() * 4 + 2);
-        out += '[';
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            if (i) out += ',';
-            out += std::to_string(data[i]);
-        }
-        out += ']';
-        return out;
+        std::vector<unsigned char> data(static_cast<std::size_t>(num::max<std::streamoff>(in.tellg(), 0)));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        if (!in) return reject(std::string(std::strerror(errno)));
+        return json_bytes(data);
     });
 }
 

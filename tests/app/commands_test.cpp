@@ -4,8 +4,10 @@
 #include <set>
 
 #include "../fakes/test_support.h"
+#include "app/args.h"
 #include "app/commands.h"
 #include "fake_host.h"
+#include "thumbnail/png.h"
 
 namespace {
 
@@ -93,6 +95,11 @@ TEST_F(Commands, ArgumentRejections) {
          "invalid args `width` for command `render_thumbnail`: invalid value: integer `-1`, expected u32"},
         {"import_audio_bytes", {{"name", "a.mp3"}, {"bytes", {1, 256}}},
          "invalid args `bytes` for command `import_audio_bytes`: invalid value: integer `256`, expected u8"},
+        {"import_audio_bytes", {{"name", "a.mp3"}, {"bytes", {{"base64", "AQI"}}}},
+         "invalid args `bytes` for command `import_audio_bytes`: invalid base64 text"},
+        {"import_audio_bytes", {{"name", "a.mp3"}, {"bytes", {{"base64", "AQID"}, {"more", 1}}}},
+         "invalid args `bytes` for command `import_audio_bytes`: invalid type: map, expected a sequence or "
+         "{\"base64\": text}"},
     };
     for (const auto& c : cases) EXPECT_EQ(err(c.cmd, c.args), c.error) << c.cmd << " " << c.args.dump();
     // The first unreadable argument ends the call: `id` is never looked at.
@@ -186,8 +193,43 @@ TEST_F(Commands, ImportAudioNamesTheAssetByTheExtension) {
         EXPECT_TRUE(id.ends_with(c.suffix) && id.find('/') == std::string::npos) << c.name << " -> " << id;
         EXPECT_EQ(meta["name"], c.name);
         EXPECT_EQ(meta["durationSec"], 0) << "not audio: the probe fails, duration 0";
-        EXPECT_EQ(ok("read_asset_bytes", {{"assetId", id}}), json({1, 2, 3}));
+        EXPECT_EQ(ok("read_asset_bytes", {{"assetId", id}}), json({{"base64", "AQID"}}));
     }
+}
+
+// A file's bytes cross the bridge as Base64 both ways: as arrays of numbers a
+// 100 MB song was 400 MB of JSON and held the window for a minute.
+TEST_F(Commands, FileBytesCrossAsBase64) {
+    std::vector<std::uint8_t> bytes(300000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    const json as_array = bytes;
+    const json as_base64 = {{"base64", thumbnail::base64(bytes)}};
+    for (const json& sent : {as_array, as_base64}) {
+        json meta = ok("import_audio_bytes", {{"name", "take.wav"}, {"bytes", sent}});
+        EXPECT_EQ(ok("read_asset_bytes", {{"assetId", meta["assetId"]}}), as_base64);
+    }
+    json empty = ok("import_audio_bytes", {{"name", "none.wav"}, {"bytes", {{"base64", ""}}}});
+    EXPECT_EQ(ok("read_asset_bytes", {{"assetId", empty["assetId"]}}), json({{"base64", ""}}));
+}
+
+// The host's message [JSON text, Base64 text…]: the texts take the places named in the arguments.
+TEST_F(Commands, Base64PartsTakeTheirPlacesInTheArguments) {
+    std::vector<std::string> parts = {"AQID", "BAU="};
+    json args = {{"name", "a.wav"},
+                 {"bytes", {{"base64Part", 2}}},
+                 {"other", {{"base64Part", 1}}},
+                 {"outside", {{"base64Part", 3}}},
+                 {"zero", {{"base64Part", 0}}},
+                 {"project", {{"base64Part", 1}, {"title", "x"}}}};
+    app::attach_base64_parts(args, parts);
+    EXPECT_EQ(args["bytes"], json({{"base64", "BAU="}}));
+    EXPECT_EQ(args["other"], json({{"base64", "AQID"}}));
+    // Places that name no text, and objects with more keys, stay as they were.
+    EXPECT_EQ(args["outside"], json({{"base64Part", 3}}));
+    EXPECT_EQ(args["zero"], json({{"base64Part", 0}}));
+    EXPECT_EQ(args["project"].size(), 2u);
+    json meta = ok("import_audio_bytes", args);
+    EXPECT_EQ(ok("read_asset_bytes", {{"assetId", meta["assetId"]}}), json({{"base64", "BAU="}}));
 }
 
 TEST_F(Commands, AssetIdsNeverLeaveTheAssetsFolder) {

@@ -5,7 +5,9 @@
 // The desktop host's side of the contract:
 // - commands: window.webkit.messageHandlers.sorvel.postMessage(text), where text is
 //   the JSON object {"cmd": name, "args": {...}}; the reply is the result as JSON
-//   text, a failure is the error text (the promise rejects);
+//   text, a failure is the error text (the promise rejects); a command with a
+//   file's bytes posts [text, Base64 text…] (see encodeMessage), and bytes
+//   come back as {"base64": text};
 // - the save-file dialog is the command "plugin:dialog|save" with the arguments
 //   {title, defaultPath, filters: [{name, extensions}]}, answering the path or null;
 // - events: the host evaluates window.__sorvelEmit(name, payload) and, when the
@@ -13,7 +15,7 @@
 import { EventHub, HANDLER_NAME, errorText, webkitTransport } from "./bridge-core";
 import type { EventHandler, SaveDialogOptions, Transport } from "./bridge-core";
 
-export { errorText } from "./bridge-core";
+export { decodeBytes, errorText } from "./bridge-core";
 export type { SaveDialogOptions, Transport } from "./bridge-core";
 
 declare global {

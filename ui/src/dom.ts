@@ -61,7 +61,7 @@ export async function fileBytes(file: File): Promise<Uint8Array> {
   return new Uint8Array(await file.arrayBuffer());
 }
 
-/** Object URL of asset bytes answered by the back end. */
-export function bytesUrl(bytes: ArrayLike<number>): string {
-  return URL.createObjectURL(new Blob([Uint8Array.from(bytes)]));
+/** Object URL of bytes. */
+export function bytesUrl(bytes: Uint8Array<ArrayBuffer>): string {
+  return URL.createObjectURL(new Blob([bytes]));
 }

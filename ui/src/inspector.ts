@@ -1,6 +1,6 @@
 // The inspector: component cards and grids with lazily rendered thumbnails,
 // settings built from each component's schema, the backdrop, audio and project tabs.
-import { invoke } from "./bridge";
+import { errorText, invoke } from "./bridge";
 import { $, $input, fileBytes, h } from "./dom";
 import { state, type TabKey } from "./state";
 import type { BackgroundVideoMeta, ComponentInfo, Config, Field, Project } from "./types";
@@ -323,7 +323,12 @@ function isEmptyObject(value: unknown): boolean {
 async function importBackdrop(file: File, image: boolean): Promise<void> {
   const project = state.project;
   const command = image ? "import_backdrop_image_bytes" : "import_backdrop_bytes";
-  const meta = await invoke<BackgroundVideoMeta>(command, { name: file.name, bytes: await fileBytes(file) });
+  let meta: BackgroundVideoMeta;
+  try {
+    meta = await invoke<BackgroundVideoMeta>(command, { name: file.name, bytes: await fileBytes(file) });
+  } catch (err) {
+    throw `${file.name} could not be read as ${image ? "a picture" : "a video"} (${errorText(err)})`;
+  }
   if (state.project !== project) return;
   project.backgroundVideo = meta;
   if (isEmptyObject(project.backgroundVideoConfig)) {
@@ -483,7 +488,11 @@ export function connectInspector(): void {
     input.addEventListener("change", () => {
       const file = input.files?.[0];
       input.value = "";
-      if (file) importBackdrop(file, image).catch((err) => console.error("backdrop import failed", err));
+      if (!file) return;
+      importBackdrop(file, image).catch((err) => {
+        console.error("backdrop import failed", err);
+        window.alert(`Backdrop import failed: ${errorText(err)}`);
+      });
     });
   }
 }

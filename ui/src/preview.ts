@@ -1,6 +1,6 @@
 // The preview pane (the native surface laid over `preview-hole`), the transport
 // and playback of the music and the background sound.
-import { errorText, invoke, onWindowMoved } from "./bridge";
+import { decodeBytes, errorText, invoke, onWindowMoved } from "./bridge";
 import { $, $input, bytesUrl, devicePixelRatio, fileBytes, isShown } from "./dom";
 import { fps, frameCount, songLen, state } from "./state";
 import type { AudioMeta, Project } from "./types";
@@ -216,7 +216,7 @@ function clockTick(generation: number): void {
 export function togglePlay(): void {
   if (music) {
     if (state.playing) music.pause();
-    else music.play().catch((err) => console.error("music play failed", err));
+    else music.play().catch((err) => musicRefused(err));
     return;
   }
   if (state.playing) {
@@ -230,6 +230,22 @@ export function togglePlay(): void {
   clockStartSec = state.currentFrame / fps();
   const generation = ++playGeneration;
   requestAnimationFrame(() => clockTick(generation));
+}
+
+/**
+ * The web view may have no decoder for a song the library took (AAC in an .m4a
+ * here): Play then did nothing at all. The user is told why; the export reads
+ * the song on its own and is not affected. A start cut short by a pause is not
+ * a refusal.
+ */
+function musicRefused(err: unknown): void {
+  console.error("music play failed", err);
+  const unplayable = music?.error != null || (err instanceof DOMException && err.name === "NotSupportedError");
+  if (!unplayable) return;
+  window.alert(
+    `The song cannot be played in the editor (${errorText(err)}): the system has no decoder for its format. ` +
+      `The exported video still carries it. To time lines by ear here, load the song as MP3, WAV, FLAC or Ogg.`,
+  );
 }
 
 function musicElement(): HTMLAudioElement {
@@ -316,8 +332,7 @@ export function releaseMedia(): void {
 }
 
 async function readAssetUrl(meta: AudioMeta): Promise<string> {
-  const bytes = await invoke<number[]>("read_asset_bytes", { assetId: meta.assetId });
-  return bytesUrl(bytes);
+  return bytesUrl(decodeBytes(await invoke("read_asset_bytes", { assetId: meta.assetId })));
 }
 
 /** Loads the project's song from the library unless music is already loaded. */
@@ -344,9 +359,21 @@ export function reloadBgSound(project: Project): void {
     .catch((err) => console.error("background sound reload failed", err));
 }
 
+/**
+ * Brings a chosen sound file into the library. The library takes any bytes and
+ * gives a length of 0 when it cannot read one: such a file (damaged, or not
+ * sound at all) would turn the project into a silent song of no length, so it
+ * is refused and the project keeps what it had.
+ */
+async function importSound(file: File): Promise<AudioMeta> {
+  const meta = await invoke<AudioMeta>("import_audio_bytes", { name: file.name, bytes: await fileBytes(file) });
+  if (!(meta.durationSec > 0)) throw `no sound could be read from ${file.name}: it is damaged or not an audio file`;
+  return meta;
+}
+
 async function importMusic(file: File): Promise<void> {
   const project = state.project;
-  const meta = await invoke<AudioMeta>("import_audio_bytes", { name: file.name, bytes: await fileBytes(file) });
+  const meta = await importSound(file);
   if (state.project !== project) return;
   project.audio = meta;
   loadMusic(URL.createObjectURL(file));
@@ -360,7 +387,7 @@ async function importMusic(file: File): Promise<void> {
 
 async function importBgSound(file: File): Promise<void> {
   const project = state.project;
-  const meta = await invoke<AudioMeta>("import_audio_bytes", { name: file.name, bytes: await fileBytes(file) });
+  const meta = await importSound(file);
   if (state.project !== project) return;
   project.backgroundSound = meta;
   loadBgSound(URL.createObjectURL(file));
@@ -374,7 +401,11 @@ function onFileChosen(id: string, action: (file: File) => Promise<void>, what: s
   input.addEventListener("change", () => {
     const file = input.files?.[0];
     input.value = "";
-    if (file) action(file).catch((err) => console.error(`${what} import failed: ${errorText(err)}`));
+    if (!file) return;
+    action(file).catch((err) => {
+      console.error(`${what} import failed: ${errorText(err)}`);
+      window.alert(`${what} import failed: ${errorText(err)}`);
+    });
   });
 }
 
@@ -420,6 +451,6 @@ export function connectPreview(): void {
     });
   }
   $("btn-audio").addEventListener("click", () => $input("audio-file").click());
-  onFileChosen("audio-file", importMusic, "music");
-  onFileChosen("bg-sound-file", importBgSound, "background sound");
+  onFileChosen("audio-file", importMusic, "Music");
+  onFileChosen("bg-sound-file", importBgSound, "Background sound");
 }

@@ -324,6 +324,58 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("damaged songs, pictures and videos are refused with a message, and a song the editor cannot play says so", async () => {
+    const page = await openPage();
+    const dialogs: string[] = [];
+    page.on("dialog", (d) => {
+      dialogs.push(d.message());
+      void d.dismiss();
+    });
+    // The library answers as the real one does: a sound it cannot read is 0 s
+    // long; a picture or video it cannot read fails with the probe's message.
+    await page.evaluate(() => {
+      window.__fake.commands.import_backdrop_image_bytes = () => {
+        throw "video stream has zero dimensions";
+      };
+      window.__fake.commands.import_backdrop_bytes = () => {
+        throw "no video stream";
+      };
+    });
+    const junk = Buffer.from("not a song, not a picture, not a video");
+    const cases = [
+      { input: "#audio-file", name: "song.mp3", says: "Music import failed: no sound could be read from song.mp3: it is damaged or not an audio file" },
+      { input: "#bg-sound-file", name: "rain.wav", says: "Background sound import failed: no sound could be read from rain.wav: it is damaged or not an audio file" },
+      { input: "#backdrop-image-file", name: "photo.png", says: "Backdrop import failed: photo.png could not be read as a picture (video stream has zero dimensions)" },
+      { input: "#backdrop-file", name: "clip.mp4", says: "Backdrop import failed: clip.mp4 could not be read as a video (no video stream)" },
+    ];
+    for (const c of cases) {
+      await page.setInputFiles(c.input, { name: c.name, mimeType: "application/octet-stream", buffer: junk });
+      await until(() => dialogs.length > 0);
+      assert.equal(dialogs.shift(), c.says);
+    }
+    // The project keeps its song and gets no backdrop or background sound; nothing is saved.
+    await page.waitForTimeout(700);
+    assert.equal((await recorded(page, "save_project")).length, 0);
+    await page.click('#inspector-tabs [data-tab="audio"]');
+    assert.deepEqual(await page.locator("#inspector-body .media-name").allTextContents(), ["♪ midnight-drive.wav", "None"]);
+    assert.equal(await text(page, "#sync-time .dim"), " / 0:48.00");
+    await page.click('#inspector-tabs [data-tab="background"]');
+    assert.equal(await page.locator("#inspector-body .media-name").first().textContent(), "None");
+
+    // A song the library reads but the web view cannot play: Play says so.
+    await page.evaluate(() => {
+      window.__fake.commands.import_audio_bytes = (a) => ({ name: a.name, assetId: "x.m4a", durationSec: 5 });
+    });
+    await page.setInputFiles("#audio-file", { name: "song.m4a", mimeType: "audio/mp4", buffer: junk });
+    await page.click('#inspector-tabs [data-tab="audio"]');
+    await page.waitForFunction(() => document.querySelector("#inspector-body .media-name")?.textContent === "♪ song.m4a");
+    await page.click("#btn-play");
+    await until(() => dialogs.length > 0);
+    assert.match(dialogs.shift()!, /^The song cannot be played in the editor \(.+\): the system has no decoder for its format\./);
+    assert.equal(await text(page, "#btn-play"), "▶");
+    await page.context().close();
+  });
+
   test("exports the song and a line range with progress from the back end's events", async () => {
     const page = await openPage();
     // The back end answers at once; the test plays the events.

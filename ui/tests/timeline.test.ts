@@ -59,6 +59,13 @@ test("pixels per second fit the whole song at zoom 1", () => {
   assert.equal(basePps(500, 3600), 1); // never below one pixel per second
 });
 
+test("a song whose length reads 0 asks for finite peaks", () => {
+  // Such a song (imported before damaged files were refused) made the strip ask
+  // for the seconds NaN, which the back end rejects.
+  assert.equal(basePps(900, 0), 900);
+  assert.deepEqual(peaksRequest(0, basePps(900, 0), 0, 900, 2), { startSec: 0, endSec: 0, buckets: 1 });
+});
+
 test("ruler steps keep labels at least 78 px apart", () => {
   assert.equal(rulerStep(5), 30); // 15 s would be 75 px
   assert.equal(rulerStep(10), 10);

@@ -11,6 +11,7 @@
 #include <libsoup/soup.h>
 
 #include "align/align_env.h"
+#include "app/args.h"
 #include "app/config.h"
 #include "app/host/preview_widget.h"
 #include "app/page_assets.h"
@@ -54,12 +55,42 @@ void answer(WebKitScriptMessageReply* reply, JSCContext* js, const Reply& result
     if (result) {
         // In the message's own context (held until this answer): a second
         // script engine in this process would only add heaps and threads.
-        JSCValue* v = jsc_value_new_string(js, result->c_str());
+        GBytes* text = g_bytes_new_static(result->data(), result->size());
+        JSCValue* v = jsc_value_new_string_from_bytes(js, text);
+        g_bytes_unref(text);
         webkit_script_message_reply_return_value(reply, v);
         g_object_unref(v);
     } else {
         webkit_script_message_reply_return_error_message(reply, result.error().c_str());
     }
+}
+
+std::string js_text(JSCValue* v) {
+    GBytes* bytes = jsc_value_to_string_as_bytes(v);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    std::string out(data ? data : "", size);
+    g_bytes_unref(bytes);
+    return out;
+}
+
+// A command's JSON text, then the Base64 texts of the files it carries (see
+// attach_base64_parts); none when the message is neither a text nor a list of texts.
+std::vector<std::string> message_texts(JSCValue* value) {
+    if (jsc_value_is_string(value)) return {js_text(value)};
+    std::vector<std::string> texts;
+    if (!jsc_value_is_array(value)) return texts;
+    JSCValue* length = jsc_value_object_get_property(value, "length");
+    const int n = jsc_value_to_int32(length);
+    g_object_unref(length);
+    for (int i = 0; i < n; ++i) {
+        JSCValue* item = jsc_value_object_get_property_at_index(value, static_cast<guint>(i));
+        const bool text = jsc_value_is_string(item);
+        if (text) texts.push_back(js_text(item));
+        g_object_unref(item);
+        if (!text) return {};
+    }
+    return texts;
 }
 
 bool from_page(WebKitWebView* view) {
@@ -268,19 +299,20 @@ gboolean GtkHost::on_message(WebKitUserContentManager*, JSCValue* value, WebKitS
         webkit_script_message_reply_return_error_message(reply, "bridge calls are accepted only from the editor page");
         return TRUE;
     }
-    if (!jsc_value_is_string(value)) {
+    std::vector<std::string> texts = message_texts(value);
+    if (texts.empty()) {
         webkit_script_message_reply_return_error_message(reply, "invalid IPC message: expected JSON text");
         return TRUE;
     }
-    char* text = jsc_value_to_string(value);
-    auto message = nlohmann::json::parse(text, nullptr, false);
-    g_free(text);
+    auto message = nlohmann::json::parse(texts.front(), nullptr, false);
+    texts.erase(texts.begin());
     if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
         webkit_script_message_reply_return_error_message(reply, "invalid IPC message: expected {\"cmd\", \"args\"}");
         return TRUE;
     }
     const std::string cmd = message["cmd"].get<std::string>();
     nlohmann::json args = message.contains("args") ? std::move(message["args"]) : nlohmann::json::object();
+    attach_base64_parts(args, texts);
     if (cmd == "plugin:dialog|save") {
         self->save_dialog(args, reply, js);
         return TRUE;

@@ -65,7 +65,9 @@ export function exportRange(lines: LyricLine[], selected: number, rangeEnd: numb
 /** Pixels per second at zoom 1: the whole song fits the visible width. */
 export function basePps(visibleWidth: number, songLen: number): number {
   const w = visibleWidth || 1000;
-  return Math.max(1, w / songLen) || 1;
+  // A song whose length could not be read (0) would give an endless scale and
+  // requests for the seconds NaN: the view then spans one second.
+  return Math.max(1, w / (songLen > 0 ? songLen : 1)) || 1;
 }
 
 export function clampZoom(z: number): number {
