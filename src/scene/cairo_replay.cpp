@@ -605,12 +605,20 @@ private:
         }
         const size_t stride = GradientCache::row_words(box.width());
         row_.resize(static_cast<size_t>(box.width()));
+        // Each row's stretch of a large glow waits on the target's memory:
+        // the stretch a few rows down (about the same columns) is asked for
+        // ahead.
+        constexpr int kRowsAhead = 4;
+        Pixels target;
+        pixels_of(cairo_get_group_target(cr_), target);
+        const auto ahead = static_cast<ptrdiff_t>(kRowsAhead) * target.stride / 4;
         return for_each_target_row(cr_, whole, [&](int y, int xa, int xb, uint32_t* dst) {
             Span spans[2] = {{xa, xb}};
             const int n = radial ? radial->spans(y, xa, xb, spans) : 1;
             for (int i = 0; i < n; ++i) {
                 const Span s = spans[i];
                 const auto count = static_cast<size_t>(s.x1 - s.x0);
+                if (y + kRowsAhead < whole.y1) prefetch_pixels(dst + (s.x0 - xa) + ahead, count);
                 const uint32_t* src = nullptr;
                 if (raster) {
                     src = raster->data() + static_cast<size_t>(y - box.y0) * stride + (s.x0 - box.x0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scene/coverage_fill.h"
+#include "scene/over_composite.h"
 #include "util/numeric.h"
 
 namespace scene::detail {
@@ -79,7 +80,7 @@ void CoverageMask::composite(uint32_t pixel, int y, int x0, int x1) {
         for (int x = x0; x < x1; x += kLine) {
             uint64_t bytes[2] = {0, 0};
             std::memcpy(bytes, cov + (x - x0), static_cast<size_t>(num::min(kLine, x1 - x)));
-            if (bytes[0] | bytes[1]) __builtin_prefetch(dst_.pixel(x, ahead), 1);
+            if (bytes[0] | bytes[1]) prefetch_pixels(dst_.pixel(x, ahead), 1);
         }
     }
     fill_row_clearing(pixel, coverage_at(x0, y), dst_.pixel(x0, y), x1 - x0);
