@@ -586,7 +586,11 @@ private:
         std::optional<RadialRows> radial;
         if (const auto* g = std::get_if<RadialGradient>(&c.brush)) radial.emplace(*g, to_brush, 1.0);
         if (whole.x0 != box.x0 || whole.y0 != box.y0 || whole.x1 != box.x1 || whole.y1 != box.y1) {
-            if (!radial || !radial->clear_outside(box, whole)) return false;
+            // A glow whose transparent tail begins inside the whole pixels
+            // needs no look at the edge pixels, row by row.
+            const auto reach = brush_reach(c.brush, to_brush, 1.0);
+            const bool held = reach && contains(whole, *reach);
+            if (!held && (!radial || !radial->clear_outside(box, whole))) return false;
         }
         if (radial && !radial->paints()) return true;
         const auto paint = [&](const PixelTarget& target) { return brush_pixels(c.brush, to_brush, 1.0, target); };
