@@ -1,11 +1,9 @@
 #include "scene/coverage_mask.h"
 
-#include <cstring>
 #include <vector>
 
 #include "scene/coverage_fill.h"
 #include "scene/over_composite.h"
-#include "util/numeric.h"
 
 namespace scene::detail {
 namespace {
@@ -73,16 +71,9 @@ void CoverageMask::composite(uint32_t pixel, int y, int x0, int x1) {
     end_drawing();
     // A shape reaches the target a short stretch of each row at a time,
     // which the processor cannot foresee: each stretch would wait on memory.
-    // The target's pixels under coverage a few rows down are asked for now.
-    constexpr int kRowsAhead = 4, kLine = 16;  // pixels per 64-byte line
-    if (const int ahead = y + kRowsAhead; ahead < clip_.y1) {
-        const uint8_t* cov = coverage_at(x0, ahead);
-        for (int x = x0; x < x1; x += kLine) {
-            uint64_t bytes[2] = {0, 0};
-            std::memcpy(bytes, cov + (x - x0), static_cast<size_t>(num::min(kLine, x1 - x)));
-            if (bytes[0] | bytes[1]) prefetch_pixels(dst_.pixel(x, ahead), 1);
-        }
-    }
+    // The stretch a few rows down (about the same columns) is asked for now.
+    constexpr int kRowsAhead = 4;
+    if (y + kRowsAhead < clip_.y1) prefetch_pixels(dst_.pixel(x0, y + kRowsAhead), static_cast<size_t>(x1 - x0));
     fill_row_clearing(pixel, coverage_at(x0, y), dst_.pixel(x0, y), x1 - x0);
 }
 
