@@ -242,7 +242,14 @@ bool StrokeTiles::mark(const Shape& shape, const Affine& t, double reach) {
         return true;
     }
     if (const Circle* circle = std::get_if<Circle>(&shape)) {
-        if (!keeps_circles(t)) return mark_ellipse(t.apply(circle->center), t, std::fabs(circle->radius), r);
+        if (!keeps_circles(t)) {
+            // A thin ellipse costs less stroked by cairo straight onto the
+            // target (measured: orbits 2.7 pixels wide) than through its
+            // coverage; a wide one (a wormhole's rings) the other way round.
+            constexpr double kThinnestReach = 3;  // device pixels across half the stroke
+            if (!(reach * std::fabs(t.determinant()) / stretch(t) >= kThinnestReach)) return false;
+            return mark_ellipse(t.apply(circle->center), t, std::fabs(circle->radius), r);
+        }
         return mark_ring(t.apply(circle->center), std::fabs(circle->radius) * std::sqrt(t.a * t.a + t.b * t.b), r);
     }
     const Path* path = std::get_if<Path>(&shape);

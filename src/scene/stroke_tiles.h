@@ -31,8 +31,9 @@ public:
     // Marks every tile a stroke of `shape` placed by `t` can paint, its
     // outline widened by `reach` of its own units (half the width times the
     // longest cap or miter). It bounds lines, circles under any transform
-    // (an ellipse by its least stretch) and paths (curves by their control
-    // points); false, with tiles possibly marked, for other shapes.
+    // (an ellipse by its least stretch, only where the stroke is a few
+    // pixels wide) and paths (curves by their control points); false, with
+    // tiles possibly marked, for other shapes.
     bool mark(const Shape& shape, const Affine& t, double reach);
 
     // Calls `run(y, x0, x1)` for each run of marked pixels of row y, within the box.

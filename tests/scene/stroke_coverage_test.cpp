@@ -231,9 +231,9 @@ TEST(StrokeCoverage, TilesHoldEveryCoveredPixel) {
         {Circle{{150, 86}, 160}, kId, Stroke::make(3)},
         {Circle{{-30, 40}, 120}, Affine::rotate_about(0.4, {150, 86}) * Affine::scale(1.3), Stroke::make(5)},
         {Circle{{100, 70}, 0.2}, kId, Stroke::make(0.5)},
-        {Circle{{0, 0}, 70}, Affine::translate(150, 86) * Affine::rotate(0.6) * Affine::scale(1.6, 0.7), Stroke::make(9)},
-        {Circle{{0, 0}, 90}, Affine::translate(40, 120) * Affine::skew(0.7, -0.2), Stroke::make(2.5)},
-        {Circle{{0, 0}, 60}, Affine::translate(150, 86) * Affine::rotate(-0.3) * Affine::scale(2, 0.08), Stroke::make(20)},
+        {Circle{{0, 0}, 70}, Affine::translate(150, 86) * Affine::rotate(0.6) * Affine::scale(1.6, 0.7), Stroke::make(12)},
+        {Circle{{0, 0}, 90}, Affine::translate(40, 120) * Affine::skew(0.7, -0.2), Stroke::make(9)},
+        {Circle{{0, 0}, 60}, Affine::translate(150, 86) * Affine::rotate(-0.3) * Affine::scale(2, 0.2), Stroke::make(40)},
         {wave, kId, Stroke::make(4).with_join(Join::Miter).with_miter_limit(10)},
         {wave, Affine::scale(1.2, 0.7), Stroke::make(2).with_join(Join::Bevel).with_caps(Cap::Square)},
         {spiky, kId, Stroke::make(6).with_join(Join::Miter).with_miter_limit(8)},
@@ -317,7 +317,10 @@ TEST(StrokeCoverage, TilesSkipWhatCannotReachTheBox) {
     ASSERT_TRUE(tiles.mark(Circle{{0, 0}, 40}, Affine::translate(96, 54) * Affine::scale(2, 1), 5));
     tiles.for_each(count);
     EXPECT_GT(rows, 0);
-    // A map that flattens the circle to a line cannot bound it.
+    // A thin stroke of an ellipse is left to cairo, as is one of a circle
+    // that a map flattens to a line.
+    tiles.reset(box);
+    EXPECT_FALSE(tiles.mark(Circle{{0, 0}, 40}, Affine::translate(96, 54) * Affine::scale(2, 1), 1));
     tiles.reset(box);
     EXPECT_FALSE(tiles.mark(Circle{{96, 54}, 30}, Affine{1, 2, 1, 2, 0, 0}, 1));
 }
