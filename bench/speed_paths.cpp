@@ -4,8 +4,9 @@
 // blurred bands (a closing card), a line of text repeated 120 times at
 // whole-pixel offsets (a long shadow), a ring of glow copies, pencil
 // hatching in a multiply layer over the whole frame, large translucent
-// curved fills and turned bands in a Screen layer, and hundreds of small
-// translucent faces; and the replay's pixel
+// curved fills and turned bands in a Screen layer, hundreds of small
+// translucent faces, a tunnel of stroked ellipses and wavy lines stroked
+// twice in a Screen layer; and the replay's pixel
 // kernels at each vector level this processor runs, on full-HD rows:
 // building a gradient ramp (a glow whose opacity changes every frame needs a
 // new one), the radial rows, Screen compositing and layer fade.
@@ -186,6 +187,45 @@ Scene glow_ring() {
     return s;
 }
 
+// A tunnel of translucent rings under turns and uneven scales (ellipses)
+// in a Screen layer, from a small one to ones past the frame's corners.
+Scene ellipse_tunnel() {
+    Scene s;
+    s.push_layer(BlendMode{Mix::Screen}, 1, Affine::identity(), Rect{0, 0, kWidth, kHeight});
+    for (int i = 0; i < 26; ++i) {
+        const Affine t = Affine::translate(kWidth / 2, kHeight / 2) * Affine::rotate(0.09 * i - 1.5) *
+                         Affine::scale(1.0 - 0.004 * i, 0.92 - 0.006 * i);
+        const auto alpha = static_cast<uint8_t>(170 - 5 * i);
+        s.stroke(Stroke::make(67 - 2.2 * i), t, Color::rgba8(70, static_cast<uint8_t>(150 + 3 * i), 237, alpha),
+                 std::nullopt, Circle{{0, 0}, 1.3 + 2.4 * i * i});
+    }
+    s.pop_layer();
+    return s;
+}
+
+// Wavy lines across the frame, each stroked wide and faint then thin and
+// bright with round joins, in a Screen layer: caustics, refraction.
+Scene caustic_lines() {
+    Scene s;
+    s.push_layer(BlendMode{Mix::Screen}, 1, Affine::identity(), Rect{0, 0, kWidth, kHeight});
+    for (int i = 0; i < 14; ++i) {
+        Path line;
+        const double y0 = kHeight * (0.08 + 0.06 * i), amp = kHeight * (0.04 + 0.006 * i), fq = 2 + 0.2 * i;
+        for (int j = 0; j <= 60; ++j) {
+            const double u = j / 60.0;
+            const Point p{kWidth * u, y0 + amp * std::sin(i + fq * 2 * std::numbers::pi * u)};
+            if (j == 0)
+                line.move_to(p);
+            else
+                line.line_to(p);
+        }
+        s.stroke(Stroke::make(17.3), Affine::identity(), Color::rgba8(56, 189, 248, 64), std::nullopt, line);
+        s.stroke(Stroke::make(4.9), Affine::identity(), Color::rgba8(189, 240, 255, 190), std::nullopt, line);
+    }
+    s.pop_layer();
+    return s;
+}
+
 void replay(benchmark::State& state, Scene (*make)(), ReplayPath path) {
     const Scene s = make();
     ImageSurface surface(kWidth, kHeight);
@@ -262,7 +302,8 @@ void register_all() {
     const std::pair<const char*, Scene (*)()> scenes[] = {
         {"radial_glows", radial_glows}, {"blurred_bands", blurred_bands}, {"long_shadow", long_shadow},
         {"glow_ring", glow_ring}, {"multiply_hatching", multiply_hatching}, {"marble_blobs", marble_blobs},
-        {"turned_bands", turned_bands}, {"small_faces", small_faces}};
+        {"turned_bands", turned_bands}, {"small_faces", small_faces}, {"ellipse_tunnel", ellipse_tunnel},
+        {"caustic_lines", caustic_lines}};
     for (const auto& [name, make] : scenes)
         for (const auto& [path_name, path] : {std::pair{"plain", ReplayPath::Plain}, {"fast", ReplayPath::Fast}})
             benchmark::RegisterBenchmark((std::string(name) + "/" + path_name).c_str(), replay, make, path)

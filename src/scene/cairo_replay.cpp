@@ -586,7 +586,11 @@ private:
         std::optional<RadialRows> radial;
         if (const auto* g = std::get_if<RadialGradient>(&c.brush)) radial.emplace(*g, to_brush, 1.0);
         if (whole.x0 != box.x0 || whole.y0 != box.y0 || whole.x1 != box.x1 || whole.y1 != box.y1) {
-            if (!radial || !radial->clear_outside(box, whole)) return false;
+            // A glow whose transparent tail begins inside the whole pixels
+            // needs no look at the edge pixels, row by row.
+            const auto reach = brush_reach(c.brush, to_brush, 1.0);
+            const bool held = reach && contains(whole, *reach);
+            if (!held && (!radial || !radial->clear_outside(box, whole))) return false;
         }
         if (radial && !radial->paints()) return true;
         const auto paint = [&](const PixelTarget& target) { return brush_pixels(c.brush, to_brush, 1.0, target); };
@@ -605,12 +609,20 @@ private:
         }
         const size_t stride = GradientCache::row_words(box.width());
         row_.resize(static_cast<size_t>(box.width()));
+        // Each row's stretch of a large glow waits on the target's memory:
+        // the stretch a few rows down (about the same columns) is asked for
+        // ahead.
+        constexpr int kRowsAhead = 4;
+        Pixels target;
+        pixels_of(cairo_get_group_target(cr_), target);
+        const auto ahead = static_cast<ptrdiff_t>(kRowsAhead) * target.stride / 4;
         return for_each_target_row(cr_, whole, [&](int y, int xa, int xb, uint32_t* dst) {
             Span spans[2] = {{xa, xb}};
             const int n = radial ? radial->spans(y, xa, xb, spans) : 1;
             for (int i = 0; i < n; ++i) {
                 const Span s = spans[i];
                 const auto count = static_cast<size_t>(s.x1 - s.x0);
+                if (y + kRowsAhead < whole.y1) prefetch_pixels(dst + (s.x0 - xa) + ahead, count);
                 const uint32_t* src = nullptr;
                 if (raster) {
                     src = raster->data() + static_cast<size_t>(y - box.y0) * stride + (s.x0 - box.x0);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "scene/coverage_fill.h"
+#include "scene/over_composite.h"
 
 namespace scene::detail {
 namespace {
@@ -62,10 +63,18 @@ void CoverageMask::end_drawing() {
     surface_ = nullptr;
 }
 
+uint8_t* CoverageMask::coverage_at(int x, int y) const {
+    return bytes_ + static_cast<size_t>(y - dst_.y0) * static_cast<size_t>(stride_) + (x - dst_.x0);
+}
+
 void CoverageMask::composite(uint32_t pixel, int y, int x0, int x1) {
     end_drawing();
-    uint8_t* cov = bytes_ + static_cast<size_t>(y - dst_.y0) * static_cast<size_t>(stride_) + (x0 - dst_.x0);
-    fill_row_clearing(pixel, cov, dst_.pixel(x0, y), x1 - x0);
+    // A shape reaches the target a short stretch of each row at a time,
+    // which the processor cannot foresee: each stretch would wait on memory.
+    // The stretch a few rows down (about the same columns) is asked for now.
+    constexpr int kRowsAhead = 4;
+    if (y + kRowsAhead < clip_.y1) prefetch_pixels(dst_.pixel(x0, y + kRowsAhead), static_cast<size_t>(x1 - x0));
+    fill_row_clearing(pixel, coverage_at(x0, y), dst_.pixel(x0, y), x1 - x0);
 }
 
 CoverageMask::~CoverageMask() {

@@ -51,6 +51,8 @@ public:
 
 private:
     void end_drawing();
+    // The coverage byte of device pixel (x, y).
+    uint8_t* coverage_at(int x, int y) const;
 
     cairo_surface_t* target_ = nullptr;
     Pixels dst_;

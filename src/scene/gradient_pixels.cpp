@@ -130,6 +130,13 @@ RadialRows::RadialRows(const RadialGradient& g, const Affine& m, double alpha) :
     // own, and x does not depend on the row: a row's pixels depend on the
     // row only through the square of that y.
     mirrors_ = concentric_ && m.b == 0 && m.c == 0 && m.d != 0;
+    if (mirrors_) {
+        // Rows Y and Y' mirror one another only where m.d (Y + Y' + 1) is
+        // 2 (oy - m.f): the centre lies on a row's centre line or midway
+        // between two. Elsewhere no row has a mirror to look for.
+        const double sum = 2 * (origin_.y - m.f) / m.d;
+        mirrors_ = std::fabs(sum - std::round(sum)) <= 1e-6 * (1 + std::fabs(sum));
+    }
 }
 
 std::optional<int> RadialRows::mirror_of(int y) const {

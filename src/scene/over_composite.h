@@ -40,6 +40,12 @@ namespace detail {
 // where s[x] is transparent.
 void over_row(const uint32_t* s, uint32_t* d, size_t n, Simd simd = best_simd());
 
+// Asks memory ahead for the `n` pixels from `p`, about to be composited.
+inline void prefetch_pixels(const uint32_t* p, size_t n) {
+    constexpr size_t kLine = 16;  // pixels per 64-byte cache line
+    for (size_t x = 0; x < n; x += kLine) __builtin_prefetch(p + x, 1);
+}
+
 // Calls `row(y, x0, x1, dst)` for each run of target pixels [x0, x1) of row y
 // (device space) within `box` and the current clip of `cr`, `dst` pointing at
 // the target's pixel x0, then marks the target dirty. False, with nothing

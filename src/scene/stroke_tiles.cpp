@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "util/numeric.h"
 
@@ -26,6 +27,12 @@ bool keeps_circles(const Affine& t) {
 
 bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// The smaller and larger of two finite numbers: the marking loops run once
+// per row of every segment, where num::min and num::max, which pass over a
+// NaN, cost a call into the maths library each.
+double lesser(double a, double b) { return b < a ? b : a; }
+double greater(double a, double b) { return a < b ? b : a; }
+
 // Whether the segment from `p` to `q` meets the box from (x0, y0) to (x1, y1).
 bool segment_meets(Point p, Point q, double x0, double y0, double x1, double y1) {
     double t0 = 0, t1 = 1;
@@ -43,6 +50,20 @@ bool segment_meets(Point p, Point q, double x0, double y0, double x1, double y1)
     return t0 <= t1;
 }
 
+// Whether one of a few points along the ellipse `t` makes of `circle` lies
+// inside the box from (x0, y0) to (x1, y1): points of the outline itself, so
+// a yes is sure (a no may miss a passage between them).
+bool ellipse_passes_inside(const Circle& circle, const Affine& t, double x0, double y0, double x1, double y1) {
+    constexpr int kPoints = 64;
+    for (int k = 0; k < kPoints; ++k) {
+        const double angle = 2 * std::numbers::pi * k / kPoints;
+        const Point p = t.apply({circle.center.x + circle.radius * std::cos(angle),
+                                 circle.center.y + circle.radius * std::sin(angle)});
+        if (p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool passes_inside(const Shape& shape, const Affine& t, PixelBox box) {
@@ -51,7 +72,7 @@ bool passes_inside(const Shape& shape, const Affine& t, PixelBox box) {
     if (const Line* line = std::get_if<Line>(&shape))
         return segment_meets(t.apply(line->p0), t.apply(line->p1), x0, y0, x1, y1);
     if (const Circle* circle = std::get_if<Circle>(&shape)) {
-        if (!keeps_circles(t)) return false;
+        if (!keeps_circles(t)) return ellipse_passes_inside(*circle, t, x0, y0, x1, y1);
         const Point c = t.apply(circle->center);
         const double r = std::fabs(circle->radius) * std::sqrt(t.a * t.a + t.b * t.b);
         const double nx = num::max(num::max(x0 - c.x, c.x - x1), 0.0), ny = num::max(num::max(y0 - c.y, c.y - y1), 0.0);
@@ -109,38 +130,35 @@ void StrokeTiles::mark_tiles(int y, int ta, int tb) {
     }
 }
 
+void StrokeTiles::mark_row(int y, double x0, double x1) {
+    const int xa = num::max(box_.x0, num::sat<int>(std::floor(x0))), xb = num::min(box_.x1, num::sat<int>(std::ceil(x1)));
+    if (xa < xb) mark_tiles(y, (xa - box_.x0) / kTile, (xb - 1 - box_.x0) / kTile);
+}
+
 void StrokeTiles::mark_box(double x0, double y0, double x1, double y1) {
     const int ya = num::max(box_.y0, num::sat<int>(std::floor(y0))), yb = num::min(box_.y1, num::sat<int>(std::ceil(y1)));
-    const int xa = num::max(box_.x0, num::sat<int>(std::floor(x0))), xb = num::min(box_.x1, num::sat<int>(std::ceil(x1)));
-    if (ya >= yb || xa >= xb) return;
-    const int ta = (xa - box_.x0) / kTile, tb = (xb - 1 - box_.x0) / kTile;
-    for (int y = ya; y < yb; ++y) mark_tiles(y, ta, tb);
+    for (int y = ya; y < yb; ++y) mark_row(y, x0, x1);
 }
 
 // The points within `r` of the segment: each row takes the part of the
-// segment within `r` of its rows, widened by `r`.
+// segment within `r` of its rows, widened by `r`. The rows run down the
+// segment; where the row band lies past an end, the end's column stands.
 void StrokeTiles::mark_segment(Point p, Point q, double r) {
-    const double top = num::min(p.y, q.y) - r, bottom = num::max(p.y, q.y) + r;
-    const int ya = num::max(box_.y0, num::sat<int>(std::floor(top)));
-    const int yb = num::min(box_.y1, num::sat<int>(std::ceil(bottom)));
-    const double dy = q.y - p.y;
+    if (q.y < p.y) std::swap(p, q);
+    const int ya = num::max(box_.y0, num::sat<int>(std::floor(p.y - r)));
+    const int yb = num::min(box_.y1, num::sat<int>(std::ceil(q.y + r)));
+    const double left = lesser(p.x, q.x), right = greater(p.x, q.x);
+    // Columns per row along the segment; none across a level one (or one so
+    // nearly level that the step overflows).
+    const double step = (q.x - p.x) / (q.y - p.y);
+    if (!std::isfinite(step)) {
+        for (int y = ya; y < yb; ++y) mark_row(y, left - r, right + r);
+        return;
+    }
     for (int y = ya; y < yb; ++y) {
-        double x0, x1;
-        if (dy == 0) {
-            x0 = num::min(p.x, q.x);
-            x1 = num::max(p.x, q.x);
-        } else {
-            // Where the segment lies between y - r and y + 1 + r.
-            double ta = (y - r - p.y) / dy, tb = (y + 1 + r - p.y) / dy;
-            if (ta > tb) std::swap(ta, tb);
-            ta = num::max(ta, 0.0);
-            tb = num::min(tb, 1.0);
-            if (ta > tb) continue;
-            const double xa = p.x + ta * (q.x - p.x), xb = p.x + tb * (q.x - p.x);
-            x0 = num::min(xa, xb);
-            x1 = num::max(xa, xb);
-        }
-        mark_box(x0 - r, y, x1 + r, y + 1);
+        // Where the segment lies between y - r and y + 1 + r.
+        const double xa = p.x + (y - r - p.y) * step, xb = p.x + (y + 1 + r - p.y) * step;
+        mark_row(y, greater(lesser(xa, xb), left) - r, lesser(greater(xa, xb), right) + r);
     }
 }
 
@@ -160,10 +178,54 @@ bool StrokeTiles::mark_ring(Point c, double radius, double r) {
         const double wide = std::sqrt(outer * outer - near * near);
         const double hole = far < inner ? std::sqrt(inner * inner - far * far) : 0;
         if (hole > 0) {
-            mark_box(c.x - wide, y, c.x - hole, y + 1);
-            mark_box(c.x + hole, y, c.x + wide, y + 1);
+            mark_row(y, c.x - wide, c.x - hole);
+            mark_row(y, c.x + hole, c.x + wide);
         } else {
-            mark_box(c.x - wide, y, c.x + wide, y + 1);
+            mark_row(y, c.x - wide, c.x + wide);
+        }
+    }
+    return true;
+}
+
+// The points within `r` of the ellipse that `t` makes of the circle around
+// `c` (its own units): L, the linear part of `t`, moves no two points closer
+// than sigma = |det L| / stretch(t) times their distance, so those points lie
+// in the image under `t` of the circle of radius + r / sigma, and none lies in
+// that of radius - r / sigma. Each row takes the chord of the outer ellipse
+// along its centre line, its radius grown by half a row's reach, less the
+// chord of the inner one, shrunk alike.
+bool StrokeTiles::mark_ellipse(Point c, const Affine& t, double radius, double r) {
+    const Affine linear{t.a, t.b, t.c, t.d, 0, 0};
+    const double sigma = std::fabs(linear.determinant()) / stretch(t);
+    const Affine to_unit = linear.invert();
+    const double outer = radius + (r + 0.5) / sigma, inner = radius - (r + 0.5) / sigma;
+    if (!(sigma > 0) || !to_unit.is_finite() || !std::isfinite(outer) || !finite(c)) return false;
+    // Offsets (X, Y) from the centre lie within radius rho where
+    // A X² + 2 B X Y + C Y² <= rho², |to_unit (X, Y)|² expanded.
+    const double A = to_unit.a * to_unit.a + to_unit.b * to_unit.b, B = to_unit.a * to_unit.c + to_unit.b * to_unit.d,
+                 C = to_unit.c * to_unit.c + to_unit.d * to_unit.d;
+    if (!(A > 0)) return false;
+    // The chord of the ellipse of radius rho at offset Y, as [lo, hi]; false where none.
+    const auto chord = [&](double rho, double Y, double& lo, double& hi) {
+        const double disc = B * B * Y * Y - A * (C * Y * Y - rho * rho);
+        if (!(disc >= 0)) return false;
+        const double s = std::sqrt(disc);
+        lo = c.x + (-B * Y - s) / A;
+        hi = c.x + (-B * Y + s) / A;
+        return true;
+    };
+    const double reach_y = outer * std::sqrt(t.b * t.b + t.d * t.d);
+    const int ya = num::max(box_.y0, num::sat<int>(std::floor(c.y - reach_y)) - 1);
+    const int yb = num::min(box_.y1, num::sat<int>(std::ceil(c.y + reach_y)) + 1);
+    for (int y = ya; y < yb; ++y) {
+        const double Y = y + 0.5 - c.y;
+        double x0, x1, h0, h1;
+        if (!chord(outer, Y, x0, x1)) continue;
+        if (inner > 0 && chord(inner, Y, h0, h1) && h0 < h1) {
+            mark_row(y, x0, h0);
+            mark_row(y, h1, x1);
+        } else {
+            mark_row(y, x0, x1);
         }
     }
     return true;
@@ -180,7 +242,14 @@ bool StrokeTiles::mark(const Shape& shape, const Affine& t, double reach) {
         return true;
     }
     if (const Circle* circle = std::get_if<Circle>(&shape)) {
-        if (!keeps_circles(t)) return false;
+        if (!keeps_circles(t)) {
+            // A thin ellipse costs less stroked by cairo straight onto the
+            // target (measured: orbits 2.7 pixels wide) than through its
+            // coverage; a wide one (a wormhole's rings) the other way round.
+            constexpr double kThinnestReach = 3;  // device pixels across half the stroke
+            if (!(reach * std::fabs(t.determinant()) / stretch(t) >= kThinnestReach)) return false;
+            return mark_ellipse(t.apply(circle->center), t, std::fabs(circle->radius), r);
+        }
         return mark_ring(t.apply(circle->center), std::fabs(circle->radius) * std::sqrt(t.a * t.a + t.b * t.b), r);
     }
     const Path* path = std::get_if<Path>(&shape);

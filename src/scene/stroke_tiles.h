@@ -15,8 +15,8 @@ namespace scene::detail {
 
 // Whether the outline of `shape` placed by `t` surely passes through the
 // inside of `box` (a pixel in from its edges): a stroke of it then surely
-// paints there. Lines, circles under a uniform scale and the straight
-// segments of paths; false for anything else.
+// paints there. Lines, circles (by a few points of an ellipse's outline) and
+// the straight segments of paths; false for anything else.
 bool passes_inside(const Shape& shape, const Affine& t, PixelBox box);
 
 class StrokeTiles {
@@ -30,9 +30,10 @@ public:
 
     // Marks every tile a stroke of `shape` placed by `t` can paint, its
     // outline widened by `reach` of its own units (half the width times the
-    // longest cap or miter). False, with tiles possibly marked, when it
-    // cannot bound the shape: lines, circles under a turn, mirror or uniform
-    // scale, and paths (curves by their control points).
+    // longest cap or miter). It bounds lines, circles under any transform
+    // (an ellipse by its least stretch, only where the stroke is a few
+    // pixels wide) and paths (curves by their control points); false, with
+    // tiles possibly marked, for other shapes.
     bool mark(const Shape& shape, const Affine& t, double reach);
 
     // Calls `run(y, x0, x1)` for each run of marked pixels of row y, within the box.
@@ -58,8 +59,11 @@ public:
 private:
     // Marks the tiles from device x0 to x1 of rows y0 to y1 (widened to whole pixels).
     void mark_box(double x0, double y0, double x1, double y1);
+    // Marks the tiles from device x0 to x1 (widened to whole pixels) of row y, within the box.
+    void mark_row(int y, double x0, double x1);
     void mark_segment(Point p, Point q, double r);
     bool mark_ring(Point c, double radius, double r);
+    bool mark_ellipse(Point c, const Affine& t, double radius, double r);
 
     // Marks tiles ta to tb (inclusive) of row y.
     void mark_tiles(int y, int ta, int tb);

@@ -52,7 +52,7 @@ Scene laser_grid(double w, double h) {
 // Rings as in a tunnel and ripples: centred, off the frame, larger than the
 // frame (only its corners, or nothing of it, under the ring), thinner than a
 // pixel, opaque; and under a turn, a mirror and a uniform scale, and a
-// stretch (which cairo strokes as it is).
+// stretch (an ellipse).
 Scene rings(double w, double h) {
     Scene s;
     s.stroke(Stroke::make(4), kId, Color{0.2f, 0.9f, 0.4f, 1}, std::nullopt, Circle{{w * 0.4, h * 0.6}, h * 0.3});
@@ -71,6 +71,31 @@ Scene rings(double w, double h) {
              Circle{{w * 0.2, h * 0.3}, h * 0.25});
     s.stroke(Stroke::make(2), Affine::scale(1.5, 0.6), alpha(kPink, 0.6), std::nullopt,
              Circle{{w * 0.3, h * 0.8}, h * 0.5});
+    s.pop_layer();
+    return s;
+}
+
+// Ellipses as in a wormhole: rings under a turn and an uneven scale about
+// the middle, from a small one to ones larger than the frame, wide and thin,
+// the first of them landing on a blank Screen layer; a sheared one; one
+// flattened until its hole closes; one around the whole frame.
+Scene ellipses(double w, double h) {
+    Scene s;
+    s.push_layer(BlendMode{Mix::Screen}, 1, kId, Rect{0, 0, w, h});
+    for (int i = 0; i < 10; ++i) {
+        const Affine t = Affine::translate(w / 2 + 0.3 * i, h / 2) * Affine::rotate(0.45 * i - 1.2) *
+                         Affine::scale(1.0 - 0.03 * i, 0.9 - 0.05 * i);
+        s.stroke(Stroke::make(26.0 - 2.3 * i), t, alpha(Color{0.3f, 0.5f, 0.93f, 1}, 0.65 - 0.05 * i), std::nullopt,
+                 Circle{{0, 0}, h * (0.05 + 0.09 * i * i / 4.0)});
+    }
+    s.stroke(Stroke::make(3), Affine::translate(w * 0.4, h * 0.6) * Affine::skew(0.6, 0.1), alpha(kPink, 0.5),
+             std::nullopt, Circle{{0, 0}, h * 0.3});
+    s.stroke(Stroke::make(0.6), Affine::translate(w * 0.5, h * 0.3) * Affine::scale(1.7, 0.35), alpha(kPink, 0.8),
+             std::nullopt, Circle{{0, 0}, h * 0.2});
+    s.stroke(Stroke::make(14), Affine::translate(w * 0.6, h * 0.5) * Affine::scale(1.2, 0.05), alpha(kPink, 0.4),
+             std::nullopt, Circle{{0, 0}, h * 0.3});
+    s.stroke(Stroke::make(9), Affine::translate(w / 2, h / 2) * Affine::scale(2, 1.1), alpha(kPink, 0.3),
+             std::nullopt, Circle{{0, 0}, std::hypot(w, h) * 0.4});
     s.pop_layer();
     return s;
 }
@@ -171,6 +196,7 @@ Scene marching_pairs(double w, double h) {
 const SceneCase kCases[] = {
     {"laser grid", laser_grid},
     {"rings", rings},
+    {"ellipses", ellipses},
     {"waves", waves},
     {"around the edges", around_the_edges},
     {"marching pairs", marching_pairs},
@@ -205,6 +231,9 @@ TEST(StrokeCoverage, TilesHoldEveryCoveredPixel) {
         {Circle{{150, 86}, 160}, kId, Stroke::make(3)},
         {Circle{{-30, 40}, 120}, Affine::rotate_about(0.4, {150, 86}) * Affine::scale(1.3), Stroke::make(5)},
         {Circle{{100, 70}, 0.2}, kId, Stroke::make(0.5)},
+        {Circle{{0, 0}, 70}, Affine::translate(150, 86) * Affine::rotate(0.6) * Affine::scale(1.6, 0.7), Stroke::make(12)},
+        {Circle{{0, 0}, 90}, Affine::translate(40, 120) * Affine::skew(0.7, -0.2), Stroke::make(9)},
+        {Circle{{0, 0}, 60}, Affine::translate(150, 86) * Affine::rotate(-0.3) * Affine::scale(2, 0.2), Stroke::make(40)},
         {wave, kId, Stroke::make(4).with_join(Join::Miter).with_miter_limit(10)},
         {wave, Affine::scale(1.2, 0.7), Stroke::make(2).with_join(Join::Bevel).with_caps(Cap::Square)},
         {spiky, kId, Stroke::make(6).with_join(Join::Miter).with_miter_limit(8)},
@@ -278,9 +307,22 @@ TEST(StrokeCoverage, TilesSkipWhatCannotReachTheBox) {
         EXPECT_GE(x0, 160);
     });
     EXPECT_GT(rows, 30);
-    // An affine map that does not keep circles is left to cairo.
+    // So does an ellipse around the whole box; one across it marks rows.
     tiles.reset(box);
-    EXPECT_FALSE(tiles.mark(Circle{{96, 54}, 30}, Affine::scale(2, 1), 1));
+    ASSERT_TRUE(tiles.mark(Circle{{0, 0}, 130}, Affine::translate(96, 54) * Affine::scale(2, 1), 5));
+    rows = 0;
+    tiles.for_each(count);
+    EXPECT_EQ(rows, 0);
+    tiles.reset(box);
+    ASSERT_TRUE(tiles.mark(Circle{{0, 0}, 40}, Affine::translate(96, 54) * Affine::scale(2, 1), 5));
+    tiles.for_each(count);
+    EXPECT_GT(rows, 0);
+    // A thin stroke of an ellipse is left to cairo, as is one of a circle
+    // that a map flattens to a line.
+    tiles.reset(box);
+    EXPECT_FALSE(tiles.mark(Circle{{0, 0}, 40}, Affine::translate(96, 54) * Affine::scale(2, 1), 1));
+    tiles.reset(box);
+    EXPECT_FALSE(tiles.mark(Circle{{96, 54}, 30}, Affine{1, 2, 1, 2, 0, 0}, 1));
 }
 
 }  // namespace
