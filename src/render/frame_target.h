@@ -1,7 +1,7 @@
 // The renderer's frame target: a cairo ARGB32 image surface over memory of
-// its own, asked of the system in huge pages where it grants them. A frame of
-// 1920 x 1080 spans over 2000 small pages, each costing a page fault on its
-// first touch; every export worker renders into a target of its own.
+// its own in huge pages (util/huge_pages.h). A frame of 1920 x 1080 spans
+// over 2000 small pages, each costing a page fault on its first touch, and
+// every export worker renders into a target of its own.
 #pragma once
 
 #include <cairo.h>

@@ -1,27 +1,21 @@
 #include "yuv/yuv420_planes.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <new>
+
+#include "util/huge_pages.h"
 
 namespace yuv::detail {
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-bool huge(std::size_t bytes) { return bytes >= kHugePage / 2; }
+bool huge(std::size_t bytes) { return bytes >= util::kHugePage / 2; }
 
 }  // namespace
 
 void* allocate_plane(std::size_t bytes) {
     if (!huge(bytes)) return ::operator new(bytes);
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
+    void* p = util::allocate_huge(bytes);
     if (!p) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    ::madvise(p, rounded, MADV_HUGEPAGE);  // advice only: its failure changes nothing
-#endif
     return p;
 }
 

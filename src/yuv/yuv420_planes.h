@@ -6,10 +6,9 @@
 
 namespace yuv {
 
-// Memory of a plane. One as large as a huge page or more (the luma plane of a
-// 1080p frame) starts on a huge-page boundary, and the system is asked to
-// back it with huge pages: its first touch then costs one page fault instead
-// of hundreds. Smaller ones come from the usual heap.
+// Memory of a plane. One of half a huge page or more (the luma plane of a
+// 1080p frame) comes in huge pages (util/huge_pages.h): its first touch costs
+// one page fault instead of hundreds. Smaller ones come from the usual heap.
 template <class T>
 struct PlaneAllocator {
     using value_type = T;
