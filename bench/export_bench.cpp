@@ -80,6 +80,7 @@ std::string load_average() {
 // child programs it waited for.
 struct Time {
     double wall = 0, cpu = 0;
+    double writing_cpu = 0;  // of `cpu`, spent writing the frame file (renderers alone)
 };
 
 double cpu_seconds(int who) {
@@ -175,27 +176,33 @@ Time run_export(const model::Project& p, const fs::path& out) {
     });
 }
 
-// The export's renderers, with a file write where the encoder would be.
+// The export's renderers, with a file write where the encoder would be. The
+// write's own processor time (the kernel copying into the page cache costs
+// about as much as rendering the default project) is told apart.
 Time render_to_file(const model::Project& p, const fs::path& raw) {
     const auto s = settings_for(raw);
     const std::uint32_t frames = engine::total_frames_of(p);
     std::FILE* f = std::fopen(raw.c_str(), "wb");
     if (!f) die("cannot write " + raw.string());
-    const Time t = seconds_of([&] {
+    double writing = 0;
+    Time t = seconds_of([&] {
         const auto workers = exporter::render_workers(std::thread::hardware_concurrency(), frames);
         auto r = exporter::render_ordered(p, s, {0, frames}, exporter::kDefaultPipelineDepth, workers,
                                           [&](exporter::FrameData&& d, std::uint32_t) -> util::Result<void> {
                                               const auto* planes = std::get_if<yuv::Yuv420Planes>(&d);
                                               if (!planes) return util::fail("expected YUV frames");
+                                              const double c0 = cpu_seconds(RUSAGE_THREAD);
                                               for (const auto* plane : {&planes->y, &planes->u, &planes->v})
                                                   if (std::fwrite(plane->data(), 1, plane->size(), f) !=
                                                       plane->size())
                                                       return util::fail("short write");
+                                              writing += cpu_seconds(RUSAGE_THREAD) - c0;
                                               return {};
                                           });
         if (!r) die(r.error().full());
     });
     std::fclose(f);
+    t.writing_cpu = writing;
     return t;
 }
 
@@ -291,8 +298,10 @@ void compare(const std::string& title, const model::Project& project, int rounds
     if (with_ffmpeg) write_srt(project, srt);
     const Time render_t = render_to_file(project, raw);
     const Time read_t = read_alone(raw);
-    std::printf("renderers alone (frames to a file): %7.2f s wall (%.1f fps), %8.2f s cpu\n", render_t.wall,
-                frames / render_t.wall, render_t.cpu);
+    std::printf("renderers alone (frames to a file): %7.2f s wall (%.1f fps), %8.2f s cpu rendering (%.2f ms a "
+                "frame) + %.2f s cpu writing\n",
+                render_t.wall, frames / render_t.wall, render_t.cpu - render_t.writing_cpu,
+                1000 * (render_t.cpu - render_t.writing_cpu) / frames, render_t.writing_cpu);
     std::printf("reading the frame file alone:       %7.2f s wall\n", read_t.wall);
 
     std::vector<double> ex, enc, ff, ex_cpu, enc_cpu, ff_cpu;
@@ -358,7 +367,10 @@ int main() {
     if (only == "renderers" || only == "encoder") {
         const fs::path raw = dir / "frames.yuv";
         const Time render_t = render_to_file(chosen, raw);
-        std::printf("renderers alone %.2f s wall, %.2f s cpu\n", render_t.wall, render_t.cpu);
+        std::printf("renderers alone %.2f s wall, %.2f s cpu rendering (%.2f ms a frame) + %.2f s cpu writing\n",
+                    render_t.wall, render_t.cpu - render_t.writing_cpu,
+                    1000 * (render_t.cpu - render_t.writing_cpu) / engine::total_frames_of(chosen),
+                    render_t.writing_cpu);
         if (only == "encoder") {
             const Time t = encoder_alone(raw, dir / "encoder.mp4");
             std::printf("encoder alone %.2f s wall, %.2f s cpu\n", t.wall, t.cpu);

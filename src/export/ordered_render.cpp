@@ -76,7 +76,10 @@ public:
         ++released_;
         if (auto* data = std::get_if<FrameData>(&consumed))
             if (auto* planes = std::get_if<yuv::Yuv420Planes>(data)) spares_.push_back(std::move(*planes));
-        space_.notify_all();
+        // Room for one claim: one waiting worker is enough (waking them all
+        // would send the rest back to sleep). Those left waiting at the end
+        // are woken by stop().
+        space_.notify_one();
     }
 
     void stop() {
@@ -188,10 +191,34 @@ void work(FrameQueue& queue, const model::Project& project, const ExportSettings
     }
 }
 
+// Frames the first worker renders alone. The caches every replay shares
+// (glyph outlines, gradient rasters, which are kept from their second sighting
+// on) are filled by then: workers started together would each compute the
+// same rasters into fresh memory, paying their page faults several times over.
+constexpr std::uint32_t kWarmUpFrames = 2;
+
 // Joins every worker when it goes out of scope, after telling them to stop.
 struct Workers {
     FrameQueue& queue;
+    const model::Project& project;
+    const ExportSettings& settings;
+    const SharedBackdrop& backdrop;
     std::vector<std::thread> threads;
+    std::string start_error;
+
+    // Starts workers until there are `count`; stops at the first the system
+    // refuses (the others go on), keeping its error.
+    void start(unsigned count) {
+        while (threads.size() < count) {
+            try {
+                threads.emplace_back(work, std::ref(queue), std::cref(project), std::cref(settings),
+                                     std::cref(backdrop));
+            } catch (const std::system_error& e) {
+                start_error = e.what();
+                return;
+            }
+        }
+    }
     ~Workers() {
         queue.stop();
         for (auto& t : threads) t.join();
@@ -208,23 +235,16 @@ util::Result<void> render_ordered(const model::Project& project, const ExportSet
     // Outlives the workers (declared before them); its thread stops with it.
     const SharedBackdrop backdrop = share_backdrop(project, settings, range, window);
     FrameQueue queue(range, window);
-    Workers pool{queue, {}};
-    std::string start_error;
-    for (unsigned i = 0; i < workers; ++i) {
-        try {
-            pool.threads.emplace_back(work, std::ref(queue), std::cref(project), std::cref(settings),
-                                      std::cref(backdrop));
-        } catch (const std::system_error& e) {
-            start_error = e.what();
-            break;  // go on with the workers that did start
-        }
-    }
-    if (pool.threads.empty()) return util::fail("starting the render thread failed: " + start_error);
+    Workers pool{queue, project, settings, backdrop, {}, {}};
+    pool.start(1);
+    if (pool.threads.empty()) return util::fail("starting the render thread failed: " + pool.start_error);
 
     for (std::uint32_t f = range.start; f < range.end; ++f) {
         Item item = queue.take(f);
         if (auto* failed = std::get_if<Failed>(&item)) return util::fail("render thread failed: " + failed->text);
         if (std::holds_alternative<Panicked>(item)) return util::fail("render thread panicked");
+        // The warm-up is done: the others start, and render while this frame is consumed.
+        if (f - range.start + 1 == kWarmUpFrames) pool.start(workers);
         TRY_VOID(consume(std::move(std::get<FrameData>(item)), f - range.start));
         queue.release(std::move(item));
     }

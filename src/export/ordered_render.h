@@ -1,6 +1,8 @@
 // Several render workers, one encoder: frames are claimed in order by the
 // workers, each rendering with its own composition and renderer, and handed
-// to the consumer strictly in frame order.
+// to the consumer strictly in frame order. The first worker renders the first
+// two frames alone, filling the caches all replays share; the others start
+// once the consumer has them.
 //
 // Who touches what: the project and settings are shared read-only; every
 // worker owns its composition and renderer; a backdrop clip is decoded once,

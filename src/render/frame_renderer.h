@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "render/frame_target.h"
 #include "render/render_surface.h"
 #include "util/band_pool.h"
 #include "scene/cairo_replay.h"
@@ -93,7 +94,7 @@ private:
     util::Result<void> replay(const scene::Scene& scene, cairo_surface_t* surface) const;
     void build(scene::Scene& scene, const engine::Composition& comp, std::uint32_t frame);
 
-    scene::ImageSurface target_;
+    FrameTarget target_;
     // Font registry and layout scratch lent to every frame's scene building.
     std::unique_ptr<text::FontCtx> font_ctx_;
     std::optional<yuv::YuvConverter> yuv_converter_;

@@ -129,6 +129,30 @@ TEST(OrderedRenderTest, AWorkerFailureComesOutInOrderWithItsWholeChain) {
         << r.error().full();
 }
 
+// The first worker renders the first frames alone and the others join after:
+// ranges that end before, at and just after that point lose no frame.
+TEST(OrderedRenderTest, RangesAroundTheWarmUpGiveEveryFrame) {
+    const auto project = render_test::default_project(64, 36);
+    exporter::ExportSettings settings;
+    settings.gpu_yuv = true;
+    auto renderer = render::FrameRenderer::create(64, 36, 1);
+    ASSERT_TRUE(renderer);
+    const auto comp = engine::Composition::from_project(project);
+    for (const std::uint32_t length : {1u, 2u, 3u, 5u}) {
+        const exporter::RenderRange range{40, 40 + length};
+        for (const unsigned workers : {1u, 4u}) {
+            const auto frames = collect(project, settings, range, 1, workers);
+            ASSERT_EQ(frames.size(), length) << "workers " << workers;
+            for (std::uint32_t i = 0; i < length; ++i) {
+                const auto expected = exporter::render_one(*renderer, comp, range.start + i, true);
+                ASSERT_TRUE(expected);
+                EXPECT_TRUE(export_test::same_frame(frames[i], *expected))
+                    << "frame " << i << " of " << length << ", workers " << workers;
+            }
+        }
+    }
+}
+
 TEST(OrderedRenderTest, AnEmptyRangeRendersNothing) {
     const auto project = render_test::default_project(32, 18);
     EXPECT_TRUE(collect(project, {}, {10, 10}, 3, 4).empty());

@@ -87,9 +87,9 @@ TEST(YuvValues, SolidColours) {
             for (std::uint32_t x = 0; x < 8; ++x)
                 c.layout == PixelLayout::Rgba8 ? f.set_rgba(x, y, c.rgba) : f.set_argb32(x, y, c.argb);
         const auto p = convert(f);
-        EXPECT_EQ(p.y, std::vector<std::uint8_t>(16, c.y));
-        EXPECT_EQ(p.u, std::vector<std::uint8_t>(4, c.u));
-        EXPECT_EQ(p.v, std::vector<std::uint8_t>(4, c.v));
+        EXPECT_EQ(p.y, yuv::PlaneBytes(16, c.y));
+        EXPECT_EQ(p.u, yuv::PlaneBytes(4, c.u));
+        EXPECT_EQ(p.v, yuv::PlaneBytes(4, c.v));
     }
 }
 
@@ -102,9 +102,9 @@ TEST(YuvValues, ChromaIsTakenFromTheAverageOfTheBlock) {
     f.set_rgba(0, 0, {255, 0, 0, 255});
     f.set_rgba(1, 0, {255, 0, 0, 255});
     const auto p = convert(f);
-    EXPECT_EQ(p.y, (std::vector<std::uint8_t>{81, 81, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16}));
-    EXPECT_EQ(p.u, (std::vector<std::uint8_t>{109, 128, 128, 128}));
-    EXPECT_EQ(p.v, (std::vector<std::uint8_t>{183, 128, 128, 128}));
+    EXPECT_EQ(p.y, (yuv::PlaneBytes{81, 81, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16}));
+    EXPECT_EQ(p.u, (yuv::PlaneBytes{109, 128, 128, 128}));
+    EXPECT_EQ(p.v, (yuv::PlaneBytes{183, 128, 128, 128}));
 }
 
 TEST(YuvValues, ChromaSampleLiesUnderItsBlock) {
@@ -114,7 +114,7 @@ TEST(YuvValues, ChromaSampleLiesUnderItsBlock) {
     for (std::uint32_t y = 2; y < 4; ++y)
         for (std::uint32_t x = 10; x < 12; ++x) f.set_argb32(x, y, 0xFFFF0000u);
     const auto p = convert(f);
-    std::vector<std::uint8_t> u(16, 128), v(16, 128);
+    yuv::PlaneBytes u(16, 128), v(16, 128);
     u[8 + 5] = 90;  // row 1 of the 8 x 2 chroma plane, column 5
     v[8 + 5] = 239;
     EXPECT_EQ(p.u, u);
@@ -320,10 +320,10 @@ TEST(YuvConverter, ConvertIntoReusedPlanesOverwritesEveryByte) {
     const std::pair<const char*, yuv::Yuv420Planes> reused[] = {
         {"empty", {}},
         {"same size, other bytes",
-         {std::vector<std::uint8_t>(40 * 130, 0xEE), std::vector<std::uint8_t>(20 * 65, 0x11),
-          std::vector<std::uint8_t>(20 * 65, 0x77)}},
-        {"larger", {std::vector<std::uint8_t>(9000, 1), std::vector<std::uint8_t>(3000, 2), {}}},
-        {"smaller", {std::vector<std::uint8_t>(10, 1), {}, std::vector<std::uint8_t>(5, 3)}},
+         {yuv::PlaneBytes(40 * 130, 0xEE), yuv::PlaneBytes(20 * 65, 0x11),
+          yuv::PlaneBytes(20 * 65, 0x77)}},
+        {"larger", {yuv::PlaneBytes(9000, 1), yuv::PlaneBytes(3000, 2), {}}},
+        {"smaller", {yuv::PlaneBytes(10, 1), {}, yuv::PlaneBytes(5, 3)}},
     };
     for (unsigned threads : {1u, 3u}) {
         auto conv = yuv::YuvConverter::create(f.view(), threads);
