@@ -221,6 +221,50 @@ TEST_F(BackdropDecoderTest, DrawingCallersDecodeAtTheSizeTheDrawingNeeds) {
     EXPECT_EQ(f->target_height(), 608u);
 }
 
+// A phone held upright records a landscape picture and a display matrix that
+// turns it. The decoder shows each clip as the ffmpeg program does (it turns
+// by that matrix): sides swapped for a quarter turn, every quadrant in place.
+TEST_F(BackdropDecoderTest, TurnedClipsAreShownAsPlayersShowThem) {
+    // Quadrants red, green / blue, white, 64 x 32 as stored.
+    const auto stored = *dir / "quadrants.mp4";
+    ASSERT_TRUE(backdrop_test::ffmpeg(
+        "-f lavfi -i \"nullsrc=s=64x32:d=0.2,geq=r='255*(lt(X,32)+gte(Y,16)*gte(X,32))':"
+        "g='255*(gte(X,32)*lt(Y,16)+gte(Y,16)*gte(X,32))':b='255*gte(Y,16)',format=yuv444p\" -c:v libx264 -crf 0 '" +
+        stored.string() + "'"));
+    struct Case {
+        int rotate;  // the container's rotate tag
+        std::uint32_t w, h;
+    };
+    for (const Case c : {Case{0, 64, 32}, Case{90, 32, 64}, Case{180, 64, 32}, Case{270, 32, 64}}) {
+        SCOPED_TRACE(c.rotate);
+        const auto turned = *dir / ("turned" + std::to_string(c.rotate) + ".mp4");
+        const auto shown_by_ffmpeg = *dir / ("turned" + std::to_string(c.rotate) + ".rgba");
+        ASSERT_TRUE(backdrop_test::ffmpeg("-i '" + stored.string() + "' -c copy -metadata:s:v:0 rotate=" +
+                                          std::to_string(c.rotate) + " '" + turned.string() + "'"));
+        ASSERT_TRUE(backdrop_test::ffmpeg("-i '" + turned.string() + "' -frames:v 1 -pix_fmt rgba -f rawvideo '" +
+                                          shown_by_ffmpeg.string() + "'"));
+        std::ifstream in(shown_by_ffmpeg, std::ios::binary);
+        const backdrop::Frame expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_EQ(expected.size(), 4u * c.w * c.h);
+
+        auto d = BackdropDecoder::open_sized(turned, 1000, 1000, false);
+        ASSERT_TRUE(d) << d.error().full();
+        EXPECT_EQ(d->target_width(), c.w);
+        EXPECT_EQ(d->target_height(), c.h);
+        ASSERT_TRUE(d->rgba_at(0));
+        for (const auto [fx, fy] : {std::pair{0.25, 0.25}, std::pair{0.75, 0.25}, std::pair{0.25, 0.75},
+                                    std::pair{0.75, 0.75}}) {
+            const auto x = static_cast<std::uint32_t>(fx * c.w), y = static_cast<std::uint32_t>(fy * c.h);
+            SCOPED_TRACE(testing::Message() << "at " << x << "," << y);
+            const auto got = backdrop_test::pixel(*d->frame(), c.w, x, y);
+            const auto want = backdrop_test::pixel(expected, c.w, x, y);
+            EXPECT_NEAR(got.r, want.r, 8);
+            EXPECT_NEAR(got.g, want.g, 8);
+            EXPECT_NEAR(got.b, want.b, 8);
+        }
+    }
+}
+
 TEST_F(BackdropDecoderTest, StillImageIsOneFrameSizedToCover) {
     const auto path = backdrop_test::make_still(*dir / "wide.png", 128, 48, "0xff0000");
     auto still = backdrop::StaticBackdrop::open(path, 64, 64);
