@@ -40,18 +40,28 @@ std::uint32_t target_side(double scale, int side) {
     return v & ~1u;
 }
 
-// Quarter turns clockwise that show the stream upright: phones record
-// portrait clips as landscape pictures with a display matrix that turns them.
-// Turns other than whole quarters (and mirrorings) are not applied.
-int quarter_turns(const AVStream& stream) {
-    std::size_t size = 0;
-    const auto* matrix =
-        reinterpret_cast<const std::int32_t*>(av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size));
-    if (matrix == nullptr || size < 9 * sizeof(std::int32_t)) return 0;
-    const double counter_clockwise = av_display_rotation_get(matrix);
+// Quarter turns clockwise that show a picture upright, from a display matrix
+// (none: 0). Phones record portrait clips as landscape pictures with a matrix
+// on the stream, and portrait photos with an EXIF orientation that the JPEG
+// decoder hands on as a matrix on the frame. Turns other than whole quarters
+// (and mirrorings) are not applied.
+int quarter_turns(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr || size < 9 * sizeof(std::int32_t)) return 0;
+    const double counter_clockwise = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(data));
     if (!std::isfinite(counter_clockwise)) return 0;
     const long turns = std::lround(-counter_clockwise / 90.0);
     return static_cast<int>(((turns % 4) + 4) % 4);
+}
+
+int stream_turns(const AVStream& stream) {
+    std::size_t size = 0;
+    const std::uint8_t* data = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    return quarter_turns(data, size);
+}
+
+int frame_turns(const AVFrame& frame) {
+    const AVFrameSideData* side = av_frame_get_side_data(&frame, AV_FRAME_DATA_DISPLAYMATRIX);
+    return side ? quarter_turns(side->data, side->size) : 0;
 }
 
 // Copies a `w` x `h` RGBA picture (rows `stride` bytes apart) into `out`,
@@ -112,8 +122,11 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     if ((r = avcodec_open2(d.decoder_.get(), codec, nullptr)) < 0) return util::fail(ff::error(r));
 
     if (d.decoder_->width <= 0 || d.decoder_->height <= 0) return util::fail("backdrop clip has zero dimensions");
-    // Sizes below are of the picture as shown, after its turn.
-    d.turns_ = quarter_turns(*stream);
+    d.packet_.reset(av_packet_alloc());
+    if (!d.packet_) return util::fail(ff::error(AVERROR(ENOMEM)));
+    d.turns_ = stream_turns(*stream);
+    if (d.turns_ == 0 && stream->codecpar->codec_id == AV_CODEC_ID_MJPEG) TRY_VOID(d.read_photo_turns());
+    // Sizes from here on are of the picture as shown, after its turn.
     const bool sideways = d.turns_ % 2 == 1;
     const int w = sideways ? d.decoder_->height : d.decoder_->width;
     const int h = sideways ? d.decoder_->width : d.decoder_->height;
@@ -131,10 +144,21 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     const AVRational rate = av_guess_frame_rate(d.input_.get(), d.input_->streams[index], nullptr);
     if (rate.num > 0 && rate.den > 0) d.frame_step_ = av_q2d(av_inv_q(rate));
 
-    d.packet_.reset(av_packet_alloc());
     d.scaled_ = new_frame();
-    if (!d.packet_ || !d.scaled_) return util::fail(ff::error(AVERROR(ENOMEM)));
+    if (!d.scaled_) return util::fail(ff::error(AVERROR(ENOMEM)));
     return d;
+}
+
+// A photo's orientation is known only once its first picture is decoded;
+// that picture is then held as if a first request had decoded it (image
+// files cannot all be read again from their start).
+util::Result<void> BackdropDecoder::read_photo_turns() {
+    double time = 0;
+    if (!TRY(fetch(current_, time))) return {};
+    turns_ = frame_turns(*current_);
+    has_current_ = true;
+    last_time_ = time;
+    return {};
 }
 
 util::Result<BackdropDecoder> BackdropDecoder::open_for_drawing(const std::filesystem::path& path,

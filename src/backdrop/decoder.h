@@ -35,7 +35,8 @@ public:
     // `box_width` x `box_height` (each taken as at least 2): to cover it when
     // `cover`, else to fit inside it; never enlarged; both sides even and at
     // least 2. A clip whose display matrix turns it by quarter turns (a phone
-    // held upright) is sized and delivered turned, as players show it.
+    // held upright), or a JPEG photo whose EXIF orientation does, is sized and
+    // delivered turned, as players and viewers show it.
     // Decoding is in software, on two frame threads.
     // Errors: FFmpeg's own (opening, codec parameters, decoder), "no video
     // stream in backdrop clip", "backdrop clip has zero dimensions".
@@ -92,6 +93,8 @@ private:
     // the stream.
     util::Result<bool> fetch(ff::Frame& into, double& time);
     void seek(double t);
+    // Sets `turns_` from the EXIF orientation of a JPEG's first picture.
+    util::Result<void> read_photo_turns();
     // Back to the first frame of the stream.
     void rewind();
     // Forgets the decoding position after a jump.
