@@ -221,16 +221,21 @@ TEST_F(BackdropDecoderTest, DrawingCallersDecodeAtTheSizeTheDrawingNeeds) {
     EXPECT_EQ(f->target_height(), 608u);
 }
 
+// A 64 x 32 picture (or clip) stored as quadrants red, green / magenta, white.
+std::filesystem::path make_quadrants(const std::filesystem::path& path, const std::string& length,
+                                     const std::string& format, const std::string& codec) {
+    if (!backdrop_test::ffmpeg("-f lavfi -i \"nullsrc=s=64x32" + length +
+                               ",geq=r='255*(lt(X,32)+gte(Y,16)*gte(X,32))':g='255*(gte(X,32)*lt(Y,16)+gte(Y,16)*gte(X,32))'"
+                               ":b='255*gte(Y,16)',format=" + format + "\" " + codec + " '" + path.string() + "'"))
+        ADD_FAILURE() << "ffmpeg could not make " << path;
+    return path;
+}
+
 // A phone held upright records a landscape picture and a display matrix that
 // turns it. The decoder shows each clip as the ffmpeg program does (it turns
 // by that matrix): sides swapped for a quarter turn, every quadrant in place.
 TEST_F(BackdropDecoderTest, TurnedClipsAreShownAsPlayersShowThem) {
-    // Quadrants red, green / blue, white, 64 x 32 as stored.
-    const auto stored = *dir / "quadrants.mp4";
-    ASSERT_TRUE(backdrop_test::ffmpeg(
-        "-f lavfi -i \"nullsrc=s=64x32:d=0.2,geq=r='255*(lt(X,32)+gte(Y,16)*gte(X,32))':"
-        "g='255*(gte(X,32)*lt(Y,16)+gte(Y,16)*gte(X,32))':b='255*gte(Y,16)',format=yuv444p\" -c:v libx264 -crf 0 '" +
-        stored.string() + "'"));
+    const auto stored = make_quadrants(*dir / "quadrants.mp4", ":d=0.2", "yuv444p", "-c:v libx264 -crf 0");
     struct Case {
         int rotate;  // the container's rotate tag
         std::uint32_t w, h;
@@ -268,12 +273,7 @@ TEST_F(BackdropDecoderTest, TurnedClipsAreShownAsPlayersShowThem) {
 // A portrait photo from a phone is a landscape JPEG whose EXIF orientation
 // turns it; it is shown turned, as photo viewers show it.
 TEST_F(BackdropDecoderTest, PhotosAreTurnedByTheirExifOrientation) {
-    // Quadrants red, green / magenta, white, 64 x 32 as stored.
-    const auto stored = *dir / "quadrants.jpg";
-    ASSERT_TRUE(backdrop_test::ffmpeg(
-        "-f lavfi -i \"nullsrc=s=64x32,geq=r='255*(lt(X,32)+gte(Y,16)*gte(X,32))':"
-        "g='255*(gte(X,32)*lt(Y,16)+gte(Y,16)*gte(X,32))':b='255*gte(Y,16)',format=yuvj444p\" -frames:v 1 -q:v 1 '" +
-        stored.string() + "'"));
+    const auto stored = make_quadrants(*dir / "quadrants.jpg", "", "yuvj444p", "-frames:v 1 -q:v 1");
     std::ifstream in(stored, std::ios::binary);
     const std::string jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(jpeg.size(), 2u);
