@@ -12,6 +12,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
@@ -37,6 +38,45 @@ std::uint32_t target_side(double scale, int side) {
     std::uint32_t v = num::round_to<std::uint32_t>(scale * side);
     if (v < 2) v = 2;
     return v & ~1u;
+}
+
+// Quarter turns clockwise that show a picture upright, from a display matrix
+// (none: 0). Phones record portrait clips as landscape pictures with a matrix
+// on the stream, and portrait photos with an EXIF orientation that the JPEG
+// decoder hands on as a matrix on the frame. Turns other than whole quarters
+// (and mirrorings) are not applied.
+int quarter_turns(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr || size < 9 * sizeof(std::int32_t)) return 0;
+    const double counter_clockwise = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(data));
+    if (!std::isfinite(counter_clockwise)) return 0;
+    const long turns = std::lround(-counter_clockwise / 90.0);
+    return static_cast<int>(((turns % 4) + 4) % 4);
+}
+
+int stream_turns(const AVStream& stream) {
+    std::size_t size = 0;
+    const std::uint8_t* data = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    return quarter_turns(data, size);
+}
+
+int frame_turns(const AVFrame& frame) {
+    const AVFrameSideData* side = av_frame_get_side_data(&frame, AV_FRAME_DATA_DISPLAYMATRIX);
+    return side ? quarter_turns(side->data, side->size) : 0;
+}
+
+// Copies a `w` x `h` RGBA picture (rows `stride` bytes apart) into `out`,
+// turned clockwise by `turns` quarters (odd turns swap the sides).
+void copy_turned(const std::uint8_t* src, std::ptrdiff_t stride, std::uint32_t w, std::uint32_t h, int turns,
+                 std::uint8_t* out) {
+    const std::uint32_t out_w = turns % 2 == 0 ? w : h;
+    for (std::uint32_t y = 0; y < (turns % 2 == 0 ? h : w); ++y)
+        for (std::uint32_t x = 0; x < out_w; ++x) {
+            std::uint32_t sx = x, sy = y;
+            if (turns == 1) sx = y, sy = h - 1 - x;
+            else if (turns == 2) sx = w - 1 - x, sy = h - 1 - y;
+            else if (turns == 3) sx = w - 1 - y, sy = x;
+            std::memcpy(out + 4 * (std::size_t{y} * out_w + x), src + sy * stride + 4 * std::ptrdiff_t{sx}, 4);
+        }
 }
 
 }  // namespace
@@ -81,8 +121,15 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     d.decoder_->thread_type = FF_THREAD_FRAME;
     if ((r = avcodec_open2(d.decoder_.get(), codec, nullptr)) < 0) return util::fail(ff::error(r));
 
-    const int w = d.decoder_->width, h = d.decoder_->height;
-    if (w <= 0 || h <= 0) return util::fail("backdrop clip has zero dimensions");
+    if (d.decoder_->width <= 0 || d.decoder_->height <= 0) return util::fail("backdrop clip has zero dimensions");
+    d.packet_.reset(av_packet_alloc());
+    if (!d.packet_) return util::fail(ff::error(AVERROR(ENOMEM)));
+    d.turns_ = stream_turns(*stream);
+    if (d.turns_ == 0 && stream->codecpar->codec_id == AV_CODEC_ID_MJPEG) TRY_VOID(d.read_photo_turns());
+    // Sizes from here on are of the picture as shown, after its turn.
+    const bool sideways = d.turns_ % 2 == 1;
+    const int w = sideways ? d.decoder_->height : d.decoder_->width;
+    const int h = sideways ? d.decoder_->width : d.decoder_->height;
     const double sx = num::max(box_width, 2u) / static_cast<double>(w);
     const double sy = num::max(box_height, 2u) / static_cast<double>(h);
     const double s = num::min(cover ? num::max(sx, sy) : num::min(sx, sy), 1.0);  // never enlarged
@@ -97,10 +144,21 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     const AVRational rate = av_guess_frame_rate(d.input_.get(), d.input_->streams[index], nullptr);
     if (rate.num > 0 && rate.den > 0) d.frame_step_ = av_q2d(av_inv_q(rate));
 
-    d.packet_.reset(av_packet_alloc());
     d.scaled_ = new_frame();
-    if (!d.packet_ || !d.scaled_) return util::fail(ff::error(AVERROR(ENOMEM)));
+    if (!d.scaled_) return util::fail(ff::error(AVERROR(ENOMEM)));
     return d;
+}
+
+// A photo's orientation is known only once its first picture is decoded;
+// that picture is then held as if a first request had decoded it (image
+// files cannot all be read again from their start).
+util::Result<void> BackdropDecoder::read_photo_turns() {
+    double time = 0;
+    if (!TRY(fetch(current_, time))) return {};
+    turns_ = frame_turns(*current_);
+    has_current_ = true;
+    last_time_ = time;
+    return {};
 }
 
 util::Result<BackdropDecoder> BackdropDecoder::open_for_drawing(const std::filesystem::path& path,
@@ -172,10 +230,14 @@ util::Result<void> BackdropDecoder::decode_until(double t) {
 }
 
 util::Result<void> BackdropDecoder::cache_frame(const AVFrame* decoded) {
+    // The scaler draws the picture as stored; a turned clip is turned after.
+    const bool sideways = turns_ % 2 == 1;
+    const std::uint32_t stored_width = sideways ? target_height_ : target_width_;
+    const std::uint32_t stored_height = sideways ? target_width_ : target_height_;
     if (!scaler_ || scaler_format_ != decoded->format || scaler_width_ != decoded->width ||
         scaler_height_ != decoded->height) {
         SwsContext* s = sws_getContext(decoded->width, decoded->height, static_cast<AVPixelFormat>(decoded->format),
-                                       static_cast<int>(target_width_), static_cast<int>(target_height_),
+                                       static_cast<int>(stored_width), static_cast<int>(stored_height),
                                        AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!s) return util::fail(ff::error(AVERROR(EINVAL)));
         scaler_.reset(s);
@@ -185,8 +247,8 @@ util::Result<void> BackdropDecoder::cache_frame(const AVFrame* decoded) {
     }
     if (scaled_->buf[0] == nullptr) {
         scaled_->format = AV_PIX_FMT_RGBA;
-        scaled_->width = static_cast<int>(target_width_);
-        scaled_->height = static_cast<int>(target_height_);
+        scaled_->width = static_cast<int>(stored_width);
+        scaled_->height = static_cast<int>(stored_height);
         if (const int r = av_frame_get_buffer(scaled_.get(), 32); r < 0) return util::fail(ff::error(r));
     }
     const int rows = sws_scale(scaler_.get(), decoded->data, decoded->linesize, 0, decoded->height,
@@ -195,9 +257,13 @@ util::Result<void> BackdropDecoder::cache_frame(const AVFrame* decoded) {
 
     const std::size_t row_bytes = 4 * std::size_t{target_width_};
     auto out = std::make_shared<Frame>(row_bytes * target_height_);
-    for (std::uint32_t y = 0; y < target_height_; ++y)
-        std::memcpy(out->data() + y * row_bytes, scaled_->data[0] + static_cast<std::ptrdiff_t>(y) * scaled_->linesize[0],
-                    row_bytes);
+    if (turns_ != 0) {
+        copy_turned(scaled_->data[0], scaled_->linesize[0], stored_width, stored_height, turns_, out->data());
+    } else {
+        for (std::uint32_t y = 0; y < target_height_; ++y)
+            std::memcpy(out->data() + y * row_bytes,
+                        scaled_->data[0] + static_cast<std::ptrdiff_t>(y) * scaled_->linesize[0], row_bytes);
+    }
     rgba_ = std::move(out);
     return {};
 }

@@ -34,7 +34,10 @@ public:
     // Opens the clip at `path` and prepares frames scaled (bilinear) to the box
     // `box_width` x `box_height` (each taken as at least 2): to cover it when
     // `cover`, else to fit inside it; never enlarged; both sides even and at
-    // least 2. Decoding is in software, on two frame threads.
+    // least 2. A clip whose display matrix turns it by quarter turns (a phone
+    // held upright), or a JPEG photo whose EXIF orientation does, is sized and
+    // delivered turned, as players and viewers show it.
+    // Decoding is in software, on two frame threads.
     // Errors: FFmpeg's own (opening, codec parameters, decoder), "no video
     // stream in backdrop clip", "backdrop clip has zero dimensions".
     static util::Result<BackdropDecoder> open_sized(const std::filesystem::path& path, std::uint32_t box_width,
@@ -90,6 +93,8 @@ private:
     // the stream.
     util::Result<bool> fetch(ff::Frame& into, double& time);
     void seek(double t);
+    // Sets `turns_` from the EXIF orientation of a JPEG's first picture.
+    util::Result<void> read_photo_turns();
     // Back to the first frame of the stream.
     void rewind();
     // Forgets the decoding position after a jump.
@@ -101,8 +106,9 @@ private:
     double time_base_ = 0;
     double origin_ = 0;  // presentation time of the stream's start, in seconds
     double duration_ = 0;
-    std::uint32_t target_width_ = 2;
+    std::uint32_t target_width_ = 2;   // of the picture as shown
     std::uint32_t target_height_ = 2;
+    int turns_ = 0;  // quarter turns clockwise from the stored picture to the one shown
 
     ff::Sws scaler_;
     int scaler_format_ = -1;

@@ -221,6 +221,98 @@ TEST_F(BackdropDecoderTest, DrawingCallersDecodeAtTheSizeTheDrawingNeeds) {
     EXPECT_EQ(f->target_height(), 608u);
 }
 
+// A 64 x 32 picture (or clip) stored as quadrants red, green / magenta, white.
+std::filesystem::path make_quadrants(const std::filesystem::path& path, const std::string& length,
+                                     const std::string& format, const std::string& codec) {
+    if (!backdrop_test::ffmpeg("-f lavfi -i \"nullsrc=s=64x32" + length +
+                               ",geq=r='255*(lt(X,32)+gte(Y,16)*gte(X,32))':g='255*(gte(X,32)*lt(Y,16)+gte(Y,16)*gte(X,32))'"
+                               ":b='255*gte(Y,16)',format=" + format + "\" " + codec + " '" + path.string() + "'"))
+        ADD_FAILURE() << "ffmpeg could not make " << path;
+    return path;
+}
+
+// A phone held upright records a landscape picture and a display matrix that
+// turns it. The decoder shows each clip as the ffmpeg program does (it turns
+// by that matrix): sides swapped for a quarter turn, every quadrant in place.
+TEST_F(BackdropDecoderTest, TurnedClipsAreShownAsPlayersShowThem) {
+    const auto stored = make_quadrants(*dir / "quadrants.mp4", ":d=0.2", "yuv444p", "-c:v libx264 -crf 0");
+    struct Case {
+        int rotate;  // the container's rotate tag
+        std::uint32_t w, h;
+    };
+    for (const Case c : {Case{0, 64, 32}, Case{90, 32, 64}, Case{180, 64, 32}, Case{270, 32, 64}}) {
+        SCOPED_TRACE(c.rotate);
+        const auto turned = *dir / ("turned" + std::to_string(c.rotate) + ".mp4");
+        const auto shown_by_ffmpeg = *dir / ("turned" + std::to_string(c.rotate) + ".rgba");
+        ASSERT_TRUE(backdrop_test::ffmpeg("-i '" + stored.string() + "' -c copy -metadata:s:v:0 rotate=" +
+                                          std::to_string(c.rotate) + " '" + turned.string() + "'"));
+        ASSERT_TRUE(backdrop_test::ffmpeg("-i '" + turned.string() + "' -frames:v 1 -pix_fmt rgba -f rawvideo '" +
+                                          shown_by_ffmpeg.string() + "'"));
+        std::ifstream in(shown_by_ffmpeg, std::ios::binary);
+        const backdrop::Frame expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_EQ(expected.size(), 4u * c.w * c.h);
+
+        auto d = BackdropDecoder::open_sized(turned, 1000, 1000, false);
+        ASSERT_TRUE(d) << d.error().full();
+        EXPECT_EQ(d->target_width(), c.w);
+        EXPECT_EQ(d->target_height(), c.h);
+        ASSERT_TRUE(d->rgba_at(0));
+        for (const auto [fx, fy] : {std::pair{0.25, 0.25}, std::pair{0.75, 0.25}, std::pair{0.25, 0.75},
+                                    std::pair{0.75, 0.75}}) {
+            const auto x = static_cast<std::uint32_t>(fx * c.w), y = static_cast<std::uint32_t>(fy * c.h);
+            SCOPED_TRACE(testing::Message() << "at " << x << "," << y);
+            const auto got = backdrop_test::pixel(*d->frame(), c.w, x, y);
+            const auto want = backdrop_test::pixel(expected, c.w, x, y);
+            EXPECT_NEAR(got.r, want.r, 8);
+            EXPECT_NEAR(got.g, want.g, 8);
+            EXPECT_NEAR(got.b, want.b, 8);
+        }
+    }
+}
+
+// A portrait photo from a phone is a landscape JPEG whose EXIF orientation
+// turns it; it is shown turned, as photo viewers show it.
+TEST_F(BackdropDecoderTest, PhotosAreTurnedByTheirExifOrientation) {
+    const auto stored = make_quadrants(*dir / "quadrants.jpg", "", "yuvj444p", "-frames:v 1 -q:v 1");
+    std::ifstream in(stored, std::ios::binary);
+    const std::string jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(jpeg.size(), 2u);
+
+    enum Colour { Red, Green, Magenta, White };
+    struct Case {
+        int orientation;  // EXIF: 1 upright, 6 turn clockwise, 3 half turn, 8 turn counter-clockwise
+        std::uint32_t w, h;
+        Colour top_left, top_right, bottom_left, bottom_right;
+    };
+    for (const Case c : {Case{1, 64, 32, Red, Green, Magenta, White}, Case{6, 32, 64, Magenta, Red, White, Green},
+                         Case{3, 64, 32, White, Magenta, Green, Red}, Case{8, 32, 64, Green, White, Red, Magenta}}) {
+        SCOPED_TRACE(c.orientation);
+        // An APP1 segment right after the start marker: "Exif", a big-endian
+        // TIFF header, and one IFD entry: tag 0x0112 (orientation), SHORT.
+        const std::string app1 = std::string("Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 25) +
+                                 static_cast<char>(c.orientation) + std::string(6, '\0');
+        const std::string segment = std::string("\xff\xe1") + static_cast<char>(0) +
+                                    static_cast<char>(app1.size() + 2) + app1;
+        const auto photo = *dir / ("photo" + std::to_string(c.orientation) + ".jpg");
+        backdrop_test::write_file(photo, jpeg.substr(0, 2) + segment + jpeg.substr(2));
+
+        auto still = backdrop::StaticBackdrop::open(photo, 1000, 1000);
+        ASSERT_TRUE(still) << still.error().full();
+        ASSERT_EQ(still->width, c.w);
+        ASSERT_EQ(still->height, c.h);
+        const Colour corners[] = {c.top_left, c.top_right, c.bottom_left, c.bottom_right};
+        for (int i = 0; i < 4; ++i) {
+            const auto x = (i % 2 == 0 ? c.w / 4 : 3 * c.w / 4), y = (i < 2 ? c.h / 4 : 3 * c.h / 4);
+            SCOPED_TRACE(testing::Message() << "at " << x << "," << y);
+            const auto p = backdrop_test::pixel(*still->rgba, c.w, x, y);
+            const Colour want = corners[i];
+            EXPECT_NEAR(p.r, want == Green ? 0 : 255, 12);
+            EXPECT_NEAR(p.g, want == Green || want == White ? 255 : 0, 12);
+            EXPECT_NEAR(p.b, want == Magenta || want == White ? 255 : 0, 12);
+        }
+    }
+}
+
 TEST_F(BackdropDecoderTest, StillImageIsOneFrameSizedToCover) {
     const auto path = backdrop_test::make_still(*dir / "wide.png", 128, 48, "0xff0000");
     auto still = backdrop::StaticBackdrop::open(path, 64, 64);
