@@ -49,8 +49,10 @@ int quarter_turns(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr || size < 9 * sizeof(std::int32_t)) return 0;
     const double counter_clockwise = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(data));
     if (!std::isfinite(counter_clockwise)) return 0;
-    const long turns = std::lround(-counter_clockwise / 90.0);
-    return static_cast<int>(((turns % 4) + 4) % 4);
+    const double quarters = -counter_clockwise / 90.0;
+    if (std::fabs(quarters - std::round(quarters)) > 1e-3) return 0;  // not a whole quarter turn
+    const int turns = num::round_to<int>(quarters);
+    return ((turns % 4) + 4) % 4;
 }
 
 int stream_turns(const AVStream& stream) {

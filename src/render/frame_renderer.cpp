@@ -13,8 +13,8 @@ namespace {
 // Everything is drawn over opaque black: the picture has no transparency.
 constexpr scene::Color kBase{0, 0, 0, 1};
 
-FrameTarget make_target(std::uint32_t width, std::uint32_t height) {
-    return FrameTarget(num::sat_int<int>(width), num::sat_int<int>(height));
+scene::ImageSurface make_target(std::uint32_t width, std::uint32_t height) {
+    return scene::ImageSurface::in_huge_pages(num::sat_int<int>(width), num::sat_int<int>(height));
 }
 
 util::Result<void> check_surface(cairo_surface_t* surface) {
@@ -83,7 +83,7 @@ void FrameRenderer::build(scene::Scene& scene, const engine::Composition& comp, 
 
 util::Result<std::vector<std::uint8_t>> FrameRenderer::present_scene(const scene::Scene& scene) const {
     TRY_VOID(replay(scene, target_.get()));
-    return read_rgba(target_.get(), bands_.get());
+    return read_rgba(target_, bands_.get());
 }
 
 util::Result<std::vector<std::uint8_t>> FrameRenderer::render_project(const engine::Composition& comp,

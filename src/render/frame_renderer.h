@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-#include "render/frame_target.h"
 #include "render/render_surface.h"
 #include "util/band_pool.h"
 #include "scene/cairo_replay.h"
@@ -94,7 +93,7 @@ private:
     util::Result<void> replay(const scene::Scene& scene, cairo_surface_t* surface) const;
     void build(scene::Scene& scene, const engine::Composition& comp, std::uint32_t frame);
 
-    FrameTarget target_;
+    scene::ImageSurface target_;
     // Font registry and layout scratch lent to every frame's scene building.
     std::unique_ptr<text::FontCtx> font_ctx_;
     std::optional<yuv::YuvConverter> yuv_converter_;

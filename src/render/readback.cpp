@@ -31,13 +31,13 @@ constexpr std::size_t kRowsPerJob = 32;
 
 }  // namespace
 
-std::vector<std::uint8_t> read_rgba(cairo_surface_t* surface, util::BandPool* pool) {
-    if (!surface) return {};
-    cairo_surface_flush(surface);
-    const std::size_t width = static_cast<std::size_t>(cairo_image_surface_get_width(surface));
-    const std::size_t height = static_cast<std::size_t>(cairo_image_surface_get_height(surface));
-    const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-    const std::uint8_t* src = cairo_image_surface_get_data(surface);
+std::vector<std::uint8_t> read_rgba(const scene::ImageSurface& surface, util::BandPool* pool) {
+    if (!surface.get()) return {};
+    cairo_surface_flush(surface.get());
+    const std::size_t width = static_cast<std::size_t>(surface.width());
+    const std::size_t height = static_cast<std::size_t>(surface.height());
+    const std::size_t stride = static_cast<std::size_t>(surface.stride());
+    const std::uint8_t* src = surface.data();
     std::vector<std::uint8_t> out(width * height * 4);
     if (!src || out.empty()) return out;
     const auto rows = [&](std::size_t from, std::size_t to) {

@@ -11,11 +11,7 @@ namespace render {
 
 // Width x height x 4 bytes, rows top to bottom, red, green, blue, alpha, with
 // premultiplication undone exactly as the YUV converter undoes it, so both
-// outputs agree. Rows are spread over `pool` when one is given. Nothing for a
-// null surface.
-std::vector<std::uint8_t> read_rgba(cairo_surface_t* surface, util::BandPool* pool = nullptr);
-inline std::vector<std::uint8_t> read_rgba(const scene::ImageSurface& surface, util::BandPool* pool = nullptr) {
-    return read_rgba(surface.get(), pool);
-}
+// outputs agree. Rows are spread over `pool` when one is given.
+std::vector<std::uint8_t> read_rgba(const scene::ImageSurface& surface, util::BandPool* pool = nullptr);
 
 }  // namespace render

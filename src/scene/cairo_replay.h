@@ -24,6 +24,10 @@ class ImageSurface {
 public:
     ImageSurface() = default;
     ImageSurface(int width, int height);
+    // The same over memory of its own in huge pages (util/huge_pages.h): a
+    // full frame then costs a few page faults on its first touch instead of
+    // one per small page. Cairo's own memory stands in when none is to be had.
+    static ImageSurface in_huge_pages(int width, int height);
     ~ImageSurface();
     ImageSurface(ImageSurface&& o) noexcept;
     ImageSurface& operator=(ImageSurface&& o) noexcept;
@@ -42,6 +46,8 @@ public:
     Rgba8 pixel(int x, int y) const;
 
 private:
+    explicit ImageSurface(cairo_surface_t* surface) : surface_(surface) {}
+
     cairo_surface_t* surface_ = nullptr;
 };
 

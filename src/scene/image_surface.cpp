@@ -1,11 +1,31 @@
+#include <cstdlib>
 #include <utility>
 
 #include "scene/cairo_replay.h"
+#include "util/huge_pages.h"
 
 namespace scene {
 
 ImageSurface::ImageSurface(int width, int height)
     : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {}
+
+ImageSurface ImageSurface::in_huge_pages(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    void* pixels = width > 0 && height > 0 && stride > 0
+                       ? util::allocate_huge(static_cast<size_t>(stride) * static_cast<size_t>(height))
+                       : nullptr;
+    if (!pixels) return ImageSurface(width, height);
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, stride);
+    // The surface frees its memory when it goes.
+    static const cairo_user_data_key_t kPixels{};
+    if (cairo_surface_set_user_data(s, &kPixels, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        std::free(pixels);
+        return ImageSurface(width, height);
+    }
+    return ImageSurface(s);
+}
 
 ImageSurface::~ImageSurface() {
     if (surface_) cairo_surface_destroy(surface_);

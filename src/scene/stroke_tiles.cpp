@@ -27,12 +27,6 @@ bool keeps_circles(const Affine& t) {
 
 bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// The smaller and larger of two finite numbers: the marking loops run once
-// per row of every segment, where num::min and num::max, which pass over a
-// NaN, cost a call into the maths library each.
-double lesser(double a, double b) { return b < a ? b : a; }
-double greater(double a, double b) { return a < b ? b : a; }
-
 // Whether the segment from `p` to `q` meets the box from (x0, y0) to (x1, y1).
 bool segment_meets(Point p, Point q, double x0, double y0, double x1, double y1) {
     double t0 = 0, t1 = 1;
@@ -147,7 +141,7 @@ void StrokeTiles::mark_segment(Point p, Point q, double r) {
     if (q.y < p.y) std::swap(p, q);
     const int ya = num::max(box_.y0, num::sat<int>(std::floor(p.y - r)));
     const int yb = num::min(box_.y1, num::sat<int>(std::ceil(q.y + r)));
-    const double left = lesser(p.x, q.x), right = greater(p.x, q.x);
+    const double left = num::min(p.x, q.x), right = num::max(p.x, q.x);
     // Columns per row along the segment; none across a level one (or one so
     // nearly level that the step overflows).
     const double step = (q.x - p.x) / (q.y - p.y);
@@ -158,7 +152,7 @@ void StrokeTiles::mark_segment(Point p, Point q, double r) {
     for (int y = ya; y < yb; ++y) {
         // Where the segment lies between y - r and y + 1 + r.
         const double xa = p.x + (y - r - p.y) * step, xb = p.x + (y + 1 + r - p.y) * step;
-        mark_row(y, greater(lesser(xa, xb), left) - r, lesser(greater(xa, xb), right) + r);
+        mark_row(y, num::max(num::min(xa, xb), left) - r, num::min(num::max(xa, xb), right) + r);
     }
 }
 

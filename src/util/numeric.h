@@ -54,11 +54,14 @@ inline F round(F x) { return std::round(x); }
 template <std::integral I, std::floating_point F>
 inline I round_to(F x) { return sat<I>(std::round(x)); }
 
-// NaN-ignoring minimum and maximum: when one operand is NaN the other wins.
+// NaN-ignoring minimum and maximum: when one operand is NaN the other wins;
+// of two equal ones (+0 and -0) the second, as std::fmin and std::fmax give
+// here. Written out because those compile to a call into the maths library,
+// and these sit in per-row loops.
 template <std::floating_point F>
-constexpr F min(F a, F b) { return std::fmin(a, b); }
+constexpr F min(F a, F b) { return (b <= a || a != a) ? b : a; }
 template <std::floating_point F>
-constexpr F max(F a, F b) { return std::fmax(a, b); }
+constexpr F max(F a, F b) { return (a <= b || a != a) ? b : a; }
 template <std::integral I>
 constexpr I min(I a, I b) { return b < a ? b : a; }
 template <std::integral I>

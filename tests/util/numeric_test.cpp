@@ -59,6 +59,25 @@ TEST(Numeric, MinMaxIgnoreNaN) {
     EXPECT_EQ(num::min(-1, 4), -1);
 }
 
+// The written-out min and max give what std::fmin and std::fmax give, down
+// to the sign of a zero, so replacing one by the other changes no pixel.
+TEST(Numeric, MinMaxAgreeWithTheLibrary) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 0.5, kNaN, inf, -inf};
+    const auto same = [](double x, double y) {
+        return (std::isnan(x) && std::isnan(y)) || (x == y && std::signbit(x) == std::signbit(y));
+    };
+    for (const double a : values)
+        for (const double b : values) {
+            SCOPED_TRACE(std::to_string(a) + ", " + std::to_string(b));
+            EXPECT_TRUE(same(num::min(a, b), std::fmin(a, b)));
+            EXPECT_TRUE(same(num::max(a, b), std::fmax(a, b)));
+            const float fa = static_cast<float>(a), fb = static_cast<float>(b);
+            EXPECT_TRUE(same(num::min(fa, fb), std::fmin(fa, fb)));
+            EXPECT_TRUE(same(num::max(fa, fb), std::fmax(fa, fb)));
+        }
+}
+
 TEST(Numeric, ClampToleratesCrossedBounds) {
     EXPECT_EQ(num::clamp(5.0, 0.0, 1.0), 1.0);
     EXPECT_EQ(num::clamp(-5.0, 0.0, 1.0), 0.0);

@@ -1,17 +1,16 @@
-#include "render/frame_target.h"
-
 #include <gtest/gtest.h>
 
 #include "default_project.h"
 #include "engine/composition.h"
 #include "render/frame_renderer.h"
 #include "render/readback.h"
+#include "scene/cairo_replay.h"
 #include "text/font_ctx.h"
 #include "yuv/yuv_converter.h"
 
 namespace {
 
-TEST(FrameTargetTest, IsAnImageSurfaceOfTheSizeOrCairosErrorForIt) {
+TEST(HugePageFrame, IsAnImageSurfaceOfTheSizeOrCairosErrorForIt) {
     struct Case {
         int w, h;
         cairo_status_t status;
@@ -20,7 +19,7 @@ TEST(FrameTargetTest, IsAnImageSurfaceOfTheSizeOrCairosErrorForIt) {
                          Case{0, 0, CAIRO_STATUS_SUCCESS}, Case{40'000, 4, CAIRO_STATUS_INVALID_SIZE},
                          Case{-1, 4, CAIRO_STATUS_INVALID_SIZE}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        render::FrameTarget t(c.w, c.h);
+        const auto t = scene::ImageSurface::in_huge_pages(c.w, c.h);
         ASSERT_NE(t.get(), nullptr);
         ASSERT_EQ(cairo_surface_status(t.get()), c.status);
         if (c.status != CAIRO_STATUS_SUCCESS) continue;
@@ -31,14 +30,14 @@ TEST(FrameTargetTest, IsAnImageSurfaceOfTheSizeOrCairosErrorForIt) {
             EXPECT_NE(t.data(), nullptr);
         }
     }
-    render::FrameTarget moved(render::FrameTarget(8, 2));
+    scene::ImageSurface moved(scene::ImageSurface::in_huge_pages(8, 2));
     EXPECT_EQ(cairo_image_surface_get_width(moved.get()), 8);
 }
 
 // The renderer's frames, drawn into its own memory (which holds the last
 // frame, or nothing yet), against the same scenes replayed onto a plain cairo
 // surface: the same bytes as RGBA and as YUV, frame after frame.
-TEST(FrameTargetTest, RendererFramesEqualAReplayOntoAPlainCairoSurface) {
+TEST(HugePageFrame, RendererFramesEqualAReplayOntoAPlainCairoSurface) {
     constexpr std::uint32_t kW = 320, kH = 180;
     const auto comp = engine::Composition::from_project(render_test::default_project(kW, kH));
     auto renderer = render::FrameRenderer::create(kW, kH, 1);
