@@ -64,5 +64,6 @@ target_compile_definitions(sorvel_app_host_testing PRIVATE SORVEL_TEST_HOOKS=1)
 target_link_libraries(sorvel_app_host_testing PUBLIC sorvel_app PkgConfig::APP_GTK)
 add_executable(sorvel_testing src/main/main.cpp)
 target_link_libraries(sorvel_testing PRIVATE sorvel_core sorvel_app_host_testing)
-target_compile_definitions(sorvel_tests PRIVATE SORVEL_TESTING_BINARY="$<TARGET_FILE:sorvel_testing>")
+set_property(SOURCE tests/support/build_paths.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  SORVEL_TESTING_BINARY="$<TARGET_FILE:sorvel_testing>")
 add_dependencies(sorvel_tests sorvel_testing)

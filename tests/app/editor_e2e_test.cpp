@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/build_paths.h"
 #include "../fakes/test_support.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     if (!have("ffmpeg") || !have("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
     test_support::TempDir dir;
     const auto out_mp4 = dir / "editor.mp4";
-    const std::string sorvel = quoted(SORVEL_TESTING_BINARY);
+    const std::string sorvel = quoted(test_paths::sorvel_testing_binary());
     const std::string env = own_library(dir);
 
     // The library: an older project, then the one the editor opens, with a song and lyrics.
@@ -59,7 +60,7 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     ASSERT_EQ(std::system(("sh " + quoted(dir / "setup.sh") + " > " + quoted(dir / "setup.txt") + " 2>&1").c_str()), 0)
         << fakes::read_file(dir / "setup.txt");
 
-    std::string script = fakes::read_file(std::filesystem::path(SORVEL_SOURCE_DIR) / "tests/app/editor_e2e_script.js");
+    std::string script = fakes::read_file(std::filesystem::path(test_paths::source_dir()) / "tests/app/editor_e2e_script.js");
     script.replace(script.find("__OUT__"), 7, out_mp4.string());
     fakes::write_file(dir / "e2e.js", script);
 
@@ -93,7 +94,7 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
         wait_for(log, "E2E ready\\|E2E error", 1200) +
         (shot ? "sleep 2; import -window root '" + std::string(shot) + "' || true; " : std::string()) +
         wait_for(log, "E2E closing\\|E2E error", 2400) +
-        "python3 " + quoted(std::filesystem::path(SORVEL_SOURCE_DIR) / "tests/app/close_window.py") +
+        "python3 " + quoted(std::filesystem::path(test_paths::source_dir()) / "tests/app/close_window.py") +
         " \"$wid\"; " +
         "for i in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; " +
         "if kill -0 $pid 2>/dev/null; then echo 'E2E still open' >> " + quoted(log) + "; kill $pid; fi; wait $pid; " +
@@ -160,7 +161,7 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
 TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
     if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
     test_support::TempDir dir;
-    const std::string sorvel = quoted(SORVEL_TESTING_BINARY);
+    const std::string sorvel = quoted(test_paths::sorvel_testing_binary());
     const std::string env = own_library(dir);
     ASSERT_EQ(std::system((env + sorvel + " cli project new --title 'Before' > /dev/null").c_str()), 0);
 
@@ -256,7 +257,7 @@ TEST(EditorEndToEnd, CloseWithRefusedEditsStaysOpenOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test_support::TempDir dir;
-        const std::string sorvel = quoted(SORVEL_TESTING_BINARY);
+        const std::string sorvel = quoted(test_paths::sorvel_testing_binary());
         const std::string env = own_library(dir);
         const auto id_file = dir / "id.txt";
         ASSERT_EQ(std::system((env + sorvel + " cli project new --title 'Before' > " + quoted(id_file)).c_str()), 0);

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "../support/build_paths.h"
 #include "../fakes/test_support.h"
 #include "app/config.h"
 #include "app/page_assets.h"
@@ -25,7 +26,7 @@ public:
         options.null_stdin = true;
         auto spawned = util::ChildProcess::spawn(
             fakes::python().string(),
-            {(std::filesystem::path(SORVEL_SOURCE_DIR) / "tests/app/fake_release_server.py").string(), answer},
+            {(std::filesystem::path(test_paths::source_dir()) / "tests/app/fake_release_server.py").string(), answer},
             util::environment_with({}), options);
         if (!spawned) return;
         child_.emplace(std::move(*spawned));
@@ -237,7 +238,7 @@ TEST(PageAssets, ThePageIsServedFromMemory) {
         const std::string text(body->begin(), body->end());
         EXPECT_TRUE(text.starts_with(c.starts)) << c.path;
         // The stored bytes are exactly the built page.
-        const auto file = std::filesystem::path(SORVEL_SOURCE_DIR) / "ui/dist" /
+        const auto file = std::filesystem::path(test_paths::source_dir()) / "ui/dist" /
                           (asset->path == "/index.html" ? "index.html" : asset->path.substr(1));
         if (std::filesystem::exists(file)) {
             EXPECT_EQ(text, fakes::read_file(file)) << c.path;

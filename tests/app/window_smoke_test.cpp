@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "../support/build_paths.h"
 #include "../fakes/test_support.h"
 
 namespace {
@@ -20,16 +21,16 @@ bool have(const char* program) {
 TEST(WindowSmoke, TheShippedProgramRunsNoTestScript) {
     // The hook that runs a script named by SORVEL_TEST_SCRIPT in the page is
     // built only into the tests' copy of the program.
-    const std::string shipped = fakes::read_file(SORVEL_BINARY);
+    const std::string shipped = fakes::read_file(test_paths::sorvel_binary());
     ASSERT_FALSE(shipped.empty());
     EXPECT_EQ(shipped.find("SORVEL_TEST_SCRIPT"), std::string::npos);
-    EXPECT_NE(fakes::read_file(SORVEL_TESTING_BINARY).find("SORVEL_TEST_SCRIPT"), std::string::npos);
+    EXPECT_NE(fakes::read_file(test_paths::sorvel_testing_binary()).find("SORVEL_TEST_SCRIPT"), std::string::npos);
 }
 
 TEST(WindowSmoke, PageBridgePreviewAndEvents) {
     if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     fakes::TempDir dir;
-    std::string script = fakes::read_file(std::filesystem::path(SORVEL_SOURCE_DIR) / "tests/app/smoke_script.js");
+    std::string script = fakes::read_file(std::filesystem::path(test_paths::source_dir()) / "tests/app/smoke_script.js");
     script.replace(script.find("__OUT__"), 7, (dir.path() / "smoke.mp4").string());
     fakes::write_file(dir / "smoke.js", script);
     const char* shot = std::getenv("SORVEL_SMOKE_SHOT");
@@ -37,7 +38,7 @@ TEST(WindowSmoke, PageBridgePreviewAndEvents) {
     // is taken from inside the display while the preview shows.
     const std::string inner =
         "XDG_DATA_HOME='" + (dir / "data").string() + "' SORVEL_TEST_SCRIPT='" + (dir / "smoke.js").string() +
-        "' env --default-signal=PIPE '" + std::string(SORVEL_TESTING_BINARY) + "' > '" + (dir / "out.txt").string() +
+        "' env --default-signal=PIPE '" + std::string(test_paths::sorvel_testing_binary()) + "' > '" + (dir / "out.txt").string() +
         "' 2>&1 & pid=$!; " +
         "for i in $(seq 600); do grep -q 'SMOKE event render_done\\|SMOKE event render_error\\|SMOKE error' '" +
         (dir / "out.txt").string() + "' && break; sleep 0.1; done; " +

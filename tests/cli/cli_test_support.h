@@ -3,6 +3,7 @@
 // a child process.
 #pragma once
 
+#include "../support/build_paths.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_dir.h"
 
@@ -166,7 +167,7 @@ inline Child start_binary(const std::vector<std::string>& args, const std::vecto
     auto in_path = scratch / "stdin.txt", out_path = scratch / "stdout.txt", err_path = scratch / "stderr.txt";
     if (!stdout_to.empty()) out_path = stdout_to;
     write_file(in_path, input);
-    std::vector<std::string> argv_s{SORVEL_BINARY};
+    std::vector<std::string> argv_s{test_paths::sorvel_binary()};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argv_s) argv.push_back(a.data());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/build_paths.h"
 #include "../fakes/test_support.h"
 #include "cli_test_support.h"
 #include "component/info.h"
@@ -433,7 +434,7 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
             ::dup2(null, 0);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            std::string bin = SORVEL_BINARY;
+            std::string bin = test_paths::sorvel_binary();
             std::string words[] = {"cli", "align", "--project", id};
             char* argv[] = {bin.data(), words[0].data(), words[1].data(), words[2].data(), words[3].data(), nullptr};
             ::execve(argv[0], argv, envp.data());
@@ -526,7 +527,7 @@ TEST_F(EndToEnd, ClosedPipeEndsTheCommandLineBySignal) {
         ::dup2(fds[1], 1);
         int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
-        std::string bin = SORVEL_BINARY;
+        std::string bin = test_paths::sorvel_binary();
         char* argv[] = {bin.data(), const_cast<char*>("cli"), const_cast<char*>("--version"), nullptr};
         ::execv(argv[0], argv);
         ::_exit(127);

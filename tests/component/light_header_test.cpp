@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "../support/build_paths.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 TEST(LightComponentHeaders, NoComponentFileReachesAHeavyHeader) {
-    const fs::path src = fs::path(SORVEL_SOURCE_DIR) / "src";
+    const fs::path src = fs::path(test_paths::source_dir()) / "src";
     ASSERT_TRUE(fs::is_directory(src / "component"));
     IncludeWalk walk(src);
     const auto found = walk.violations(src / "component");

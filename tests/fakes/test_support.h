@@ -1,6 +1,7 @@
 // Helpers shared by the tests that run the fake services.
 #pragma once
 
+#include "../support/build_paths.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_dir.h"
 
@@ -23,7 +24,7 @@
 
 namespace fakes {
 
-inline std::filesystem::path dir() { return std::filesystem::path(SORVEL_SOURCE_DIR) / "tests" / "fakes"; }
+inline std::filesystem::path dir() { return std::filesystem::path(test_paths::source_dir()) / "tests" / "fakes"; }
 
 // The system interpreter, not a version-manager shim, so the started process
 // is the service itself.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/build_paths.h"
 #include "scene/scene.h"
 
 namespace scene::testing {
@@ -25,7 +26,7 @@ inline const std::vector<TestFont>& test_fonts() {
         namespace fs = std::filesystem;
         std::vector<fs::path> files;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(fs::path(SORVEL_SOURCE_DIR) / "assets" / "fonts", ec))
+        for (const auto& e : fs::directory_iterator(fs::path(test_paths::source_dir()) / "assets" / "fonts", ec))
             if (e.path().extension() == ".ttf") files.push_back(e.path());
         if (files.empty())
             for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",

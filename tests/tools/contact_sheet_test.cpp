@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/build_paths.h"
 #include "../fakes/test_support.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct Run {
 
 // The tool run inside `dir` with `args`.
 Run contact_sheet(const std::filesystem::path& dir, const std::string& args) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(SORVEL_CONTACT_SHEET) + "' " + args +
+    const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(test_paths::contact_sheet_binary()) + "' " + args +
                             " > out.txt 2> err.txt";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fakes::read_file(dir / "out.txt"),
