@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{{"help", "project"}, 0, project_help, ""}, ReportCase{{"align", "--help"}, 0, align_help, ""},
         ReportCase{{"align", "-h"}, 0, align_help, ""}, ReportCase{{"help", "align"}, 0, align_help, ""},
         ReportCase{{"set", "-h"}, 0, set_help, ""}, ReportCase{{"help", "help"}, 0, help_of_help, ""},
-        ReportCase{{"--version"}, 0, "sorvel cli cli 0.1.0\n", ""}, ReportCase{{"-V"}, 0, "sorvel cli cli 0.1.0\n", ""},
+        ReportCase{{"--version"}, 0, "sorvel cli 0.1.0\n", ""}, ReportCase{{"-V"}, 0, "sorvel cli 0.1.0\n", ""},
         // Help is answered as soon as it is seen, before required values are checked.
         ReportCase{{"align", "--project", "p", "--help"}, 0, align_help, ""},
         ReportCase{{"align", "--project", "--help"}, 2, "",
