@@ -33,6 +33,34 @@ constexpr int kDecodeThreads = 2;
 // A frame, or null when FFmpeg is out of memory (reported as ENOMEM by the caller).
 ff::Frame new_frame() { return ff::Frame(av_frame_alloc()); }
 
+// A scaler from the decoded picture to RGBA. JPEG pictures decode to the old
+// full-range ("J") formats, for which FFmpeg warns on every scaler made: they
+// are the plain layouts holding full-range samples, so the scaler gets the
+// plain layout and is told the range, as it does itself for them: the same
+// pixels, without the warning.
+SwsContext* rgba_scaler(const AVFrame& decoded, std::uint32_t width, std::uint32_t height) {
+    auto format = static_cast<AVPixelFormat>(decoded.format);
+    bool full_range = true;
+    switch (format) {
+        case AV_PIX_FMT_YUVJ420P: format = AV_PIX_FMT_YUV420P; break;
+        case AV_PIX_FMT_YUVJ411P: format = AV_PIX_FMT_YUV411P; break;
+        case AV_PIX_FMT_YUVJ422P: format = AV_PIX_FMT_YUV422P; break;
+        case AV_PIX_FMT_YUVJ440P: format = AV_PIX_FMT_YUV440P; break;
+        case AV_PIX_FMT_YUVJ444P: format = AV_PIX_FMT_YUV444P; break;
+        default: full_range = false;
+    }
+    SwsContext* s = sws_getContext(decoded.width, decoded.height, format, static_cast<int>(width),
+                                   static_cast<int>(height), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    int* inv_table = nullptr;
+    int* table = nullptr;
+    int src_range = 0, dst_range = 0, brightness = 0, contrast = 0, saturation = 0;
+    if (s && full_range &&
+        sws_getColorspaceDetails(s, &inv_table, &src_range, &table, &dst_range, &brightness, &contrast,
+                                 &saturation) >= 0)
+        sws_setColorspaceDetails(s, inv_table, 1, table, dst_range, brightness, contrast, saturation);
+    return s;
+}
+
 // The target side of a scaled clip: rounded, at least 2, even.
 std::uint32_t target_side(double scale, int side) {
     std::uint32_t v = num::round_to<std::uint32_t>(scale * side);
@@ -238,9 +266,7 @@ util::Result<void> BackdropDecoder::cache_frame(const AVFrame* decoded) {
     const std::uint32_t stored_height = sideways ? target_width_ : target_height_;
     if (!scaler_ || scaler_format_ != decoded->format || scaler_width_ != decoded->width ||
         scaler_height_ != decoded->height) {
-        SwsContext* s = sws_getContext(decoded->width, decoded->height, static_cast<AVPixelFormat>(decoded->format),
-                                       static_cast<int>(stored_width), static_cast<int>(stored_height),
-                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        SwsContext* s = rgba_scaler(*decoded, stored_width, stored_height);
         if (!s) return util::fail(ff::error(AVERROR(EINVAL)));
         scaler_.reset(s);
         scaler_format_ = decoded->format;

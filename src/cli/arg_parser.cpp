@@ -296,9 +296,10 @@ private:
 }  // namespace
 
 std::string bin_name_of(const std::vector<std::string>& args) {
-    if (args.empty()) return "sorvel";
-    auto name = std::filesystem::path(args[0]).filename().string();
-    return name.empty() ? "sorvel" : name;
+    std::string name = args.empty() ? "" : std::filesystem::path(args[0]).filename().string();
+    // The word "cli" chose this mode and is gone from the list, but a usage
+    // line typed without it starts the windowed editor.
+    return (name.empty() ? "sorvel" : name) + " cli";
 }
 
 ParseOutcome parse_command_line(const CommandSpec& root, const std::vector<std::string>& args) {

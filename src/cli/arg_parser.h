@@ -32,11 +32,12 @@ struct Report {
 
 using ParseOutcome = std::variant<Matches, Report>;
 
-// `args[0]` is the executable as invoked (its file name names the program in
-// usage lines); the rest are the command words, options and values.
+// `args[0]` is the executable as invoked (its file name, followed by the word
+// "cli", starts usage lines); the rest are the command words, options and values.
 ParseOutcome parse_command_line(const CommandSpec& root, const std::vector<std::string>& args);
 
-// The program's name in usage lines: the file name of `args[0]` ("sorvel" when there is none).
+// What starts usage lines: the file name of `args[0]` ("sorvel" when there is
+// none) and "cli", as a user must type it to reach the command line.
 std::string bin_name_of(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -14,8 +14,8 @@ namespace cli {
 // How an argument is named in help and errors: "--out <OUT>", "--json", "<KIND>".
 std::string arg_display(const ArgSpec& arg);
 
-// The command's usage after "Usage: ", e.g. "sorvel export [OPTIONS] --project
-// <PROJECT> --out <OUT>"; `bin_path` is the executable's name and the command words.
+// The command's usage after "Usage: ", e.g. "sorvel cli export [OPTIONS] --project
+// <PROJECT> --out <OUT>"; `bin_path` is the executable's name, "cli" and the command words.
 StyledText usage(const CommandSpec& cmd, std::string_view bin_path);
 
 // The help screen of a command (`top_level` adds the version option).

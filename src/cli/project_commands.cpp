@@ -5,6 +5,7 @@
 #include "cli/dispatch.h"
 #include "cli/shared.h"
 #include "model/uid.h"
+#include "store/probe.h"
 #include "util/numeric.h"
 
 namespace cli {
@@ -27,6 +28,8 @@ util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
     if (a.audio) {
         // The project is saved only after the import, so a failure leaves nothing behind.
         if (!metadata_readable(*a.audio)) return util::fail("audio file not found: " + *a.audio);
+        // Checked before the copy, so a refused file leaves nothing in the library.
+        TRY_VOID(store::probe_sound(*a.audio, *a.audio));
         auto audio = store.import_audio(*a.audio);
         if (!audio) return util::fail(audio.error().message());
         io.out << "imported audio: " << audio->name << " (" << num::fixed(audio->duration_sec, 1) << "s)\n";

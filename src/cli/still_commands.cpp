@@ -1,6 +1,7 @@
 // render-frame and thumbnail: one frame of a project (or its title card) as a
 // PNG file. Neither changes the library.
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "cli/backdrop_layer.h"
@@ -13,15 +14,25 @@
 #include "thumbnail/png.h"
 #include "thumbnail/thumbnail.h"
 #include "util/numeric.h"
+#include "util/text.h"
 
 namespace cli {
 namespace {
+
+// The picture is written as PNG: a name with another extension (x.jpg) would
+// hold bytes its name misstates, so it is refused before anything is drawn.
+util::Result<void> check_png_name(const std::string& out) {
+    const std::string extension = std::filesystem::path(out).extension().string();
+    if (extension.empty() || util::ascii_lower(extension) == ".png") return {};
+    return util::fail("output " + out + ": the picture is written as PNG; name the file .png, not " + extension);
+}
 
 // Draws frame `frame` of `comp` with a renderer made for this one frame and
 // writes it to `out` as PNG. `rendering` names the frame in a render error.
 util::Result<void> render_png(const store::Store& store, const engine::Composition& comp, std::uint32_t frame,
                               const std::string& rendering, const std::string& out) {
     TRY_VOID(exporter::check_outside_library(out, store.assets_dir().parent_path()));
+    TRY_VOID(check_png_name(out));
     auto renderer = render::FrameRenderer::create(comp.width, comp.height);
     if (!renderer) return util::fail("creating GPU renderer: " + renderer.error().message());
     auto pixels = renderer->render_project(comp, frame);

@@ -1,7 +1,9 @@
 #include "encode/mp4_encoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,6 +15,7 @@ extern "C" {
 
 #include "encode/pick_encoder.h"
 #include "encode/rgba_scaler.h"
+#include "util/ffmpeg_quiet.h"
 #include "util/numeric.h"
 
 namespace encode {
@@ -52,6 +55,11 @@ util::Result<ff::Output> open_output(const std::filesystem::path& path) {
     return out;
 }
 
+bool is_hardware_encoder(VideoCodec codec, std::string_view name) {
+    const auto listed = codec.hardware_encoders();
+    return std::find(listed.begin(), listed.end(), name) != listed.end();
+}
+
 struct EncoderSettings {
     std::uint32_t width, height, fps;
     std::uint64_t bit_rate;
@@ -89,7 +97,12 @@ util::Result<OpenedEncoder> open_first_encoder(VideoCodec codec, bool hardware, 
         ctx->colorspace = AVCOL_SPC_SMPTE170M;
         if (s.global_header) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = private_options(name).release();
+        // A GPU encoder failing to open is the usual case on a machine without
+        // that GPU: what FFmpeg says about it is not for the user.
+        std::optional<ff::QuietLog> quiet;
+        if (is_hardware_encoder(codec, name)) quiet.emplace();
         const int ret = avcodec_open2(ctx.get(), encoder, &options);
+        quiet.reset();
         av_dict_free(&options);  // options the encoder did not take
         if (ret >= 0) return OpenedEncoder{std::move(ctx), name};
         last_failure = util::Error("opening encoder " + name + ": " + ff::error_text(ret));

@@ -35,8 +35,8 @@ bool within(const fs::path& inner, const fs::path& outer) {
 }
 
 // The file decodes: its best audio stream yields at least one frame.
-util::Result<void> check_decodes(const fs::path& path) {
-    auto source = TRY(mux::audio_params(path));
+util::Result<void> check_decodes(const fs::path& path, const std::string& shown) {
+    auto source = TRY(mux::audio_params(path, shown));
     ff::Packet packet(av_packet_alloc());
     ff::Frame frame(av_frame_alloc());
     if (!packet || !frame) return util::fail("out of memory");
@@ -94,15 +94,19 @@ util::Result<void> check_output(const ExportSettings& settings) {
 
 util::Result<void> check_sounds(const ExportSettings& settings) {
     // A file that is gone is no sound at all (the export goes on without it);
-    // one that is there must play.
-    std::error_code ec;
-    if (settings.audio_path && fs::exists(*settings.audio_path, ec))
-        if (auto r = check_decodes(*settings.audio_path); !r)
-            return util::fail("the song " + settings.audio_path->string() + " cannot be played: " + r.error().full());
-    if (settings.background_sound && fs::exists(settings.background_sound->path, ec))
-        if (auto r = check_decodes(settings.background_sound->path); !r)
-            return util::fail("the background sound " + settings.background_sound->path.string() +
-                              " cannot be played: " + r.error().full());
+    // one that is there must play. The user knows it by the name it was
+    // imported under, not by the library's file.
+    const auto check = [](std::string_view what, const fs::path& path, const std::string& name) -> util::Result<void> {
+        std::error_code ec;
+        if (!fs::exists(path, ec)) return {};
+        const std::string shown = name.empty() ? path.string() : name;
+        if (auto r = check_decodes(path, shown); !r)
+            return util::fail(std::string(what) + " " + shown + " cannot be played: " + r.error().full());
+        return {};
+    };
+    if (settings.audio_path) TRY_VOID(check("the song", *settings.audio_path, settings.audio_name));
+    if (settings.background_sound)
+        TRY_VOID(check("the background sound", settings.background_sound->path, settings.background_sound->name));
     return {};
 }
 

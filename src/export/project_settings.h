@@ -15,7 +15,8 @@ namespace exporter {
 // Settings for exporting `project` to `out_path` over `range`:
 //   - the song, the backdrop (video or still image) and the background sound
 //     from `assets_dir`; a file that is gone, or an id that names no plain
-//     file, is left out and the export goes on without it;
+//     file, is left out and the export goes on without it; the sounds carry
+//     their imported names, for errors;
 //   - the background sound's volume kept to 0..1 (NaN gives 0) and its loop flag;
 //   - hardware encoders and YUV conversion in the renderer allowed.
 ExportSettings export_settings_for(const model::Project& project, const std::filesystem::path& assets_dir,

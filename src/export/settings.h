@@ -23,6 +23,7 @@ struct BackgroundSound {
     std::filesystem::path path;
     float volume = 1.0f;  // 0..1; whoever builds the settings bounds it
     bool looped = false;  // repeat until the video ends
+    std::string name;     // what errors call it: the file's name as imported (the path when empty)
 };
 
 struct ExportSettings {
@@ -31,6 +32,9 @@ struct ExportSettings {
     // "exports" folder.
     std::optional<std::filesystem::path> library_dir;
     std::optional<std::filesystem::path> audio_path;  // the project's song
+    // What errors call the song: the file's name as imported, not the
+    // library's own file (the path when empty).
+    std::string audio_name;
     std::optional<BackgroundSound> background_sound;
     std::optional<std::filesystem::path> backdrop_path;  // video, or still image when backdrop_is_image
     std::uint32_t start_frame = 0;

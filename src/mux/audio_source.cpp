@@ -2,9 +2,9 @@
 
 namespace mux {
 
-util::Result<AudioSource> audio_params(const std::filesystem::path& path) {
+util::Result<AudioSource> audio_params(const std::filesystem::path& path, std::string_view shown_as) {
     AudioSource src;
-    const std::string shown = path.string();
+    const std::string shown = shown_as.empty() ? path.string() : std::string(shown_as);
 
     AVFormatContext* raw = nullptr;
     if (int rc = avformat_open_input(&raw, ff::local_url(path).c_str(), nullptr, nullptr); rc < 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "mux/channel_layout.h"
 #include "util/result.h"
@@ -19,7 +20,8 @@ struct AudioSource {
 };
 
 // Errors: "opening audio {}" over FFmpeg's error, "no audio stream in {}",
-// "reading audio codec parameters", "opening audio decoder".
-util::Result<AudioSource> audio_params(const std::filesystem::path& path);
+// "reading audio codec parameters", "opening audio decoder"; the file is
+// named `shown`, or by its path when that is empty.
+util::Result<AudioSource> audio_params(const std::filesystem::path& path, std::string_view shown = {});
 
 }  // namespace mux

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include "util/ffmpeg.h"
+#include "util/ffmpeg_quiet.h"
 #include "util/numeric.h"
 #include "util/sound_start.h"
 
@@ -113,6 +114,16 @@ util::Result<double> probe_duration(const std::filesystem::path& path) {
     // A measured length counts the silence the file's timeline puts first, as
     // the declared one does.
     return ff::sound_start_seconds(path) + TRY(decoded_audio_seconds(path));
+}
+
+util::Result<double> probe_sound(const std::filesystem::path& path, std::string_view shown) {
+    const ff::QuietLog quiet;
+    const auto seconds = probe_duration(path);
+    const auto input = open_input(path);
+    const bool has_audio =
+        input && av_find_best_stream(input->get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    if (seconds && *seconds > 0 && has_audio) return *seconds;
+    return util::fail("no sound could be read from " + std::string(shown) + ": it is damaged or not an audio file");
 }
 
 util::Result<double> decoded_audio_seconds(const std::filesystem::path& path) {

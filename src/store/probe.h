@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "util/result.h"
 
@@ -27,6 +28,14 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path);
 // decoding instead, and a file whose audio does not decode is an error. A
 // length FFmpeg only guessed from the bit rate is measured from the packets.
 util::Result<double> probe_duration(const std::filesystem::path& path);
+
+// The length of a song or background sound brought in by the user, whom the
+// error names the file to as `shown`. A file with no sound to read (damaged,
+// not audio at all, a video without a sound track) fails with "no sound could
+// be read from {shown}: it is damaged or not an audio file": taken in, it
+// would make the project a silent song of no length. FFmpeg's own complaints
+// about such a file are held back.
+util::Result<double> probe_sound(const std::filesystem::path& path, std::string_view shown);
 
 // The seconds of sound in the best audio stream of `path`, measured by
 // decoding all of it. Errors: FFmpeg's own message, "no audio stream", or

@@ -62,7 +62,7 @@ TEST_F(EndToEnd, OnlyTheExactWordCliAsFirstArgumentRunsTheCommandLine) {
     EXPECT_EQ(bare.code, 2);
     EXPECT_EQ(bare.out, "");
     EXPECT_EQ(bare.err.rfind("Sorvel — turn audio + lyrics into animated lyric videos\n\n"
-                             "Usage: sorvel <COMMAND>\n",
+                             "Usage: sorvel cli <COMMAND>\n",
                              0),
               0u)
         << bare.err;

@@ -51,7 +51,7 @@ TEST(HelpSweep, EveryCommandListsItsOptionsAndUsage) {
         EXPECT_EQ(a.out, c.out);
 
         const auto& text = a.out;
-        EXPECT_EQ(text.rfind(std::string(node.spec->about) + "\n\nUsage: sorvel" + joined(node.path), 0), 0u) << text;
+        EXPECT_EQ(text.rfind(std::string(node.spec->about) + "\n\nUsage: sorvel cli" + joined(node.path), 0), 0u) << text;
         for (const auto& arg : node.spec->args) {
             std::string expected = cli::arg_display(arg);
             if (!arg.help.empty()) expected += "  ";  // at least the column gap before the help
@@ -72,7 +72,7 @@ TEST(HelpSweep, EveryCommandListsItsOptionsAndUsage) {
             EXPECT_NE(text.find("  " + std::string(sub.name) + " "), std::string::npos) << sub.name;
         EXPECT_NE(text.find("  -h, --help"), std::string::npos);
         EXPECT_EQ(text.find("--version"), std::string::npos);
-        EXPECT_EQ(text.find("sorvel cli"), std::string::npos);
+        EXPECT_EQ(text.find("sorvel cli"), text.rfind("sorvel cli")) << "only the usage line names the program";
         if (node.spec->is_group()) {
             // A group alone shows the same help as an error.
             auto bare = cli_test::run_cli(node.path);

@@ -15,7 +15,7 @@ using cli_test::run_cli;
 const std::string top_help =
     "Sorvel — turn audio + lyrics into animated lyric videos\n"
     "\n"
-    "Usage: sorvel <COMMAND>\n"
+    "Usage: sorvel cli <COMMAND>\n"
     "\n"
     "Commands:\n"
     "  project       Create, list, inspect, or tune projects in the shared library\n"
@@ -37,7 +37,7 @@ const std::string top_help =
 const std::string project_help =
     "Create, list, inspect, or tune projects in the shared library\n"
     "\n"
-    "Usage: sorvel project <COMMAND>\n"
+    "Usage: sorvel cli project <COMMAND>\n"
     "\n"
     "Commands:\n"
     "  new     Create a project (optionally importing its audio) and print its id\n"
@@ -52,7 +52,7 @@ const std::string project_help =
 const std::string align_help =
     "Force-align the project's lyrics to its audio (bundled aligner)\n"
     "\n"
-    "Usage: sorvel align [OPTIONS] --project <PROJECT>\n"
+    "Usage: sorvel cli align [OPTIONS] --project <PROJECT>\n"
     "\n"
     "Options:\n"
     "      --project <PROJECT>    \n"
@@ -65,7 +65,7 @@ const std::string align_help =
 const std::string set_help =
     "Activate a component on a project, with schema-validated config\n"
     "\n"
-    "Usage: sorvel set [OPTIONS] --project <PROJECT> <KIND> <ID>\n"
+    "Usage: sorvel cli set [OPTIONS] --project <PROJECT> <KIND> <ID>\n"
     "\n"
     "Arguments:\n"
     "  <KIND>  What to set: template | background | timevisual\n"
@@ -80,7 +80,7 @@ const std::string set_help =
 const std::string help_of_help =
     "Print this message or the help of the given subcommand(s)\n"
     "\n"
-    "Usage: sorvel help [COMMAND]...\n"
+    "Usage: sorvel cli help [COMMAND]...\n"
     "\n"
     "Arguments:\n"
     "  [COMMAND]...  Print help for the subcommand(s)\n";
@@ -107,10 +107,10 @@ TEST_P(ParserReports, PrintsExactTextOnItsStream) {
     EXPECT_EQ(o.err, c.err);
 }
 
-const std::string export_usage = "sorvel export [OPTIONS] --project <PROJECT> --out <OUT>";
-const std::string thumb_usage = "sorvel thumbnail [OPTIONS] --project <PROJECT> --out <OUT>";
-const std::string set_usage = "sorvel set [OPTIONS] --project <PROJECT> <KIND> <ID>";
-const std::string search_usage = "sorvel backdrop search [OPTIONS] --query <QUERY>";
+const std::string export_usage = "sorvel cli export [OPTIONS] --project <PROJECT> --out <OUT>";
+const std::string thumb_usage = "sorvel cli thumbnail [OPTIONS] --project <PROJECT> --out <OUT>";
+const std::string set_usage = "sorvel cli set [OPTIONS] --project <PROJECT> <KIND> <ID>";
+const std::string search_usage = "sorvel cli backdrop search [OPTIONS] --query <QUERY>";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParserReports,
@@ -129,24 +129,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{{"align", "--project", "p", "--help"}, 0, align_help, ""},
         ReportCase{{"align", "--project", "--help"}, 2, "",
                    usage_error("a value is required for '--project <PROJECT>' but none was supplied",
-                               "sorvel align [OPTIONS] --project <PROJECT>")},
+                               "sorvel cli align [OPTIONS] --project <PROJECT>")},
         ReportCase{{"align", "--help", "--bogus"}, 0, align_help, ""},
         // Version belongs to the top level only.
         ReportCase{{"project", "--version"}, 2, "",
-                   usage_error("unexpected argument '--version' found", "sorvel project <COMMAND>")},
+                   usage_error("unexpected argument '--version' found", "sorvel cli project <COMMAND>")},
         ReportCase{{"export", "-V", "--project", "p"}, 2, "",
                    usage_error("unexpected argument '-V' found", export_usage)},
         // Unknown words.
-        ReportCase{{"frobnicate"}, 2, "", usage_error("unrecognized subcommand 'frobnicate'", "sorvel <COMMAND>")},
+        ReportCase{{"frobnicate"}, 2, "", usage_error("unrecognized subcommand 'frobnicate'", "sorvel cli <COMMAND>")},
         ReportCase{{"project", "frob"}, 2, "",
-                   usage_error("unrecognized subcommand 'frob'", "sorvel project <COMMAND>")},
-        ReportCase{{"help", "nope"}, 2, "", usage_error("unrecognized subcommand 'nope'", "sorvel <COMMAND>")},
+                   usage_error("unrecognized subcommand 'frob'", "sorvel cli project <COMMAND>")},
+        ReportCase{{"help", "nope"}, 2, "", usage_error("unrecognized subcommand 'nope'", "sorvel cli <COMMAND>")},
         ReportCase{{"help", "export", "more"}, 2, "", usage_error("unrecognized subcommand 'more'", export_usage)},
-        ReportCase{{"--bogus"}, 2, "", usage_error("unexpected argument '--bogus' found", "sorvel <COMMAND>")},
+        ReportCase{{"--bogus"}, 2, "", usage_error("unexpected argument '--bogus' found", "sorvel cli <COMMAND>")},
         ReportCase{{"project", "show", "--project", "p", "extra"}, 2, "",
-                   usage_error("unexpected argument 'extra' found", "sorvel project show --project <PROJECT>")},
+                   usage_error("unexpected argument 'extra' found", "sorvel cli project show --project <PROJECT>")},
         ReportCase{{"backdrop", "schema", "--json"}, 2, "",
-                   usage_error("unexpected argument '--json' found", "sorvel backdrop schema")},
+                   usage_error("unexpected argument '--json' found", "sorvel cli backdrop schema")},
         ReportCase{{"set", "template", "x", "--project", "p", "--bogus=1"}, 2, "",
                    "error: unexpected argument '--bogus' found\n\n  tip: to pass '--bogus' as a value, use "
                    "'-- --bogus'\n\nUsage: " +
@@ -166,20 +166,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Missing and empty values.
         ReportCase{{"project", "new", "--title"}, 2, "",
                    usage_error("a value is required for '--title <TITLE>' but none was supplied",
-                               "sorvel project new [OPTIONS] --title <TITLE>")},
+                               "sorvel cli project new [OPTIONS] --title <TITLE>")},
         ReportCase{{"export", "--project", "p", "--out="}, 2, "",
                    usage_error("a value is required for '--out <OUT>' but none was supplied", export_usage)},
         ReportCase{{"align", "--project", "p", "--separate"}, 2, "",
                    usage_error("a value is required for '--separate <SEPARATE>' but none was supplied\n  "
                                "[possible values: true, false]",
-                               "sorvel align [OPTIONS] --project <PROJECT>")},
+                               "sorvel cli align [OPTIONS] --project <PROJECT>")},
         // Values that do not read as their type.
         ReportCase{{"align", "--project", "p", "--separate", "maybe"}, 2, "",
                    usage_error("invalid value 'maybe' for '--separate <SEPARATE>'\n  [possible values: true, false]",
-                               "sorvel align [OPTIONS] --project <PROJECT>")},
+                               "sorvel cli align [OPTIONS] --project <PROJECT>")},
         ReportCase{{"align", "--project", "p", "--separate=True"}, 2, "",
                    usage_error("invalid value 'True' for '--separate <SEPARATE>'\n  [possible values: true, false]",
-                               "sorvel align [OPTIONS] --project <PROJECT>")},
+                               "sorvel cli align [OPTIONS] --project <PROJECT>")},
         ReportCase{{"backdrop", "search", "--query", "q", "--count", "abc"}, 2, "",
                    usage_error("invalid value 'abc' for '--count <COUNT>': invalid digit found in string",
                                search_usage)},
@@ -189,24 +189,24 @@ INSTANTIATE_TEST_SUITE_P(
                                search_usage)},
         ReportCase{{"render-frame", "abc", "--project", "p", "--out", "o"}, 2, "",
                    usage_error("invalid value 'abc' for '<FRAME>': invalid float literal",
-                               "sorvel render-frame [OPTIONS] --project <PROJECT> --out <OUT> <FRAME>")},
+                               "sorvel cli render-frame [OPTIONS] --project <PROJECT> --out <OUT> <FRAME>")},
         ReportCase{{"thumbnail", "--project", "p", "--out", "o", "--at="}, 2, "",
                    usage_error("invalid value '' for '--at <AT>': cannot parse float from empty string", thumb_usage)},
         // Text goes into the library as UTF-8: other bytes are refused (paths are taken as they are).
         ReportCase{{"project", "new", "--title", "Caf\xe9"}, 2, "",
                    usage_error("invalid UTF-8 was detected in one or more arguments",
-                               "sorvel project new [OPTIONS] --title <TITLE>")},
+                               "sorvel cli project new [OPTIONS] --title <TITLE>")},
         ReportCase{{"project", "update", "--project", "p", "--title=\xff"}, 2, "",
                    usage_error("invalid UTF-8 was detected in one or more arguments",
-                               "sorvel project update [OPTIONS] --project <PROJECT>")},
+                               "sorvel cli project update [OPTIONS] --project <PROJECT>")},
         ReportCase{{"set", "--project", "p", "template", "x\xc3"}, 2, "",
                    usage_error("invalid UTF-8 was detected in one or more arguments", set_usage)},
         // A flag takes no value; nothing may be given twice.
         ReportCase{{"project", "list", "--json=yes"}, 2, "",
                    usage_error("unexpected value 'yes' for '--json' found; no more were expected",
-                               "sorvel project list [OPTIONS]")},
+                               "sorvel cli project list [OPTIONS]")},
         ReportCase{{"project", "list", "--json", "--json"}, 2, "",
-                   usage_error("the argument '--json' cannot be used multiple times", "sorvel project list [OPTIONS]")},
+                   usage_error("the argument '--json' cannot be used multiple times", "sorvel cli project list [OPTIONS]")},
         ReportCase{{"export", "--project", "a", "--out", "o", "--project=b"}, 2, "",
                    usage_error("the argument '--project <PROJECT>' cannot be used multiple times", export_usage)},
         // Required values, options first and then positionals.
@@ -217,17 +217,18 @@ INSTANTIATE_TEST_SUITE_P(
                                set_usage)},
         ReportCase{{"backdrop", "config", "--project", "p"}, 2, "",
                    usage_error("the following required arguments were not provided:\n  --config <CONFIG>",
-                               "sorvel backdrop config --project <PROJECT> --config <CONFIG>")},
+                               "sorvel cli backdrop config --project <PROJECT> --config <CONFIG>")},
         ReportCase{{"set", "--project", "p", "--", "a", "b", "--c"}, 2, "",
                    usage_error("unexpected argument '--c' found", set_usage)}));
 
-// The usage line names the program by the file name it was invoked as.
+// The usage line names the program by the file name it was invoked as,
+// followed by the word that chooses the command line.
 TEST(ParserUsageName, TakesTheFileNameOfTheFirstArgument) {
     std::istringstream in;
     std::ostringstream out, err;
     int code = cli::run({"/opt/tools/lyricvid", "project", "frob"}, cli::Streams{in, out, err, false, false});
     EXPECT_EQ(code, 2);
-    EXPECT_NE(err.str().find("Usage: lyricvid project <COMMAND>"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Usage: lyricvid cli project <COMMAND>"), std::string::npos) << err.str();
     EXPECT_EQ(err.str().find("sorvel"), std::string::npos);
 }
 

@@ -59,4 +59,36 @@ TEST_F(StillOutputs, InsideTheLibraryIsRefusedAndChangesNothing) {
     }
 }
 
+// Both commands write PNG bytes: a name that says another kind of picture is
+// refused before anything is drawn, whatever the case of its letters.
+TEST_F(StillOutputs, ANameThatIsNotPngIsRefused) {
+    const auto id = create_small_project();
+    struct Case {
+        std::string name;
+        std::string extension;  // empty when the name is taken
+    };
+    const std::vector<Case> cases{{"thumb.jpg", ".jpg"}, {"thumb.JPEG", ".JPEG"}, {"frame.png.bak", ".bak"},
+                                  {"frame.", "."},       {"thumb.PNG", ""},       {"frame", ""}};
+    for (const auto& c : cases) {
+        const auto out = tmp / c.name;
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"render-frame", "0", "--project", id, "--out", out.string()},
+              std::vector<std::string>{"thumbnail", "--project", id, "--out", out.string()}}) {
+            SCOPED_TRACE(command[0] + " " + c.name);
+            std::filesystem::remove(out);
+            const auto o = run_cli(command);
+            if (c.extension.empty()) {
+                EXPECT_EQ(o.code, 0) << o.err;
+                EXPECT_EQ(cli_test::read_png(out).width, 64u);
+                continue;
+            }
+            EXPECT_EQ(o.code, 1);
+            EXPECT_EQ(o.out, "");
+            EXPECT_EQ(o.err, "error: output " + out.string() + ": the picture is written as PNG; name the file .png, not " +
+                                 c.extension + "\n");
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
+    }
+}
+
 }  // namespace

@@ -117,7 +117,7 @@ TEST(ExportFormatsTest, EachCodecWithAndWithoutSound) {
         }
         if (c.background) {
             s.background_sound =
-                exporter::BackgroundSound{write_tone(dir / "bg.wav", *c.background), 0.5f, c.looped};
+                exporter::BackgroundSound{write_tone(dir / "bg.wav", *c.background), 0.5f, c.looped, "bg.wav"};
             expected_files.push_back("bg.wav");
         }
 

@@ -81,6 +81,16 @@ TEST(ExportPreflight, RefusedBeforeTheFirstFrameWithAnErrorNamingTheCause) {
          "the song " + d + "/empty.wav cannot be played: "},
         {"a video without sound as the song", [&](auto&, auto& s) { s.audio_path = dir / "silent.mp4"; },
          "the song " + d + "/silent.mp4 cannot be played: no audio stream in "},
+        // A stored sound is named as the user imported it, never by the library's file.
+        {"a stored song that does not play",
+         [&](auto&, auto& s) {
+             s.audio_path = dir / "silent.mp4";
+             s.audio_name = "Night Drive.mp3";
+         },
+         "the song Night Drive.mp3 cannot be played: no audio stream in Night Drive.mp3"},
+        {"a stored background sound that does not play",
+         [&](auto&, auto& s) { s.background_sound = exporter::BackgroundSound{dir / "text.mp3", 1.0f, false, "rain.wav"}; },
+         "the background sound rain.wav cannot be played: opening audio rain.wav: "},
         {"a missing folder", [&](auto&, auto& s) { s.out_path = dir / "no" / "such" / "x.mp4"; },
          "cannot write in " + d + "/no/such: No such file or directory"},
     };

@@ -200,7 +200,7 @@ TEST(ExportVideoTest, VanishedAudioStillLeavesTheVideoAtTheOutput) {
     ExportSettings s;
     s.out_path = dir / "v.mp4";
     s.audio_path = dir / "gone.wav";
-    s.background_sound = exporter::BackgroundSound{dir / "gone-too.wav", 0.5f, true};
+    s.background_sound = exporter::BackgroundSound{dir / "gone-too.wav", 0.5f, true, "gone-too.wav"};
     s.end_frame = 3;
     const auto r = exporter::export_video(small_project(), s, {});
     ASSERT_TRUE(r) << r.error().full();
