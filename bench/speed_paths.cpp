@@ -241,15 +241,22 @@ const ColorStops kGlow = {{0, Color{0.9f, 0.5f, 0.2f, 0.9f}},
                           {0.6f, Color{0.9f, 0.5f, 0.2f, 0.36f}},
                           {1, Color{0.9f, 0.5f, 0.2f, 0}}};
 
-void ramp_build(benchmark::State& state, Simd simd) {
-    GradientRamp ramp(kGlow, 1, simd);
+// A faint tint over an opaque backdrop: stops of different colour and
+// opacity, mixed premultiplied.
+const ColorStops kTint = {{0, Color{0.55f, 0.35f, 0.9f, 0.05f}}, {1, Color{0.04f, 0.04f, 0.08f, 1}}};
+
+// Ramps of `stops` at a changing opacity, each built anew.
+void ramp_builds(benchmark::State& state, const ColorStops& stops, Simd simd) {
+    GradientRamp ramp(stops, 1, simd);
     double alpha = 0;
     for (auto _ : state) {
         alpha = alpha >= 1 ? 0 : alpha + 0.001;
-        ramp.build(kGlow, alpha, simd);
+        ramp.build(stops, alpha, simd);
         benchmark::DoNotOptimize(ramp.entries());
     }
 }
+void ramp_build(benchmark::State& state, Simd simd) { ramp_builds(state, kGlow, simd); }
+void ramp_build_tint(benchmark::State& state, Simd simd) { ramp_builds(state, kTint, simd); }
 
 // 1080 rows of one glow centred on the frame.
 void concentric(benchmark::State& state, Simd simd) {
@@ -314,7 +321,8 @@ void register_all() {
     std::vector<std::pair<std::string, Simd>> levels{{"portable", Simd::Portable}};
     if (detail::best_simd() != Simd::Portable) levels.emplace_back("avx2", detail::best_simd());
     const std::pair<const char*, void (*)(benchmark::State&, Simd)> kernels[] = {
-        {"ramp_build", ramp_build}, {"concentric_frame", concentric}, {"conical_frame", conical},
+        {"ramp_build", ramp_build}, {"ramp_build_tint", ramp_build_tint}, {"concentric_frame", concentric},
+        {"conical_frame", conical},
         {"screen_frame", screen},   {"fade_frame", fade}};
     for (const auto& [name, kernel] : kernels)
         for (const auto& [level, simd] : levels)

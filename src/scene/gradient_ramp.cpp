@@ -39,14 +39,41 @@ uint32_t premultiplied(const Color& c) {
     return channel_byte(a) << 24 | channel_byte(c.r * a) << 16 | channel_byte(c.g * a) << 8 | channel_byte(c.b * a);
 }
 
-// Entries [i0, i1) between stops a and b, b.offset > t >= a.offset.
+// A colour already premultiplied as a pixel, each channel kept within its
+// alpha (rounding must not make an invalid pixel).
+uint32_t packed(const Color& c) {
+    const uint32_t a = channel_byte(c.a);
+    return a << 24 | std::min(channel_byte(c.r), a) << 16 | std::min(channel_byte(c.g), a) << 8 |
+           std::min(channel_byte(c.b), a);
+}
+
+// The stop as a premultiplied pixel in float, its opacity clamped to 0..1.
+ColorStop premultiplied_stop(const ColorStop& s) {
+    const float a = num::clamp(s.color.a, 0.0f, 1.0f);
+    return {s.offset, {s.color.r * a, s.color.g * a, s.color.b * a, a}};
+}
+
+// Between stops of different opacity and colour the colour is interpolated
+// premultiplied, as web canvases do: a faint tint fading into an opaque
+// colour stays a faint tint instead of mixing its full colour in half way.
+// Where the opacities or the colours are equal both ways agree, and the
+// straight blend keeps those ramps' bytes as they always were.
+bool blends_premultiplied(const Color& a, const Color& b) {
+    return num::clamp(a.a, 0.0f, 1.0f) != num::clamp(b.a, 0.0f, 1.0f) && (a.r != b.r || a.g != b.g || a.b != b.b);
+}
+
+// Entries [i0, i1) between stops a and b, b.offset > t >= a.offset: their
+// colours mixed as given, then premultiplied, or (kPremultiplied) already
+// premultiplied stops mixed.
+template <bool kPremultiplied>
 void mix_run(const ColorStop& a, const ColorStop& b, size_t i0, size_t i1, uint32_t* out) {
     const double* t = entry_positions().data();
     for (size_t i = i0; i < i1; ++i) {
         const double f = (t[i] - a.offset) / (b.offset - a.offset);
         auto mix = [f](float x, float y) { return static_cast<float>(x + (y - x) * f); };
-        out[i] = premultiplied({mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
-                                mix(a.color.a, b.color.a)});
+        const Color c{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                      mix(a.color.a, b.color.a)};
+        out[i] = kPremultiplied ? packed(c) : premultiplied(c);
     }
 }
 
@@ -77,8 +104,19 @@ struct Blend {
     }
 };
 
+// A channel's bytes from its mixed values: premultiplied by the alpha, or
+// (kPremultiplied) mixed premultiplied and kept within the alpha's byte.
+template <bool kPremultiplied>
+SORVEL_TARGET_AVX2 __m256i channel(__m256 mixed, __m256 alpha, __m256i alpha_byte) {
+    if constexpr (kPremultiplied)
+        return _mm256_min_epu32(channel_bytes(mixed), alpha_byte);
+    else
+        return channel_bytes(_mm256_mul_ps(mixed, alpha));
+}
+
 // mix_run eight entries at a time, the same operations lane by lane; the
 // last few go through mix_run.
+template <bool kPremultiplied>
 SORVEL_TARGET_AVX2 void mix_run_avx2(const ColorStop& a, const ColorStop& b, size_t i0, size_t i1, uint32_t* out) {
     const double* t = entry_positions().data();
     const __m256d from = _mm256_set1_pd(a.offset), span = _mm256_set1_pd(b.offset - a.offset);
@@ -89,15 +127,25 @@ SORVEL_TARGET_AVX2 void mix_run_avx2(const ColorStop& a, const ColorStop& b, siz
         const __m256d f0 = _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(t + i), from), span);
         const __m256d f1 = _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(t + i + 4), from), span);
         const __m256 al = clamp01(alpha.at(f0, f1));
-        __m256i px = _mm256_slli_epi32(channel_bytes(al), 24);
-        px = _mm256_or_si256(px, _mm256_slli_epi32(channel_bytes(_mm256_mul_ps(red.at(f0, f1), al)), 16));
-        px = _mm256_or_si256(px, _mm256_slli_epi32(channel_bytes(_mm256_mul_ps(green.at(f0, f1), al)), 8));
-        px = _mm256_or_si256(px, channel_bytes(_mm256_mul_ps(blue.at(f0, f1), al)));
+        const __m256i alpha_byte = channel_bytes(al);
+        __m256i px = _mm256_slli_epi32(alpha_byte, 24);
+        px = _mm256_or_si256(px, _mm256_slli_epi32(channel<kPremultiplied>(red.at(f0, f1), al, alpha_byte), 16));
+        px = _mm256_or_si256(px, _mm256_slli_epi32(channel<kPremultiplied>(green.at(f0, f1), al, alpha_byte), 8));
+        px = _mm256_or_si256(px, channel<kPremultiplied>(blue.at(f0, f1), al, alpha_byte));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
     }
-    mix_run(a, b, i, i1, out);
+    mix_run<kPremultiplied>(a, b, i, i1, out);
 }
 #endif
+
+template <bool kPremultiplied>
+void mix_stops(const ColorStop& a, const ColorStop& b, size_t i0, size_t i1, uint32_t* out, detail::Simd simd) {
+#if SORVEL_X86_SIMD
+    if (simd >= detail::Simd::Avx2) return mix_run_avx2<kPremultiplied>(a, b, i0, i1, out);
+#endif
+    (void)simd;
+    mix_run<kPremultiplied>(a, b, i0, i1, out);
+}
 
 }  // namespace
 
@@ -128,18 +176,15 @@ void GradientRamp::build(const ColorStops& input, double alpha, detail::Simd sim
             // Padding: one colour.
             std::fill(table_.begin() + i, table_.begin() + end,
                       premultiplied(next == 0 ? stops.front().color : stops.back().color));
+        } else if (blends_premultiplied(stops[next - 1].color, stops[next].color)) {
+            mix_stops<true>(premultiplied_stop(stops[next - 1]), premultiplied_stop(stops[next]), i, end,
+                            table_.data(), simd);
         } else {
-#if SORVEL_X86_SIMD
-            if (simd >= detail::Simd::Avx2)
-                mix_run_avx2(stops[next - 1], stops[next], i, end, table_.data());
-            else
-#endif
-                mix_run(stops[next - 1], stops[next], i, end, table_.data());
+            mix_stops<false>(stops[next - 1], stops[next], i, end, table_.data(), simd);
         }
         i = end;
     }
     table_[kSize] = 0;
-    (void)simd;
 }
 
 namespace {

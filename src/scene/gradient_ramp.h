@@ -1,6 +1,7 @@
-// Colour along a gradient's stops, interpolated without premultiplication
-// (as pixman does for cairo's gradients) and padded at the ends, tabulated
-// for speed.
+// Colour along a gradient's stops, interpolated premultiplied (as web
+// canvases and CSS gradients do; cairo's own gradients would not) and padded
+// at the ends, tabulated for speed. Every replay path draws its gradients
+// from these tables.
 #pragma once
 
 #include <array>

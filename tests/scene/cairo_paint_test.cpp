@@ -1,6 +1,9 @@
 // Fills, strokes and brushes replayed by cairo, checked on small surfaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "render_helpers.h"
@@ -162,6 +165,76 @@ TEST(SceneCairoBrush, SweepGradientOnAStroke) {
     const ImageSurface s = render(sc);
     EXPECT_TRUE(near(s.pixel(26, 16), kRed));
     EXPECT_TRUE(near(s.pixel(16, 16), kWhite));
+}
+
+// Between stops of different opacity the colour is interpolated
+// premultiplied: a transparent white fading into opaque navy is navy at a
+// growing opacity all the way, never a grey mixed from the white. Stops of
+// one opacity, or of one colour, give the straight blend they always gave.
+// Checked on a transparent base, where the pixel is the brush's own.
+TEST(SceneCairoBrush, GradientsInterpolatePremultiplied) {
+    constexpr double kPi = std::numbers::pi;
+    constexpr int kSide = 64;
+    const Color navy = Color::rgba8(0, 0, 0x80, 255), clear_white = kWhite.with_alpha(0);
+    const Color half_red{1, 0, 0, 0.5f}, half_blue{0, 0, 1, 0.5f};
+    // Where a brush is along its stops at a pixel centre.
+    using Position = std::function<double(double x, double y)>;
+    const Position along_x = [](double x, double) { return x / kSide; };
+    const Position from_centre = [](double x, double y) {
+        return std::min(std::hypot(x - kSide / 2.0, y - kSide / 2.0) / (kSide / 2.0), 1.0);
+    };
+    const Position around = [](double x, double y) {
+        const double a = std::atan2(y - kSide / 2.0, x - kSide / 2.0);
+        return (a < 0 ? a + 2 * kPi : a) / (2 * kPi);
+    };
+    const auto linear = [](ColorStops stops) { return Brush{LinearGradient{{0, 0}, {kSide, 0}, std::move(stops)}}; };
+    const auto radial = [](ColorStops stops) {
+        return Brush{RadialGradient::centered({kSide / 2.0, kSide / 2.0}, kSide / 2.0f, std::move(stops))};
+    };
+    const auto sweep = [](ColorStops stops) {
+        return Brush{SweepGradient{{kSide / 2.0, kSide / 2.0}, 0, static_cast<float>(2 * kPi), std::move(stops)}};
+    };
+    struct Case {
+        const char* name;
+        Brush brush;
+        Position t;
+        Color from, to;
+    };
+    const Case cases[] = {
+        {"linear, clear white to navy", linear({{0, clear_white}, {1, navy}}), along_x, clear_white, navy},
+        {"radial, clear white to navy", radial({{0, clear_white}, {1, navy}}), from_centre, clear_white, navy},
+        {"sweep, clear white to navy", sweep({{0, clear_white}, {1, navy}}), around, clear_white, navy},
+        {"linear, navy to faint white", linear({{0, navy}, {1, kWhite.with_alpha(0.05f)}}), along_x, navy,
+         kWhite.with_alpha(0.05f)},
+        {"linear, equal opacities", linear({{0, half_red}, {1, half_blue}}), along_x, half_red, half_blue},
+        {"radial, one colour fading", radial({{0, navy}, {1, navy.with_alpha(0)}}), from_centre, navy,
+         navy.with_alpha(0)},
+    };
+    const std::pair<int, int> points[] = {{1, 40}, {16, 32}, {24, 20}, {31, 31}, {40, 8}, {47, 50}, {58, 33}, {62, 3}};
+    for (const Case& c : cases)
+        for (ReplayPath path : {ReplayPath::Plain, ReplayPath::Fast}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (path == ReplayPath::Fast ? ", fast" : ", plain"));
+            Scene sc;
+            sc.fill(FillRule::NonZero, kId, c.brush, std::nullopt, Rect{0, 0, kSide, kSide});
+            ImageSurface s(kSide, kSide);
+            render_cairo(sc, s.get(), Color{0, 0, 0, 0}, path);
+            cairo_surface_flush(s.get());
+            for (auto [x, y] : points) {
+                const double t = c.t(x + 0.5, y + 0.5);
+                // The premultiplied pixel the test expects: each stop's colour
+                // times its opacity, mixed linearly.
+                const auto mixed = [&](float from, float to) {
+                    return ((1 - t) * from * c.from.a + t * to * c.to.a) * 255;
+                };
+                const double want[4] = {mixed(1, 1), mixed(c.from.r, c.to.r), mixed(c.from.g, c.to.g),
+                                        mixed(c.from.b, c.to.b)};
+                const uint32_t p =
+                    reinterpret_cast<const uint32_t*>(s.data() + static_cast<size_t>(y) * s.stride())[x];
+                const int got[4] = {int(p >> 24), int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+                for (int ch = 0; ch < 4; ++ch)
+                    EXPECT_NEAR(got[ch], want[ch], 1.0) << "ARGB byte " << ch << " at " << x << "," << y << ", t " << t;
+            }
+        }
 }
 
 Scene stroke_of(const Shape& shape, const Stroke& style) {

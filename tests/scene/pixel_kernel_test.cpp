@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ std::string name_of(Simd s) {
     return s == Simd::Portable ? "portable" : s == Simd::Avx2 ? "avx2" : "avx512";
 }
 
-// The ramp entry by entry, as it was first written: sort, clamp, walk.
-std::vector<uint32_t> reference_ramp(const ColorStops& input, double alpha) {
+// The ramp entry by entry, as it was first written: sort, clamp, walk. Stops
+// of different opacity and colour are mixed premultiplied, unless `straight`
+// (how every ramp was mixed before).
+std::vector<uint32_t> reference_ramp(const ColorStops& input, double alpha, bool straight = false) {
     std::vector<uint32_t> out(GradientRamp::kSize, 0);
     if (input.empty()) return out;
     ColorStops stops = input;
@@ -48,20 +51,27 @@ std::vector<uint32_t> reference_ramp(const ColorStops& input, double alpha) {
         const float x = num::clamp(v, 0.0f, 1.0f) * 255.0f;
         return x > 0 ? static_cast<uint32_t>(num::round(static_cast<double>(x))) : 0;
     };
+    const auto unit = [](float v) { return num::clamp(v, 0.0f, 1.0f); };
     size_t next = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / (out.size() - 1);
         while (next < stops.size() && stops[next].offset <= t) ++next;
         Color c = next == 0 ? stops.front().color : stops.back().color;
         if (next > 0 && next < stops.size()) {
-            const ColorStop& a = stops[next - 1];
-            const ColorStop& b = stops[next];
-            const double f = (t - a.offset) / (b.offset - a.offset);
+            const Color& a = stops[next - 1].color;
+            const Color& b = stops[next].color;
+            const double f = (t - stops[next - 1].offset) / (stops[next].offset - stops[next - 1].offset);
             auto mix = [f](float x, float y) { return static_cast<float>(x + (y - x) * f); };
-            c = {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
-                 mix(a.color.a, b.color.a)};
+            const float aa = unit(a.a), ba = unit(b.a);
+            if (!straight && aa != ba && (a.r != b.r || a.g != b.g || a.b != b.b)) {
+                const uint32_t al = byte(mix(aa, ba));
+                const auto ch = [&](float x, float y) { return std::min(byte(mix(x * aa, y * ba)), al); };
+                out[i] = al << 24 | ch(a.r, b.r) << 16 | ch(a.g, b.g) << 8 | ch(a.b, b.b);
+                continue;
+            }
+            c = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
         }
-        const float a = num::clamp(c.a, 0.0f, 1.0f);
+        const float a = unit(c.a);
         out[i] = byte(a) << 24 | byte(c.r * a) << 16 | byte(c.g * a) << 8 | byte(c.b * a);
     }
     return out;
@@ -115,6 +125,39 @@ TEST(ScenePixelKernels, RampsLikeTheReference) {
             }
         }
     EXPECT_TRUE(GradientRamp({}, 1).empty());
+}
+
+// Stops of one opacity, or of one colour at different opacities, mix the
+// same premultiplied or straight: their ramps keep the bytes of the straight
+// blend exactly. Where both differ the two blends part, and every entry is a
+// valid premultiplied pixel (no channel above its alpha).
+TEST(ScenePixelKernels, RampsMixPremultipliedOnlyWhereItDiffers) {
+    const Color warm{0.9f, 0.5f, 0.2f, 0.9f}, cold{0.1f, 0.3f, 1, 0.6f};
+    const std::vector<double> some{1, 0.37254901960784315};
+    const RampCase unchanged[] = {
+        {"equal opacities", {{0, warm}, {0.5f, cold.with_alpha(0.9f)}, {1, Color::white().with_alpha(0.9f)}}, some},
+        {"one colour fading", {{0, warm}, {0.4f, warm.with_alpha(0.2f)}, {1, warm.with_alpha(0)}}, some},
+        {"opacities clamped alike", {{0, warm.with_alpha(1.5f)}, {1, cold.with_alpha(1)}}, {1, 2}},
+    };
+    for (const auto& [name, stops, alphas] : unchanged)
+        for (double alpha : alphas)
+            for (Simd simd : levels()) {
+                SCOPED_TRACE(std::string(name) + " at " + std::to_string(alpha) + ", " + name_of(simd));
+                const GradientRamp ramp(stops, alpha, simd);
+                EXPECT_TRUE(std::ranges::equal(std::span(ramp.entries(), GradientRamp::kSize),
+                                               reference_ramp(stops, alpha, true)));
+            }
+
+    const ColorStops faint_to_navy{{0, Color::white().with_alpha(0.05f)}, {1, Color::rgba8(0, 0, 0x80)}};
+    const GradientRamp ramp(faint_to_navy, 1);
+    EXPECT_NE(ramp.at(GradientRamp::kSize / 2), reference_ramp(faint_to_navy, 1, true)[GradientRamp::kSize / 2]);
+    for (const ColorStops& stops : {faint_to_navy, many_stops(23, 7), many_stops(90, 11)}) {
+        const GradientRamp r(stops, 1);
+        for (size_t i = 0; i < GradientRamp::kSize; ++i) {
+            const uint32_t p = r.entries()[i], a = p >> 24;
+            ASSERT_TRUE((p >> 16 & 0xff) <= a && (p >> 8 & 0xff) <= a && (p & 0xff) <= a) << std::hex << p;
+        }
+    }
 }
 
 // Many glows fading on their own: every ramp handed out is the one asked

@@ -402,7 +402,9 @@ void draw_vu_meters(scene::Scene& s, const DrawCtx& ctx) {
     const Frame& f = c.f;
     const Color bg = col(ctx, "bg");
     bg_kit::fill_v_gradient(s, bg, frame::mix8(bg, Color::black(), 0.5), f.w, f.h);
-    const double S = num::max(0.3 * f.mn, 40.0);
+    // At most 0.18 of the width: the dials, 0.4 of the width apart, sit side
+    // by side in a tall frame too (0.3 of the height already does in 16:9).
+    const double S = num::max(num::min(0.3 * f.mn, 0.18 * f.w), 40.0);
     draw_vu_meter(s, ctx, c, 0.3 * f.w, 0.62 * f.h, S, 0);
     draw_vu_meter(s, ctx, c, 0.7 * f.w, 0.62 * f.h, S, 1);
     vignette(s, Color::black(), f.w, f.h, 0.8);

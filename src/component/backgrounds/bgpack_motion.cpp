@@ -395,7 +395,10 @@ struct Pendulums {
         bg_kit::fill_v_gradient(s, bg, frame::darken(bg, 0.4), f.w, f.h);
         const double bar = 0.12 * f.h;
         frame::stroke(s, num::max(0.6 * f.mn / 100, 2.0), at_alpha(cord, 204 / 255.0), scene::Line{{0, bar}, {f.w, bar}});
-        const double L = 0.72 * f.h, sx = f.w / n, a0 = 0.9 * swing * (1 + 0.25 * f.intensity * p);
+        // The cord is 0.72 of a 16:9 frame's height: a taller frame (portrait)
+        // keeps the cord its width allows, so the swing stays in the frame.
+        const double L = 0.72 * num::min(f.h, f.w * 9 / 16), sx = f.w / n;
+        const double a0 = 0.9 * swing * (1 + 0.25 * f.intensity * p);
         const double phase = 2 * kPi * t.tau, lc = num::max(0.25 * f.mn / 100, 0.8), rb = num::max(0.34 * sx, 2.0);
         const Color cord_colour = at_alpha(cord, 0.6);
         for (std::uint32_t i = 0; i < n; ++i) {

@@ -302,3 +302,33 @@ TEST(AudioPackDraw, EdgeCases) {
 }
 
 }  // namespace
+
+// The two dial faces sit side by side inside the frame at any shape: in a
+// tall frame they shrink to 0.18 of the width instead of overlapping; where
+// 0.3 of the height already fits (16:9 and wider) they keep it.
+TEST(AudioPackDraw, VuDialsSitSideBySide) {
+    const auto& vu = component::testing::registered_background("bg-aud-vu");
+    struct Case {
+        std::uint32_t w, h;
+        double radius;
+    };
+    const Case cases[] = {
+        {1920, 1080, 0.3 * 1080}, {2560, 1080, 0.3 * 1080}, {1080, 1920, 0.18 * 1080},
+        {1080, 1080, 0.18 * 1080}, {1440, 1080, 0.18 * 1440}, {120, 200, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+        std::vector<scene::Circle> faces;
+        for (const auto* f : all_of<scene::Fill>(draw_background(vu, vu.schema().default_config(), 3, 15, c.w, c.h)))
+            if (const auto* circle = std::get_if<scene::Circle>(&f->shape); circle && circle->radius > 0.5 * c.radius)
+                faces.push_back(*circle);  // not the needles' pivots
+        ASSERT_EQ(faces.size(), 2u);
+        for (const scene::Circle& f : faces) EXPECT_DOUBLE_EQ(f.radius, c.radius);
+        EXPECT_DOUBLE_EQ(faces[0].center.x, 0.3 * c.w);
+        EXPECT_DOUBLE_EQ(faces[1].center.x, 0.7 * c.w);
+        if (c.radius > 40) {  // above the smallest size
+            EXPECT_LE(faces[0].center.x + faces[0].radius, faces[1].center.x - faces[1].radius);
+            EXPECT_GE(faces[0].center.x - faces[0].radius, 0);
+        }
+    }
+}

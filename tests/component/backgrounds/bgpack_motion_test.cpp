@@ -289,3 +289,42 @@ TEST(MotionPackDraw, EdgeCases) {
 }
 
 }  // namespace
+
+// A tall frame keeps the cord its width allows (0.72 of a 16:9 frame's
+// height), so its pendulums swing as a 16:9 frame's do scaled to its width:
+// no more bobs leave it. Landscape frames keep 0.72 of their height.
+TEST(MotionPackDraw, PendulumsSwingWithinTheWidth) {
+    const auto& pendulums = component::testing::registered_background("bg-mot-pendulum");
+    const auto config = pendulums.schema().default_config();
+    // Pivot-to-bob offsets of the cords (the strokes after the pivot bar).
+    const auto cords = [&](std::uint32_t frame, std::uint32_t w, std::uint32_t h) {
+        std::vector<scene::Point> out;
+        const auto strokes = all_of<scene::StrokeCmd>(draw_background(pendulums, config, frame, 15, w, h));
+        for (std::size_t i = 1; i < strokes.size(); ++i) {
+            const auto& line = std::get<scene::Line>(strokes[i]->shape);
+            out.push_back({line.p1.x - line.p0.x, line.p1.y - line.p0.y});
+        }
+        return out;
+    };
+    const auto length = [](scene::Point d) { return std::hypot(d.x, d.y); };
+    for (auto [w, h] : {std::pair{1920u, 1080u}, {2560u, 1080u}, {1280u, 720u}})
+        EXPECT_NEAR(length(cords(5, w, h).at(0)), 0.72 * h, 1e-9) << w << "x" << h;
+    EXPECT_NEAR(length(cords(5, 1080, 1920).at(0)), 0.72 * 1080 * 9 / 16, 1e-9);
+
+    // Over a beat: bobs outside the frame, tall against wide.
+    const auto outside = [&](std::uint32_t frame, std::uint32_t w, std::uint32_t h) {
+        int n = 0;
+        for (const auto* f : all_of<scene::Fill>(draw_background(pendulums, config, frame, 15, w, h)))
+            if (const auto* bob = std::get_if<scene::Circle>(&f->shape))
+                n += bob->center.x < 0 || bob->center.x > w || bob->center.y > h;
+        return n;
+    };
+    for (std::uint32_t frame = 0; frame < 15; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto tall = cords(frame, 1080, 1920), wide = cords(frame, 1920, 1080);
+        ASSERT_EQ(tall.size(), 18u);
+        ASSERT_EQ(wide.size(), 18u);
+        for (std::size_t i = 0; i < tall.size(); ++i) EXPECT_NEAR(tall[i].x / 1080, wide[i].x / 1920, 1e-12);
+        EXPECT_EQ(outside(frame, 1080, 1920), outside(frame, 1920, 1080));
+    }
+}
