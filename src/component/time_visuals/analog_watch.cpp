@@ -80,9 +80,11 @@ void draw_analog_watch(scene::Scene& scene, const DrawCtx& ctx) {
     disc(scene, hands, cx, cy, 0.06 * R);
     disc(scene, sec, cx, cy, 0.025 * R);
 
+    // In the free upper half of the face, where a watch prints its name: below
+    // the subdial it would run into the 6.
     const double size = 0.1 * R;
     const auto clock = lay_out(ctx.fonts, m_ss(t), {font, text::Align::Center, size, 1, 0.2 * size, s});
-    draw_centred(scene, clock, cx, at.y + 0.78 * s, s, at_alpha8(numeral, 153));
+    draw_centred(scene, clock, cx, cy - 0.4 * R - clock.height / 2.0, s, at_alpha8(numeral, 153));
 }
 
 namespace {

@@ -256,6 +256,26 @@ double put_text_in(scene::Scene& scene, const FrameValues& f, std::string_view s
     return layout.width;
 }
 
+// ---- Keeping the time readable ------------------------------------------------------------------
+
+TextStyle fitted(text::FontCtx& fonts, std::string_view s, TextStyle style, double room) {
+    // Widths are nearly proportional to the size; a second pass takes up what
+    // rounding left over.
+    for (int pass = 0; pass < 3; ++pass) {
+        const double w = lay_out(fonts, s, style).width;
+        if (!(w > room) || !(room > 0)) break;
+        const double k = room / w * (pass == 0 ? 1.0 : 0.98);
+        style.size *= k;
+        style.letter_spacing *= k;
+    }
+    return style;
+}
+
+double kept_within(double c, double width, double lo, double hi) {
+    if (!(width <= hi - lo)) return (lo + hi) / 2;
+    return num::clamp(c, lo + width / 2, hi - width / 2);
+}
+
 // ---- Drawing ------------------------------------------------------------------------------------
 
 void fill(scene::Scene& scene, const scene::Brush& brush, const scene::Shape& shape) {

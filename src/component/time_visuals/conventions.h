@@ -237,6 +237,17 @@ inline double boxed_x(const text::Layout& layout, double left, double max_width)
     return centred_x(layout, left + layout.width / 2.0, max_width, WideLine::Centred);
 }
 
+// ---- Keeping the time readable ------------------------------------------------------------------
+
+// `style` as it is when `s` set in it is at most `room` wide; otherwise the
+// same style at the size (its letter spacing shrinking with it) at which the
+// text fits. A text that fits keeps its layout to the pixel.
+TextStyle fitted(text::FontCtx& fonts, std::string_view s, TextStyle style, double room);
+
+// The centre of a span `width` wide near c, moved the least so that the span
+// lies within [lo, hi]; a span wider than that is centred in it.
+double kept_within(double c, double width, double lo, double hi);
+
 // ---- Drawing ------------------------------------------------------------------------------------
 
 // Non-zero fill / round-capped stroke with the identity transform, no brush transform.

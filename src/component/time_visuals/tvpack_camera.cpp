@@ -576,8 +576,14 @@ void draw_focus_pull(scene::Scene& scene, const DrawCtx& ctx) {
     brackets(scene, marker, mx - 0.3 * h, base - q, mx + 0.3 * h, base, 0.165 * h, 2);
     line(scene, marker, 1.6, mx, base, mx, yl - 0.02 * h);
     put_text(scene, f, "AF", {0.82 * z, 0.06 * z, true}, Center, mx, base - 0.5 * q - 0.55 * z, marker);
-    if (f.show_text)
-        put_text(scene, f, m_ss(ctx.t), {0.85 * z, 0.05 * z}, Right, x + w, y - 0.3 * z, at_alpha(ink, 0.7));
+    if (!f.show_text) return;
+    // The time ends at the scale's right end, or just left of the marker once
+    // the marker reaches it.
+    const std::string clock = m_ss(ctx.t);
+    const TextLook look{0.85 * z, 0.05 * z};
+    const double tw = f.lay_out(clock, text::Align::Start, look.size, 1, look.spacing, f.W).width;
+    const double right = mx + 0.35 * h > x + w - tw ? num::min(x + w, mx - 0.35 * h) : x + w;
+    put_text(scene, f, clock, look, Right, right, y - 0.3 * z, at_alpha(ink, 0.7));
 }
 
 // ---- On air lamp --------------------------------------------------------------------------------

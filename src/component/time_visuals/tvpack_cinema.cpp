@@ -317,11 +317,14 @@ void draw_film_strip_edge(scene::Scene& scene, const DrawCtx& ctx) {
         const auto cj = num::sat<std::int64_t>(num::max(first - j, 0.0));
         put_text(scene, f, padded(cj, 3), {0.26 * S}, Center, cx, yj + 0.38 * P, number);
     }
-    line(scene, f.col("accentColor"), 2, x, H / 2, x + S, H / 2);
-
-    // The timecode reads upwards along the strip, centred on mid-height.
+    // The timecode reads upwards along the strip, centred on mid-height, on a
+    // plate of the strip's colour that hides the frame numbers beneath it.
     const double s = 0.22 * S;
     const auto tc = f.lay_out(timecode(ctx), text::Align::Start, s, 1, 0.08 * s, H);
+    const double plate = tc.width / 2.0 + 0.3 * s;
+    fill(scene, f.col("stripColor"), scene::Rect{x + 0.22 * S, H / 2 - plate, x + 0.78 * S, H / 2 + plate});
+    line(scene, f.col("accentColor"), 2, x, H / 2, x + S, H / 2);
+
     const auto T = scene::Affine::translate(cx, H / 2 + tc.width / 2.0) * scene::Affine::rotate(-kPi / 2) *
                    scene::Affine::translate(0, -0.4 * s);
     draw_text(scene, tc, T, ink);

@@ -382,7 +382,14 @@ void draw_concentric(scene::Scene& scene, const DrawCtx& ctx) {
     const std::uint32_t n = count_under(f, "rings");
     const auto at = f.box(s, s);
     const double cx = at.x + s / 2, cy = at.y + s / 2;
-    const double lit = num::round(f.p * n), step = (s / 2) / n, pulse = f.pulse(4);
+    const double z = 0.13 * s;
+    // The innermost ring stays clear of the clock: the rings close up when
+    // their even spacing would bring it onto the digits.
+    const auto clock = f.lay_out(m_ss(ctx.t), text::Align::Center, z, 1, 0.04 * z, f.W);
+    const double clear = f.show_text ? num::max(clock.width / 2.0, 0.6 * z) + 0.03 * s : 0;
+    double step = (s / 2) / n;
+    if (n > 1 && s / 2 - step * (n - 1) < clear) step = num::max(s / 2 - clear, 0.0) / (n - 1);
+    const double lit = num::round(f.p * n), pulse = f.pulse(4);
     const scene::Color track = f.col("trackColor"), on = f.col("fillColor");
 
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -392,7 +399,6 @@ void draw_concentric(scene::Scene& scene, const DrawCtx& ctx) {
         e = num::max(e, 2.0);
         stroke(scene, is_lit ? on : track, is_lit ? 3 : 1.5, scene::Rect{cx - e, cy - e, cx + e, cy + e});
     }
-    const double z = 0.13 * s;
     caption(scene, f, m_ss(ctx.t), z, cx, cy - 0.6 * z);
 }
 
@@ -467,7 +473,11 @@ void draw_orbit_trio(scene::Scene& scene, const DrawCtx& ctx) {
     const double s = num::max(f.num("size"), 40.0);
     const auto at = f.box(s, s);
     const double cx = at.x + s / 2, cy = at.y + s / 2;
-    const double R = 0.41 * s * (1 - 0.7 * f.p), zs = num::max(0.07 * s, 4.0);
+    const double z = 0.12 * s, zs = num::max(0.07 * s, 4.0);
+    // The orbit closes in with the song, but stops short of the clock.
+    const auto clock = f.lay_out(m_ss_cc(ctx.t), text::Align::Center, z, 1, 0.04 * z, f.W);
+    const double clear = f.show_text ? std::hypot(clock.width / 2.0, 0.55 * z) + zs + 4 : 0;
+    const double R = num::max(0.41 * s * (1 - 0.7 * f.p), clear);
     const scene::Color shape = f.col("shapeColor");
     stroke(scene, at_alpha(f.col("orbitColor"), 0.8), 1, scene::Circle{{cx, cy}, R});
 
@@ -486,7 +496,6 @@ void draw_orbit_trio(scene::Scene& scene, const DrawCtx& ctx) {
             stroke(scene, shape, 2.5, polyline(corners, true));
         }
     }
-    const double z = 0.12 * s;
     caption(scene, f, m_ss_cc(ctx.t), z, cx, cy - 0.55 * z);
 }
 
@@ -498,7 +507,12 @@ void draw_split_line(scene::Scene& scene, const DrawCtx& ctx) {
     const double th = num::max(f.num("thickness"), 0.5), a = f.num("angle") * kPi / 180;
     const double d = num::max(f.num("dotSize"), 8.0);
     const scene::Color line_color = f.col("lineColor");
-    const scene::Point P{f.p * f.W, f.p * f.H};
+    // The marker travels the diagonal but stays whole inside the frame, with
+    // the clock on it.
+    const auto clock = f.lay_out(m_ss(ctx.t), text::Align::Center, 0.42 * d, 1, 0, 2 * d);
+    const double reach = num::max(d / 2, clock.width / 2.0) + th / 2;
+    const double q = num::clamp(f.p, reach / num::min(f.W, f.H), 1 - reach / num::min(f.W, f.H));
+    const scene::Point P{q * f.W, q * f.H};
     const double L = 1.2 * (f.W + f.H);
     const scene::Line split{{P.x - L * std::cos(a), P.y - L * std::sin(a)}, {P.x + L * std::cos(a), P.y + L * std::sin(a)}};
 
@@ -506,10 +520,7 @@ void draw_split_line(scene::Scene& scene, const DrawCtx& ctx) {
     stroke(scene, line_color, th, split);
     fill(scene, f.col("dotColor"), scene::Circle{P, d / 2});
     stroke(scene, line_color, th / 2, scene::Circle{P, d / 2});
-    if (f.show_text) {
-        const auto clock = f.lay_out(m_ss(ctx.t), text::Align::Center, 0.42 * d, 1, 0, 2 * d);
-        draw_text(scene, clock, P.x - d, P.y - clock.height / 2.0, f.col("textColor"));
-    }
+    if (f.show_text) draw_text(scene, clock, P.x - d, P.y - clock.height / 2.0, f.col("textColor"));
 }
 
 // ---- Registration ------------------------------------------------------------------------------

@@ -390,15 +390,17 @@ void draw_page_count(scene::Scene& scene, const DrawCtx& ctx) {
     const double label_fs = num::max(0.11 * s, 8.0);
     draw_text(scene, set(f, "PAGE", text::Align::Start, label_fs, 0.18 * label_fs, s, true), x + 0.08 * s,
               y + 0.1 * s, at_alpha(ink, 0.6));
-    draw_text(scene,
-              set(f, pair(std::to_string(c), std::to_string(P), false), text::Align::Start, num::max(0.32 * s, 16.0), 0,
-                  s),
-              x + 0.08 * s, y + 0.24 * s, ink);
-
-    if (!f.show_text) return;
+    // The count ends above the timecode, so the two never run into each other.
     const double fs = num::max(0.12 * s, 9.0);
     const auto t = set(f, m_ss(ctx.t), text::Align::Start, fs, 0.04 * fs, s);
-    draw_text(scene, t, x + 0.08 * s, y1 - 0.06 * s - t.height, at_alpha8(ink, 191));
+    const double t_top = y1 - 0.06 * s - t.height, count_size = num::max(0.32 * s, 16.0);
+    const double count_room = t_top - (y + 0.24 * s) - 0.04 * s;
+    draw_text(scene,
+              set(f, pair(std::to_string(c), std::to_string(P), false), text::Align::Start,
+                  f.show_text ? num::clamp(count_room, 8.0, count_size) : count_size, 0, s),
+              x + 0.08 * s, y + 0.24 * s, ink);
+
+    if (f.show_text) draw_text(scene, t, x + 0.08 * s, t_top, at_alpha8(ink, 191));
 }
 
 // ---- Timer slab ---------------------------------------------------------------------------

@@ -229,10 +229,16 @@ void draw_ticker_clock(scene::Scene& scene, const DrawCtx& ctx) {
 
     const double x0 = x + 1.7 * g, x1 = x + 5.4 * g - 0.3 * g;
     push_clip(scene, scene::Rect{x0, y + 0.08 * g, x1, y + 0.92 * g});
-    // The text drifts right over each two-beat cycle and jumps back.
-    const double fs = f32(0.62 * g), e = 0.18 * (x1 - x0);
-    put_text(scene, f, pair(m_ss(ctx.t), m_ss(ctx.duration), false), look(fs, 0.04), Left,
-             x0 + 0.2 * g + e * (two_beat_phase(ctx) - 0.5), y + 0.5 * g - 0.64 * fs, f.col("textColor"));
+    // The text drifts right over each two-beat cycle and jumps back, within
+    // the window: a text wider than the window is set smaller to fit it.
+    const std::string clock = pair(m_ss(ctx.t), m_ss(ctx.duration), false);
+    const auto style = fitted(ctx.fonts, clock, {f.str("font"), text::Align::Start, f32(0.62 * g), 1,
+                                                 0.04 * f32(0.62 * g), f.W}, x1 - x0);
+    const double fs = style.size, e = 0.18 * (x1 - x0);
+    const double w = lay_out(ctx.fonts, clock, style).width;
+    const double left = x0 + 0.2 * g + e * (two_beat_phase(ctx) - 0.5);
+    put_text(scene, f, clock, {fs, style.letter_spacing}, Left,
+             kept_within(left + w / 2, w, x0, x1) - w / 2, y + 0.5 * g - 0.64 * fs, f.col("textColor"));
     scene.pop_layer();
 }
 

@@ -517,7 +517,13 @@ void draw_perfume_bottle(scene::Scene& scene, const DrawCtx& ctx) {
     if (f.show_text) {
         fill(scene, at_alpha8(rgb(0xf4, 0xea, 0xd2), 217),
              rounded(cx - 0.4 * u, Y(0.63) - 0.07 * Hh, cx + 0.4 * u, Y(0.63) + 0.07 * Hh, 0.02 * Hh));
-        f.clock(scene, mm_ss(ctx.t), cx, Y(0.63) - 0.045 * Hh, 0.08 * Hh, 0.03 * Hh, u);
+        // Set smaller when it would run past the label's ends.
+        const std::string clock = mm_ss(ctx.t);
+        const auto style = fitted(ctx.fonts, clock, {text(ctx.config, "font"), text::Align::Center, 0.08 * Hh, 1,
+                                                     0.03 * Hh, u},
+                                  0.72 * u);
+        f.clock(scene, clock, cx, Y(0.63) - 0.045 * Hh + (0.08 * Hh - style.size) / 2, style.size,
+                style.letter_spacing, u);
     }
 }
 

@@ -551,8 +551,10 @@ void draw_rain_gauge(scene::Scene& scene, const DrawCtx& ctx) {
     }
 
     if (f.show_text) {
+        // Centred under the tube, but never past the frame's edges.
         const std::string label = std::to_string(percent(f.p)) + "%  \u00b7  " + m_ss_cc(ctx.t);
-        draw_on(scene, f, set(f, label, 0.46 * gw, 0.01 * gw), dx, yb + 0.12 * gw, f.col("textColor"));
+        const auto t = set(f, label, 0.46 * gw, 0.01 * gw);
+        draw_on(scene, f, t, kept_within(dx, t.width, 0.02 * f.W, 0.98 * f.W), yb + 0.12 * gw, f.col("textColor"));
     }
 }
 

@@ -495,7 +495,11 @@ void draw_voltage_meter(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const FrameValues f(ctx);
     const double s = num::max(f.num("size"), 60.0);
-    const auto at = f.box(s, 0.62 * s);
+    auto at = f.box(s, 0.62 * s);
+    // The dial's low end and its "100" reach below the box: a box near the
+    // bottom edge (a narrow frame's small margin) is raised to keep them in.
+    const double low_end = 0.55 * s + 1.16 * 0.42 * s * 0.5 + 0.05 * s;
+    at.y = num::min(at.y, f.H - 0.01 * f.H - low_end);
     const double cx = at.x + 0.5 * s, cy = at.y + 0.55 * s, r = 0.42 * s;
     const auto theta = [](double v) { return 7 * kPi / 6 + kPi * v; };
     const anim::Rgb arc = rgb(f, "arcColor"), needle = rgb(f, "needleColor");

@@ -354,8 +354,13 @@ void draw_radio_dial(scene::Scene& scene, const DrawCtx& ctx) {
     line(scene, f.col("needleColor"), 2.4, n, y + 0.12 * h, n, y + 0.8 * h);
 
     fill(scene, rgb(0x0b, 0x1f, 0x12), rounded(x + 0.82 * w, y + 0.24 * h, x + 0.98 * w, y + 0.76 * h, 0.08 * h));
+    // The time is set smaller when it would spill out of the LCD box.
+    const std::string clock = m_ss(ctx.t);
     const double ts = 0.34 * h;
-    centred(scene, f, m_ss(ctx.t), ts, 0.08 * ts, 0.2 * w, x + 0.9 * w, y + 0.3 * h, rgb(0x7c, 0xfc, 0x9a));
+    const auto style = fitted(f.ctx.fonts, clock, {f.str("font"), text::Align::Center, ts, 1, 0.08 * ts, 0.2 * w},
+                              0.14 * w);
+    centred(scene, f, clock, style.size, style.letter_spacing, 0.2 * w, x + 0.9 * w,
+            y + 0.3 * h + (ts - style.size) / 2, rgb(0x7c, 0xfc, 0x9a));
 }
 
 // ---- Pager LCD ---------------------------------------------------------------------------
@@ -517,8 +522,13 @@ void draw_metronome_wand(scene::Scene& scene, const DrawCtx& ctx) {
     fill(scene, f.col("weightColor"), rounded(wx - 0.05 * s, wy - 0.035 * s, wx + 0.05 * s, wy + 0.035 * s, 0.015 * s));
     disc(scene, wand, cx, py, 0.025 * s);
 
+    // The time sits on the face where the face is wide enough to hold it.
+    const std::string clock = m_ss(ctx.t);
     const double ts = 0.09 * s;
-    centred(scene, f, m_ss(ctx.t), ts, 0.1 * ts, w, cx, y + 0.3 * s, at_alpha8(wand, 217));
+    const double tw = lay_out(f.ctx.fonts, clock, {f.str("font"), text::Align::Center, ts, 1, 0.1 * ts, w}).width;
+    // The face's half width grows by 0.28 w over 0.76 s of height from its apex.
+    const double top = num::max(y + 0.3 * s, y + 0.16 * s + 0.76 * s * (tw / 2 + 0.04 * w) / (0.28 * w));
+    centred(scene, f, clock, ts, 0.1 * ts, w, cx, num::min(top, y + 0.9 * s - ts), at_alpha8(wand, 217));
 }
 
 // ---- Vinyl deck ---------------------------------------------------------------------------

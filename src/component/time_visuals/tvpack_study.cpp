@@ -209,8 +209,11 @@ void draw_timer_card(scene::Scene& scene, const DrawCtx& ctx) {
 
     if (!f.show_text) return;
     const Color ink = f.col("textColor");
-    draw_text(scene, centred(f, mm_ss(ctx.t), num::max(0.42 * h, 1.0), 0.004 * w, w), x, y + 0.28 * h, ink);
-    draw_text(scene, centred(f, "of " + mm_ss(ctx.duration), num::max(0.16 * h, 1.0), 0, w), x, y + 0.62 * h,
+    const auto elapsed = centred(f, mm_ss(ctx.t), num::max(0.42 * h, 1.0), 0.004 * w, w);
+    draw_text(scene, elapsed, x, y + 0.28 * h, ink);
+    // The total sits below the big digits, never across them.
+    const double total_top = num::max(0.62 * h, 0.28 * h + elapsed.height + 0.02 * h);
+    draw_text(scene, centred(f, "of " + mm_ss(ctx.duration), num::max(0.16 * h, 1.0), 0, w), x, y + total_top,
               at_alpha(ink, 0.6));
 }
 
@@ -266,7 +269,10 @@ void draw_task_ticks(scene::Scene& scene, const DrawCtx& ctx) {
     const auto at = f.box(w, hh + 0.12 * w * n + 0.06 * w * (n - 1.0));
     const double x = at.x, y = at.y;
     if (f.show_text) {
-        draw_text(scene, set(f, elapsed_of_total(ctx, mm_ss), text::Align::Start, 0.7 * hh, 0.004 * w, w), x, y,
+        // One line over the list: set smaller when it would wrap onto the rows.
+        const std::string clock = elapsed_of_total(ctx, mm_ss);
+        const auto style = fitted(ctx.fonts, clock, {f.str("font"), text::Align::Start, 0.7 * hh, 1, 0.004 * w, 1e9}, w);
+        draw_text(scene, set(f, clock, text::Align::Start, style.size, style.letter_spacing, w), x, y,
                   f.col("textColor"));
     }
     const double grow = 1 + 0.12 * f.pulse(5);
@@ -402,8 +408,9 @@ void draw_ruler_edge(scene::Scene& scene, const DrawCtx& ctx) {
 
     if (!f.show_text) return;
     const auto label = centred(f, mm_ss(ctx.t), num::max(0.6 * h, 10.0), 0, f.W);
-    const double xc = num::clamp(mx, 0.08 * f.W, 0.92 * f.W), d = 0.18 * h, ya = yt - m;
-    const double tw = label.width, th = label.height;
+    const double d = 0.18 * h, ya = yt - m, tw = label.width, th = label.height;
+    // The label's plate follows the marker but stays whole inside the frame.
+    const double xc = num::clamp(mx, num::max(0.08 * f.W, tw / 2 + d), num::min(0.92 * f.W, f.W - tw / 2 - d));
     fill(scene, at_alpha8(ruler, 242), rounded(xc - tw / 2 - d, ya - th - 2 * d, xc + tw / 2 + d, ya - 0.5 * d, 0.2 * h));
     draw_text(scene, label, xc - f.W / 2, ya - th - d, f.col("textColor"));
 }
@@ -492,8 +499,10 @@ void draw_page_corner(scene::Scene& scene, const DrawCtx& ctx) {
     line(scene, at_alpha8(f.col("creaseColor"), 179), num::max(0.008 * s, 1.0), A.x, A.y, B.x, B.y);
 
     if (!f.show_text) return;
+    // Along the fold, but never past the frame's edge while the fold is small.
     const auto clock = centred(f, mm_ss(ctx.t), num::max(0.11 * s, 8.0), 0, s);
-    draw_centred(scene, clock, C.x + 0.75 * ox, C.y + 0.75 * oy - clock.height / 2.0, s, f.col("textColor"));
+    const double cx = kept_within(C.x + 0.75 * ox, clock.width + 0.04 * s, 0, f.W);
+    draw_centred(scene, clock, cx, C.y + 0.75 * oy - clock.height / 2.0, s, f.col("textColor"));
 }
 
 // ---- The pack ---------------------------------------------------------------------------------

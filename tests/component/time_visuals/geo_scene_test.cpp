@@ -117,11 +117,18 @@ TEST_F(GeoScene, PixelBarAndGoldenArcGeometry) {
 }
 
 TEST_F(GeoScene, SplitLineMarkerRunsTheDiagonal) {
-    for (const double p : {0.0, 0.5, 1.0}) {
-        const auto marker = shape<scene::Circle>(fills(frame("tvg-split-line", {{"angle", 0}}, {.progress = p}))[0]);
-        EXPECT_DOUBLE_EQ(marker.center.x, p * 1920);
-        EXPECT_DOUBLE_EQ(marker.center.y, p * 1080);
-    }
+    const auto marker_at = [&](double p) {
+        return shape<scene::Circle>(fills(frame("tvg-split-line", {{"angle", 0}}, {.progress = p}))[0]);
+    };
+    EXPECT_DOUBLE_EQ(marker_at(0.5).center.x, 960);
+    EXPECT_DOUBLE_EQ(marker_at(0.5).center.y, 540);
+    // At the ends it stops on the diagonal with the whole disc (and its
+    // outline, 3 px) inside the frame, where it would be three quarters off.
+    const auto first = marker_at(0), last = marker_at(1);
+    EXPECT_NEAR(first.center.y / first.center.x, 1080.0 / 1920, 1e-12);
+    EXPECT_NEAR((1080 - last.center.y) / (1920 - last.center.x), 1080.0 / 1920, 1e-12);
+    EXPECT_NEAR(first.center.y, first.radius + 3, 1e-9);
+    EXPECT_NEAR(1080 - last.center.y, last.radius + 3, 1e-9);
     const auto st = strokes(frame("tvg-split-line", {{"angle", 0}}, {}));
     EXPECT_EQ(st[0].transform, scene::Affine::translate(0, 2));  // the shadow
     EXPECT_EQ(shape<scene::Line>(st[1]).p0.y, shape<scene::Line>(st[1]).p1.y);

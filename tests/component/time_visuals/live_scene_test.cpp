@@ -144,7 +144,10 @@ TEST_F(LiveScene, TickerDriftsInsideItsWindow) {
     EXPECT_EQ(layers(s), 1u);
     const auto g0 = glyphs(s);
     ASSERT_EQ(g0.size(), 1u);
-    EXPECT_NEAR(g0[0].run.transform.e, x0 + 0.2 * g - 0.5 * e, 1e-9);
+    // At the start of the cycle the drift would take the first digit past the
+    // window's left edge: the text stops at the edge.
+    EXPECT_LT(x0 + 0.2 * g - 0.5 * e, x0);
+    EXPECT_NEAR(g0[0].run.transform.e, x0, 1e-9);
     // Half way through the two-beat cycle the text rests; the lit dot moves by thirds of a beat.
     EXPECT_NEAR(glyphs(frame("tvlv-ticker-clock", {}, {.frame = 15}))[0].run.transform.e, x0 + 0.2 * g, 1e-9);
     for (const auto& [n, lit] : {std::pair{0u, 0}, std::pair{6u, 1}, std::pair{11u, 2}, std::pair{15u, 0}}) {

@@ -429,7 +429,8 @@ TEST_F(TimeVisualScene, AnalogWatchHandsFollowTheSong) {
     ASSERT_EQ(g.size(), 5u);
     const auto clock = layout("75:03", {"anton", text::Align::Center, 13, 1, 2.6, 260});
     EXPECT_EQ(ids(g[4].run), ids(clock));
-    EXPECT_DOUBLE_EQ(g[4].run.transform.f, 76.8 + 0.78 * 260);
+    // Centred in the upper half of the face (the 6 sits below the subdial).
+    EXPECT_DOUBLE_EQ(g[4].run.transform.f, 76.8 + 130 - 0.4 * 130 - clock.height / 2.0);
     EXPECT_EQ(solid(g[4].run.brush).a, 153 / 255.0f);
     const auto watch = fills(s);
     const auto& bezel = std::get<scene::LinearGradient>(watch[0].brush);
