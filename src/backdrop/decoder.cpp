@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "backdrop/config.h"
+#include "util/media_input.h"
 #include "util/numeric.h"
 
 extern "C" {
@@ -119,17 +120,11 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
                                                           std::uint32_t box_width, std::uint32_t box_height,
                                                           bool cover) {
     BackdropDecoder d;
-    // Local files only: a name that looks like a protocol ("http:", "concat:")
+    // A regular file only (a FIFO would block forever), read through the file
+    // protocol alone: a name that looks like a protocol ("http:", "concat:")
     // or a playlist pointing elsewhere must not make FFmpeg reach out.
-    const std::string url = ff::local_url(path);
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* raw_input = nullptr;
-    int r = avformat_open_input(&raw_input, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (r < 0) return util::fail(ff::error(r));
-    d.input_.reset(raw_input);
-    if ((r = avformat_find_stream_info(d.input_.get(), nullptr)) < 0) return util::fail(ff::error(r));
+    d.input_ = TRY(ff::open_media_input(path));
+    int r = 0;
 
     const int index = av_find_best_stream(d.input_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) return util::fail("no video stream in backdrop clip");
@@ -140,6 +135,9 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     // their timestamps well above 0.
     if (stream->start_time != AV_NOPTS_VALUE) d.origin_ = d.time_base_ * static_cast<double>(stream->start_time);
 
+    // A picture past the size limit, or one no decoder reads (an SVG), came
+    // out of the stream info with no size.
+    TRY_VOID(ff::check_picture_size(path, stream->codecpar->width, stream->codecpar->height));
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return util::fail(ff::error(AVERROR_DECODER_NOT_FOUND));
     d.decoder_.reset(avcodec_alloc_context3(codec));
@@ -149,9 +147,10 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     // Software decoding: these machines have no video hardware to ask for.
     d.decoder_->thread_count = kDecodeThreads;
     d.decoder_->thread_type = FF_THREAD_FRAME;
+    ff::limit_picture_size(*d.decoder_);
     if ((r = avcodec_open2(d.decoder_.get(), codec, nullptr)) < 0) return util::fail(ff::error(r));
 
-    if (d.decoder_->width <= 0 || d.decoder_->height <= 0) return util::fail("backdrop clip has zero dimensions");
+    TRY_VOID(ff::check_picture_size(path, d.decoder_->width, d.decoder_->height));
     d.packet_.reset(av_packet_alloc());
     if (!d.packet_) return util::fail(ff::error(AVERROR(ENOMEM)));
     d.turns_ = stream_turns(*stream);

@@ -38,8 +38,10 @@ public:
     // held upright), or a JPEG photo whose EXIF orientation does, is sized and
     // delivered turned, as players and viewers show it.
     // Decoding is in software, on two frame threads.
-    // Errors: FFmpeg's own (opening, codec parameters, decoder), "no video
-    // stream in backdrop clip", "backdrop clip has zero dimensions".
+    // Errors: those of ff::open_media_input (not a regular file, FFmpeg's
+    // own), "no video stream in backdrop clip", those of
+    // ff::check_picture_size (too large, not readable), FFmpeg's (codec
+    // parameters, decoder).
     static util::Result<BackdropDecoder> open_sized(const std::filesystem::path& path, std::uint32_t box_width,
                                                     std::uint32_t box_height, bool cover);
 

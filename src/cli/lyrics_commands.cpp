@@ -11,6 +11,7 @@
 #include "cli/utf8.h"
 #include "lyrics/parse_lyrics.h"
 #include "util/numeric.h"
+#include "util/regular_file.h"
 
 namespace cli {
 
@@ -52,8 +53,12 @@ tl::expected<std::string, std::string> read_text_file(const std::string& path) {
     struct Close {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
-    std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
+    // A regular file only: a FIFO would wait for a writer forever.
+    auto fd = util::open_regular_file(path);
+    if (!fd) return tl::unexpected<std::string>(fd.error().full());
+    std::unique_ptr<std::FILE, Close> file(::fdopen(fd->get(), "rb"));
     if (!file) return tl::unexpected<std::string>(std::strerror(errno));
+    fd->release();  // closed with the stream
     std::string text;
     char buf[65536];
     for (;;) {
@@ -94,7 +99,7 @@ util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {
 
     auto store = TRY(open_store());
     auto loaded = TRY(load_project(store, a.project));
-    const auto lines = lyrics::parse_lyrics(text);
+    const auto lines = TRY(lyrics::parse_lyrics_within_limits(text));
     if (lines.empty()) return util::fail("no lyric lines parsed from the input");
     std::size_t sections = 0;
     for (const auto& l : lines) sections += model::is_section(l.kind) ? 1 : 0;

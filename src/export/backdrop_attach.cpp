@@ -29,12 +29,19 @@ util::Result<backdrop::BackdropDecoder> open_export_backdrop_video(const engine:
     return decoder;
 }
 
+util::Result<backdrop::StaticBackdrop> open_export_still(const engine::Composition& comp,
+                                                        const std::filesystem::path& path) {
+    auto still = backdrop::StaticBackdrop::open(path, comp.width, comp.height);
+    if (!still) return util::fail(std::move(still.error()).context("opening backdrop image"));
+    return still;
+}
+
+void attach_still(engine::Composition& comp, const backdrop::StaticBackdrop& still) { attach(comp, still); }
+
 util::Result<void> attach_export_backdrop(engine::Composition& comp, const ExportSettings& settings) {
     if (!has_backdrop_file(settings)) return {};
     if (settings.backdrop_is_image) {
-        auto still = backdrop::StaticBackdrop::open(*settings.backdrop_path, comp.width, comp.height);
-        if (!still) return util::fail(std::move(still.error()).context("opening backdrop image"));
-        attach(comp, std::move(*still));
+        attach_still(comp, TRY(open_export_still(comp, *settings.backdrop_path)));
         return {};
     }
     attach(comp, TRY(open_export_backdrop_video(comp, *settings.backdrop_path)));

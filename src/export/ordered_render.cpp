@@ -107,20 +107,31 @@ struct WorkerTools {
     render::FrameRenderer renderer;
 };
 
-// What the workers share of the backdrop: a clip's feeder, or the error that
-// opening it gave (reported by the worker of the first frame, in order).
+// What the workers share of the backdrop: a clip's feeder, a still's
+// pixels, or the error that opening either gave (reported by the worker of
+// the first frame, in order).
 struct SharedBackdrop {
     std::shared_ptr<backdrop::BackdropFeeder> feeder;
+    std::optional<backdrop::StaticBackdrop> still;
     std::optional<util::Error> error;
 };
 
-// A clip is decoded once, in order, for all workers; a still is opened by
-// each worker as the single render thread would.
+// A clip is decoded once, in order, for all workers; a still is decoded once
+// and its pixels shared (a large photo decoded by every worker multiplied
+// the memory and the time).
 SharedBackdrop share_backdrop(const model::Project& project, const ExportSettings& settings, RenderRange range,
                               std::size_t window) {
     SharedBackdrop shared;
-    if (!has_backdrop_file(settings) || settings.backdrop_is_image) return shared;
+    if (!has_backdrop_file(settings)) return shared;
     const auto comp = engine::Composition::from_project(project);
+    if (settings.backdrop_is_image) {
+        auto still = open_export_still(comp, *settings.backdrop_path);
+        if (still)
+            shared.still = std::move(*still);
+        else
+            shared.error = std::move(still.error());
+        return shared;
+    }
     auto decoder = open_export_backdrop_video(comp, *settings.backdrop_path);
     if (!decoder) {
         shared.error = std::move(decoder.error());
@@ -136,14 +147,11 @@ SharedBackdrop share_backdrop(const model::Project& project, const ExportSetting
     return shared;
 }
 
-util::Result<WorkerTools> make_tools(const model::Project& project, const ExportSettings& settings,
-                                     const SharedBackdrop& backdrop) {
+util::Result<WorkerTools> make_tools(const model::Project& project, const SharedBackdrop& backdrop) {
     auto comp = engine::Composition::from_project(project);
     if (backdrop.error) return util::fail(*backdrop.error);
-    if (backdrop.feeder)
-        attach_fed_backdrop(comp, backdrop.feeder);
-    else
-        TRY_VOID(attach_export_backdrop(comp, settings));
+    if (backdrop.feeder) attach_fed_backdrop(comp, backdrop.feeder);
+    if (backdrop.still) attach_still(comp, *backdrop.still);
     // One thread per renderer: the workers already fill the cores.
     auto renderer = render::FrameRenderer::create(comp.width, comp.height, 1);
     if (!renderer) return util::fail(std::move(renderer.error()).context("creating GPU renderer for export"));
@@ -155,7 +163,7 @@ void work(FrameQueue& queue, const model::Project& project, const ExportSettings
     std::optional<util::Result<WorkerTools>> tools;
     bool panicked = false;
     try {
-        tools.emplace(make_tools(project, settings, backdrop));
+        tools.emplace(make_tools(project, backdrop));
     } catch (...) {
         panicked = true;
     }

@@ -1,5 +1,7 @@
 #include "export/preflight.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <utility>
 #include <system_error>
@@ -10,7 +12,9 @@ extern "C" {
 }
 
 #include "encode/pick_encoder.h"
+#include "mux/aac_format.h"
 #include "mux/audio_source.h"
+#include "mux/resampler.h"
 #include "render/frame_renderer.h"
 #include "util/ffmpeg.h"
 
@@ -34,9 +38,14 @@ bool within(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-// The file decodes: its best audio stream yields at least one frame.
+// The file decodes: its best audio stream yields at least one frame, and
+// the resampler that folds it into the AAC track takes its format.
 util::Result<void> check_decodes(const fs::path& path, const std::string& shown) {
     auto source = TRY(mux::audio_params(path, shown));
+    const int rate = source.decoder->sample_rate;
+    (void)TRY_CTX(mux::Resampler::create(source.layout, source.decoder->sample_fmt, rate, mux::aac_layout(source.layout),
+                                         mux::aac_rate(rate)),
+                  "creating audio resampler");
     ff::Packet packet(av_packet_alloc());
     ff::Frame frame(av_frame_alloc());
     if (!packet || !frame) return util::fail("out of memory");
@@ -76,6 +85,14 @@ util::Result<void> check_outside_library(const fs::path& out, const fs::path& li
 util::Result<void> check_output(const ExportSettings& settings) {
     const fs::path& out = settings.out_path;
     if (out.empty() || !out.has_filename()) return util::fail("output path " + out.string() + " names no file");
+    // A name the folder's file system cannot hold fails only when the
+    // finished video is moved into place.
+    const fs::path folder = out.has_parent_path() ? out.parent_path() : fs::path(".");
+    const long name_max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t limit = name_max > 0 ? static_cast<std::size_t>(name_max) : std::size_t{255};
+    if (out.filename().native().size() > limit)
+        return util::fail("output file name is " + std::to_string(out.filename().native().size()) +
+                          " bytes long; the file system takes at most " + std::to_string(limit));
     if (settings.library_dir) TRY_VOID(check_outside_library(out, *settings.library_dir));
     std::error_code ec;
     const auto status = fs::status(out, ec);

@@ -18,9 +18,10 @@ inline constexpr std::uint32_t kMaxFps = 240;
 // of 0 or above kMaxFps fails naming the setting.
 util::Result<void> check_canvas(const model::Project& project);
 
-// The output path: not inside the library folder (except its exports
-// folder), not an existing entry that is not a regular file, and a container
-// (by its extension) that can hold the video codec.
+// The output path: a file name its file system can hold, not inside the
+// library folder (except its exports folder), not an existing entry that is
+// not a regular file, and a container (by its extension) that can hold the
+// video codec.
 util::Result<void> check_output(const ExportSettings& settings);
 
 // A file about to be written at `out`: refused inside the library folder

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "lyrics/unicode_text.h"
+#include "model/lyric_limits.h"
 #include "model/uid.h"
 
 namespace lyrics {
@@ -103,12 +104,12 @@ LineKind lyric_kind(std::u32string_view text, bool in_chorus_block) {
 
 }  // namespace
 
-std::vector<ParsedLine> classify_lines(std::string_view text) {
+std::vector<ParsedLine> classify_lines(std::string_view text, std::size_t max_lines) {
     const std::u32string all = uni::decode(text);
     std::vector<ParsedLine> out;
     bool in_chorus_block = false;
     size_t start = 0;
-    while (start <= all.size()) {
+    while (start <= all.size() && out.size() < max_lines) {
         size_t end = all.find(U'\n', start);
         if (end == std::u32string::npos) end = all.size();
         std::u32string_view line(all.data() + start, end - start);
@@ -129,15 +130,29 @@ std::vector<ParsedLine> classify_lines(std::string_view text) {
     return out;
 }
 
-std::vector<model::LyricLine> parse_lyrics(std::string_view text) {
+namespace {
+
+std::vector<model::LyricLine> with_ids(std::vector<ParsedLine> parsed) {
     std::vector<model::LyricLine> lines;
-    for (auto& parsed : classify_lines(text)) {
+    lines.reserve(parsed.size());
+    for (auto& p : parsed) {
         model::LyricLine line;
         line.id = model::uid();
-        line.text = std::move(parsed.text);
-        line.kind = parsed.kind;
+        line.text = std::move(p.text);
+        line.kind = p.kind;
         lines.push_back(std::move(line));
     }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<model::LyricLine> parse_lyrics(std::string_view text) { return with_ids(classify_lines(text)); }
+
+util::Result<std::vector<model::LyricLine>> parse_lyrics_within_limits(std::string_view text) {
+    // One line past the limit is enough to refuse the text.
+    auto lines = with_ids(classify_lines(text, model::kMaxLines + 1));
+    TRY_VOID(model::check_lyric_lines(lines));
     return lines;
 }
 

@@ -1,11 +1,13 @@
 // Pasted lyric text -> the ordered, untimed lyric lines of a project.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/records.h"
+#include "util/result.h"
 
 namespace lyrics {
 
@@ -15,11 +17,17 @@ struct ParsedLine {
     model::LineKind kind;
 };
 
-// The text and kind of every line the text yields, in order. Never fails;
-// bytes that are not valid UTF-8 read as U+FFFD.
-std::vector<ParsedLine> classify_lines(std::string_view text);
+// The text and kind of every line the text yields, in order, stopping after
+// `max_lines`. Never fails; bytes that are not valid UTF-8 read as U+FFFD.
+std::vector<ParsedLine> classify_lines(std::string_view text, std::size_t max_lines = SIZE_MAX);
 
 // `classify_lines` with a fresh `model::uid` per line, start and end absent.
 std::vector<model::LyricLine> parse_lyrics(std::string_view text);
+
+// `parse_lyrics` for text from outside (a file, a paste): the lines must fit
+// a project (model::check_lyric_lines, whose errors it returns). A text of
+// millions of lines stops being parsed past the limit, so it costs no more
+// memory than one that fits.
+util::Result<std::vector<model::LyricLine>> parse_lyrics_within_limits(std::string_view text);
 
 }  // namespace lyrics

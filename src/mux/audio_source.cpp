@@ -1,17 +1,18 @@
 #include "mux/audio_source.h"
 
+#include <string>
+
+#include "util/media_input.h"
+
 namespace mux {
 
 util::Result<AudioSource> audio_params(const std::filesystem::path& path, std::string_view shown_as) {
     AudioSource src;
     const std::string shown = shown_as.empty() ? path.string() : std::string(shown_as);
 
-    AVFormatContext* raw = nullptr;
-    if (int rc = avformat_open_input(&raw, ff::local_url(path).c_str(), nullptr, nullptr); rc < 0)
-        return ff::fail(rc, "opening audio " + shown);
-    src.input.reset(raw);
-    if (int rc = avformat_find_stream_info(src.input.get(), nullptr); rc < 0)
-        return ff::fail(rc, "opening audio " + shown);
+    auto input = ff::open_media_input(path);
+    if (!input) return util::fail(std::move(input.error()).context("opening audio " + shown));
+    src.input = std::move(*input);
 
     const int index = av_find_best_stream(src.input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (index < 0) return util::fail("no audio stream in " + shown);
@@ -28,6 +29,9 @@ util::Result<AudioSource> audio_params(const std::filesystem::path& path, std::s
         return ff::fail(rc, "opening audio decoder");
 
     src.layout = Layout::specified(src.decoder->ch_layout);
+    if (src.layout.channels() > kMaxChannels)
+        return util::fail(std::to_string(src.layout.channels()) + " audio channels, more than the " +
+                          std::to_string(kMaxChannels) + " that can be mixed");
     return src;
 }
 

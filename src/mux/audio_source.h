@@ -19,9 +19,14 @@ struct AudioSource {
     Layout layout;
 };
 
+// FFmpeg's resampler mixes at most this many channels; a file with more
+// opens and decodes but cannot be mixed into the AAC track.
+inline constexpr int kMaxChannels = 64;
+
 // Errors: "opening audio {}" over FFmpeg's error, "no audio stream in {}",
-// "reading audio codec parameters", "opening audio decoder"; the file is
-// named `shown`, or by its path when that is empty.
+// "reading audio codec parameters", "opening audio decoder", "{n} audio
+// channels, more than the 64 that can be mixed"; the file is named `shown`,
+// or by its path when that is empty.
 util::Result<AudioSource> audio_params(const std::filesystem::path& path, std::string_view shown = {});
 
 }  // namespace mux

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/lyric_limits.h"
 #include "store/file_names.h"
 
 namespace store {
@@ -101,8 +102,10 @@ util::Result<LegacyImport> import_legacy(std::string_view text) {
     } catch (const nlohmann::json::exception& e) {
         return util::fail(util::Error(e.what()).context("parsing legacy JSON"));
     }
-    if (is_bundle(doc)) return read_bundle(doc);
-    return read_lines_document(doc);
+    auto imported = is_bundle(doc) ? TRY(read_bundle(doc)) : read_lines_document(doc);
+    if (auto fits = model::check_lyric_lines(imported.project.lines); !fits)
+        return util::fail(std::move(fits.error()).context("reading legacy lyrics"));
+    return imported;
 }
 
 }  // namespace store

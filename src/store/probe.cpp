@@ -13,6 +13,7 @@ extern "C" {
 
 #include "util/ffmpeg.h"
 #include "util/ffmpeg_quiet.h"
+#include "util/media_input.h"
 #include "util/numeric.h"
 #include "util/sound_start.h"
 
@@ -21,15 +22,7 @@ namespace store {
 namespace {
 
 // Opens `path` and reads enough packets to know its streams and duration.
-util::Result<ff::Input> open_input(const std::filesystem::path& path) {
-    AVFormatContext* raw = nullptr;
-    int rc = avformat_open_input(&raw, ff::local_url(path).c_str(), nullptr, nullptr);
-    if (rc < 0) return util::fail(ff::error(rc));  // FFmpeg freed the context
-    ff::Input fmt(raw);
-    rc = avformat_find_stream_info(fmt.get(), nullptr);
-    if (rc < 0) return util::fail(ff::error(rc));
-    return fmt;
-}
+util::Result<ff::Input> open_input(const std::filesystem::path& path) { return ff::open_media_input(path); }
 
 // The declared duration in seconds, or 0 when the container declares none
 // (AV_NOPTS_VALUE is negative).
@@ -83,18 +76,21 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
     const int index = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (index == AVERROR_STREAM_NOT_FOUND) return util::fail("no video stream");
     if (index < 0) return util::fail(ff::error(index));
+    // A file named like a picture but holding none (or one past the size
+    // limit) opens with a stream of no size; taking it would store a
+    // backdrop that can never be drawn.
+    const AVCodecParameters& par = *fmt->streams[index]->codecpar;
+    TRY_VOID(ff::check_picture_size(path, par.width, par.height));
     if (!codec) return util::fail(ff::error(AVERROR_DECODER_NOT_FOUND));
 
     ff::Codec dec(avcodec_alloc_context3(codec));
     if (!dec) return util::fail(ff::error(AVERROR(ENOMEM)));
-    int rc = avcodec_parameters_to_context(dec.get(), fmt->streams[index]->codecpar);
+    int rc = avcodec_parameters_to_context(dec.get(), &par);
     if (rc < 0) return util::fail(ff::error(rc));
+    ff::limit_picture_size(*dec);
     rc = avcodec_open2(dec.get(), codec, nullptr);
     if (rc < 0) return util::fail(ff::error(rc));
-
-    // A file named like a picture but holding none opens with a stream of no
-    // size; taking it would store a backdrop that can never be drawn.
-    if (dec->width <= 0 || dec->height <= 0) return util::fail("video stream has zero dimensions");
+    TRY_VOID(ff::check_picture_size(path, dec->width, dec->height));
     return VideoProbe{declared_seconds(*fmt), num::sat_int<std::uint32_t>(dec->width),
                       num::sat_int<std::uint32_t>(dec->height)};
 }

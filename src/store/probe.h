@@ -16,9 +16,10 @@ struct VideoProbe {
 };
 
 // Opens `path`, picks its best video stream and opens a decoder for it to read
-// the picture size. A still image opens as a one-picture video. Errors: FFmpeg's
-// own message, "no video stream", or "video stream has zero dimensions" (a
-// file that only looks like a picture).
+// the picture size. A still image opens as a one-picture video. Errors: those
+// of ff::open_media_input, "no video stream", or those of
+// ff::check_picture_size (a picture past the size limit, or a file that only
+// looks like a picture).
 util::Result<VideoProbe> probe_video(const std::filesystem::path& path);
 
 // The container's declared duration in seconds. Errors: FFmpeg's own message,

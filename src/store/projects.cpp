@@ -1,6 +1,7 @@
 // Saving, loading and listing projects.
 #include <chrono>
 
+#include "model/lyric_limits.h"
 #include "store/file_names.h"
 #include "store/store.h"
 #include "util/numeric.h"
@@ -54,6 +55,8 @@ util::Result<std::optional<model::Project>> Store::load_project(std::string_view
     auto project = model::Project::deserialize(*json);
     if (!project)
         return util::fail("stored project " + quote_debug(id) + " cannot be read: " + project.error().full());
+    if (auto fits = model::check_lyric_lines(project->lines); !fits)
+        return util::fail("stored project " + quote_debug(id) + " cannot be read: " + fits.error().full());
     if (const auto revision = stmt->column_int64(1)) revisions_.insert_or_assign(std::string(id), *revision);
     return project;
 }
@@ -66,6 +69,8 @@ util::Result<void> Store::save_project(const model::Project& project) {
 }
 
 util::Result<bool> Store::save_project_if_unchanged(const model::Project& project) {
+    if (auto fits = model::check_lyric_lines(project.lines); !fits)
+        return util::fail("project " + quote_debug(project.id) + " cannot be saved: " + fits.error().full());
     // The check and the write share one write transaction, taken up front, so
     // no other store can save in between.
     TRY_VOID(run(conn_, "BEGIN IMMEDIATE"));

@@ -4,6 +4,7 @@
 
 #include "text/font_ctx.h"
 #include "text/font_ctx_p.h"
+#include "util/text.h"
 
 namespace text {
 namespace detail {
@@ -31,6 +32,9 @@ bool same_call(const LayoutKey& key, std::string_view text, std::string_view fon
 
 SharedLayout FontCtx::shared_layout(std::string_view text, std::string_view font_key, bool uppercase, Align align,
                                     float size, float line_height, float letter_spacing, float max_width) {
+    // No frame shows more text than this; shaping and keeping the rest would
+    // cost memory and time in proportion to text nobody sees.
+    text = util::utf8_prefix_bytes(text, detail::kMaxLayoutBytes);
     auto& cache = impl_->layout_cache;
     for (auto it = cache.begin(); it != cache.end(); ++it) {
         if (!detail::same_call(it->key, text, font_key, uppercase, align, size, line_height, letter_spacing,

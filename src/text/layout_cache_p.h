@@ -30,6 +30,11 @@ struct CachedLayout {
     std::size_t glyphs = 0;  // how many glyphs it holds, for the store's bound
 };
 
+// The most text one layout takes (its first bytes, never splitting a
+// character): pages more than any frame can show (a lyric line holds at most
+// 4 KiB), so a frame's layout memory stays bounded whatever text reaches it.
+inline constexpr std::size_t kMaxLayoutBytes = 16 * 1024;
+
 // What the store keeps at most: this many layouts, and no more glyphs in
 // all than this (a layout larger than that alone is still kept, as the only
 // one), so a few very long lines do not hold on to memory.

@@ -9,6 +9,7 @@ extern "C" {
 
 #include "util/ffmpeg.h"
 #include "util/numeric.h"
+#include "util/regular_file.h"
 
 namespace ff {
 namespace {
@@ -25,6 +26,8 @@ bool is_mp4_family(const AVFormatContext& fmt) {
 }  // namespace
 
 double sound_start_seconds(const std::filesystem::path& path) {
+    // A FIFO would block the open for good.
+    if (!util::check_regular_file(path)) return 0.0;
     AVFormatContext* raw = nullptr;
     if (avformat_open_input(&raw, local_url(path).c_str(), nullptr, nullptr) < 0) return 0.0;
     const Input fmt(raw);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli_test_support.h"
+#include "model/lyric_limits.h"
 
 namespace {
 
@@ -33,10 +34,11 @@ protected:
     }
 };
 
-TEST_F(OversizedInput, AWordOfThreeHundredThousandLettersRenders) {
+// Lines as long as a project holds: one word many times wider than the frame.
+TEST_F(OversizedInput, AWordAsLongAsALineHoldsRenders) {
     const auto id = project([](model::Project& p) {
-        p.lines = {{"a", std::string(300000, 'W'), model::LineKind::Verse, 0.0, 5.0},
-                   {"b", std::string(300000, 'w') + " and more", model::LineKind::Chorus, 5.0, 9.0}};
+        p.lines = {{"a", std::string(model::kMaxLineBytes, 'W'), model::LineKind::Verse, 0.0, 5.0},
+                   {"b", std::string(model::kMaxLineBytes - 9, 'w') + " and more", model::LineKind::Chorus, 5.0, 9.0}};
     });
     for (const char* frame : {"30", "180"}) {
         SCOPED_TRACE(frame);

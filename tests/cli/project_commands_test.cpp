@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/shared.h"
+#include "../support/fifo.h"
 #include "cli_test_support.h"
 
 #include <sqlite3.h>
@@ -210,6 +211,8 @@ TEST_F(ProjectCommands, LyricsImportFailures) {
         std::string error;
     };
     const std::string missing = (tmp / "missing.txt").string();
+    std::string many_lines;
+    for (int i = 0; i < 1'000'000; ++i) many_lines += "a\n";
     const std::vector<Case> cases = {
         {{"lyrics", "import", "--project", id}, "\n  \n\n", "no lyric lines parsed from the input"},
         {{"lyrics", "import", "--project", id}, "bad \xff byte\n", "reading stdin: stream did not contain valid UTF-8"},
@@ -223,9 +226,9 @@ TEST_F(ProjectCommands, LyricsImportFailures) {
         // UTF-16: its NUL bytes fall on odd and even offsets alike.
         {{"lyrics", "import", "--project", id}, std::string("ID3\x04\0\0\0\0\0\x17TIT2\0\0\0\x05\0\0\0Song", 25),
          "reading stdin: stream did not contain valid UTF-8"},
-        // An endless device, and stdin past the limit.
-        {{"lyrics", "import", "--project", id, "--file", "/dev/zero"}, "",
-         "reading /dev/zero: the text is larger than 64 MiB"},
+        // A device is no lyrics file (an endless one would never end), and
+        // stdin stops at the size limit.
+        {{"lyrics", "import", "--project", id, "--file", "/dev/zero"}, "", "reading /dev/zero: not a regular file"},
         {{"lyrics", "import", "--project", id}, std::string((std::size_t{64} << 20) + 1, 'a'),
          "reading stdin: the text is larger than 64 MiB"},
         {{"lyrics", "import", "--project", id, "--file", missing}, "", "reading " + missing + ": No such file or directory"},
@@ -234,6 +237,10 @@ TEST_F(ProjectCommands, LyricsImportFailures) {
         // The input is read before the project is looked up.
         {{"lyrics", "import", "--project", "nope", "--file", missing}, "", "reading " + missing + ": No such file or directory"},
         {{"lyrics", "import", "--project", "nope"}, "text\n", "project nope not found (try `sorvel cli project list`)"},
+        // More than a project holds.
+        {{"lyrics", "import", "--project", id}, "verse\n" + std::string(5000, 'a'),
+         "lyric line 2 is 5000 bytes long; a line holds at most 4096 bytes"},
+        {{"lyrics", "import", "--project", id}, many_lines, "too many lyric lines: a project holds at most 10000"},
     };
     for (const auto& c : cases) {
         auto o = run_cli(c.words, c.input);
@@ -242,6 +249,17 @@ TEST_F(ProjectCommands, LyricsImportFailures) {
         EXPECT_EQ(o.out, "");
     }
     EXPECT_TRUE(stored(id).lines.empty());
+}
+
+TEST_F(ProjectCommands, LyricsImportFromAFifoFailsWithoutWaiting) {
+    auto id = create();
+    const auto fifo = tmp / "lyrics.txt";
+    ASSERT_TRUE(test_support::make_fifo(fifo));
+    cli_test::Outcome o;
+    EXPECT_TRUE(test_support::returns_within(
+        10, fifo, [&] { o = run_cli({"lyrics", "import", "--project", id, "--file", fifo.string()}); }));
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, "error: reading " + fifo.string() + ": not a regular file\n");
 }
 
 TEST_F(ProjectCommands, LyricsListColumns) {

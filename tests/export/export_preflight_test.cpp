@@ -13,6 +13,7 @@
 
 #include "../mux/test_media.h"
 #include "../render/default_project.h"
+#include "../support/fifo.h"
 #include "../support/scoped_env.h"
 #include "export/export_video.h"
 #include "export/preflight.h"
@@ -47,6 +48,9 @@ TEST(ExportPreflight, RefusedBeforeTheFirstFrameWithAnErrorNamingTheCause) {
     testmedia::write_bytes(dir / "empty.wav", "");
     ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i testsrc=size=32x32:rate=5:duration=1 -pix_fmt yuv420p " +
                                   testmedia::quote(dir / "silent.mp4")));
+    // It opens and decodes, but no resampler mixes 255 channels.
+    testmedia::write_wav(dir / "crowd.wav", 8000, 255, std::vector<std::int16_t>(255 * 800, 100));
+    const std::string long_name = std::string(252, 'n') + ".mp4";
 
     struct Case {
         const char* name;
@@ -91,6 +95,10 @@ TEST(ExportPreflight, RefusedBeforeTheFirstFrameWithAnErrorNamingTheCause) {
         {"a stored background sound that does not play",
          [&](auto&, auto& s) { s.background_sound = exporter::BackgroundSound{dir / "text.mp3", 1.0f, false, "rain.wav"}; },
          "the background sound rain.wav cannot be played: opening audio rain.wav: "},
+        {"255 channels", [&](auto&, auto& s) { s.audio_path = dir / "crowd.wav"; },
+         "the song " + d + "/crowd.wav cannot be played: 255 audio channels, more than the 64 that can be mixed"},
+        {"a name longer than the file system takes", [&](auto&, auto& s) { s.out_path = dir / long_name; },
+         "output file name is 256 bytes long; the file system takes at most 255"},
         {"a missing folder", [&](auto&, auto& s) { s.out_path = dir / "no" / "such" / "x.mp4"; },
          "cannot write in " + d + "/no/such: No such file or directory"},
     };
@@ -110,7 +118,7 @@ TEST(ExportPreflight, RefusedBeforeTheFirstFrameWithAnErrorNamingTheCause) {
     }
     EXPECT_EQ(read_file(library / "assets" / "song.mp3"), "the project's own song");
     EXPECT_EQ(files_in(dir.path()),
-              (std::vector<fs::path>{"empty.wav", "folder.mp4", "library", "silent.mp4", "text.mp3"}));
+              (std::vector<fs::path>{"crowd.wav", "empty.wav", "folder.mp4", "library", "silent.mp4", "text.mp3"}));
 }
 
 TEST(ExportPreflight, FourKAndTheLibrarysExportsFolderAreFine) {
@@ -175,6 +183,46 @@ TEST(ExportPreflight, ExportsRacingForOneOutputEachLeaveAWholeFile) {
     EXPECT_EQ(read_file(dir / "clip.mux.mp4"), "unrelated too");
     EXPECT_EQ(files_in(dir.path()),
               (std::vector<fs::path>{"clip.mp4", "clip.mux.mp4", "clip.video.mp4", "song.wav"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO in place of the song or the backdrop would block the export for
+// good on opening it: it is refused at once, on one render thread and on
+// several.
+TEST(ExportPreflight, AFifoAsSongOrBackdropIsRefusedWithoutWaiting) {
+    testmedia::TempDir dir;
+    const fs::path fifo = dir / "pipe.png";
+    ASSERT_TRUE(test_support::make_fifo(fifo));
+    const std::string f = fifo.string();
+    struct Case {
+        const char* depth;
+        bool song, image;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"0", true, false, "the song " + f + " cannot be played: opening audio " + f + ": not a regular file"},
+        {"0", false, true, "opening backdrop image: not a regular file"},
+        {"3", false, true, "render thread failed: opening backdrop image: not a regular file"},
+        {"0", false, false, "opening backdrop video: not a regular file"},
+        {"3", false, false, "render thread failed: opening backdrop video: not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const test_support::ScopedEnv depth("BRUMEL_PIPELINE_DEPTH", c.depth);
+        ExportSettings s;
+        s.out_path = dir / "out.mp4";
+        s.end_frame = 3;
+        if (c.song) s.audio_path = fifo;
+        else s.backdrop_path = fifo;
+        s.backdrop_is_image = c.image;
+        std::optional<util::Result<exporter::ExportOutcome>> r;
+        EXPECT_TRUE(test_support::returns_within(20, fifo, [&] { r = exporter::export_video(small_project(), s, {}); }));
+        ASSERT_TRUE(r && !*r);
+        EXPECT_EQ(r->error().full(), c.error);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <set>
 
+#include "../backdrop/media.h"
 #include "../mux/test_media.h"
 #include "../render/default_project.h"
 #include "export/encoder_planes.h"
@@ -156,6 +157,47 @@ TEST(OrderedRenderTest, RangesAroundTheWarmUpGiveEveryFrame) {
 TEST(OrderedRenderTest, AnEmptyRangeRendersNothing) {
     const auto project = render_test::default_project(32, 18);
     EXPECT_TRUE(collect(project, {}, {10, 10}, 3, 4).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Frame n of an export with a backdrop is a function of the project and n
+// alone: the same bytes (before encoding) from the single renderer of depth 0
+// (its replay cut into bands) and from workers that each drew some frames,
+// in whatever order they claimed them.
+TEST(OrderedRenderTest, BackdropFramesAreTheSameWhoeverDrewThem) {
+    testmedia::TempDir dir;
+    const auto clip = backdrop_test::make_counter_clip(dir / "clip.mp4", 30, 2.0);
+    const auto still = backdrop_test::make_still(dir / "still.png", 80, 40, "0x3366cc");
+    const auto project = render_test::default_project(64, 36);
+    const exporter::RenderRange range{20, 36};
+    for (const auto& [path, image] : {std::pair{clip, false}, std::pair{still, true}}) {
+        SCOPED_TRACE(path.filename().string());
+        exporter::ExportSettings settings;
+        settings.backdrop_path = path;
+        settings.backdrop_is_image = image;
+        auto renderer = render::FrameRenderer::create(64, 36);  // as depth 0 makes it
+        ASSERT_TRUE(renderer);
+        auto comp = engine::Composition::from_project(project);
+        ASSERT_TRUE(exporter::attach_export_backdrop(comp, settings));
+        std::optional<encode::RgbaScaler> scaler;
+        std::vector<FrameData> reference;
+        for (std::uint32_t f = range.start; f < range.end; ++f) {
+            auto frame = exporter::render_one(*renderer, comp, f, settings.gpu_yuv);
+            ASSERT_TRUE(frame);
+            reference.push_back(*exporter::to_encoder_planes(std::move(*frame), scaler, 64, 36, f));
+        }
+        for (int round = 0; round < 3; ++round)
+            for (const auto& [depth, workers] : {std::pair{std::size_t{1}, 1u}, {3, 2}, {3, 8}}) {
+                const auto frames = collect(project, settings, range, depth, workers);
+                ASSERT_EQ(frames.size(), reference.size());
+                for (std::size_t i = 0; i < frames.size(); ++i)
+                    EXPECT_TRUE(export_test::same_frame(frames[i], reference[i]))
+                        << "frame " << i << ", depth " << depth << ", workers " << workers;
+            }
+    }
 }
 
 }  // namespace

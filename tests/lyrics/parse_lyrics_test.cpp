@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "model/lyric_limits.h"
+
 namespace {
 
 using lyrics::classify_lines;
@@ -152,6 +154,48 @@ TEST(ParseLyrics, EveryLineGetsAFreshIdAndNoTimes) {
         ids.insert(b[i].id);
     }
     EXPECT_EQ(ids.size(), 6u);
+}
+
+// Text from outside must fit a project. A text of millions of lines is
+// refused without making a record for each of them.
+TEST(ParseLyrics, TextPastTheProjectLimitsIsRefused) {
+    std::string lines_at_limit;
+    for (std::size_t i = 0; i < model::kMaxLines; ++i) lines_at_limit += "la\n\n[x2]\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;  // empty: parsed
+    };
+    const std::vector<Case> cases{
+        {"lines at the limit, blank lines and repeat marks aside", lines_at_limit, ""},
+        {"one line more", lines_at_limit + "la", "too many lyric lines: a project holds at most 10000"},
+        {"a line at the limit", std::string(model::kMaxLineBytes, 'a'), ""},
+        {"a line past it", "short\n" + std::string(model::kMaxLineBytes + 1, 'a'),
+         "lyric line 2 is 4097 bytes long; a line holds at most 4096 bytes"},
+        // One letter with 100,000 combining marks (two bytes each).
+        {"a letter buried in marks", "a" + [] {
+             std::string marks;
+             for (int i = 0; i < 100'000; ++i) marks += "\xCC\x81";
+             return marks;
+         }(),
+         "lyric line 1 is 200001 bytes long; a line holds at most 4096 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = lyrics::parse_lyrics_within_limits(c.text);
+        if (c.error.empty()) {
+            EXPECT_TRUE(lines) << lines.error().full();
+        } else {
+            ASSERT_FALSE(lines);
+            EXPECT_EQ(lines.error().full(), c.error);
+        }
+    }
+    std::string million;
+    for (int i = 0; i < 1'000'000; ++i) million += "a\n";
+    const auto refused = lyrics::parse_lyrics_within_limits(million);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().full(), "too many lyric lines: a project holds at most 10000");
+    EXPECT_EQ(lyrics::classify_lines(million, 3).size(), 3u) << "parsing stops at the limit it is given";
 }
 
 }  // namespace

@@ -206,3 +206,20 @@ TEST(StoreLegacyImport, TextThatIsNotJsonFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LegacyImport, LyricsPastTheProjectLimitsAreRefused) {
+    const json long_line = {{"lines", json::array({{{"text", "fine"}}, {{"text", std::string(5000, 'a')}}})}};
+    const auto one = import_legacy(long_line.dump());
+    ASSERT_FALSE(one);
+    EXPECT_EQ(one.error().full(), "reading legacy lyrics: lyric line 2 is 5000 bytes long; a line holds at most 4096 bytes");
+
+    json many = {{"lines", json::array()}};
+    for (int i = 0; i < 10001; ++i) many["lines"].push_back({{"text", "la"}});
+    const auto lots = import_legacy(many.dump());
+    ASSERT_FALSE(lots);
+    EXPECT_EQ(lots.error().full(), "reading legacy lyrics: too many lyric lines: a project holds at most 10000");
+}
+
+}  // namespace

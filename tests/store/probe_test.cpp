@@ -105,7 +105,7 @@ TEST_F(StoreProbe, PictureNameWithoutAPictureFails) {
     store_test::write_file(dir / "photo.jpg", "JPEG:not really");
     const auto probe = store::probe_video(dir / "photo.jpg");
     ASSERT_FALSE(probe);
-    EXPECT_EQ(probe.error().full(), "video stream has zero dimensions");
+    EXPECT_EQ(probe.error().full(), "not a picture or video that can be read");
 }
 
 TEST_F(StoreProbe, TruncatedVideoHeaderFails) {

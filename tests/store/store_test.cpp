@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/lyric_limits.h"
 #include "temp_dir.h"
 
 namespace {
@@ -327,6 +328,45 @@ TEST(StoreProjectSummary, WrittenWithFixedKeysInBothLayouts) {
     EXPECT_EQ(store::serialize(std::vector{row}, json::Layout::Indented),
               "[\n  {\n    \"id\": \"18c0ffee0\",\n    \"title\": \"My \\\"song\\\"\",\n"
               "    \"updatedAt\": 1700000000123\n  }\n]");
+}
+
+}  // namespace
+
+namespace {
+
+// Lyrics past what a project holds are refused on the way in (a save) and
+// on the way out (a row written by something else), naming the limit.
+TEST_F(StoreProjects, LyricsPastTheLimitsAreNeitherSavedNorLoaded) {
+    Store s = open();
+    auto p = project("long");
+    p.lines = {{"a", std::string(model::kMaxLineBytes, 'x'), model::LineKind::Verse, {}, {}}};
+    ASSERT_TRUE(s.save_project(p)) << "a line at the limit fits";
+
+    auto too_long = p;
+    too_long.lines.push_back({"b", std::string(model::kMaxLineBytes + 1, 'x'), model::LineKind::Verse, {}, {}});
+    auto many = p;
+    many.lines.assign(model::kMaxLines + 1, model::LyricLine{"c", "la", model::LineKind::Verse, {}, {}});
+    const auto saved_long = s.save_project(too_long);
+    ASSERT_FALSE(saved_long);
+    EXPECT_EQ(saved_long.error().full(), "project \"" + p.id +
+                                             "\" cannot be saved: lyric line 2 is 4097 bytes long; a line holds at "
+                                             "most 4096 bytes");
+    const auto saved_many = s.save_project(many);
+    ASSERT_FALSE(saved_many);
+    EXPECT_EQ(saved_many.error().full(),
+              "project \"" + p.id + "\" cannot be saved: too many lyric lines: a project holds at most 10000");
+    EXPECT_EQ(s.load_project(p.id).value()->lines, p.lines) << "the stored project is unchanged";
+
+    // Written behind the store's back.
+    RawDb raw(root / "projects.db");
+    ASSERT_EQ(raw.exec("UPDATE projects SET json = '" + too_long.serialize(json::Layout::Compact) + "' WHERE id = '" +
+                       p.id + "'"),
+              SQLITE_OK);
+    const auto loaded = s.load_project(p.id);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().full(), "stored project \"" + p.id +
+                                         "\" cannot be read: lyric line 2 is 4097 bytes long; a line holds at most "
+                                         "4096 bytes");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "text/layout_cache_p.h"
 #include "text_test_util.h"
 
 namespace {
@@ -76,3 +77,23 @@ TEST(LayoutCache, KeepsOnlyTheRecentCalls) {
 
 }  // namespace
 
+
+namespace {
+
+// A line far longer than any frame shows is laid out as its first
+// kMaxLayoutBytes bytes, cut between characters: the layout's memory follows
+// what can be seen, not the text.
+TEST(LayoutCache, OnlyTheTextAFrameCanShowIsLaidOut) {
+    text::FontCtx fonts;
+    std::string words;
+    while (words.size() < (std::size_t{10} << 20)) words += "sing along ";
+    const auto capped = text::detail::kMaxLayoutBytes;
+    const auto whole = shared(fonts, words, {.max_width = 800});
+    const auto head = shared(fonts, std::string_view(words).substr(0, capped), {.max_width = 800});
+    EXPECT_EQ(glyph_ids(*whole), glyph_ids(*head));
+    // A two-byte letter across the cut is dropped whole.
+    const std::string accents = std::string(capped - 1, 'a') + "\xC3\xA9\xC3\xA9";
+    EXPECT_EQ(glyph_ids(*shared(fonts, accents)), glyph_ids(*shared(fonts, std::string(capped - 1, 'a'))));
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// Pictures a backdrop cannot use: small files declaring huge sizes, files
+// that are no picture at all, and a FIFO in place of the file. Each is
+// refused quickly, by the backdrop's decoder and by the library's probe
+// alike, with a message saying what is wrong with the file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../support/fifo.h"
+#include "backdrop/still.h"
+#include "media.h"
+#include "store/probe.h"
+#include "util/picture_header.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+// A PNG of a few dozen bytes whose header declares `w` x `h`; its pixel data
+// is a stub no decoder gets to.
+std::string png_declaring(std::uint32_t w, std::uint32_t h) {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(0);
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5)) +
+           chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + chunk("IEND", "");
+}
+
+TEST(PictureBounds, HugeOrUnreadablePicturesAreRefusedSayingWhy) {
+    backdrop_test::TempDir dir;
+    std::string noise(4096, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"bomb.png", png_declaring(16000, 16000),
+         "the picture is 16000 \u00d7 16000 pixels, more than the limit of 128 megapixels"},
+        {"huge.png", png_declaring(100000, 100000),
+         "the picture is 100000 \u00d7 100000 pixels, more than the limit of 128 megapixels"},
+        {"drawing.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect width=", "not a picture or video that can be read"},
+        {"photo.jpg", "JPEG:not really", "not a picture or video that can be read"},
+        {"noise.png", noise, "not a picture or video that can be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        backdrop_test::write_file(dir / c.file, c.bytes);
+        const auto still = backdrop::StaticBackdrop::open(dir / c.file, 1920, 1080);
+        ASSERT_FALSE(still);
+        EXPECT_EQ(still.error().full(), c.error);
+        const auto probe = store::probe_video(dir / c.file);
+        ASSERT_FALSE(probe);
+        EXPECT_EQ(probe.error().full(), c.error);
+    }
+}
+
+TEST(PictureBounds, APictureWithinTheLimitStillOpens) {
+    backdrop_test::TempDir dir;
+    const auto path = backdrop_test::make_still(dir / "wide.png", 4000, 100);
+    const auto still = backdrop::StaticBackdrop::open(path, 64, 36);
+    ASSERT_TRUE(still) << still.error().full();
+    EXPECT_EQ(still->width, 1440u);  // covers 64 x 36: 36 rows tall
+    EXPECT_EQ(still->height, 36u);
+    const auto probe = store::probe_video(path);
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->width, 4000u);
+}
+
+TEST(PictureBounds, AFifoInPlaceOfThePictureIsRefusedWithoutWaiting) {
+    backdrop_test::TempDir dir;
+    const fs::path fifo = dir / "pipe.png";
+    ASSERT_TRUE(test_support::make_fifo(fifo));
+    std::string still_error, probe_error;
+    EXPECT_TRUE(test_support::returns_within(10, fifo, [&] {
+        auto still = backdrop::StaticBackdrop::open(fifo, 64, 36);
+        if (!still) still_error = still.error().full();
+        auto probe = store::probe_video(fifo);
+        if (!probe) probe_error = probe.error().full();
+    }));
+    EXPECT_EQ(still_error, "not a regular file");
+    EXPECT_EQ(probe_error, "not a regular file");
+}
+
+TEST(PictureBounds, DeclaredSizesAreReadFromEachFormatsHeader) {
+    using util::PictureSize;
+    const auto le16 = [](std::uint32_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+    const auto le32 = [&](std::uint32_t v) { return le16(v) + le16(v >> 16); };
+    // A JPEG with an EXIF segment before its frame header.
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE1\x00\x06", 6) + "Exif" +
+                             std::string("\xFF\xC2\x00\x11\x08\x2E\xE0\x3E\x80", 9) + std::string(14, '\0');
+    const std::string bmp = "BM" + std::string(16, '\0') + le32(30000) + le32(static_cast<std::uint32_t>(-20000));
+    const std::string webp_x = "RIFF" + le32(30) + "WEBPVP8X" + std::string(8, '\0') + le16(39999 & 0xFFFF) +
+                               std::string(1, '\0') + le16(19999) + std::string(1, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<PictureSize> size;
+    };
+    const std::vector<Case> cases{
+        {"png", png_declaring(16000, 9000), PictureSize{16000, 9000}},
+        {"jpeg", jpeg, PictureSize{16000, 12000}},
+        {"gif", "GIF89a" + le16(640) + le16(480), PictureSize{640, 480}},
+        {"bmp stored top down", bmp, PictureSize{30000, 20000}},
+        {"webp", webp_x, PictureSize{40000, 20000}},
+        {"png cut short", png_declaring(16000, 9000).substr(0, 20), std::nullopt},
+        {"text", "just some words", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto size = util::picture_size_in_header(c.bytes);
+        ASSERT_EQ(size.has_value(), c.size.has_value());
+        if (!size) continue;
+        EXPECT_EQ(size->width, c.size->width);
+        EXPECT_EQ(size->height, c.size->height);
+    }
+}
+
+}  // namespace
