@@ -141,4 +141,10 @@ std::vector<model::LyricLine> parse_lyrics(std::string_view text) {
     return lines;
 }
 
+util::Result<std::vector<model::LyricLine>> parse_lyrics_to_import(std::string_view text) {
+    auto lines = parse_lyrics(text);
+    if (lines.empty()) return util::fail("no lyric lines parsed from the input");
+    return lines;
+}
+
 }  // namespace lyrics

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "util/result.h"
 
 namespace lyrics {
 
@@ -21,5 +22,10 @@ std::vector<ParsedLine> classify_lines(std::string_view text);
 
 // `classify_lines` with a fresh `model::uid` per line, start and end absent.
 std::vector<model::LyricLine> parse_lyrics(std::string_view text);
+
+// `parse_lyrics` for lines that replace a project's: a text that yields none
+// fails with "no lyric lines parsed from the input", so that an emptied box or
+// file never wipes the lines (and their times) already there.
+util::Result<std::vector<model::LyricLine>> parse_lyrics_to_import(std::string_view text);
 
 }  // namespace lyrics

@@ -102,7 +102,11 @@ util::Result<LegacyImport> import_legacy(std::string_view text) {
         return util::fail(util::Error(e.what()).context("parsing legacy JSON"));
     }
     if (is_bundle(doc)) return read_bundle(doc);
-    return read_lines_document(doc);
+    auto imported = read_lines_document(doc);
+    // Any JSON at all would otherwise open as an empty project, as if it had worked.
+    if (imported.project.lines.empty())
+        return util::fail("not a legacy project: the file has neither a project bundle's fields nor any lyric lines");
+    return imported;
 }
 
 }  // namespace store

@@ -501,7 +501,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
-  test("a failed auto-time says why, and offers timing by hand only when the service is missing", async () => {
+  test("a failed auto-time says why; without the service it leads with timing by hand, the detail below", async () => {
     const cases = [
       { error: "alignment failed: CUDA out of memory", handHint: false },
       { error: "alignment request failed: Timeout was reached", handHint: false },
@@ -522,8 +522,13 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
       }, error);
       await page.click("#sync-autotime");
       await page.waitForFunction(() => !(document.getElementById("btn-autotime") as HTMLButtonElement).disabled);
-      assert.equal(await text(page, "#align-label"), `Auto-time failed: ${error}`, error);
-      assert.equal(/time the lines by hand/.test((await text(page, "#align-note")) ?? ""), handHint, error);
+      if (handHint) {
+        assert.match((await text(page, "#align-label")) ?? "", /^Auto-timing needs the external alignment service.* time the lines by hand/, error);
+        assert.equal(await text(page, "#align-note"), `Details: ${error}`, error);
+      } else {
+        assert.equal(await text(page, "#align-label"), `Auto-time failed: ${error}`, error);
+        assert.equal(await text(page, "#align-note"), "", error);
+      }
       assert.equal(await isHidden(page, "align-dismiss"), false, error);
     }
     await page.context().close();
