@@ -212,7 +212,7 @@ TEST(EditorVisits, NarrowWindowsKeepEveryControlInReach) {
     struct Size {
         int width, height;
     };
-    for (const Size size : {Size{960, 700}, Size{800, 500}}) {
+    for (const Size size : {Size{1024, 700}, Size{960, 700}, Size{800, 500}}) {
         const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
         SCOPED_TRACE(name);
         test_support::TempDir dir;

@@ -67,12 +67,12 @@ inline Run run_page(const std::filesystem::path& dir, const std::string& name, c
     const std::string run =
         own_library(dir) + "SORVEL_TEST_SCRIPT=" + quoted(script_file) + " " + sorvel() + " > " + quoted(log) +
         " 2>&1 & pid=$!; "
-        "for i in $(seq 600); do wid=$(xdotool search --name '^Sorvel$' | head -n 1); [ -n \"$wid\" ] && break; "
+        "for i in $(seq 600); do wid=$(xdotool search --onlyvisible --name '^Sorvel$' | head -n 1); [ -n \"$wid\" ] && break; "
         "sleep 0.1; done; "
         "xdotool windowsize \"$wid\" " + size + "; n=1; while :; do " + wait_log +
         "set -- $(sed -n \"s/.*E2E click $n \\([0-9]*\\) \\([0-9]*\\)$/\\1 \\2/p\" " + quoted(log) +
         " | head -n 1); [ -n \"$2\" ] || break; " +
-        (shot ? "import -window root '" + std::string(shot) + "." + name + "-$n.png' || true; " : std::string()) +
+        (shot ? "import -window root '" + std::string(shot) + "." + name + "-'$n.png || true; " : std::string()) +
         "xdotool mousemove --window \"$wid\" \"$1\" \"$2\" click 1; n=$((n + 1)); done; kill $pid; wait $pid";
     fakes::write_file(dir / (name + ".sh"), run + "\n");
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
