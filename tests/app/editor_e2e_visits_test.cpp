@@ -90,7 +90,8 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
   await sleep(1000);
   const from = $("time-label").textContent;
   $("btn-play").click();
-  await sleep(1500);
+  // (Waited for rather than timed: a loaded machine starts the player late.)
+  await until("the playhead", () => $("time-label").textContent >= "0:00.50", 8000).catch(() => {});
   log("played from " + from + " to " + $("time-label").textContent);
   if ($("btn-play").textContent !== "▶") $("btn-play").click();
   await open("Start");
@@ -108,7 +109,7 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
     const std::string before = found_line(out, "edited before ");
     EXPECT_EQ(before.rfind("Start@", 0), 0u) << out;
     EXPECT_EQ(found_line(out, "edited after "), before) << out;
-    // 1.5 s of play on a 3 s song: well past the start.
+    // Well past the start of the 3 s song.
     const std::string played = found_line(out, "played from 0:00.00 to ");
     ASSERT_EQ(played.size(), 7u) << out;
     EXPECT_GE(played, "0:00.50") << out;
