@@ -276,6 +276,27 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("an emptied lyrics box is refused with the back end's reason, the lines and their times kept", async () => {
+    const page = await openPage();
+    const [texts, times] = [await lineTexts(page), await lineTimes(page)];
+    await clearCalls(page);
+    let message = "";
+    page.once("dialog", (d) => {
+      message = d.message();
+      void d.accept();
+    });
+    await page.click("#btn-lyrics");
+    await page.fill("#lyrics-text", "  \n[]\n");
+    await page.click("#lyrics-import");
+    for (let i = 0; i < 100 && !message; i++) await page.waitForTimeout(50);
+    assert.equal(message, "Lyrics import failed: no lyric lines parsed from the input");
+    assert.equal(await isHidden(page, "lyrics-modal"), false); // the text stays to be mended
+    assert.deepEqual([await lineTexts(page), await lineTimes(page)], [texts, times]);
+    await page.waitForTimeout(800); // past the autosave delay
+    assert.deepEqual(await recorded(page, "save_project"), []);
+    await page.context().close();
+  });
+
   test("picks components from the grid and changes settings", async () => {
     const page = await openPage();
     assert.equal(await text(page, '#inspector-tabs .tab.active'), "Template");
