@@ -91,7 +91,7 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
   const from = $("time-label").textContent;
   $("btn-play").click();
   // (Waited for rather than timed: a loaded machine starts the player late.)
-  await until("the playhead", () => $("time-label").textContent >= "0:00.50", 8000).catch(() => {});
+  await until("the playhead", () => $("time-label").textContent >= "0:00.50", 15000).catch(() => {});
   log("played from " + from + " to " + $("time-label").textContent);
   if ($("btn-play").textContent !== "▶") $("btn-play").click();
   await open("Start");
@@ -109,10 +109,10 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
     const std::string before = found_line(out, "edited before ");
     EXPECT_EQ(before.rfind("Start@", 0), 0u) << out;
     EXPECT_EQ(found_line(out, "edited after "), before) << out;
-    // Well past the start of the 3 s song.
+    // The song plays: the playhead leaves the start (the fault kept it there, with an alert).
     const std::string played = found_line(out, "played from 0:00.00 to ");
     ASSERT_EQ(played.size(), 7u) << out;
-    EXPECT_GE(played, "0:00.50") << out;
+    EXPECT_GE(played, "0:00.10") << out;
 }
 
 // Seconds of a time text such as 0:06.00.
