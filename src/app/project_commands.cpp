@@ -105,7 +105,7 @@ Reply import_legacy(Ctx& ctx, const Args& args) {
 
 Reply parse_lyrics(Ctx&, const Args& args) {
     const auto text = APP_ARG(args.text("text"));
-    return model::serialize_lines(APP_TRY(lyrics::parse_lyrics_within_limits(text)));
+    return model::serialize_lines(APP_TRY(lyrics::parse_lyrics_to_import(text)));
 }
 
 }  // namespace app::handlers

@@ -99,8 +99,7 @@ util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {
 
     auto store = TRY(open_store());
     auto loaded = TRY(load_project(store, a.project));
-    const auto lines = TRY(lyrics::parse_lyrics_within_limits(text));
-    if (lines.empty()) return util::fail("no lyric lines parsed from the input");
+    const auto lines = TRY(lyrics::parse_lyrics_to_import(text));
     std::size_t sections = 0;
     for (const auto& l : lines) sections += model::is_section(l.kind) ? 1 : 0;
     if (a.json) io.out << to_json(lines) << "\n";

@@ -149,9 +149,10 @@ std::vector<model::LyricLine> with_ids(std::vector<ParsedLine> parsed) {
 
 std::vector<model::LyricLine> parse_lyrics(std::string_view text) { return with_ids(classify_lines(text)); }
 
-util::Result<std::vector<model::LyricLine>> parse_lyrics_within_limits(std::string_view text) {
+util::Result<std::vector<model::LyricLine>> parse_lyrics_to_import(std::string_view text) {
     // One line past the limit is enough to refuse the text.
     auto lines = with_ids(classify_lines(text, model::kMaxLines + 1));
+    if (lines.empty()) return util::fail("no lyric lines parsed from the input");
     TRY_VOID(model::check_lyric_lines(lines));
     return lines;
 }

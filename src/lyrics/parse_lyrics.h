@@ -24,10 +24,12 @@ std::vector<ParsedLine> classify_lines(std::string_view text, std::size_t max_li
 // `classify_lines` with a fresh `model::uid` per line, start and end absent.
 std::vector<model::LyricLine> parse_lyrics(std::string_view text);
 
-// `parse_lyrics` for text from outside (a file, a paste): the lines must fit
-// a project (model::check_lyric_lines, whose errors it returns). A text of
-// millions of lines stops being parsed past the limit, so it costs no more
-// memory than one that fits.
-util::Result<std::vector<model::LyricLine>> parse_lyrics_within_limits(std::string_view text);
+// `parse_lyrics` for lines that replace a project's (a file, a paste): a text
+// that yields none fails with "no lyric lines parsed from the input", so that
+// an emptied box or file never wipes the lines (and their times) already
+// there; the lines must fit a project (model::check_lyric_lines, whose errors
+// it returns). A text of millions of lines stops being parsed past the limit,
+// so it costs no more memory than one that fits.
+util::Result<std::vector<model::LyricLine>> parse_lyrics_to_import(std::string_view text);
 
 }  // namespace lyrics

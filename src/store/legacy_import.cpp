@@ -103,6 +103,9 @@ util::Result<LegacyImport> import_legacy(std::string_view text) {
         return util::fail(util::Error(e.what()).context("parsing legacy JSON"));
     }
     auto imported = is_bundle(doc) ? TRY(read_bundle(doc)) : read_lines_document(doc);
+    // Any JSON at all would otherwise open as an empty project, as if it had worked.
+    if (!is_bundle(doc) && imported.project.lines.empty())
+        return util::fail("not a legacy project: the file has neither a project bundle's fields nor any lyric lines");
     if (auto fits = model::check_lyric_lines(imported.project.lines); !fits)
         return util::fail(std::move(fits.error()).context("reading legacy lyrics"));
     return imported;

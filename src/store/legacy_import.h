@@ -20,7 +20,8 @@ struct LegacyImport {
 
 // Errors: "parsing legacy JSON" (not JSON), "decoding bundled project" (the
 // bundle's project does not read, or names an asset that is not a plain file
-// name), each with its cause behind it.
+// name), each with its cause behind it; "not a legacy project: …" for JSON
+// that is not a bundle and holds no lyric lines.
 util::Result<LegacyImport> import_legacy(std::string_view text);
 
 }  // namespace store

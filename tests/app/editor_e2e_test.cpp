@@ -131,11 +131,11 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     EXPECT_GE(reached, "0:00.50") << out;
     // A failed auto-time says why, stops its spinner and can be dismissed; with
     // no service here it offers timing by hand.
-    EXPECT_TRUE(saw("autotime Auto-time failed: ")) << out;
-    EXPECT_NE(out.find(" | Auto-timing needs the external alignment service, which is not available here. You can time "
-                       "the lines by hand: play the song and press T as each line starts. | spinner off | dismiss shown\n"),
-              std::string::npos)
+    // It leads with what the user can do; the back end's detail follows.
+    EXPECT_TRUE(saw("autotime Auto-timing needs the external alignment service, which is not available here. You can "
+                    "time the lines by hand: play the song and press T as each line starts. | Details: "))
         << out;
+    EXPECT_TRUE(saw("autotime ") && out.find(" | spinner off | dismiss shown\n") != std::string::npos) << out;
     EXPECT_TRUE(saw("autotime panel dismissed")) << out;
     // Closed right after an edit, the window waited for the save and went by itself.
     EXPECT_FALSE(saw("still open")) << out;

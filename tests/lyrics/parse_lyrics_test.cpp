@@ -182,7 +182,7 @@ TEST(ParseLyrics, TextPastTheProjectLimitsIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto lines = lyrics::parse_lyrics_within_limits(c.text);
+        const auto lines = lyrics::parse_lyrics_to_import(c.text);
         if (c.error.empty()) {
             EXPECT_TRUE(lines) << lines.error().full();
         } else {
@@ -192,7 +192,7 @@ TEST(ParseLyrics, TextPastTheProjectLimitsIsRefused) {
     }
     std::string million;
     for (int i = 0; i < 1'000'000; ++i) million += "a\n";
-    const auto refused = lyrics::parse_lyrics_within_limits(million);
+    const auto refused = lyrics::parse_lyrics_to_import(million);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().full(), "too many lyric lines: a project holds at most 10000");
     EXPECT_EQ(lyrics::classify_lines(million, 3).size(), 3u) << "parsing stops at the limit it is given";

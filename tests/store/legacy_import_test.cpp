@@ -172,26 +172,28 @@ TEST(StoreLegacyImport, IdsAreNewAndInOrder) {
 
 TEST(StoreLegacyImport, FrameRateRules) {
     const std::pair<const char*, std::uint32_t> cases[] = {
-        {R"({"fps": 24})", 24},        {R"({"fps": 23.976})", 30}, {R"({"fps": -5})", 30},
-        {R"({"fps": "25"})", 30},      {R"({})", 30},               {R"({"fps": 24.0})", 30},
-        {R"({"fps": 2e1})", 30},       {R"({"fps": null})", 30},    {R"({"fps": 0})", 0},
-        {R"({"fps": 4294967297})", 1},  // low 32 bits
+        {R"("fps": 24)", 24},        {R"("fps": 23.976)", 30}, {R"("fps": -5)", 30},
+        {R"("fps": "25")", 30},      {R"("x": 1)", 30},         {R"("fps": 24.0)", 30},
+        {R"("fps": 2e1)", 30},       {R"("fps": null)", 30},    {R"("fps": 0)", 0},
+        {R"("fps": 4294967297)", 1},  // low 32 bits
     };
-    for (const auto& [doc, fps] : cases) {
-        SCOPED_TRACE(doc);
+    for (const auto& [fields, fps] : cases) {
+        SCOPED_TRACE(fields);
+        const std::string doc = std::string("{") + fields + R"(, "lines": [{"text": "la"}]})";
         EXPECT_EQ(import_legacy(doc).value().project.fps, fps);
     }
 }
 
-TEST(StoreLegacyImport, AnyOtherJsonGivesTheEmptyImport) {
-    for (const char* doc : {"[1, 2]", "42", "\"text\"", "null", "true", R"({"lines": "no"})"}) {
+// JSON that is neither a bundle nor a document with lines would open as an
+// empty project, as if the import had worked.
+TEST(StoreLegacyImport, JsonWithoutABundleOrLinesIsRefused) {
+    for (const char* doc : {R"({"hello": 1})", "[1, 2]", "42", "\"text\"", "null", "true", R"({"lines": "no"})",
+                            R"({"fps": 24, "lines": []})", R"({"version": "kd-bundle-1"})"}) {
         SCOPED_TRACE(doc);
         const auto r = import_legacy(doc);
-        ASSERT_TRUE(r) << r.error().full();
-        EXPECT_EQ(r->project.title, "Imported lyrics");
-        EXPECT_EQ(r->project.fps, 30u);
-        EXPECT_TRUE(r->project.lines.empty());
-        EXPECT_FALSE(r->audio.has_value());
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().full(),
+                  "not a legacy project: the file has neither a project bundle's fields nor any lyric lines");
     }
 }
 

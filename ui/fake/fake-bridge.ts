@@ -4,7 +4,7 @@
 // program. Every call is recorded in window.__fake.calls.
 import type { Transport } from "../src/bridge-core";
 import type { AudioMeta, ComponentInfo, Field, LyricLine, Project } from "../src/types";
-import { displayedEnd, isTimed } from "../src/lib/timeline";
+import { isTimed, lineSpans } from "../src/lib/timeline";
 
 type Args = Record<string, unknown>;
 
@@ -277,12 +277,12 @@ function paintFrame(ctx: CanvasRenderingContext2D, w: number, h: number, project
 }
 
 function lineAt(project: Project, frame: number): string {
-  const t = frame / Math.max(1, project.fps);
-  const len = project.audio?.durationSec ?? 10;
+  const spans = lineSpans(project);
   for (let i = 0; i < project.lines.length; i++) {
     const l = project.lines[i];
     if (l.kind === "section" || !isTimed(l)) continue;
-    if (l.startSec <= t && t < displayedEnd(project.lines, i, len)) return l.text;
+    const { firstFrame, lengthFrames } = spans[i];
+    if (firstFrame <= frame && frame < firstFrame + lengthFrames) return l.text;
   }
   return "";
 }
@@ -413,7 +413,11 @@ const commands: Record<string, (args: Args) => unknown> = {
     p.createdAt = p.updatedAt = 0;
     return p;
   },
-  parse_lyrics: (a) => parseLyrics(String(a.text)),
+  parse_lyrics: (a) => {
+    const lines = parseLyrics(String(a.text));
+    if (lines.length === 0) throw "no lyric lines parsed from the input";
+    return lines;
+  },
   import_audio_bytes: async (a): Promise<AudioMeta> => {
     const bytes = Uint8Array.from(a.bytes as number[]);
     const ext = /\.([^./]+)$/.exec(String(a.name))?.[1] ?? "mp3";

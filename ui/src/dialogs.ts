@@ -173,8 +173,15 @@ export async function startAutoTime(): Promise<void> {
   } catch (err) {
     console.error("align failed", err);
     const reason = errorText(err);
-    setAlignProgress(0, `Auto-time failed: ${reason}`);
-    setAlignNote(serviceMissing(reason) ? AUTOTIME_FAILED_NOTE : "");
+    // Without the service the user can only time by hand: that leads, and
+    // the back end's own words (meant for whoever installs it) follow.
+    if (serviceMissing(reason)) {
+      setAlignProgress(0, AUTOTIME_FAILED_NOTE);
+      setAlignNote(`Details: ${reason}`);
+    } else {
+      setAlignProgress(0, `Auto-time failed: ${reason}`);
+      setAlignNote("");
+    }
     setAlignFailed(true, reason);
   } finally {
     aligning = false;

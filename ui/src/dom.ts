@@ -61,7 +61,7 @@ export async function fileBytes(file: File): Promise<Uint8Array> {
   return new Uint8Array(await file.arrayBuffer());
 }
 
-/** Object URL of bytes. */
-export function bytesUrl(bytes: Uint8Array<ArrayBuffer>): string {
-  return URL.createObjectURL(new Blob([bytes]));
+/** Object URL of bytes of the media type `type` ("" when not known). */
+export function bytesUrl(bytes: Uint8Array<ArrayBuffer>, type = ""): string {
+  return URL.createObjectURL(new Blob([bytes], { type }));
 }

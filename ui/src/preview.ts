@@ -7,6 +7,7 @@ import type { AudioMeta, Project } from "./types";
 import { devicePixels, fitHole as fitBox, parseSizeValue, sizeValue } from "./lib/geometry";
 import { timeText } from "./lib/time";
 import { LatestFrame } from "./lib/requests";
+import { audioType } from "./lib/media-type";
 import { bgSoundPosition, bgSoundStarts, clampFrame, clampVolume } from "./lib/timeline";
 import { hooks } from "./hooks";
 
@@ -312,7 +313,7 @@ function loadBgSound(url: string): void {
 
 export function removeBgSound(): void {
   state.project.backgroundSound = null;
-  bgSound?.pause();
+  unload(bgSound);
   if (bgUrl) URL.revokeObjectURL(bgUrl);
   bgUrl = null;
   bgSound = null;
@@ -320,19 +321,32 @@ export function removeBgSound(): void {
   hooks.scheduleSave();
 }
 
+/**
+ * Empties a player: a paused one still holds its song and the decoder chosen
+ * for it, and the web view may hand that state on to the next player.
+ */
+function unload(el: HTMLAudioElement | null): void {
+  if (!el) return;
+  el.pause();
+  el.removeAttribute("src");
+  el.load();
+}
+
 /** Stops playback and lets go of both audio elements (the project is being replaced). */
 export function releaseMedia(): void {
   stopPlayback();
-  music?.pause();
-  bgSound?.pause();
+  const [oldMusic, oldBg] = [music, bgSound];
+  music = bgSound = null; // first, so the players' own events no longer count
+  unload(oldMusic);
+  unload(oldBg);
   if (musicUrl) URL.revokeObjectURL(musicUrl);
   if (bgUrl) URL.revokeObjectURL(bgUrl);
-  music = bgSound = null;
   musicUrl = bgUrl = null;
 }
 
 async function readAssetUrl(meta: AudioMeta): Promise<string> {
-  return bytesUrl(decodeBytes(await invoke("read_asset_bytes", { assetId: meta.assetId })));
+  const bytes = decodeBytes(await invoke("read_asset_bytes", { assetId: meta.assetId }));
+  return bytesUrl(bytes, audioType(meta.assetId) || audioType(meta.name));
 }
 
 /** Loads the project's song from the library unless music is already loaded. */
@@ -433,6 +447,9 @@ export function connectPreview(): void {
     reportHoleRectDelayed();
   });
   onWindowMoved(reposition);
+  // A small window scrolls the page, a short one the preview pane: the surface follows the hole.
+  window.addEventListener("scroll", reposition, { passive: true });
+  $("preview-pane").addEventListener("scroll", reposition, { passive: true });
   watchPixelRatio();
 
   $("btn-play").addEventListener("click", togglePlay);

@@ -106,15 +106,11 @@ function resetSelection(): void {
 }
 
 export async function switchProject(next: Project): Promise<void> {
-  // A project whose last edits could not be saved stays open (the caller reports why).
-  // Without such edits nothing can be lost: a refused save (the library holds a
-  // newer version from another program) must not keep the user from moving on.
-  const unsaved = hasUnsavedEdits();
-  try {
-    await saveBeforeReplacing();
-  } catch (err) {
-    if (unsaved) throw err;
-  }
+  // A project whose last edits could not be saved stays open (the caller reports
+  // why). One without edits is left as the library has it: saving it anyway
+  // would move its "Edited" time (and put it first at the next start), or
+  // store an untouched new project as an empty "Untitled".
+  await flushPendingSave();
   replaceOpenProject(next);
 }
 
@@ -302,8 +298,9 @@ function connectImports(): void {
   });
   $("btn-lyrics").addEventListener("click", () => setModal("lyrics-modal", true));
   $("lyrics-cancel").addEventListener("click", () => setModal("lyrics-modal", false));
+  // A refused text (nothing in it reads as a line) leaves the lines and the dialog as they are.
   $("lyrics-import").addEventListener("click", () => {
-    importLyrics().catch((err) => console.error("parse_lyrics failed", err));
+    importLyrics().catch((err) => window.alert(`Lyrics import failed: ${errorText(err)}`));
   });
   $("open-cancel").addEventListener("click", () => setModal("open-modal", false));
 }

@@ -8,17 +8,18 @@ import {
   basePps,
   clampLow,
   clampZoom,
-  displayedEnd,
   dragRegion,
   exportRange as computeRange,
   followScroll,
   isTimed,
+  lineSpans,
   nudged,
   peakIndex,
   peaksRequest,
   rulerStep,
   rulerTicks,
   scrollForAnchor,
+  spanEnd,
   sliderFromZoom,
   zoomFromSlider,
   zoomLabel,
@@ -211,14 +212,14 @@ const regionWritten = new WeakMap<HTMLElement, string>();
 function renderRegions(): void {
   const layer = $("sync-regions");
   const lines = state.project.lines;
-  const L = songLen();
+  const spans = lineSpans(state.project);
   const scale = pps();
   let count = 0;
   lines.forEach((line, index) => {
     if (!isTimed(line)) return;
     if (count === layer.children.length) layer.append(regionElement());
     const region = layer.children[count++] as HTMLElement;
-    const end = displayedEnd(lines, index, L);
+    const end = spanEnd(spans[index], fps());
     const classes = ["region"];
     if (line.kind === "section") classes.push("section");
     if (index === state.selectedLine) classes.push("active");
@@ -386,7 +387,7 @@ function beginDrag(ev: PointerEvent, index: number, mode: DragMode): void {
   const lines = state.project.lines;
   const line = lines[index];
   if (!isTimed(line)) return;
-  const from = { start: line.startSec, end: displayedEnd(lines, index, songLen()), songLen: songLen() };
+  const from = { start: line.startSec, end: spanEnd(lineSpans(state.project)[index], fps()), songLen: songLen() };
   const x0 = ev.clientX;
   const y0 = ev.clientY;
   let moved = false;

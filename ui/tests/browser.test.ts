@@ -276,6 +276,27 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("an emptied lyrics box is refused with the back end's reason, the lines and their times kept", async () => {
+    const page = await openPage();
+    const [texts, times] = [await lineTexts(page), await lineTimes(page)];
+    await clearCalls(page);
+    let message = "";
+    page.once("dialog", (d) => {
+      message = d.message();
+      void d.accept();
+    });
+    await page.click("#btn-lyrics");
+    await page.fill("#lyrics-text", "  \n[]\n");
+    await page.click("#lyrics-import");
+    for (let i = 0; i < 100 && !message; i++) await page.waitForTimeout(50);
+    assert.equal(message, "Lyrics import failed: no lyric lines parsed from the input");
+    assert.equal(await isHidden(page, "lyrics-modal"), false); // the text stays to be mended
+    assert.deepEqual([await lineTexts(page), await lineTimes(page)], [texts, times]);
+    await page.waitForTimeout(800); // past the autosave delay
+    assert.deepEqual(await recorded(page, "save_project"), []);
+    await page.context().close();
+  });
+
   test("picks components from the grid and changes settings", async () => {
     const page = await openPage();
     assert.equal(await text(page, '#inspector-tabs .tab.active'), "Template");
@@ -501,7 +522,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
-  test("a failed auto-time says why, and offers timing by hand only when the service is missing", async () => {
+  test("a failed auto-time says why; without the service it leads with timing by hand, the detail below", async () => {
     const cases = [
       { error: "alignment failed: CUDA out of memory", handHint: false },
       { error: "alignment request failed: Timeout was reached", handHint: false },
@@ -522,8 +543,13 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
       }, error);
       await page.click("#sync-autotime");
       await page.waitForFunction(() => !(document.getElementById("btn-autotime") as HTMLButtonElement).disabled);
-      assert.equal(await text(page, "#align-label"), `Auto-time failed: ${error}`, error);
-      assert.equal(/time the lines by hand/.test((await text(page, "#align-note")) ?? ""), handHint, error);
+      if (handHint) {
+        assert.match((await text(page, "#align-label")) ?? "", /^Auto-timing needs the external alignment service.* time the lines by hand/, error);
+        assert.equal(await text(page, "#align-note"), `Details: ${error}`, error);
+      } else {
+        assert.equal(await text(page, "#align-label"), `Auto-time failed: ${error}`, error);
+        assert.equal(await text(page, "#align-note"), "", error);
+      }
       assert.equal(await isHidden(page, "align-dismiss"), false, error);
     }
     await page.context().close();

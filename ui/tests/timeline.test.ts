@@ -1,16 +1,16 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import type { LyricLine } from "../src/types";
+import type { LineKind, LyricLine } from "../src/types";
 import {
   basePps,
   bgSoundPosition,
   bgSoundStarts,
   clampFrame,
   clampZoom,
-  displayedEnd,
   dragRegion,
   exportRange,
   followScroll,
+  lineSpans,
   nudged,
   parseBpm,
   peakIndex,
@@ -115,12 +115,33 @@ test("peak columns map seconds into the fetched span", () => {
   assert.equal(peakIndex(1, 0, 10, 0), -1);
 });
 
-test("a region ends at its end, the next timed start, or 2.5 s later", () => {
-  const lines = [line("a", 1), line("b", null), line("c", 4), line("d", 8.5, 9), line("e", 9)];
-  assert.equal(displayedEnd(lines, 0, 10), 4); // skips the untimed line
-  assert.equal(displayedEnd(lines, 3, 10), 9); // explicit end
-  assert.equal(displayedEnd(lines, 4, 10), 10); // cut at the song's end
-  assert.equal(displayedEnd([line("x", 2)], 0, 10), 4.5);
+// The spans the export's composition gives (timeline::compute_timed_lines):
+// each case lists [first frame, frame after the last] per line.
+test("a line is on screen over the same frames as in the video", () => {
+  const at = (id: string, start: number | null, end: number | null = null, kind: LineKind = "verse"): LyricLine => ({
+    id, text: id, kind, startSec: start, endSec: end,
+  });
+  const defaults = { section: 6, verse: 5, chorus: 4, adlib: 5 };
+  const cases: Array<[string, LyricLine[], number, unknown, Array<[number, number]>, number?]> = [
+    // name, lines, song seconds, maxSecondsByKind, spans, frame rate (30 when not given)
+    ["capped by the kind, cut by the next start, explicit end", [at("a", 1), at("b", null, null, "chorus"), at("c", 10, 12.5)], 30, defaults, [[30, 180], [240, 300], [300, 375]]],
+    ["nothing timed: spread over the song", [at("a", null), at("b", null), at("c", null)], 30, defaults, [[0, 150], [300, 450], [600, 750]]],
+    ["the last line stops at the song's end", [at("a", 7)], 10, defaults, [[210, 300]]],
+    ["an untimed line after the last timed one", [at("a", 1), at("b", null)], 30, defaults, [[30, 180], [780, 900]]],
+    ["an end at or before the start is ignored", [at("a", 2, 2), at("b", 3)], 30, defaults, [[60, 90], [90, 240]]],
+    ["an end past the next start stays", [at("a", 1, 4), at("b", 2)], 30, defaults, [[30, 120], [60, 210]]],
+    ["a line past the song's end shows one frame", [at("a", 12)], 10, defaults, [[360, 361]]],
+    ["a kind the map lacks gets 5 s", [at("a", 0, null, "chorus")], 30, { verse: 2 }, [[0, 150]]],
+    // 0.35 as a 32-bit float is 0.34999999…: 10.4999… frames, not 10.5
+    ["the map's seconds are 32-bit floats", [at("a", 0)], 30, { verse: 0.35 }, [[0, 10]]],
+    // −2.5 frames round to −3, and the length is measured from there
+    ["halves round away from zero", [at("a", -0.25, 1)], 30, defaults, [[0, 13]], 10],
+  ];
+  for (const [name, lines, seconds, maxSecondsByKind, spans, fps = 30] of cases) {
+    const project = { lines, fps, audio: { name: "", assetId: "", durationSec: seconds }, maxSecondsByKind };
+    const got = lineSpans(project).map(({ firstFrame, lengthFrames }) => [firstFrame, firstFrame + lengthFrames]);
+    assert.deepEqual(got, spans, name);
+  }
 });
 
 test("the export range spans the selection and the other end", () => {

@@ -1,5 +1,5 @@
 // Timing maths shared by playback, the timing strip and the export range.
-import type { LyricLine, Project } from "../types";
+import type { LineKind, LyricLine, Project } from "../types";
 import { roundMs } from "./time";
 
 export const MIN_ZOOM = 1;
@@ -8,8 +8,6 @@ const RULER_STEPS = [1, 2, 5, 10, 15, 30, 60, 120, 300];
 const RULER_MIN_SPACING = 78;
 /** Shortest region an edge drag can leave. */
 export const MIN_REGION = 0.1;
-/** Length given to the last timed line when nothing ends it. */
-export const DEFAULT_TAIL = 2.5;
 
 /** Clamp where the lower bound wins when the bounds cross. */
 export function clampLow(x: number, lo: number, hi: number): number {
@@ -34,15 +32,75 @@ export function isTimed(line: LyricLine): line is LyricLine & { startSec: number
   return typeof line.startSec === "number";
 }
 
-/** Where a line's region ends when it has no explicit end. */
-export function displayedEnd(lines: LyricLine[], index: number, songLen: number): number {
-  const line = lines[index];
-  if (typeof line.endSec === "number") return line.endSec;
-  for (let i = index + 1; i < lines.length; i++) {
-    const next = lines[i];
-    if (isTimed(next)) return next.startSec;
+/** Kept up when nothing else ends a line of a kind the project's map does not name. */
+const DEFAULT_MAX_SECONDS = 5;
+/** An untimed line comes up this long before the next timed one. */
+const LEAD_SECONDS = 2;
+
+/** The frames a line is on screen: first frame and length (at least 1). */
+export interface LineSpan {
+  firstFrame: number;
+  lengthFrames: number;
+}
+
+/** Seconds × rate to a frame, halves away from zero (NaN gives 0), as the export rounds. */
+function toFrame(seconds: number, rate: number): number {
+  const x = seconds * rate;
+  const r = x < 0 ? -Math.round(-x) : Math.round(x);
+  return Number.isNaN(r) ? 0 : r;
+}
+
+/** The longest time a line of `kind` stays up: the project's entry (a 32-bit float) or 5 s. */
+function maxSeconds(byKind: unknown, kind: LineKind): number {
+  const value = byKind && typeof byKind === "object" ? (byKind as Record<string, unknown>)[kind] : undefined;
+  return typeof value === "number" ? Math.fround(value) : DEFAULT_MAX_SECONDS;
+}
+
+/** Every line's start in seconds, estimated where missing. */
+function startSeconds(lines: LyricLine[], songSeconds: number): number[] {
+  const n = lines.length;
+  if (!lines.some(isTimed)) return lines.map((_, j) => (songSeconds * j) / n);
+  const starts = new Array<number>(n);
+  let next = songSeconds - LEAD_SECONDS;
+  for (let k = n - 1; k >= 0; k--) {
+    const line = lines[k];
+    if (isTimed(line)) next = starts[k] = line.startSec;
+    else starts[k] = Math.max(next - LEAD_SECONDS, 0);
   }
-  return Math.min(songLen, (line.startSec ?? 0) + DEFAULT_TAIL);
+  return starts;
+}
+
+/**
+ * Where the video shows each line, in frames: the same rule the export's
+ * composition follows (an explicit end when it lies past the start, else the
+ * kind's maximum time up to the next line's start, estimated or not, or the
+ * song's end), so a region on the timing strip covers what the video shows.
+ */
+export function lineSpans(project: Pick<Project, "lines" | "fps" | "audio" | "maxSecondsByKind">): LineSpan[] {
+  const { lines } = project;
+  if (lines.length === 0) return [];
+  const rate = project.fps;
+  const total = totalFrames(project);
+  const starts = startSeconds(lines, total / rate);
+  return lines.map((line, i) => {
+    const s = toFrame(starts[i], rate);
+    let length: number | null = null;
+    if (typeof line.endSec === "number" && Number.isFinite(line.endSec)) {
+      const e = toFrame(line.endSec, rate);
+      if (e > s) length = e - s;
+    }
+    if (length === null) {
+      const cap = toFrame(maxSeconds(project.maxSecondsByKind, line.kind), rate);
+      const limit = i + 1 < lines.length ? toFrame(starts[i + 1], rate) : total;
+      length = Math.min(cap, limit - s);
+    }
+    return { firstFrame: Math.max(s, 0), lengthFrames: Math.max(length, 1) };
+  });
+}
+
+/** The second at which a line leaves the screen. */
+export function spanEnd(span: LineSpan, fps: number): number {
+  return (span.firstFrame + span.lengthFrames) / fps;
 }
 
 export interface ExportRange {
