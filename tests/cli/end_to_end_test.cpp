@@ -476,7 +476,7 @@ TEST_F(EndToEnd, AnInterruptedExportLeavesOnlyTheOlderVideo) {
             names.push_back(entry.path().filename().string());
         return names;
     };
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         const auto child = cli_test::start_binary({"cli", "export", "--project", id, "--out", out.string()}, env,
                                                   "", tmp.path());

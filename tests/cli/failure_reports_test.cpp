@@ -98,9 +98,9 @@ TEST_F(FailureReports, OutsideTextIsShownEscaped) {
     EXPECT_NE(run_cli({"project", "list", "--json"}).out.find(R"("title": "Evil\n0000  Forged\u001b[2J")"),
               std::string::npos);
 
-    ASSERT_EQ(run_cli({"lyrics", "import", "--project", id}, "ring \x07 the bell\x1b]0;title\x07\n").code, 0);
+    ASSERT_EQ(run_cli({"lyrics", "import", "--project", id}, "ring \x07 the bell\x1bPq end\n").code, 0);
     const auto lyrics = run_cli({"lyrics", "list", "--project", id});
-    EXPECT_NE(lyrics.out.find("ring \\u{7} the bell\\u{1b}]0;title\\u{7}\n"), std::string::npos) << lyrics.out;
+    EXPECT_NE(lyrics.out.find("ring \\u{7} the bell\\u{1b}Pq end\n"), std::string::npos) << lyrics.out;
 
     const auto missing = run_cli({"project", "show", "--project", "x\x1b[31m"});
     EXPECT_EQ(missing.err.rfind("error: project x\\u{1b}[31m not found", 0), 0u) << missing.err;
