@@ -9,6 +9,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// An answer holds one start per lyric line, and the health answer a few
+// fields: anything longer is not an answer of the service.
+constexpr std::size_t kMaxHealthBytes = 1u << 20;
+constexpr std::size_t kMaxAlignBytes = 32u << 20;
+
 std::string url(uint16_t port, const char* path) { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
 // The text an error answer of the align request stands for: the service's
@@ -32,6 +37,7 @@ util::Result<HealthInfo> AlignSidecar::health_with(const AlignEnv& env, const Ev
     request.url = url(port, "/health");
     request.connect_timeout = 5s;
     request.read_timeout = 5s;
+    request.max_body = kMaxHealthBytes;
     auto response = http::perform(request);
     if (!response) return util::fail("health request failed: " + response.error().message());
     if (response->status >= 400) {
@@ -57,6 +63,7 @@ util::Result<std::map<std::string, double>> AlignSidecar::align_with(const Align
     request.body = align_request_body(audio_path, lines, language, separate, device);
     request.connect_timeout = 5s;
     request.read_timeout = 1800s;
+    request.max_body = kMaxAlignBytes;
     auto response = http::perform(request);
     if (!response) return util::fail("alignment request failed: " + response.error().message());
     if (response->status >= 400) return util::fail("alignment failed: " + error_detail(*response));

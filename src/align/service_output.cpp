@@ -1,7 +1,11 @@
 #include "align/service_output.h"
 
+#include "util/text.h"
+
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -16,26 +20,46 @@ constexpr std::string_view kReadyMarker = "@@READY@@";
 
 void echo(std::string_view line) {
     std::string out = "[align] ";
-    out.append(line);
+    out += util::escape_controls(line);
     out.push_back('\n');
     std::fwrite(out.data(), 1, out.size(), stderr);  // one call, so the two readers never interleave
 }
+
+// A longer line is cut: its start is handed on and the rest dropped up to its
+// line feed, so a service writing without line feeds costs neither memory
+// nor time.
+constexpr size_t kMaxLineBytes = 64 * 1024;
 
 // Splits a pipe's bytes into lines ("\n", and a "\r" before it, removed) and
 // hands each to `on_line`; the last line may lack its line feed.
 template <class OnLine>
 void read_lines(int fd, int stop_fd, OnLine on_line) {
     std::string pending;
+    bool cut = false;  // the start of the current line was handed on already
     char buf[8192];
+    auto emit = [&] {
+        std::string_view line(pending);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        on_line(line);
+        pending.clear();
+    };
     auto take = [&](const char* data, size_t n) {
-        pending.append(data, n);
-        size_t start = 0;
-        for (size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1) {
-            std::string_view line(pending.data() + start, nl - start);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            on_line(line);
+        const char* const end = data + n;
+        while (data < end) {
+            const auto* nl = static_cast<const char*>(std::memchr(data, '\n', static_cast<size_t>(end - data)));
+            const char* stop = nl != nullptr ? nl : end;
+            if (!cut) pending.append(data, std::min(static_cast<size_t>(stop - data), kMaxLineBytes - pending.size()));
+            if (nl == nullptr) {
+                if (!cut && pending.size() >= kMaxLineBytes) {
+                    emit();
+                    cut = true;
+                }
+                return;
+            }
+            if (!cut) emit();
+            cut = false;
+            data = nl + 1;
         }
-        pending.erase(0, start);
     };
     bool draining = false;
     for (;;) {
@@ -57,11 +81,7 @@ void read_lines(int fd, int stop_fd, OnLine on_line) {
         if (n <= 0) break;
         take(buf, static_cast<size_t>(n));
     }
-    if (!pending.empty()) {
-        std::string_view line(pending);
-        if (line.back() == '\r') line.remove_suffix(1);
-        on_line(line);
-    }
+    if (!pending.empty()) emit();
 }
 
 }  // namespace

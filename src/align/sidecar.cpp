@@ -122,8 +122,12 @@ util::Result<uint16_t> AlignSidecar::ensure_started_with(const AlignEnv& env, co
         fs::create_directories(env.models, ignored);
     }
     const std::string python = env.launch.python.string();
+    // The service holds its models in memory: it must not outlive a command
+    // killed outright.
+    util::SpawnOptions options;
+    options.end_with_parent = true;
     auto child = util::ChildProcess::spawn(python, {env.script.string(), "--port", std::to_string(port)},
-                                     util::environment_with(service_environment(env)));
+                                           util::environment_with(service_environment(env)), options);
     if (!child) {
         return util::fail("failed to spawn alignment sidecar (" + util::quote_debug(python) + "): " + child.error().message());
     }

@@ -92,7 +92,10 @@ Reply delete_project(Ctx& ctx, const Args& args) {
 Reply import_legacy(Ctx& ctx, const Args& args) {
     const auto text = APP_ARG(args.text("text"));
     return ctx.state.with_store([&](store::Store& s) -> Reply {
-        auto imported = APP_TRY(store::import_legacy(text));
+        auto read = store::import_legacy(text);
+        // The page shows one message: it names the field that is wrong.
+        if (!read) return reject(read.error().full());
+        auto imported = std::move(*read);
         if (imported.audio) {
             auto id = APP_TRY(s.write_asset_bytes(imported.audio->extension, imported.audio->bytes));
             double duration = 0;

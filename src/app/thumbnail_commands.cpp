@@ -103,7 +103,9 @@ Reply export_thumbnail_cmd(Ctx& ctx, const Args& args) {
             APP_TRY(exporter::check_outside_library(out_path, library).map([] { return 0; }));
             const auto image = APP_ARG(render_title_frame_rgba(ctx.state, project, frame));
             auto png = APP_TRY(thumbnail::rgba_to_png(image.pixels, image.width, image.height));
-            if (auto written = exporter::replace_file(out_path, png); !written) return reject(written.error());
+            // The page shows the system's reason alone, or the refusal.
+            if (auto written = exporter::write_still(out_path, png, library); !written)
+                return reject(written.error().chain().back());
             return json_string(out_path);
         },
         "thumbnail export task failed");

@@ -25,7 +25,7 @@ std::string align_progress_line(const std::string& event, const nlohmann::json& 
         if (auto f = record.find("fraction"); f != record.end() && f->is_number())
             percent = " " + num::fixed(f->get<double>() * 100.0, 0) + "%";
     }
-    return "[" + event + "] " + stage + percent;
+    return "[" + escape_controls(event) + "] " + escape_controls(stage) + percent;
 }
 
 namespace {
@@ -60,7 +60,7 @@ util::Result<void> align_cmd(const AlignArgs& args, Io io) {
     const auto data_dir = TRY(app_data_dir());
     const auto env = TRY(align::AlignEnv::headless(data_dir));
 
-    io.out << "aligning " << sung.size() << " lines to " << project.audio->name
+    io.out << "aligning " << sung.size() << " lines to " << escape_controls(project.audio->name)
            << " (separate=" << (args.separate ? "true" : "false")
            << ") \u2014 first run loads the models, please wait\u2026\n";
     io.out.flush();
@@ -70,7 +70,8 @@ util::Result<void> align_cmd(const AlignArgs& args, Io io) {
                                      args.language, args.separate, args.device);
     // Stopping joins the service's readers: nothing prints after this.
     sidecar.stop();
-    if (!starts) return util::fail(starts.error().message());
+    // The service's own words may hold anything: one line, escaped.
+    if (!starts) return util::fail(escape_controls(starts.error().message()));
 
     // Aligning takes a while: the starts go onto the lines as stored by then,
     // to those that still exist, and every other change made meanwhile stays.

@@ -227,7 +227,7 @@ private:
         for (; i < words_.size(); ++i) {
             const std::string& w = words_[i];
             if (pending) {
-                if (!looks_like_option(w)) {
+                if (!looks_like_option(w) || is_negative_number(w)) {
                     const ArgSpec* arg = std::exchange(pending, nullptr);
                     if (auto r = assign(*arg, w)) return *r;
                     continue;

@@ -22,7 +22,9 @@ struct ProjectShowArgs {
 };
 struct ProjectUpdateArgs {
     std::string project;
-    std::optional<float> bpm;
+    // Read in double precision, so that a value far out of range is shown
+    // as typed rather than as a single-precision infinity.
+    std::optional<double> bpm;
     std::optional<std::string> title;
     std::optional<std::string> resolution;
 };

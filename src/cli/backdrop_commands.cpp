@@ -10,6 +10,7 @@
 #include "cli/shared.h"
 #include "cli/utf8.h"
 #include "json/writer.h"
+#include "store/asset_files.h"
 #include "unsplash/client.h"
 #include "util/numeric.h"
 #include "util/text.h"
@@ -62,8 +63,9 @@ util::Result<void> backdrop_set(const BackdropSetArgs& a, Io io) {
     auto store = TRY(open_store());
     (void)TRY(load_project(store, a.project));
     auto meta = store.import_backdrop_file(a.file, image);
-    if (!meta) return util::fail("importing backdrop: " + meta.error().message());
-    io.out << "imported " << (image ? "image" : "video") << " backdrop: " << meta->name << " (" << meta->width << "x"
+    if (!meta) return util::fail("importing backdrop: " + meta.error().full());
+    store::UnsavedAsset copy(store.assets_dir(), meta->asset_id);
+    io.out << "imported " << (image ? "image" : "video") << " backdrop: " << escape_controls(meta->name) << " (" << meta->width << "x"
            << meta->height << (meta->duration_sec > 0 ? ", " + num::fixed(meta->duration_sec, 1) + "s" : "")
            << ")\n";
     (void)TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
@@ -71,6 +73,7 @@ util::Result<void> backdrop_set(const BackdropSetArgs& a, Io io) {
         if (config) p.background_video_config = *config;
         return {};
     }));
+    copy.keep();
     io.out << "set backdrop on " << a.project << "\n";
     return {};
 }
@@ -93,11 +96,12 @@ util::Result<void> backdrop_search(const BackdropSearchArgs& a, Io io, const uns
     if (a.json) {
         io.out << to_json(photos) << "\n";
     } else if (photos.empty()) {
-        io.out << "(no results for \"" << a.query << "\")\n";
+        io.out << "(no results for \"" << escape_controls(a.query) << "\")\n";
     } else {
         for (const auto& p : photos)
-            io.out << p.id << "  " << p.width << "x" << p.height << "  " << p.color << "  " << p.author
-                   << "  \u2014 " << (p.description.empty() ? "(no description)" : p.description) << "\n";
+            io.out << escape_controls(p.id) << "  " << p.width << "x" << p.height << "  " << escape_controls(p.color)
+                   << "  " << escape_controls(p.author) << "  \u2014 "
+                   << (p.description.empty() ? "(no description)" : escape_controls(p.description)) << "\n";
     }
     return {};
 }
@@ -117,22 +121,26 @@ util::Result<void> backdrop_fetch(const BackdropFetchArgs& a, Io io, const unspl
         if (hits.empty()) return util::fail("no Unsplash results for \"" + *a.query + "\"");
         photo = std::move(hits.front());
     }
-    io.out << "downloading " << photo.id << " (" << photo.width << "x" << photo.height << ", " << photo.color
+    io.out << "downloading " << escape_controls(photo.id) << " (" << photo.width << "x" << photo.height << ", "
+           << escape_controls(photo.color)
            << ") \u2026\n";
     const auto bytes = TRY(client.download(key, photo, project.width, project.height));
     auto asset = store.write_asset_bytes("jpg", bytes);
-    if (!asset) return util::fail(asset.error().message());
+    if (!asset) return util::fail(asset.error().full());
+    store::UnsavedAsset copy(store.assets_dir(), *asset);
     auto meta = store.backdrop_meta_for_asset(*asset, "Unsplash " + photo.id + " \u2014 " + photo.author, true);
     if (!meta) return util::fail("probing downloaded image: " + meta.error().message());
-    io.out << "stored " << meta->name << " (" << meta->width << "x" << meta->height << " after sizing)\n";
+    io.out << "stored " << escape_controls(meta->name) << " (" << meta->width << "x" << meta->height << " after sizing)\n";
 
     (void)TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
         p.background_video = *meta;
         if (config) p.background_video_config = *config;
         return {};
     }));
+    copy.keep();
     io.out << "set backdrop on " << a.project << "\n"
-           << "attribution: Photo by " << photo.author << " on Unsplash \u2014 " << photo.page_url << "\n";
+           << "attribution: Photo by " << escape_controls(photo.author) << " on Unsplash \u2014 "
+           << escape_controls(photo.page_url) << "\n";
     return {};
 }
 

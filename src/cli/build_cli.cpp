@@ -53,7 +53,7 @@ const std::vector<Route>& routes() {
         {"project", "show", [](Fields& f) -> Cmd { return ProjectCmd{ProjectShowArgs{f.req<S>("project")}}; }},
         {"project", "update",
          [](Fields& f) -> Cmd {
-             return ProjectCmd{ProjectUpdateArgs{f.req<S>("project"), f.opt<float>("bpm"), f.opt<S>("title"),
+             return ProjectCmd{ProjectUpdateArgs{f.req<S>("project"), f.opt<double>("bpm"), f.opt<S>("title"),
                                                  f.opt<S>("resolution")}};
          }},
         {"lyrics", "import",

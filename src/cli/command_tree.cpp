@@ -46,7 +46,7 @@ CommandSpec build_tree() {
             {"show", "Print one project as JSON", {project_id()}, {}},
             {"update",
              "Update project-level settings (tempo, title, canvas)",
-             {project_id(), opt("bpm", "bpm", "BPM", T::F32, "Tempo in BPM — drives all beat-synced animation"),
+             {project_id(), opt("bpm", "bpm", "BPM", T::F64, "Tempo in BPM — drives all beat-synced animation"),
               opt("title", "title", "TITLE", T::Text),
               opt("resolution", "resolution", "RESOLUTION", T::Text,
                   "Canvas preset: landscape (1920×1080), vertical (1080×1920), square (1080×1080)")},

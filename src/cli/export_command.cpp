@@ -6,6 +6,7 @@
 
 #include "cli/dispatch.h"
 #include "cli/shared.h"
+#include "cli/utf8.h"
 #include "export/export_video.h"
 #include "export/frame_range.h"
 #include "export/project_settings.h"
@@ -24,8 +25,8 @@ util::Result<void> export_cmd(const ExportArgs& args, Io io) {
                                       encode::VideoCodec::from_str_opt(args.codec),
                                       encode::Quality::from_str_opt(args.quality));
     if (project.audio && !settings.audio_path)
-        io.out << "note: the song " << project.audio->name << " is missing from the library (asset "
-               << project.audio->asset_id << "); the video will have no sound\n";
+        io.out << "note: the song " << escape_controls(project.audio->name) << " is missing from the library (asset "
+               << escape_controls(project.audio->asset_id) << "); the video will have no sound\n";
 
     std::optional<std::uint32_t> last_percent;
     auto progress = [&](std::uint32_t done, std::uint32_t total) {

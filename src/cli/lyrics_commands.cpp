@@ -81,6 +81,8 @@ tl::expected<std::string, std::string> read_all(std::istream& in) {
         if (text.size() > kMaxLyricBytes) return tl::unexpected<std::string>(too_large);
     }
     if (in.bad()) return tl::unexpected<std::string>(errno ? std::strerror(errno) : "read error");
+    // A closed standard input reads as empty; its reason tells it from an empty text.
+    if (text.empty() && errno == EBADF) return tl::unexpected<std::string>(std::strerror(errno));
     return lyric_text(std::move(text));
 }
 
@@ -136,7 +138,7 @@ util::Result<void> lyrics_list(const LyricsListArgs& a, Io io) {
     }
     for (const auto& l : project.lines) {
         std::string start = l.start_sec ? num::fixed(*l.start_sec, 2) : std::string("--");
-        io.out << l.id << "  " << pad_right(model::json_name(l.kind), 7) << " " << pad_left(start, 8) << "  " << l.text
+        io.out << escape_controls(l.id) << "  " << pad_right(model::json_name(l.kind), 7) << " " << pad_left(start, 8) << "  " << escape_controls(l.text)
                << "\n";
     }
     return {};

@@ -4,6 +4,7 @@
 
 #include "cli/dispatch.h"
 #include "cli/shared.h"
+#include "cli/utf8.h"
 #include "model/uid.h"
 #include "store/probe.h"
 #include "util/numeric.h"
@@ -31,8 +32,8 @@ util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
         // Checked before the copy, so a refused file leaves nothing in the library.
         TRY_VOID(store::probe_sound(*a.audio, *a.audio));
         auto audio = store.import_audio(*a.audio);
-        if (!audio) return util::fail(audio.error().message());
-        io.out << "imported audio: " << audio->name << " (" << num::fixed(audio->duration_sec, 1) << "s)\n";
+        if (!audio) return util::fail(audio.error().full());
+        io.out << "imported audio: " << escape_controls(audio->name) << " (" << num::fixed(audio->duration_sec, 1) << "s)\n";
         project.audio = std::move(*audio);
     }
     TRY_VOID(save_project(store, project));
@@ -55,7 +56,7 @@ util::Result<void> project_list(const ProjectListArgs& a, Io io) {
     } else if (list->empty() && unreadable.empty()) {
         io.out << "(library is empty)\n";
     } else {
-        for (const auto& s : *list) io.out << s.id << "  " << s.title << "\n";
+        for (const auto& s : *list) io.out << escape_controls(s.id) << "  " << escape_controls(s.title) << "\n";
     }
     if (!unreadable.empty()) {
         std::string joined;
@@ -74,11 +75,11 @@ util::Result<void> project_show(const ProjectShowArgs& a, Io io) {
 
 // Every check runs before the one save, so a failed update changes nothing.
 util::Result<void> project_update(const ProjectUpdateArgs& a, Io io) {
-    if (a.bpm && !(*a.bpm >= 20.0f && *a.bpm <= 300.0f))
+    if (a.bpm && !(*a.bpm >= 20.0 && *a.bpm <= 300.0))
         return util::fail("bpm " + num::shortest(*a.bpm) + " out of range (20–300)");
     auto store = TRY(open_store());
     const auto project = TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
-        if (a.bpm) p.bpm = *a.bpm;
+        if (a.bpm) p.bpm = static_cast<float>(*a.bpm);
         if (a.title) p.title = *a.title;
         return apply_resolution(p, a.resolution);
     }));

@@ -11,6 +11,7 @@
 #include "cli/command_tree.h"
 #include "cli/dispatch.h"
 #include "cli/help_screen.h"
+#include "util/text.h"
 
 namespace cli {
 
@@ -68,7 +69,9 @@ int run(std::vector<std::string> args, const Streams& s) {
                             (flush_errno != 0 ? std::strerror(flush_errno) : "the output could not be written"));
     }
     if (!result) {
-        s.err << "error: " << result.error().message() << "\n";
+        // Messages quote outside text (titles, a service's words): no control
+        // character of it reaches the terminal.
+        s.err << "error: " << util::escape_controls(result.error().message(), true) << "\n";
         s.err.flush();
         s.err.clear();
         return 1;

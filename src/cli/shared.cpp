@@ -56,7 +56,7 @@ util::Result<store::Store> open_store() {
     auto data = TRY(app_data_dir());
     auto dir = data / "store";
     auto opened = store::Store::open(dir);
-    if (!opened) return util::fail("opening store at " + dir.string() + ": " + opened.error().message());
+    if (!opened) return util::fail("opening store at " + dir.string() + ": " + opened.error().full());
     return std::move(*opened);
 }
 

@@ -7,6 +7,7 @@
 #include "cli/backdrop_layer.h"
 #include "cli/dispatch.h"
 #include "cli/shared.h"
+#include "cli/utf8.h"
 #include "engine/composition.h"
 #include "export/preflight.h"
 #include "export/replace_file.h"
@@ -31,7 +32,8 @@ util::Result<void> check_png_name(const std::string& out) {
 // writes it to `out` as PNG. `rendering` names the frame in a render error.
 util::Result<void> render_png(const store::Store& store, const engine::Composition& comp, std::uint32_t frame,
                               const std::string& rendering, const std::string& out) {
-    TRY_VOID(exporter::check_outside_library(out, store.assets_dir().parent_path()));
+    const auto library = store.assets_dir().parent_path();
+    TRY_VOID(exporter::check_outside_library(out, library));
     TRY_VOID(check_png_name(out));
     auto renderer = render::FrameRenderer::create(comp.width, comp.height);
     if (!renderer) return util::fail("creating GPU renderer: " + renderer.error().message());
@@ -39,8 +41,9 @@ util::Result<void> render_png(const store::Store& store, const engine::Compositi
     if (!pixels) return util::fail(rendering + " " + std::to_string(frame) + ": " + pixels.error().message());
     auto png = thumbnail::rgba_to_png(*pixels, comp.width, comp.height);
     if (!png) return util::fail(png.error().message());
-    auto written = exporter::replace_file(out, *png);
-    if (!written) return util::fail("writing " + out + ": " + written.error());
+    // Checked again as it is written: a link planted meanwhile must not lead into the library.
+    auto written = exporter::write_still(out, *png, library);
+    if (!written) return util::fail(written.error().full());
     return {};
 }
 
@@ -84,7 +87,7 @@ util::Result<void> thumbnail_cmd(const ThumbnailArgs& args, Io io) {
     TRY_VOID(attach_backdrop(store.assets_dir(), project, comp));
     TRY_VOID(render_png(store, comp, frame, "rendering thumbnail frame", args.out));
     io.out << "thumbnail at " << seconds_text(frame, project.fps) << "s (" << comp.width << "\u00d7" << comp.height
-           << ", title \"" << thumbnail::trim_white_space(project.title) << "\") \u2192 " << args.out << "\n";
+           << ", title \"" << escape_controls(thumbnail::trim_white_space(project.title)) << "\") \u2192 " << args.out << "\n";
     return {};
 }
 

@@ -7,6 +7,7 @@
 
 namespace cli {
 
+using util::escape_controls;
 using util::is_valid_utf8;
 
 // The bytes with every invalid UTF-8 sequence replaced by U+FFFD.

@@ -48,6 +48,10 @@ tl::expected<void, std::string> check_float(std::string_view text) {
 
 }  // namespace
 
+bool is_negative_number(std::string_view word) {
+    return word.size() >= 2 && word[0] == '-' && (is_digit(word[1]) || word[1] == '.') && is_float_literal(word);
+}
+
 // The program never changes its locale, so strtod reads the C locale's point.
 tl::expected<double, std::string> read_f64(std::string_view text) {
     if (auto ok = check_float(text); !ok) return tl::unexpected(ok.error());

@@ -16,6 +16,10 @@ namespace cli {
 tl::expected<double, std::string> read_f64(std::string_view text);
 tl::expected<float, std::string> read_f32(std::string_view text);
 
+// A word that reads as a negative number ("-120", "-.5", "-1e3"): after an
+// option that takes a value it is that value, not an option.
+bool is_negative_number(std::string_view word);
+
 // Decimal digits with an optional plus sign, up to 18446744073709551615.
 tl::expected<std::uint64_t, std::string> read_u64(std::string_view text);
 

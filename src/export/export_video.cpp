@@ -59,6 +59,7 @@ util::Result<ExportOutcome> export_video(const model::Project& project, const Ex
 
     // The video is written beside the output and moved there only when the
     // whole export succeeded, so a failure never spoils an earlier export.
+    sweep_dead_temporaries(settings.out_path);
     TempFile video = TRY(TempFile::create(settings.out_path, "video"));
     auto encoder = encode::Mp4Encoder::with_codec(video.path(), project.width, project.height, project.fps,
                                                   settings.codec, settings.quality, settings.hardware);

@@ -47,8 +47,10 @@ std::filesystem::path temp_sibling(const std::filesystem::path& path, std::strin
 // A file of this export's own beside the output: created empty and
 // exclusively under a name no other export uses ("{stem}.{tag}-{uid}.{ext}"
 // by temp_sibling), and removed when dropped unless kept, or when a
-// terminating signal ends the command line. Errors name the folder that
-// cannot be written.
+// terminating signal ends the command line. While it exists it holds an
+// advisory lock (flock), which ends with the process however that ends: a
+// later export tells a dead export's leftover by it. Errors name the folder
+// that cannot be written.
 class TempFile {
 public:
     static util::Result<TempFile> create(const std::filesystem::path& beside, std::string_view tag);
@@ -57,7 +59,8 @@ public:
     static tl::expected<TempFile, int> open(const std::filesystem::path& beside, std::string_view tag,
                                             util::UniqueFd* fd);
     TempFile(TempFile&& other) noexcept
-        : path_(std::move(other.path_)), removed_on_signal_(std::move(other.removed_on_signal_)) {
+        : path_(std::move(other.path_)), removed_on_signal_(std::move(other.removed_on_signal_)),
+          lock_(std::move(other.lock_)) {
         other.path_.clear();
     }
     TempFile& operator=(TempFile&&) = delete;
@@ -67,13 +70,22 @@ public:
     void keep() {
         path_.clear();
         removed_on_signal_.release();
+        lock_.reset();
     }
 
 private:
-    explicit TempFile(std::filesystem::path path) : path_(std::move(path)), removed_on_signal_(path_) {}
+    TempFile(std::filesystem::path path, util::UniqueFd lock)
+        : path_(std::move(path)), removed_on_signal_(path_), lock_(std::move(lock)) {}
     std::filesystem::path path_;
     util::RemovedOnSignal removed_on_signal_;
+    util::UniqueFd lock_;
 };
+
+// Removes the temporary files ("{stem}.video-{uid}.{ext}", "….mux-…",
+// "….part-…") that dead exports left in the folder of `out`: those no
+// process holds locked, and older than a few seconds (a file is locked just
+// after it is created). Errors are ignored: this is tidying only.
+void sweep_dead_temporaries(const std::filesystem::path& out);
 
 // Attaches the settings' backdrop (a still image, or a clip decoded on the
 // drawing thread) to the composition; no backdrop, or no file at its path, is

@@ -1,7 +1,10 @@
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -11,7 +14,6 @@
 #include <unicode/utf8.h>
 
 #include "export/export_video.h"
-#include "export/replace_file.h"
 #include "model/uid.h"
 #include "mux/mux_audio.h"
 #include "util/text.h"
@@ -72,8 +74,11 @@ tl::expected<TempFile, int> TempFile::open(const fs::path& beside, std::string_v
         fs::path path = temp_sibling(beside, std::string(tag) + "-" + model::uid());
         util::UniqueFd opened(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         if (opened.get() >= 0) {
+            // Its own descriptor holds the lock, whatever the caller does with `fd`.
+            util::UniqueFd lock(::fcntl(opened.get(), F_DUPFD_CLOEXEC, 0));
+            if (lock.get() >= 0) (void)::flock(lock.get(), LOCK_EX | LOCK_NB);
             if (fd != nullptr) *fd = std::move(opened);
-            return TempFile(std::move(path));
+            return TempFile(std::move(path), std::move(lock));
         }
         if (errno == EEXIST && attempt < 8) continue;
         return tl::unexpected(errno);
@@ -89,40 +94,51 @@ util::Result<TempFile> TempFile::create(const fs::path& beside, std::string_view
 
 namespace {
 
-tl::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return tl::unexpected<std::string>(std::strerror(errno));
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return {};
-}
+constexpr std::string_view kTempTags[] = {"video", "mux", "part"};
+constexpr auto kTempGrace = std::chrono::seconds(10);
 
-tl::expected<void, std::string> write_in_place(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    util::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return tl::unexpected<std::string>(std::strerror(errno));
-    auto written = write_all(fd.get(), bytes);
-    if (::close(fd.release()) != 0 && written) return tl::unexpected<std::string>(std::strerror(errno));
-    return written;
+// "{stem}.{tag}-{hex uid}.{ext}" as temp_sibling names an export's files.
+bool is_temp_name(std::string_view name) {
+    const auto ext_dot = name.rfind('.');
+    if (ext_dot == std::string_view::npos || ext_dot + 1 == name.size()) return false;
+    const auto dash = name.rfind('-', ext_dot);
+    if (dash == std::string_view::npos) return false;
+    const auto uid = name.substr(dash + 1, ext_dot - dash - 1);
+    if (uid.empty() || !std::all_of(uid.begin(), uid.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        }))
+        return false;
+    for (const auto tag : kTempTags) {
+        const auto tag_dot = dash >= tag.size() + 1 ? dash - tag.size() - 1 : std::string_view::npos;
+        if (tag_dot != std::string_view::npos && tag_dot > 0 && name[tag_dot] == '.' &&
+            name.substr(tag_dot + 1, tag.size()) == tag)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-tl::expected<void, std::string> replace_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
+void sweep_dead_temporaries(const fs::path& out) {
+    const fs::path folder = out.has_parent_path() ? out.parent_path() : fs::path(".");
     std::error_code ec;
-    const auto type = fs::symlink_status(path, ec).type();
-    if (type != fs::file_type::regular && type != fs::file_type::not_found) return write_in_place(path, bytes);
-
-    util::UniqueFd fd;
-    auto temp = TempFile::open(path, "part", &fd);
-    if (!temp) return tl::unexpected<std::string>(std::strerror(temp.error()));
-    if (auto written = write_all(fd.get(), bytes); !written) return written;
-    if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) return tl::unexpected<std::string>(std::strerror(errno));
-    fs::rename(temp->path(), path, ec);
-    if (ec) return tl::unexpected(ec.message());
-    temp->keep();
-    return {};
+    const auto now = fs::file_time_type::clock::now();
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (!is_temp_name(path.filename().native())) continue;
+        std::error_code entry_ec;
+        if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
+        const auto written = fs::last_write_time(path, entry_ec);
+        if (entry_ec || now - written < kTempGrace) continue;
+        util::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;  // its export still runs
+        // Still the file that was locked, not one put under the name since.
+        struct stat held {}, named {};
+        if (::fstat(fd.get(), &held) != 0 || ::lstat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+            held.st_dev != named.st_dev)
+            continue;
+        ::unlink(path.c_str());
+    }
 }
 
 TempFile::~TempFile() {

@@ -76,7 +76,11 @@ util::Result<void> check_canvas(const model::Project& project) {
 }
 
 util::Result<void> check_outside_library(const fs::path& out, const fs::path& library_dir) {
-    if (within(out, library_dir) && !within(out, library_dir / "exports"))
+    return check_outside_library(out, out, library_dir);
+}
+
+util::Result<void> check_outside_library(const fs::path& out, const fs::path& resolved, const fs::path& library_dir) {
+    if (within(resolved, library_dir) && !within(resolved, library_dir / "exports"))
         return util::fail("output " + out.string() + " is inside the project library (" + library_dir.string() +
                           "); choose a path outside it");
     return {};

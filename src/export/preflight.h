@@ -28,6 +28,10 @@ util::Result<void> check_output(const ExportSettings& settings);
 // (except its exports folder), where it could replace the project database or
 // a project's media.
 util::Result<void> check_outside_library(const std::filesystem::path& out, const std::filesystem::path& library_dir);
+// The same check of `resolved`, where `out` leads (its links followed), with
+// the error naming `out` as the user typed it.
+util::Result<void> check_outside_library(const std::filesystem::path& out, const std::filesystem::path& resolved,
+                                         const std::filesystem::path& library_dir);
 
 // The song and the background sound, when the settings hold them, open and
 // decode. Errors name the file.

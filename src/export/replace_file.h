@@ -1,20 +1,38 @@
 // A small output file (a still picture) written in one step: the bytes go to
-// a file of their own beside `path` and replace it only once whole, so a full
-// disk or an interruption never leaves a cut-short file there, nor destroys
-// the earlier one. A path that names something other than a regular file (a
-// device such as /dev/stdout, a symbolic link) is written in place, as before.
+// a file of their own, created exclusively beside the output, and replace it
+// by a rename only once whole, so a full disk or an interruption never leaves
+// a cut-short file there, nor destroys the earlier one.
+//
+// The output is never opened through a symbolic link. A link standing at the
+// path is resolved once, the folder it leads to is held open, and the picture
+// is renamed into that folder: a link swapped in at the name meanwhile is
+// replaced, not followed. A device (such as /dev/stdout) is written in place.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
 #include <tl/expected.hpp>
 
+#include "util/result.h"
+
 namespace exporter {
 
 // The system's reason on failure.
 tl::expected<void, std::string> replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// A picture the user asked for at `out`, refused as check_outside_library
+// refuses it when the output resolves into the library at the moment it is
+// written (a link planted after the earlier check). Other errors: "writing
+// {out}" with the system's reason as the cause.
+util::Result<void> write_still(const std::filesystem::path& out, std::span<const std::uint8_t> bytes,
+                               const std::filesystem::path& library_dir);
+
+// Test seam: runs after the output's folder is checked and the bytes are
+// written beside it, right before they are renamed into place.
+void set_before_rename_hook(std::function<void()> hook);
 
 }  // namespace exporter

@@ -37,13 +37,14 @@ private:
 };
 
 // A freshly created, empty asset file, removed again unless committed.
+// An interrupted copy is removed too (a copy of a large video is slow).
 class NewAsset {
 public:
     NewAsset(std::string id, std::filesystem::path path, Fd fd)
-        : id_(std::move(id)), path_(std::move(path)), fd_(std::move(fd)) {}
+        : id_(std::move(id)), path_(std::move(path)), fd_(std::move(fd)), removed_on_signal_(path_) {}
     NewAsset(NewAsset&& o) noexcept
         : id_(std::move(o.id_)), path_(std::move(o.path_)), fd_(std::move(o.fd_)),
-          committed_(std::exchange(o.committed_, true)) {}
+          removed_on_signal_(std::move(o.removed_on_signal_)), committed_(std::exchange(o.committed_, true)) {}
     ~NewAsset() {
         if (committed_) return;
         fd_ = Fd();
@@ -67,6 +68,7 @@ public:
     util::Result<std::string> commit() {
         if (const int err = fd_.close()) return util::fail(os_error(err));
         committed_ = true;
+        removed_on_signal_.release();
         return id_;
     }
 
@@ -74,6 +76,7 @@ private:
     std::string id_;
     std::filesystem::path path_;
     Fd fd_;
+    util::RemovedOnSignal removed_on_signal_;
     bool committed_ = false;
 };
 
@@ -91,6 +94,20 @@ util::Result<NewAsset> create_exclusive(const std::filesystem::path& assets_dir,
 }
 
 }  // namespace
+
+UnsavedAsset::UnsavedAsset(const std::filesystem::path& assets_dir, std::string_view id)
+    : path_(assets_dir / std::filesystem::path(std::string(id))), removed_on_signal_(path_) {}
+
+UnsavedAsset::~UnsavedAsset() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+}
+
+void UnsavedAsset::keep() {
+    path_.clear();
+    removed_on_signal_.release();
+}
 
 util::Result<std::filesystem::path> asset_path(const std::filesystem::path& assets_dir,
                                                std::string_view id) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "util/result.h"
+#include "util/signal_files.h"
 
 namespace store {
 
@@ -28,6 +29,24 @@ util::Result<std::filesystem::path> asset_path(const std::filesystem::path& asse
 // is gone is left out rather than an error.
 std::optional<std::filesystem::path> existing_asset(const std::filesystem::path& assets_dir,
                                                     std::string_view id);
+
+// A new asset not yet in any saved project: removed when dropped, or when a
+// terminating signal ends the command line, unless kept once the project
+// that uses it is saved. A command that fails or is interrupted between the
+// import and the save leaves no orphan copy behind.
+class UnsavedAsset {
+public:
+    UnsavedAsset(const std::filesystem::path& assets_dir, std::string_view id);
+    UnsavedAsset(UnsavedAsset&&) = delete;
+    UnsavedAsset& operator=(UnsavedAsset&&) = delete;
+    ~UnsavedAsset();
+    // A saved project uses it now.
+    void keep();
+
+private:
+    std::filesystem::path path_;
+    util::RemovedOnSignal removed_on_signal_;
+};
 
 // Writes `bytes` to a new asset "{make_id()}.{extension}" and returns its id.
 // A taken name gets a fresh id; a partly written file is removed on failure.

@@ -49,8 +49,11 @@ util::Result<model::BackgroundVideoMeta> Store::import_backdrop_file(
     auto id = copy_new_asset(assets_dir_, ext, path, kUid);
     if (!id)
         return util::fail(std::move(id.error()).context("copying backdrop " + quote_debug(path.native())));
-    // When probing fails the copied file stays: assets are never deleted here.
-    return backdrop_meta_for_asset(std::move(*id), display_name(path, "backdrop"), still_image);
+    // A file that does not probe is refused, and its copy goes with it.
+    UnsavedAsset copy(assets_dir_, *id);
+    auto meta = backdrop_meta_for_asset(std::move(*id), display_name(path, "backdrop"), still_image);
+    if (meta) copy.keep();
+    return meta;
 }
 
 util::Result<model::BackgroundVideoMeta> Store::backdrop_meta_for_asset(std::string asset_id,

@@ -69,17 +69,31 @@ util::Result<void> Store::save_project(const model::Project& project) {
 }
 
 util::Result<bool> Store::save_project_if_unchanged(const model::Project& project) {
+    if (read_only_)
+        return util::fail("saving project " + quote_debug(project.id) + ": the " + library_named() +
+                          " is read-only; nothing was saved");
     if (auto fits = model::check_lyric_lines(project.lines); !fits)
         return util::fail("project " + quote_debug(project.id) + " cannot be saved: " + fits.error().full());
     // The check and the write share one write transaction, taken up front, so
     // no other store can save in between.
-    TRY_VOID(run(conn_, "BEGIN IMMEDIATE"));
+    auto failed = [&](util::Error error) {
+        return util::fail("saving project " + quote_debug(project.id) + " in " + library_named() + ": " +
+                          error.full());
+    };
+    if (auto began = run(conn_, "BEGIN IMMEDIATE"); !began) return failed(std::move(began.error()));
+    bool deleted = false;
     auto saved = [&]() -> util::Result<std::optional<std::int64_t>> {
         auto select = TRY(conn_.prepare(kSelectRevision));
         TRY_VOID(select.bind_text(1, project.id));
         std::optional<std::int64_t> stored;
         if (TRY(select.step())) stored = select.column_int64(0).value_or(0);
         const auto known = revisions_.find(project.id);
+        // A project this store knew but the table no longer holds was deleted
+        // meanwhile: writing it would bring it back.
+        if (!stored && known != revisions_.end()) {
+            deleted = true;
+            return std::nullopt;
+        }
         if (stored && known != revisions_.end() && known->second != *stored) return std::nullopt;
 
         // Every save moves the revision on, even within one millisecond.
@@ -99,24 +113,35 @@ util::Result<bool> Store::save_project_if_unchanged(const model::Project& projec
     }();
     if (!saved || !*saved) {
         (void)run(conn_, "ROLLBACK");
-        if (!saved) return util::fail(std::move(saved.error()));
+        if (!saved) return failed(std::move(saved.error()));
+        if (deleted)
+            return util::fail("project " + quote_debug(project.id) +
+                              " was deleted by another program since it was loaded; nothing was saved");
         return false;
     }
     if (auto committed = run(conn_, "COMMIT"); !committed) {
         (void)run(conn_, "ROLLBACK");
-        return util::fail(std::move(committed.error()));
+        return failed(std::move(committed.error()));
     }
     revisions_.insert_or_assign(project.id, **saved);
     return true;
 }
 
 util::Result<std::vector<ProjectSummary>> Store::list_projects(std::vector<std::string>* unreadable) {
-    auto stmt = TRY(conn_.prepare(kList));
+    // One message, since callers may show only the outermost one.
+    auto failed = [&](const util::Error& error) {
+        return util::fail("listing projects in " + library_named() + ": " + error.full());
+    };
+    auto stmt = conn_.prepare(kList);
+    if (!stmt) return failed(stmt.error());
     std::vector<ProjectSummary> out;
-    for (std::size_t row = 1; TRY(stmt.step()); ++row) {
-        auto id = stmt.column_text(0);
-        auto title = stmt.column_text(1);
-        const auto updated_at = stmt.column_int64(2);
+    for (std::size_t row = 1;; ++row) {
+        const auto more = stmt->step();
+        if (!more) return failed(more.error());
+        if (!*more) break;
+        auto id = stmt->column_text(0);
+        auto title = stmt->column_text(1);
+        const auto updated_at = stmt->column_int64(2);
         if (id && title && updated_at) {
             out.push_back({std::move(*id), std::move(*title), *updated_at});
             continue;

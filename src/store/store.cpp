@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <unistd.h>
+
 #include "store/asset_files.h"
 #include "store/file_names.h"
 
@@ -11,6 +13,8 @@ namespace {
 
 // Read-write, create, URI file names, no SQLite-level mutex.
 constexpr int kOpenFlags = 0x8046;
+// Read-only, URI file names, no SQLite-level mutex.
+constexpr int kReadOnlyFlags = 0x8041;
 
 // How long a call waits for another connection (the editor, the command
 // line) to finish writing before it gives up.
@@ -34,6 +38,24 @@ util::Result<void> create_dirs(const std::filesystem::path& dir) {
     return {};
 }
 
+// A database file on media this process cannot write (a read-only mount):
+// as an immutable URI, SQLite reads it without the lock and index files it
+// could not create there.
+std::string immutable_uri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 util::Result<Store> Store::open(const std::filesystem::path& dir) {
@@ -50,6 +72,13 @@ util::Result<Store> Store::open(const std::filesystem::path& dir) {
     std::error_code ec;
     const auto db_path = std::filesystem::absolute(dir / "projects.db", ec);
     if (ec) return util::fail(ec.message());
+    if (::access(dir.c_str(), W_OK) != 0 && std::filesystem::exists(db_path, ec)) {
+        // Reads work as ever; every save says why it cannot be.
+        auto conn = TRY(sqlite::Connection::open(immutable_uri(db_path.native()), kReadOnlyFlags));
+        Store store = TRY(init(std::move(conn), std::move(assets), std::move(exports)));
+        store.read_only_ = true;
+        return store;
+    }
     auto conn = TRY(sqlite::Connection::open(db_path.native(), kOpenFlags));
     return init(std::move(conn), std::move(assets), std::move(exports));
 }
@@ -64,6 +93,8 @@ util::Result<Store> Store::init(sqlite::Connection conn, std::filesystem::path a
     TRY_VOID(create.step());
     return Store(std::move(conn), std::move(assets_dir), std::move(exports_dir));
 }
+
+std::string Store::library_named() const { return "library " + quote_debug(assets_dir_.parent_path().native()); }
 
 util::Result<std::filesystem::path> Store::asset_path(std::string_view id) const {
     return store::asset_path(assets_dir_, id);

@@ -29,6 +29,7 @@ class Store {
 public:
     // Creates the folder, "assets" and "exports" when missing, opens
     // "projects.db" and makes sure the projects table exists. Idempotent on disk.
+    // A library whose folder cannot be written is opened for reading only.
     static util::Result<Store> open(const std::filesystem::path& dir);
     // Finishes opening on a fresh connection: write-ahead logging (when the
     // file system allows it) and the projects table.
@@ -73,6 +74,9 @@ public:
                                                                      bool still_image);
 
 private:
+    // "library \"{folder}\"", for messages.
+    std::string library_named() const;
+
     Store(sqlite::Connection conn, std::filesystem::path assets_dir,
           std::filesystem::path exports_dir)
         : assets_dir_(std::move(assets_dir)), exports_dir_(std::move(exports_dir)),
@@ -81,6 +85,9 @@ private:
     std::filesystem::path assets_dir_;
     std::filesystem::path exports_dir_;
     sqlite::Connection conn_;
+    // The library's folder cannot be written (a read-only mount): projects
+    // are read, and a save fails saying so.
+    bool read_only_ = false;
     // The revision (stored updated_at) of each project this store last
     // loaded or saved.
     std::map<std::string, std::int64_t, std::less<>> revisions_;

@@ -62,6 +62,7 @@ util::Result<http::Response> Client::api_get(const std::string& key, const std::
     http::Request request = base_request(url);
     request.headers = {"Authorization: Client-ID " + key, "Accept-Version: v1"};
     request.read_body = read_body;
+    request.max_body = kMaxAnswerBytes;
     return http::perform(request);
 }
 

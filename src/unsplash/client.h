@@ -21,6 +21,8 @@ namespace unsplash {
 
 inline constexpr std::string_view kApiRoot = "https://api.unsplash.com";
 inline constexpr std::size_t kMaxImageBytes = 64u << 20;
+// A search or photo answer (JSON of at most 30 photos) is far smaller.
+inline constexpr std::size_t kMaxAnswerBytes = 8u << 20;
 
 // UNSPLASH_ACCESS_KEY, else the file "unsplash_key" in the data directory,
 // trimmed; an error naming the file when neither holds a key.

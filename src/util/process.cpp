@@ -1,11 +1,19 @@
 #include "util/process.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +87,105 @@ std::vector<char*> c_strings(const std::vector<std::string>& items) {
     return out;
 }
 
+// Runs `job` on a thread that lives as long as this process. The kernel's
+// parent-death signal fires when the thread that forked the child ends, not
+// the process: a child forked on a short-lived thread would die with it.
+int on_lifelong_thread(std::function<int()> job) {
+    struct Worker {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::deque<std::packaged_task<int()>> jobs;
+        Worker() {
+            std::thread([this] {
+                for (;;) {
+                    std::packaged_task<int()> next;
+                    {
+                        std::unique_lock lock(mutex);
+                        ready.wait(lock, [&] { return !jobs.empty(); });
+                        next = std::move(jobs.front());
+                        jobs.pop_front();
+                    }
+                    next();
+                }
+            }).detach();
+        }
+    };
+    static Worker* const worker = new Worker;  // never destroyed: its thread runs until the process ends
+    std::packaged_task<int()> task(std::move(job));
+    auto done = task.get_future();
+    {
+        std::lock_guard lock(worker->mutex);
+        worker->jobs.push_back(std::move(task));
+    }
+    worker->ready.notify_one();
+    return done.get();
+}
+
+// Forks and execs by hand, for what posix_spawn cannot ask: the same set-up
+// (own process group, empty signal mask, default SIGPIPE, the standard
+// streams), plus the kernel's parent-death signal. Returns 0 with `*pid` set,
+// or the error number of the step that failed.
+int spawn_ending_with_parent(const char* program, char* const argv[], char* const envp[], int out_fd, int err_fd,
+                             bool null_stdin, pid_t* pid) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+    const pid_t parent = ::getpid();
+    // No signal handler of this process may run in the child before exec.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        auto fail = [&](int err) {
+            (void)!::write(report[1], &err, sizeof err);
+            ::_exit(127);
+        };
+        ::setpgid(0, 0);
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail(errno);
+        if (::getppid() != parent) ::_exit(127);  // the parent ended before the request took hold
+        for (int sig = 1; sig < NSIG; ++sig) {
+            struct sigaction current {};
+            if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler != SIG_IGN &&
+                current.sa_handler != SIG_DFL)
+                ::signal(sig, SIG_DFL);
+        }
+        ::signal(SIGPIPE, SIG_DFL);
+        sigset_t empty;
+        sigemptyset(&empty);
+        ::sigprocmask(SIG_SETMASK, &empty, nullptr);
+        if (null_stdin) {
+            const int in = ::open("/dev/null", O_RDONLY);
+            if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) fail(errno);
+        }
+        if (::dup2(out_fd, STDOUT_FILENO) < 0) fail(errno);
+        const int err = err_fd >= 0 ? err_fd : ::open("/dev/null", O_WRONLY);
+        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) fail(errno);
+        ::execvpe(program, argv, envp);
+        fail(errno);
+    }
+    const int fork_errno = errno;
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::close(report[1]);
+    if (child < 0) {
+        ::close(report[0]);
+        return fork_errno;
+    }
+    ::setpgid(child, child);  // also here, so the group exists before any kill of it
+    int err = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (n == static_cast<ssize_t>(sizeof err)) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return err;
+    }
+    *pid = child;
+    return 0;
+}
+
 }  // namespace
 
 util::Result<ChildProcess> ChildProcess::spawn(const std::string& program, const std::vector<std::string>& args,
@@ -118,7 +225,13 @@ util::Result<ChildProcess> ChildProcess::spawn(const std::string& program, const
     auto envp = c_strings(env);
 
     pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
+    const int rc = options.end_with_parent
+                       ? on_lifelong_thread([&] {
+                             return spawn_ending_with_parent(program.c_str(), argv.data(), envp.data(),
+                                                             out_write.get(), options.pipe_stderr ? err_write.get() : -1,
+                                                             options.null_stdin, &pid);
+                         })
+                       : ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
     if (rc != 0) return util::fail(std::strerror(rc));
 
     track_group(pid);

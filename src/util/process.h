@@ -39,6 +39,9 @@ struct SpawnOptions {
     bool pipe_stderr = true;
     // Standard input from the null device instead of the parent's.
     bool null_stdin = false;
+    // The child is killed when this process ends, even by SIGKILL: for a
+    // service that would otherwise live on holding its memory.
+    bool end_with_parent = false;
 };
 
 class ChildProcess {

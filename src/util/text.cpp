@@ -74,8 +74,12 @@ std::string_view utf8_prefix_bytes(std::string_view text, std::size_t max_bytes)
     return text.substr(0, i);
 }
 
-std::string quote_debug(std::string_view text) {
-    std::string out = "\"";
+namespace {
+
+// Appends `text` with control characters (C0, DEL and C1) as \n, \r, \t, \0
+// or \u{..} and bytes that are not UTF-8 as \xNN; with `quoting`, also " and
+// \ escaped; with `keep_line_feeds`, line feeds left as they are.
+void append_escaped(std::string& out, std::string_view text, bool quoting, bool keep_line_feeds) {
     char buf[16];
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n = utf8_length(text, i);
@@ -86,24 +90,47 @@ std::string quote_debug(std::string_view text) {
             continue;
         }
         const char c = text[i];
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\0': out += "\\0"; break;
-            default:
-                if (n == 1 && (static_cast<std::uint8_t>(c) < 0x20 || c == 0x7f)) {
-                    std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
-                    out += buf;
-                } else {
-                    out.append(text.substr(i, n));
-                }
+        const auto b0 = static_cast<std::uint8_t>(c);
+        if (quoting && (c == '"' || c == '\\')) {
+            out += '\\';
+            out += c;
+        } else if (c == '\n' && keep_line_feeds) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\0') {
+            out += "\\0";
+        } else if (n == 1 && (b0 < 0x20 || b0 == 0x7f)) {
+            std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(b0));
+            out += buf;
+        } else if (n == 2 && b0 == 0xC2 && static_cast<std::uint8_t>(text[i + 1]) < 0xA0) {
+            // U+0080..U+009F: C1 controls, which some terminals obey (CSI).
+            std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(static_cast<std::uint8_t>(text[i + 1])));
+            out += buf;
+        } else {
+            out.append(text.substr(i, n));
         }
         i += n;
     }
+}
+
+}  // namespace
+
+std::string quote_debug(std::string_view text) {
+    std::string out = "\"";
+    append_escaped(out, text, true, false);
     out += '"';
+    return out;
+}
+
+std::string escape_controls(std::string_view text, bool keep_line_feeds) {
+    std::string out;
+    out.reserve(text.size());
+    append_escaped(out, text, false, keep_line_feeds);
     return out;
 }
 

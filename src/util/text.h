@@ -26,6 +26,14 @@ std::string_view utf8_prefix_bytes(std::string_view text, std::size_t max_bytes)
 // a path or a name.
 std::string quote_debug(std::string_view text);
 
+// `text` for a terminal: control characters escaped as quote_debug escapes
+// them (and C1 controls as \u{..}), bytes that are not UTF-8 as \xNN, every
+// other character as it is. With `keep_line_feeds`, line feeds stay (a
+// message of several lines). How human-readable output shows outside text
+// (titles, lyrics, a service's words), so that it can neither forge lines nor
+// send the terminal escape sequences.
+std::string escape_controls(std::string_view text, bool keep_line_feeds = false);
+
 // `text` with A–Z turned into a–z; every other byte as it is.
 std::string ascii_lower(std::string_view text);
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <thread>
+
 namespace {
 
 using align::classify_stdout_line;
@@ -39,6 +44,31 @@ TEST(AlignServiceOutput, ClassifiesStdoutLines) {
     }
     const auto empty = classify_stdout_line("@@PROGRESS@@ {}");
     EXPECT_EQ(std::get<align::ProgressLine>(empty).value, nlohmann::json::object());
+}
+
+// The service's words are echoed one line each, with no control character
+// reaching the terminal, and a line without a line feed is cut at 64 KiB
+// instead of being kept (and searched again) whole.
+TEST(AlignServiceOutput, EchoedLinesAreEscapedAndBounded) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    util::UniqueFd stop(::eventfd(0, EFD_CLOEXEC));
+    testing::internal::CaptureStderr();
+    std::thread reader(align::pump_stderr, util::UniqueFd(pipe_fds[0]), stop.get());
+    const std::string endless(4 << 20, 'x');
+    const std::string tail = "\nred \x1b[31mtext\r\nforged\xC2\x9B" "2J\nlast";
+    for (const std::string& part : {endless, tail}) {
+        for (std::size_t at = 0; at < part.size();) {
+            const auto n = ::write(pipe_fds[1], part.data() + at, part.size() - at);
+            ASSERT_GT(n, 0);
+            at += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(pipe_fds[1]);
+    reader.join();
+    const std::string echoed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(echoed, "[align] " + std::string(64 * 1024, 'x') +
+                          "\n[align] red \\u{1b}[31mtext\n[align] forged\\u{9b}2J\n[align] last\n");
 }
 
 }  // namespace

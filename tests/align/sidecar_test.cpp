@@ -144,6 +144,7 @@ TEST(AlignSidecar, AlignErrorAnswers) {
         std::string error_start;
     };
     for (const Case& c : {Case{"bad-starts", "bad align response: "},
+                          Case{"huge", "alignment request failed: body larger than "},
                           Case{"drop", "alignment request failed: "},
                           Case{"truncated", "alignment request failed: transfer closed with "}}) {
         const auto failed = run(c.language);

@@ -247,6 +247,15 @@ TEST_F(Commands, AssetIdsNeverLeaveTheAssetsFolder) {
     EXPECT_EQ(err("align", {{"project", p}}), "audio asset is missing on disk");
 }
 
+// The page shows one message of a refused bundle: it must say what is wrong.
+TEST_F(Commands, ARefusedLegacyBundleSaysWhy) {
+    json project = ok("new_project");
+    project["audio"] = {{"name", "a"}, {"assetId", "../x"}, {"durationSec", 1.0}};
+    const json bundle{{"version", "kd-bundle-1"}, {"project", project}};
+    EXPECT_EQ(err("import_legacy", {{"text", bundle.dump()}}),
+              "decoding bundled project: audio: asset id \"../x\" is not a plain file name");
+}
+
 TEST_F(Commands, BackdropImageImportKeepsTheWrittenFile) {
     // Whether the probe reads these bytes or not, the written file stays.
     auto r = call("import_backdrop_image_bytes", {{"name", "still"}, {"bytes", {1, 2, 3}}});

@@ -408,7 +408,9 @@ TEST_F(EndToEnd, BackdropCommandsManageTheLayerThatFramesDraw) {
 }
 
 // Interrupting an align (Ctrl-C, or being told to end) also ends the service,
-// which runs in a process group of its own and so never sees the signal.
+// which runs in a process group of its own and so never sees the signal. A
+// command killed outright (SIGKILL) takes the service with it as well: the
+// kernel ends it with its parent.
 TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
     const auto id = new_project("Song", 1.0);
     ASSERT_EQ(cli({"lyrics", "import", "--project", id}, "sing it loud\n").code, 0);
@@ -423,7 +425,7 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
     for (auto& e : child_env) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
         SCOPED_TRACE(strsignal(sig));
         std::filesystem::remove(tmp / "pids.txt");
         const pid_t pid = ::fork();
@@ -454,8 +456,9 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
         const bool service_ended = fakes::process_ended(service);
         EXPECT_TRUE(service_ended);
-        EXPECT_TRUE(fakes::process_ended(grandchild));
-        if (!service_ended) ::kill(-service, SIGKILL);  // not this test's to leave behind
+        // What the service started itself is its own to end once nothing kills its group.
+        if (sig != SIGKILL) EXPECT_TRUE(fakes::process_ended(grandchild));
+        ::kill(-service, SIGKILL);  // not this test's to leave behind
     }
 }
 

@@ -154,11 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{{"set", "-x"}, 2, "",
                    "error: unexpected argument '-x' found\n\n  tip: to pass '-x' as a value, use '-- -x'\n\nUsage: " +
                        set_usage + "\n\nFor more information, try '--help'.\n"},
-        // A dash word is never the value of the option before it.
-        ReportCase{{"thumbnail", "--project", "p", "--out", "o", "--at", "-1"}, 2, "",
-                   usage_error("unexpected argument '-1' found", thumb_usage)},
+        // A dash word is never the value of the option before it, unless it
+        // reads as a negative number: then it is that value, checked as such.
+        ReportCase{{"thumbnail", "--project", "p", "--out", "o", "--at", "-x"}, 2, "",
+                   usage_error("unexpected argument '-x' found", thumb_usage)},
         ReportCase{{"backdrop", "search", "--query", "q", "--count", "-3"}, 2, "",
-                   usage_error("unexpected argument '-3' found", search_usage)},
+                   usage_error("invalid value '-3' for '--count <COUNT>': invalid digit found in string", search_usage)},
         ReportCase{{"export", "--project", "--out", "o"}, 2, "",
                    usage_error("a value is required for '--project <PROJECT>' but none was supplied", export_usage)},
         ReportCase{{"export", "--out", "o", "--project", "--"}, 2, "",

@@ -133,6 +133,13 @@ TEST(ParserValues, NumbersReadAsTheirTypes) {
     auto t = leaf<cli::ThumbnailArgs, cli::ThumbnailArgs>(
         parse_ok({"thumbnail", "--project", "p", "--out", "t.png", "--at=-1"}));
     EXPECT_EQ(t.at, -1.0);
+    // A negative number after an option that takes a value is that value.
+    auto negative = leaf<cli::ThumbnailArgs, cli::ThumbnailArgs>(
+        parse_ok({"thumbnail", "--project", "p", "--at", "-1.5", "--out", "t.png"}));
+    EXPECT_EQ(negative.at, -1.5);
+    auto title = leaf<cli::ProjectCmd, cli::ProjectUpdateArgs>(
+        parse_ok({"project", "update", "--project", "p", "--title", "-3"}));
+    EXPECT_EQ(title.title, "-3");
 }
 
 struct FloatCase {

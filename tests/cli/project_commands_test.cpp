@@ -116,6 +116,10 @@ TEST_F(ProjectCommands, UpdateChecksTempoRangeAndPreset) {
         {{"--bpm=nan"}, "bpm NaN out of range (20–300)"},
         {{"--bpm=-inf"}, "bpm -inf out of range (20–300)"},
         {{"--bpm", "10"}, "bpm 10 out of range (20–300)"},
+        // A negative number is the option's value, and a huge one is shown as typed.
+        {{"--bpm", "-120"}, "bpm -120 out of range (20–300)"},
+        {{"--bpm", "-.5"}, "bpm -0.5 out of range (20–300)"},
+        {{"--bpm", "1e308"}, "bpm 1e+308 out of range (20–300)"},
         {{"--resolution", "Landscape"}, "unknown resolution `Landscape` (valid: landscape, vertical, square)"},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/shared.h"
+#include "export/replace_file.h"
 #include "cli_test_support.h"
 
 namespace {
@@ -89,6 +90,40 @@ TEST_F(StillOutputs, ANameThatIsNotPngIsRefused) {
             EXPECT_FALSE(std::filesystem::exists(out));
         }
     }
+}
+
+// Another user of a shared output folder swaps a link in between the check
+// and the write: the library stays whole, and a dangling link into it
+// creates nothing there.
+TEST_F(StillOutputs, ALinkSwappedInNeverLeadsTheWriteIntoTheLibrary) {
+    const auto id = create_small_project();
+    const auto library = tmp / "store";
+    const std::string db_before = cli_test::read_file(library / "projects.db");
+    const auto out = tmp / "frame.png";
+    exporter::set_before_rename_hook([&] {
+        std::filesystem::remove(out);
+        std::filesystem::create_symlink(library / "projects.db", out);
+    });
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"render-frame", "--project", id, "--out", out.string(), "0"},
+          std::vector<std::string>{"thumbnail", "--project", id, "--out", out.string()}}) {
+        SCOPED_TRACE(command[0]);
+        const auto o = run_cli(command);
+        EXPECT_EQ(o.code, 0) << o.err;
+        EXPECT_FALSE(std::filesystem::is_symlink(out));
+        EXPECT_EQ(cli_test::read_png(out).width, 64u);
+        EXPECT_EQ(cli_test::read_file(library / "projects.db"), db_before);
+    }
+    exporter::set_before_rename_hook({});
+
+    const auto dangling = tmp / "dangling.png";
+    std::filesystem::create_symlink(library / "assets" / "new.png", dangling);
+    const auto o = run_cli({"render-frame", "--project", id, "--out", dangling.string(), "0"});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, "error: output " + dangling.string() + " is inside the project library (" + library.string() +
+                         "); choose a path outside it\n");
+    EXPECT_FALSE(std::filesystem::exists(library / "assets" / "new.png"));
+    EXPECT_EQ(run_cli({"project", "list"}).out, id + "  Song\n");
 }
 
 }  // namespace

@@ -79,4 +79,52 @@ TEST(ReplaceFile, AFailedWriteKeepsTheOlderFileAndLeavesNothingBeside) {
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"old.png"});
 }
 
+// A link swapped in at the output after its folder was checked is replaced,
+// never written through.
+TEST(ReplaceFile, ALinkPlantedJustBeforeTheWriteIsReplacedNotFollowed) {
+    test_support::TempDir dir;
+    const auto folder = dir.path();
+    write_file(folder / "precious.db", "the library");
+    exporter::set_before_rename_hook([&] { fs::create_symlink(folder / "precious.db", folder / "still.png"); });
+    const auto r = exporter::replace_file(folder / "still.png", kPicture);
+    exporter::set_before_rename_hook({});
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(read_file(folder / "precious.db"), "the library");
+    EXPECT_FALSE(fs::is_symlink(folder / "still.png"));
+    EXPECT_EQ(read_file(folder / "still.png"), std::string(kPicture.begin(), kPicture.end()));
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"precious.db", "still.png"}));
+}
+
+// Where a link at the output leads is checked when the picture is written:
+// into the library it is refused, and nothing is created or changed there.
+TEST(ReplaceFile, AStillLeadingIntoTheLibraryIsRefusedAtWriteTime) {
+    test_support::TempDir dir;
+    const auto library = dir.path() / "library";
+    const auto outside = dir.path() / "out";
+    fs::create_directories(library / "assets");
+    fs::create_directories(library / "exports");
+    fs::create_directories(outside);
+    write_file(library / "projects.db", "the library");
+    fs::create_symlink(library / "projects.db", outside / "existing.png");
+    fs::create_symlink(library / "assets" / "new.png", outside / "dangling.png");
+    fs::create_symlink("../library", outside / "folder");
+    for (const auto& out : {outside / "existing.png", outside / "dangling.png", outside / "folder" / "x.png"}) {
+        SCOPED_TRACE(out.string());
+        const auto r = exporter::write_still(out, kPicture, library);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().full(), "output " + out.string() + " is inside the project library (" +
+                                        library.string() + "); choose a path outside it");
+    }
+    EXPECT_EQ(read_file(library / "projects.db"), "the library");
+    EXPECT_EQ(names_in(library), (std::vector<std::string>{"assets", "exports", "projects.db"}));
+    EXPECT_TRUE(names_in(library / "assets").empty());
+
+    // The exports folder takes pictures, through a link too; other failures name the output.
+    fs::create_symlink(library / "exports" / "card.png", outside / "card.png");
+    ASSERT_TRUE(exporter::write_still(outside / "card.png", kPicture, library));
+    EXPECT_EQ(fs::file_size(library / "exports" / "card.png"), kPicture.size());
+    EXPECT_EQ(exporter::write_still(outside / "missing" / "x.png", kPicture, library).error().full(),
+              "writing " + (outside / "missing" / "x.png").string() + ": No such file or directory");
+}
+
 }  // namespace

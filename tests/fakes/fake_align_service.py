@@ -14,7 +14,8 @@ FAKE_ALIGN_RECORD    written with the raw body of the last /align request
 
 The align reply is chosen by the request's "language": detail-string,
 detail-list, not-json, bad-starts, empty, drop (close without answering),
-truncated (the head and half a body, then close);
+truncated (the head and half a body, then close), huge (a body of
+FAKE_ALIGN_HUGE bytes, 64 MiB when unset, sent until the client hangs up);
 anything else times every line.
 """
 import json
@@ -85,6 +86,24 @@ class Handler(BaseHTTPRequestHandler):
         self.close_connection = True
         self.connection.shutdown(2)
 
+    def reply_huge(self, size):
+        head = b'{"starts": {"a1": 1.5}, "pad": "'
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        chunk = b" " * (1 << 20)
+        try:
+            self.wfile.write(head)
+            sent = len(head)
+            while sent < size:
+                part = chunk[: min(len(chunk), size - sent)]
+                self.wfile.write(part)
+                sent += len(part)
+        except OSError:
+            pass
+        self.close_connection = True
+
     def do_GET(self):
         if self.path != "/health":
             return self.reply(404, {"detail": "Not Found"})
@@ -119,6 +138,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(200, {})
         if language == "truncated":
             return self.reply_half()
+        if language == "huge":
+            return self.reply_huge(int(os.environ.get("FAKE_ALIGN_HUGE", 64 << 20)))
         if language == "drop":
             self.close_connection = True
             self.connection.shutdown(2)

@@ -10,7 +10,8 @@ line, and appends one JSON line per request to LOGFILE:
 /search/photos  the "query" picks the answer: status401, status403,
                 status500 (300 "é" as the body), badutf8 (418, invalid
                 UTF-8 body), notjson, noresults, empty (no hits), moved
-                (302 with an empty results list as its body); anything
+                (302 with an empty results list as its body), huge (a
+                64 MiB body, sent until the client hangs up); anything
                 else a list of hits
 /photos/<id>    id "missing": lacks fields; "moved": 302 with a photo body; "foreign": tracking address on
                 another origin; "filescheme": raw address file:///...;
@@ -70,6 +71,19 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
+    def reply_huge(self, size):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        chunk = b" " * (1 << 20)
+        try:
+            for _ in range(size // len(chunk)):
+                self.wfile.write(chunk)
+        except OSError:
+            pass
+        self.close_connection = True
+
     def do_GET(self):
         with lock, open(LOG, "a") as f:
             f.write(json.dumps({
@@ -100,6 +114,8 @@ class Handler(BaseHTTPRequestHandler):
                 return self.reply(302, {"total": 0, "results": []})
             if q == "empty":
                 return self.reply(200, {"total": 0, "results": []})
+            if q == "huge":
+                return self.reply_huge(64 << 20)
             hits = [
                 photo(base, "full"),
                 photo(base, "alt", description=None),

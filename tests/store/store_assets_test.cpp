@@ -121,13 +121,14 @@ TEST_F(StoreAssets, BackdropWithoutExtensionTakesTheKindsDefault) {
     EXPECT_TRUE(ends_with(video->asset_id, ".mp4"));
 }
 
-TEST_F(StoreAssets, UnprobeableBackdropFailsButKeepsTheCopy) {
+// A refused backdrop leaves no orphan copy in the library.
+TEST_F(StoreAssets, UnprobeableBackdropFailsAndRemovesItsCopy) {
     const auto audio_only = s.import_backdrop_file(m("sine.wav"), false);
     ASSERT_FALSE(audio_only);
     EXPECT_EQ(audio_only.error().full(), "no video stream");
     write_file(dir / "damaged.mp4", std::string(5000, '\x01'));
     EXPECT_FALSE(s.import_backdrop_file(dir / "damaged.mp4", false));
-    EXPECT_EQ(asset_count(), 2u);
+    EXPECT_EQ(asset_count(), 0u);
 }
 
 TEST_F(StoreAssets, BackdropMetaForAnExistingAsset) {

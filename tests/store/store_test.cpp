@@ -250,6 +250,47 @@ TEST_F(StoreProjects, ASaveNeverOverwritesANewerRevision) {
     EXPECT_EQ(stored.bpm, 99);
 }
 
+// A long command (align, a lyrics import) saves a project it loaded long
+// ago; had the project been deleted meanwhile, the save would bring it back.
+TEST_F(StoreProjects, ASaveNeverRevivesADeletedProject) {
+    Store command = open();
+    const auto p = project("deleted meanwhile");
+    ASSERT_TRUE(command.save_project(p));
+    auto loaded = command.load_project(p.id).value().value();
+    RawDb raw(root / "projects.db");
+    ASSERT_EQ(raw.exec("DELETE FROM projects WHERE id = '" + p.id + "'"), SQLITE_OK);
+
+    loaded.bpm = 99;
+    const std::string refused = "project \"" + p.id +
+                                "\" was deleted by another program since it was loaded; nothing was saved";
+    EXPECT_EQ(command.save_project_if_unchanged(loaded).error().full(), refused);
+    EXPECT_EQ(command.save_project(loaded).error().full(), refused);
+    EXPECT_FALSE(command.load_project(p.id).value().has_value());
+    EXPECT_EQ(raw.text("SELECT count(*) FROM projects"), "0");
+
+    // A project new to the store is still created, as the editor does it.
+    const auto fresh = project("new");
+    ASSERT_TRUE(command.save_project(fresh));
+    EXPECT_TRUE(command.load_project(fresh.id).value().has_value());
+}
+
+// A save or a listing that the database refuses names the library and the project.
+TEST_F(StoreProjects, DatabaseFailuresNameTheLibraryAndTheProject) {
+    Store s = open();
+    const auto p = project("refused");
+    RawDb raw(root / "projects.db");
+    ASSERT_EQ(raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON projects BEGIN SELECT RAISE(ABORT, 'refused by "
+                       "trigger'); END"),
+              SQLITE_OK);
+    EXPECT_EQ(s.save_project(p).error().full(),
+              "saving project \"" + p.id + "\" in library \"" + root.string() + "\": refused by trigger");
+    ASSERT_EQ(raw.exec("DROP TRIGGER refuse; DROP TABLE projects; CREATE VIEW projects AS SELECT 1 AS id, "
+                       "'t' AS title, abs(-9223372036854775807 - 1) AS updated_at"),
+              SQLITE_OK);
+    EXPECT_EQ(s.list_projects().error().full(),
+              "listing projects in library \"" + root.string() + "\": integer overflow");
+}
+
 TEST_F(StoreProjects, EverySaveMovesTheRevisionOnEvenWithinOneMillisecond) {
     Store s = open();
     const auto p = project("fast");

@@ -92,6 +92,15 @@ TEST_F(UnsplashClient, SearchErrors) {
     EXPECT_GT(down.error().full().size(), std::string("searching Unsplash: ").size()) << down.error().full();
 }
 
+// An answer far longer than any search answer is cut off at its cap rather
+// than read whole into memory.
+TEST_F(UnsplashClient, SearchAnswerIsCapped) {
+    const auto r = client().search(kKey, "huge", "", 5);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().full(), "reading Unsplash search response: body larger than " +
+                                    std::to_string(unsplash::kMaxAnswerBytes) + " bytes");
+}
+
 TEST_F(UnsplashClient, GetPhotoEscapesTheId) {
     auto photo = client().get_photo(kKey, "abc");
     ASSERT_TRUE(photo) << photo.error().full();

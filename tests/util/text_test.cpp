@@ -56,4 +56,29 @@ TEST(Utf8Prefix, BytePrefixKeepsSequencesWhole) {
     }
 }
 
+// Outside text on a terminal: no control character gets through, so a line
+// feed cannot forge a row and an escape sequence cannot reach the terminal;
+// everything printable, quotes and backslashes included, stays as it is.
+TEST(EscapeControls, ShowsControlCharactersEscaped) {
+    struct Case {
+        std::string_view text;
+        const char* shown;
+        const char* shown_keeping_line_feeds;
+    };
+    for (const Case& c : {
+             Case{"Plain \"title\" \\ caf\u00e9 \U0001F3B8", "Plain \"title\" \\ caf\u00e9 \U0001F3B8",
+                  "Plain \"title\" \\ caf\u00e9 \U0001F3B8"},
+             Case{"one\ntwo\r\n", "one\\ntwo\\r\\n", "one\ntwo\\r\n"},
+             Case{"\x1b[2J\x07\tend\x7f", "\\u{1b}[2J\\u{7}\\tend\\u{7f}", "\\u{1b}[2J\\u{7}\\tend\\u{7f}"},
+             Case{std::string_view("nul\0!", 5), "nul\\0!", "nul\\0!"},
+             Case{"csi\xC2\x9B" "31m \xC2\xA0nbsp", "csi\\u{9b}31m \xC2\xA0nbsp", "csi\\u{9b}31m \xC2\xA0nbsp"},
+             Case{"bad\xFF\xC2", "bad\\xFF\\xC2", "bad\\xFF\\xC2"},
+         }) {
+        SCOPED_TRACE(util::quote_debug(c.text));
+        EXPECT_EQ(util::escape_controls(c.text), c.shown);
+        EXPECT_EQ(util::escape_controls(c.text, true), c.shown_keeping_line_feeds);
+    }
+    EXPECT_EQ(util::quote_debug("a\"\\\xC2\x85"), "\"a\\\"\\\\\\u{85}\"");
+}
+
 }  // namespace
