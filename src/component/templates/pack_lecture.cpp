@@ -370,12 +370,22 @@ void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
     if (!(p > 0)) return;
     double rx = num::max(l.text_width() / 2 + number(ctx, "padX"), 1.0);
     double ry = num::max(0.22 * l.size() + l.block().height / 2, 1.0);
-    if (kit::row_span(l.block()).rows > 1) {
-        // Around every row: an ellipse through the corners of the rows' box
-        // (widened by the ring's wobble), as wide as the frame allows.
-        const double a = 1.04 * rx, b = 1.04 * (l.block().height / 2);
-        rx = num::max(num::min(std::numbers::sqrt2 * a, ctx.width / 2.0 - 8), a + 1);
-        ry = num::max(ry, b / std::sqrt(1 - (a / rx) * (a / rx)));
+    const auto rows = kit::row_extents(l.block(), l.line.glyphs);
+    if (rows.size() > 1) {
+        // Around every row: as wide as the frame allows (up to the ellipse
+        // through the corners of the rows' box), then tall enough that each
+        // row's outer corners lie inside it, widened by the ring's wobble.
+        const double pad = number(ctx, "padX"), half_row = l.block().height / static_cast<double>(rows.size()) / 2;
+        rx = num::max(num::min(std::numbers::sqrt2 * rx, ctx.width / 2.0 - 8), 1.0);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!rows[r]) continue;
+            // The padding gives way first where a row runs close to the frame's edge.
+            const double ink = num::max(l.cx - rows[r]->left, rows[r]->right - l.cx);
+            const double a = 1.04 * (ink + pad) < rx ? 1.04 * (ink + pad) : 1.02 * ink;
+            const double b = 1.04 * (std::fabs(kit::row_mid(l.block(), r) - l.cy) + half_row);
+            if (a < rx) ry = num::max(ry, b / std::sqrt(1 - (a / rx) * (a / rx)));
+        }
+        ry = num::min(ry, ctx.height / 2.0 - 8);
     }
     const double wobble = number(ctx, "wobble");
     constexpr int kSteps = 64;
