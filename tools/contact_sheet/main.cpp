@@ -14,13 +14,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: contact_sheet OUT.png [--kind template|background|time-visual] [--prefix ID_PREFIX]\n"
-    "                     [--frame WxH] [--size WxH] [--frames N,N,...]\n"
+    "                     [--frame WxH] [--size WxH] [--frames N,N,...] [--line TEXT] [--seconds S]\n"
     "\n"
     "  --kind     one family only (default: all three)\n"
     "  --prefix   only components whose id starts with ID_PREFIX (a sheet per pack: \"k-\")\n"
     "  --frame    the frame each cell is drawn at before it is scaled down (default 1920x1080)\n"
     "  --size     the size of a cell on the sheet (default 320x180)\n"
     "  --frames   the frames shown in each row (default: a few per family)\n"
+    "  --line     templates: the sample line's text (default: the template's preview text)\n"
+    "  --seconds  templates: the sample line's length in seconds (default 8)\n"
     "  -h, --help print this and exit\n";
 
 bool parse_u32(std::string_view s, std::uint32_t& out) {
@@ -44,6 +46,11 @@ bool parse_frames(std::string_view s, std::vector<std::uint32_t>& out) {
         s.remove_prefix(comma + 1);
     }
     return !out.empty();
+}
+
+bool parse_seconds(std::string_view s, double& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && out > 0 && out <= 600;
 }
 
 int usage_error(const std::string& why) {
@@ -85,6 +92,8 @@ int main(int argc, char** argv) {
         else if (arg == "--frame") ok = parse_size(value, o.frame_width, o.frame_height);
         else if (arg == "--size") ok = parse_size(value, o.cell_width, o.cell_height);
         else if (arg == "--frames") ok = parse_frames(value, o.frames);
+        else if (arg == "--line") o.line_text = value;
+        else if (arg == "--seconds") ok = parse_seconds(value, o.line_seconds);
         else return usage_error("unknown option " + std::string(arg));
         if (!ok) return usage_error("bad value for " + std::string(arg) + ": " + std::string(value));
     }

@@ -84,7 +84,12 @@ util::Result<std::vector<Sheet>> make_sheets(const Options& o) {
             const auto label = fonts.layout(row.kind + "\n" + row.id, "", false, text::Align::Start, 18, 1.3f, 0,
                                             kLabelWidth - 2 * kGap);
             text::draw(sheet, label, scene::Affine::translate(kGap, y), scene::Color::rgb8(230, 230, 230));
-            const auto sample = thumbnail::representative(row.kind, row.id, o.frame_width, o.frame_height);
+            auto sample = thumbnail::representative(row.kind, row.id, o.frame_width, o.frame_height);
+            if (row.kind == "template" && !sample.project.lines.empty()) {
+                auto& line = sample.project.lines.front();
+                if (!o.line_text.empty()) line.text = o.line_text;
+                if (o.line_seconds > 0) line.end_sec = o.line_seconds;
+            }
             const auto comp = engine::Composition::from_project(sample.project);
             const auto frames = o.frames.empty() ? default_frames(row.kind) : o.frames;
             for (std::size_t c = 0; c < frames.size(); ++c) {

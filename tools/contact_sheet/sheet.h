@@ -23,6 +23,10 @@ struct Options {
     std::uint32_t cell_height = 180;
     // Frames of each cell; empty: a few per family around its sample frame.
     std::vector<std::uint32_t> frames;
+    // Templates only: the sample line's text (empty: the template's preview)
+    // and its length in seconds from 0 (0: the sample's own).
+    std::string line_text;
+    double line_seconds = 0;
 };
 
 struct Sheet {

@@ -145,6 +145,30 @@ std::optional<GlyphExtent> glyph_extent(const LineBlock& block, std::span<const 
     return extent;
 }
 
+double row_mid(const LineBlock& block, std::size_t row) {
+    const auto& lines = block.layout->lines;
+    if (lines.size() < 2) return block.y + block.height / 2;
+    const auto& line = lines[num::min(row, lines.size() - 1)];
+    return block.y + line.top + line.height / 2.0;
+}
+
+RowSpan row_span(const LineBlock& block) {
+    const std::size_t rows = block.layout->lines.size();
+    return {row_mid(block, 0), row_mid(block, rows), rows};
+}
+
+std::vector<std::optional<GlyphExtent>> row_extents(const LineBlock& block,
+                                                    std::span<const text::PlacedGlyph> glyphs) {
+    std::vector<std::optional<GlyphExtent>> rows(block.layout->lines.size());
+    for (const auto& g : glyphs) {
+        if (g.row >= rows.size()) continue;
+        const double left = block.x + g.x, right = left + g.advance;
+        auto& r = rows[g.row];
+        r = r ? GlyphExtent{num::min(r->left, left), num::max(r->right, right)} : GlyphExtent{left, right};
+    }
+    return rows;
+}
+
 float line_text_size(const LineCtx& ctx) {
     return text_size(config_number(ctx.config, "fontScale"), ctx.line.kind, aspect_class(ctx.width, ctx.height));
 }
@@ -220,6 +244,14 @@ double period_phase(const LineCtx& ctx, double speed) {
 double glyph_spring(const LineCtx& ctx, const anim::SpringConfig& spring, double stagger, std::size_t i,
                     double duration) {
     return anim::spring(spring, ctx.frame_in_line - stagger * static_cast<double>(i), ctx.fps, duration);
+}
+
+double fitted_stagger(double stagger, std::size_t count, std::uint32_t line_frames, double letter_frames) {
+    if (count < 2 || !(stagger > 0)) return stagger;
+    const double gaps = static_cast<double>(count - 1);
+    const double last_in_by = 0.75 * line_frames - letter_frames;
+    if (stagger * gaps <= last_in_by) return stagger;
+    return num::max(last_in_by / gaps, 0.0);
 }
 
 double knee_ramp(double s, double knee) { return s < 0 ? 0 : s > knee ? 1 : s / knee; }

@@ -135,6 +135,27 @@ struct GlyphExtent {
 };
 std::optional<GlyphExtent> glyph_extent(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs);
 
+// Where a block's rows sit in frame y: the middle of its first and of its
+// last row. For a single row both are the block's middle, y + height / 2, so
+// a device placed for one row stays where it was; on a wrapped line a device
+// goes below the last row, above the first, or around them all.
+struct RowSpan {
+    double first_mid = 0;
+    double last_mid = 0;
+    std::size_t rows = 0;
+    // How much taller than one row the block is: last_mid − first_mid.
+    double extra() const { return last_mid - first_mid; }
+};
+RowSpan row_span(const LineBlock& block);
+// The middle of one row in frame y (the block's middle for a single row; the
+// last row's for a row past the end).
+double row_mid(const LineBlock& block, std::size_t row);
+
+// The horizontal extent of each row's glyphs in frame x, top to bottom; a row
+// without glyphs gives none.
+std::vector<std::optional<GlyphExtent>> row_extents(const LineBlock& block,
+                                                    std::span<const text::PlacedGlyph> glyphs);
+
 // Translation that puts the block's layout at its place in the frame.
 inline scene::Affine block_transform(const LineBlock& block) { return scene::Affine::translate(block.x, block.y); }
 
@@ -214,6 +235,13 @@ double entrance_frames(std::uint32_t line_frames, double cap);
 // frame. `speed` periods fall on each beat; speed 1 is the beat position.
 double period_phase(const LineCtx& ctx, double speed);
 inline double beat_position(const LineCtx& ctx) { return period_phase(ctx, 1); }
+
+// A per-letter stagger fitted to the line: `stagger` as it is when the last
+// of `count` letters, starting stagger × (count − 1) frames in and taking
+// `letter_frames` to arrive, is in by three quarters of the line; otherwise
+// the stagger that brings it in then (0 when even one letter cannot be).
+// A long line in a short slot is read whole; lines that fit keep their timing.
+double fitted_stagger(double stagger, std::size_t count, std::uint32_t line_frames, double letter_frames);
 
 // Glyph i's entrance: `spring` at its local frame frame_in_line − stagger × i,
 // stretched to `duration` frames; 0 before the glyph's turn.

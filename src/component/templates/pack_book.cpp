@@ -199,7 +199,7 @@ void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
     const auto line = kit::sized_line(ctx, kBookLook);
     const double bleed = number(ctx, "bleed");
     const double dark = num::clamp(number(ctx, "bleedDark"), 0.0, 1.0);
-    const double stagger = number(ctx, "stagger");
+    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), line.glyphs.size(), ctx.line_frames, 18);
     const double size = line.size;
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
@@ -341,7 +341,7 @@ void draw_whisper_italic(scene::Scene& scene, const LineCtx& ctx) {
     const double contrast = num::clamp(number(ctx, "contrast"), 0.0, 1.0);
     const auto line = kit::sized_line(ctx, {1.15f, 0.02f});
     const double f = ctx.frame_in_line;
-    const double stagger = number(ctx, "stagger");
+    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), line.glyphs.size(), ctx.line_frames, 20);
     const double lean = number(ctx, "lean");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
@@ -388,8 +388,9 @@ void draw_vellum_card(scene::Scene& scene, const LineCtx& ctx) {
     const auto extent = text_extent(ctx, line);
     const double pad = number(ctx, "pad");
     const double s = 1 + number(ctx, "breathe") * std::sin(kPi * ctx.frame_in_line / beat(ctx));
-    // One row's height, however many rows the line wraps to.
-    const double hw = ((extent.right - extent.left) / 2 + pad) * s, hh = (0.6 * line.size + pad) * s;
+    // One row's height, and the distance between the first and last row's middles on a wrapped line.
+    const double rows = kit::row_span(line.block).extra();
+    const double hw = ((extent.right - extent.left) / 2 + pad) * s, hh = (0.6 * line.size + pad + rows / 2) * s;
     const double r = num::max(0.6 * pad, 2.0);
     const double cx = ctx.width / 2.0, cy = ctx.height / 2.0;
     const scene::Rect card{cx - hw, cy - hh, cx + hw, cy + hh};

@@ -217,8 +217,8 @@ void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {
     const double keep = 1 - kit::exit_fade(ctx, 0.82);
     if (!(keep > 0)) return;
     const auto line = kit::sized_line(ctx, kCalmLook);
-    const double stagger = number(ctx, "stagger");
     const double settle = num::max(number(ctx, "settle"), 1.0);
+    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), line.glyphs.size(), ctx.line_frames, settle);
     const double scatter = number(ctx, "scatter");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {

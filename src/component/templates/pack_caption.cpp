@@ -155,6 +155,7 @@ struct Caption {
     double exit = 0;     // exit ramp
     double opacity = 0;  // clamp(s × (1 − exit), 0, 1)
     double cy = 0;       // the text block's middle line
+    kit::RowSpan rows;   // the middle lines of its first and last row
     std::optional<kit::GlyphExtent> extent;
     scene::Color text;
 };
@@ -173,6 +174,7 @@ std::optional<Caption> open_caption(scene::Scene& scene, const LineCtx& ctx, con
     if (!(c.opacity > 0)) return std::nullopt;
     c.line = kit::sized_line(ctx, {line_height, 0.01f}, kCaptionSize);
     c.cy = c.line.block.y + c.line.block.height / 2;
+    c.rows = kit::row_span(c.line.block);
     c.extent = kit::glyph_extent(c.line.block, c.line.glyphs);
     c.text = kit::config_color(ctx.config, "textColor");
     return c;
@@ -215,8 +217,10 @@ void draw_pill_caption(scene::Scene& scene, const LineCtx& ctx) {
         const double hw = q * (c->extent->right - c->extent->left + 2 * pad) / 2;
         const double hh = q * (0.62 * c->line.size + pad / 2);
         const double mid = (c->extent->left + c->extent->right) / 2;
-        kit::fill_shape(scene,
-                        scene::RoundedRect::make({mid - hw, c->cy - hh, mid + hw, c->cy + hh}, num::min(hh, hw)),
+        // Around every row, its rows' distance from the middle growing with the text.
+        const double top = c->cy + q * (c->rows.first_mid - c->cy) - hh;
+        const double bottom = c->cy + q * (c->rows.last_mid - c->cy) + hh;
+        kit::fill_shape(scene, scene::RoundedRect::make({mid - hw, top, mid + hw, bottom}, num::min(hh, hw)),
                         kit::at_opacity(kit::config_color(ctx.config, "pillColor"),
                                         num::clamp(c->opacity * number(ctx, "pillOpacity"), 0.0, 1.0)));
     }
@@ -269,10 +273,11 @@ void draw_soft_card(scene::Scene& scene, const LineCtx& ctx) {
         const double half = 0.62 * c->line.size + pad / 2;
         const double radius = num::min(0.28 * c->line.size, half);
         const double left = c->extent->left - pad, right = c->extent->right + pad;
-        scene.draw_blurred_rounded_rect(scene::Affine::identity(), {left, c->cy - half + 8, right, c->cy + half + 8},
+        const double top = c->rows.first_mid - half, bottom = c->rows.last_mid + half;  // around every row
+        scene.draw_blurred_rounded_rect(scene::Affine::identity(), {left, top + 8, right, bottom + 8},
                                         scene::Color::rgb8(0, 0, 0).with_alpha(kit::quantize_opacity(0.35 * c->opacity)),
                                         radius, 18);
-        kit::fill_shape(scene, rounded({left, c->cy - half, right, c->cy + half}, radius),
+        kit::fill_shape(scene, rounded({left, top, right, bottom}, radius),
                         kit::at_opacity(kit::config_color(ctx.config, "cardColor"), 0.88 * c->opacity));
     }
     // The glyphs fade in three at a time on a spring of their own, under the exit ramp.
@@ -301,7 +306,7 @@ void draw_underline_caption(scene::Scene& scene, const LineCtx& ctx) {
     const double left = c->extent->left;
     const double end = left + (c->extent->right - left) * p;
     if (!(end > left)) return;
-    const double y = c->cy + 0.55 * c->line.size + number(ctx, "gap");
+    const double y = c->rows.last_mid + 0.55 * c->line.size + number(ctx, "gap");  // below the last row
     kit::stroke_shape(scene, scene::Line{{left, y}, {end, y}}, number(ctx, "thickness"), accent_at(ctx, c->opacity));
 }
 
@@ -351,7 +356,7 @@ void draw_tick_caption(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, *c, c->text, c->opacity);
     if (!c->extent) return;
     const double tick = number(ctx, "tickH");
-    const double mid = c->cy + 0.55 * c->line.size + number(ctx, "gap");
+    const double mid = c->rows.last_mid + 0.55 * c->line.size + number(ctx, "gap");  // below the last row
     const double top = mid - tick / 2, bottom = mid + tick / 2;
     const double left = c->extent->left;
     const auto band = [&](double right) { return rounded({left, top, right, bottom}, tick / 2); };
@@ -372,7 +377,7 @@ void draw_notch_caption(scene::Scene& scene, const LineCtx& ctx) {
     const double open = num::clamp(c->s, 0.0, 1.0) * (1 - c->exit);
     const double d = 0.3 * c->line.size + (1 - open) * number(ctx, "expand");
     const double xl = c->extent->left - d, xr = c->extent->right + d;
-    const double yt = c->cy - 0.6 * c->line.size, yb = c->cy + 0.6 * c->line.size;
+    const double yt = c->rows.first_mid - 0.6 * c->line.size, yb = c->rows.last_mid + 0.6 * c->line.size;
     const double len = number(ctx, "notchLen");
     const double width = number(ctx, "notchW");
     const scene::Color colour = accent_at(ctx, c->opacity);

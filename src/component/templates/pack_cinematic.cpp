@@ -297,7 +297,8 @@ void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
     if (!l) return;
     constexpr anim::SpringConfig kSpring{1, 20, 80, false};
     const double e = kit::exit_fade(ctx, 0.84);
-    const double stagger = number(ctx, "stagger"), rise = number(ctx, "rise");
+    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), l->glyphs.size(), ctx.line_frames, 20);
+    const double rise = number(ctx, "rise");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
         const double s = num::clamp(kit::glyph_spring(ctx, kSpring, stagger, i, 20), 0.0, 1.5);

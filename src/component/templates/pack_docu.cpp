@@ -257,8 +257,11 @@ void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const double overshoot = number(ctx, "stampScale");
     const double k = num::clamp(s < 0 ? overshoot : s > 1 ? 1 : overshoot + s * (1 - overshoot), 1.0, overshoot);
     const double m = measured_text_width(c.block(), c.line.glyphs);
-    const double hw = k * (num::min(c.block().width, m) * 0.5 + number(ctx, "padX"));
-    const double hh = k * (c.block().height * 0.5 + number(ctx, "padY"));
+    // Kept inside the frame with its border: a wrapped line's text runs close
+    // to a portrait frame's edges, and the padding would carry it past them.
+    const double inside = std::fabs(number(ctx, "border")) / 2 + 2;
+    const double hw = num::min(k * (num::min(c.block().width, m) * 0.5 + number(ctx, "padX")), ctx.width / 2.0 - inside);
+    const double hh = num::min(k * (c.block().height * 0.5 + number(ctx, "padY")), ctx.height / 2.0 - inside);
     kit::stroke_shape(scene, scene::Rect{c.cx - hw, c.cy - hh, c.cx + hw, c.cy + hh}, number(ctx, "border"),
                       colour_at(ctx, "accentColor", o));
     kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o));

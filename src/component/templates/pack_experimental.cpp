@@ -190,10 +190,10 @@ void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour, d
 }
 
 // Calls draw(i, s_i) for every glyph, s_i its spring `stagger` × i frames
-// behind glyph 0.
+// behind glyph 0, the stagger fitted to the line.
 template <class Draw>
 void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring, double frames, Draw&& draw) {
-    const double stagger = number(ctx, "stagger");
+    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), l.glyphs.size(), ctx.line_frames, frames);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 
@@ -221,12 +221,15 @@ void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
     if (!(a > 0)) return;
     const double D = number(ctx, "split") * (1 + number(ctx, "beatPunch") * kit::beat_envelope(ctx, 4));
     const scene::Color text = kit::config_color(ctx.config, "textColor");
+    const std::size_t last_row = l->block.layout->lines.size() - 1;
     each_glyph(ctx, *l, {1, 14, 180, false}, 14, [&](std::size_t i, double s) {
         const double o = num::clamp(a * kit::knee_ramp(s, 0.6), 0.0, 1.0);
         if (!(o > 0)) return;
         // The upright copy rises; the reflection, mirrored about the glyph's
-        // baseline, sinks as far.
+        // baseline, sinks as far. Only the last row is reflected: a row's
+        // reflection would lie over the row below it.
         draw_glyph_at(scene, *l, i, kit::at_opacity(text, num::min(0.9 * o, 1.0)), 0, -D * s);
+        if (l->glyphs[i].row < last_row) return;
         draw_glyph_at(scene, *l, i, kit::at_opacity(text, num::min(0.55 * o, 1.0)), 0, D * s, 1, -1);
     });
 }

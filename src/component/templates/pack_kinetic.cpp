@@ -183,11 +183,11 @@ struct GlyphSpring {
 
 // Calls draw(i, g, colour) for every glyph that is not fully transparent
 // and that `motion` can bring to the frame, glyph i on its spring `stagger`
-// × i frames behind glyph 0.
+// × i frames behind glyph 0, the stagger fitted to the line.
 template <class Draw>
 void each_staggered(const LineCtx& ctx, const Line& l, const GlyphSpring& gs, const kit::LetterMotion& motion,
                     Draw&& draw) {
-    const double stagger = number(ctx, "stagger");
+    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), l.glyphs.size(), ctx.line_frames, gs.frames);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const kit::LetterReach reach(l.block, ctx.width, ctx.height, motion);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) {

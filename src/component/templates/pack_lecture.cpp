@@ -216,6 +216,14 @@ void draw_text(scene::Scene& scene, const Lesson& l, const scene::Color& colour,
     kit::draw_block_moved(scene, l.block(), colour, dx, dy);
 }
 
+// A badge `gap` left of the first row, on its middle line, kept `reach` clear
+// of the frame's left edge (a wrapped line's rows run close to it).
+scene::Point badge_place(const Lesson& l, double gap, double reach) {
+    const auto rows = kit::row_extents(l.block(), l.line.glyphs);
+    const double left = rows.size() > 1 && rows.front() ? rows.front()->left : l.min_x;
+    return {num::max(left - gap, reach), kit::row_mid(l.block(), 0)};
+}
+
 void draw_glyph_at(scene::Scene& scene, const Lesson& l, const text::PlacedGlyph& g, const scene::Color& colour,
                    double dx = 0, double dy = 0, double scale = 1) {
     kit::draw_glyph_pivot(scene, l.block(), g, colour, dx, dy, scale, scale, 0, 0, 0);
@@ -240,8 +248,20 @@ void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
     const double mx0 = l.min_x - 0.18 * l.size(), mx1 = l.max_x + 0.18 * l.size(), mw = mx1 - mx0;
     const double xe = num::max(mx0 + num::max(mw, 1.0) * prog, mx0);
     const double hh = number(ctx, "padY") * l.size() / 2;
-    kit::fill_shape(scene, scene::Rect{mx0, l.cy - hh, xe, l.cy + hh},
-                    paint(ctx, "accentColor", num::clamp(o * number(ctx, "markAlpha"), 0.0, 1.0)));
+    const scene::Color mark = paint(ctx, "accentColor", num::clamp(o * number(ctx, "markAlpha"), 0.0, 1.0));
+    // One band behind each row, from the row's own start as far as the sweep has come.
+    const auto rows = kit::row_extents(l.block(), l.line.glyphs);
+    if (rows.size() < 2) {
+        kit::fill_shape(scene, scene::Rect{mx0, l.cy - hh, xe, l.cy + hh}, mark);
+    } else {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!rows[r]) continue;
+            const double x0 = rows[r]->left - 0.18 * l.size();
+            const double x1 = num::min(xe, rows[r]->right + 0.18 * l.size());
+            const double y = kit::row_mid(l.block(), r);
+            if (x1 > x0) kit::fill_shape(scene, scene::Rect{x0, y - hh, x1, y + hh}, mark);
+        }
+    }
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (const auto& g : l.line.glyphs) {
         const double gx = l.centre_of(g);
@@ -278,7 +298,9 @@ void draw_rule_reveal(scene::Scene& scene, const LineCtx& ctx) {
     const double o = lit->o;
     const double r = num::clamp(spring(ctx, 20, 150, 12), 0.0, 1.0);
     const double hl = num::max(l.block().width / 2, 1.0) * r;
-    const double y = l.cy + number(ctx, "gap") * l.block().height / 2;
+    // Below the last row, by the gap's share of one row's half height.
+    const kit::RowSpan rows = kit::row_span(l.block());
+    const double y = rows.last_mid + number(ctx, "gap") * l.block().height / num::max<double>(rows.rows, 1) / 2;
     kit::stroke_shape(scene, scene::Line{{l.cx - hl, y}, {l.cx + hl, y}}, num::max(number(ctx, "ruleWidth"), 0.1),
                       paint(ctx, "accentColor", o));
     const double t = r < 0.45 ? 0 : (r - 0.45) / 0.55;
@@ -320,7 +342,7 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
     const double r0 = number(ctx, "dotSize") * l.size() / 2;
     const double pop = num::clamp(spring(ctx, 10, 200, 10), 0.0, 1.4);
     const double r = num::max(r0 * pop * (1 + number(ctx, "pulse") * kit::beat_envelope(ctx, 4)), 0.0);
-    if (r > 0) kit::fill_shape(scene, scene::Circle{{l.min_x - 2.4 * r0, l.cy}, r}, paint(ctx, "accentColor", o));
+    if (r > 0) kit::fill_shape(scene, scene::Circle{badge_place(l, 2.4 * r0, 1.4 * r0), r}, paint(ctx, "accentColor", o));
     // The letters have their own entrance; only the exit fade is shared.
     const double exit = kit::exit_fade(ctx, 0.82), stagger = number(ctx, "stagger");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
@@ -346,8 +368,25 @@ void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
     const double b = 0.9 * ctx.frame_in_line / num::max(static_cast<double>(ctx.frames_per_beat), 1.0);
     const double p = b < 0.6 ? 0 : b > 2.2 ? 1.08 : (b - 0.6) / 1.6 * 1.08;
     if (!(p > 0)) return;
-    const double rx = num::max(l.text_width() / 2 + number(ctx, "padX"), 1.0);
-    const double ry = num::max(0.22 * l.size() + l.block().height / 2, 1.0);
+    double rx = num::max(l.text_width() / 2 + number(ctx, "padX"), 1.0);
+    double ry = num::max(0.22 * l.size() + l.block().height / 2, 1.0);
+    const auto rows = kit::row_extents(l.block(), l.line.glyphs);
+    if (rows.size() > 1) {
+        // Around every row: as wide as the frame allows (up to the ellipse
+        // through the corners of the rows' box), then tall enough that each
+        // row's outer corners lie inside it, widened by the ring's wobble.
+        const double pad = number(ctx, "padX"), half_row = l.block().height / static_cast<double>(rows.size()) / 2;
+        rx = num::max(num::min(std::numbers::sqrt2 * rx, ctx.width / 2.0 - 8), 1.0);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!rows[r]) continue;
+            // The padding gives way first where a row runs close to the frame's edge.
+            const double ink = num::max(l.cx - rows[r]->left, rows[r]->right - l.cx);
+            const double a = 1.04 * (ink + pad) < rx ? 1.04 * (ink + pad) : 1.02 * ink;
+            const double b = 1.04 * (std::fabs(kit::row_mid(l.block(), r) - l.cy) + half_row);
+            if (a < rx) ry = num::max(ry, b / std::sqrt(1 - (a / rx) * (a / rx)));
+        }
+        ry = num::min(ry, ctx.height / 2.0 - 8);
+    }
     const double wobble = number(ctx, "wobble");
     constexpr int kSteps = 64;
     scene::Path ring;
@@ -394,7 +433,7 @@ void draw_step_number(scene::Scene& scene, const LineCtx& ctx) {
     const double r = r0 * b;
     if (r > 0) {
         // A ring with a dot that swells on each beat.
-        const scene::Point centre{l.min_x - 2.6 * r0, l.cy};
+        const scene::Point centre = badge_place(l, 2.6 * r0, 1.4 * r0);
         const scene::Color accent = paint(ctx, "accentColor", o);
         kit::stroke_shape(scene, scene::Circle{centre, r}, num::max(0.16 * r0, 0.5), accent);
         const double dot = num::clamp(0.32 + number(ctx, "pulse") * kit::beat_envelope(ctx, 3), 0.0, 1.0);
@@ -412,11 +451,15 @@ void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
     const double o = lit->o;
     const double t = num::clamp(spring(ctx, 18, 150, 12), 0.0, 1.0);
     const double h = l.block().height;
-    draw_text(scene, l, paint(ctx, "textColor", num::clamp(o * t, 0.0, 1.0)), 0, -h / 2);
+    // The line and its echo lifted together as far as the echo would run past the frame's bottom.
+    const double echo_top = number(ctx, "echoGap") * h - h / 2 + 0.3 * l.size();
+    const double lift = num::clamp(l.block().y + echo_top + h - (ctx.height - 0.02 * ctx.height), 0.0,
+                                   l.block().y - h / 2);
+    draw_text(scene, l, paint(ctx, "textColor", num::clamp(o * t, 0.0, 1.0)), 0, -h / 2 - lift);
     const double p = t < 0.6 ? 0 : (t - 0.6) / 0.4;
     const double hl = num::max(l.text_width() / 2, 1.0) * p;
     if (hl > 0) {
-        const double yr = l.cy + 0.14 * l.size();
+        const double yr = l.cy + 0.14 * l.size() - lift;
         kit::stroke_shape(scene, scene::Line{{l.cx - hl, yr}, {l.cx + hl, yr}},
                           num::max(number(ctx, "ruleWidth"), 0.1), paint(ctx, "accentColor", o));
     }
@@ -424,7 +467,7 @@ void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
     // The definition: a dimmer copy that rises 24 pixels into place below the rule.
     const double q = num::min((p - 0.7) / 0.3, 1.0);
     draw_text(scene, l, paint(ctx, "accentColor", num::clamp(q * number(ctx, "echoAlpha") * o, 0.0, 1.0)), 0,
-              number(ctx, "echoGap") * h - h / 2 + 0.3 * l.size() + 24 * (1 - q));
+              echo_top + 24 * (1 - q) - lift);
 }
 
 void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {

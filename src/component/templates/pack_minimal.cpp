@@ -256,7 +256,7 @@ void draw_word_sequence(scene::Scene& scene, const LineCtx& ctx) {
     if (!opened) return;
     const double e = 1 - kit::exit_fade(ctx, 0.84);
     const double glow = kit::beat_envelope(ctx, 3) * number(ctx, "beatGlow");
-    const double stagger = number(ctx, "stagger");
+    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), opened->glyphs.size(), ctx.line_frames, 18);
     const double rise = number(ctx, "riseOffset");
     const scene::Color text = text_colour(ctx);
     for (std::size_t i = 0; i < opened->glyphs.size(); ++i) {

@@ -380,14 +380,18 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Color lit = colour(ctx, "litColor");
     const scene::Color inner = kit::at_opacity(lit, 0.3 * op1), outer = kit::at_opacity(lit, 0.12 * op1);
     const scene::Color unlit = kit::at_opacity(colour(ctx, "darkColor"), num::min(0.5 * line->op, 1.0));
-    const double flicker = number(ctx, "flickerRate");
+    // The sign flickers as one, on the beat: on a share `flickerRate` of the
+    // beats (chosen by the beat's number) every letter goes dark for the first
+    // tenth of the beat. Letters dark at random on every frame could not be read.
+    const double beat = std::floor(beats(ctx));
+    const bool blink = beats(ctx) - beat < 0.1 && kit::hash01(beat * 17.3 + 0.11) < number(ctx, "flickerRate");
     // A lit letter's glow copies lie within the outer ring's radius.
     const kit::LetterReach reach(b, ctx.width, ctx.height, {.dx = 0.9 * g, .dy = 0.9 * g});
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         if (!reach.reaches(glyphs[i])) continue;
         const double k = static_cast<double>(i);
         const bool powered = num::clamp(power - k / num::max(n, 1.0), 0.0, 1.0) > 0.5;
-        const bool on = powered && kit::hash01(ctx.frame_in_line * 0.11 + k * 17.3) > flicker;
+        const bool on = powered && !blink;
         if (!on) {
             kit::draw_glyph_pivot(scene, b, glyphs[i], unlit, 0, 0, 1, 1, 0, 0, 0);
             continue;

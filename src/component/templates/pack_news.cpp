@@ -170,6 +170,8 @@ struct Desk {
     double cx = 0, cy = 0;
     const kit::LineBlock& block() const { return line.block; }
     double size() const { return line.size; }
+    // The middle of the last row: a rule or bar goes below it, not through the rows above.
+    double last_mid() const { return kit::row_span(line.block).last_mid; }
 };
 
 // Line height 1.05 unless the member says otherwise.
@@ -200,7 +202,7 @@ void draw_ticker_slide(scene::Scene& scene, const LineCtx& ctx) {
     const double shift = s < 0 ? travel : s <= 1 ? travel * (1 - s) : 0;
     const double bar = number(ctx, "barHeight");
     if (kit::config_flag(ctx.config, "showBar") && bar > 0) {
-        const double top = d.cy + 0.62 * d.size();
+        const double top = d.last_mid() + 0.62 * d.size();
         kit::fill_shape(scene, Rect{0, top, static_cast<double>(ctx.width), top + bar},
                         colour_at(ctx, "accentColor", num::min(0.9 * opacity, 1.0)));
     }
@@ -220,7 +222,8 @@ void draw_headline_stamp(scene::Scene& scene, const LineCtx& ctx) {
     if (!(underline > 0) || !(s >= 0.55)) return;
     const double r = s <= 1 ? (s - 0.55) / 0.45 : 1;
     if (!(r > 0)) return;
-    const double half = d.block().width / 2 * r, top = d.cy + 0.66 * d.size();
+    // Below the last row as the stamp scales it about the block's middle.
+    const double half = d.block().width / 2 * r, top = d.cy + k * (d.last_mid() - d.cy) + 0.66 * d.size();
     kit::fill_shape(scene, Rect{d.cx - half, top, d.cx + half, top + underline},
                     colour_at(ctx, "accentColor", opacity));
 }
@@ -232,7 +235,7 @@ void draw_bulletin_bar(scene::Scene& scene, const LineCtx& ctx) {
     const double s = spring(ctx, 22, 150, frames_of(ctx, "openFrames"));
     const Desk d = desk(ctx, 0.02f);
     const double open = num::clamp(s, 0.0, 1.0);
-    const double mid = ctx.width / 2.0, top = d.cy + 0.62 * d.size();
+    const double mid = ctx.width / 2.0, top = d.last_mid() + 0.62 * d.size();
     kit::fill_shape(scene, Rect{mid - mid * open, top, mid + mid * open, top + number(ctx, "barHeight")},
                     colour_at(ctx, "accentColor", num::min(0.95 * v, 1.0)));
     const double t = number(ctx, "textDelay");
@@ -302,7 +305,7 @@ void draw_byline_fade(scene::Scene& scene, const LineCtx& ctx) {
     const double p = num::clamp(s, 0.0, 1.0);
     if (p > 0) {
         const double w = d.block().width;
-        const double xs = d.block().x + w / 2 - 0.46 * w, y = d.cy + 0.7 * d.size();
+        const double xs = d.block().x + w / 2 - 0.46 * w, y = d.last_mid() + 0.7 * d.size();
         kit::stroke_shape(scene, scene::Line{{xs, y}, {xs + 0.92 * w * p, y}}, number(ctx, "ruleWidth"),
                           colour_at(ctx, "accentColor", v));
     }
@@ -332,14 +335,15 @@ void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::config_flag(ctx.config, "cursor")) return;
     const double period = b / 2;
     const double blink = std::fmod(static_cast<double>(ctx.frame_in_line), period) / period < 0.5 ? 1 : 0.25;
-    double x = d.cx;
+    double x = d.cx, y = d.cy;
     if (!glyphs.empty()) {
-        // The next glyph due, or the end of the last one once all are shown.
-        const auto& last = glyphs.back();
-        x = shown < n ? d.block().x + glyphs[static_cast<std::size_t>(shown)].x : d.block().x + last.x + last.advance;
+        // The next glyph due, or the end of the last one once all are shown, on that glyph's row.
+        const auto& next = shown < n ? glyphs[static_cast<std::size_t>(shown)] : glyphs.back();
+        x = shown < n ? d.block().x + next.x : d.block().x + next.x + next.advance;
+        y = kit::row_mid(d.block(), next.row);
     }
     const double size = d.size();
-    kit::fill_shape(scene, Rect::from_xywh(x, d.cy - 0.31 * size, 0.12 * size, 0.62 * size),
+    kit::fill_shape(scene, Rect::from_xywh(x, y - 0.31 * size, 0.12 * size, 0.62 * size),
                     colour_at(ctx, "accentColor", num::min(blink * o, 1.0)));
 }
 
@@ -351,8 +355,12 @@ void draw_segment_wipe(scene::Scene& scene, const LineCtx& ctx) {
     const Desk d = desk(ctx, 0.03f);
     const double w = d.block().width;
     const double p = num::clamp(s, 0.0, 1.0);
-    const double xe = d.block().x + p * w;
     const double soft = num::max(number(ctx, "edge") * w, 1.0);
+    // The wipe runs on until its soft edge has passed the last letter, which
+    // on a row as wide as the block lies within `soft` of its end.
+    const auto extent = kit::glyph_extent(d.block(), d.line.glyphs);
+    const double reach = extent ? num::max(w, extent->right + soft - d.block().x) : w;
+    const double xe = d.block().x + p * reach;
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (const auto& g : d.line.glyphs) {
         const double c = d.block().x + g.x + g.advance / 2;
@@ -362,7 +370,9 @@ void draw_segment_wipe(scene::Scene& scene, const LineCtx& ctx) {
     }
     if (!(p < 1)) return;
     const double q = p < 0.9 ? 1 : 1 - (p - 0.9) / 0.1;
-    kit::fill_shape(scene, Rect{xe - number(ctx, "panelWidth") * w, d.cy - 0.6 * d.size(), xe, d.cy + 0.6 * d.size()},
+    const kit::RowSpan rows = kit::row_span(d.block());
+    kit::fill_shape(scene, Rect{xe - number(ctx, "panelWidth") * w, rows.first_mid - 0.6 * d.size(), xe,
+                                rows.last_mid + 0.6 * d.size()},
                     colour_at(ctx, "accentColor", num::clamp(v * q, 0.0, 1.0)));
 }
 

@@ -103,7 +103,7 @@ constexpr FieldRow kScribbleOwn[] = {
     slider_row("drawSpeed", "Draw beats", "Motion", 1.0, 0.25, 4.0, 0.25),
 };
 constexpr FieldRow kTapeLabelOwn[] = {
-    color_row("stripColor", "Strip", "#f8fafc", "Style"),
+    color_row("stripColor", "Strip", "#1c1917", "Style"),  // dark under the light text it labels
     color_row("tapeColor", "Tape", "#a3e635", "Style"),
     slider_row("pad", "Padding", "Style", 38, 8, 120, 2),
     slider_row("drop", "Drop", "Motion", 60, 0, 200, 5),
@@ -136,7 +136,12 @@ constexpr FieldRow kInkOwn[] = {
 };
 
 constexpr auto kMarkerWriteFields = kit::pack_fields("pacifico", false, "#f59e0b", kMarkerWriteOwn);
-constexpr auto kStickyNoteFields = kit::pack_fields("pacifico", false, "#fde047", kStickyNoteOwn);
+// Dark ink: the family's light text would not show on a pastel note.
+constexpr auto kStickyNoteFields = [] {
+    auto fields = kit::pack_fields("pacifico", false, "#fde047", kStickyNoteOwn);
+    fields.front() = color_row("textColor", "Text", "#1f2937");
+    return fields;
+}();
 constexpr auto kMarginNoteFields = kit::pack_fields("pacifico", false, "#ef4444", kMarginNoteOwn);
 constexpr auto kScribbleFields = kit::pack_fields("pacifico", false, "#f97316", kScribbleOwn);
 constexpr auto kTapeLabelFields = kit::pack_fields("oswald", true, "#a3e635", kTapeLabelOwn);

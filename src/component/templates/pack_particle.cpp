@@ -200,10 +200,10 @@ scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity)
 }
 
 // Calls draw(i, s_i) for every glyph, s_i its spring `stagger` × i frames
-// behind glyph 0.
+// behind glyph 0, the stagger fitted to the line.
 template <class Draw>
 void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring, double frames, Draw&& draw) {
-    const double stagger = number(ctx, "stagger");
+    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), l.glyphs.size(), ctx.line_frames, frames);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 

@@ -216,16 +216,24 @@ void draw_big_quotes(scene::Scene& scene, const LineCtx& ctx) {
     const double ms = (1 + number(ctx, "breathe") * std::sin(2 * kPi * f / beat(ctx))) * 0.55 * line.size *
                       number(ctx, "markScale");
     // The marks flank the text itself: anchored at the box's edges the outer
-    // halves of a wide box's marks would fall outside the frame.
+    // halves of a wide box's marks would fall outside the frame. On a wrapped
+    // line the opening mark leads the first row and the closing one follows
+    // the last, at that row's top; a row running close to the frame's edge
+    // pushes its mark in until the whole mark (0.9 of its size each side of
+    // its centre) shows, beneath the text.
     const auto extent = kit::glyph_extent(line.block, line.glyphs);
-    const double left = extent ? extent->left : line.block.x;
-    const double right = extent ? extent->right : line.block.x + line.block.width;
+    const auto rows = kit::row_extents(line.block, line.glyphs);
+    const bool wrapped = rows.size() > 1 && rows.front() && rows.back();
+    const double left = wrapped ? rows.front()->left : extent ? extent->left : line.block.x;
+    const double right = wrapped ? rows.back()->right : extent ? extent->right : line.block.x + line.block.width;
     const double gap = number(ctx, "markGap");
     const double y = line.block.y + 0.45 * ms;
+    const double y_close = wrapped ? line.block.y + line.block.layout->lines.back().top + 0.45 * ms : y;
     const bool filled = kit::config_flag(ctx.config, "markFill");
     const scene::Color colour = colour_at(ctx, "accentColor", 0.92 * mo);
-    draw_quote_mark(scene, false, filled, colour, left - gap - ms, y, ms);
-    draw_quote_mark(scene, true, filled, colour, right + gap + ms, y, ms);
+    const double reach = 0.95 * std::fabs(ms);
+    draw_quote_mark(scene, false, filled, colour, num::max(left - gap - ms, reach), y, ms);
+    draw_quote_mark(scene, true, filled, colour, num::min(right + gap + ms, ctx.width - reach), y_close, ms);
     draw_whole(scene, line.block, colour_at(ctx, "textColor", op));
 }
 
@@ -366,8 +374,12 @@ void draw_card_rule(scene::Scene& scene, const LineCtx& ctx) {
         const double stroke = num::clamp((0.75 + 0.25 * kit::beat_envelope(ctx, 4)) * o, 0.0, 1.0);
         const double s = 0.6 + 0.4 * w;
         const double pad = number(ctx, "pad");
-        const double hw = s * (line.block.width / 2 + pad), hh = s * (line.block.height / 2 + pad);
         const double cx = ctx.width / 2.0, cy = ctx.height / 2.0;
+        // Never wider or taller than the frame with its border: the layout box
+        // of a portrait frame leaves less than the padding each side.
+        const double inside = std::fabs(number(ctx, "border")) / 2 + 2;
+        const double hw = num::min(s * (line.block.width / 2 + pad), cx - inside);
+        const double hh = num::min(s * (line.block.height / 2 + pad), cy - inside);
         const double radius = num::min(std::fabs(number(ctx, "radius")), num::min(std::fabs(hw), std::fabs(hh)));
         kit::stroke_shape(scene, scene::RoundedRect::make({cx - hw, cy - hh, cx + hw, cy + hh}, radius),
                           number(ctx, "border"), colour_at(ctx, "accentColor", stroke));

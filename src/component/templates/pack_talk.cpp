@@ -160,6 +160,10 @@ struct Chat {
     const kit::LineBlock& block() const { return line.block; }
     const text::SharedGlyphs& glyphs() const { return line.glyphs; }
     double height() const { return line.block.height; }
+    // One row's height: the block's for a single row.
+    double row_height() const {
+        return line.block.height / num::max<double>(static_cast<double>(line.block.layout->lines.size()), 1);
+    }
 };
 
 Chat lay_out(const LineCtx& ctx, const Look& look) {
@@ -368,8 +372,20 @@ void draw_voice_note(scene::Scene& scene, const LineCtx& ctx) {
     const Chat c = lay_out(ctx, {0.8, 0.01f, 1.1f});
     const kit::GlyphExtent ink = ink_span(c);
     const double ww = 1.6 * c.line.size, wl = ink.left - ww - 28, hh = c.height() / 2 + 24;
-    kit::fill_shape(scene, rounded({wl - 28, c.cy - hh, ink.right + 28, c.cy + hh}, std::fabs(hh)),
-                    paint(ctx, "barColor", o));
+    // A wrapped line's rows run close to the frame's edges and the waveform
+    // would push the pill past the left one: then pill, waveform and text
+    // shrink together about the pill's middle, set in the frame's middle, to
+    // fit within 8 pixels of its edges.
+    const double x0 = wl - 28, x1 = ink.right + 28;
+    const bool fits = x0 >= 8 && x1 <= ctx.width - 8.0;
+    const double k = fits ? 1 : num::min((ctx.width - 16.0) / num::max(x1 - x0, 1.0), 1.0);
+    const scene::Point middle{(x0 + x1) / 2, c.cy};
+    const scene::Affine t = fits ? scene::Affine::identity()
+                                 : kit::scale_about(middle, k, k, ctx.width / 2.0 - middle.x, 0);
+    const auto fill = [&](const scene::Shape& shape, const scene::Color& colour) {
+        scene.fill(scene::FillRule::NonZero, t, colour, std::nullopt, shape);
+    };
+    fill(rounded({x0, c.cy - hh, x1, c.cy + hh}, std::fabs(hh)), paint(ctx, "barColor", o));
     // Bars a full step wide, so neighbours touch; at most 16 of them.
     const int n = num::min(num::sat<int>(num::max(number(ctx, "bars"), 1.0)), 16);
     const double step = ww / n;
@@ -381,10 +397,13 @@ void draw_voice_note(scene::Scene& scene, const LineCtx& ctx) {
         const double x = wl + step * (i + 0.5);
         const double wave = 0.5 + 0.5 * std::sin(phase + 0.9 * i);
         const double hb = num::max(0.7 * hh * (0.15 + dance * (0.3 + amp * 0.7 * wave)), step / 2);
-        kit::fill_shape(scene, rounded({x - step / 2, c.cy - hb, x + step / 2, c.cy + hb}, step / 2),
-                        accent);
+        fill(rounded({x - step / 2, c.cy - hb, x + step / 2, c.cy + hb}, step / 2), accent);
     }
-    draw_moved(scene, c, paint(ctx, "textColor", o), 0, 14 * (1 - num::clamp(s, 0.0, 1.0)));
+    const double rise = 14 * (1 - num::clamp(s, 0.0, 1.0));
+    if (fits) return draw_moved(scene, c, paint(ctx, "textColor", o), 0, rise);
+    for (const auto& g : c.glyphs())
+        kit::draw_glyph_about(scene, c.block(), g, paint(ctx, "textColor", o), middle, k, k,
+                              ctx.width / 2.0 - middle.x, k * rise);
 }
 
 void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
@@ -446,7 +465,7 @@ void draw_reaction_pulse(scene::Scene& scene, const LineCtx& ctx) {
         if (!(q > 0)) return;
     }
     const scene::Point end = line_end(c);
-    const double ax = end.x, ay = end.y - 0.55 * c.height();
+    const double ax = end.x, ay = end.y - 0.55 * c.row_height();  // above the last row's end
     const double size = (1 + number(ctx, "pop") * kit::beat_envelope(ctx, 3)) * q * number(ctx, "reactSize");
     const scene::Color accent = paint(ctx, "accentColor", num::clamp(o * q, 0.0, 1.0));
     if (kit::config_text(ctx.config, "shape") == "star")
@@ -504,8 +523,10 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
         const double m = 0.7 + 0.3 * ck;
         const double dy = 30 * (1 - ck) - rise * j;
         if (const auto ink = ink_of(c, words[k])) {
-            const double xm = (ink->left + ink->right) / 2, ym = c.cy + dy;
-            const double hw = (ink->right - ink->left) / 2 * m + 18, hh = c.height() / 2 * m + 14;
+            // Around the word on its own row, which the scale about the block's middle moves too.
+            const double row = kit::row_mid(c.block(), c.glyphs()[words[k].first].row);
+            const double xm = (ink->left + ink->right) / 2, ym = c.cy + m * (row - c.cy) + dy;
+            const double hw = (ink->right - ink->left) / 2 * m + 18, hh = c.row_height() / 2 * m + 14;
             kit::fill_shape(scene,
                             rounded({xm - hw, ym - hh, xm + hw, ym + hh},
                                               num::max(num::min(hh, hw), 2.0)),
@@ -523,14 +544,18 @@ void draw_mention_glow(scene::Scene& scene, const LineCtx& ctx) {
     if (c.glyphs().empty()) return;
     // The first word with ink; a line of white space has none and gets no pill.
     std::optional<kit::GlyphExtent> word;
+    double word_mid = c.cy;  // the middle of the word's row
     for (const auto& span : kit::word_spans(c.glyphs()))
-        if ((word = ink_of(c, span))) break;
+        if ((word = ink_of(c, span))) {
+            word_mid = kit::row_mid(c.block(), c.glyphs()[span.first].row);
+            break;
+        }
     if (word) {
         const double pulse = number(ctx, "pulse") * (0.5 + 0.5 * std::sin(2 * kPi * ctx.frame_in_line / beat(ctx)));
         const double P = num::clamp(o * (0.45 + 0.5 * pulse), 0.0, 1.0);
         const double padding = number(ctx, "padding"), glow = (pulse + 0.6) * number(ctx, "glow");
-        const double hh = c.height() / 2 + 0.5 * padding, r = num::max(hh, 2.0);
-        const scene::Rect box{word->left - padding, c.cy - hh, word->right + padding, c.cy + hh};
+        const double hh = c.row_height() / 2 + 0.5 * padding, r = num::max(hh, 2.0);
+        const scene::Rect box{word->left - padding, word_mid - hh, word->right + padding, word_mid + hh};
         const scene::Color accent = kit::config_color(ctx.config, "accentColor");
         if (glow > 0.1)
             scene.draw_blurred_rounded_rect(scene::Affine::identity(), box,

@@ -608,3 +608,76 @@ TEST_F(TemplateKitDraw, WordSpansSplitAfterWhiteSpaceAndAtRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stagger is kept while the last letter is in by three quarters of the line,
+// and shortened to bring it in then otherwise.
+TEST(TemplateKit, FittedStagger) {
+    struct Case {
+        double stagger;
+        std::size_t count;
+        std::uint32_t line_frames;
+        double letter_frames;
+        double want;
+    };
+    const Case cases[] = {
+        {3, 10, 240, 18, 3},           // 27 + 18 <= 180: fits, kept
+        {3, 55, 240, 18, 3},           // 162 + 18 = 180: just fits
+        {3, 55, 120, 18, 72.0 / 54},   // 162 + 18 > 90: (90 − 18) / 54
+        {2, 1, 10, 18, 2},             // one letter: nothing to stagger
+        {2, 0, 10, 18, 2},
+        {0, 55, 120, 18, 0},           // no stagger stays none
+        {3, 55, 20, 18, 0},            // not even one letter fits: all at once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " letters in " + std::to_string(c.line_frames));
+        const double got = kit::fitted_stagger(c.stagger, c.count, c.line_frames, c.letter_frames);
+        EXPECT_DOUBLE_EQ(got, c.want);
+        if (c.count > 1 && got > 0) {
+            EXPECT_LE(got * static_cast<double>(c.count - 1) + c.letter_frames, 0.75 * c.line_frames + 1e-9);
+        }
+    }
+}
+
+// A single row's span is the block's middle exactly, so devices placed from
+// it stay where they were; on wrapped rows the first and last row's middles.
+TEST_F(TemplateKitDraw, RowSpanAndRowExtents) {
+    Line l{fonts, timed("Hold on", LineKind::Chorus)};
+    l.config = {{"fontScale", 1.0}};
+    const auto one = kit::line_block(l.ctx());
+    const auto span = kit::row_span(one);
+    EXPECT_EQ(span.rows, 1u);
+    EXPECT_EQ(span.first_mid, one.y + one.height / 2);
+    EXPECT_EQ(span.last_mid, one.y + one.height / 2);
+    EXPECT_EQ(kit::row_mid(one, 0), one.y + one.height / 2);
+
+    l.line = timed("Tonight I keep running back to you, running back to you", LineKind::Chorus);
+    l.width = 1080;
+    l.height = 1920;
+    const auto tall = kit::line_block(l.ctx());
+    const auto& lines = tall.layout->lines;
+    ASSERT_EQ(lines.size(), 3u);
+    const auto rows = kit::row_span(tall);
+    EXPECT_EQ(rows.rows, 3u);
+    EXPECT_DOUBLE_EQ(rows.first_mid, tall.y + lines[0].height / 2.0);
+    EXPECT_DOUBLE_EQ(rows.last_mid, tall.y + lines[2].top + lines[2].height / 2.0);
+    EXPECT_DOUBLE_EQ(kit::row_mid(tall, 1), tall.y + lines[1].top + lines[1].height / 2.0);
+    EXPECT_EQ(kit::row_mid(tall, 7), rows.last_mid);
+    EXPECT_LT(rows.first_mid, tall.y + tall.height / 2);
+    EXPECT_GT(rows.last_mid, tall.y + tall.height / 2);
+
+    const auto glyphs = tall.layout.glyphs();
+    const auto extents = kit::row_extents(tall, glyphs);
+    ASSERT_EQ(extents.size(), 3u);
+    for (std::size_t r = 0; r < 3; ++r) {
+        ASSERT_TRUE(extents[r]);
+        double left = 1e9, right = -1e9;
+        for (const auto& g : glyphs)
+            if (g.row == r) left = std::min(left, tall.x + g.x), right = std::max(right, tall.x + g.x + g.advance);
+        EXPECT_EQ(extents[r]->left, left);
+        EXPECT_EQ(extents[r]->right, right);
+    }
+}
+
+}  // namespace

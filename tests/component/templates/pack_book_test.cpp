@@ -303,14 +303,19 @@ TEST_F(BookDraw, CasesOnTheRecordedScene) {
              EXPECT_NEAR(card.rect.height(), 2 * (0.6 * size + 46) * breath, 1e-9);
              EXPECT_EQ(commands_of<scene::BlurredRoundedRect>(s).size(), 2u);  // shadow and edge shade
          }},
-        {"VellumCard keeps one row's height when the line wraps", "bk-vellum-card", 40, {},
+        {"VellumCard grows from one row's height to hold every row when the line wraps", "bk-vellum-card", 40, {},
          "A line long enough that it has to wrap onto a second row of the card",
          [](const Line& l, const scene::Scene& s) {
              const auto line = kit::sized_line(l.ctx(), kBookLook);
-             ASSERT_GT(line.block.layout->lines.size(), 1u);
+             const auto& rows = line.block.layout->lines;
+             ASSERT_GT(rows.size(), 1u);
              const double breath = 1 + 0.02 * std::sin(kPi * 40 / 15.0);
+             const double between = rows.back().top + rows.back().height / 2.0 - rows[0].height / 2.0;
              const auto card = std::get<scene::RoundedRect>(commands_of<scene::Fill>(s)[0].shape);
-             EXPECT_NEAR(card.rect.height(), 2 * (0.6 * line.size + 46) * breath, 1e-9);
+             EXPECT_NEAR(card.rect.height(), 2 * (0.6 * line.size + 46 + between / 2) * breath, 1e-9);
+             // Both rows' middles lie inside the card, a row's half height clear of its edges.
+             EXPECT_LT(card.rect.y0, line.block.y);
+             EXPECT_GT(card.rect.y1, line.block.y + line.block.height);
          }},
         {"ChapterHead with ornament size 0 draws no ornaments", "bk-chapter-head", 40, {{"ornSize", 0}}, "Chapter",
          [](const Line&, const scene::Scene& s) { EXPECT_TRUE(commands_of<scene::Fill>(s).empty()); }},

@@ -30,6 +30,7 @@ struct ManifestEntry {
     const char* font;
     bool uppercase;
     std::vector<component::FieldRow> own;  // after the six base settings
+    const char* text_color = nullptr;      // the text's default where it is not the family's
 };
 
 inline void expect_manifest(std::span<const component::TemplateMember> members, std::string_view category,
@@ -53,6 +54,7 @@ inline void expect_manifest(std::span<const component::TemplateMember> members, 
 
         std::vector<component::FieldRow> rows;
         for (const auto& row : kit::base_rows(e.font, e.uppercase, e.accent)) rows.push_back(row);
+        if (e.text_color) rows.front() = component::color_row("textColor", "Text", e.text_color);
         rows.insert(rows.end(), e.own.begin(), e.own.end());
         const auto want = component::schema_of(rows);
         const auto schema = t->schema();

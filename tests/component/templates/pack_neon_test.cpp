@@ -284,12 +284,20 @@ TEST_F(NeonDraw, BulbSignFlicker) {
         l.config["flickerRate"] = rate;
         return l;
     };
-    // Rate 1: no letter is ever on; every glyph in the unlit colour at half opacity.
+    // Rate 1: the whole sign goes dark on every beat (frame 60 is beat 4),
+    // every glyph in the unlit colour at half opacity; later in the beat every
+    // letter is lit again: the sign flickers as one, not letter by letter.
     {
         const auto l = bulb(1, 60, "Sign");
         const auto runs = all_of<scene::DrawGlyphs>(draw(Bulb, l));
         ASSERT_EQ(runs.size(), 4u);
         for (const auto& r : runs) EXPECT_EQ(std::get<scene::Color>(r.run.brush), rgb(0x332200, 0.5 * usual(l)));
+        EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(Bulb, bulb(1, 62, "Sign"))).size(), 4u * 13);
+    }
+    // The default rate: on every frame of two beats, the letters are all lit or all dark.
+    for (std::uint32_t f = 60; f < 90; ++f) {
+        const auto runs = all_of<scene::DrawGlyphs>(draw(Bulb, bulb(0.3, f, "Sign"))).size();
+        EXPECT_TRUE(runs == 4u || runs == 4u * 13) << "frame " << f << ": " << runs << " runs";
     }
     // Rate 0: once powered (power = beats × 1.5 > 0.5 for one glyph) it is on,
     // with two rings of 6 and its core: 13 draws.

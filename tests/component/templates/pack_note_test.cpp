@@ -45,7 +45,8 @@ TEST(NotebookPackManifest, MembersMatchTheTables) {
          "#fde047", "note", tags("mood:playful", "mood:warm", "energy:mid"), "pacifico", false,
          {color_row("noteColor", "Note color", "#fde047", "Style"), slider_row("tilt", "Tilt", "Style", 4, -12, 12, 0.5),
           slider_row("pad", "Padding", "Style", 46, 10, 120, 2),
-          slider_row("sway", "Beat sway", "Motion", 1.2, 0, 6, 0.1)}},
+          slider_row("sway", "Beat sway", "Motion", 1.2, 0, 6, 0.1)},
+         "#1f2937"},
         {"nt-margin-note", "Margin Note",
          "The line slides in small from the left next to a thin red margin rule, like a jotted annotation. Intimate "
          "for note-taking videos.",
@@ -64,7 +65,7 @@ TEST(NotebookPackManifest, MembersMatchTheTables) {
          "The line sits on a paper strip taped at two corners with translucent tape, settling into place with a "
          "single bounce. Scrapbook energy for casual podcasts.",
          "#a3e635", "label", tags("mood:playful", "mood:nostalgic", "energy:mid"), "oswald", true,
-         {color_row("stripColor", "Strip", "#f8fafc", "Style"), color_row("tapeColor", "Tape", "#a3e635", "Style"),
+         {color_row("stripColor", "Strip", "#1c1917", "Style"), color_row("tapeColor", "Tape", "#a3e635", "Style"),
           slider_row("pad", "Padding", "Style", 38, 8, 120, 2), slider_row("drop", "Drop", "Motion", 60, 0, 200, 5)}},
         {"nt-pencil-jitter", "Pencil Jitter",
          "Each glyph wiggles a hair, re-seeding its sketch position every half beat, like a pencil animation that "
