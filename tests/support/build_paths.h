@@ -7,6 +7,7 @@ namespace test_paths {
 
 const char* source_dir();
 const char* sorvel_binary();          // the shipped program
+const char* sorvel_editor_binary();   // the shipped editor, which `sorvel` starts
 const char* sorvel_testing_binary();  // the same program with the window tests' hook
 const char* contact_sheet_binary();
 
