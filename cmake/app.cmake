@@ -60,5 +60,6 @@ target_link_libraries(sorvel_editor_testing PRIVATE sorvel_app_host_testing)
 sorvel_launcher(sorvel_testing sorvel-editor-testing)
 set_property(SOURCE tests/support/build_paths.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   SORVEL_TESTING_BINARY="$<TARGET_FILE:sorvel_testing>"
-  SORVEL_EDITOR_BINARY="$<TARGET_FILE:sorvel_editor>")
+  SORVEL_EDITOR_BINARY="$<TARGET_FILE:sorvel_editor>"
+  SORVEL_EDITOR_TESTING_BINARY="$<TARGET_FILE:sorvel_editor_testing>")
 add_dependencies(sorvel_tests sorvel_testing sorvel_editor sorvel_editor_testing)

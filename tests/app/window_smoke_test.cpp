@@ -26,7 +26,8 @@ TEST(WindowSmoke, TheShippedProgramRunsNoTestScript) {
         ASSERT_FALSE(shipped.empty()) << program;
         EXPECT_EQ(shipped.find("SORVEL_TEST_SCRIPT"), std::string::npos) << program;
     }
-    EXPECT_NE(fakes::read_file(test_paths::sorvel_testing_binary()).find("SORVEL_TEST_SCRIPT"), std::string::npos);
+    EXPECT_NE(fakes::read_file(test_paths::sorvel_editor_testing_binary()).find("SORVEL_TEST_SCRIPT"),
+              std::string::npos);
 }
 
 TEST(WindowSmoke, PageBridgePreviewAndEvents) {
