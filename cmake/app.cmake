@@ -1,6 +1,6 @@
 # The desktop shell: `sorvel_app` (commands, state, page assets; no GTK, so
 # its tests run without a display) and `sorvel_app_host` (the GTK + WebKitGTK
-# host), linked into the executable only. The core library never sees either.
+# host), linked into the editor's programs only. The core library never sees either.
 pkg_check_modules(APP_GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
 pkg_check_modules(APP_BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
 
@@ -22,38 +22,30 @@ target_link_libraries(sorvel_app PUBLIC sorvel_core PkgConfig::APP_BROTLI)
 add_library(sorvel_app_host STATIC ${APP_HOST_SOURCES})
 target_link_libraries(sorvel_app_host PUBLIC sorvel_app PkgConfig::APP_GTK)
 
-# The editor page: built into ui/dist when missing, each file stored
-# Brotli-compressed and embedded as the set "page".
-set(UI_DIST "${CMAKE_CURRENT_SOURCE_DIR}/ui/dist")
-if(NOT EXISTS "${UI_DIST}/index.html")
-  message(STATUS "Building the editor page (scripts/ui.sh build)")
-  execute_process(COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/ui.sh" build
-                  WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" RESULT_VARIABLE ui_rc)
-  if(NOT ui_rc EQUAL 0)
-    message(FATAL_ERROR "building the editor page failed")
-  endif()
-endif()
-file(GLOB PAGE_ASSETS CONFIGURE_DEPENDS "${UI_DIST}/assets/*")
-set(PAGE_FILES "${UI_DIST}/index.html" ${PAGE_ASSETS})
-
+# The editor page, embedded as the set "page": a build step (cmake/page_step.cmake)
+# builds ui/dist when missing and packs each file Brotli-compressed. It runs
+# only when a program that shows the page is built, so the command line alone
+# builds without Node.js.
 add_executable(sorvel_brotli_pack src/app/build/brotli_pack.cpp)
 target_link_libraries(sorvel_brotli_pack PRIVATE PkgConfig::APP_BROTLI)
 
-set(PAGE_BR "")
-foreach(f ${PAGE_FILES})
-  get_filename_component(name "${f}" NAME)
-  set(out "${CMAKE_CURRENT_BINARY_DIR}/generated/page/${name}.br")
-  add_custom_command(OUTPUT "${out}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/generated/page"
-    COMMAND sorvel_brotli_pack "${f}" "${out}"
-    DEPENDS "${f}" sorvel_brotli_pack VERBATIM)
-  list(APPEND PAGE_BR "${out}")
-endforeach()
-add_custom_target(sorvel_page_br DEPENDS ${PAGE_BR})
-sorvel_embed(sorvel_app page ${PAGE_BR})
-add_dependencies(sorvel_embed_page sorvel_page_br)
+set(UI_DIST "${CMAKE_CURRENT_SOURCE_DIR}/ui/dist")
+file(GLOB PAGE_ASSETS CONFIGURE_DEPENDS "${UI_DIST}/index.html" "${UI_DIST}/assets/*")
+set(page_out "${CMAKE_CURRENT_BINARY_DIR}/generated")
+add_custom_command(OUTPUT "${page_out}/page.stamp"
+  BYPRODUCTS "${page_out}/embedded_page.S" "${page_out}/embedded_page.cpp"
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR} -DPACK=$<TARGET_FILE:sorvel_brotli_pack>
+          -DOUT=${page_out} -DSTAMP=${page_out}/page.stamp -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/page_step.cmake
+  DEPENDS sorvel_brotli_pack ${PAGE_ASSETS} cmake/page_step.cmake cmake/embed.cmake
+  VERBATIM)
+add_custom_target(sorvel_page DEPENDS "${page_out}/page.stamp")
+sorvel_embed_library(sorvel_app page "${page_out}/embedded_page.S" "${page_out}/embedded_page.cpp")
+add_dependencies(sorvel_embed_page sorvel_page)
 
-target_link_libraries(sorvel PRIVATE sorvel_app_host)
+# The editor, started by `sorvel` from the same folder.
+add_executable(sorvel_editor src/main/editor_main.cpp)
+set_target_properties(sorvel_editor PROPERTIES OUTPUT_NAME sorvel-editor)
+target_link_libraries(sorvel_editor PRIVATE sorvel_app_host)
 target_link_libraries(sorvel_tests PRIVATE sorvel_app)
 
 # The same program with the test hook that runs a script inside the page
@@ -62,8 +54,12 @@ target_link_libraries(sorvel_tests PRIVATE sorvel_app)
 add_library(sorvel_app_host_testing STATIC ${APP_HOST_SOURCES})
 target_compile_definitions(sorvel_app_host_testing PRIVATE SORVEL_TEST_HOOKS=1)
 target_link_libraries(sorvel_app_host_testing PUBLIC sorvel_app PkgConfig::APP_GTK)
-add_executable(sorvel_testing src/main/main.cpp)
-target_link_libraries(sorvel_testing PRIVATE sorvel_core sorvel_app_host_testing)
+add_executable(sorvel_editor_testing src/main/editor_main.cpp)
+set_target_properties(sorvel_editor_testing PROPERTIES OUTPUT_NAME sorvel-editor-testing)
+target_link_libraries(sorvel_editor_testing PRIVATE sorvel_app_host_testing)
+sorvel_launcher(sorvel_testing sorvel-editor-testing)
 set_property(SOURCE tests/support/build_paths.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  SORVEL_TESTING_BINARY="$<TARGET_FILE:sorvel_testing>")
-add_dependencies(sorvel_tests sorvel_testing)
+  SORVEL_TESTING_BINARY="$<TARGET_FILE:sorvel_testing>"
+  SORVEL_EDITOR_BINARY="$<TARGET_FILE:sorvel_editor>"
+  SORVEL_EDITOR_TESTING_BINARY="$<TARGET_FILE:sorvel_editor_testing>")
+add_dependencies(sorvel_tests sorvel_testing sorvel_editor sorvel_editor_testing)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The main job: set up, build, and render a demo lyric video to out/demo.mp4
 # from a generated song and a few lines of lyrics, through the command line.
+# It builds the program alone: the tests, benchmarks and tools are the test command's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-BUILD_DIR=build scripts/build.sh
+BUILD_DIR=build SORVEL_TARGETS=sorvel scripts/build.sh
 
 out=$PWD/out
 mkdir -p "$out"

@@ -8,7 +8,7 @@
 # two it doubles a build that already takes most of CI's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --tests
 jobs=$(nproc)
 
 BUILD_DIR=build scripts/build.sh

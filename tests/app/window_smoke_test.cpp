@@ -21,10 +21,13 @@ bool have(const char* program) {
 TEST(WindowSmoke, TheShippedProgramRunsNoTestScript) {
     // The hook that runs a script named by SORVEL_TEST_SCRIPT in the page is
     // built only into the tests' copy of the program.
-    const std::string shipped = fakes::read_file(test_paths::sorvel_binary());
-    ASSERT_FALSE(shipped.empty());
-    EXPECT_EQ(shipped.find("SORVEL_TEST_SCRIPT"), std::string::npos);
-    EXPECT_NE(fakes::read_file(test_paths::sorvel_testing_binary()).find("SORVEL_TEST_SCRIPT"), std::string::npos);
+    for (const char* program : {test_paths::sorvel_binary(), test_paths::sorvel_editor_binary()}) {
+        const std::string shipped = fakes::read_file(program);
+        ASSERT_FALSE(shipped.empty()) << program;
+        EXPECT_EQ(shipped.find("SORVEL_TEST_SCRIPT"), std::string::npos) << program;
+    }
+    EXPECT_NE(fakes::read_file(test_paths::sorvel_editor_testing_binary()).find("SORVEL_TEST_SCRIPT"),
+              std::string::npos);
 }
 
 TEST(WindowSmoke, PageBridgePreviewAndEvents) {

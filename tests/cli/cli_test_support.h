@@ -148,7 +148,7 @@ inline std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // The real executable with `args` after its path, `env` added to this
-// process's environment, `input` on standard input. `signal` is set when the
+// process's environment (a bare name unsets it), `input` on standard input. `signal` is set when the
 // child was ended by a signal.
 struct ProcessOutcome : Outcome {
     int signal = 0;
@@ -181,7 +181,9 @@ inline Child start_binary(const std::vector<std::string>& args, const std::vecto
         });
         if (!overridden) env_s.emplace_back(*e);
     }
-    env_s.insert(env_s.end(), env.begin(), env.end());
+    // An entry without "=" only removes the inherited one.
+    std::copy_if(env.begin(), env.end(), std::back_inserter(env_s),
+                 [](const std::string& e) { return e.find('=') != std::string::npos; });
     std::vector<char*> envp;
     for (auto& e : env_s) envp.push_back(e.data());
     envp.push_back(nullptr);

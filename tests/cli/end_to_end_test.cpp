@@ -46,18 +46,42 @@ protected:
     std::string show(const std::string& id) { return cli({"project", "show", "--project", id}).out; }
 };
 
-TEST_F(EndToEnd, OnlyTheExactWordCliAsFirstArgumentRunsTheCommandLine) {
-    // Anything else starts the windowed editor, which fails here for want of a display.
+TEST_F(EndToEnd, TheFirstWordChoosesTheCommandLineTheEditorOrTheUsage) {
+    // No display at all: only the editor needs one, and no word but none may reach it.
     auto no_display = env;
-    no_display.push_back("DISPLAY=");
-    no_display.push_back("WAYLAND_DISPLAY=");
-    for (auto args : std::vector<std::vector<std::string>>{{}, {"CLI"}, {"--cli"}, {"open", "cli"}}) {
-        auto o = run_binary(args, no_display, "", tmp.path());
-        EXPECT_NE(o.code, 0);
-        EXPECT_EQ(o.out, "");
-        EXPECT_EQ(o.err.find("Usage"), std::string::npos) << o.err;
-        EXPECT_NE(o.err.find("display"), std::string::npos) << o.err;
+    no_display.insert(no_display.end(), {"DISPLAY", "WAYLAND_DISPLAY"});
+    const std::string usage =
+        "Sorvel — turn audio + lyrics into animated lyric videos\n\n"
+        "Usage:\n"
+        "  sorvel                  open the editor\n"
+        "  sorvel cli <command>    run a command without a window (sorvel cli --help lists them)\n";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string out, err;
+    };
+    const std::vector<Case> cases{
+        {{"--help"}, 0, usage, ""},
+        {{"-h"}, 0, usage, ""},
+        {{"help", "cli"}, 0, usage, ""},
+        {{"CLI"}, 2, "", "error: unrecognized command 'CLI'\n\n" + usage},
+        {{"--cli"}, 2, "", "error: unrecognized command '--cli'\n\n" + usage},
+        {{"open", "cli"}, 2, "", "error: unrecognized command 'open'\n\n" + usage},
+        {{""}, 2, "", "error: unrecognized command ''\n\n" + usage},
+    };
+    for (const auto& c : cases) {
+        auto o = run_binary(c.args, no_display, "", tmp.path());
+        EXPECT_EQ(o.code, c.code) << c.args[0];
+        EXPECT_EQ(o.out, c.out) << c.args[0];
+        EXPECT_EQ(o.err, c.err) << c.args[0];  // no toolkit warning either
     }
+    // The program alone opens the editor, which fails here for want of a display.
+    auto editor = run_binary({}, no_display, "", tmp.path());
+    EXPECT_NE(editor.code, 0);
+    EXPECT_EQ(editor.out, "");
+    EXPECT_EQ(editor.err.find("Usage"), std::string::npos) << editor.err;
+    EXPECT_NE(editor.err.find("display"), std::string::npos) << editor.err;
+
     auto bare = cli({});
     EXPECT_EQ(bare.code, 2);
     EXPECT_EQ(bare.out, "");

@@ -7,7 +7,9 @@ namespace test_paths {
 
 const char* source_dir();
 const char* sorvel_binary();          // the shipped program
+const char* sorvel_editor_binary();   // the shipped editor, which `sorvel` starts
 const char* sorvel_testing_binary();  // the same program with the window tests' hook
+const char* sorvel_editor_testing_binary();  // the editor that one starts, with the hook
 const char* contact_sheet_binary();
 
 }  // namespace test_paths
