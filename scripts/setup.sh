@@ -37,8 +37,9 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
-# Node.js builds the editor page; the Debian package serves where none is installed.
-command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
+# Node.js builds the editor page, which only the editor and the tests need; the
+# Debian package serves where none is installed.
+if [ "${1:-}" = --tests ] && ! command -v npm >/dev/null 2>&1; then missing+=(nodejs npm); fi
 
 if ((${#missing[@]})); then
   $SUDO apt-get update -qq
