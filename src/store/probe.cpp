@@ -1,6 +1,7 @@
 #include "store/probe.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -113,6 +114,10 @@ util::Result<double> probe_duration(const std::filesystem::path& path) {
 }
 
 util::Result<double> probe_sound(const std::filesystem::path& path, std::string_view shown) {
+    // A folder or a pipe is named as such, not as a damaged song.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+        return util::fail("no sound could be read from " + std::string(shown) + ": not a regular file");
     const ff::QuietLog quiet;
     const auto seconds = probe_duration(path);
     const auto input = open_input(path);

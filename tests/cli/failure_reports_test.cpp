@@ -32,7 +32,7 @@ protected:
     }
 };
 
-// A copy that fails says why: the source is a folder or a pipe.
+// An import that fails says why: the source is a folder or a pipe.
 TEST_F(FailureReports, ImportErrorsKeepTheirCause) {
     const auto id = create();
     fs::create_directory(tmp / "folder.png");
@@ -46,9 +46,9 @@ TEST_F(FailureReports, ImportErrorsKeepTheirCause) {
         {{"backdrop", "set", "--project", id, "--file", (tmp / "folder.png").string()},
          "importing backdrop: copying backdrop \"" + (tmp / "folder.png").string() + "\": not a regular file"},
         {{"project", "new", "--title", "T", "--audio", (tmp / "pipe.wav").string()},
-         "copying audio \"" + (tmp / "pipe.wav").string() + "\": not a regular file"},
+         "no sound could be read from " + (tmp / "pipe.wav").string() + ": not a regular file"},
         {{"project", "new", "--title", "T", "--audio", (tmp / "song.wav").string()},
-         "copying audio \"" + (tmp / "song.wav").string() + "\": not a regular file"},
+         "no sound could be read from " + (tmp / "song.wav").string() + ": not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words[0]);
