@@ -468,7 +468,8 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
         }
         // The service is up (and waiting before it answers) once it wrote its ids.
         pid_t service = 0, grandchild = 0;
-        for (int i = 0; i < 500 && grandchild <= 0; ++i) {
+        // Up to a minute: on a busy machine the interpreter alone can take seconds to start.
+        for (int i = 0; i < 3000 && grandchild <= 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             std::istringstream pids(cli_test::read_file(tmp / "pids.txt"));
             pids >> service >> grandchild;
