@@ -98,8 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto imported = store::import_legacy(as_text(data, size));
     if (!imported) {
         const std::string outer = imported.error().message();
-        FUZZ_CHECK(outer == "parsing legacy JSON" || outer == "decoding bundled project", "the import's own errors");
-        FUZZ_CHECK(imported.error().full().size() > outer.size(), "an error carries its cause");
+        // A document that is no project at all is refused by that one message.
+        const bool not_a_project =
+            outer == "not a legacy project: the file has neither a project bundle's fields nor any lyric lines";
+        FUZZ_CHECK(not_a_project || outer == "parsing legacy JSON" || outer == "decoding bundled project" ||
+                       outer == "reading legacy lyrics",
+                   "the import's own errors");
+        FUZZ_CHECK(not_a_project || imported.error().full().size() > outer.size(), "an error carries its cause");
         sb.check_nothing_outside();
         return 0;
     }
