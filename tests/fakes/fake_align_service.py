@@ -26,6 +26,8 @@ import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+from huge_body import send_huge_json
+
 port = int(sys.argv[sys.argv.index("--port") + 1])
 modes = dict(
     (m.split("=", 1) + [""])[:2] for m in os.environ.get("FAKE_ALIGN_MODE", "").split(",") if m
@@ -87,21 +89,7 @@ class Handler(BaseHTTPRequestHandler):
         self.connection.shutdown(2)
 
     def reply_huge(self, size):
-        head = b'{"starts": {"a1": 1.5}, "pad": "'
-        self.send_response(200)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(size))
-        self.end_headers()
-        chunk = b" " * (1 << 20)
-        try:
-            self.wfile.write(head)
-            sent = len(head)
-            while sent < size:
-                part = chunk[: min(len(chunk), size - sent)]
-                self.wfile.write(part)
-                sent += len(part)
-        except OSError:
-            pass
+        send_huge_json(self, size, head=b'{"starts": {"a1": 1.5}, "pad": "')
         self.close_connection = True
 
     def do_GET(self):

@@ -32,6 +32,8 @@ import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+from huge_body import send_huge_json
+
 LOG = sys.argv[1]
 lock = threading.Lock()
 CAP = 64 * 1024 * 1024
@@ -72,16 +74,7 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(data)
 
     def reply_huge(self, size):
-        self.send_response(200)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(size))
-        self.end_headers()
-        chunk = b" " * (1 << 20)
-        try:
-            for _ in range(size // len(chunk)):
-                self.wfile.write(chunk)
-        except OSError:
-            pass
+        send_huge_json(self, size)
         self.close_connection = True
 
     def do_GET(self):
