@@ -96,6 +96,7 @@ namespace {
 
 constexpr std::string_view kTempTags[] = {"video", "mux", "part"};
 constexpr auto kTempGrace = std::chrono::seconds(10);
+constexpr std::size_t kMinUidDigits = 17;
 
 // "{stem}.{tag}-{hex uid}.{ext}" as temp_sibling names an export's files.
 bool is_temp_name(std::string_view name) {
@@ -104,7 +105,9 @@ bool is_temp_name(std::string_view name) {
     const auto dash = name.rfind('-', ext_dot);
     if (dash == std::string_view::npos) return false;
     const auto uid = name.substr(dash + 1, ext_dot - dash - 1);
-    if (uid.empty() || !std::all_of(uid.begin(), uid.end(), [](char c) {
+    // A uid is the nanosecond clock in hex (16 digits since 2006) and a
+    // counter: a shorter hex word ("clip.video-cafe.mp4") is the user's name.
+    if (uid.size() < kMinUidDigits || !std::all_of(uid.begin(), uid.end(), [](char c) {
             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
         }))
         return false;

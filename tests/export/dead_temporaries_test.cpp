@@ -55,13 +55,13 @@ TEST(DeadTemporaries, OnlyThoseOfDeadExportsAreSwept) {
     ASSERT_FALSE(dead_video.empty());
     auto running = exporter::TempFile::create(out, "video");  // an export of this process, still running
     ASSERT_TRUE(running);
-    for (const char* name : {"notes.video-xyz.mp4", "song.mp4", "song.video.mp4"})
+    for (const char* name : {"notes.video-xyz.mp4", "clip.video-cafe.mp4", "song.mp4", "song.video.mp4"})
         std::ofstream(folder / name) << "the user's";
     for (const auto& name : names_in(folder))
         if (name != fresh) age(folder / name);
 
     exporter::sweep_dead_temporaries(out);
-    auto expected = std::vector<std::string>{"notes.video-xyz.mp4", "song.mp4", "song.video.mp4", fresh,
+    auto expected = std::vector<std::string>{"notes.video-xyz.mp4", "clip.video-cafe.mp4", "song.mp4", "song.video.mp4", fresh,
                                              running->path().filename().string()};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(folder), expected);
