@@ -61,7 +61,8 @@ TEST(DeadTemporaries, OnlyThoseOfDeadExportsAreSwept) {
         if (name != fresh) age(folder / name);
 
     exporter::sweep_dead_temporaries(out);
-    auto expected = std::vector<std::string>{"notes.video-xyz.mp4", "clip.video-cafe.mp4", "song.mp4", "song.video.mp4", fresh,
+    auto expected = std::vector<std::string>{"notes.video-xyz.mp4", "clip.video-cafe.mp4", "song.mp4",
+                                             "song.video.mp4", fresh,
                                              running->path().filename().string()};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(folder), expected);
