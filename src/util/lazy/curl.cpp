@@ -38,6 +38,12 @@ CURL_FORWARD(CURLUcode, curl_url_set, (CURLU* url, CURLUPart part, const char* t
 // number range gives. (Their names are in parentheses: under GCC curl's header
 // also defines them as type-checking macros.)
 
+#ifdef __clang__
+// Their last named parameter is an enum, as in curl's own definitions; clang
+// warns that it might be promoted, which the enum's int range rules out.
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 LAZY_FUNCTION CURLcode(curl_easy_setopt)(CURL* easy, CURLoption option, ...) {
     static const auto target = reinterpret_cast<decltype(&::curl_easy_setopt)>(libcurl.symbol("curl_easy_setopt"));
     using Callback = void (*)();
