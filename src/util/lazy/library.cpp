@@ -2,15 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <dlfcn.h>
+#include <string>
 
 namespace lazy {
 namespace {
 
-[[noreturn]] void give_up(const char* what, const char* soname) {
+[[noreturn]] void give_up(const std::string& what) {
     const char* reason = dlerror();
-    std::fprintf(stderr, "error: cannot load %s%s: %s\n", what, soname, reason ? reason : "unknown reason");
+    std::fprintf(stderr, "error: cannot load %s: %s\n", what.c_str(), reason ? reason : "unknown reason");
     std::fflush(stderr);
     // Called from any thread, even a destructor's first call: end here, running no static destructors
     // under the other threads' feet.
@@ -23,7 +23,7 @@ void* Library::handle() {
     std::call_once(opened_, [this] {
         // Local: the library's names join no global scope, so nothing loaded later binds to them by chance.
         handle_ = dlopen(soname_, RTLD_LAZY | RTLD_LOCAL);
-        if (!handle_) give_up("", soname_);
+        if (!handle_) give_up(soname_);
     });
     return handle_;
 }
@@ -31,10 +31,7 @@ void* Library::handle() {
 void* Library::symbol(const char* name) {
     void* lib = handle();
     void* found = dlsym(lib, name);
-    if (!found) {
-        const std::string what = std::string(name) + " from ";
-        give_up(what.c_str(), soname_);
-    }
+    if (!found) give_up(std::string(name) + " from " + soname_);
     return found;
 }
 
