@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "cli") {
         // FFmpeg's own chatter (the encoder's frame-type and QP statistics,
         // stream notes) is not for users: only its warnings and errors get through.
+        // The level is kept until a command first needs FFmpeg, so this loads nothing.
         av_log_set_level(AV_LOG_WARNING);
         return run_cli(argc, argv);
     }
