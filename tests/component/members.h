@@ -31,6 +31,13 @@ inline std::vector<Member> registered_members() {
     return out;
 }
 
+inline std::vector<Member> registered_members(Family family) {
+    std::vector<Member> out;
+    for (auto& m : registered_members())
+        if (m.family == family) out.push_back(std::move(m));
+    return out;
+}
+
 // "background_bg_aqu_caustics": the family, then the id with every character
 // gtest does not take in a name replaced.
 inline std::string member_test_name(const ::testing::TestParamInfo<Member>& info) {

@@ -4,8 +4,10 @@
 // repeated at whole-pixel offsets, nested blend layers, grids of dots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <tuple>
 
 #include "render_helpers.h"
@@ -681,12 +683,24 @@ const Case kCases[] = {
                                         : testing::near_pixels(plain, fast, 1, pixels * c.per_thousand_one_step / 1000);
 }
 
-TEST(SceneSpeedPaths, FastReplayAgreesWithPlainReplay) {
-    for (const Case& c : kCases)
-        testing::expect_fast_as_plain(c.name, c.make, [&](const ImageSurface& plain, const ImageSurface& fast) {
-            return agree(c, plain, fast);
-        });
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// One test case per scene.
+class SceneFastReplay : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SceneFastReplay, AgreesWithPlainReplay) {
+    const Case& c = GetParam();
+    testing::expect_fast_as_plain(c.name, c.make, [&](const ImageSurface& plain, const ImageSurface& fast) {
+        return agree(c, plain, fast);
+    });
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneFastReplay, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // A thread keeps layer memory for a few nesting depths only, each under half
 // again the largest layer it drew, however many replays and sizes go by.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../contexts.h"
+#include "../members.h"
 #include "../scene_checks.h"
 #include "component/registry.h"
 #include "scene/cairo_replay.h"
@@ -50,39 +51,44 @@ struct Size {
     std::uint32_t width, height;
 };
 
-TEST(BackgroundUnresolvedSettings, DrawAndReplayEverywhere) {
+// One test case per background.
+class BackgroundUnresolvedSettings : public ::testing::TestWithParam<component::testing::Member> {};
+
+TEST_P(BackgroundUnresolvedSettings, DrawAndReplayEverywhere) {
     text::FontCtx fonts;
     // Replayed at a small size: the point is that it returns.
     scene::ImageSurface surface(64, 36);
     const Size sizes[] = {{1920, 1080}, {64, 36}, {1, 1}, {3, 1080}, {0, 0}, {0, 1080}, {1920, 0}};
     const Clock clocks[] = {{30, 120, 300}, {0, 0, 0}};
-    const auto all = component::all_backgrounds();
-    ASSERT_FALSE(all.empty());
-    for (const auto& bg : all) {
-        for (const auto& config : unresolved(bg->schema())) {
-            for (const auto& size : sizes) {
-                for (const auto& clock : clocks) {
-                    for (std::uint32_t frame : {0u, 7u}) {
-                        SCOPED_TRACE(::testing::Message() << bg->meta().id << ", " << config.name << ", "
-                                                          << size.width << "x" << size.height << ", fps " << clock.fps
-                                                          << ", frame " << frame);
-                        const auto ctx = component::testing::draw_ctx(config.config, fonts, frame, size.width,
-                                                                      size.height, clock);
-                        scene::Scene s;
-                        bg->draw(s, ctx);
-                        if (size.width == 0 || size.height == 0) {
-                            EXPECT_TRUE(s.empty());
-                            continue;
-                        }
-                        const auto bad = component::testing::first_non_finite(s);
-                        EXPECT_FALSE(bad) << *bad;
-                        EXPECT_TRUE(component::testing::layers_balanced(s));
-                        if (size.width == 64) scene::render_cairo(s, surface.get(), scene::Color::black());
+    const auto bg = component::background_by_id(GetParam().id);
+    ASSERT_TRUE(bg) << GetParam().id;
+    for (const auto& config : unresolved(bg->schema())) {
+        for (const auto& size : sizes) {
+            for (const auto& clock : clocks) {
+                for (std::uint32_t frame : {0u, 7u}) {
+                    SCOPED_TRACE(::testing::Message() << bg->meta().id << ", " << config.name << ", "
+                                                      << size.width << "x" << size.height << ", fps " << clock.fps
+                                                      << ", frame " << frame);
+                    const auto ctx = component::testing::draw_ctx(config.config, fonts, frame, size.width,
+                                                                  size.height, clock);
+                    scene::Scene s;
+                    bg->draw(s, ctx);
+                    if (size.width == 0 || size.height == 0) {
+                        EXPECT_TRUE(s.empty());
+                        continue;
                     }
+                    const auto bad = component::testing::first_non_finite(s);
+                    EXPECT_FALSE(bad) << *bad;
+                    EXPECT_TRUE(component::testing::layers_balanced(s));
+                    if (size.width == 64) scene::render_cairo(s, surface.get(), scene::Color::black());
                 }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Registered, BackgroundUnresolvedSettings,
+                         ::testing::ValuesIn(component::testing::registered_members(component::testing::Family::Background)),
+                         component::testing::member_test_name);
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "component/registry.h"
 #include "component/templates/kit.h"
+#include "../members.h"
 #include "line_fixture.h"
 #include "schema/schema.h"
 #include "scene/glyph_cull.h"
@@ -51,15 +52,8 @@ const std::vector<LineCase>& line_cases() {
     return cases;
 }
 
-// Every template: the kinetic ones skip letters, and every one draws its
-// whole line (or copies of it) passing over what cannot reach the frame.
-// Each on frames across its line: the first frames of the staggered
+// The frames of a line looked at: the first frames of the staggered
 // entrances, the beat and the exit.
-std::vector<std::string> template_ids() {
-    std::vector<std::string> ids;
-    for (const auto& t : component::all_templates()) ids.push_back(t->meta().id);
-    return ids;
-}
 constexpr std::uint32_t kFrames[] = {0, 2, 5, 9, 17, 40, 88};
 
 // A frame's recording of the line, culled to the frame as the engine does.
@@ -82,40 +76,48 @@ std::vector<nlohmann::json> configs_of(const component::Template& member) {
     return configs;
 }
 
-TEST(LetterReach, SkippingRecordsWhatEveryLetterAnimatedRecords) {
+// Every template, one test case each: the kinetic ones skip letters, and
+// every one draws its whole line (or copies of it) passing over what cannot
+// reach the frame.
+class LetterReach : public ::testing::TestWithParam<component::testing::Member> {};
+
+TEST_P(LetterReach, SkippingRecordsWhatEveryLetterAnimatedRecords) {
     text::FontCtx fonts;
-    for (const std::string& id : template_ids()) {
-        const auto member = component::template_by_id(id);
-        ASSERT_TRUE(member) << id;
-        const auto configs = configs_of(*member);
-        for (const auto& c : line_cases()) {
-            Line line{fonts, timed(c.text, c.kind)};
-            line.width = c.width;
-            line.height = c.height;
-            bool drew = false;
-            for (std::size_t k = 0; k < configs.size(); ++k) {
-                line.config = configs[k];
-                for (const std::uint32_t frame : kFrames) {
-                    SCOPED_TRACE(id + ", " + c.name + ", config " + std::to_string(k) + ", frame " +
-                                 std::to_string(frame));
-                    line.frame_in_line = frame;
-                    const scene::Scene skipped = record(*member, line);
-                    scene::Scene every;
-                    {
-                        const kit::KeepEveryLetter keep;
-                        every = record(*member, line);
-                    }
-                    ASSERT_EQ(skipped.commands().size(), every.commands().size());
-                    EXPECT_TRUE(skipped.commands() == every.commands());
-                    drew = drew || !skipped.commands().empty();
+    const std::string& id = GetParam().id;
+    const auto member = component::template_by_id(id);
+    ASSERT_TRUE(member) << id;
+    const auto configs = configs_of(*member);
+    for (const auto& c : line_cases()) {
+        Line line{fonts, timed(c.text, c.kind)};
+        line.width = c.width;
+        line.height = c.height;
+        bool drew = false;
+        for (std::size_t k = 0; k < configs.size(); ++k) {
+            line.config = configs[k];
+            for (const std::uint32_t frame : kFrames) {
+                SCOPED_TRACE(id + ", " + c.name + ", config " + std::to_string(k) + ", frame " +
+                             std::to_string(frame));
+                line.frame_in_line = frame;
+                const scene::Scene skipped = record(*member, line);
+                scene::Scene every;
+                {
+                    const kit::KeepEveryLetter keep;
+                    every = record(*member, line);
                 }
+                ASSERT_EQ(skipped.commands().size(), every.commands().size());
+                EXPECT_TRUE(skipped.commands() == every.commands());
+                drew = drew || !skipped.commands().empty();
             }
-            // Every template shows a short line; on a long one the
-            // letters in the frame may not have entered yet.
-            if (std::string_view(c.name) == "short") EXPECT_TRUE(drew) << id << ": nothing drawn on any frame";
         }
+        // Every template shows a short line; on a long one the
+        // letters in the frame may not have entered yet.
+        if (std::string_view(c.name) == "short") EXPECT_TRUE(drew) << id << ": nothing drawn on any frame";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Registered, LetterReach,
+                         ::testing::ValuesIn(component::testing::registered_members(component::testing::Family::Template)),
+                         component::testing::member_test_name);
 
 // A line of one word laid 3000 pixels to the right of a 1920 x 1080 frame.
 class FarLetter : public ::testing::Test {

@@ -302,14 +302,8 @@ TEST_P(ReadableLines, ShowEveryLetterInsideTheFrameUncovered) {
     }
 }
 
-std::vector<Member> templates() {
-    std::vector<Member> out;
-    for (auto& m : component::testing::registered_members())
-        if (m.family == component::testing::Family::Template) out.push_back(std::move(m));
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Registered, ReadableLines, ::testing::ValuesIn(templates()),
+INSTANTIATE_TEST_SUITE_P(Registered, ReadableLines,
+                         ::testing::ValuesIn(component::testing::registered_members(component::testing::Family::Template)),
                          component::testing::member_test_name);
 
 }  // namespace
