@@ -44,7 +44,7 @@ protected:
     std::string create(const std::string& resolution = "landscape") {
         auto o = cli_test::run_cli({"project", "new", "--title", "Photos"});
         EXPECT_EQ(o.code, 0) << o.err;
-        std::string id = o.out.substr(16, o.out.size() - 17);
+        std::string id = cli_test::created_project_id(o.out);
         EXPECT_EQ(cli_test::run_cli({"project", "update", "--project", id, "--resolution", resolution}).code, 0);
         return id;
     }

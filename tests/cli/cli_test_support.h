@@ -66,6 +66,17 @@ inline Outcome run_cli(std::vector<std::string> words, const std::string& input 
     return o;
 }
 
+// The id that `project new` reports on its last line ("created project ID"),
+// or "" when it reports none.
+inline std::string created_project_id(const std::string& out) {
+    const std::string said = "created project ";
+    const auto at = out.rfind(said);
+    if (at == std::string::npos) return {};
+    std::string id = out.substr(at + said.size());
+    if (!id.empty() && id.back() == '\n') id.pop_back();
+    return id;
+}
+
 // The project as stored in the library that BRUMEL_STORE_DIR names.
 inline model::Project stored(const std::string& id) {
     auto store = cli::open_store();

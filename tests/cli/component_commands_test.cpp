@@ -92,7 +92,7 @@ protected:
     std::string create() {
         auto o = run_cli({"project", "new", "--title", "T"});
         EXPECT_EQ(o.code, 0);
-        return o.out.substr(16, o.out.size() - 17);
+        return cli_test::created_project_id(o.out);
     }
     model::Project stored(const std::string& id) {
         auto store = cli::open_store();

@@ -25,7 +25,7 @@ TEST(ConcurrentWriters, EveryChangeReportedAsSavedIsThereAtTheEnd) {
     };
     auto made = wait_binary(run({"project", "new", "--title", "shared"}, "new"));
     ASSERT_EQ(made.code, 0) << made.err;
-    const std::string id = made.out.substr(16, made.out.size() - 17);
+    const std::string id = cli_test::created_project_id(made.out);
 
     const auto templates = component::list_templates();
     ASSERT_GE(templates.size(), 2u);

@@ -38,9 +38,7 @@ protected:
         }
         auto made = cli(words);
         EXPECT_EQ(made.code, 0) << made.err;
-        const auto at = made.out.rfind("created project ");
-        if (at == std::string::npos) return {};
-        return made.out.substr(at + 16, made.out.size() - at - 17);
+        return cli_test::created_project_id(made.out);
     }
 
     std::string show(const std::string& id) { return cli({"project", "show", "--project", id}).out; }

@@ -23,7 +23,7 @@ protected:
     std::string create(const std::string& title = "Song") {
         auto o = run_cli({"project", "new", "--title", title});
         EXPECT_EQ(o.code, 0) << o.err;
-        return o.out.substr(16, o.out.size() - 17);
+        return cli_test::created_project_id(o.out);
     }
     std::size_t asset_count() {
         std::size_t n = 0;

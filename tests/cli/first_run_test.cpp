@@ -30,9 +30,7 @@ protected:
         if (!song.empty()) words.insert(words.end(), {"--audio", song.string()});
         const auto made = cli(words);
         EXPECT_EQ(made.code, 0) << made.err;
-        const std::string said = "created project ";
-        const auto at = made.out.rfind(said);
-        return at == std::string::npos ? "" : made.out.substr(at + said.size(), made.out.size() - at - said.size() - 1);
+        return cli_test::created_project_id(made.out);
     }
 
     std::size_t assets() {

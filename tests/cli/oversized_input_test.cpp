@@ -25,7 +25,7 @@ protected:
     std::string project(const std::function<void(model::Project&)>& change) {
         auto made = cli({"project", "new", "--title", "big"});
         EXPECT_EQ(made.code, 0) << made.err;
-        const std::string id = made.out.substr(16, made.out.size() - 17);
+        const std::string id = cli_test::created_project_id(made.out);
         auto store = store::Store::open(tmp / "lib" / "store");
         auto p = store->load_project(id).value().value();
         change(p);

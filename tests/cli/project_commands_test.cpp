@@ -25,7 +25,7 @@ protected:
         EXPECT_EQ(o.code, 0) << o.err;
         const std::string prefix = "created project ";
         EXPECT_EQ(o.out.rfind(prefix, 0), 0u) << o.out;
-        return o.out.substr(prefix.size(), o.out.size() - prefix.size() - 1);
+        return cli_test::created_project_id(o.out);
     }
     model::Project stored(const std::string& id) { return cli_test::stored(id); }
     void save(const model::Project& p) {

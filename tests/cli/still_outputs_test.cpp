@@ -18,7 +18,7 @@ protected:
     std::string create_small_project() {
         auto o = run_cli({"project", "new", "--title", "Song"});
         EXPECT_EQ(o.code, 0) << o.err;
-        const std::string id = o.out.substr(16, o.out.size() - 17);
+        const std::string id = cli_test::created_project_id(o.out);
         auto p = cli_test::stored(id);
         p.width = 64;
         p.height = 36;

@@ -338,7 +338,7 @@ void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
     double x = d.cx, y = d.cy;
     if (!glyphs.empty()) {
         // The next glyph due, or the end of the last one once all are shown, on that glyph's row.
-        const auto& next = shown < n ? glyphs[static_cast<std::size_t>(shown)] : glyphs.back();
+        const auto& next = shown < n ? glyphs[num::sat<std::size_t>(shown)] : glyphs.back();
         x = shown < n ? d.block().x + next.x : d.block().x + next.x + next.advance;
         y = kit::row_mid(d.block(), next.row);
     }

@@ -33,6 +33,17 @@ Baselines baselines(const scene::Scene& s) {
 
 scene::Rect box_of(const scene::Shape& shape) { return scene::shape_bounds(shape); }
 
+// The scene's one stroked outline, stroke and all, lies within the portrait
+// frame's 1080 pixels of width.
+void one_outline_within_the_width(const scene::Scene& s) {
+    const auto strokes = commands_of<scene::StrokeCmd>(s);
+    ASSERT_EQ(strokes.size(), 1u);
+    const auto outline = box_of(strokes[0].shape);
+    const double half = strokes[0].style.width / 2;
+    EXPECT_GE(outline.x0 - half, 0);
+    EXPECT_LE(outline.x1 + half, 1080);
+}
+
 struct Case {
     const char* what;
     const char* id;
@@ -74,24 +85,8 @@ TEST(WrappedDevices, PlacedFromTheRowsAndInsideTheFrame) {
              ASSERT_EQ(fills.size(), 1u);
              EXPECT_GT(box_of(fills[0].shape).y0, baselines(s).bottom);
          }},
-        {"the card's outline stays inside the frame", "qt-card-rule",
-         [](const scene::Scene& s) {
-             const auto strokes = commands_of<scene::StrokeCmd>(s);
-             ASSERT_EQ(strokes.size(), 1u);
-             const auto card = box_of(strokes[0].shape);
-             const double half = strokes[0].style.width / 2;
-             EXPECT_GE(card.x0 - half, 0);
-             EXPECT_LE(card.x1 + half, 1080);
-         }},
-        {"the stamp's border stays inside the frame", "dc-archive-stamp",
-         [](const scene::Scene& s) {
-             const auto strokes = commands_of<scene::StrokeCmd>(s);
-             ASSERT_EQ(strokes.size(), 1u);
-             const auto border = box_of(strokes[0].shape);
-             const double half = strokes[0].style.width / 2;
-             EXPECT_GE(border.x0 - half, 0);
-             EXPECT_LE(border.x1 + half, 1080);
-         }},
+        {"the card's outline stays inside the frame", "qt-card-rule", one_outline_within_the_width},
+        {"the stamp's border stays inside the frame", "dc-archive-stamp", one_outline_within_the_width},
         {"both quote marks lie inside the frame", "qt-big-quotes",
          [](const scene::Scene& s) {
              for (const auto& f : commands_of<scene::Fill>(s)) {
