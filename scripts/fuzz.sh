@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Fuzz targets of the readers that take outside input (libFuzzer, clang).
 #
-#   scripts/fuzz.sh build                 build every target into build-fuzz/
+#   scripts/fuzz.sh build [all]           build every target into build-fuzz/ (with `all`, the rest
+#                                         of the project as well: scripts/test.sh runs the tests
+#                                         there under the sanitizers)
 #   scripts/fuzz.sh regress               each target over its corpus, then briefly beyond it
-#                                         (FUZZ_REGRESS_SECONDS each, default 10); fails on any finding
+#                                         (FUZZ_REGRESS_SECONDS each, default 10, the targets side
+#                                         by side); fails on any finding
 #   scripts/fuzz.sh run SECONDS [TARGET...]
 #                                         fuzz each target (all by default) for SECONDS with
 #                                         FUZZ_JOBS parallel jobs (default 4); new inputs go to
@@ -21,11 +24,17 @@ TARGETS=(project_fuzz config_fuzz legacy_import_fuzz base64_fuzz lyrics_fuzz cli
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# The project built with clang, every object instrumented for coverage and
+# checked by the sanitizers (SORVEL_FUZZ); `all` builds everything there.
 build() {
-  if [ ! -f "$BUILD/build.ninja" ]; then
-    cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  local targets="${TARGETS[*]}"
+  [ "${1:-}" = all ] && targets=""
+  # A build folder made by an older layout (the fuzz folder as its own project) is made afresh.
+  if [ -f "$BUILD/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$ROOT" "$BUILD/CMakeCache.txt"; then
+    rm -rf "$BUILD/CMakeCache.txt" "$BUILD/CMakeFiles"
   fi
-  cmake --build "$BUILD" --parallel "$(nproc)"
+  BUILD_DIR=$BUILD SORVEL_TARGETS=$targets scripts/build.sh -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DSORVEL_FUZZ=ON -DSORVEL_BENCH=OFF
 }
 
 dict_of() {
@@ -38,16 +47,30 @@ dict_of() {
 # time, so it leaves room for a busy machine), memory is bounded.
 flags() { echo "-timeout=${FUZZ_TIMEOUT:-20} -rss_limit_mb=2048 -max_len=${FUZZ_MAX_LEN:-16384} $(dict_of "$1")"; }
 
+# One target's regression run; its exit code lands in $scratch/$t.rc.
+regress_one() {
+  local t=$1 seconds=$2 scratch=$3 rc=0
+  mkdir -p "$scratch/$t"
+  # New inputs land in the scratch folder: the committed corpus stays as it is.
+  # shellcheck disable=SC2046
+  "$BUILD/$t" $(flags "$t") -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$scratch/$t-" "$scratch/$t" "fuzz/corpus/$t" >"$scratch/$t.log" 2>&1 || rc=$?
+  echo "$rc" >"$scratch/$t.rc"
+}
+
+# The targets run side by side, at most one per core; the reports follow in order.
 regress() {
-  local seconds=${FUZZ_REGRESS_SECONDS:-10} failed=0 t scratch
+  local seconds=${FUZZ_REGRESS_SECONDS:-10} failed=0 t scratch running=0
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' RETURN
   for t in "${TARGETS[@]}"; do
-    mkdir -p "$scratch/$t"
-    # New inputs land in the scratch folder: the committed corpus stays as it is.
-    # shellcheck disable=SC2046
-    if "$BUILD/$t" $(flags "$t") -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$scratch/$t-" "$scratch/$t" "fuzz/corpus/$t" >"$scratch/$t.log" 2>&1; then
+    if ((running >= $(nproc))); then wait -n || true; running=$((running - 1)); fi
+    regress_one "$t" "$seconds" "$scratch" &
+    running=$((running + 1))
+  done
+  wait
+  for t in "${TARGETS[@]}"; do
+    if [ "$(cat "$scratch/$t.rc" 2>/dev/null)" = 0 ]; then
       echo "fuzz $t: ok ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$scratch/$t.log" | awk '{print $2}') runs)"
     else
       echo "fuzz $t: FAILED"
@@ -87,9 +110,9 @@ merge() {
 }
 
 case "${1:-}" in
-  build) build ;;
+  build) build "${2:-}" ;;
   regress) build && regress ;;
   run) [ $# -ge 2 ] || { echo "usage: $0 run SECONDS [TARGET...]" >&2; exit 2; }; build && run "${@:2}" ;;
   merge) build && merge "${@:2}" ;;
-  *) sed -n '2,16p' "$0" >&2; exit 2 ;;
+  *) sed -n '2,18p' "$0" >&2; exit 2 ;;
 esac

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: set-up, build, every C++ test, the editor page's tests, the
 # fuzz corpora as regression cases, then the C++ tests again under the address
-# and undefined-behaviour sanitizers.
+# and undefined-behaviour sanitizers, in the fuzz targets' build (clang, -O1).
 #   SORVEL_SKIP_FUZZ=1       skip the fuzz regression run
 #   SORVEL_SKIP_SANITIZE=1   skip the sanitizer pass (0 forces it)
 # By default the sanitizer pass runs on machines with at least four cores: on
@@ -16,13 +16,17 @@ ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 scripts/ui.sh test
 
+# One clang build (build-fuzz/) serves the fuzz targets and the sanitizer pass.
+skip_sanitize=${SORVEL_SKIP_SANITIZE:-$([ "$jobs" -ge 4 ] && echo 0 || echo 1)}
+if [ "$skip_sanitize" != 1 ]; then
+  scripts/fuzz.sh build all
+fi
+
 if [ "${SORVEL_SKIP_FUZZ:-0}" != 1 ]; then
   scripts/fuzz.sh regress
 fi
 
-skip_sanitize=${SORVEL_SKIP_SANITIZE:-$([ "$jobs" -ge 4 ] && echo 0 || echo 1)}
 if [ "$skip_sanitize" != 1 ]; then
-  BUILD_DIR=build-asan scripts/build.sh -DSORVEL_SANITIZE=ON -DSORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
-    ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+    ctest --test-dir build-fuzz --output-on-failure --parallel "$jobs"
 fi

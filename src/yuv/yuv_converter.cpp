@@ -63,7 +63,8 @@ void YuvConverter::convert_into(Yuv420Planes& out) const {
     if (frame_.layout == PixelLayout::PremultipliedArgb32) scratch.resize(bands * 2 * w);
     const std::function<void(unsigned)> band = [&](unsigned b) {
         const auto edge = [&](std::uint64_t i) { return static_cast<std::uint32_t>(pairs * i / bands); };
-        convert_band(frame_, out, edge(b), edge(b + 1), scratch.data() + b * 2 * w, simd_);
+        std::uint32_t* room = scratch.empty() ? nullptr : scratch.data() + b * 2 * w;
+        convert_band(frame_, out, edge(b), edge(b + 1), room, simd_);
     };
     pool_->run(bands, band);
 }

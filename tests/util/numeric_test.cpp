@@ -59,13 +59,15 @@ TEST(Numeric, MinMaxIgnoreNaN) {
     EXPECT_EQ(num::min(-1, 4), -1);
 }
 
-// The written-out min and max give what std::fmin and std::fmax give, down
-// to the sign of a zero, so replacing one by the other changes no pixel.
+// The written-out min and max give what std::fmin and std::fmax give, so
+// replacing one by the other changes no pixel. Of +0 and -0 the C library may
+// return either (glibc gives the second, clang's built-in may not); the
+// written-out ones always give the second.
 TEST(Numeric, MinMaxAgreeWithTheLibrary) {
     const double inf = std::numeric_limits<double>::infinity();
     const double values[] = {0.0, -0.0, 1.0, -1.0, 0.5, kNaN, inf, -inf};
     const auto same = [](double x, double y) {
-        return (std::isnan(x) && std::isnan(y)) || (x == y && std::signbit(x) == std::signbit(y));
+        return (std::isnan(x) && std::isnan(y)) || (x == y && (x == 0 || std::signbit(x) == std::signbit(y)));
     };
     for (const double a : values)
         for (const double b : values) {
@@ -76,6 +78,10 @@ TEST(Numeric, MinMaxAgreeWithTheLibrary) {
             EXPECT_TRUE(same(num::min(fa, fb), std::fmin(fa, fb)));
             EXPECT_TRUE(same(num::max(fa, fb), std::fmax(fa, fb)));
         }
+    EXPECT_TRUE(std::signbit(num::min(0.0, -0.0)));
+    EXPECT_FALSE(std::signbit(num::min(-0.0, 0.0)));
+    EXPECT_TRUE(std::signbit(num::max(0.0f, -0.0f)));
+    EXPECT_FALSE(std::signbit(num::max(-0.0f, 0.0f)));
 }
 
 TEST(Numeric, ClampToleratesCrossedBounds) {

@@ -87,7 +87,6 @@ TEST(FractalPackManifest, MembersMatchTheTables) {
 }
 
 std::size_t path_fills(const scene::Scene& s) { return count_shapes<scene::Fill, scene::Path>(s); }
-std::size_t path_strokes(const scene::Scene& s) { return count_shapes<scene::StrokeCmd, scene::Path>(s); }
 std::size_t radial_fills(const scene::Scene& s) {
     std::size_t n = 0;
     for (const auto* f : all_of<scene::Fill>(s)) n += std::holds_alternative<scene::RadialGradient>(f->brush);

@@ -251,7 +251,9 @@ TEST(ZenPackDraw, EdgeCases) {
              const double R = 0.3 * 1080 * (1 + 0.03 * 0.6), rho = R * (1 + 0.012 * std::sin(1.0));
              const double theta0 = -0.55 * std::numbers::pi;
              const auto first = std::get<scene::Line>(brush[0]->shape);
-             EXPECT_EQ(first.p0, (scene::Point{960 + rho * std::cos(theta0), 540 + rho * std::sin(theta0)}));
+             // Within a few ulps: a compiler may fold the sines here at build time.
+             EXPECT_DOUBLE_EQ(first.p0.x, 960 + rho * std::cos(theta0));
+             EXPECT_DOUBLE_EQ(first.p0.y, 540 + rho * std::sin(theta0));
              EXPECT_EQ(brush[0]->style.width, 2.4 * su * 0.18);
              EXPECT_EQ(*solid(brush[0]->brush), Color::rgba8(0x1c, 0x1b, 0x22, 230));
              EXPECT_EQ(glows_in_layers(s), 139u);
