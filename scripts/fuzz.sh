@@ -30,7 +30,7 @@ build() {
   local targets="${TARGETS[*]}"
   [ "${1:-}" = all ] && targets=""
   # A build folder made by an older layout (the fuzz folder as its own project) is made afresh.
-  if [ -f "$BUILD/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$ROOT" "$BUILD/CMakeCache.txt"; then
+  if [ -f "$BUILD/CMakeCache.txt" ] && ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$ROOT" "$BUILD/CMakeCache.txt"; then
     rm -rf "$BUILD/CMakeCache.txt" "$BUILD/CMakeFiles"
   fi
   BUILD_DIR=$BUILD SORVEL_TARGETS=$targets scripts/build.sh -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -60,11 +60,12 @@ regress_one() {
 
 # The targets run side by side, at most one per core; the reports follow in order.
 regress() {
-  local seconds=${FUZZ_REGRESS_SECONDS:-10} failed=0 t scratch running=0
+  local seconds=${FUZZ_REGRESS_SECONDS:-10} failed=0 t scratch running=0 cores
   scratch=$(mktemp -d)
+  cores=$(nproc)
   trap 'rm -rf "$scratch"' RETURN
   for t in "${TARGETS[@]}"; do
-    if ((running >= $(nproc))); then wait -n || true; running=$((running - 1)); fi
+    if ((running >= cores)); then wait -n || true; running=$((running - 1)); fi
     regress_one "$t" "$seconds" "$scratch" &
     running=$((running + 1))
   done
