@@ -39,6 +39,7 @@ inline constexpr Listed kByDesign[] = {
      "in it whole"},
     {"marquee-roll", SafeArea, "\"Words slide right-to-left\": in at one edge and out at the other"},
     {"gl-datamosh", SafeArea, "\"The word is sliced into horizontal slabs that jump sideways\""},
+    {"gl-scanlines", Uncovered, "\"Horizontal scan gaps roll over the text like a CRT refresh\""},
     {"ne-laser-scan", Uncovered, "\"A bright laser beam sweeps left to right across the line\""},
 };
 
@@ -114,7 +115,6 @@ inline constexpr Listed kStillOpen[] = {
     {"gl-rgb-split", SafeArea, "a word wider than the safe width: 'Streichholzs...' chorus 1920x1080 1.5 s 60 bpm"},
     {"gl-rgb-split", RowsApart, "'I said \"no,\"...' verse 1080x1920 8 s 120 bpm"},
     {"gl-scanlines", SafeArea, "a word wider than the safe width: 'Streichholzs...' chorus 1080x1920 1.5 s 180 bpm"},
-    {"gl-scanlines", Uncovered, "'Oh' verse 1080x1920 1.5 s 60 bpm"},
     {"gl-datamosh", RowsApart, "'मैं तुम्...' verse 1080x1080 8 s 120 bpm"},
     {"gl-corrupt", SafeArea, "a word wider than the safe width: 'Ich bin ein...' chorus 1080x1080 3 s 180 bpm"},
     {"gl-vhs", SafeArea, "a word wider than the safe width: 'Streichholzs...' chorus 1080x1920 4.5 s 60 bpm"},
