@@ -149,6 +149,12 @@ constexpr auto kBallFields = kit::pack_fields("montserrat", false, "#fbbf24", kB
 constexpr double kUsualExit = 0.82;
 constexpr double kDoubling = 0.5;  // knee of the usual reveal
 
+// Kaleido: the orbiting copies' share of the line's opacity.
+constexpr double kCopyAlpha = 0.3;
+// Spiral: a glyph's ink above and below its baseline, in ems, and the
+// spring's overshoot that its push may reach.
+constexpr double kSpiralAscent = 1.0, kSpiralDescent = 0.35, kSpiralOvershoot = 1.15;
+
 // The count sliders' tops: the Parts bound these counts only from below.
 constexpr std::uint32_t kMaxEchoes = 10, kMaxCopies = 8;
 
@@ -300,13 +306,18 @@ void draw_kaleido(scene::Scene& scene, const LineCtx& ctx) {
     const double k = 1 + number(ctx, "beatScale") * kit::beat_envelope(ctx, 3);
     const double radius = number(ctx, "radius");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    for (std::uint32_t c = 0; c < N; ++c) {
-        // Each glyph turns about its own pivot; the copy moves by the orbit vector.
+    // The copies orbit faintly behind the word, each glyph turned about its
+    // own pivot and the copy moved by the orbit vector; the word itself holds
+    // upright in its place over them, pulsing with the pattern. Were it to
+    // orbit and turn with them, no frame would show it readable.
+    const scene::Color faint = kit::at_opacity(text, num::min(kCopyAlpha * a, 1.0));
+    for (std::uint32_t c = 1; c < N; ++c) {
         const double phi = theta0 + kTau * c / N;
-        const scene::Color colour = kit::at_opacity(text, num::min(c == 0 ? a : 0.6 * a, 1.0));
         for (std::size_t i = 0; i < l->glyphs.size(); ++i)
-            draw_glyph_at(scene, *l, i, colour, radius * std::cos(phi), radius * std::sin(phi), k, k, phi);
+            draw_glyph_at(scene, *l, i, faint, radius * std::cos(phi), radius * std::sin(phi), k, k, phi);
     }
+    const double fit = kit::fit_beat_scale(l->block, k, ctx.width, ctx.height);
+    kit::draw_scaled(scene, l->block, l->glyphs, colour_at(ctx, "textColor", a), l->centre, fit, fit);
 }
 
 void draw_stretch_press(scene::Scene& scene, const LineCtx& ctx) {
@@ -335,23 +346,48 @@ void draw_invert_flash(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, *l, colour_at(ctx, "accentColor", a));
 }
 
+// How far a spiral glyph may be pushed in any direction and stay, with its
+// ink, inside the line's box across and the same inset from the top and
+// bottom of the frame: the least room any glyph has, over the spring's
+// overshoot. 0 when a glyph has none (a line filling its box).
+double spiral_room(const Line& l, std::uint32_t height) {
+    const auto& b = l.block;
+    const double inset = num::max(b.x, 0.0);
+    double room = INFINITY;
+    for (const auto& g : l.glyphs) {
+        const double left = b.x + g.x, baseline = b.y + g.y;
+        room = num::min(room, num::min(left - b.x, b.x + b.width - (left + g.advance)));
+        room = num::min(room, num::min(baseline - kSpiralAscent * g.font_size - inset,
+                                       height - inset - (baseline + kSpiralDescent * g.font_size)));
+    }
+    return std::isfinite(room) ? num::max(room, 0.0) / kSpiralOvershoot : 0;
+}
+
 void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double e = kit::exit_fade(ctx, 0.84);
     const double theta0 = kTau * number(ctx, "spinRate") * l->B;
-    const double W = number(ctx, "arcRadius") * (1 - kit::beat_envelope(ctx, 3) * number(ctx, "beatPulse"));
+    // The arc's radius, no more than the line has room for: pushed further,
+    // the letters at its ends would leave the frame.
+    const double W = num::min(number(ctx, "arcRadius"), spiral_room(*l, ctx.height)) *
+                     (1 - kit::beat_envelope(ctx, 3) * number(ctx, "beatPulse"));
     const double spread = number(ctx, "arcSpread");
-    const std::size_t n = l->glyphs.size();
+    const double centre = l->block.x + l->block.width / 2, span = num::max(l->block.width, 1.0);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     each_glyph(ctx, *l, {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, 0.6, e);
         if (!(o > 0)) return;
-        const double V = n == 1 ? 0 : static_cast<double>(i) / static_cast<double>(n - 1) - 0.5;
+        // The fan's direction by where the glyph stands across the box, so
+        // that every row bends along the same arc and rows stay apart; each
+        // glyph leans with the arc's tangent there.
+        const auto& g = l->glyphs[i];
+        const double V = num::clamp((l->block.x + g.x + g.advance / 2 - centre) / span, -0.5, 0.5);
         const double X = theta0 + spread * V - kPi / 2;
+        const double phi = X + kPi / 2, bend = W * s * spread / span;
+        const double lean = std::atan2(bend * std::sin(phi), 1 + bend * std::cos(phi));
         const double k = grow(s, 0.3);
-        draw_glyph_at(scene, *l, i, kit::at_opacity(text, o), W * s * std::cos(X), W * s * std::sin(X), k, k,
-                      X + kPi / 2);
+        draw_glyph_at(scene, *l, i, kit::at_opacity(text, o), W * s * std::cos(X), W * s * std::sin(X), k, k, lean);
     });
 }
 

@@ -161,6 +161,8 @@ constexpr auto kHueFields = kit::pack_fields("bebas", true, "#ff3c6e", kHueOwn);
 // the counts only from below.
 constexpr double kMaxBulbs = 48;
 constexpr double kMaxArcs = 30;
+// A powered bulb sign's brightness while it flickers.
+constexpr double kFlickerDim = 0.6;
 
 // ---- Shared steps -----------------------------------------------------------------
 
@@ -256,11 +258,16 @@ void draw_laser_scan(scene::Scene& scene, const LineCtx& ctx) {
     const auto& b = line->block;
     const double op = line->op;
     const scene::Color laser = colour(ctx, "laserColor"), text = colour(ctx, "textColor");
-    const double lx = b.x + kit::period_phase(ctx, number(ctx, "scanSpeed")) * b.width;
+    const double speed = number(ctx, "scanSpeed");
+    const double lx = b.x + kit::period_phase(ctx, speed) * b.width;
     const double base = num::min(0.15 * op, 1.0);
+    // A letter once ignited stays lit: after the first sweep the beam passes
+    // over a lit line. Were each sweep to start dark again, the whole line
+    // would drop to its base brightness on every beat.
+    const bool swept = ctx.frame_in_line >= num::max(ctx.frames_per_beat, 1.0f) / num::max(speed, 0.01);
     for (const auto& g : b.layout.glyphs()) {
         const double d = lx - (b.x + g.x + g.advance / 2);
-        const double lit = num::clamp(d / (0.15 * b.width + 1), 0.0, 1.0);
+        const double lit = swept ? 1.0 : num::clamp(d / (0.15 * b.width + 1), 0.0, 1.0);
         const double a = base + lit * (num::clamp(op * lit, 0.0, 1.0) - base);
         if (!(a > 0)) continue;
         const double near = std::pow(1 - num::min(std::abs(d) / (0.12 * b.width + 1), 1.0), 2);
@@ -391,9 +398,14 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
         if (!reach.reaches(glyphs[i])) continue;
         const double k = static_cast<double>(i);
         const bool powered = num::clamp(power - k / num::max(n, 1.0), 0.0, 1.0) > 0.5;
-        const bool on = powered && !blink;
-        if (!on) {
+        if (!powered) {
             kit::draw_glyph_pivot(scene, b, glyphs[i], unlit, 0, 0, 1, 1, 0, 0, 0);
+            continue;
+        }
+        // A flicker dims the powered sign and puts its glow out; it never
+        // goes dark, or the line could not be read on those beats.
+        if (blink) {
+            kit::draw_glyph_pivot(scene, b, glyphs[i], kit::at_opacity(lit, kFlickerDim * op1), 0, 0, 1, 1, 0, 0, 0);
             continue;
         }
         if (op1 > 0.005) {

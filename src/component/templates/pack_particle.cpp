@@ -299,9 +299,11 @@ void draw_confetti(scene::Scene& scene, const LineCtx& ctx) {
     const double a = entrance.a;
     if (!(a > 0)) return;
     // One burst per period: the pieces fly out from the frame centre while
-    // the whole burst rises by 0.3 × height.
+    // the whole burst rises by 0.3 × height. They keep their opacity for the
+    // first half of the burst and fade over the second: faded any sooner,
+    // they would be gone while still behind the lyric.
     const double q = kit::period_phase(ctx, number(ctx, "speed"));
-    const double A = a * std::pow(1 - q, 1.5) * num::max(std::pow(1 - q, 5), 0.1);
+    const double A = a * num::min(2 * (1 - q), 1.0);
     if (A > 0) {
         const double W = ctx.width, H = ctx.height, size = number(ctx, "size");
         const long n = count(ctx, "count", kMaxConfetti);

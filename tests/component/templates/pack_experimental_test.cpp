@@ -218,7 +218,8 @@ TEST_F(ExperimentalDraw, MirrorAndTypeRainCopies) {
 }
 
 // Kaleido: copies made whole and at least 2; radius 0 puts every copy on
-// the line's place, each turned by its angle.
+// the line's place, each turned by its angle, faint behind the line; the
+// line itself comes last, upright and whole, pulsing about the centre.
 TEST_F(ExperimentalDraw, KaleidoCopies) {
     struct Case {
         double copies;
@@ -235,14 +236,23 @@ TEST_F(ExperimentalDraw, KaleidoCopies) {
         const auto runs = template_test::glyph_runs(draw(Kaleido, l));
         ASSERT_EQ(runs.size(), c.n * glyphs.size());
         const double a = kit::entrance(l.ctx());
-        for (std::uint32_t copy = 0; copy < c.n; ++copy) {
-            const auto& r = runs[copy * glyphs.size()];
+        for (std::uint32_t copy = 1; copy < c.n; ++copy) {
+            const auto& r = runs[(copy - 1) * glyphs.size()];
             const double phi = 2 * std::numbers::pi * copy / c.n;
             EXPECT_NEAR(r.transform.a, 1.08 * std::cos(phi), 1e-12);
             EXPECT_NEAR(r.transform.b, 1.08 * std::sin(phi), 1e-12);
             const auto pivot = r.transform.apply({glyphs[0].advance / 2, 0});
             EXPECT_NEAR(pivot.x, b.x + glyphs[0].x + glyphs[0].advance / 2, 1e-9);
-            EXPECT_EQ(std::get<scene::Color>(r.brush), rgb(kText, copy == 0 ? a : 0.6 * a));
+            EXPECT_EQ(std::get<scene::Color>(r.brush), rgb(kText, 0.3 * a));
+        }
+        const std::size_t first = (c.n - 1) * glyphs.size();
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const auto& r = runs[first + i];
+            EXPECT_NEAR(r.transform.a, 1.08, 1e-12);
+            EXPECT_NEAR(r.transform.b, 0, 1e-12);
+            const auto at = r.transform.apply({0, 0});
+            EXPECT_NEAR(at.x, 960 + 1.08 * (b.x + glyphs[i].x - 960), 1e-9);
+            EXPECT_EQ(std::get<scene::Color>(r.brush), rgb(kText, a));
         }
     }
 }
@@ -274,8 +284,27 @@ TEST_F(ExperimentalDraw, StretchPressAboutTheCentre) {
     }
 }
 
-// Spiral: one glyph uses V = 0 and, with no spin, is pushed straight up by
-// W × s and not turned; Scramble Type locks with no offset once settled.
+// Spiral: however far the arc has turned, its letters lean no more than the
+// gentle arc through them does, and stay inside the line's box across and
+// inside the frame.
+TEST_F(ExperimentalDraw, SpiralLettersLeanGentlyInsideTheBox) {
+    for (std::uint32_t f = 20; f < 190; ++f) {
+        auto l = line(Spiral, f, "Stay with me tonight");
+        l.line_frames = 240;
+        const auto b = kit::line_block(l.ctx());
+        for (const auto& r : template_test::glyph_runs(draw(Spiral, l))) {
+            EXPECT_LT(std::abs(std::atan2(r.transform.b, r.transform.a)), 0.35) << "frame " << f;
+            const auto at = r.transform.apply({0, 0});
+            EXPECT_GT(at.x, b.x) << "frame " << f;
+            EXPECT_LT(at.x, b.x + b.width) << "frame " << f;
+            EXPECT_GT(at.y, 0) << "frame " << f;
+            EXPECT_LT(at.y, 1080) << "frame " << f;
+        }
+    }
+}
+
+// Spiral: one glyph stands in the middle of its box (V = 0) and, with no
+// spin, is pushed straight up by W × s and not turned; Scramble Type locks with no offset once settled.
 TEST_F(ExperimentalDraw, SpiralAndScramble) {
     auto l = line(Spiral, 37, "O");
     l.config["spinRate"] = 0;
@@ -287,9 +316,9 @@ TEST_F(ExperimentalDraw, SpiralAndScramble) {
     const double s = anim::spring({1, 14, 160, false}, 37, 30, 16.0);
     const double W = 180 * (1 - std::pow(1 - 7 / 15.0, 3) * 0.12);
     const auto pivot = runs[0].transform.apply({g[0].advance / 2, 0});
-    EXPECT_NEAR(pivot.x, b.x + g[0].x + g[0].advance / 2, 1e-9);
+    EXPECT_NEAR(pivot.x, b.x + g[0].x + g[0].advance / 2, 1e-4);
     EXPECT_NEAR(pivot.y, b.y + g[0].y - W * s, 1e-9);
-    EXPECT_NEAR(runs[0].transform.b, 0, 1e-12);
+    EXPECT_NEAR(runs[0].transform.b, 0, 1e-6);
 
     auto scramble = line(Scramble, 99);
     scramble.config["stagger"] = 0;

@@ -284,14 +284,15 @@ TEST_F(NeonDraw, BulbSignFlicker) {
         l.config["flickerRate"] = rate;
         return l;
     };
-    // Rate 1: the whole sign goes dark on every beat (frame 60 is beat 4),
-    // every glyph in the unlit colour at half opacity; later in the beat every
-    // letter is lit again: the sign flickers as one, not letter by letter.
+    // Rate 1: the whole sign flickers on every beat (frame 60 is beat 4):
+    // every glyph dimmed in the lit colour, its glow out, never dark; later in
+    // the beat every letter glows again: the sign flickers as one, not letter
+    // by letter.
     {
         const auto l = bulb(1, 60, "Sign");
         const auto runs = all_of<scene::DrawGlyphs>(draw(Bulb, l));
         ASSERT_EQ(runs.size(), 4u);
-        for (const auto& r : runs) EXPECT_EQ(std::get<scene::Color>(r.run.brush), rgb(0x332200, 0.5 * usual(l)));
+        for (const auto& r : runs) EXPECT_EQ(std::get<scene::Color>(r.run.brush), rgb(0xffd700, 0.6 * usual(l)));
         EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(Bulb, bulb(1, 62, "Sign"))).size(), 4u * 13);
     }
     // The default rate: on every frame of two beats, the letters are all lit or all dark.
@@ -309,6 +310,46 @@ TEST_F(NeonDraw, BulbSignFlicker) {
         EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(Bulb, bulb(0, 6, "S"))).size(), 13u);
         const auto dark = all_of<scene::DrawGlyphs>(draw(Bulb, bulb(0, 5, "S")));
         ASSERT_EQ(dark.size(), 1u);
+    }
+}
+
+// Once the beam has swept the line, every letter stays lit at the line's
+// opacity on every frame of the following beats, the beam jumping back
+// included; during the first sweep the letters ahead of it are dim.
+TEST_F(NeonDraw, LaserScanLettersStayLit) {
+    const auto text_alphas = [&](std::uint32_t f) {
+        const auto l = line(Laser, f, "Sign");
+        std::vector<float> out;
+        for (const auto& r : all_of<scene::DrawGlyphs>(draw(Laser, l))) {
+            const auto& c = std::get<scene::Color>(r.run.brush);
+            if (c.r > 0.9f && c.g > 0.9f) out.push_back(c.a);  // the text, not the cyan glow
+        }
+        return out;
+    };
+    for (std::uint32_t f = 15; f < 45; ++f) {
+        const auto alphas = text_alphas(f);
+        ASSERT_EQ(alphas.size(), 4u) << "frame " << f;
+        const auto l = line(Laser, f, "Sign");
+        for (const float a : alphas) EXPECT_EQ(a, kit::quantize_opacity(usual(l))) << "frame " << f;
+    }
+    const auto first = text_alphas(2);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_LT(first.back(), 0.5f);
+}
+
+// Flickering on every beat, a powered sign is never dark: on every frame of
+// the three beats before the exit every letter is drawn in the lit colour at half
+// opacity or more.
+TEST_F(NeonDraw, BulbSignNeverGoesDark) {
+    for (std::uint32_t f = 30; f < 75; ++f) {
+        auto l = line(Bulb, f, "Sign");
+        l.config["flickerRate"] = 1;  // a flicker on every beat
+        int lit = 0;
+        for (const auto& r : all_of<scene::DrawGlyphs>(draw(Bulb, l))) {
+            const auto& c = std::get<scene::Color>(r.run.brush);
+            lit += c == rgb(0xffd700, c.a) && c.a >= 0.5f;
+        }
+        EXPECT_GE(lit, 4) << "frame " << f;
     }
 }
 

@@ -207,6 +207,26 @@ TEST_F(ParticleDraw, ConfettiBurstStart) {
     EXPECT_NEAR((c0.y0 + c0.y1) / 2, 540 + q * r * std::sin(theta) - 0.3 * 1080 * q, 1e-9);
 }
 
+// The confetti is seen: through the first half of every burst of a line at
+// its defaults, a third of the pieces or more are out from behind the
+// line's box at half opacity or more.
+TEST_F(ParticleDraw, ConfettiIsSeenAroundTheLine) {
+    for (std::uint32_t frame = 40; frame < 70; ++frame) {
+        const auto l = line(Confetti, frame);
+        const double q = kit::period_phase(l.ctx(), 1.8);
+        if (q < 0.3 || q >= 0.5) continue;
+        SCOPED_TRACE(frame);
+        const auto b = kit::line_block(l.ctx());
+        int seen = 0;
+        for (const auto& f : all_of<scene::Fill>(draw(Confetti, l))) {
+            const auto r = std::get<scene::Rect>(f.shape);
+            const bool clear = r.x1 < b.x || r.x0 > b.x + b.width || r.y1 < b.y || r.y0 > b.y + b.height;
+            seen += clear && std::get<scene::Color>(f.brush).a >= 0.5;
+        }
+        EXPECT_GE(seen, 8);
+    }
+}
+
 // Sparkle and Firefly fade their text with (1 − e)², their dots with (1 − e).
 TEST_F(ParticleDraw, SparkleAndFireflyFadeTheTextTwice) {
     for (std::size_t m : {Sparkle, Firefly}) {

@@ -1,309 +1,343 @@
-// Every registered template on real lyric lines: a one-row line and a chorus
-// line that wraps to two rows in landscape and three in portrait, in a long
-// and a short slot, on landscape, portrait and square frames. Read from the
-// recorded scene:
-//   - at the line's middle frame, every glyph drawn at half opacity or more
-//     has its ink inside the frame, and no opaque fill or stroke drawn after
-//     it runs through its middle (a rule, card or badge placed for one row
-//     crossing another);
-//   - by three quarters of the line, every letter of the line has been drawn
-//     at half opacity or more (a fixed per-letter stagger that leaves the
-//     last words unshown on a long line in a short slot).
+// Every registered template over the space of lines users write
+// (line_space.h), read from the recorded scene through the shared ink reader:
+//   - every glyph shown (at half opacity or more, inside its clips) has its
+//     ink inside the frame's safe area;
+//   - no shown glyph's ink lies on a glyph of another row;
+//   - no opaque device drawn after a glyph covers it (unless the glyph is
+//     drawn again over it);
+//   - by three quarters of the line every glyph of the line has been shown at
+//     full opacity, all at once, for a few frames in a row; a member read
+//     along shows them all at full opacity before its exit begins.
+// The geometry is read on the middle frame and on the frame the line is
+// first shown whole (three quarters of the line when it never is). Members
+// that fail a rule by design, or still fail it, are listed in
+// readable_listed.h and fail the test when they pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
-#include "component/registry.h"
 #include "../contexts.h"
+#include "../ink_reader.h"
 #include "../members.h"
-#include "scene/content_bounds.h"
-#include "scene/glyph_outlines.h"
+#include "../registered.h"
+#include "line_space.h"
+#include "readable_listed.h"
 #include "text/font_ctx.h"
 #include "text/placed_glyphs.h"
 
+namespace template_test {
 namespace {
 
+namespace ink = component::testing::ink;
 using component::testing::Member;
 
-constexpr std::string_view kChorus = "Tonight I keep running back to you, running back to you";
-constexpr std::string_view kOneRow = "Hold on";
-
-struct FrameSize {
-    std::uint32_t width, height;
-};
-constexpr FrameSize kSizes[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
-constexpr std::uint32_t kSlotSeconds[] = {8, 4};
-constexpr component::testing::Clock kClock{30, 120, 100000};
-
-// Ink may reach this far past the frame's edge (antialiasing, outline
-// control points); a device must cross this far into a glyph's middle.
-constexpr double kTolerance = 2;
-// The reveal reads every fourth frame up to three quarters of the line: a
-// step prime to the beat's 15 frames, so that effects tied to the beat are
-// seen at every phase.
-constexpr std::uint32_t kRevealStep = 4;
-
-// Members left out of a check because their look is built on what the check
-// refuses, with the reason. An id ending in '-' names a whole pack.
-enum Check : unsigned { InFrame = 1, Uncovered = 2, Revealed = 4 };
-struct Exemption {
-    std::string_view id;
-    unsigned checks;
-    std::string_view why;
-};
-constexpr Exemption kExemptions[] = {
-    {"marquee-roll", InFrame, "the line scrolls across the frame, in at one edge and out at the other"},
-    {"ex-kaleido", InFrame, "rotated copies of the line orbit the centre, reaching past the frame"},
-    {"ex-spiral", InFrame, "the letters ride a turning arc whose ends swing past the frame"},
-    {"gl-datamosh", InFrame, "slabs of the word jump sideways, now and then past the edge"},
-    {"gl-scanlines", Uncovered, "scan gaps rolling over the text are the look"},
-    {"pa-disintegrate", Uncovered, "fragments shed from the letters fly over their neighbours"},
-    {"tk-reaction-pulse", Uncovered, "the reaction sticker sits over the line's last letter, on one row too"},
-    {"nt-scribble-underline", Uncovered, "the hand-drawn underline crosses the last row's descenders, as on one row"},
-    {"sb-", Revealed, "read-along: unread words stay shown dimmed until the reading front, paced to the whole "
-                      "line, reaches them"},
-    {"qt-spotlight-fade", Revealed, "a spotlight paced to the whole line lifts each letter from dim as it passes"},
-    {"lc-pointer-sweep", Revealed, "words brighten as a pointer paced to the whole line passes under them"},
-    // Still open, not a design: named here so that the check guards every other member meanwhile.
-    {"ne-laser-scan", Revealed, "the beam stops at the layout box's end, so the last letters of a row as wide "
-                                "as the box never light fully"},
-    {"cm-twilight-track", InFrame, "on a square frame the widening tracking carries the chorus line's rows past "
-                                   "the edges"},
-};
-
-unsigned exempt_checks(std::string_view id) {
-    unsigned out = 0;
-    for (const auto& e : kExemptions)
-        if (e.id.ends_with('-') ? id.starts_with(e.id) : e.id == id) out |= e.checks;
-    return out;
-}
-
-// ---- Reading the recorded scene ---------------------------------------------------
-
-double brush_alpha(const scene::Brush& brush) {
-    return std::visit(
-        [](const auto& b) -> double {
-            using T = std::decay_t<decltype(b)>;
-            if constexpr (std::is_same_v<T, scene::Color>) {
-                return b.a;
-            } else {
-                double a = 0;
-                for (const auto& s : b.stops) a = std::max(a, static_cast<double>(s.color.a));
-                return a;
-            }
-        },
-        brush);
-}
-
-scene::Rect transformed_box(const scene::Affine& t, const scene::Rect& r) {
-    const scene::Point corners[] = {t.apply({r.x0, r.y0}), t.apply({r.x1, r.y0}), t.apply({r.x0, r.y1}),
-                                    t.apply({r.x1, r.y1})};
-    scene::Rect out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const auto& p : corners) {
-        out.x0 = std::min(out.x0, p.x), out.y0 = std::min(out.y0, p.y);
-        out.x1 = std::max(out.x1, p.x), out.y1 = std::max(out.y1, p.y);
-    }
-    return out;
-}
-
-scene::Rect widened(scene::Rect r, double by) { return {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}; }
-
-struct InkBox {
-    scene::Rect box;
-    std::size_t command = 0;
-};
+constexpr std::uint32_t kFps = 30;
+// A glyph is shown at half opacity, and at full opacity from this on.
+constexpr double kShown = 0.5;
+constexpr double kFull = 0.9;
+// The safe area's margin, a share of the frame's short side.
+constexpr double kSafeMargin = 0.03;
+// A glyph may lose this share of its ink samples to another row or to a device.
+constexpr double kLoss = 0.1;
+// Frames in a row that the whole line must be shown.
+constexpr std::uint32_t kHold = 3;
+// Glyphs on baselines this many ems apart sit on different rows.
+constexpr double kRowApart = 0.5;
 
 using GlyphKey = std::pair<std::uint64_t, std::uint32_t>;  // font, glyph id
+using Counts = std::map<GlyphKey, int>;
 
-// What one frame shows at half opacity or more: the glyphs' ink boxes and
-// counts, and the boxes that opaque fills and strokes can cover.
-struct Shown {
-    std::vector<InkBox> glyphs;
-    std::vector<InkBox> devices;
-    std::map<GlyphKey, int> counts;
-};
-
-// The boxes a stroke paints: along a line or an open or closed path, each
-// segment's box; around a closed shape, its four sides.
-void stroke_boxes(const scene::StrokeCmd& s, std::vector<scene::Rect>& out) {
-    const double half = scene::stroke_reach(s.style) * s.style.width / 2;
-    const auto segment = [&](scene::Point a, scene::Point b) {
-        out.push_back(widened(transformed_box(s.transform, {std::min(a.x, b.x), std::min(a.y, b.y),
-                                                            std::max(a.x, b.x), std::max(a.y, b.y)}),
-                              half * std::sqrt(std::abs(s.transform.determinant()))));
-    };
-    if (const auto* line = std::get_if<scene::Line>(&s.shape)) return segment(line->p0, line->p1);
-    if (const auto* path = std::get_if<scene::Path>(&s.shape)) {
-        for (std::size_t i = 1; i < path->points.size(); ++i) segment(path->points[i - 1], path->points[i]);
-        return;
-    }
-    const scene::Rect r = scene::shape_bounds(s.shape);
-    segment({r.x0, r.y0}, {r.x1, r.y0});
-    segment({r.x1, r.y0}, {r.x1, r.y1});
-    segment({r.x0, r.y1}, {r.x1, r.y1});
-    segment({r.x0, r.y0}, {r.x0, r.y1});
-}
-
-Shown read_scene(const scene::Scene& s) {
-    Shown out;
-    struct Layer {
-        double alpha;
-        bool normal;
-    };
-    std::vector<Layer> layers{{1, true}};
-    const auto& commands = s.commands();
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        const Layer& top = layers.back();
-        const auto& cmd = commands[i];
-        if (const auto* push = std::get_if<scene::PushLayer>(&cmd)) {
-            layers.push_back({top.alpha * push->alpha,
-                              top.normal && push->blend == scene::BlendMode{} });
-        } else if (std::holds_alternative<scene::PopLayer>(cmd)) {
-            if (layers.size() > 1) layers.pop_back();
-        } else if (const auto* glyphs = std::get_if<scene::DrawGlyphs>(&cmd)) {
-            const auto& run = glyphs->run;
-            if (top.alpha * run.brush_alpha * brush_alpha(run.brush) < 0.5) continue;
-            for (const auto& g : run.glyphs) {
-                const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
-                if (!outline || outline->path.empty()) continue;
-                const double k = run.font_size / outline->units_per_em;
-                scene::Affine t = run.transform * scene::Affine::translate(g.x, g.y);
-                if (run.glyph_transform) t = t * *run.glyph_transform;
-                t = t * scene::Affine::scale(k, -k);
-                out.glyphs.push_back({transformed_box(t, outline->bounds), i});
-                ++out.counts[{run.font.id, g.id}];
-            }
-        } else if (const auto* fill = std::get_if<scene::Fill>(&cmd)) {
-            if (top.normal && top.alpha * brush_alpha(fill->brush) >= 0.5)
-                out.devices.push_back({transformed_box(fill->transform, scene::shape_bounds(fill->shape)), i});
-        } else if (const auto* stroke = std::get_if<scene::StrokeCmd>(&cmd)) {
-            if (!top.normal || top.alpha * brush_alpha(stroke->brush) < 0.5) continue;
-            std::vector<scene::Rect> boxes;
-            stroke_boxes(*stroke, boxes);
-            for (const auto& b : boxes) out.devices.push_back({b, i});
-        } else if (const auto* rect = std::get_if<scene::BlurredRoundedRect>(&cmd)) {
-            if (top.normal && top.alpha * rect->color.a >= 0.5 && rect->std_dev < 4)
-                out.devices.push_back({transformed_box(rect->transform, rect->rect.abs()), i});
-        }
-    }
-    return out;
-}
-
-double overlap(double a0, double a1, double b0, double b1) { return std::min(a1, b1) - std::max(a0, b0); }
-
-// A device drawn after a glyph that crosses the middle of its ink (its middle
-// three fifths, both ways), with no later glyph drawn back over the place.
-bool covered(const Shown& shown, const InkBox& glyph) {
-    const scene::Rect& g = glyph.box;
-    const double w = g.x1 - g.x0, h = g.y1 - g.y0;
-    const scene::Rect middle{g.x0 + 0.2 * w, g.y0 + 0.2 * h, g.x1 - 0.2 * w, g.y1 - 0.2 * h};
-    for (const auto& d : shown.devices) {
-        if (d.command <= glyph.command) continue;
-        if (overlap(d.box.x0, d.box.x1, middle.x0, middle.x1) < kTolerance ||
-            overlap(d.box.y0, d.box.y1, middle.y0, middle.y1) < kTolerance)
-            continue;
-        const bool redrawn = std::any_of(shown.glyphs.begin(), shown.glyphs.end(), [&](const InkBox& later) {
-            return later.command > d.command && overlap(later.box.x0, later.box.x1, g.x0, g.x1) > 0.5 * w &&
-                   overlap(later.box.y0, later.box.y1, g.y0, g.y1) > 0.5 * h;
-        });
-        if (!redrawn) return true;
-    }
-    return false;
-}
-
-// The line's letters in each embedded font, both cases, as glyph counts: the
-// template's own font and case is the one whose letters it draws most of.
-std::vector<std::map<GlyphKey, int>> letter_sets(text::FontCtx& fonts, std::string_view line) {
-    std::vector<std::map<GlyphKey, int>> out;
+// The line's inked glyphs in each embedded font, both cases, as counts: the
+// template's own font and case is the one closest to what it draws.
+const std::vector<Counts>& letter_sets(text::FontCtx& fonts, const std::string& line) {
+    static std::map<std::string, std::vector<Counts>> cache;
+    auto it = cache.find(line);
+    if (it != cache.end()) return it->second;
+    std::vector<Counts> out;
     for (const auto& [key, family] : fonts.families())
-        for (bool upper : {false, true}) {
+        for (const bool upper : {false, true}) {
             const auto layout = fonts.layout(line, key, upper, text::Align::Center, 100, 1.1f, 0, 1e6f);
-            std::map<GlyphKey, int> counts;
-            for (const auto& g : text::placed_glyphs(layout))
-                if (!g.space) ++counts[{g.font.id, g.glyph_id}];
+            Counts counts;
+            for (const auto& g : text::placed_glyphs(layout)) {
+                const auto shape = scene::glyph_outline(g.font, {}, g.glyph_id);
+                if (!g.space && shape && !shape->path.empty()) ++counts[{g.font.id, g.glyph_id}];
+            }
             out.push_back(std::move(counts));
         }
-    return out;
+    return cache.emplace(line, std::move(out)).first->second;
 }
 
-// How many of the line's letters were never drawn at half opacity: per glyph,
-// the most copies shown on any one frame, against the line's count.
-int letters_missing(const std::vector<std::map<GlyphKey, int>>& sets, const std::map<GlyphKey, int>& best) {
+// How many of the line's glyphs `shown` lacks, against the closest set.
+int missing(const std::vector<Counts>& sets, const Counts& shown) {
     int fewest = 1 << 30;
     for (const auto& set : sets) {
-        int missing = 0;
+        int n = 0;
         for (const auto& [key, want] : set) {
-            const auto it = best.find(key);
-            missing += std::max(0, want - (it == best.end() ? 0 : it->second));
+            const auto it = shown.find(key);
+            n += std::max(0, want - (it == shown.end() ? 0 : it->second));
         }
-        fewest = std::min(fewest, missing);
+        fewest = std::min(fewest, n);
     }
     return fewest;
 }
 
-std::string where(std::string_view line, FrameSize size, std::uint32_t seconds) {
-    return "'" + std::string(line.substr(0, 12)) + "' " + std::to_string(size.width) + "x" +
-           std::to_string(size.height) + " in " + std::to_string(seconds) + " s";
+// The share of a glyph's ink inside the clips it is drawn under.
+double visible_share(const ink::Reading& r, const ink::ShownGlyph& g) {
+    if (g.clips.empty()) return 1;
+    const auto samples = ink::samples_of(g.outline, 5);
+    if (samples.empty()) return r.in_clips(g.clips, g.outline.middle()) ? 1 : 0;
+    double in = 0;
+    for (const auto& p : samples) in += r.in_clips(g.clips, p);
+    return in / static_cast<double>(samples.size());
+}
+
+// A glyph's ink samples that its clips let through.
+std::vector<ink::Point> visible_samples(const ink::Reading& r, const ink::ShownGlyph& g, int grid = 6) {
+    auto samples = ink::samples_of(g.outline, grid);
+    std::erase_if(samples, [&](const ink::Point& p) { return !r.in_clips(g.clips, p); });
+    return samples;
+}
+
+struct Frame {
+    ink::Reading reading;
+    std::vector<std::size_t> shown;  // glyphs at half opacity or more, not clipped away
+    bool whole = false;              // every glyph of the line at full opacity
+};
+
+struct Case {
+    const LineCase& c;
+    const std::string& text;
+    model::TimedLine line;
+    FrameShape shape;
+    component::testing::Clock clock;
+
+    std::string where(std::uint32_t frame) const {
+        // The line's start, cut between two characters.
+        std::size_t cut = std::min<std::size_t>(text.size(), 24);
+        while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+        std::ostringstream out;
+        out << "'" << text.substr(0, cut) << (cut < text.size() ? "…" : "") << "' ("
+            << (c.kind ? "chorus" : "verse") << ", " << text.size() << " bytes) " << shape.width << "x"
+            << shape.height << ", " << kSlotSeconds[c.slot] << " s at " << kTempos[c.tempo] << " bpm, frame "
+            << frame << " of " << line.length_frames;
+        return out.str();
+    }
+};
+
+// One font context for the whole run: the letter sets are kept by line, and
+// a fallback font's id is only the same within the context that loaded it.
+text::FontCtx& shared_fonts() {
+    static text::FontCtx fonts;
+    return fonts;
 }
 
 class ReadableLines : public ::testing::TestWithParam<Member> {
 protected:
-    text::FontCtx fonts;
+    text::FontCtx& fonts = shared_fonts();
+
+    Frame frame(const component::Template& t, const nlohmann::json& config, const Case& k, std::uint32_t f) {
+        scene::Scene s;
+        t.draw_line(s, component::testing::line_ctx(k.line, config, fonts, f, k.shape.width, k.shape.height,
+                                                    k.clock));
+        Frame out{ink::read(s), {}, false};
+        Counts full;
+        for (std::size_t i = 0; i < out.reading.glyphs.size(); ++i) {
+            const auto& g = out.reading.glyphs[i];
+            if (g.alpha < kShown) continue;
+            const double share = visible_share(out.reading, g);
+            if (share > 0) out.shown.push_back(i);
+            if (g.alpha >= kFull && share >= 0.9) ++full[{g.font, g.id}];
+        }
+        out.whole = missing(letter_sets(fonts, k.text), full) == 0;
+        return out;
+    }
 };
 
-TEST_P(ReadableLines, ShowEveryLetterInsideTheFrameUncovered) {
-    const auto& id = GetParam().id;
-    const auto t = component::template_by_id(id);
-    ASSERT_TRUE(t);
-    const unsigned exempt = exempt_checks(id);
-    const auto schema = t->schema();
-    const auto config = schema.resolve(schema.default_config());
-    for (const std::string_view text : {kOneRow, kChorus}) {
-        const auto sets = letter_sets(fonts, text);
-        for (const auto size : kSizes)
-            for (const auto seconds : kSlotSeconds) {
-                SCOPED_TRACE(where(text, size, seconds));
-                const model::TimedLine line{"line", std::string(text), 0, seconds * kClock.fps,
-                                            model::LineKind::Chorus};
-                const auto shown_at = [&](std::uint32_t frame) {
-                    scene::Scene s;
-                    t->draw_line(s, component::testing::line_ctx(line, config, fonts, frame, size.width,
-                                                                 size.height, kClock));
-                    return read_scene(s);
-                };
-                const Shown middle = shown_at(line.length_frames / 2);
-                int outside = 0, hidden = 0;
-                for (const auto& g : middle.glyphs) {
-                    if (g.box.x0 < -kTolerance || g.box.y0 < -kTolerance || g.box.x1 > size.width + kTolerance ||
-                        g.box.y1 > size.height + kTolerance)
-                        ++outside;
-                    if (covered(middle, g)) ++hidden;
-                }
-                if (!(exempt & InFrame)) {
-                    EXPECT_EQ(outside, 0) << "glyphs with ink outside the frame";
-                }
-                if (!(exempt & Uncovered)) {
-                    EXPECT_EQ(hidden, 0) << "glyphs covered by the template's own devices";
-                }
+// ---- The geometry rules -------------------------------------------------------------
 
-                if (exempt & Revealed) continue;
-                std::map<GlyphKey, int> best = middle.counts;
-                const std::uint32_t by = line.length_frames * 3 / 4;
-                for (std::uint32_t frame = 0; frame <= by; frame = frame == by ? by + 1 : std::min(frame + kRevealStep, by))
-                    for (const auto& [key, n] : shown_at(frame).counts) best[key] = std::max(best[key], n);
-                EXPECT_EQ(letters_missing(sets, best), 0) << "letters never shown by three quarters of the line";
+int outside_safe_area(const Frame& f, FrameShape shape) {
+    const double m = kSafeMargin * std::min(shape.width, shape.height);
+    const auto out = [&](const ink::Point& p) {
+        return p.x < m || p.y < m || p.x > shape.width - m || p.y > shape.height - m;
+    };
+    int n = 0;
+    for (const auto i : f.shown) {
+        const auto& g = f.reading.glyphs[i];
+        if (g.clips.empty()) {
+            n += out({g.outline.x0, g.outline.y0}) || out({g.outline.x1, g.outline.y1});
+        } else {
+            const auto samples = visible_samples(f.reading, g);
+            n += std::any_of(samples.begin(), samples.end(), out);
+        }
+    }
+    return n;
+}
+
+bool same_row(const ink::ShownGlyph& a, const ink::ShownGlyph& b) {
+    return std::fabs(a.origin.y - b.origin.y) <= kRowApart * std::max(a.em, b.em);
+}
+
+bool boxes_meet(const ink::Outline& a, const ink::Outline& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Shown glyphs with more than kLoss of their ink on a shown glyph of another
+// row (a copy of the same glyph, a glow or an echo, is part of it).
+int rows_over_each_other(const Frame& f) {
+    int n = 0;
+    for (const auto i : f.shown) {
+        const auto& a = f.reading.glyphs[i];
+        std::vector<const ink::ShownGlyph*> others;
+        for (const auto j : f.shown) {
+            const auto& b = f.reading.glyphs[j];
+            if ((b.id != a.id || b.font != a.font) && !same_row(a, b) && boxes_meet(a.outline, b.outline))
+                others.push_back(&b);
+        }
+        if (others.empty()) continue;
+        const auto samples = visible_samples(f.reading, a, 10);
+        std::size_t on = 0;
+        for (const auto& p : samples)
+            on += std::any_of(others.begin(), others.end(), [&](const auto* b) { return ink::inside(b->outline, p); });
+        n += !samples.empty() && on > kLoss * samples.size();
+    }
+    return n;
+}
+
+// Shown glyphs with more than kLoss of their ink under opaque paint drawn
+// after them and not drawn again over it.
+int covered_by_devices(const Frame& f) {
+    const auto& r = f.reading;
+    const std::size_t end = ~std::size_t{0};
+    int n = 0;
+    for (const auto i : f.shown) {
+        const auto& g = r.glyphs[i];
+        const auto samples = visible_samples(r, g);
+        std::size_t under = 0;
+        for (const auto& p : samples) {
+            const auto* cover = r.covering(p, g.command, end, kShown);
+            if (!cover) continue;
+            const bool again = std::any_of(r.glyphs.begin(), r.glyphs.end(), [&](const ink::ShownGlyph& later) {
+                return later.command > cover->command && later.id == g.id && later.alpha >= kShown &&
+                       ink::inside(later.outline, p);
+            });
+            under += !again;
+        }
+        n += !samples.empty() && under > kLoss * samples.size();
+    }
+    return n;
+}
+
+// ---- The check ------------------------------------------------------------------------
+
+const std::vector<Member>& templates() {
+    static const auto members = component::testing::registered_members(component::testing::Family::Template);
+    return members;
+}
+
+const std::vector<std::vector<LineCase>>& design() {
+    static const auto cases = pairwise_design(templates().size(), space_lines().size());
+    return cases;
+}
+
+TEST(ReadableLinesDesign, EveryMemberMeetsEveryLineAndEveryPairComesTogether) {
+    const auto& d = design();
+    ASSERT_EQ(d.size(), templates().size());
+    PairCover cover(factor_sizes(d.size(), space_lines().size()));
+    for (std::size_t m = 0; m < d.size(); ++m) {
+        ASSERT_EQ(d[m].size(), space_lines().size());
+        for (std::size_t i = 0; i < d[m].size(); ++i) {
+            EXPECT_EQ(d[m][i].line, i);
+            cover.add(values_of(m, d[m][i]));
+        }
+    }
+    EXPECT_TRUE(cover.complete());
+    // The generated lines have the lengths asked for; the fixture holds every
+    // kind of line it promises (scripts without spaces, right to left, emoji).
+    for (const auto length : kGeneratedLengths) EXPECT_EQ(generated_line(length).size(), length);
+    const auto& lines = space_lines();
+    for (const std::string_view probe : {"ฉัน", "אני", "أحبك", "💃", "夜空", "Streichholzschachtelsammlung", "Oh"})
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(probe) != l.npos; }))
+            << probe;
+}
+
+TEST_P(ReadableLines, EveryLineSlotAndShape) {
+    const auto& id = GetParam().id;
+    const auto& t = component::testing::registered_template(id);
+    const auto schema = t.schema();
+    const auto config = schema.resolve(schema.default_config());
+    const bool along = reads_along(id);
+    const std::size_t member = static_cast<std::size_t>(
+        std::find_if(templates().begin(), templates().end(), [&](const Member& m) { return m.id == id; }) -
+        templates().begin());
+    ASSERT_LT(member, design().size());
+
+    // The first failure of each rule; a rule is not read again once it failed.
+    std::map<Rule, std::string> failed;
+    const auto fail = [&](Rule rule, int count, const std::string& where) {
+        if (count > 0 && !failed.contains(rule)) failed[rule] = std::to_string(count) + " at " + where;
+    };
+    for (const auto& c : design()[member]) {
+        const std::string& text = space_lines()[c.line];
+        const auto length = static_cast<std::uint32_t>(std::lround(kSlotSeconds[c.slot] * kFps));
+        const Case k{c, text, {"line", text, 0, length, kKinds[c.kind]}, kShapes[c.shape],
+                     {kFps, kTempos[c.tempo], 100000}};
+        const std::uint32_t by = length * 3 / 4;
+
+        // The frame the line is first shown whole: the last of kHold frames in
+        // a row by three quarters of the line, or, read along, any frame
+        // before the exit has dimmed a glyph.
+        std::optional<std::uint32_t> whole;
+        std::optional<Frame> whole_frame;
+        if (!failed.contains(Revealed) || !failed.contains(SafeArea) || !failed.contains(RowsApart) ||
+            !failed.contains(Uncovered)) {
+            const std::uint32_t hold = along ? 1 : kHold;
+            std::uint32_t run = 0;
+            for (std::uint32_t f = along ? length - 1 : by + 1; f-- > 0;) {
+                Frame fr = frame(t, config, k, f);
+                run = fr.whole ? run + 1 : 0;
+                if (run == 1) whole_frame = std::move(fr);
+                if (run >= hold) {
+                    whole = f + hold - 1;
+                    break;
+                }
+                if (failed.contains(Revealed) && f + kHold < by) break;
             }
+        }
+        fail(Revealed, !whole, k.where(along ? length - 1 : by));
+
+        const std::uint32_t frames[] = {length / 2, whole.value_or(by)};
+        for (const auto f : frames) {
+            const Frame fr = whole && f == *whole && whole_frame ? std::move(*whole_frame) : frame(t, config, k, f);
+            if (!failed.contains(SafeArea)) fail(SafeArea, outside_safe_area(fr, k.shape), k.where(f));
+            if (!failed.contains(RowsApart)) fail(RowsApart, rows_over_each_other(fr), k.where(f));
+            if (!failed.contains(Uncovered)) fail(Uncovered, covered_by_devices(fr), k.where(f));
+        }
+    }
+
+    const unsigned designed = listed_rules(kByDesign, id), open = listed_rules(kStillOpen, id);
+    for (const Rule rule : kRules) {
+        const bool listed = (designed | open) & rule;
+        const auto it = failed.find(rule);
+        if (it != failed.end() && !listed) ADD_FAILURE() << rule_name(rule) << ": " << it->second;
+        if (it == failed.end() && listed)
+            ADD_FAILURE() << "listed as failing \"" << rule_name(rule)
+                          << "\" but passes every case: take it off the list in readable_listed.h";
+        if (it != failed.end() && listed) std::cout << "[ listed   ] " << id << ": " << rule_name(rule) << ": "
+                                                    << it->second << "\n";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Registered, ReadableLines,
-                         ::testing::ValuesIn(component::testing::registered_members(component::testing::Family::Template)),
+INSTANTIATE_TEST_SUITE_P(Registered, ReadableLines, ::testing::ValuesIn(templates()),
                          component::testing::member_test_name);
 
 }  // namespace
+}  // namespace template_test
