@@ -501,19 +501,18 @@ TEST_F(EndToEnd, AnInterruptedExportLeavesOnlyTheOlderVideo) {
     };
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
+        std::filesystem::remove(tmp / "stdout.txt");  // the last run's progress
         const auto child = cli_test::start_binary({"cli", "export", "--project", id, "--out", out.string()}, env,
                                                   "", tmp.path());
-        // Interrupted once the encoder has written into its file beside the output.
+        // Interrupted once the encoder has written frames.
         bool writing = false;
         for (int i = 0; i < 1500 && !writing; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-                writing = writing || (entry.path() != out && entry.file_size(ec) > 0);
+            writing = cli_test::read_file(tmp / "stdout.txt").find("progress ") != std::string::npos;
         }
         ::kill(child.pid, sig);
         const auto o = cli_test::wait_binary(child);
-        ASSERT_TRUE(writing) << "the export wrote nothing beside its output: " << o.err;
+        ASSERT_TRUE(writing) << "the export reported no progress: " << o.err;
         EXPECT_EQ(o.signal, sig) << "exit code " << o.code;
         EXPECT_EQ(names_in_folder(), std::vector<std::string>{"song.mp4"});
         EXPECT_EQ(cli_test::read_file(out), "an older video");
