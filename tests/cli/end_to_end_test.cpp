@@ -430,9 +430,10 @@ TEST_F(EndToEnd, BackdropCommandsManageTheLayerThatFramesDraw) {
 }
 
 // Interrupting an align (Ctrl-C, or being told to end) also ends the service,
-// which runs in a process group of its own and so never sees the signal. A
-// command killed outright (SIGKILL) takes the service with it as well: the
-// kernel ends it with its parent.
+// which runs in a process group of its own and so never sees the signal, and
+// what the service started, also a worker that left the group for a session
+// of its own. A command killed outright (SIGKILL) takes the service and its
+// group with it as well.
 TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
     const auto id = new_project("Song", 1.0);
     ASSERT_EQ(cli({"lyrics", "import", "--project", id}, "sing it loud\n").code, 0);
@@ -441,14 +442,15 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
     child_env.insert(child_env.end(), {"BRUMEL_ALIGN_PYTHON=/usr/bin/python3",
                                        "BRUMEL_ALIGN_SCRIPT=" + (fake_dir / "fake_align_service.py").string(),
                                        "BRUMEL_ALIGN_MODELS=" + (tmp / "models").string(),
-                                       "FAKE_ALIGN_PIDFILE=" + (tmp / "pids.txt").string(),
-                                       "FAKE_ALIGN_MODE=slow=60"});
-    std::vector<char*> envp;
-    for (auto& e : child_env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
+                                       "FAKE_ALIGN_PIDFILE=" + (tmp / "pids.txt").string()});
+    for (const char* mode : {"slow=60", "slow=60,setsid"})
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-        SCOPED_TRACE(strsignal(sig));
+        SCOPED_TRACE(std::string(strsignal(sig)) + " " + mode);
+        std::vector<std::string> mode_env = child_env;
+        mode_env.push_back(std::string("FAKE_ALIGN_MODE=") + mode);
+        std::vector<char*> envp;
+        for (auto& e : mode_env) envp.push_back(e.data());
+        envp.push_back(nullptr);
         std::filesystem::remove(tmp / "pids.txt");
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -479,9 +481,15 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
         const bool service_ended = fakes::process_ended(service);
         EXPECT_TRUE(service_ended);
-        // What the service started itself is its own to end once nothing kills its group.
-        if (sig != SIGKILL) EXPECT_TRUE(fakes::process_ended(grandchild));
+        // What the service started ends with it: in its group, by the group's
+        // guard even when the command is killed outright; out of it, by the
+        // command, which only a SIGKILL keeps from doing so.
+        const bool left_the_group = std::string_view(mode).find("setsid") != std::string_view::npos;
+        if (!left_the_group || sig != SIGKILL) {
+            EXPECT_TRUE(fakes::process_ended(grandchild));
+        }
         ::kill(-service, SIGKILL);  // not this test's to leave behind
+        if (left_the_group && sig == SIGKILL) ::kill(grandchild, SIGKILL);
     }
 }
 
