@@ -94,6 +94,31 @@ TEST_F(EndToEnd, TheFirstWordChoosesTheCommandLineTheEditorOrTheUsage) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "lib")) << "help and version open no library";
 }
 
+// Without /proc (a minimal container) the program cannot tell where it lies:
+// it refuses to start the editor rather than run one from the current folder.
+TEST_F(EndToEnd, WithoutItsOwnPathTheEditorIsNotGuessed) {
+    // A mount namespace of its own, where /proc can be hidden without privileges.
+    if (std::system("unshare -r -m true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no user namespaces here";
+    const auto folder = tmp / "downloads";
+    std::filesystem::create_directories(folder);
+    cli_test::write_file(folder / "sorvel-editor", "#!/bin/sh\ntouch " + (tmp / "ran").string() + "\n");
+    std::filesystem::permissions(folder / "sorvel-editor", std::filesystem::perms::owner_all);
+    const std::filesystem::path bin = test_paths::sorvel_binary();
+    // Started as "sorvel" through PATH, as a user types it.
+    const std::string script = "mount -t tmpfs none /proc && cd '" + folder.string() + "' && PATH='" +
+                               bin.parent_path().string() + "':$PATH exec " + bin.filename().string();
+    const int status = std::system(("unshare -r -m sh -c \"" + script + "\" >'" + (tmp / "out").string() + "' 2>'" +
+                                    (tmp / "err").string() + "'")
+                                       .c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "ran")) << "the editor was taken from the current folder";
+    EXPECT_EQ(cli_test::read_file(tmp / "err").rfind("error: cannot start the editor: the location of this program "
+                                                     "is unknown",
+                                                     0),
+              0u)
+        << cli_test::read_file(tmp / "err");
+}
+
 TEST_F(EndToEnd, ScriptedRunOverATemporaryLibrary) {
     cli_test::make_tone(tmp / "song.wav", 2.0);
     auto made = cli({"project", "new", "--title", "Demo", "--audio", (tmp / "song.wav").string()});
