@@ -91,7 +91,7 @@ util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {
     std::string text;
     if (a.file) {
         auto read = read_text_file(*a.file);
-        if (!read) return util::fail("reading " + *a.file + ": " + read.error());
+        if (!read) return util::fail("reading " + escape_controls(*a.file) + ": " + read.error());
         text = std::move(*read);
     } else {
         auto read = read_all(io.in);

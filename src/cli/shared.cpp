@@ -63,7 +63,7 @@ util::Result<store::Store> open_store() {
 util::Result<model::Project> load_project(store::Store& store, std::string_view id) {
     auto found = store.load_project(id);
     if (!found) return util::fail(found.error().message());
-    if (!*found) return util::fail("project " + std::string(id) + " not found (try `sorvel cli project list`)");
+    if (!*found) return util::fail("project " + escape_controls(id) + " not found (try `sorvel cli project list`)");
     return std::move(**found);
 }
 
@@ -88,7 +88,7 @@ util::Result<model::Project> update_project(store::Store& store, std::string_vie
         if (*saved) return project;
         std::this_thread::sleep_for(std::chrono::milliseconds(1 + jitter() % 20));
     }
-    return util::fail("project " + std::string(id) +
+    return util::fail("project " + escape_controls(id) +
                       " kept being changed by other programs while saving; nothing was saved (try again)");
 }
 

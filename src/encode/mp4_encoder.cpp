@@ -45,10 +45,10 @@ void copy_plane(const std::uint8_t* src, std::size_t row_bytes, std::size_t rows
 // The output container with its file open for writing. The path is handed to
 // the file protocol explicitly so that a name like "pipe:1" or "tcp://..."
 // stays a file name.
-util::Result<ff::Output> open_output(const std::filesystem::path& path) {
+util::Result<ff::Output> open_output(const std::filesystem::path& path, const std::filesystem::path& named_like) {
     const std::string name = path.string();
     AVFormatContext* raw = nullptr;
-    TRY_VOID(check(avformat_alloc_output_context2(&raw, nullptr, nullptr, name.c_str())));
+    TRY_VOID(check(ff::alloc_output(&raw, path, named_like)));
     ff::Output out(raw);
     if (!(out->oformat->flags & AVFMT_NOFILE))
         TRY_VOID(check(avio_open(&out->pb, ("file:" + name).c_str(), AVIO_FLAG_WRITE)));
@@ -114,11 +114,12 @@ util::Result<OpenedEncoder> open_first_encoder(VideoCodec codec, bool hardware, 
 
 util::Result<Mp4Encoder> Mp4Encoder::with_codec(const std::filesystem::path& path, std::uint32_t width,
                                                 std::uint32_t height, std::uint32_t fps, VideoCodec codec,
-                                                Quality quality, bool hardware) {
+                                                Quality quality, bool hardware,
+                                                const std::filesystem::path& named_like) {
     Mp4Encoder enc;
     enc.width_ = width;
     enc.height_ = height;
-    enc.output_ = TRY(open_output(path));
+    enc.output_ = TRY(open_output(path, named_like));
     const bool global_header = enc.output_->oformat->flags & AVFMT_GLOBALHEADER;
 
     enc.encoder_time_base_ = AVRational{1, num::sat_int<int>(fps)};

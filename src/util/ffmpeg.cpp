@@ -47,4 +47,10 @@ std::string error_text(int code) {
 
 util::Error error(int code) { return util::Error(error_text(code)); }
 
+int alloc_output(AVFormatContext** out, const std::filesystem::path& path, const std::filesystem::path& named_like) {
+    const AVOutputFormat* format = named_like.empty() ? nullptr : av_guess_format(nullptr, named_like.c_str(), nullptr);
+    if (!named_like.empty() && format == nullptr) return AVERROR_MUXER_NOT_FOUND;
+    return avformat_alloc_output_context2(out, format, nullptr, local_url(path).c_str());
+}
+
 }  // namespace ff

@@ -58,4 +58,10 @@ inline tl::unexpected<util::Error> fail(int code, std::string context) {
 // standard input ("-") is still read as a plain file.
 inline std::string local_url(const std::filesystem::path& path) { return "file:" + path.string(); }
 
+// A new output context writing to the local file `path`, in the container
+// that the name `named_like` calls for (`path`'s own name when empty: a file
+// reached through its descriptor has no telling name). FFmpeg's error code
+// on failure.
+int alloc_output(AVFormatContext** out, const std::filesystem::path& path, const std::filesystem::path& named_like);
+
 }  // namespace ff
