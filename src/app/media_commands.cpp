@@ -54,9 +54,16 @@ Reply import_audio_bytes(Ctx& ctx, const Args& args) {
     const auto bytes = APP_ARG(args.bytes("bytes"));
     return ctx.state.with_store([&](store::Store& s) -> Reply {
         auto id = APP_TRY(s.write_asset_bytes(extension_or(name, "mp3"), bytes));
-        double duration = 0;
-        if (auto path = s.asset_path(id)) duration = store::probe_duration(*path).value_or(0.0);
-        return model::serialize(model::AudioMeta{name, std::move(id), duration});
+        const auto path = APP_TRY(s.asset_path(id));
+        // A file with no sound would make the project a silent song of no
+        // length: it is refused, and its copy goes with the refusal.
+        const auto seconds = store::probe_sound(path, name);
+        if (!seconds) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+            return reject(seconds.error().message());
+        }
+        return model::serialize(model::AudioMeta{name, std::move(id), *seconds});
     });
 }
 

@@ -142,7 +142,7 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     if (!codec) return util::fail(ff::error(AVERROR_DECODER_NOT_FOUND));
     d.decoder_.reset(avcodec_alloc_context3(codec));
     if (!d.decoder_) return util::fail(ff::error(AVERROR(ENOMEM)));
-    if ((r = avcodec_parameters_to_context(d.decoder_.get(), stream->codecpar)) < 0) return util::fail(ff::error(r));
+    if ((r = ff::stream_to_decoder(*d.decoder_, *stream)) < 0) return util::fail(ff::error(r));
 
     // Software decoding: these machines have no video hardware to ask for.
     d.decoder_->thread_count = kDecodeThreads;

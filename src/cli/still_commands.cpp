@@ -15,18 +15,9 @@
 #include "thumbnail/png.h"
 #include "thumbnail/thumbnail.h"
 #include "util/numeric.h"
-#include "util/text.h"
 
 namespace cli {
 namespace {
-
-// The picture is written as PNG: a name with another extension (x.jpg) would
-// hold bytes its name misstates, so it is refused before anything is drawn.
-util::Result<void> check_png_name(const std::string& out) {
-    const std::string extension = std::filesystem::path(out).extension().string();
-    if (extension.empty() || util::ascii_lower(extension) == ".png") return {};
-    return util::fail("output " + out + ": the picture is written as PNG; name the file .png, not " + extension);
-}
 
 // Draws frame `frame` of `comp` with a renderer made for this one frame and
 // writes it to `out` as PNG. `rendering` names the frame in a render error.
@@ -34,7 +25,8 @@ util::Result<void> draw_png(const store::Store& store, const engine::Composition
                             const std::string& rendering, const std::string& out) {
     const auto library = store.assets_dir().parent_path();
     TRY_VOID(exporter::check_outside_library(out, library));
-    TRY_VOID(check_png_name(out));
+    // Refused before anything is drawn.
+    TRY_VOID(thumbnail::check_png_name(out));
     auto renderer = render::FrameRenderer::create(comp.width, comp.height);
     if (!renderer) return util::fail("creating GPU renderer: " + renderer.error().message());
     auto pixels = renderer->render_project(comp, frame);

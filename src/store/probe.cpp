@@ -86,7 +86,7 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
 
     ff::Codec dec(avcodec_alloc_context3(codec));
     if (!dec) return util::fail(ff::error(AVERROR(ENOMEM)));
-    int rc = avcodec_parameters_to_context(dec.get(), &par);
+    int rc = ff::stream_to_decoder(*dec, *fmt->streams[index]);
     if (rc < 0) return util::fail(ff::error(rc));
     ff::limit_picture_size(*dec);
     rc = avcodec_open2(dec.get(), codec, nullptr);
@@ -138,7 +138,7 @@ util::Result<double> decoded_audio_seconds(const std::filesystem::path& path) {
     ff::Packet packet(av_packet_alloc());
     ff::Frame frame(av_frame_alloc());
     if (!dec || !packet || !frame) return util::fail(ff::error(AVERROR(ENOMEM)));
-    int rc = avcodec_parameters_to_context(dec.get(), fmt->streams[index]->codecpar);
+    int rc = ff::stream_to_decoder(*dec, *fmt->streams[index]);
     if (rc < 0) return util::fail(ff::error(rc));
     rc = avcodec_open2(dec.get(), codec, nullptr);
     if (rc < 0) return util::fail(ff::error(rc));

@@ -33,6 +33,12 @@ Frame alloc_frame() {
     return f;
 }
 
+int stream_to_decoder(AVCodecContext& dec, const AVStream& stream) {
+    const int rc = avcodec_parameters_to_context(&dec, stream.codecpar);
+    if (rc >= 0) dec.pkt_timebase = stream.time_base;
+    return rc;
+}
+
 Packet alloc_packet() {
     Packet p(av_packet_alloc());
     if (!p) throw std::bad_alloc();

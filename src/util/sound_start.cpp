@@ -37,7 +37,7 @@ double sound_start_seconds(const std::filesystem::path& path) {
     if (index < 0 || !codec) return 0.0;
     const AVStream& stream = *fmt->streams[index];
     const Codec dec(avcodec_alloc_context3(codec));
-    if (!dec || avcodec_parameters_to_context(dec.get(), stream.codecpar) < 0 ||
+    if (!dec || stream_to_decoder(*dec, stream) < 0 ||
         avcodec_open2(dec.get(), codec, nullptr) < 0)
         return 0.0;
 

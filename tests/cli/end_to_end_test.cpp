@@ -131,7 +131,7 @@ TEST_F(EndToEnd, ScriptedRunOverATemporaryLibrary) {
 
     auto imported = cli({"lyrics", "import", "--project", id}, "[Chorus]\nsing it loud\nsing it twice\n");
     ASSERT_EQ(imported.code, 0) << imported.err;
-    EXPECT_EQ(imported.out, "imported 2 lines + 1 section headers into " + id + "\n");
+    EXPECT_EQ(imported.out, "imported 2 lines + 1 section headers into " + id + " (times kept: 0, dropped: 0)\n");
 
     auto listed = cli({"lyrics", "list", "--project", id});
     ASSERT_EQ(listed.code, 0);

@@ -131,6 +131,29 @@ function parseLyrics(text: string): LyricLine[] {
   return lines;
 }
 
+/** The back end's re-import rule, small: unchanged lines (an in-order longest common subsequence) keep their times. */
+function keepTimes(before: LyricLine[], fresh: LyricLine[]): { kept: number; dropped: number } {
+  const key = (l: LyricLine) => `${l.kind === "section" ? "s" : "l"}:${l.text}`;
+  const n = before.length;
+  const m = fresh.length;
+  const table = Array.from({ length: n + 1 }, () => new Array<number>(m + 1).fill(0));
+  for (let i = n - 1; i >= 0; i--)
+    for (let j = m - 1; j >= 0; j--)
+      table[i][j] = key(before[i]) === key(fresh[j]) ? table[i + 1][j + 1] + 1 : Math.max(table[i + 1][j], table[i][j + 1]);
+  const timed = (l: LyricLine) => l.startSec !== null || l.endSec !== null;
+  let kept = 0;
+  for (let i = 0, j = 0; i < n && j < m; ) {
+    if (key(before[i]) === key(fresh[j])) {
+      fresh[j] = { ...fresh[j], id: before[i].id, startSec: before[i].startSec, endSec: before[i].endSec };
+      if (timed(before[i])) kept++;
+      i++;
+      j++;
+    } else if (table[i + 1][j] >= table[i][j + 1]) i++;
+    else j++;
+  }
+  return { kept, dropped: before.filter(timed).length - kept };
+}
+
 const DEMO_LYRICS = `[Verse 1]
 Headlights drawing circles on the rain
 Every sign says slow but I can't stay
@@ -416,7 +439,8 @@ const commands: Record<string, (args: Args) => unknown> = {
   parse_lyrics: (a) => {
     const lines = parseLyrics(String(a.text));
     if (lines.length === 0) throw "no lyric lines parsed from the input";
-    return lines;
+    const times = Array.isArray(a.lines) ? keepTimes(a.lines as LyricLine[], lines) : { kept: 0, dropped: 0 };
+    return { lines, ...times };
   },
   import_audio_bytes: async (a): Promise<AudioMeta> => {
     const bytes = Uint8Array.from(a.bytes as number[]);

@@ -3,7 +3,7 @@
 import { errorText, invoke } from "./bridge";
 import { $, $input, focusInTextField, h, isShown, show } from "./dom";
 import { state } from "./state";
-import type { LyricLine, Project, ProjectSummary } from "./types";
+import type { LyricsImport, Project, ProjectSummary } from "./types";
 import { hooks } from "./hooks";
 import { modalOpen, setModal } from "./modal";
 import { commandHeld, isMacPlatform, shortcutHint } from "./lib/shortcut";
@@ -276,10 +276,22 @@ async function importLegacy(file: File): Promise<void> {
   scheduleSave();
 }
 
+const lineCount = (n: number): string => `${n} line${n === 1 ? "" : "s"}`;
+
+/** The question asked before an import that would drop hand timing. */
+function droppedTimesQuestion(result: LyricsImport): string {
+  const kept = result.kept > 0 ? ` (${lineCount(result.kept)} keep their times)` : "";
+  return `This import drops the times of ${lineCount(result.dropped)} whose text changed or is gone${kept}. Import anyway?`;
+}
+
 async function importLyrics(): Promise<void> {
   const text = ($("lyrics-text") as HTMLTextAreaElement).value;
-  const lines = await invoke<LyricLine[]>("parse_lyrics", { text });
-  state.project.lines = lines;
+  const project = state.project;
+  // The lines whose text is unchanged keep their times; asked first when any time would go.
+  const result = await invoke<LyricsImport>("parse_lyrics", { text, lines: project.lines });
+  if (result.dropped > 0 && !window.confirm(droppedTimesQuestion(result))) return;
+  if (state.project !== project) return;
+  state.project.lines = result.lines;
   resetSelection();
   setModal("lyrics-modal", false);
   hooks.refreshLines();

@@ -192,6 +192,55 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("a re-import keeps the times of unchanged lines and asks before it drops any", async () => {
+    const page = await openPage();
+    assert.equal(await text(page, "#sync-count"), "8/11 timed");
+    const demo = [
+      "[Verse 1]", "Headlights drawing circles on the rain", "Every sign says slow but I can't stay",
+      "Radio is humming out your name", "[Chorus]", "Midnight drive, we don't need a map",
+      "Hold the wheel and never look back", "(never look back)", "Midnight drive till the morning light",
+      "[Verse 2]", "Neon rivers running through the town",
+    ];
+    const importText = async (lines: string[], answer?: "accept" | "dismiss"): Promise<string | null> => {
+      await page.click("#btn-lyrics");
+      await page.fill("#lyrics-text", lines.join("\n"));
+      let asked: string | null = null;
+      const onDialog = (d: import("playwright-core").Dialog) => {
+        asked = d.message();
+        void (answer === "accept" ? d.accept() : d.dismiss());
+      };
+      page.on("dialog", onDialog);
+      const before = (await recorded(page, "parse_lyrics")).length;
+      await page.click("#lyrics-import");
+      await waitForCall(page, "parse_lyrics", before + 1);
+      await page.waitForTimeout(200);
+      page.off("dialog", onDialog);
+      return asked;
+    };
+
+    // The same text again: every time stays, nothing is asked.
+    assert.equal(await importText(demo), null);
+    assert.equal(await isHidden(page, "lyrics-modal"), true);
+    assert.equal(await text(page, "#sync-count"), "8/11 timed");
+
+    // One line mended: the page names what would go; declined, nothing changes.
+    const mended = demo.map((l) => (l === "Every sign says slow but I can't stay" ? "Every sign says slow, I can't stay" : l));
+    const question = "This import drops the times of 1 line whose text changed or is gone (7 lines keep their times). Import anyway?";
+    assert.equal(await importText(mended, "dismiss"), question);
+    assert.equal(await isHidden(page, "lyrics-modal"), false, "the pasted text stays for another try");
+    assert.equal(await text(page, "#sync-count"), "8/11 timed");
+    await page.click("#lyrics-cancel");
+
+    assert.equal(await importText(mended, "accept"), question);
+    assert.equal(await text(page, "#sync-count"), "7/11 timed");
+    assert.equal((await lineTexts(page))[2], "Every sign says slow, I can't stay");
+    const saved = await waitForSave(page, (p) => p.lines[2].text === "Every sign says slow, I can't stay");
+    assert.deepEqual(
+      saved.lines.map((l: { startSec: number | null }) => l.startSec),
+      [0.5, 1.2, null, 8.9, 13.0, 16.5, 20.1, 21.6, null, null, null],
+    );
+  });
+
   test("pastes lyrics into a new project, times lines by hand and loads a song", async () => {
     const page = await openPage();
     await page.click("#btn-project-menu");
@@ -215,7 +264,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await clearCalls(page);
     await page.click("#lyrics-import");
     await page.waitForFunction(() => document.querySelectorAll("#line-list .sline").length === 4);
-    assert.deepEqual((await recorded(page, "parse_lyrics"))[0].args, { text: lyrics });
+    assert.deepEqual((await recorded(page, "parse_lyrics"))[0].args, { text: lyrics, lines: [] });
     assert.equal(await isHidden(page, "lyrics-modal"), true);
     assert.deepEqual(await lineTexts(page), ["Verse 1", "First <img src=x onerror=window.__xss=1> line", "Second line", "Third line"]);
     assert.equal(await page.locator("#line-list img").count(), 0);

@@ -305,7 +305,7 @@ TEST_F(NeonDraw, BulbSignFlicker) {
     {
         const auto on = all_of<scene::DrawGlyphs>(draw(Bulb, bulb(0, 60, "S")));
         ASSERT_EQ(on.size(), 13u);
-        EXPECT_EQ(std::get<scene::Color>(on.back().run.brush), rgb(0xffd700, 1));
+        EXPECT_EQ(std::get<scene::Color>(on.back().run.brush), rgb(kText, 1)) << "the lit letter in the Text colour";
         // Frame 6: power 6 / 15 × 1.5 = 0.6 > 0.5: lit. Frame 5: power 0.5: still dark.
         EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(Bulb, bulb(0, 6, "S"))).size(), 13u);
         const auto dark = all_of<scene::DrawGlyphs>(draw(Bulb, bulb(0, 5, "S")));
