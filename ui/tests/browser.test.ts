@@ -1132,6 +1132,28 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("frames asked while playing say so, and stopping asks for the paused frame", async () => {
+    const page = await openPage();
+    // A new project has no song: the clock plays it.
+    await page.click("#btn-project-menu");
+    await page.click('#project-dropdown [data-action="new"]');
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Untitled");
+    await page.waitForTimeout(200);
+    await clearCalls(page);
+    await page.keyboard.press("Space");
+    await page.waitForFunction(() => window.__fake.calls.filter((c) => c.command === "preview_render").length >= 3);
+    await page.keyboard.press("Space");
+    const stopped = Number(await page.inputValue("#scrub"));
+    await page.waitForFunction(
+      (f) => window.__fake.calls.some((c, i, all) => c.command === "preview_render" && !c.args.playing && c.args.frame === f && i > 0 && all.slice(0, i).some((p) => p.args.playing)),
+      stopped,
+    );
+    const renders = await recorded(page, "preview_render");
+    assert.ok(renders.slice(0, -1).every((r) => r.args.playing === true), JSON.stringify(renders.map((r) => r.args.playing)));
+    assert.deepEqual([renders.at(-1)!.args.frame, renders.at(-1)!.args.playing], [stopped, false]);
+    await page.context().close();
+  });
+
   test("very long titles and lyric lines stay inside their rows", async () => {
     const page = await openPage(
       `window.__fakeSetup = (f) => { for (const p of f.library.values()) {
