@@ -29,6 +29,8 @@ tl::expected<std::filesystem::path, std::string> asset_file(Ctx& ctx, const std:
     });
 }
 
+// `image` names the chooser the file came from; what the file holds decides
+// its kind (a clip chosen to replace a photo stays a clip).
 Reply import_backdrop(Ctx& ctx, const Args& args, bool image) {
     const auto name = APP_ARG(args.text("name"));
     auto bytes = APP_ARG(args.bytes("bytes"));
@@ -38,9 +40,9 @@ Reply import_backdrop(Ctx& ctx, const Args& args, bool image) {
                 auto id = APP_TRY(s.write_asset_bytes(extension_or(name, image ? "png" : "mp4"), bytes));
                 auto path = APP_TRY(s.asset_path(id));
                 auto probe = APP_TRY(store::probe_video(path));
-                model::BackgroundVideoMeta meta{name, id, image ? 0.0 : probe.duration_sec, probe.width,
+                model::BackgroundVideoMeta meta{name, id, probe.still ? 0.0 : probe.duration_sec, probe.width,
                                                 probe.height,
-                                                image ? model::BackdropKind::Image : model::BackdropKind::Video};
+                                                probe.still ? model::BackdropKind::Image : model::BackdropKind::Video};
                 return model::serialize(meta);
             });
         },

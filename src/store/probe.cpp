@@ -69,6 +69,15 @@ std::optional<double> packet_seconds(AVFormatContext& fmt) {
     return seconds;
 }
 
+// FFmpeg reads a still picture with one of its image readers: one per format
+// ("png_pipe", "jpeg_pipe", …) or the picture-file reader "image2". An
+// animated GIF has a reader of its own and plays as a clip.
+bool read_as_picture(const AVFormatContext& fmt) {
+    if (!fmt.iformat || !fmt.iformat->name) return false;
+    const std::string_view name = fmt.iformat->name;
+    return name == "image2" || name.ends_with("_pipe");
+}
+
 }  // namespace
 
 util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
@@ -93,7 +102,7 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
     if (rc < 0) return util::fail(ff::error(rc));
     TRY_VOID(ff::check_picture_size(path, dec->width, dec->height));
     return VideoProbe{declared_seconds(*fmt), num::sat_int<std::uint32_t>(dec->width),
-                      num::sat_int<std::uint32_t>(dec->height)};
+                      num::sat_int<std::uint32_t>(dec->height), read_as_picture(*fmt)};
 }
 
 util::Result<double> probe_duration(const std::filesystem::path& path) {

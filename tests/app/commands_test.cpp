@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "../backdrop/media.h"
 #include "../fakes/test_support.h"
 #include "app/args.h"
 #include "app/commands.h"
@@ -323,6 +324,34 @@ TEST_F(Commands, ParseLyricsKeepsTheTimesOfUnchangedLines) {
     EXPECT_EQ(err("parse_lyrics", {{"text", "x"}, {"lines", {{{"text", 1}}}}}).rfind(
                   "invalid args `lines` for command `parse_lyrics`: ", 0),
               0u);
+}
+
+// Whichever chooser a file came through (Replace offers both kinds), the
+// backdrop is what the file holds: a clip keeps its length, a picture has none.
+TEST_F(Commands, BackdropKindIsWhatTheFileHolds) {
+    const auto clip = backdrop_test::make_counter_clip(dir.path() / "clip.mp4", 10, 2);
+    const auto png = backdrop_test::make_still(dir.path() / "photo.png", 64, 48);
+    const auto jpg = backdrop_test::make_still(dir.path() / "photo.jpg", 64, 48);
+    struct Case {
+        const char* command;
+        std::filesystem::path file;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"import_backdrop_image_bytes", clip, "video"}, {"import_backdrop_bytes", clip, "video"},
+        {"import_backdrop_bytes", png, "image"},        {"import_backdrop_bytes", jpg, "image"},
+        {"import_backdrop_image_bytes", jpg, "image"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = fakes::read_file(c.file);
+        const json meta = ok(c.command, {{"name", c.file.filename().string()},
+                                         {"bytes", std::vector<std::uint8_t>(bytes.begin(), bytes.end())}});
+        const std::string what = std::string(c.command) + " " + c.file.filename().string();
+        EXPECT_EQ(meta["kind"], std::string(c.kind)) << what;
+        EXPECT_EQ(meta["width"], 64) << what;
+        if (std::string(c.kind) == "video") EXPECT_NEAR(meta["durationSec"].get<double>(), 2.0, 0.2) << what;
+        else EXPECT_EQ(meta["durationSec"], 0) << what;
+    }
 }
 
 TEST_F(Commands, LyricsAndCatalogues) {

@@ -398,6 +398,12 @@ async function fakeAlign(project: Project): Promise<Record<string, number>> {
 
 // --- the command table ---
 
+
+const STILL_NAME = /\.(png|jpe?g|webp|bmp|tiff?)$/i;
+const VIDEO_NAME = /\.(mp4|m4v|mov|webm|mkv|avi)$/i;
+const stillMeta = (a: Record<string, unknown>) => ({ name: a.name, assetId: `${uid()}.png`, durationSec: 0, width: 1600, height: 900, kind: "image" });
+const videoMeta = (a: Record<string, unknown>) => ({ name: a.name, assetId: `${uid()}.mp4`, durationSec: 12, width: 1920, height: 1080, kind: "video" });
+
 const commands: Record<string, (args: Args) => unknown> = {
   list_templates: () => clone(templates),
   list_backgrounds: () => clone(backgrounds),
@@ -449,8 +455,9 @@ const commands: Record<string, (args: Args) => unknown> = {
     assets.set(assetId, bytes);
     return { name: String(a.name), assetId, durationSec: await duration(bytes) };
   },
-  import_backdrop_bytes: (a) => ({ name: a.name, assetId: `${uid()}.mp4`, durationSec: 12, width: 1920, height: 1080, kind: "video" }),
-  import_backdrop_image_bytes: (a) => ({ name: a.name, assetId: `${uid()}.png`, durationSec: 0, width: 1600, height: 900, kind: "image" }),
+  // Like the library, which probes the file: its kind is what it holds (told here by its name).
+  import_backdrop_bytes: (a) => (STILL_NAME.test(String(a.name)) ? stillMeta(a) : videoMeta(a)),
+  import_backdrop_image_bytes: (a) => (STILL_NAME.test(String(a.name)) || !VIDEO_NAME.test(String(a.name)) ? stillMeta(a) : videoMeta(a)),
   read_asset_bytes: (a) => {
     const bytes = assets.get(String(a.assetId));
     if (!bytes) throw `No such file or directory (os error 2)`;
