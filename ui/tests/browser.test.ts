@@ -964,11 +964,17 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     assert.equal(await page.locator("#sync-regions .region:not(.untimed)").count(), 1000);
     assert.equal(await stamped.count(), 0);
 
-    // Fewer lines: the list shrinks to them.
+    // Fewer lines: the list shrinks to them, once the user agrees to lose the 1000 times.
     await page.click("#btn-lyrics");
     await page.fill("#lyrics-text", "One\nTwo\nThree");
+    let asked = "";
+    page.once("dialog", (d) => {
+      asked = d.message();
+      void d.accept();
+    });
     await page.click("#lyrics-import");
     await page.waitForFunction(() => document.getElementById("line-list")!.children.length === 3);
+    assert.match(asked, /drops the times of 1000 lines/);
     assert.deepEqual(await lineTexts(page), ["One", "Two", "Three"]);
     assert.deepEqual(await lineTimes(page), ["—", "—", "—"]);
     assert.equal(await page.locator("#sync-regions .region:not(.untimed)").count(), 0);

@@ -406,7 +406,8 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
         // A flicker dims the powered sign and puts its glow out; it never
         // goes dark, or the line could not be read on those beats.
         if (blink) {
-            kit::draw_glyph_pivot(scene, b, glyphs[i], kit::at_opacity(lit, kFlickerDim * op1), 0, 0, 1, 1, 0, 0, 0);
+            kit::draw_glyph_pivot(scene, b, glyphs[i], kit::at_opacity(letter, kFlickerDim * op1), 0, 0, 1, 1, 0, 0,
+                                  0);
             continue;
         }
         if (op1 > 0.005) {
