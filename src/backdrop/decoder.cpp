@@ -120,13 +120,14 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
                                                           std::uint32_t box_width, std::uint32_t box_height,
                                                           bool cover) {
     BackdropDecoder d;
-    // A regular file only (a FIFO would block forever), read through the file
-    // protocol alone: a name that looks like a protocol ("http:", "concat:")
-    // or a playlist pointing elsewhere must not make FFmpeg reach out.
-    d.input_ = TRY(ff::open_media_input(path));
+    // A regular file only (a FIFO would block forever), read through the
+    // descriptor that was checked: a name that looks like a protocol
+    // ("http:", "concat:") or a playlist pointing elsewhere must not make
+    // FFmpeg reach out. Only the video stream used is read.
+    d.input_ = TRY(ff::open_media_input(path, ff::MediaUse::Picture));
     int r = 0;
 
-    const int index = av_find_best_stream(d.input_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int index = ff::find_used_stream(*d.input_, AVMEDIA_TYPE_VIDEO);
     if (index < 0) return util::fail("no video stream in backdrop clip");
     const AVStream* stream = d.input_->streams[index];
     d.stream_index_ = index;
