@@ -257,11 +257,14 @@ struct Options {
     double opaque = 0.5;     // paint at this alpha or more hides what lies beneath
     double tolerance = 0.1;  // a glyph may lose this share of its samples to the frame or to paint
     double crossing = 0.02;  // and this share to another text (edges that touch)
+    double faint = 0;        // a checked run painted at a lower alpha cannot be read at all
 };
 
 // The glyphs of the runs `is_checked` picks whose samples are lost beyond the
 // tolerance: cut by the frame or a clip, covered by later opaque paint, or
-// crossed by another text's ink.
+// crossed by another text's ink; and every glyph of a run painted fainter
+// than `faint` when no checked copy of it (the text a glow or a shadow
+// repeats) is painted at `faint` or more.
 inline std::vector<Lost> lost_glyphs(const scene::Scene& s, const std::function<bool(std::size_t)>& is_checked,
                                      const Options& opt) {
     struct Layer {
@@ -275,6 +278,7 @@ inline std::vector<Lost> lost_glyphs(const scene::Scene& s, const std::function<
         std::vector<GlyphInk> inks;
         std::vector<std::size_t> clips;
         std::size_t command;
+        double alpha;  // the layers' alpha times the brush's
     };
     std::vector<Checked> checked;
     std::vector<std::pair<std::size_t, Cover>> covers;  // (command index, paint)
@@ -305,7 +309,7 @@ inline std::vector<Lost> lost_glyphs(const scene::Scene& s, const std::function<
                     std::vector<std::uint32_t> ids;
                     for (const auto& g : c.run.glyphs) ids.push_back(g.id);
                     if (is_checked(glyph_runs++)) {
-                        checked.push_back({glyph_inks(c.run), open, i});
+                        checked.push_back({glyph_inks(c.run), open, i, alpha * brush_alpha(c.run.brush) * c.run.brush_alpha});
                         checked_ids.push_back(ids);
                     }
                     if (all_plain && alpha * brush_alpha(c.run.brush) * c.run.brush_alpha >= opt.opaque)
@@ -342,6 +346,13 @@ inline std::vector<Lost> lost_glyphs(const scene::Scene& s, const std::function<
     std::vector<Lost> out;
     for (std::size_t r = 0; r < checked.size(); ++r) {
         const auto& run = checked[r];
+        double boldest = 0;
+        for (std::size_t k = 0; k < checked.size(); ++k)
+            if (checked_ids[k] == checked_ids[r]) boldest = std::max(boldest, checked[k].alpha);
+        if (boldest < opt.faint) {
+            for (std::size_t g = 0; g < run.inks.size(); ++g) out.push_back({r, g, 1, "fainter than the floor", run.command, 0});
+            continue;
+        }
         for (std::size_t g = 0; g < run.inks.size(); ++g) {
             std::size_t cut = 0, covered = 0, crossed = 0, last_cover = 0;
             for (const auto& p : run.inks[g].samples) {
@@ -386,6 +397,25 @@ inline std::vector<Lost> lost_glyphs(const scene::Scene& s, const std::function<
         }
     }
     return out;
+}
+
+// The share of the ink of the run drawn by command `text` that lies on no fill
+// among commands [first, last) that `counts` picks: whether a text stands on
+// the plate or paper meant to carry it.
+inline double share_off(const scene::Scene& s, std::size_t text, std::size_t first, std::size_t last,
+                        const std::function<bool(const scene::Fill&)>& counts) {
+    const auto& commands = s.commands();
+    std::vector<std::pair<Outline, scene::FillRule>> under;
+    for (std::size_t i = first; i < last && i < commands.size(); ++i)
+        if (const auto* f = std::get_if<scene::Fill>(&commands[i]); f && counts(*f))
+            under.emplace_back(outline(f->shape, f->transform), f->rule);
+    std::size_t all = 0, off = 0;
+    for (const auto& g : glyph_inks(std::get<scene::DrawGlyphs>(commands.at(text)).run))
+        for (const auto& p : g.samples) {
+            ++all;
+            off += std::none_of(under.begin(), under.end(), [&](const auto& u) { return inside(u.first, p, u.second); });
+        }
+    return all ? static_cast<double>(off) / static_cast<double>(all) : 0.0;
 }
 
 }  // namespace component::testing::ink
