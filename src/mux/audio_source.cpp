@@ -10,7 +10,7 @@ util::Result<AudioSource> audio_params(const std::filesystem::path& path, std::s
     AudioSource src;
     const std::string shown = shown_as.empty() ? path.string() : std::string(shown_as);
 
-    auto input = ff::open_media_input(path);
+    auto input = ff::open_media_input(path, ff::MediaUse::Sound);
     if (!input) return util::fail(std::move(input.error()).context("opening audio " + shown));
     src.input = std::move(*input);
 

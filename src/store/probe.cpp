@@ -22,8 +22,6 @@ namespace store {
 
 namespace {
 
-// Opens `path` and reads enough packets to know its streams and duration.
-util::Result<ff::Input> open_input(const std::filesystem::path& path) { return ff::open_media_input(path); }
 
 // The declared duration in seconds, or 0 when the container declares none
 // (AV_NOPTS_VALUE is negative).
@@ -81,9 +79,9 @@ bool read_as_picture(const AVFormatContext& fmt) {
 }  // namespace
 
 util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
-    const ff::Input fmt = TRY(open_input(path));
+    const ff::Input fmt = TRY(ff::open_media_input(path, ff::MediaUse::Picture));
     const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    const int index = ff::find_used_stream(*fmt, AVMEDIA_TYPE_VIDEO, &codec);
     if (index == AVERROR_STREAM_NOT_FOUND) return util::fail("no video stream");
     if (index < 0) return util::fail(ff::error(index));
     // A file named like a picture but holding none (or one past the size
@@ -106,7 +104,7 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
 }
 
 util::Result<double> probe_duration(const std::filesystem::path& path) {
-    const ff::Input fmt = TRY(open_input(path));
+    const ff::Input fmt = TRY(ff::open_media_input(path, ff::MediaUse::Sound));
     if (fmt->duration <= 0) return util::fail("no duration in container");
     // Without a stated length (an MP3 without its Xing header, raw AAC) FFmpeg
     // guesses one from the bit rate, which a variable rate puts off by any
@@ -129,7 +127,7 @@ util::Result<double> probe_sound(const std::filesystem::path& path, std::string_
         return util::fail("no sound could be read from " + std::string(shown) + ": not a regular file");
     const ff::QuietLog quiet;
     const auto seconds = probe_duration(path);
-    const auto input = open_input(path);
+    const auto input = ff::open_media_input(path, ff::MediaUse::Sound);
     const bool has_audio =
         input && av_find_best_stream(input->get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     if (seconds && *seconds > 0 && has_audio) return *seconds;
@@ -137,7 +135,7 @@ util::Result<double> probe_sound(const std::filesystem::path& path, std::string_
 }
 
 util::Result<double> decoded_audio_seconds(const std::filesystem::path& path) {
-    const ff::Input fmt = TRY(open_input(path));
+    const ff::Input fmt = TRY(ff::open_media_input(path, ff::MediaUse::Sound));
     const AVCodec* codec = nullptr;
     const int index = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (index == AVERROR_STREAM_NOT_FOUND) return util::fail("no audio stream");

@@ -12,9 +12,16 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "util/fd_io.h"
+
 namespace ff {
 
-void InputCloser::operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+void InputCloser::operator()(AVFormatContext* c) const {
+    // A reader of the program's own (a checked descriptor) is not FFmpeg's to free.
+    AVIOContext* own = c != nullptr && (c->flags & AVFMT_FLAG_CUSTOM_IO) ? c->pb : nullptr;
+    avformat_close_input(&c);
+    close_fd_io(own);
+}
 void OutputCloser::operator()(AVFormatContext* c) const {
     if (c == nullptr) return;
     if (c->pb != nullptr && c->oformat != nullptr && !(c->oformat->flags & AVFMT_NOFILE)) avio_closep(&c->pb);
