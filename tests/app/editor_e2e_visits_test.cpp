@@ -36,9 +36,12 @@ std::string found_line(const std::string& out, const std::string& prefix) {
 }
 
 // A library of three projects, the newest first: one without a song, one whose
-// song is AAC in an MP4 (the web view here has no decoder for it), one with an MP3.
+// song is a Sony Wave64 file (FFmpeg reads it; GStreamer, and so the web view,
+// has no demuxer for it, not even among the libav plugins), one with an MP3.
+// (Not CAF: GStreamer does not know that format at all, and on a loaded machine
+// the web view could hang tearing down the player still guessing at it.)
 // The editor starts on the first; the script opens a new project on it, then
-// the MP4 project and presses Play, which must be refused (the first song
+// the Wave64 project and presses Play, which must be refused (the first song
 // really failed), then the MP3 project, and presses Play.
 //
 // With the fault this came with put back (the song's Blob left untyped, the
@@ -53,9 +56,9 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
     std::string why;
     ASSERT_TRUE(editor_window::prepare(
         dir.path(),
-        tone + "-c:a libmp3lame " + quoted(dir / "song.mp3") + "; " + tone + "-c:a aac " + quoted(dir / "song.mp4") +
+        tone + "-c:a libmp3lame " + quoted(dir / "song.mp3") + "; " + tone + quoted(dir / "song.w64") +
             "; " + sorvel() + " cli project new --title 'MP3 song' --audio " + quoted(dir / "song.mp3") + "; sleep 0.01; " +
-            sorvel() + " cli project new --title 'MP4 song' --audio " + quoted(dir / "song.mp4") + "; sleep 0.01; " +
+            sorvel() + " cli project new --title 'W64 song' --audio " + quoted(dir / "song.w64") + "; sleep 0.01; " +
             sorvel() + " cli project new --title 'Start'",
         why))
         << why;
@@ -92,8 +95,8 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
     if (JSON.parse(text).cmd === "read_asset_bytes") reply.then(() => songs++);
     return reply;
   };
-  await open("MP4 song");
-  await until("the MP4 song", () => songs === 1);
+  await open("W64 song");
+  await until("the W64 song", () => songs === 1);
   await sleep(1000);
   $("btn-play").click();
   await until("the refusal", () => refused, 15000).catch(() => {});
