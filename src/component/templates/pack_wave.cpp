@@ -187,7 +187,7 @@ void draw_wave(scene::Scene& scene, const LineCtx& ctx, const Entrance& entrance
     const Frame f{ctx, opened->block, opened->glyphs.size(),
                   ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f)),
                   kit::line_text_size(ctx)};
-    const double stagger = kit::fitted_stagger(f.number("stagger"), f.n, ctx.line_frames, entrance.frames);
+    const kit::Stagger stagger = kit::stagger_for(ctx, f.number("stagger"), f.n, entrance.frames);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < f.n; ++i) {
         const double p = kit::glyph_spring(ctx, entrance.spring, stagger, i, entrance.frames);
