@@ -26,6 +26,7 @@
 #include "scene/glyph_outlines.h"
 #include "text/font_ctx.h"
 #include "text/placed_glyphs.h"
+#include "line_fixture.h"
 
 namespace {
 
@@ -101,16 +102,7 @@ double brush_alpha(const scene::Brush& brush) {
         brush);
 }
 
-scene::Rect transformed_box(const scene::Affine& t, const scene::Rect& r) {
-    const scene::Point corners[] = {t.apply({r.x0, r.y0}), t.apply({r.x1, r.y0}), t.apply({r.x0, r.y1}),
-                                    t.apply({r.x1, r.y1})};
-    scene::Rect out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const auto& p : corners) {
-        out.x0 = std::min(out.x0, p.x), out.y0 = std::min(out.y0, p.y);
-        out.x1 = std::max(out.x1, p.x), out.y1 = std::max(out.y1, p.y);
-    }
-    return out;
-}
+using template_test::transformed_box;
 
 scene::Rect widened(scene::Rect r, double by) { return {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}; }
 

@@ -20,18 +20,6 @@ struct Ink {
     double x;  // the run's origin x: a copy of a glyph at its own place is no collision
 };
 
-scene::Rect transformed(const scene::Affine& t, const scene::Rect& r) {
-    const scene::Point c[] = {t.apply({r.x0, r.y0}), t.apply({r.x1, r.y0}), t.apply({r.x0, r.y1}),
-                              t.apply({r.x1, r.y1})};
-    scene::Rect out{c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const auto& p : c) {
-        out.x0 = std::min(out.x0, p.x), out.y0 = std::min(out.y0, p.y);
-        out.x1 = std::max(out.x1, p.x), out.y1 = std::max(out.y1, p.y);
-    }
-    return out;
-}
-
-// The ink boxes of every glyph drawn with any opacity to speak of.
 // How many baselines the glyphs drawn sit on.
 std::size_t rows_of(const scene::Scene& s) {
     std::vector<long> ys;
@@ -51,7 +39,7 @@ std::vector<Ink> inks(const scene::Scene& s) {
             if (!outline || outline->path.empty()) continue;
             const double k = g.run.font_size / outline->units_per_em;
             const auto t = g.run.transform * scene::Affine::translate(glyph.x, glyph.y) * scene::Affine::scale(k, -k);
-            out.push_back({transformed(t, outline->bounds), glyph.id, g.run.transform.apply({glyph.x, 0}).x});
+            out.push_back({template_test::transformed_box(t, outline->bounds), glyph.id, g.run.transform.apply({glyph.x, 0}).x});
         }
     }
     return out;
