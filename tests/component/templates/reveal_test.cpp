@@ -111,7 +111,8 @@ TEST(RevealRule, StaggeredMembersShowTheWholeLineByThreeQuarters) {
 // The group chat pops its words in reading order: early on, only the first word shows.
 TEST(RevealRule, GroupStackPopsTheFirstWordFirst) {
     text::FontCtx fonts;
-    const auto l = template_test::member_line(fonts, "tk-group-stack", kLong, 2, 90);
+    const auto l = template_test::member_line(
+        fonts, "tk-group-stack", "Oh, every single window on this street is shining like a silver coin tonight", 2, 90);
     const auto scene = template_test::draw_member("tk-group-stack", l);
     int inked = 0;
     for (const auto& g : template_test::commands_of<scene::DrawGlyphs>(scene))
@@ -119,7 +120,7 @@ TEST(RevealRule, GroupStackPopsTheFirstWordFirst) {
             const auto outline = scene::glyph_outline(g.run.font, g.run.normalized_coords, glyph.id);
             if (outline && !outline->path.empty()) ++inked;
         }
-    EXPECT_EQ(inked, 5);  // "Every"
+    EXPECT_EQ(inked, 3);  // "Oh,", not "tonight"
 }
 
 // ---- Read-along ----------------------------------------------------------------------
