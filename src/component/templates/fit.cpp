@@ -18,6 +18,7 @@ constexpr double kSmallestReadable = 0.035;  // of the short side
 // heights do not scale exactly with the size.
 constexpr double kShrinkSlack = 0.98;
 constexpr int kShrinkSteps = 8;
+constexpr double kNarrowestBox = 0.5;  // of the safe width
 // U+200B ZERO WIDTH SPACE: a break opportunity that the shaper drops, so it
 // adds neither a glyph nor letter spacing.
 constexpr std::string_view kBreakHere = "\xE2\x80\x8B";
@@ -71,7 +72,11 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
     };
     FittedLayout out = ask(text, type.size, max_width);
     if (width == 0 || height == 0) return out;
-    const double row = num::min(max_width, safe_width(width, height));
+    // A box that the template's margins leave narrower than half the safe
+    // width (a frame smaller than they were made for) fits no word: the rule
+    // widens it to that.
+    const double row = num::min(num::max(max_width, kNarrowestBox * safe_width(width, height)),
+                                safe_width(width, height));
     const double tall = safe_height(width, height);
     if (fits(*out.layout, row, tall)) return out;
 
