@@ -1,9 +1,11 @@
 #include "component/templates/pack_calm.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/kit.h"
 #include "util/numeric.h"
@@ -218,12 +220,12 @@ void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {
     if (!(keep > 0)) return;
     const auto line = kit::sized_line(ctx, kCalmLook);
     const double settle = num::max(number(ctx, "settle"), 1.0);
-    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), line.glyphs.size(), ctx.line_frames, settle);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), settle);
     const double scatter = number(ctx, "scatter");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
         const double index = static_cast<double>(i);
-        const double t = ctx.frame_in_line - stagger * index;
+        const double t = ctx.frame_in_line - stagger.start(i);
         if (t < 0) continue;  // not started yet
         const double g = anim::spring({1, 30, 70, false}, t, ctx.fps, settle);
         const double alpha = num::clamp(keep * kit::knee_ramp(g, 0.7), 0.0, 1.0);
@@ -318,9 +320,30 @@ void draw_twilight_track(scene::Scene& scene, const LineCtx& ctx) {
     const double out = p < g0 ? 1 : p > 1 ? 0 : 1 - (p - g0) / (1 - g0);
     const double opacity = num::clamp(in * out, 0.0, 1.0);
     if (!(opacity > 0)) return;
-    const double start = number(ctx, "startTrack");
-    const double track = start + p * (number(ctx, "endTrack") - start);
-    draw_whole(scene, ctx, opacity, {1.2f, static_cast<float>(track)});
+    const double start = number(ctx, "startTrack"), end = number(ctx, "endTrack");
+    const double track = start + p * (end - start);
+    const kit::LineLook look{1.2f, static_cast<float>(track)};
+    // The rows are those of the widest spacing the line reaches, fitted once:
+    // a growing spacing must not re-wrap the line on its way.
+    const auto wide = kit::sized_line(ctx, {1.2f, static_cast<float>(num::max(start, end))});
+    const auto now = kit::sized_line(ctx, look);
+    const bool same_rows = now.size == wide.size && now.glyphs.size() == wide.glyphs.size() &&
+                           std::equal(now.glyphs.begin(), now.glyphs.end(), wide.glyphs.begin(),
+                                      [](const auto& a, const auto& b) { return a.row == b.row; });
+    if (same_rows) return draw_whole(scene, ctx, opacity, look);
+    // Each glyph of the wide rows, drawn closer to its row's middle by the spacing not yet grown.
+    const double less = (num::max(start, end) - track) * wide.size;
+    std::vector<std::size_t> per_row(wide.block.layout->lines.size() + 1);
+    for (const auto& g : wide.glyphs) ++per_row[num::min<std::size_t>(g.row, per_row.size() - 1)];
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < wide.glyphs.size(); ++i) {
+        const auto& g = wide.glyphs[i];
+        k = i > 0 && wide.glyphs[i - 1].row == g.row ? k + 1 : 0;
+        const double n = static_cast<double>(per_row[num::min<std::size_t>(g.row, per_row.size() - 1)]);
+        const double dx = less * ((n - 1) / 2 - static_cast<double>(k));
+        kit::draw_glyph(scene, g, text_at(ctx, opacity),
+                        scene::Affine::translate(wide.block.x + g.x + dx, wide.block.y + g.y));
+    }
 }
 
 void draw_candle_sway(scene::Scene& scene, const LineCtx& ctx) {

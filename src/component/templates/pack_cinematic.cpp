@@ -297,7 +297,7 @@ void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
     if (!l) return;
     constexpr anim::SpringConfig kSpring{1, 20, 80, false};
     const double e = kit::exit_fade(ctx, 0.84);
-    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), l->glyphs.size(), ctx.line_frames, 20);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l->glyphs.size(), 20);
     const double rise = number(ctx, "rise");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {

@@ -318,13 +318,14 @@ void draw_ledger_fade(scene::Scene& scene, const LineCtx& ctx) {
     if (!(base > 0)) return;
     const Card c = set_card(ctx, 1.1f, 0.03f);
     const double B = beat(ctx), f = ctx.frame_in_line;
-    const double step = num::max(B * num::max(number(ctx, "wordBeats"), 0.02), 1.0);
     const double fade = num::max(B * num::max(number(ctx, "fadeBeats"), 0.02), 1.0);
     const double rise = number(ctx, "rise");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const auto words = kit::word_spans(c.line.glyphs);
+    const kit::Stagger step =
+        kit::stagger_for(ctx, num::max(B * num::max(number(ctx, "wordBeats"), 0.02), 1.0), words.size(), fade);
     for (std::size_t k = 0; k < words.size(); ++k) {
-        const double start = static_cast<double>(k) * step;
+        const double start = step.start(k);
         const double r = f < start ? 0 : f > start + fade ? 1 : (f - start) / fade;
         const double alpha = num::clamp(base * r, 0.0, 1.0);
         if (!(alpha > 0)) continue;

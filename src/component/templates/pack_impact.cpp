@@ -346,11 +346,12 @@ void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double e = kit::exit_fade(ctx, 0.84);
-    const double stagger = number(ctx, "stagger"), drop = number(ctx, "dropHeight");
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l->glyphs.size(), 22);
+    const double drop = number(ctx, "dropHeight");
     const double flash = number(ctx, "impactFlash");
     const anim::SpringConfig spring{1, number(ctx, "bounce"), 220, false};
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
-        const double s = anim::spring(spring, ctx.frame_in_line - stagger * static_cast<double>(i), ctx.fps, 22.0);
+        const double s = kit::glyph_spring(ctx, spring, stagger, i, 22);
         const double v = s < -0.3 ? 0 : s > 0.1 ? 1 : (s + 0.3) / 0.4;
         const double o = num::clamp((1 - e) * v, 0.0, 1.0);
         if (!(o > 0)) continue;

@@ -275,8 +275,9 @@ void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
 void draw_chalk_write(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double x = kit::exit_fade(ctx, 0.8), dust = x * x * number(ctx, "dust");
-    const double stagger = number(ctx, "stagger"), jitter = number(ctx, "jitter");
+    const double jitter = number(ctx, "jitter");
     const Lesson l = lay_out(ctx, 1.06f);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.line.glyphs.size(), 16);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) continue;
@@ -344,7 +345,8 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
     const double r = num::max(r0 * pop * (1 + number(ctx, "pulse") * kit::beat_envelope(ctx, 4)), 0.0);
     if (r > 0) kit::fill_shape(scene, scene::Circle{badge_place(l, 2.4 * r0, 1.4 * r0), r}, paint(ctx, "accentColor", o));
     // The letters have their own entrance; only the exit fade is shared.
-    const double exit = kit::exit_fade(ctx, 0.82), stagger = number(ctx, "stagger");
+    const double exit = kit::exit_fade(ctx, 0.82);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.line.glyphs.size(), 12);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) continue;

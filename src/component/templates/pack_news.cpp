@@ -277,7 +277,10 @@ void draw_two_deck(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double v = 1 - kit::exit_fade(ctx, 0.82);
     if (!(v > 0)) return;
-    const Desk d = desk(ctx, 0.02f);
+    Desk d = desk(ctx, 0.02f);
+    // On a wrapped line each row gets room below it for its own deck, clear of the next row.
+    if (d.block().layout->lines.size() > 1)
+        d = desk(ctx, 0.02f, 1.05f + static_cast<float>(num::max(number(ctx, "deckGap"), 0.0)));
     const double rise = number(ctx, "rise");
     const auto appear = [](double x) { return num::clamp(2 * x, 0.0, 1.0); };
     const auto lift = [rise](double x) { return rise * (1 - num::clamp(x, 0.0, 1.0)); };

@@ -232,9 +232,10 @@ void fill_under(scene::Scene& scene, const scene::Affine& transform, const scene
 void draw_marker_write(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double e = kit::exit_fade(ctx, 0.84);
-    const double stagger = number(ctx, "stagger"), rise = number(ctx, "rise");
+    const double rise = number(ctx, "rise");
     const anim::SpringConfig spring{1, 14 * number(ctx, "snap") + 8, 220, false};
     const Page p = lay_out(ctx, 1.1f, 0.02f);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), p.line.glyphs.size(), 10);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) continue;
@@ -411,7 +412,8 @@ void draw_ruled_settle(scene::Scene& scene, const LineCtx& ctx) {
         const double y = p.cy + 0.42 * h + k * pitch;
         kit::stroke_shape(scene, scene::Line{{m, y}, {ctx.width - m, y}}, 1.5, rule);
     }
-    const double stagger = number(ctx, "stagger"), drop = number(ctx, "drop");
+    const double drop = number(ctx, "drop");
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), p.line.glyphs.size(), 16);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) continue;

@@ -324,13 +324,13 @@ void draw_italic_drift(scene::Scene& scene, const LineCtx& ctx) {
     if (!(e < 1)) return;
     const auto line = kit::sized_line(ctx, {1.12f, 0.02f});
     const double f = ctx.frame_in_line;
-    const double stagger = number(ctx, "stagger");
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), 16);
     const double breathe = number(ctx, "breathe");
     const double lean = number(ctx, "lean") * kPi / 180;
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
         const double index = static_cast<double>(i);
-        const double t = f - stagger * index;
+        const double t = f - stagger.start(i);
         if (t < 0) continue;  // not started: its spring is not consulted
         const double v = spring_at(ctx, t, 20, 130, 16);
         const double alpha = num::clamp((1 - e) * fade_in(v, 0.6), 0.0, 1.0);

@@ -423,7 +423,7 @@ void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
                                           std::fabs(half)),
                         paint(ctx, "accentColor", v));
     }
-    const double stagger = number(ctx, "stagger");
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), c.glyphs().size(), 14);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < c.glyphs().size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) break;
@@ -507,21 +507,28 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
     const Chat c = lay_out(ctx, {0.82, 0.02f, 1.1f});
     if (c.glyphs().empty()) return;
     const std::vector<kit::GlyphSpan> words = kit::word_spans(c.glyphs());
-    const double delay = num::max(beat(ctx) * number(ctx, "clusterBeats"), 1.0);
+    const kit::Stagger delay =
+        kit::stagger_for(ctx, num::max(beat(ctx) * number(ctx, "clusterBeats"), 1.0), words.size(), 16);
     const double rise = number(ctx, "rise");
     const double F = ctx.frame_in_line;
     const scene::Color bubble = kit::config_color(ctx.config, "bubbleColor");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    // The last word pops first, on the line's first frame; the first word last.
+    // The words pop in reading order, the first on the line's first frame; each
+    // one that pops lifts those before it by `rise`.
+    std::vector<double> popped(words.size()), lifted(words.size());
+    for (std::size_t k = 0; k < words.size(); ++k)
+        popped[k] = spring(ctx, 14, 170, 16, F - delay.start(k));
+    // How far the words after k have popped, together.
+    for (std::size_t k = words.size() - 1; k > 0; --k)
+        lifted[k - 1] = lifted[k] + num::clamp(popped[k], 0.0, 1.0);
     for (std::size_t k = 0; k < words.size(); ++k) {
-        const double j = static_cast<double>(words.size() - 1 - k);
-        if (F < j * delay) continue;
-        const double sk = spring(ctx, 14, 170, 16, F - j * delay);
+        if (!kit::glyph_started(ctx, delay, k)) continue;
+        const double sk = popped[k];
+        const double ck = num::clamp(sk, 0.0, 1.0);
         const double ok = num::clamp(v * kit::knee_ramp(sk, 0.4), 0.0, 1.0);
         if (!(ok > 0)) continue;
-        const double ck = num::clamp(sk, 0.0, 1.0);
         const double m = 0.7 + 0.3 * ck;
-        const double dy = 30 * (1 - ck) - rise * j;
+        const double dy = 30 * (1 - ck) - rise * lifted[k];
         if (const auto ink = ink_of(c, words[k])) {
             // Around the word on its own row, which the scale about the block's middle moves too.
             const double row = kit::row_mid(c.block(), c.glyphs()[words[k].first].row);
