@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -257,14 +258,21 @@ void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const double overshoot = number(ctx, "stampScale");
     const double k = num::clamp(s < 0 ? overshoot : s > 1 ? 1 : overshoot + s * (1 - overshoot), 1.0, overshoot);
     const double m = measured_text_width(c.block(), c.line.glyphs);
-    // Kept inside the frame with its border: a wrapped line's text runs close
-    // to a portrait frame's edges, and the padding would carry it past them.
-    const double inside = std::fabs(number(ctx, "border")) / 2 + 2;
-    const double hw = num::min(k * (num::min(c.block().width, m) * 0.5 + number(ctx, "padX")), ctx.width / 2.0 - inside);
-    const double hh = num::min(k * (c.block().height * 0.5 + number(ctx, "padY")), ctx.height / 2.0 - inside);
-    kit::stroke_shape(scene, scene::Rect{c.cx - hw, c.cy - hh, c.cx + hw, c.cy + hh}, number(ctx, "border"),
-                      colour_at(ctx, "accentColor", o));
-    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o));
+    // Border and text kept in the safe area at the border's rest size; the
+    // overshoot is held inside it too.
+    const double border = std::fabs(number(ctx, "border"));
+    const double rest_w = num::min(c.block().width, m) * 0.5 + number(ctx, "padX");
+    const double rest_h = c.block().height * 0.5 + number(ctx, "padY");
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const scene::Affine fit = kit::fit_transform(
+        kit::grown({c.cx - rest_w, c.cy - rest_h, c.cx + rest_w, c.cy + rest_h}, border / 2), safe);
+    const scene::Rect stamp = kit::transformed_box(fit, {c.cx - k * rest_w, c.cy - k * rest_h, c.cx + k * rest_w,
+                                                         c.cy + k * rest_h});
+    const scene::Rect room = kit::grown(safe, -border / 2);
+    const scene::Rect held{num::max(stamp.x0, room.x0), num::max(stamp.y0, room.y0), num::min(stamp.x1, room.x1),
+                           num::min(stamp.y1, room.y1)};
+    kit::stroke_shape(scene, held, number(ctx, "border"), colour_at(ctx, "accentColor", o));
+    kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o));
 }
 
 void draw_slow_push(scene::Scene& scene, const LineCtx& ctx) {
@@ -355,14 +363,19 @@ void draw_index_mark(scene::Scene& scene, const LineCtx& ctx) {
     const double m = measured_text_width(c.block(), c.line.glyphs);
     const double S = number(ctx, "markSize");
     const double mx = c.cx - m * 0.5 - number(ctx, "markGap") - S, my = c.cy - S / 2;
-    kit::stroke_shape(scene, scene::Rect{mx, my, mx + S, my + S}, number(ctx, "border"),
-                      colour_at(ctx, "accentColor", o));
+    // Marker and text kept in the safe area together.
+    const scene::Affine fit = kit::fit_transform(
+        kit::united(kit::grown({mx, my, mx + S, my + S}, std::fabs(number(ctx, "border")) / 2),
+                    kit::text_box(c.block(), c.line.glyphs)),
+        kit::safe_area(ctx.width, ctx.height));
+    kit::stroke_fitted(scene, fit, scene::Rect{mx, my, mx + S, my + S}, number(ctx, "border"),
+                       colour_at(ctx, "accentColor", o));
     // The marker fills from the bottom over the line's life.
     const double p = ramp_to(ctx.frame_in_line, num::max(static_cast<double>(ctx.line_frames), 1.0));
     if (p > 0)
-        kit::fill_shape(scene, scene::Rect{mx, my + S - S * p, mx + S, my + S},
-                        colour_at(ctx, "accentColor", num::min(o * 0.85, 1.0)));
-    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o));
+        kit::fill_fitted(scene, fit, scene::Rect{mx, my + S - S * p, mx + S, my + S},
+                         colour_at(ctx, "accentColor", num::min(o * 0.85, 1.0)));
+    kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o));
 }
 
 void draw_closing_card(scene::Scene& scene, const LineCtx& ctx) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "component/registry.h"
+#include "component/templates/device_fit.h"
 #include "../contexts.h"
 #include "../members.h"
 #include "scene/content_bounds.h"
@@ -126,8 +127,13 @@ using GlyphKey = std::pair<std::uint64_t, std::uint32_t>;  // font, glyph id
 struct Shown {
     std::vector<InkBox> glyphs;
     std::vector<InkBox> devices;
+    std::vector<InkBox> marks;  // every device drawn at a quarter opacity or more
     std::map<GlyphKey, int> counts;
 };
+
+// A device shown at this opacity counts as drawn; at kOpaque it hides what lies under it.
+constexpr double kVisible = 0.25;
+constexpr double kOpaque = 0.5;
 
 // The boxes a stroke paints: along a line or an open or closed path, each
 // segment's box; around a closed shape, its four sides.
@@ -157,6 +163,10 @@ Shown read_scene(const scene::Scene& s) {
         bool normal;
     };
     std::vector<Layer> layers{{1, true}};
+    const auto device = [&out](const InkBox& box, double alpha) {
+        if (alpha >= kVisible) out.marks.push_back(box);
+        if (alpha >= kOpaque) out.devices.push_back(box);
+    };
     const auto& commands = s.commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const Layer& top = layers.back();
@@ -180,16 +190,17 @@ Shown read_scene(const scene::Scene& s) {
                 ++out.counts[{run.font.id, g.id}];
             }
         } else if (const auto* fill = std::get_if<scene::Fill>(&cmd)) {
-            if (top.normal && top.alpha * brush_alpha(fill->brush) >= 0.5)
-                out.devices.push_back({transformed_box(fill->transform, scene::shape_bounds(fill->shape)), i});
+            if (top.normal)
+                device({transformed_box(fill->transform, scene::shape_bounds(fill->shape)), i},
+                       top.alpha * brush_alpha(fill->brush));
         } else if (const auto* stroke = std::get_if<scene::StrokeCmd>(&cmd)) {
-            if (!top.normal || top.alpha * brush_alpha(stroke->brush) < 0.5) continue;
+            if (!top.normal) continue;
             std::vector<scene::Rect> boxes;
             stroke_boxes(*stroke, boxes);
-            for (const auto& b : boxes) out.devices.push_back({b, i});
+            for (const auto& b : boxes) device({b, i}, top.alpha * brush_alpha(stroke->brush));
         } else if (const auto* rect = std::get_if<scene::BlurredRoundedRect>(&cmd)) {
-            if (top.normal && top.alpha * rect->color.a >= 0.5 && rect->std_dev < 4)
-                out.devices.push_back({transformed_box(rect->transform, rect->rect.abs()), i});
+            if (top.normal && rect->std_dev < 4)
+                device({transformed_box(rect->transform, rect->rect.abs()), i}, top.alpha * rect->color.a);
         }
     }
     return out;
@@ -254,16 +265,22 @@ std::string where(std::string_view line, FrameSize size, std::uint32_t seconds) 
 
 class ReadableLines : public ::testing::TestWithParam<Member> {
 protected:
+    // The member under test, its exemptions and its resolved defaults.
+    void SetUp() override {
+        t = component::template_by_id(GetParam().id);
+        ASSERT_TRUE(t);
+        exempt = exempt_checks(GetParam().id);
+        const auto schema = t->schema();
+        config = schema.resolve(schema.default_config());
+    }
+
     text::FontCtx fonts;
+    component::TemplateBox t;
+    unsigned exempt = 0;
+    nlohmann::json config;
 };
 
 TEST_P(ReadableLines, ShowEveryLetterInsideTheFrameUncovered) {
-    const auto& id = GetParam().id;
-    const auto t = component::template_by_id(id);
-    ASSERT_TRUE(t);
-    const unsigned exempt = exempt_checks(id);
-    const auto schema = t->schema();
-    const auto config = schema.resolve(schema.default_config());
     for (const std::string_view text : {kOneRow, kChorus}) {
         const auto sets = letter_sets(fonts, text);
         for (const auto size : kSizes)
@@ -300,6 +317,131 @@ TEST_P(ReadableLines, ShowEveryLetterInsideTheFrameUncovered) {
                 EXPECT_EQ(letters_missing(sets, best), 0) << "letters never shown by three quarters of the line";
             }
     }
+}
+
+// ---- Devices on the lines users write ------------------------------------------------
+
+// Lines as users write them: one word, wrapped rows, a word wider than a
+// portrait frame, scripts without spaces or written right to left, emoji.
+// Where the line fits the frame at rest (`fits`), its devices and glyphs stay
+// in the safe area however a kick, shake or slide moves them; the others
+// still must not have their glyphs covered.
+struct UserLine {
+    std::string_view text;
+    bool fits;
+};
+constexpr UserLine kUserLines[] = {
+    {"Oh", true},
+    {"Stay with me tonight", true},
+    {"I've got a hundred reasons to leave and only one to stay, and that one's you, always you", false},
+    {"THIS IS THE LOUDEST LINE IN THE WHOLE WIDE WORLD", true},
+    {"Streichholzschachtelsammlung unter meinem Bett", false},
+    {"夜空に浮かぶ月を見上げて、君の名前をそっと呼んだ", true},
+    {"أحبك أكثر من أي شيء في هذا العالم", true},
+    {"Dancing 💃 under the disco ball ✨", true},
+};
+
+bool inside(const scene::Rect& box, const scene::Rect& area) {
+    return box.x0 >= area.x0 - kTolerance && box.y0 >= area.y0 - kTolerance && box.x1 <= area.x1 + kTolerance &&
+           box.y1 <= area.y1 + kTolerance;
+}
+
+// A fill or stroke that spans the frame from edge to edge is a wash or a band
+// across it, not a device placed by the line.
+bool spans_the_frame(const scene::Rect& box, FrameSize size) {
+    return (box.x0 <= 0 && box.x1 >= size.width) || (box.y0 <= 0 && box.y1 >= size.height);
+}
+
+std::string box_text(const scene::Rect& r) {
+    return "[" + std::to_string(static_cast<int>(r.x0)) + ", " + std::to_string(static_cast<int>(r.y0)) + " – " +
+           std::to_string(static_cast<int>(r.x1)) + ", " + std::to_string(static_cast<int>(r.y1)) + "]";
+}
+
+// Members still open on the device check, with what it sees; each must go
+// on failing it, so that one mended is taken off the list.
+struct OpenDevice {
+    std::string_view id;
+    std::string_view seen;
+};
+constexpr OpenDevice kOpenDevices[] = {
+    {"bk-chapter-head", "its ornaments reach the frame's edges"},
+    {"bk-vellum-card", "the card around a wrapped line runs into the margin"},
+    {"bounce-drop", "the bounce carries the letters past the safe area"},
+    {"cp-pill-caption", "the pill around a wrapped caption runs into the margin"},
+    {"cp-soft-card", "the card around a wrapped caption runs into the margin"},
+    {"cp-underline-caption", "the underline of a long caption runs into the margin"},
+    {"ex-echo-trail", "the echoes trail past the safe area"},
+    {"ex-invert-flash", "the flash box runs into the margin"},
+    {"glitch-cut", "the cut slices jump past the safe area"},
+    {"k-cascade-drop", "letters still falling reach past the safe area"},
+    {"k-orbit-in", "letters still orbiting reach past the safe area"},
+    {"lc-highlighter", "the band behind a wide row runs into the margin"},
+    {"lc-marker-circle", "the ring of a one-word line cuts its letters' corners"},
+    {"mi-dot-beat", "the beat dot beside a wide line runs into the margin"},
+    {"mi-frame-corners", "the corner marks sit in the margin"},
+    {"mi-underline-grow", "the underline grows into the margin"},
+    {"ne-electric", "sparks leave the safe area"},
+    {"ne-marquee-bulbs", "the bulbs of a wide sign sit in the margin"},
+    {"nt-ruled-settle", "the ruled lines run past the frame"},
+    {"nt-spiral-margin", "the spiral rings sit in the margin"},
+    {"nw-bulletin-bar", "the bar opens to the frame's full width"},
+    {"pa-explode-out", "fragments fly past the safe area"},
+    {"pa-magnet", "letters drawn in from past the safe area"},
+    {"pa-rain-drop", "letters still falling reach past the safe area"},
+    {"pa-scatter-in", "letters still gathering reach past the safe area"},
+    {"pa-sparkle", "sparkles leave the safe area"},
+    {"pa-starburst", "burst rays leave the safe area"},
+    {"qt-closing-mark", "the closing mark sits over the last letters"},
+    {"qt-side-bars", "the side bars sit in the margin and cross wide rows"},
+    {"rubber-band", "the stretch carries the letters past the safe area"},
+    {"tk-bubble-pop", "the bubble around a wrapped line runs into the margin"},
+    {"wv-ripple", "the ripple carries letters past the safe area"},
+};
+
+bool open_device(std::string_view id) {
+    return std::any_of(std::begin(kOpenDevices), std::end(kOpenDevices),
+                       [id](const OpenDevice& o) { return o.id == id; });
+}
+
+// Every device a member draws (a rule, ring, card, bar, tag or mark shown at a
+// quarter opacity or more) lies inside the frame's safe area on every line,
+// and no opaque one crosses a glyph it does not belong to; at the frames
+// read, a quarter, half and three quarters into a four-second slot at 120
+// bpm, two of them land on a beat, where the kicks are strongest.
+TEST_P(ReadableLines, KeepDevicesInsideTheSafeArea) {
+    std::vector<std::string> faults;
+    for (std::size_t n = 0; n < std::size(kUserLines); ++n) {
+        const std::string_view text = kUserLines[n].text;
+        const model::TimedLine line{"line", std::string(text), 0, 4 * kClock.fps,
+                                    n % 2 ? model::LineKind::Verse : model::LineKind::Chorus};
+        for (const auto size : kSizes) {
+            const scene::Rect safe = component::templates::kit::safe_area(size.width, size.height);
+            for (const std::uint32_t frame : {30u, 60u, 89u}) {
+                const std::string at = where(text, size, 4) + " at frame " + std::to_string(frame) + ": ";
+                scene::Scene s;
+                t->draw_line(s, component::testing::line_ctx(line, config, fonts, frame, size.width, size.height,
+                                                             kClock));
+                const Shown shown = read_scene(s);
+                if (!(exempt & Uncovered))
+                    for (const auto& g : shown.glyphs)
+                        if (covered(shown, g)) faults.push_back(at + "a glyph covered by the template's own device");
+                if (!kUserLines[n].fits) continue;
+                for (const auto& m : shown.marks)
+                    if (!spans_the_frame(m.box, size) && !inside(m.box, safe))
+                        faults.push_back(at + "device " + box_text(m.box) + " outside the safe area " +
+                                         box_text(safe));
+                if (exempt & InFrame) continue;
+                for (const auto& g : shown.glyphs)
+                    if (!inside(g.box, safe)) faults.push_back(at + "glyph " + box_text(g.box) + " outside the safe area");
+            }
+        }
+    }
+    if (open_device(GetParam().id)) {
+        EXPECT_FALSE(faults.empty()) << "passes now: take it off the open list";
+        return;
+    }
+    for (std::size_t i = 0; i < std::min<std::size_t>(faults.size(), 5); ++i) ADD_FAILURE() << faults[i];
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults";
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, ReadableLines,

@@ -8,11 +8,13 @@
 #include <string>
 #include <variant>
 
+#include "component/templates/device_fit.h"
 #include "pack_manifest.h"
 #include "scene/content_bounds.h"
 
 namespace {
 
+namespace kit = component::templates::kit;
 using template_test::commands_of;
 
 constexpr const char* kChorus = "Tonight I keep running back to you, running back to you";
@@ -34,14 +36,16 @@ Baselines baselines(const scene::Scene& s) {
 scene::Rect box_of(const scene::Shape& shape) { return scene::shape_bounds(shape); }
 
 // The scene's one stroked outline, stroke and all, lies within the portrait
-// frame's 1080 pixels of width.
+// frame's safe area across.
 void one_outline_within_the_width(const scene::Scene& s) {
     const auto strokes = commands_of<scene::StrokeCmd>(s);
     ASSERT_EQ(strokes.size(), 1u);
-    const auto outline = box_of(strokes[0].shape);
-    const double half = strokes[0].style.width / 2;
-    EXPECT_GE(outline.x0 - half, 0);
-    EXPECT_LE(outline.x1 + half, 1080);
+    const auto& t = strokes[0].transform;
+    const auto outline = kit::transformed_box(t, box_of(strokes[0].shape));
+    const double half = t.a * strokes[0].style.width / 2;
+    const scene::Rect safe = kit::safe_area(1080, 1920);
+    EXPECT_GE(outline.x0 - half, safe.x0 - 1e-9);
+    EXPECT_LE(outline.x1 + half, safe.x1 + 1e-9);
 }
 
 struct Case {
