@@ -310,8 +310,10 @@ void draw_underline_caption(scene::Scene& scene, const LineCtx& ctx) {
     const double beats = ctx.frame_in_line / num::max(static_cast<double>(ctx.frames_per_beat), 1.0);
     const double p = num::max(num::clamp(beats * number(ctx, "drawSpeed") * 0.5, 0.0, 1.0),
                               0.4 * num::clamp(c->s, 0.0, 1.0));
-    const double left = c->extent->left;
-    const double end = left + (c->extent->right - left) * p;
+    // Cut to the safe area, round caps and all, where a row runs into the margin.
+    const scene::Rect room = kit::grown(kit::safe_area(ctx.width, ctx.height), -std::fabs(number(ctx, "thickness")) / 2);
+    const double left = num::max(c->extent->left, room.x0);
+    const double end = left + (num::min(c->extent->right, room.x1) - left) * p;
     if (!(end > left)) return;
     const double y = c->rows.last_mid + 0.55 * c->line.size + number(ctx, "gap");  // below the last row
     kit::stroke_shape(scene, scene::Line{{left, y}, {end, y}}, number(ctx, "thickness"), accent_at(ctx, c->opacity));
@@ -375,13 +377,14 @@ void draw_tick_caption(scene::Scene& scene, const LineCtx& ctx) {
     const double tick = number(ctx, "tickH");
     const double mid = c->rows.last_mid + 0.55 * c->line.size + number(ctx, "gap");  // below the last row
     const double top = mid - tick / 2, bottom = mid + tick / 2;
-    const double left = c->extent->left;
+    // The track spans the caption, cut to the safe area where a row runs into the margin.
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const double left = num::max(c->extent->left, safe.x0), end = num::min(c->extent->right, safe.x1);
     const auto band = [&](double right) { return rounded({left, top, right, bottom}, tick / 2); };
-    kit::fill_shape(scene, band(c->extent->right),
-                    accent_at(ctx, num::clamp(c->opacity * number(ctx, "trackOp"), 0.0, 1.0)));
+    kit::fill_shape(scene, band(end), accent_at(ctx, num::clamp(c->opacity * number(ctx, "trackOp"), 0.0, 1.0)));
     // The line's linear progress, like a playback bar.
     const double p = num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0);
-    const double right = left + (c->extent->right - left) * p;
+    const double right = left + (end - left) * p;
     if (right > left + 0.5) kit::fill_shape(scene, band(right), accent_at(ctx, c->opacity));
 }
 

@@ -192,11 +192,22 @@ double beat(const LineCtx& ctx) { return num::max(static_cast<double>(ctx.frames
 // vertical end caps of length `cap` when it and the rule are longer than half
 // a pixel.
 void capped_rule(scene::Scene& scene, double cx, double y, double r, double width, double cap,
-                 const scene::Color& colour) {
-    kit::stroke_shape(scene, scene::Line{{cx - r, y}, {cx + r, y}}, width, colour);
+                 const scene::Color& colour, const scene::Affine& fit = scene::Affine::identity()) {
+    kit::stroke_fitted(scene, fit, scene::Line{{cx - r, y}, {cx + r, y}}, width, colour);
     if (!(r > 0.5 && cap > 0.5)) return;
     for (const double x : {cx - r, cx + r})
-        kit::stroke_shape(scene, scene::Line{{x, y - cap / 2}, {x, y + cap / 2}}, width, colour);
+        kit::stroke_fitted(scene, fit, scene::Line{{x, y - cap / 2}, {x, y + cap / 2}}, width, colour);
+}
+
+// The transform that keeps the card's text and a rule above or below it (at
+// height y, `r` at its longest either side of the middle, with caps of
+// `cap`) in the safe area together.
+scene::Affine rule_fit(const LineCtx& ctx, const Card& c, double y, double r, double width, double cap) {
+    const double half = num::max(std::fabs(cap), 0.0) / 2 + std::fabs(width) / 2;
+    const scene::Rect rule{c.cx - std::fabs(r) - std::fabs(width) / 2, y - half, c.cx + std::fabs(r) + std::fabs(width) / 2,
+                           y + half};
+    return kit::fit_transform(kit::united(rule, kit::text_box(c.block(), c.line.glyphs)),
+                              kit::safe_area(ctx.width, ctx.height));
 }
 
 // The ink width of a laid-out text: from the leftmost glyph origin to the
@@ -221,12 +232,11 @@ void draw_title_rule(scene::Scene& scene, const LineCtx& ctx) {
     const double o = kit::line_opacity(s, kit::exit_fade(ctx, 0.84));
     if (!(o > 0)) return;
     const Card c = set_card(ctx, 1.1f, 0.04f);
-    const double r = clamped(s) * number(ctx, "ruleWidth") * 0.5;
-    if (r > 0.5)
-        capped_rule(scene, c.cx, c.top() - number(ctx, "ruleGap"), r, number(ctx, "ruleThick"), 0,
-                    colour_at(ctx, "accentColor", o));
-    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o), 0,
-                          number(ctx, "rise") * (1 - clamped(s)));
+    const double r = clamped(s) * number(ctx, "ruleWidth") * 0.5, y = c.top() - number(ctx, "ruleGap");
+    const scene::Affine fit = rule_fit(ctx, c, y, number(ctx, "ruleWidth") * 0.5, number(ctx, "ruleThick"), 0);
+    if (r > 0.5) capped_rule(scene, c.cx, y, r, number(ctx, "ruleThick"), 0, colour_at(ctx, "accentColor", o), fit);
+    kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o), 0,
+                           number(ctx, "rise") * (1 - clamped(s)));
 }
 
 void draw_kicker_stack(scene::Scene& scene, const LineCtx& ctx) {
@@ -241,10 +251,12 @@ void draw_kicker_stack(scene::Scene& scene, const LineCtx& ctx) {
     const double t = started ? num::clamp((1 - e) * kit::knee_ramp(st, 0.8), 0.0, 1.0) : 0;
     if (!(u > 0) && !(t > 0)) return;
     const Card c = set_card(ctx, 1.1f, 0.05f);
+    const double y = c.top() - number(ctx, "kickGap");
+    const scene::Affine fit = rule_fit(ctx, c, y, number(ctx, "kickWidth") * 0.5, 2, number(ctx, "tickLen"));
     if (u > 0)
-        capped_rule(scene, c.cx, c.top() - number(ctx, "kickGap"), clamped(sk) * number(ctx, "kickWidth") * 0.5, 2,
-                    number(ctx, "tickLen"), colour_at(ctx, "accentColor", u));
-    if (t > 0) kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", t), 0, 22 * (1 - clamped(st)));
+        capped_rule(scene, c.cx, y, clamped(sk) * number(ctx, "kickWidth") * 0.5, 2, number(ctx, "tickLen"),
+                    colour_at(ctx, "accentColor", u), fit);
+    if (t > 0) kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", t), 0, 22 * (1 - clamped(st)));
 }
 
 void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
@@ -298,11 +310,11 @@ void draw_dateline(scene::Scene& scene, const LineCtx& ctx) {
     if (!(o > 0)) return;
     const Card c = set_card(ctx, 1.05f, 0.04f);
     const double r = number(ctx, "ruleWidth") * 0.5 * clamped(s);
-    if (r > 0.5)
-        capped_rule(scene, c.cx, c.top() + c.block().height + number(ctx, "ruleGap"), r, 1.5, number(ctx, "capLen"),
-                    colour_at(ctx, "accentColor", o));
-    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o), 0,
-                          number(ctx, "slide") * (1 - clamped(s)));
+    const double y = c.top() + c.block().height + number(ctx, "ruleGap");
+    const scene::Affine fit = rule_fit(ctx, c, y, number(ctx, "ruleWidth") * 0.5, 1.5, number(ctx, "capLen"));
+    if (r > 0.5) capped_rule(scene, c.cx, y, r, 1.5, number(ctx, "capLen"), colour_at(ctx, "accentColor", o), fit);
+    kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o), 0,
+                           number(ctx, "slide") * (1 - clamped(s)));
 }
 
 void draw_cut_reveal(scene::Scene& scene, const LineCtx& ctx) {

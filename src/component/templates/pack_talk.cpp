@@ -363,10 +363,14 @@ void draw_slide_thread(scene::Scene& scene, const LineCtx& ctx) {
     // s is not clamped: the line overshoots towards the centre before it
     // settles. Its rows keep inside the safe area: a wide line gives up
     // its offset to the side.
+    // The ink is taken a twentieth of the size wider: outlines reach past
+    // the advances.
     const kit::GlyphExtent ink = ink_span(c);
+    const double slack = 0.05 * c.line.size;
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
     const double dx = side * (1 - s) * number(ctx, "slide") + side * number(ctx, "offset");
-    draw_moved(scene, c, paint(ctx, "textColor", o), kit::fit_shift(ink.left, ink.right, dx, safe.x0, safe.x1), 0);
+    draw_moved(scene, c, paint(ctx, "textColor", o),
+               kit::fit_shift(ink.left - slack, ink.right + slack, dx, safe.x0, safe.x1), 0);
 }
 
 void draw_voice_note(scene::Scene& scene, const LineCtx& ctx) {

@@ -339,6 +339,7 @@ constexpr UserLine kUserLines[] = {
     {"夜空に浮かぶ月を見上げて、君の名前をそっと呼んだ", true},
     {"أحبك أكثر من أي شيء في هذا العالم", true},
     {"Dancing 💃 under the disco ball ✨", true},
+    {kChorus, true},
 };
 
 bool inside(const scene::Rect& box, const scene::Rect& area) {
@@ -369,7 +370,6 @@ constexpr OpenDevice kOpenDevices[] = {
     {"bounce-drop", "the bounce carries the letters past the safe area"},
     {"cp-pill-caption", "the pill around a wrapped caption runs into the margin"},
     {"cp-soft-card", "the card around a wrapped caption runs into the margin"},
-    {"cp-underline-caption", "the underline of a long caption runs into the margin"},
     {"ex-echo-trail", "the echoes trail past the safe area"},
     {"ex-invert-flash", "the flash box runs into the margin"},
     {"glitch-cut", "the cut slices jump past the safe area"},
