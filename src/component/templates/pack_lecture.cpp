@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
@@ -374,15 +375,17 @@ void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
     const Lesson& l = lit->l;
     const double o = lit->o;
     const double t = num::clamp(spring(ctx, 18, 150, 12), 0.0, 1.0);
-    double rx = num::max(l.text_width() / 2 + number(ctx, "padX"), 1.0);
-    double ry = num::max(0.22 * l.size() + l.block().height / 2, 1.0);
+    const double wobble = number(ctx, "wobble"), width = num::max(number(ctx, "ringWidth"), 0.1);
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const double rest_rx = num::max(l.text_width() / 2 + number(ctx, "padX"), 1.0);
+    const double rest_ry = num::max(0.22 * l.size() + l.block().height / 2, 1.0);
     const auto rows = kit::row_extents(l.block(), l.line.glyphs);
-    if (rows.size() > 1) {
-        // Around every row: as wide as the ellipse through the corners of the
-        // rows' box, then tall enough that each row's outer corners lie
-        // inside it.
+    // The ring of width `widen` × the rows' half width, tall enough that each
+    // row's outer corners lie inside it (one row keeps the member's own).
+    const auto ring_of = [&](double widen) {
+        if (rows.size() < 2) return std::pair{rest_rx, rest_ry};
         const double pad = number(ctx, "padX"), half_row = l.block().height / static_cast<double>(rows.size()) / 2;
-        rx = std::numbers::sqrt2 * rx;
+        double rx = widen * rest_rx, ry = rest_ry;
         for (const auto& row : rows)
             if (row) rx = num::max(rx, 1.05 * 1.04 * (num::max(l.cx - row->left, row->right - l.cx) + pad));
         for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -391,14 +394,25 @@ void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
             const double b = 1.04 * (std::fabs(kit::row_mid(l.block(), r) - l.cy) + half_row);
             ry = num::max(ry, b / std::sqrt(1 - (a / rx) * (a / rx)));
         }
-    }
-    const double wobble = number(ctx, "wobble"), width = num::max(number(ctx, "ringWidth"), 0.1);
+        return std::pair{rx, ry};
+    };
     // The whole ring, wobble and stroke included, kept in the safe area: where
     // it would not fit, ring and text shrink together about the text's middle.
-    const double reach = 1.02 + std::fabs(wobble) / 2 / rx;
-    const scene::Rect ring_box = kit::grown({l.cx - reach * rx, l.cy - reach * ry, l.cx + reach * rx, l.cy + reach * ry},
-                                            width / 2);
-    const double k = kit::fit_within(ring_box, {l.cx, l.cy}, kit::safe_area(ctx.width, ctx.height));
+    const auto room = [&](double rx, double ry) {
+        const double reach = 1.02 + std::fabs(wobble) / 2 / rx;
+        return kit::fit_within(
+            kit::grown({l.cx - reach * rx, l.cy - reach * ry, l.cx + reach * rx, l.cy + reach * ry}, width / 2),
+            {l.cx, l.cy}, safe);
+    };
+    // Through the corners of the rows' box where it fits; where it does not,
+    // the narrower and taller ring that lets the text keep the most size.
+    auto [rx, ry] = ring_of(std::numbers::sqrt2);
+    double k = room(rx, ry);
+    for (const double widen : {1.3, 1.2, 1.1}) {
+        if (!(k < 1)) break;
+        const auto [wx, wy] = ring_of(widen);
+        if (const double kw = room(wx, wy); kw > k) rx = wx, ry = wy, k = kw;
+    }
     const scene::Affine fit = kit::scale_about({l.cx, l.cy}, k, k);
     kit::draw_block_fitted(scene, fit, l.block(), paint(ctx, "textColor", num::clamp(o * t, 0.0, 1.0)));
     // The ring starts two thirds of a beat in and runs 0.08 turn past its start, like a pen stroke.
