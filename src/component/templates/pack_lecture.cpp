@@ -309,9 +309,13 @@ void draw_rule_reveal(scene::Scene& scene, const LineCtx& ctx) {
     const double o = lit->o;
     const double r = num::clamp(spring(ctx, 20, 150, 12), 0.0, 1.0);
     const double hl = num::max(l.block().width / 2, 1.0) * r;
-    // Below the last row, by the gap's share of one row's half height.
+    // Below the last row, by the gap's share of one row's half height, and
+    // never above that row's baseline and a little more: a small gap would
+    // otherwise run the rule through the letters.
     const kit::RowSpan rows = kit::row_span(l.block());
-    const double y = rows.last_mid + number(ctx, "gap") * l.block().height / num::max<double>(rows.rows, 1) / 2;
+    const double below = l.has_glyphs() ? l.block().y + l.line.glyphs.back().y + 0.15 * l.size() : 0;
+    const double y = num::max(rows.last_mid + number(ctx, "gap") * l.block().height / num::max<double>(rows.rows, 1) / 2,
+                              below);
     kit::stroke_shape(scene, scene::Line{{l.cx - hl, y}, {l.cx + hl, y}}, num::max(number(ctx, "ruleWidth"), 0.1),
                       paint(ctx, "accentColor", o));
     const double t = r < 0.45 ? 0 : (r - 0.45) / 0.55;

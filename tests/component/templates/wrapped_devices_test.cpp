@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "component/templates/device_fit.h"
@@ -122,6 +123,22 @@ TEST(WrappedDevices, PlacedFromTheRowsAndInsideTheFrame) {
         l.width = 1080;
         l.height = 1920;
         c.check(template_test::draw_member(c.id, l));
+    }
+}
+
+// A rule placed below a one-word verse line runs under its baseline, not
+// through the letters, in every frame shape.
+TEST(WrappedDevices, RuleRunsBelowAOneWordLine) {
+    text::FontCtx fonts;
+    for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto l = template_test::member_line(fonts, "lc-rule-reveal", "Oh", 30, 60);
+        l.width = width;
+        l.height = height;
+        const auto s = template_test::draw_member("lc-rule-reveal", l);
+        const auto strokes = commands_of<scene::StrokeCmd>(s);
+        ASSERT_EQ(strokes.size(), 1u);
+        EXPECT_GT(box_of(strokes[0].shape).y0 - strokes[0].style.width / 2, baselines(s).bottom);
     }
 }
 
