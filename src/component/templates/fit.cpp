@@ -12,7 +12,6 @@ namespace component::templates::kit {
 
 namespace {
 
-constexpr double kSafeMargin = 0.03;        // of the short side
 constexpr double kSmallestReadable = 0.035;  // of the short side
 // Each shrink aims a little under the measured fit: hinting and rounded line
 // heights do not scale exactly with the size.
@@ -30,16 +29,6 @@ bool fits(const text::Layout& layout, double row_width, double height) {
 }
 
 }  // namespace
-
-double safe_margin(std::uint32_t width, std::uint32_t height) { return kSafeMargin * short_side(width, height); }
-
-double safe_width(std::uint32_t width, std::uint32_t height) {
-    return num::max(width - 2 * safe_margin(width, height), 1.0);
-}
-
-double safe_height(std::uint32_t width, std::uint32_t height) {
-    return num::max(height - 2 * safe_margin(width, height), 1.0);
-}
 
 float smallest_readable_size(float size, std::uint32_t width, std::uint32_t height) {
     return num::min(size, static_cast<float>(kSmallestReadable * short_side(width, height)));

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "component/templates/safe_area.h"
 #include "text/text.h"
 
 namespace component::templates::kit {
@@ -21,12 +22,6 @@ struct TypeSpec {
     float line_height = 1.05f;  // factor of the size
     float letter_spacing = 0;   // pixels
 };
-
-// The margin kept clear on every side of the frame: 3 % of its short side.
-double safe_margin(std::uint32_t width, std::uint32_t height);
-// The frame's width and height less the margin on both sides, at least 1.
-double safe_width(std::uint32_t width, std::uint32_t height);
-double safe_height(std::uint32_t width, std::uint32_t height);
 
 // The smallest size a line is set at to fit: 3.5 % of the frame's short side,
 // or the template's own size when that is smaller.

@@ -1,5 +1,7 @@
 #include "component/templates/kit.h"
 
+#include "component/templates/device_fit.h"
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -98,19 +100,6 @@ LineBlock line_block(const LineCtx& ctx, LineLook look) {
                           ctx.height);
 }
 
-namespace {
-
-// The largest factor by which [lo, hi] may grow about `centre` and stay
-// within [0, side]; infinite when it never leaves.
-double room_to_grow(double lo, double hi, double centre, double side) {
-    double limit = std::numeric_limits<double>::infinity();
-    if (lo < centre) limit = num::min(limit, centre / (centre - lo));
-    if (hi > centre) limit = num::min(limit, (side - centre) / (hi - centre));
-    return limit;
-}
-
-}  // namespace
-
 double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width, std::uint32_t height,
                       ScaleAxes axes) {
     if (!(scale > 1) || block.layout->empty()) return scale;
@@ -119,10 +108,11 @@ double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width,
         left = num::min(left, block.x + line.offset);
         right = num::max(right, block.x + line.offset + line.width);
     }
-    double limit = room_to_grow(left, right, width / 2.0, width);
+    const scene::Rect area = safe_area(width, height);
+    double k = fit_scale(left, right, width / 2.0, area.x0, area.x1, scale);
     if (axes == ScaleAxes::Both)
-        limit = num::min(limit, room_to_grow(block.y, block.y + block.height, height / 2.0, height));
-    return scale > limit ? num::max(limit, 1.0) : scale;
+        k = num::min(k, fit_scale(block.y, block.y + block.height, height / 2.0, area.y0, area.y1, scale));
+    return k;
 }
 
 SizedLine sized_line(const LineCtx& ctx, LineLook look, double size_factor) {

@@ -161,7 +161,7 @@ enum class ScaleAxes : std::uint8_t { Both = 0, Horizontal = 1 };
 
 // A beat scale of the line about the frame centre, limited so that the scaled
 // line (its lines' visible advance, its layout's height) stays inside the
-// frame: a factor above 1 is lowered to the largest that fits, but never below
+// frame's safe area (device_fit.h): a factor above 1 is lowered to the largest that fits, but never below
 // 1; factors up to 1, and those that fit, are returned unchanged.
 double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width, std::uint32_t height,
                       ScaleAxes axes = ScaleAxes::Both);
