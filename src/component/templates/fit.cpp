@@ -22,6 +22,22 @@ constexpr double kNarrowestBox = 0.5;  // of the safe width
 // adds neither a glyph nor letter spacing.
 constexpr std::string_view kBreakHere = "\xE2\x80\x8B";
 
+// Faces whose descenders and swashes reach into the next row below a line
+// height of their own: wrapped rows are set at least that far apart.
+struct RowClearance {
+    std::string_view font;
+    float line_height;  // factor of the size
+};
+constexpr RowClearance kRowClearance[] = {
+    {"pacifico", 1.3f},
+};
+
+float row_clearance(std::string_view font) {
+    for (const auto& c : kRowClearance)
+        if (c.font == font) return c.line_height;
+    return 0;
+}
+
 double short_side(std::uint32_t width, std::uint32_t height) { return num::min(width, height); }
 
 bool fits(const text::Layout& layout, double row_width, double height) {
@@ -51,8 +67,9 @@ std::string breakable_everywhere(std::string_view word) {
     return out;
 }
 
-FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, text::Align align,
+FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeSpec& asked, text::Align align,
                         double max_width, std::uint32_t width, std::uint32_t height) {
+    TypeSpec type = asked;
     const auto ask = [&](std::string_view t, float size, double box) {
         const float spacing = type.size > 0 ? type.letter_spacing * (size / type.size) : type.letter_spacing;
         return FittedLayout{fonts.shared_layout(t, type.font, type.uppercase, align, size, type.line_height, spacing,
@@ -61,6 +78,11 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
     };
     FittedLayout out = ask(text, type.size, max_width);
     if (width == 0 || height == 0) return out;
+    // One row keeps the asked line height; wrapped rows keep clear of each other.
+    if (out.layout->lines.size() > 1 && type.line_height < row_clearance(type.font)) {
+        type.line_height = row_clearance(type.font);
+        out = ask(text, type.size, max_width);
+    }
     // A box that the template's margins leave narrower than half the safe
     // width (a frame smaller than they were made for) fits no word: the rule
     // widens it to that.

@@ -169,3 +169,19 @@ TEST_F(FitLayout, BreaksKeepCharactersWhole) {
 }
 
 }  // namespace
+
+// A script face whose descenders reach the next row: wrapped rows are set
+// at its own clearance however tight the asked line height; one row keeps
+// the layout asked for.
+TEST_F(FitLayout, WrappedRowsOfAScriptFaceKeepClearOfEachOther) {
+    const kit::TypeSpec type{"pacifico", false, 100, 1.05f, 0};
+    const auto rows = kit::fit_layout(fonts, "We were young and we were free", type, text::Align::Center, 700, 1920,
+                                      1080);
+    ASSERT_GT(rows.layout->lines.size(), 1u);
+    for (std::size_t i = 1; i < rows.layout->lines.size(); ++i)
+        EXPECT_GE(rows.layout->lines[i].baseline - rows.layout->lines[i - 1].baseline, 1.3 * rows.size - 1);
+
+    const auto asked = fonts.shared_layout("Oh", type.font, false, text::Align::Center, 100, 1.05f, 0, 700);
+    const auto one = kit::fit_layout(fonts, "Oh", type, text::Align::Center, 700, 1920, 1080);
+    EXPECT_EQ(&one.layout.get(), &asked.get());
+}
