@@ -157,7 +157,13 @@ double beat(const LineCtx& ctx) { return num::max(ctx.frames_per_beat, 1.0f); }
 double beats(const LineCtx& ctx) { return ctx.frame_in_line / beat(ctx); }
 
 // A length in beats as frames, at least one frame.
-double beats_as_frames(const LineCtx& ctx, std::string_view key) { return num::max(beat(ctx) * number(ctx, key), 1.0); }
+// A fade of `key` beats, at most kLongestFade of the line: in a short slot the
+// line still reaches full opacity, by three quarters of it, and holds it
+// before it fades out.
+constexpr double kLongestFade = 0.45;
+double fade_frames(const LineCtx& ctx, std::string_view key) {
+    return num::max(num::min(beat(ctx) * number(ctx, key), kLongestFade * ctx.line_frames), 1.0);
+}
 
 // 1 until `frames` before the line's end, 0 after it, linear between.
 double fade_out(const LineCtx& ctx, double frames) {
@@ -197,7 +203,7 @@ void draw_whole(scene::Scene& scene, const LineCtx& ctx, double opacity, kit::Li
 
 void draw_long_fade(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double opacity = edge_fade(ctx, beats_as_frames(ctx, "fadeBeats"));
+    const double opacity = edge_fade(ctx, fade_frames(ctx, "fadeBeats"));
     if (!(opacity > 0)) return;
     const double drift = number(ctx, "drift") * (0.5 + 0.5 * std::sin(2 * kPi * number(ctx, "driftSpeed") * beats(ctx)));
     draw_whole(scene, ctx, opacity, {1.15f, 0.02f + static_cast<float>(drift)});
@@ -239,7 +245,7 @@ void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {
 
 void draw_float_up(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double opacity = edge_fade(ctx, beats_as_frames(ctx, "fadeBeats"));
+    const double opacity = edge_fade(ctx, fade_frames(ctx, "fadeBeats"));
     if (!(opacity > 0)) return;
     const double life = num::max(static_cast<double>(ctx.line_frames), 1.0);
     const double f = ctx.frame_in_line;
@@ -288,7 +294,7 @@ void draw_glow_cradle(scene::Scene& scene, const LineCtx& ctx) {
 void draw_dissolve_grains(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double f = ctx.frame_in_line, life = ctx.line_frames;
-    const double in = num::min(f / beats_as_frames(ctx, "fadeInBeats"), 1.0);
+    const double in = num::min(f / fade_frames(ctx, "fadeInBeats"), 1.0);
     if (!(in > 0)) return;
     const auto line = kit::sized_line(ctx, kCalmLook);
     const double es = num::clamp(number(ctx, "exitStart"), 0.0, 0.99);
@@ -367,10 +373,10 @@ void draw_candle_sway(scene::Scene& scene, const LineCtx& ctx) {
 void draw_still_point(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double s0 = num::clamp(number(ctx, "startOpacity"), 0.0, 1.0);
-    const double sharpen = beats_as_frames(ctx, "sharpenBeats");
+    const double sharpen = fade_frames(ctx, "sharpenBeats");
     const double f = ctx.frame_in_line;
     const double in = f <= sharpen ? s0 + (1 - s0) * f / sharpen : 1;
-    const double opacity = num::clamp(in * fade_out(ctx, beats_as_frames(ctx, "fadeOutBeats")), 0.0, 1.0);
+    const double opacity = num::clamp(in * fade_out(ctx, fade_frames(ctx, "fadeOutBeats")), 0.0, 1.0);
     if (!(opacity > 0)) return;
     draw_whole(scene, ctx, opacity);
 }
