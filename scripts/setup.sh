@@ -15,6 +15,9 @@ PACKAGES=(
   fonts-noto-core fonts-noto-cjk fonts-symbola
   libcurl4-openssl-dev libpng-dev woff2
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev
+  # The editor plays the song through GStreamer (WebKitGTK's media framework),
+  # which decodes AAC (a song in an MP4 or M4A) only with its FFmpeg-based plugins.
+  gstreamer1.0-libav
 )
 TEST_PACKAGES=(
   libbenchmark-dev

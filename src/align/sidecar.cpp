@@ -2,6 +2,7 @@
 
 #include "util/text.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -77,6 +78,13 @@ Running::Running(util::ChildProcess c, uint16_t p, EventSink sink) : child(std::
     output = std::make_unique<ServiceOutput>(std::move(sink), child.take_stdout(), child.take_stderr());
 }
 
+Running::~Running() {
+    child.kill_and_reap();
+    // Workers that left the service's group came to this process (when it is
+    // their reaper) as the service ended.
+    util::end_adopted_children();
+}
+
 
 util::Result<uint16_t> free_loopback_port() {
     util::UniqueFd sock(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -95,11 +103,12 @@ util::Result<uint16_t> free_loopback_port() {
     return ntohs(addr.sin_port);
 }
 
-bool health_ok(uint16_t port) {
+bool health_ok(uint16_t port, std::optional<std::chrono::steady_clock::time_point> deadline) {
     http::Request request;
     request.url = loopback_url(port, "/health");
     request.connect_timeout = 5s;
     request.read_timeout = 800ms;
+    request.deadline = deadline;
     request.read_body = false;
     auto response = http::perform(request);
     return response && response->status > 0 && response->status < 400;
@@ -133,6 +142,8 @@ util::Result<uint16_t> AlignSidecar::ensure_started_with(const AlignEnv& env, co
     }
     auto started = std::make_unique<Running>(std::move(*child), port, sink);
 
+    // One deadline over the whole start: a probe whose answer trickles in
+    // ends with it too.
     const auto deadline = std::chrono::steady_clock::now() + timing_.deadline;
     for (;;) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -140,11 +151,17 @@ util::Result<uint16_t> AlignSidecar::ensure_started_with(const AlignEnv& env, co
             return util::fail("alignment sidecar did not become healthy on port " + std::to_string(port) +
                               " within " + std::to_string(seconds) + "s");
         }
-        if (health_ok(port)) {
+        if (health_ok(port, deadline)) {
             running_ = std::move(started);
             break;
         }
-        std::this_thread::sleep_for(timing_.probe_interval);
+        // A service that has ended will never answer.
+        if (started->child.has_exited().value_or(false)) {
+            const auto status = started->child.kill_and_reap();
+            return util::fail("alignment sidecar ended before it became healthy (" +
+                              (status ? util::exit_text(*status) : std::string("status unknown")) + ")");
+        }
+        std::this_thread::sleep_until(std::min(deadline, std::chrono::steady_clock::now() + timing_.probe_interval));
     }
     return port;
 }

@@ -28,12 +28,14 @@ struct StartupTiming {
     std::chrono::milliseconds probe_interval{400};
 };
 
-// A started service. Dropping it kills the service's process group, reaps it,
-// then joins its two reader threads.
+// A started service. Dropping it kills the service's process group, reaps it
+// and the workers that left the group (see util::become_subreaper), then
+// joins its two reader threads.
 struct Running {
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
     Running(util::ChildProcess c, uint16_t p, EventSink sink);  // throws std::system_error when a thread cannot start
+    ~Running();
 
     // Declared first so it goes last: the readers end once the child is dead.
     std::unique_ptr<ServiceOutput> output;
@@ -77,8 +79,9 @@ private:
     StartupTiming timing_;
 };
 
-// GET /health on the loopback port: true when it answers below 400.
-bool health_ok(uint16_t port);
+// GET /health on the loopback port: true when it answers below 400 (by the
+// deadline, when one is given).
+bool health_ok(uint16_t port, std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
 
 // A port that was free on 127.0.0.1 a moment ago, or the system's error text.
 util::Result<uint16_t> free_loopback_port();

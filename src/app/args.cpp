@@ -131,6 +131,14 @@ ArgResult<model::Project> Args::project(std::string_view key) const {
     return std::move(*p);
 }
 
+ArgResult<std::optional<std::vector<model::LyricLine>>> Args::opt_lines(std::string_view key) const {
+    const nlohmann::json* v = find(key);
+    if (!v || v->is_null()) return std::nullopt;
+    auto lines = model::deserialize_lines_value(*v);
+    if (!lines) return invalid(key, lines.error().message());
+    return std::move(*lines);
+}
+
 void attach_base64_parts(nlohmann::json& args, std::vector<std::string>& parts) {
     if (!args.is_object()) return;
     for (auto& [key, value] : args.items()) {

@@ -36,6 +36,7 @@ public:
     // A JSON array of integers 0..255, or {"base64": text} (see json_text.h).
     ArgResult<std::vector<std::uint8_t>> bytes(std::string_view key) const;
     ArgResult<model::Project> project(std::string_view key) const;
+    ArgResult<std::optional<std::vector<model::LyricLine>>> opt_lines(std::string_view key) const;
 
     const std::string& command() const { return command_; }
 

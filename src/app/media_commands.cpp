@@ -29,6 +29,8 @@ tl::expected<std::filesystem::path, std::string> asset_file(Ctx& ctx, const std:
     });
 }
 
+// `image` names the chooser the file came from; what the file holds decides
+// its kind (a clip chosen to replace a photo stays a clip).
 Reply import_backdrop(Ctx& ctx, const Args& args, bool image) {
     const auto name = APP_ARG(args.text("name"));
     auto bytes = APP_ARG(args.bytes("bytes"));
@@ -38,9 +40,9 @@ Reply import_backdrop(Ctx& ctx, const Args& args, bool image) {
                 auto id = APP_TRY(s.write_asset_bytes(extension_or(name, image ? "png" : "mp4"), bytes));
                 auto path = APP_TRY(s.asset_path(id));
                 auto probe = APP_TRY(store::probe_video(path));
-                model::BackgroundVideoMeta meta{name, id, image ? 0.0 : probe.duration_sec, probe.width,
+                model::BackgroundVideoMeta meta{name, id, probe.still ? 0.0 : probe.duration_sec, probe.width,
                                                 probe.height,
-                                                image ? model::BackdropKind::Image : model::BackdropKind::Video};
+                                                probe.still ? model::BackdropKind::Image : model::BackdropKind::Video};
                 return model::serialize(meta);
             });
         },
@@ -54,9 +56,16 @@ Reply import_audio_bytes(Ctx& ctx, const Args& args) {
     const auto bytes = APP_ARG(args.bytes("bytes"));
     return ctx.state.with_store([&](store::Store& s) -> Reply {
         auto id = APP_TRY(s.write_asset_bytes(extension_or(name, "mp3"), bytes));
-        double duration = 0;
-        if (auto path = s.asset_path(id)) duration = store::probe_duration(*path).value_or(0.0);
-        return model::serialize(model::AudioMeta{name, std::move(id), duration});
+        const auto path = APP_TRY(s.asset_path(id));
+        // A file with no sound would make the project a silent song of no
+        // length: it is refused, and its copy goes with the refusal.
+        const auto seconds = store::probe_sound(path, name);
+        if (!seconds) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+            return reject(seconds.error().message());
+        }
+        return model::serialize(model::AudioMeta{name, std::move(id), *seconds});
     });
 }
 

@@ -4,6 +4,8 @@
 #include "app/attach_backdrop.h"
 #include "app/handlers.h"
 #include "app/project_sig.h"
+#include "backdrop/backdrop.h"
+#include "backdrop/player.h"
 #include "util/numeric.h"
 
 namespace app {
@@ -27,6 +29,19 @@ tl::expected<engine::Composition, std::string> composition_for(AppState& state, 
         if (!attached) return tl::unexpected(attached.error());
     }
     return comp;
+}
+
+// The longest a still preview waits for its backdrop picture: a clip that
+// decodes slower than this shows an earlier picture rather than hold the window.
+constexpr std::chrono::milliseconds kSettleLimit{2000};
+
+// Paused, the preview shows what the export shows at that frame: the clip's
+// picture of that time, not the newest one its decoding thread has ready.
+void settle_backdrop(const engine::Composition& comp, std::uint32_t frame) {
+    comp.backdrop.borrow([&](backdrop::Backdrop& attached) {
+        if (auto* player = std::get_if<backdrop::BackdropPlayer>(&attached.source.variant()))
+            player->settle(engine::frame_clock(comp.fps, comp.bpm, comp.total_frames, frame).t, kSettleLimit);
+    });
 }
 
 }  // namespace
@@ -95,6 +110,7 @@ Reply preview_reposition(Ctx& ctx, const Args& args) {
 Reply preview_render(Ctx& ctx, const Args& args) {
     const auto project = APP_ARG(args.project("project"));
     const auto frame = APP_ARG(args.u32("frame"));
+    const bool playing = APP_ARG(args.opt_boolean("playing")).value_or(false);
     return ctx.host.on_main([&]() -> Reply {
         std::uint32_t pane_w = 0, pane_h = 0;
         {
@@ -113,6 +129,7 @@ Reply preview_render(Ctx& ctx, const Args& args) {
             auto comp = APP_ARG(composition_for(ctx.state, project, box_w, box_h));
             cached = CachedComposition{std::move(comp), sig};
         }
+        if (!playing) settle_backdrop(cached->composition, frame);
         auto renderer = APP_ARG(ctx.state.renderer.lock());
         auto preview = APP_ARG(ctx.state.preview.lock());
         if (!*renderer) return reject(kNoRenderer);

@@ -5,6 +5,8 @@
 
 #include "app/handlers.h"
 #include "app/json_text.h"
+#include "json/writer.h"
+#include "lyrics/keep_times.h"
 #include "lyrics/parse_lyrics.h"
 #include "model/uid.h"
 #include "store/legacy_import.h"
@@ -79,7 +81,7 @@ Reply delete_project(Ctx& ctx, const Args& args) {
     return ctx.state.with_store([&](store::Store& s) -> Reply {
         // The store has no delete of its own: run the statement on a second
         // connection to the same database, still under the store lock.
-        const auto db = s.assets_dir().parent_path() / "projects.db";
+        const auto db = s.assets_dir().parent_path() / store::kDatabaseFile;
         auto conn = APP_TRY(store::sqlite::Connection::open(db.native(), SQLITE_OPEN_READWRITE));
         conn.set_busy_timeout(5000);
         auto stmt = APP_TRY(conn.prepare("DELETE FROM projects WHERE id = ?1"));
@@ -106,9 +108,24 @@ Reply import_legacy(Ctx& ctx, const Args& args) {
     });
 }
 
+// With the project's present `lines`, the unchanged ones keep their times;
+// the answer says how many timed lines kept their time and how many lost it,
+// so the page can ask before it drops any.
 Reply parse_lyrics(Ctx&, const Args& args) {
     const auto text = APP_ARG(args.text("text"));
-    return model::serialize_lines(APP_TRY(lyrics::parse_lyrics_to_import(text)));
+    const auto before = APP_ARG(args.opt_lines("lines"));
+    auto lines = APP_TRY(lyrics::parse_lyrics_to_import(text));
+    const auto times = before ? lyrics::keep_times(*before, lines) : lyrics::TimesKept{};
+    json::Writer w(json::Layout::Compact);
+    w.begin_object();
+    w.key("lines");
+    model::write_lines(w, lines);
+    w.key("kept");
+    w.uinteger(times.kept);
+    w.key("dropped");
+    w.uinteger(times.dropped);
+    w.end_object();
+    return w.take();
 }
 
 }  // namespace app::handlers

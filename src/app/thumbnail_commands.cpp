@@ -101,6 +101,7 @@ Reply export_thumbnail_cmd(Ctx& ctx, const Args& args) {
             const auto library = APP_ARG(
                 ctx.state.with_store([](store::Store& s) -> Library { return s.assets_dir().parent_path(); }));
             APP_TRY(exporter::check_outside_library(out_path, library).map([] { return 0; }));
+            APP_TRY(thumbnail::check_png_name(out_path).map([] { return 0; }));
             const auto image = APP_ARG(render_title_frame_rgba(ctx.state, project, frame));
             auto png = APP_TRY(thumbnail::rgba_to_png(image.pixels, image.width, image.height));
             // The page shows the system's reason alone, or the refusal.

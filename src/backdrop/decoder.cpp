@@ -30,6 +30,14 @@ constexpr double kTimeTolerance = 0.0001;
 constexpr double kBackwardSlack = 0.001;
 constexpr double kForwardSlack = 1.0;
 constexpr int kDecodeThreads = 2;
+// Decoded pictures larger than this (16 megapixels as RGBA) are scaled to
+// the size they are shown at as soon as they are decoded, and decoded on one
+// thread.
+constexpr std::uint64_t kScaleAtDecodeBytes = 64ull << 20;
+
+std::uint64_t picture_bytes(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 ? 4 * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) : 0;
+}
 
 // A frame, or null when FFmpeg is out of memory (reported as ENOMEM by the caller).
 ff::Frame new_frame() { return ff::Frame(av_frame_alloc()); }
@@ -120,13 +128,14 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
                                                           std::uint32_t box_width, std::uint32_t box_height,
                                                           bool cover) {
     BackdropDecoder d;
-    // A regular file only (a FIFO would block forever), read through the file
-    // protocol alone: a name that looks like a protocol ("http:", "concat:")
-    // or a playlist pointing elsewhere must not make FFmpeg reach out.
-    d.input_ = TRY(ff::open_media_input(path));
+    // A regular file only (a FIFO would block forever), read through the
+    // descriptor that was checked: a name that looks like a protocol
+    // ("http:", "concat:") or a playlist pointing elsewhere must not make
+    // FFmpeg reach out. Only the video stream used is read.
+    d.input_ = TRY(ff::open_media_input(path, ff::MediaUse::Picture));
     int r = 0;
 
-    const int index = av_find_best_stream(d.input_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int index = ff::find_used_stream(*d.input_, AVMEDIA_TYPE_VIDEO);
     if (index < 0) return util::fail("no video stream in backdrop clip");
     const AVStream* stream = d.input_->streams[index];
     d.stream_index_ = index;
@@ -142,10 +151,15 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     if (!codec) return util::fail(ff::error(AVERROR_DECODER_NOT_FOUND));
     d.decoder_.reset(avcodec_alloc_context3(codec));
     if (!d.decoder_) return util::fail(ff::error(AVERROR(ENOMEM)));
-    if ((r = avcodec_parameters_to_context(d.decoder_.get(), stream->codecpar)) < 0) return util::fail(ff::error(r));
+    if ((r = ff::stream_to_decoder(*d.decoder_, *stream)) < 0) return util::fail(ff::error(r));
 
     // Software decoding: these machines have no video hardware to ask for.
-    d.decoder_->thread_count = kDecodeThreads;
+    // Every frame thread holds a picture of its own: a large one is decoded
+    // on one thread.
+    d.threads_ = picture_bytes(stream->codecpar->width, stream->codecpar->height) > kScaleAtDecodeBytes
+                     ? 1
+                     : kDecodeThreads;
+    d.decoder_->thread_count = d.threads_;
     d.decoder_->thread_type = FF_THREAD_FRAME;
     ff::limit_picture_size(*d.decoder_);
     if ((r = avcodec_open2(d.decoder_.get(), codec, nullptr)) < 0) return util::fail(ff::error(r));
@@ -153,12 +167,14 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     TRY_VOID(ff::check_picture_size(path, d.decoder_->width, d.decoder_->height));
     d.packet_.reset(av_packet_alloc());
     if (!d.packet_) return util::fail(ff::error(AVERROR(ENOMEM)));
+    d.decoded_width_ = d.decoder_->width;
+    d.decoded_height_ = d.decoder_->height;
     d.turns_ = stream_turns(*stream);
-    if (d.turns_ == 0 && stream->codecpar->codec_id == AV_CODEC_ID_MJPEG) TRY_VOID(d.read_photo_turns());
+    if (d.turns_ == 0 && stream->codecpar->codec_id == AV_CODEC_ID_MJPEG) TRY_VOID(d.read_first_frame());
     // Sizes from here on are of the picture as shown, after its turn.
     const bool sideways = d.turns_ % 2 == 1;
-    const int w = sideways ? d.decoder_->height : d.decoder_->width;
-    const int h = sideways ? d.decoder_->width : d.decoder_->height;
+    const int w = sideways ? d.decoded_height_ : d.decoded_width_;
+    const int h = sideways ? d.decoded_width_ : d.decoded_height_;
     const double sx = num::max(box_width, 2u) / static_cast<double>(w);
     const double sy = num::max(box_height, 2u) / static_cast<double>(h);
     const double s = num::min(cover ? num::max(sx, sy) : num::min(sx, sy), 1.0);  // never enlarged
@@ -175,19 +191,39 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
 
     d.scaled_ = new_frame();
     if (!d.scaled_) return util::fail(ff::error(AVERROR(ENOMEM)));
+    // The first picture, held since its size was read, is kept scaled as any
+    // large one is.
+    if (d.has_current_ && picture_bytes(d.decoded_width_, d.decoded_height_) > kScaleAtDecodeBytes) {
+        d.current_.scaled = TRY(d.convert(d.current_.frame.get()));
+        av_frame_unref(d.current_.frame.get());
+    }
     return d;
 }
 
-// A photo's orientation is known only once its first picture is decoded;
-// that picture is then held as if a first request had decoded it (image
-// files cannot all be read again from their start).
-util::Result<void> BackdropDecoder::read_photo_turns() {
+// A photo's orientation is known only once its first picture is decoded, and
+// so is its own size, which its header can misstate. That picture is then
+// held as if a first request had decoded it (image files cannot all be read
+// again from their start).
+util::Result<void> BackdropDecoder::read_first_frame() {
     double time = 0;
-    if (!TRY(fetch(current_, time))) return {};
-    turns_ = frame_turns(*current_);
+    const bool got = TRY(fetch(current_.frame, time));
+    size_known_ = true;
+    if (!got) return {};
+    decoded_width_ = current_.frame->width;
+    decoded_height_ = current_.frame->height;
+    turns_ = frame_turns(*current_.frame);
     has_current_ = true;
     last_time_ = time;
     return {};
+}
+
+std::uint64_t BackdropDecoder::memory_bytes() const {
+    const std::uint64_t decoded = picture_bytes(decoded_width_, decoded_height_);
+    const std::uint64_t shown = picture_bytes(target_width_, target_height_);
+    // Each frame thread's picture and the decoder's reference, the two held
+    // here (unless scaled as decoded), the scaler's output and the answer.
+    const std::uint64_t held = decoded > kScaleAtDecodeBytes ? 0 : 2;
+    return decoded * (static_cast<std::uint64_t>(threads_) + 1 + held) + shown * 4;
 }
 
 util::Result<BackdropDecoder> BackdropDecoder::open_for_drawing(const std::filesystem::path& path,
@@ -202,6 +238,12 @@ util::Result<bool> BackdropDecoder::fetch(ff::Frame& into, double& time) {
     for (;;) {
         if (avcodec_receive_frame(decoder_.get(), into.get()) >= 0) {
             ++frames_decoded_;
+            // Larger than the first picture, which everything was sized
+            // after: skipped like a damaged frame.
+            if (size_known_ && std::int64_t{into->width} * into->height > std::int64_t{decoded_width_} * decoded_height_) {
+                av_frame_unref(into.get());
+                continue;
+            }
             const std::int64_t ts = into->best_effort_timestamp;
             if (ts != AV_NOPTS_VALUE)
                 time = time_base_ * static_cast<double>(ts) - origin_;
@@ -230,35 +272,58 @@ util::Result<bool> BackdropDecoder::fetch(ff::Frame& into, double& time) {
     }
 }
 
+util::Result<bool> BackdropDecoder::fetch_held(Held& slot, double& time) {
+    if (!TRY(fetch(slot.frame, time))) return false;
+    slot.scaled.reset();
+    // A large picture is kept at the size it is shown at: two of them held
+    // unscaled (this one and the look-ahead) cost more than converting the
+    // few that are never shown.
+    if (picture_bytes(slot.frame->width, slot.frame->height) > kScaleAtDecodeBytes) {
+        slot.scaled = TRY(convert(slot.frame.get()));
+        av_frame_unref(slot.frame.get());
+    }
+    return true;
+}
+
 util::Result<void> BackdropDecoder::decode_until(double t) {
     if (!last_time_) {
         // A fresh position: the first frame answers even when it lies later.
         double time = 0;
-        if (!TRY(fetch(current_, time))) return {};
+        if (!TRY(fetch_held(current_, time))) return {};
         has_current_ = true;
         last_time_ = time;
     }
     for (;;) {
         if (!has_pending_) {
-            if (!TRY(fetch(pending_, pending_time_))) break;  // the end: the frame held stays
+            if (!TRY(fetch_held(pending_, pending_time_))) break;  // the end: the frame held stays
             has_pending_ = true;
         }
         if (pending_time_ > t + kTimeTolerance) break;  // the frame held is the one on screen
         std::swap(current_, pending_);
-        av_frame_unref(pending_.get());
+        release(pending_);
         has_pending_ = false;
         has_current_ = true;
         last_time_ = pending_time_;
     }
     if (has_current_) {
-        TRY_VOID(cache_frame(current_.get()));
-        av_frame_unref(current_.get());
+        rgba_ = current_.scaled ? std::move(current_.scaled) : TRY(convert(current_.frame.get()));
+        release(current_);
         has_current_ = false;
     }
     return {};
 }
 
+void BackdropDecoder::release(Held& slot) {
+    if (slot.frame) av_frame_unref(slot.frame.get());
+    slot.scaled.reset();
+}
+
 util::Result<void> BackdropDecoder::cache_frame(const AVFrame* decoded) {
+    rgba_ = TRY(convert(decoded));
+    return {};
+}
+
+util::Result<SharedFrame> BackdropDecoder::convert(const AVFrame* decoded) {
     // The scaler draws the picture as stored; a turned clip is turned after.
     const bool sideways = turns_ % 2 == 1;
     const std::uint32_t stored_width = sideways ? target_height_ : target_width_;
@@ -291,8 +356,7 @@ util::Result<void> BackdropDecoder::cache_frame(const AVFrame* decoded) {
             std::memcpy(out->data() + y * row_bytes,
                         scaled_->data[0] + static_cast<std::ptrdiff_t>(y) * scaled_->linesize[0], row_bytes);
     }
-    rgba_ = std::move(out);
-    return {};
+    return SharedFrame(std::move(out));
 }
 
 void BackdropDecoder::seek(double t) {
@@ -321,8 +385,8 @@ void BackdropDecoder::rewind() {
 
 void BackdropDecoder::reset_position() {
     avcodec_flush_buffers(decoder_.get());
-    if (current_) av_frame_unref(current_.get());
-    if (pending_) av_frame_unref(pending_.get());
+    release(current_);
+    release(pending_);
     has_current_ = has_pending_ = false;
     at_end_ = false;
     last_time_.reset();

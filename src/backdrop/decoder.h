@@ -77,6 +77,15 @@ public:
     // scaling).
     util::Result<void> cache_frame(const AVFrame* decoded);
 
+    // The most memory the decoder's pictures take at once: its threads'
+    // pictures at their decoded size, the frames it holds, and its answers.
+    std::uint64_t memory_bytes() const;
+    // The size of the decoded pictures: the stream's, or a photo's first
+    // picture's, whatever its header says (later pictures larger than that
+    // one are skipped).
+    std::uint32_t decoded_width() const { return static_cast<std::uint32_t>(decoded_width_); }
+    std::uint32_t decoded_height() const { return static_cast<std::uint32_t>(decoded_height_); }
+
     std::uint32_t target_width() const { return target_width_; }
     std::uint32_t target_height() const { return target_height_; }
     double duration() const { return duration_; }    // seconds; 0 when unknown
@@ -90,13 +99,24 @@ public:
     std::uint64_t frames_decoded() const { return frames_decoded_; }
 
 private:
+    // A decoded frame held for later, or its picture already scaled.
+    struct Held {
+        ff::Frame frame;
+        SharedFrame scaled;
+    };
+
     BackdropDecoder() = default;
     // The next decoded frame into `into` with its time; false at the end of
     // the stream.
     util::Result<bool> fetch(ff::Frame& into, double& time);
+    // The same into a slot held for later; a large picture is scaled at once.
+    util::Result<bool> fetch_held(Held& slot, double& time);
+    void release(Held& slot);
+    util::Result<SharedFrame> convert(const AVFrame* decoded);
     void seek(double t);
-    // Sets `turns_` from the EXIF orientation of a JPEG's first picture.
-    util::Result<void> read_photo_turns();
+    // Decodes a photo's first picture, for its EXIF orientation and its real
+    // size, and holds it.
+    util::Result<void> read_first_frame();
     // Back to the first frame of the stream.
     void rewind();
     // Forgets the decoding position after a jump.
@@ -108,6 +128,10 @@ private:
     double time_base_ = 0;
     double origin_ = 0;  // presentation time of the stream's start, in seconds
     double duration_ = 0;
+    int decoded_width_ = 0;  // of the pictures as decoded (the first one's)
+    int decoded_height_ = 0;
+    bool size_known_ = false;  // a photo's first picture was decoded (or it has none)
+    int threads_ = 1;
     std::uint32_t target_width_ = 2;   // of the picture as shown
     std::uint32_t target_height_ = 2;
     int turns_ = 0;  // quarter turns clockwise from the stored picture to the one shown
@@ -119,9 +143,9 @@ private:
     ff::Frame scaled_;  // RGBA at the target size, reused
 
     ff::Packet packet_;
-    ff::Frame current_;  // the frame held, while not yet converted
+    Held current_;  // the frame held, while not yet answered
     bool has_current_ = false;
-    ff::Frame pending_;  // look-ahead: the frame after the one held
+    Held pending_;  // look-ahead: the frame after the one held
     bool has_pending_ = false;
     double pending_time_ = 0;
     bool at_end_ = false;   // end of stream signalled since the last seek

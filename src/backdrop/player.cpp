@@ -41,11 +41,17 @@ void decode_loop(BackdropDecoder decoder, std::shared_ptr<PlayerShared> shared,
             sequence = request.sequence;
         }
         started = std::chrono::steady_clock::now();
-        if (decoder.rgba_at(time)) {
-            SharedFrame frame = decoder.frame();
+        SharedFrame frame;
+        const bool decoded = decoder.rgba_at(time).has_value();
+        if (decoded) frame = decoder.frame();
+        {
             std::lock_guard lock(shared->latest_mutex);
-            shared->latest.swap(frame);
-        }  // a failed decode keeps the previous frame; the old one is released outside the lock
+            // A failed decode keeps the previous frame, which then shows no known time.
+            if (decoded) shared->latest.swap(frame);
+            shared->served_time = decoded ? std::optional<double>(time) : std::nullopt;
+            shared->served = sequence;
+        }  // the old frame is released outside the lock
+        shared->served_changed.notify_all();
         served = sequence;
     }
 }
@@ -100,15 +106,37 @@ void BackdropPlayer::stop() {
     thread_.join();
 }
 
-SharedFrame BackdropPlayer::frame_at(double t) {
+std::uint64_t BackdropPlayer::request(double t) {
+    std::uint64_t sequence = 0;
     {
         std::lock_guard lock(shared_->request_mutex);
         shared_->request.time = t;
-        ++shared_->request.sequence;
+        sequence = ++shared_->request.sequence;
     }
     shared_->wake.notify_one();
+    return sequence;
+}
+
+SharedFrame BackdropPlayer::frame_at(double t) {
+    {
+        // The picture of t is already there: asking again would only decode it again.
+        std::lock_guard lock(shared_->latest_mutex);
+        if (shared_->latest && shared_->served_time == t) return shared_->latest;
+    }
+    request(t);
     std::lock_guard lock(shared_->latest_mutex);
     return shared_->latest;
+}
+
+void BackdropPlayer::settle(double t, std::chrono::milliseconds limit) {
+    {
+        std::lock_guard lock(shared_->latest_mutex);
+        if (shared_->latest && shared_->served_time == t) return;
+    }
+    const std::uint64_t sequence = request(t);
+    std::unique_lock lock(shared_->latest_mutex);
+    // A newer request served (another caller's) also ends the wait; so does the limit.
+    shared_->served_changed.wait_for(lock, limit, [&] { return shared_->served >= sequence; });
 }
 
 }  // namespace backdrop

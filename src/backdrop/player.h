@@ -8,6 +8,8 @@
 // is held while decoding or pausing. `frame_at` writes the request, wakes the
 // thread and returns the latest frame. The thread serves the newest request
 // only: requests that arrive while it decodes or paces itself are not queued.
+// With each frame it publishes the sequence number and time it served, so a
+// still preview can wait (`settle`) for the picture of its own time.
 #pragma once
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "backdrop/decoder.h"
@@ -35,8 +38,11 @@ struct PlayerShared {
     Request request;
     std::condition_variable wake;  // with `request_mutex`: a new request, or stop
 
-    std::mutex latest_mutex;  // guards `latest`
+    std::mutex latest_mutex;  // guards `latest`, `served` and `served_time`
     SharedFrame latest;       // newest decoded frame; null before the first
+    std::uint64_t served = 0;  // sequence number of the request last served (0: none yet)
+    std::optional<double> served_time;  // the time `latest` was decoded for
+    std::condition_variable served_changed;  // with `latest_mutex`: a request served, or stop
 };
 
 class BackdropPlayer {
@@ -57,8 +63,15 @@ public:
 
     // Asks for time `t` and returns the newest frame decoded so far (usually
     // for an earlier request), or null before the first decode completes.
-    // Never waits for decoding.
+    // Never waits for decoding; asks nothing when the newest frame is already
+    // the one decoded for `t`.
     SharedFrame frame_at(double t);
+
+    // Asks for time `t` and waits, at most `limit`, until the thread has
+    // decoded it, so that the next `frame_at(t)` returns the picture of `t`
+    // (what an export shows at t) instead of an earlier one. For a still
+    // preview; playback never waits.
+    void settle(double t, std::chrono::milliseconds limit);
 
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }
@@ -66,6 +79,8 @@ public:
 private:
     BackdropPlayer() = default;
     void stop();
+    // Writes the request for `t` and wakes the thread; returns its sequence number.
+    std::uint64_t request(double t);
 
     std::shared_ptr<PlayerShared> shared_;
     std::thread thread_;

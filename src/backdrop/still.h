@@ -18,6 +18,10 @@ struct StaticBackdrop {
     // enlarged). Errors: the decoder's, "backdrop produced no frame".
     static util::Result<StaticBackdrop> open(const std::filesystem::path& path, std::uint32_t box_width,
                                              std::uint32_t box_height);
+
+    // How many stills this process has decoded: an export decodes its still
+    // once, however many workers draw it.
+    static std::uint64_t decoded_count();
 };
 
 }  // namespace backdrop

@@ -15,6 +15,7 @@
 #include "cli/utf8.h"
 #include "store/asset_files.h"
 #include "util/numeric.h"
+#include "util/process.h"
 
 namespace cli {
 
@@ -65,6 +66,9 @@ util::Result<void> align_cmd(const AlignArgs& args, Io io) {
            << ") \u2014 first run loads the models, please wait\u2026\n";
     io.out.flush();
 
+    // The service's workers end with it, also those that leave its process
+    // group: they come back to this command when the service ends.
+    util::become_subreaper();
     align::AlignSidecar sidecar;
     auto starts = sidecar.align_with(env, progress_printer(io.out), utf8_lossy(song->string()), sung,
                                      args.language, args.separate, args.device);

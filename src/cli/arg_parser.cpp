@@ -32,16 +32,20 @@ LongWord split_long(const std::string& word) {
     return {word.substr(2, eq - 2), word.substr(eq + 1)};
 }
 
+// A word as the user typed it, in a message: no control character of it
+// reaches the terminal (a line feed in it could forge a line of its own).
+std::string shown(std::string_view word) { return escape_controls(word); }
+
 // Error messages, worded as users of the usual argument parsers know them.
 StyledText unexpected_argument(std::string_view word) {
-    return text("unexpected argument '").add(word, Style::Invalid).add("' found");
+    return text("unexpected argument '").add(shown(word), Style::Invalid).add("' found");
 }
 StyledText trailing_tip(std::string_view word) {
-    return text("to pass '").add(word, Style::Invalid).add("' as a value, use '").add(
-        "-- " + std::string(word), Style::Valid).add("'");
+    return text("to pass '").add(shown(word), Style::Invalid).add("' as a value, use '").add(
+        "-- " + shown(word), Style::Valid).add("'");
 }
 StyledText unrecognized_subcommand(std::string_view word) {
-    return text("unrecognized subcommand '").add(word, Style::Invalid).add("'");
+    return text("unrecognized subcommand '").add(shown(word), Style::Invalid).add("'");
 }
 StyledText possible_bools() {
     return text("\n  [possible values: ").add("true", Style::Valid).add(", ").add("false", Style::Valid).add("]");
@@ -52,7 +56,7 @@ StyledText value_required(const ArgSpec& arg) {
     return t;
 }
 StyledText invalid_value(const ArgSpec& arg, std::string_view raw) {
-    return text("invalid value '").add(raw, Style::Invalid).add("' for '").add(arg_display(arg), Style::Literal).add(
+    return text("invalid value '").add(shown(raw), Style::Invalid).add("' for '").add(arg_display(arg), Style::Literal).add(
         "'");
 }
 // Text values end up in the library, which holds UTF-8 only: a title in
@@ -63,9 +67,9 @@ StyledText used_twice(const ArgSpec& arg) {
 }
 StyledText value_for_flag(std::string_view value, std::string_view display) {
     return text("unexpected value '")
-        .add(value, Style::Invalid)
+        .add(shown(value), Style::Invalid)
         .add("' for '")
-        .add(display, Style::Literal)
+        .add(shown(display), Style::Literal)
         .add("' found; no more were expected");
 }
 

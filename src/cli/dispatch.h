@@ -1,6 +1,7 @@
 // Runs the chosen command. A handler writes its results to `out` (standard
 // output), one line each, and returns success or one error text; it never
-// writes to standard error and never picks the exit status.
+// picks the exit status. With `--json` the output is one JSON document, so
+// the words said beside it go to `err` (standard error).
 #pragma once
 
 #include <iostream>
@@ -14,15 +15,21 @@ class Client;
 
 namespace cli {
 
-// The streams a handler uses: standard input (lyrics import) and standard output.
+// The streams a handler uses: standard input (lyrics import), standard
+// output and standard error.
 struct Io {
     std::istream& in;
     std::ostream& out;
+    std::ostream& err;
+
+    // Where a line that is not the command's result goes: beside a JSON
+    // document on standard output, it would stop the document from parsing.
+    std::ostream& notes(bool json) const { return json ? err : out; }
 };
 
 // Errors carry the one text the user sees (`message()`).
 util::Result<void> dispatch(const Cmd& cmd, Io io);
-inline util::Result<void> dispatch(const Cmd& cmd) { return dispatch(cmd, Io{std::cin, std::cout}); }
+inline util::Result<void> dispatch(const Cmd& cmd) { return dispatch(cmd, Io{std::cin, std::cout, std::cerr}); }
 
 // The handlers, by group.
 util::Result<void> project_cmd(const ProjectCmd& cmd, Io io);

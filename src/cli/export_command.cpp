@@ -37,14 +37,15 @@ util::Result<void> export_cmd(const ExportArgs& args, Io io) {
         io.out.flush();
     };
     const auto outcome = exporter::export_video(project, settings, progress);
-    if (!outcome) return util::fail(outcome.error().full());
+    // One line, whatever the chain quotes (the output path among others).
+    if (!outcome) return util::fail(escape_controls(outcome.error().full()));
 
     std::string clip;
     if (range->end)
         clip = " (clip " + seconds_text(range->start, project.fps) + "s\u2013" + seconds_text(*range->end, project.fps) +
                "s of the song)";
     io.out << "exported " << outcome->frames << " frames (" << project.width << "\u00d7" << project.height
-           << ") via " << outcome->encoder << " \u2192 " << outcome->path.string()
+           << ") via " << outcome->encoder << " \u2192 " << escape_controls(outcome->path.string())
            << (outcome->muxed_audio ? " (audio muxed)" : "") << clip << "\n";
     return {};
 }

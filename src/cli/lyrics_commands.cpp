@@ -9,6 +9,7 @@
 #include "cli/dispatch.h"
 #include "cli/shared.h"
 #include "cli/utf8.h"
+#include "lyrics/keep_times.h"
 #include "lyrics/parse_lyrics.h"
 #include "util/numeric.h"
 #include "util/regular_file.h"
@@ -91,7 +92,7 @@ util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {
     std::string text;
     if (a.file) {
         auto read = read_text_file(*a.file);
-        if (!read) return util::fail("reading " + *a.file + ": " + read.error());
+        if (!read) return util::fail("reading " + escape_controls(*a.file) + ": " + read.error());
         text = std::move(*read);
     } else {
         auto read = read_all(io.in);
@@ -101,20 +102,26 @@ util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {
 
     auto store = TRY(open_store());
     auto loaded = TRY(load_project(store, a.project));
-    const auto lines = TRY(lyrics::parse_lyrics_to_import(text));
+    const auto parsed = TRY(lyrics::parse_lyrics_to_import(text));
     std::size_t sections = 0;
-    for (const auto& l : lines) sections += model::is_section(l.kind) ? 1 : 0;
-    if (a.json) io.out << to_json(lines) << "\n";
+    for (const auto& l : parsed) sections += model::is_section(l.kind) ? 1 : 0;
 
-    (void)TRY(update_project(
+    // The lines whose text is unchanged keep their hand timing; matched
+    // against whatever is stored when the save happens.
+    lyrics::TimesKept times;
+    const auto saved = TRY(update_project(
         store, a.project,
         [&](model::Project& p) -> util::Result<void> {
-            p.lines = lines;
+            auto lines = parsed;
+            times = lyrics::keep_times(p.lines, lines);
+            p.lines = std::move(lines);
             return {};
         },
         std::move(loaded)));
-    io.out << "imported " << lines.size() - sections << " lines + " << sections << " section headers into "
-           << a.project << "\n";
+    if (a.json) io.out << to_json(saved.lines) << "\n";
+    io.notes(a.json) << "imported " << parsed.size() - sections << " lines + " << sections
+                     << " section headers into " << a.project << " (times kept: " << times.kept
+                     << ", dropped: " << times.dropped << ")\n";
     return {};
 }
 

@@ -22,6 +22,7 @@ std::int64_t now_ms() {
 }
 
 util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
+    TRY_VOID(check_title(a.title));
     auto store = TRY(open_store());
     auto project = model::Project::empty(model::uid());
     project.title = a.title;
@@ -33,7 +34,7 @@ util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
         TRY_VOID(store::probe_sound(*a.audio, *a.audio));
         auto audio = store.import_audio(*a.audio);
         if (!audio) return util::fail(audio.error().full());
-        io.out << "imported audio: " << escape_controls(audio->name) << " (" << num::fixed(audio->duration_sec, 1) << "s)\n";
+        io.notes(a.json) << "imported audio: " << escape_controls(audio->name) << " (" << num::fixed(audio->duration_sec, 1) << "s)\n";
         project.audio = std::move(*audio);
     }
     TRY_VOID(save_project(store, project));
@@ -45,6 +46,11 @@ util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
 }
 
 util::Result<void> project_list(const ProjectListArgs& a, Io io) {
+    // Listing only reads: where no library was ever made, none is made now.
+    if (!TRY(library_exists())) {
+        io.out << (a.json ? "[]\n" : "(library is empty)\n");
+        return {};
+    }
     auto store = TRY(open_store());
     // A damaged row does not hide the others: they are listed, then the
     // command fails naming the rows it could not read.
@@ -77,6 +83,7 @@ util::Result<void> project_show(const ProjectShowArgs& a, Io io) {
 util::Result<void> project_update(const ProjectUpdateArgs& a, Io io) {
     if (a.bpm && !(*a.bpm >= 20.0 && *a.bpm <= 300.0))
         return util::fail("bpm " + num::shortest(*a.bpm) + " out of range (20–300)");
+    if (a.title) TRY_VOID(check_title(*a.title));
     auto store = TRY(open_store());
     const auto project = TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
         if (a.bpm) p.bpm = static_cast<float>(*a.bpm);

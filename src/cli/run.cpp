@@ -56,7 +56,7 @@ int run(std::vector<std::string> args, const Streams& s) {
         write_report(Report{usage_error_report(UsageError{message, {}}, usage_text), false, 2}, s);
         return 2;
     }
-    auto result = dispatch(cli->cmd, Io{s.in, s.out});
+    auto result = dispatch(cli->cmd, Io{s.in, s.out, s.err});
     errno = 0;
     s.out.flush();
     const int flush_errno = errno;

@@ -9,6 +9,7 @@
 #include "cli/app_config.h"
 #include "cli/utf8.h"
 #include "json/reader.h"
+#include "lyrics/unicode_text.h"
 #include "json/writer.h"
 #include "util/data_dir.h"
 #include "util/numeric.h"
@@ -52,18 +53,44 @@ util::Result<std::filesystem::path> app_data_dir(const EnvLookup& env, std::stri
 
 util::Result<std::filesystem::path> app_data_dir() { return app_data_dir(util::process_env, embedded_app_config()); }
 
+namespace {
+std::string_view kLibraryFolder = "store";
+}
+
 util::Result<store::Store> open_store() {
     auto data = TRY(app_data_dir());
-    auto dir = data / "store";
+    auto dir = data / kLibraryFolder;
     auto opened = store::Store::open(dir);
     if (!opened) return util::fail("opening store at " + dir.string() + ": " + opened.error().full());
     return std::move(*opened);
 }
 
+util::Result<bool> library_exists() {
+    namespace fs = std::filesystem;
+    const auto db = TRY(app_data_dir()) / kLibraryFolder / store::kDatabaseFile;
+    std::error_code ec;
+    if (fs::symlink_status(db, ec).type() != fs::file_type::not_found) return true;
+    // Absent, unless something other than a folder stands in its way (a
+    // file named like the data folder): opening the library names that.
+    for (auto up = db.parent_path(); !up.empty(); up = up.parent_path()) {
+        const auto type = fs::status(up, ec).type();
+        if (type == fs::file_type::directory) return false;
+        if (type != fs::file_type::not_found) return true;
+        if (up == up.parent_path()) break;
+    }
+    return false;
+}
+
+util::Result<void> check_title(std::string_view title) {
+    for (char32_t c : lyrics::uni::decode(title))
+        if (!lyrics::uni::is_white_space(c)) return {};
+    return util::fail("the title is blank: give the project a name with --title");
+}
+
 util::Result<model::Project> load_project(store::Store& store, std::string_view id) {
     auto found = store.load_project(id);
     if (!found) return util::fail(found.error().message());
-    if (!*found) return util::fail("project " + std::string(id) + " not found (try `sorvel cli project list`)");
+    if (!*found) return util::fail("project " + escape_controls(id) + " not found (try `sorvel cli project list`)");
     return std::move(**found);
 }
 
@@ -88,7 +115,7 @@ util::Result<model::Project> update_project(store::Store& store, std::string_vie
         if (*saved) return project;
         std::this_thread::sleep_for(std::chrono::milliseconds(1 + jitter() % 20));
     }
-    return util::fail("project " + std::string(id) +
+    return util::fail("project " + escape_controls(id) +
                       " kept being changed by other programs while saving; nothing was saved (try again)");
 }
 

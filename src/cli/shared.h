@@ -72,6 +72,14 @@ std::string to_json(const std::vector<model::LyricLine>& lines);
 std::string to_json(const std::vector<store::ProjectSummary>& summaries);
 std::string to_json(const std::vector<unsplash::Photo>& photos);
 
+// A project's title as typed, refused when it is empty or white space only
+// (a project listed under no name cannot be told apart).
+util::Result<void> check_title(std::string_view title);
+
+// Whether the project library exists under the data directory; `project
+// list` reads an absent one as empty instead of creating it.
+util::Result<bool> library_exists();
+
 // Whether the file's metadata can be read (it exists and is reachable).
 bool metadata_readable(const std::filesystem::path& path);
 

@@ -15,26 +15,18 @@
 #include "thumbnail/png.h"
 #include "thumbnail/thumbnail.h"
 #include "util/numeric.h"
-#include "util/text.h"
 
 namespace cli {
 namespace {
 
-// The picture is written as PNG: a name with another extension (x.jpg) would
-// hold bytes its name misstates, so it is refused before anything is drawn.
-util::Result<void> check_png_name(const std::string& out) {
-    const std::string extension = std::filesystem::path(out).extension().string();
-    if (extension.empty() || util::ascii_lower(extension) == ".png") return {};
-    return util::fail("output " + out + ": the picture is written as PNG; name the file .png, not " + extension);
-}
-
 // Draws frame `frame` of `comp` with a renderer made for this one frame and
 // writes it to `out` as PNG. `rendering` names the frame in a render error.
-util::Result<void> render_png(const store::Store& store, const engine::Composition& comp, std::uint32_t frame,
-                              const std::string& rendering, const std::string& out) {
+util::Result<void> draw_png(const store::Store& store, const engine::Composition& comp, std::uint32_t frame,
+                            const std::string& rendering, const std::string& out) {
     const auto library = store.assets_dir().parent_path();
     TRY_VOID(exporter::check_outside_library(out, library));
-    TRY_VOID(check_png_name(out));
+    // Refused before anything is drawn.
+    TRY_VOID(thumbnail::check_png_name(out));
     auto renderer = render::FrameRenderer::create(comp.width, comp.height);
     if (!renderer) return util::fail("creating GPU renderer: " + renderer.error().message());
     auto pixels = renderer->render_project(comp, frame);
@@ -44,6 +36,14 @@ util::Result<void> render_png(const store::Store& store, const engine::Compositi
     // Checked again as it is written: a link planted meanwhile must not lead into the library.
     auto written = exporter::write_still(out, *png, library);
     if (!written) return util::fail(written.error().full());
+    return {};
+}
+
+// draw_png, its error shown on one line: it may quote the output path.
+util::Result<void> render_png(const store::Store& store, const engine::Composition& comp, std::uint32_t frame,
+                              const std::string& rendering, const std::string& out) {
+    auto drawn = draw_png(store, comp, frame, rendering, out);
+    if (!drawn) return util::fail(escape_controls(drawn.error().message()));
     return {};
 }
 
@@ -68,7 +68,7 @@ util::Result<void> render_frame_cmd(const RenderFrameArgs& args, Io io) {
     TRY_VOID(attach_backdrop(store.assets_dir(), project, comp));
     TRY_VOID(render_png(store, comp, frame, "rendering frame", args.out));
     io.out << "rendered frame " << frame << "/" << comp.total_frames << " (" << seconds_text(frame, project.fps)
-           << "s) \u2192 " << args.out << "\n";
+           << "s) \u2192 " << escape_controls(args.out) << "\n";
     return {};
 }
 
@@ -87,7 +87,7 @@ util::Result<void> thumbnail_cmd(const ThumbnailArgs& args, Io io) {
     TRY_VOID(attach_backdrop(store.assets_dir(), project, comp));
     TRY_VOID(render_png(store, comp, frame, "rendering thumbnail frame", args.out));
     io.out << "thumbnail at " << seconds_text(frame, project.fps) << "s (" << comp.width << "\u00d7" << comp.height
-           << ", title \"" << escape_controls(thumbnail::trim_white_space(project.title)) << "\") \u2192 " << args.out << "\n";
+           << ", title \"" << escape_controls(thumbnail::trim_white_space(project.title)) << "\") \u2192 " << escape_controls(args.out) << "\n";
     return {};
 }
 

@@ -26,12 +26,34 @@ util::Result<void> check(int ret) {
     return {};
 }
 
-// Private options by encoder name: the library defaults of these two are far
-// too slow for an export.
+// Private options by encoder name. The AV1 libraries' default speeds are far
+// too slow for an export. Every software encoder keeps its look-ahead and its
+// threads' frames in memory: at their defaults a 1080p export held over a
+// gigabyte in the encoder alone (SVT-AV1 sizes both from the cores, x264
+// looks 40 frames ahead on 12 threads), so each gets a short look-ahead and
+// a few threads, which costs little speed beside the renderers.
+struct EncoderOptions {
+    std::string_view encoder;
+    std::string_view key;
+    std::string_view value;
+};
+constexpr EncoderOptions kEncoderOptions[] = {
+    {"libsvtav1", "preset", "8"},
+    {"libsvtav1", "la_depth", "8"},
+    {"libsvtav1", "svtav1-params", "lp=2"},
+    {"libaom-av1", "cpu-used", "6"},
+    {"libaom-av1", "lag-in-frames", "10"},
+    {"libaom-av1", "threads", "4"},
+    {"libx264", "rc-lookahead", "10"},
+    {"libx264", "threads", "4"},
+    {"libx265", "x265-params", "rc-lookahead=10:pools=4:frame-threads=2"},
+    {"librav1e", "threads", "4"},
+};
+
 ff::Dict private_options(const std::string& encoder) {
     AVDictionary* d = nullptr;
-    if (encoder == "libsvtav1") av_dict_set(&d, "preset", "8", 0);
-    if (encoder == "libaom-av1") av_dict_set(&d, "cpu-used", "6", 0);
+    for (const auto& o : kEncoderOptions)
+        if (o.encoder == encoder) av_dict_set(&d, std::string(o.key).c_str(), std::string(o.value).c_str(), 0);
     return ff::Dict(d);
 }
 
@@ -45,10 +67,10 @@ void copy_plane(const std::uint8_t* src, std::size_t row_bytes, std::size_t rows
 // The output container with its file open for writing. The path is handed to
 // the file protocol explicitly so that a name like "pipe:1" or "tcp://..."
 // stays a file name.
-util::Result<ff::Output> open_output(const std::filesystem::path& path) {
+util::Result<ff::Output> open_output(const std::filesystem::path& path, const std::filesystem::path& named_like) {
     const std::string name = path.string();
     AVFormatContext* raw = nullptr;
-    TRY_VOID(check(avformat_alloc_output_context2(&raw, nullptr, nullptr, name.c_str())));
+    TRY_VOID(check(ff::alloc_output(&raw, path, named_like)));
     ff::Output out(raw);
     if (!(out->oformat->flags & AVFMT_NOFILE))
         TRY_VOID(check(avio_open(&out->pb, ("file:" + name).c_str(), AVIO_FLAG_WRITE)));
@@ -114,11 +136,12 @@ util::Result<OpenedEncoder> open_first_encoder(VideoCodec codec, bool hardware, 
 
 util::Result<Mp4Encoder> Mp4Encoder::with_codec(const std::filesystem::path& path, std::uint32_t width,
                                                 std::uint32_t height, std::uint32_t fps, VideoCodec codec,
-                                                Quality quality, bool hardware) {
+                                                Quality quality, bool hardware,
+                                                const std::filesystem::path& named_like) {
     Mp4Encoder enc;
     enc.width_ = width;
     enc.height_ = height;
-    enc.output_ = TRY(open_output(path));
+    enc.output_ = TRY(open_output(path, named_like));
     const bool global_header = enc.output_->oformat->flags & AVFMT_GLOBALHEADER;
 
     enc.encoder_time_base_ = AVRational{1, num::sat_int<int>(fps)};

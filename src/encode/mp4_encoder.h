@@ -26,10 +26,12 @@ class Mp4Encoder {
 public:
     // Creates the file and writes the container header. The encoder is the
     // first candidate of encoder_candidates() that opens; when none does,
-    // the last one's error is returned ("opening encoder {}: {}").
+    // the last one's error is returned ("opening encoder {}: {}"). The
+    // container is the one `named_like` names, when given, else `path`'s.
     static util::Result<Mp4Encoder> with_codec(const std::filesystem::path& path, std::uint32_t width,
                                                std::uint32_t height, std::uint32_t fps, VideoCodec codec,
-                                               Quality quality, bool hardware);
+                                               Quality quality, bool hardware,
+                                               const std::filesystem::path& named_like = {});
 
     Mp4Encoder(Mp4Encoder&&) = default;
     Mp4Encoder& operator=(Mp4Encoder&&) = default;

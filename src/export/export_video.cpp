@@ -57,12 +57,14 @@ util::Result<ExportOutcome> export_video(const model::Project& project, const Ex
     const std::uint32_t count = end - start;
     const double start_offset = static_cast<double>(start) / static_cast<double>(project.fps);
 
-    // The video is written beside the output and moved there only when the
-    // whole export succeeded, so a failure never spoils an earlier export.
-    sweep_dead_temporaries(settings.out_path);
-    TempFile video = TRY(TempFile::create(settings.out_path, "video"));
+    // The video is written where nobody sees it and put at the output only
+    // when the whole export succeeded, so a failure never spoils an earlier
+    // export.
+    OutputFolder folder = TRY(open_output_folder(settings.out_path));
+    TempFile video = TRY(temp_file_in(folder, settings.out_path));
     auto encoder = encode::Mp4Encoder::with_codec(video.path(), project.width, project.height, project.fps,
-                                                  settings.codec, settings.quality, settings.hardware);
+                                                  settings.codec, settings.quality, settings.hardware,
+                                                  settings.out_path);
     if (!encoder) return util::fail(std::move(encoder.error()).context("opening encoder"));
     std::string encoder_name = encoder->encoder_name();
 
@@ -81,7 +83,7 @@ util::Result<ExportOutcome> export_video(const model::Project& project, const Ex
     }
     if (auto r = std::move(*encoder).finish(); !r)
         return util::fail(std::move(r.error()).context("finalizing video"));
-    return finish_export(settings, video, std::move(encoder_name), count, start_offset);
+    return finish_export(settings, folder, video, std::move(encoder_name), count, start_offset);
 }
 
 }  // namespace exporter

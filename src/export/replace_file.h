@@ -1,12 +1,8 @@
 // A small output file (a still picture) written in one step: the bytes go to
-// a file of their own, created exclusively beside the output, and replace it
-// by a rename only once whole, so a full disk or an interruption never leaves
-// a cut-short file there, nor destroys the earlier one.
-//
-// The output is never opened through a symbolic link. A link standing at the
-// path is resolved once, the folder it leads to is held open, and the picture
-// is renamed into that folder: a link swapped in at the name meanwhile is
-// replaced, not followed. A device (such as /dev/stdout) is written in place.
+// a file nobody else sees in the output's folder (see OutputFolder) and
+// replace the output only once whole, so a full disk or an interruption never
+// leaves a cut-short file there, nor destroys the earlier one. A device (such
+// as /dev/stdout) is written in place.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +28,7 @@ util::Result<void> write_still(const std::filesystem::path& out, std::span<const
                                const std::filesystem::path& library_dir);
 
 // Test seam: runs after the output's folder is checked and the bytes are
-// written beside it, right before they are renamed into place.
+// written, right before they are put into place.
 void set_before_rename_hook(std::function<void()> hook);
 
 }  // namespace exporter

@@ -127,6 +127,7 @@ util::Result<Response> perform(const Request& request) {
     if (curl_multi_add_handle(multi.get(), e) != CURLM_OK) return util::fail("could not start the HTTP request");
     CURLcode result = CURLE_OK;
     bool read_timed_out = false;
+    bool deadline_passed = false;
     for (;;) {
         int running = 0;
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
@@ -143,6 +144,15 @@ util::Result<Response> perform(const Request& request) {
         // The read time-out runs from the connection and restarts with each
         // piece of the answer that arrives.
         int wait_ms = 200;
+        if (request.deadline) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*request.deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                deadline_passed = true;
+                break;
+            }
+            wait_ms = static_cast<int>(std::min<long long>(left.count(), wait_ms));
+        }
         if (ex.connected) {
             const auto since = std::max(*ex.connected, ex.last_activity);
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -151,14 +161,16 @@ util::Result<Response> perform(const Request& request) {
                 read_timed_out = true;
                 break;
             }
-            wait_ms = static_cast<int>(std::min<long long>(left.count(), 200));
+            wait_ms = static_cast<int>(std::min<long long>(left.count(), wait_ms));
         }
         curl_multi_poll(multi.get(), nullptr, 0, wait_ms, nullptr);
     }
     curl_multi_remove_handle(multi.get(), e);
 
     std::string failure;
-    if (read_timed_out) {
+    if (deadline_passed) {
+        failure = "operation timed out: the deadline passed";
+    } else if (read_timed_out) {
         failure = "operation timed out: no data received for " + std::to_string(request.read_timeout.count()) + " ms";
     } else if (ex.too_large) {
         failure = "body larger than " + std::to_string(request.max_body) + " bytes";

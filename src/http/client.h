@@ -1,6 +1,7 @@
 // One blocking HTTP exchange over libcurl, with the two time-outs the service
 // clients are written against: a connection time-out and a read time-out that
-// bounds every wait for more of the answer (there is no overall limit).
+// bounds every wait for more of the answer; an overall deadline only when
+// asked for one.
 // Only http and https are spoken; redirects are not followed.
 #pragma once
 
@@ -22,6 +23,9 @@ struct Request {
     std::optional<std::string> body;   // sent as the request body when set
     std::chrono::milliseconds connect_timeout{15000};
     std::chrono::milliseconds read_timeout{120000};
+    // When set, the whole exchange ends by then, however slowly the answer
+    // trickles in.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     // A longer body is not truncated: the exchange ends with a body error.
     std::size_t max_body = std::numeric_limits<std::size_t>::max();
     // False: stop once the status and headers are in; the body is not read.

@@ -15,9 +15,19 @@
 namespace launch {
 
 int exec_editor(char** argv) {
+    // The editor is found by this program's own path only: a guess from the
+    // name it was started by ("sorvel", through PATH) would run whatever
+    // program of that name lies in the current folder.
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto editor = (ec ? std::filesystem::path(argv[0]) : exe).parent_path() / SORVEL_EDITOR_FILE;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || !exe.is_absolute()) {
+        std::fprintf(stderr,
+                     "error: cannot start the editor: the location of this program is unknown (/proc/self/exe: %s); "
+                     "start %s by its full path\n",
+                     ec ? ec.message().c_str() : "not an absolute path", SORVEL_EDITOR_FILE);
+        return 1;
+    }
+    const auto editor = exe.parent_path() / SORVEL_EDITOR_FILE;
     execv(editor.c_str(), argv);
     std::fprintf(stderr, "error: cannot start the editor (%s): %s\n", editor.c_str(), std::strerror(errno));
     return 1;

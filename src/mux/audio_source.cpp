@@ -10,7 +10,7 @@ util::Result<AudioSource> audio_params(const std::filesystem::path& path, std::s
     AudioSource src;
     const std::string shown = shown_as.empty() ? path.string() : std::string(shown_as);
 
-    auto input = ff::open_media_input(path);
+    auto input = ff::open_media_input(path, ff::MediaUse::Sound);
     if (!input) return util::fail(std::move(input.error()).context("opening audio " + shown));
     src.input = std::move(*input);
 
@@ -22,7 +22,7 @@ util::Result<AudioSource> audio_params(const std::filesystem::path& path, std::s
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
     src.decoder.reset(avcodec_alloc_context3(codec));
     if (!src.decoder) return util::fail("reading audio codec parameters");
-    if (int rc = avcodec_parameters_to_context(src.decoder.get(), par); rc < 0)
+    if (int rc = ff::stream_to_decoder(*src.decoder, *src.input->streams[index]); rc < 0)
         return ff::fail(rc, "reading audio codec parameters");
     if (!codec) return util::fail("opening audio decoder");
     if (int rc = avcodec_open2(src.decoder.get(), codec, nullptr); rc < 0)

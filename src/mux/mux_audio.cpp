@@ -95,7 +95,7 @@ util::Result<bool> copy_video_packet(const VideoInput& video, AVFormatContext* o
 util::Result<void> mux_audio(const std::filesystem::path& video_path,
                              const std::optional<std::filesystem::path>& main_path,
                              const std::optional<BgSound>& background, const std::filesystem::path& out_path,
-                             double start_offset) {
+                             double start_offset, const std::filesystem::path& named_like) {
     if (!main_path && !background) return util::fail("mux_audio needs at least one audio source");
 
     VideoInput video = TRY(open_video(video_path));
@@ -108,7 +108,7 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
     // succeeded, so an early failure leaves an existing output alone.
     const std::string out_url = ff::local_url(out_path);
     AVFormatContext* raw_out = nullptr;
-    if (int rc = avformat_alloc_output_context2(&raw_out, nullptr, nullptr, out_url.c_str()); rc < 0 || !raw_out)
+    if (int rc = ff::alloc_output(&raw_out, out_path, named_like); rc < 0 || !raw_out)
         return ff::fail(rc < 0 ? rc : AVERROR(ENOMEM), "creating output " + out_path.string());
     ff::Output output(raw_out);
 

@@ -20,11 +20,12 @@ struct BgSound {
 
 // `video` names an MP4 with one video stream; `out` is written over. At least
 // one of `main_audio` and `background` must be given. `start_offset` is the
-// time in seconds of the song where the exported range begins. Runs entirely
+// time in seconds of the song where the exported range begins. The container
+// is the one `named_like` names, when given, else `out`'s. Runs entirely
 // on the caller's thread; every FFmpeg object is released on every path.
 util::Result<void> mux_audio(const std::filesystem::path& video,
                              const std::optional<std::filesystem::path>& main_audio,
                              const std::optional<BgSound>& background, const std::filesystem::path& out,
-                             double start_offset);
+                             double start_offset, const std::filesystem::path& named_like = {});
 
 }  // namespace mux

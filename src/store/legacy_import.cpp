@@ -1,6 +1,8 @@
 #include "store/legacy_import.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -93,12 +95,30 @@ LegacyImport read_lines_document(const nlohmann::json& doc) {
     return LegacyImport{std::move(project), std::nullopt};
 }
 
+// What the user is told of a file that is not JSON (a song or a text picked
+// by mistake): what it is not, and where reading it stopped (line, and bytes
+// into the line), rather than the parser's own words. `byte` is the parser's
+// 1-based count of the bytes it read.
+std::string not_json(std::string_view text, std::size_t byte) {
+    const std::string said = "not a legacy project bundle: ";
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return said + "the file is empty";
+    const std::string_view read = text.substr(0, byte);
+    const auto line_start = read.rfind('\n');
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
+    const std::size_t column = line_start == std::string_view::npos ? read.size() : read.size() - line_start - 1;
+    const bool at_end = byte > text.size();
+    return said + "the file is not JSON (reading stopped " + (at_end ? "at its end, " : "") + "at line " +
+           std::to_string(line) + ", column " + std::to_string(column) + ")";
+}
+
 }  // namespace
 
 util::Result<LegacyImport> import_legacy(std::string_view text) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return util::fail(not_json(text, e.byte));
     } catch (const nlohmann::json::exception& e) {
         return util::fail(util::Error(e.what()).context("parsing legacy JSON"));
     }

@@ -18,7 +18,8 @@ struct LegacyImport {
     std::optional<EmbeddedAudio> audio;   // the bundle's inline audio, when decodable
 };
 
-// Errors: "parsing legacy JSON" (not JSON), "decoding bundled project" (the
+// Errors: "not a legacy project bundle: the file is not JSON (reading stopped
+// at line {}, column {})" or "…: the file is empty"; "decoding bundled project" (the
 // bundle's project does not read, or names an asset that is not a plain file
 // name), each with its cause behind it; "not a legacy project: …" for JSON
 // that is not a bundle and holds no lyric lines.

@@ -22,8 +22,6 @@ namespace store {
 
 namespace {
 
-// Opens `path` and reads enough packets to know its streams and duration.
-util::Result<ff::Input> open_input(const std::filesystem::path& path) { return ff::open_media_input(path); }
 
 // The declared duration in seconds, or 0 when the container declares none
 // (AV_NOPTS_VALUE is negative).
@@ -69,12 +67,21 @@ std::optional<double> packet_seconds(AVFormatContext& fmt) {
     return seconds;
 }
 
+// FFmpeg reads a still picture with one of its image readers: one per format
+// ("png_pipe", "jpeg_pipe", …) or the picture-file reader "image2". An
+// animated GIF has a reader of its own and plays as a clip.
+bool read_as_picture(const AVFormatContext& fmt) {
+    if (!fmt.iformat || !fmt.iformat->name) return false;
+    const std::string_view name = fmt.iformat->name;
+    return name == "image2" || name.ends_with("_pipe");
+}
+
 }  // namespace
 
 util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
-    const ff::Input fmt = TRY(open_input(path));
+    const ff::Input fmt = TRY(ff::open_media_input(path, ff::MediaUse::Picture));
     const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    const int index = ff::find_used_stream(*fmt, AVMEDIA_TYPE_VIDEO, &codec);
     if (index == AVERROR_STREAM_NOT_FOUND) return util::fail("no video stream");
     if (index < 0) return util::fail(ff::error(index));
     // A file named like a picture but holding none (or one past the size
@@ -86,18 +93,18 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
 
     ff::Codec dec(avcodec_alloc_context3(codec));
     if (!dec) return util::fail(ff::error(AVERROR(ENOMEM)));
-    int rc = avcodec_parameters_to_context(dec.get(), &par);
+    int rc = ff::stream_to_decoder(*dec, *fmt->streams[index]);
     if (rc < 0) return util::fail(ff::error(rc));
     ff::limit_picture_size(*dec);
     rc = avcodec_open2(dec.get(), codec, nullptr);
     if (rc < 0) return util::fail(ff::error(rc));
     TRY_VOID(ff::check_picture_size(path, dec->width, dec->height));
     return VideoProbe{declared_seconds(*fmt), num::sat_int<std::uint32_t>(dec->width),
-                      num::sat_int<std::uint32_t>(dec->height)};
+                      num::sat_int<std::uint32_t>(dec->height), read_as_picture(*fmt)};
 }
 
 util::Result<double> probe_duration(const std::filesystem::path& path) {
-    const ff::Input fmt = TRY(open_input(path));
+    const ff::Input fmt = TRY(ff::open_media_input(path, ff::MediaUse::Sound));
     if (fmt->duration <= 0) return util::fail("no duration in container");
     // Without a stated length (an MP3 without its Xing header, raw AAC) FFmpeg
     // guesses one from the bit rate, which a variable rate puts off by any
@@ -120,7 +127,7 @@ util::Result<double> probe_sound(const std::filesystem::path& path, std::string_
         return util::fail("no sound could be read from " + std::string(shown) + ": not a regular file");
     const ff::QuietLog quiet;
     const auto seconds = probe_duration(path);
-    const auto input = open_input(path);
+    const auto input = ff::open_media_input(path, ff::MediaUse::Sound);
     const bool has_audio =
         input && av_find_best_stream(input->get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     if (seconds && *seconds > 0 && has_audio) return *seconds;
@@ -128,7 +135,7 @@ util::Result<double> probe_sound(const std::filesystem::path& path, std::string_
 }
 
 util::Result<double> decoded_audio_seconds(const std::filesystem::path& path) {
-    const ff::Input fmt = TRY(open_input(path));
+    const ff::Input fmt = TRY(ff::open_media_input(path, ff::MediaUse::Sound));
     const AVCodec* codec = nullptr;
     const int index = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (index == AVERROR_STREAM_NOT_FOUND) return util::fail("no audio stream");
@@ -138,7 +145,7 @@ util::Result<double> decoded_audio_seconds(const std::filesystem::path& path) {
     ff::Packet packet(av_packet_alloc());
     ff::Frame frame(av_frame_alloc());
     if (!dec || !packet || !frame) return util::fail(ff::error(AVERROR(ENOMEM)));
-    int rc = avcodec_parameters_to_context(dec.get(), fmt->streams[index]->codecpar);
+    int rc = ff::stream_to_decoder(*dec, *fmt->streams[index]);
     if (rc < 0) return util::fail(ff::error(rc));
     rc = avcodec_open2(dec.get(), codec, nullptr);
     if (rc < 0) return util::fail(ff::error(rc));

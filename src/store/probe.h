@@ -13,10 +13,12 @@ struct VideoProbe {
     double duration_sec = 0;  // the container's declared duration, 0 when it has none
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    bool still = false;  // a picture (read by one of FFmpeg's image readers), not a clip
 };
 
 // Opens `path`, picks its best video stream and opens a decoder for it to read
-// the picture size. A still image opens as a one-picture video. Errors: those
+// the picture size and whether it is a still picture or a clip (what the file
+// holds, whatever its name). A still image opens as a one-picture video. Errors: those
 // of ff::open_media_input, "no video stream", or those of
 // ff::check_picture_size (a picture past the size limit, or a file that only
 // looks like a picture).

@@ -2,7 +2,25 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace store::sqlite {
+
+std::string failure_text(std::string message, int code, int os_errno) {
+    const int primary = code & 0xff;
+    const bool os_failed = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    if (os_failed && (os_errno == ENOSPC || os_errno == EDQUOT)) message += " (the disk is full)";
+    return message;
+}
+
+namespace {
+
+// The connection's message for its last failure.
+std::string failure_of(sqlite3* db) {
+    return failure_text(sqlite3_errmsg(db), sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+}
+
+}  // namespace
 
 bool row_may_exist(int code) {
     switch (code & 0xff) {
@@ -21,7 +39,7 @@ void Connection::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 util::Error Statement::error(int code) {
     last_code_ = code;
-    return util::Error(sqlite3_errmsg(db_));
+    return util::Error(failure_of(db_));
 }
 
 util::Result<void> Statement::bind_text(int index, std::string_view text) {
@@ -63,7 +81,7 @@ util::Result<Connection> Connection::open(const std::string& path, int flags) {
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     Connection conn(db);  // owns the handle even when opening failed
     if (rc != SQLITE_OK)
-        return util::fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        return util::fail(db ? failure_of(db) : sqlite3_errstr(rc));
     return conn;
 }
 
@@ -76,7 +94,7 @@ util::Result<Statement> Connection::prepare(std::string_view sql) {
     Statement out(db_.get(), stmt);
     if (rc != SQLITE_OK) {
         last_code_ = sqlite3_extended_errcode(db_.get());
-        return util::fail(sqlite3_errmsg(db_.get()));
+        return util::fail(failure_of(db_.get()));
     }
     if (!stmt) return util::fail("empty SQL statement");
     return out;

@@ -24,6 +24,12 @@ namespace store::sqlite {
 // cannot be read. The call failed, not because the data is missing.
 bool row_may_exist(int code);
 
+// SQLite's `message` for a failed call, saying so when the disk is full:
+// SQLite reports running out of space while it grows its lock and log files
+// as a plain "disk I/O error". `os_errno` is the system's error number of
+// SQLite's last failed system call.
+std::string failure_text(std::string message, int code, int os_errno);
+
 class Statement {
 public:
     // Binds text or an integer to the 1-based parameter `index`.

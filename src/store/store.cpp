@@ -70,7 +70,7 @@ util::Result<Store> Store::open(const std::filesystem::path& dir) {
     // An absolute path: with URI names enabled, a relative folder that begins
     // with "file:" would otherwise be read as a URI with options.
     std::error_code ec;
-    const auto db_path = std::filesystem::absolute(dir / "projects.db", ec);
+    const auto db_path = std::filesystem::absolute(dir / kDatabaseFile, ec);
     if (ec) return util::fail(ec.message());
     if (::access(dir.c_str(), W_OK) != 0 && std::filesystem::exists(db_path, ec)) {
         // Reads work as ever; every save says why it cannot be.

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/project.h"
@@ -24,6 +25,9 @@
 #include "util/result.h"
 
 namespace store {
+
+// The database file inside a library's folder.
+inline constexpr std::string_view kDatabaseFile = "projects.db";
 
 class Store {
 public:

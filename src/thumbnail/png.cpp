@@ -3,9 +3,19 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <filesystem>
 #include <string_view>
 
+#include "util/text.h"
+
 namespace thumbnail {
+
+util::Result<void> check_png_name(const std::string& path) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    if (extension.empty() || util::ascii_lower(extension) == ".png") return {};
+    return util::fail("output " + path + ": the picture is written as PNG; name the file .png, not " + extension);
+}
+
 namespace {
 
 // libpng reports errors through callbacks; the message is kept here and the

@@ -16,6 +16,12 @@ namespace thumbnail {
 util::Result<std::vector<std::uint8_t>> rgba_to_png(std::span<const std::uint8_t> rgba, std::uint32_t width,
                                                     std::uint32_t height);
 
+// Stills are written as PNG: a file named with another extension (x.jpg)
+// would hold bytes its name misstates, so such a name is refused with
+// "output {path}: the picture is written as PNG; name the file .png, not {ext}".
+// A name without an extension is taken as it is.
+util::Result<void> check_png_name(const std::string& path);
+
 // Standard Base64 (RFC 4648, "+" and "/", "=" padding), no line breaks.
 std::string base64(std::span<const std::uint8_t> bytes);
 

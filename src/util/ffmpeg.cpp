@@ -12,9 +12,16 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "util/fd_io.h"
+
 namespace ff {
 
-void InputCloser::operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+void InputCloser::operator()(AVFormatContext* c) const {
+    // A reader of the program's own (a checked descriptor) is not FFmpeg's to free.
+    AVIOContext* own = c != nullptr && (c->flags & AVFMT_FLAG_CUSTOM_IO) ? c->pb : nullptr;
+    avformat_close_input(&c);
+    close_fd_io(own);
+}
 void OutputCloser::operator()(AVFormatContext* c) const {
     if (c == nullptr) return;
     if (c->pb != nullptr && c->oformat != nullptr && !(c->oformat->flags & AVFMT_NOFILE)) avio_closep(&c->pb);
@@ -33,6 +40,12 @@ Frame alloc_frame() {
     return f;
 }
 
+int stream_to_decoder(AVCodecContext& dec, const AVStream& stream) {
+    const int rc = avcodec_parameters_to_context(&dec, stream.codecpar);
+    if (rc >= 0) dec.pkt_timebase = stream.time_base;
+    return rc;
+}
+
 Packet alloc_packet() {
     Packet p(av_packet_alloc());
     if (!p) throw std::bad_alloc();
@@ -46,5 +59,11 @@ std::string error_text(int code) {
 }
 
 util::Error error(int code) { return util::Error(error_text(code)); }
+
+int alloc_output(AVFormatContext** out, const std::filesystem::path& path, const std::filesystem::path& named_like) {
+    const AVOutputFormat* format = named_like.empty() ? nullptr : av_guess_format(nullptr, named_like.c_str(), nullptr);
+    if (!named_like.empty() && format == nullptr) return AVERROR_MUXER_NOT_FOUND;
+    return avformat_alloc_output_context2(out, format, nullptr, local_url(path).c_str());
+}
 
 }  // namespace ff

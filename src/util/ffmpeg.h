@@ -15,6 +15,7 @@ struct AVDictionary;
 struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
+struct AVStream;
 struct SwrContext;
 struct SwsContext;
 
@@ -56,6 +57,19 @@ inline tl::unexpected<util::Error> fail(int code, std::string context) {
 // The URL under which FFmpeg opens a local file: the "file:" protocol, so a
 // name that looks like another protocol ("http:x", "concat:a|b") or like
 // standard input ("-") is still read as a plain file.
+// Fills a decoder context for `stream`: its codec parameters and the time
+// base of its packets. Without that time base a decoder that drops leading
+// samples (the encoder delay an MP3 declares) cannot move the frame's time
+// past them, and says "Could not update timestamps for skipped samples" as a
+// warning on every such song. Returns FFmpeg's code, negative on failure.
+int stream_to_decoder(AVCodecContext& dec, const AVStream& stream);
+
 inline std::string local_url(const std::filesystem::path& path) { return "file:" + path.string(); }
+
+// A new output context writing to the local file `path`, in the container
+// that the name `named_like` calls for (`path`'s own name when empty: a file
+// reached through its descriptor has no telling name). FFmpeg's error code
+// on failure.
+int alloc_output(AVFormatContext** out, const std::filesystem::path& path, const std::filesystem::path& named_like);
 
 }  // namespace ff

@@ -1,8 +1,12 @@
 #include "util/picture_header.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <string>
+
+#include "util/regular_file.h"
 
 namespace util {
 namespace {
@@ -67,11 +71,18 @@ std::optional<PictureSize> picture_size_in_header(std::string_view b) {
 }
 
 std::optional<PictureSize> declared_picture_size(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    // Opened as any media file is: a FIFO in its place is refused, not waited on.
+    const auto fd = open_regular_file(path);
+    if (!fd) return std::nullopt;
     std::string bytes(kHeaderBytes, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd->get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
     return picture_size_in_header(bytes);
 }
 

@@ -9,11 +9,13 @@
 #include <thread>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,10 +72,78 @@ void untrack_group(pid_t group) {
     }
 }
 
+bool is_tracked(pid_t pid) {
+    for (auto& slot : g_child_groups)
+        if (slot.load() == pid) return true;
+    return false;
+}
+
+std::atomic<bool> g_subreaper{false};
+
+// The parent named in /proc/<pid>/stat (the field after the state, which
+// follows the last ')'), or -1. Async-signal-safe.
+pid_t parent_in_proc(int proc, const char* pid_name) {
+    char path[64];
+    const std::size_t len = std::strlen(pid_name);
+    if (len + 6 > sizeof path) return -1;
+    std::memcpy(path, pid_name, len);
+    std::memcpy(path + len, "/stat", 6);
+    const int fd = ::openat(proc, path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0) return -1;
+    buf[n] = '\0';
+    const char* p = std::strrchr(buf, ')');
+    if (p == nullptr || p[1] != ' ' || p[2] == '\0' || p[3] != ' ') return -1;
+    pid_t parent = 0;
+    for (p += 4; *p >= '0' && *p <= '9'; ++p) parent = parent * 10 + (*p - '0');
+    return parent;
+}
+
+// The children of this process that no ChildProcess owns, at most `room`
+// of them, into `out`; their number. Async-signal-safe: plain system calls
+// and buffers on the stack.
+int adopted_children(pid_t* out, int room) {
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0) return 0;
+    struct Entry {
+        std::uint64_t ino;
+        std::int64_t off;
+        unsigned short reclen;
+        unsigned char type;
+        char name[1];
+    };
+    const pid_t self = ::getpid();
+    int found = 0;
+    alignas(8) char buf[4096];
+    for (long n; found < room && (n = ::syscall(SYS_getdents64, proc, buf, sizeof buf)) > 0;) {
+        for (long at = 0; at < n && found < room;) {
+            const auto* entry = reinterpret_cast<const Entry*>(buf + at);
+            at += entry->reclen;
+            pid_t pid = 0;
+            const char* c = entry->name;
+            for (; *c >= '0' && *c <= '9'; ++c) pid = pid * 10 + (*c - '0');
+            if (*c != '\0' || pid <= 0 || is_tracked(pid)) continue;
+            if (parent_in_proc(proc, entry->name) == self) out[found++] = pid;
+        }
+    }
+    ::close(proc);
+    return found;
+}
+
 void end_children_then_self(int sig) {
     remove_registered_files();
     for (auto& slot : g_child_groups)
         if (const pid_t group = slot.load(); group > 0) ::kill(-group, SIGKILL);
+    if (g_subreaper.load()) {
+        // The workers that left a child's group come to this process once
+        // the child is gone.
+        for (auto& slot : g_child_groups)
+            if (const pid_t group = slot.load(); group > 0) ::waitpid(group, nullptr, 0);
+        end_adopted_children();
+    }
     // Blocked until this handler returns, then delivered with its default action.
     ::signal(sig, SIG_DFL);
     ::raise(sig);
@@ -186,6 +256,45 @@ int spawn_ending_with_parent(const char* program, char* const argv[], char* cons
     return 0;
 }
 
+// The guard of a group: a shell that joins `group`, waits for the end of
+// its standard input (the pipe whose other end only this process holds, so
+// it closes when this process ends, however it ends) and then kills its
+// group. It holds nothing else open, least of all the service's pipes. A
+// shell, not a copy of this process, so it keeps none of this process's
+// memory. Returns its id and sets `*pipe_end`, or -1 (no guard).
+pid_t start_group_guard(pid_t group, int* pipe_end) {
+    int life[2];
+    if (::pipe2(life, O_CLOEXEC) != 0) return -1;
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t guard = ::fork();
+    if (guard == 0) {
+        // Only async-signal-safe calls from here on. Never kill a group that
+        // is not the service's.
+        if (::setpgid(0, group) != 0 || ::getpgrp() != group) ::_exit(0);
+        if (::dup2(life[0], STDIN_FILENO) < 0) ::_exit(0);
+        if (::syscall(SYS_close_range, 1u, ~0u, 0u) != 0)
+            for (int fd = 1; fd < 4096; ++fd) ::close(fd);
+        sigset_t empty;
+        sigemptyset(&empty);
+        ::sigprocmask(SIG_SETMASK, &empty, nullptr);
+        char sh[] = "/bin/sh", flag[] = "-c", script[] = "read -r _; kill -KILL 0";
+        char* const argv[] = {sh, flag, script, nullptr};
+        char* const envp[] = {nullptr};
+        ::execve(sh, argv, envp);
+        ::_exit(0);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::close(life[0]);
+    if (guard < 0) {
+        ::close(life[1]);
+        return -1;
+    }
+    *pipe_end = life[1];
+    return guard;
+}
+
 }  // namespace
 
 util::Result<ChildProcess> ChildProcess::spawn(const std::string& program, const std::vector<std::string>& args,
@@ -237,13 +346,29 @@ util::Result<ChildProcess> ChildProcess::spawn(const std::string& program, const
     track_group(pid);
     ChildProcess child;
     child.pid_ = pid;
+    if (options.end_with_parent) {
+        int pipe_end = -1;
+        child.guard_ = start_group_guard(pid, &pipe_end);
+        child.guard_pipe_.reset(pipe_end);
+    }
     child.stdout_ = std::move(out_read);
     child.stderr_ = std::move(err_read);
     return child;
 }
 
 ChildProcess::ChildProcess(ChildProcess&& o) noexcept
-    : pid_(std::exchange(o.pid_, -1)), stdout_(std::move(o.stdout_)), stderr_(std::move(o.stderr_)) {}
+    : pid_(std::exchange(o.pid_, -1)), stdout_(std::move(o.stdout_)), stderr_(std::move(o.stderr_)),
+      guard_(std::exchange(o.guard_, -1)), guard_pipe_(std::move(o.guard_pipe_)) {}
+
+void ChildProcess::end_guard() {
+    if (guard_ <= 0) return;
+    // Not reaped yet, so the id is still the guard's.
+    ::kill(guard_, SIGKILL);
+    while (::waitpid(guard_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    guard_ = -1;
+    guard_pipe_.reset();
+}
 
 std::optional<bool> ChildProcess::has_exited() const {
     if (pid_ <= 0) return true;
@@ -252,17 +377,22 @@ std::optional<bool> ChildProcess::has_exited() const {
     return info.si_pid != 0;
 }
 
-void ChildProcess::kill_and_reap() {
-    if (pid_ <= 0) return;
+std::optional<int> ChildProcess::kill_and_reap() {
+    if (pid_ <= 0) return std::nullopt;
     // The child is not reaped before this point, so its id (also the group's)
     // cannot have been handed to another process.
     ::kill(-pid_, SIGKILL);
     untrack_group(pid_);
-    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    int status = 0;
+    pid_t reaped;
+    while ((reaped = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
     }
+    end_guard();
     pid_ = -1;
     stdout_.reset();
     stderr_.reset();
+    if (reaped < 0) return std::nullopt;
+    return status;
 }
 
 util::Result<int> ChildProcess::wait() {
@@ -275,6 +405,7 @@ util::Result<int> ChildProcess::wait() {
     while (::waitpid(pid_, &status, 0) < 0) {
         if (errno != EINTR) return util::fail(std::strerror(errno));
     }
+    end_guard();
     pid_ = -1;
     stdout_.reset();
     stderr_.reset();
@@ -290,6 +421,30 @@ void end_children_with_this_process() {
         sigemptyset(&ending.sa_mask);
         ::sigaction(sig, &ending, nullptr);
     }
+}
+
+void become_subreaper() {
+    if (::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0) g_subreaper.store(true);
+}
+
+void end_adopted_children() noexcept {
+    if (!g_subreaper.load()) return;
+    // Each round ends the orphans found; what they had started comes to this
+    // process as they end, for the next round.
+    for (int round = 0; round < 64; ++round) {
+        pid_t found[256];
+        const int n = adopted_children(found, static_cast<int>(std::size(found)));
+        if (n == 0) return;
+        for (int i = 0; i < n; ++i) ::kill(found[i], SIGKILL);
+        for (int i = 0; i < n; ++i)
+            while (::waitpid(found[i], nullptr, 0) < 0 && errno == EINTR) {
+            }
+    }
+}
+
+std::string exit_text(int status) {
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "exit status " + std::to_string(WEXITSTATUS(status));
 }
 
 std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& overrides) {

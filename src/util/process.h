@@ -40,7 +40,9 @@ struct SpawnOptions {
     // Standard input from the null device instead of the parent's.
     bool null_stdin = false;
     // The child is killed when this process ends, even by SIGKILL: for a
-    // service that would otherwise live on holding its memory.
+    // service that would otherwise live on holding its memory. So is every
+    // process still in its group: a small guard in the group ends the group
+    // when this process's end closes the guard's pipe.
     bool end_with_parent = false;
 };
 
@@ -60,9 +62,10 @@ public:
     // Whether the child has ended, without waiting and without reaping it (so
     // its id stays reserved until `kill_and_reap`); nothing when unknown.
     std::optional<bool> has_exited() const;
-    // SIGKILL to the child's process group, then wait for the child. Errors of
-    // both steps are ignored; a second call does nothing.
-    void kill_and_reap();
+    // SIGKILL to the child's process group, then wait for the child; returns
+    // the status as waitpid reports it. Errors of both steps are ignored
+    // (nothing then); a second call does nothing.
+    std::optional<int> kill_and_reap();
     // Waits for the child to end and reaps it; returns the status as waitpid
     // reports it. Afterwards dropping the handle kills nothing.
     util::Result<int> wait();
@@ -72,9 +75,12 @@ public:
 
 private:
     ChildProcess() = default;
+    void end_guard();
     pid_t pid_ = -1;
     UniqueFd stdout_;
     UniqueFd stderr_;
+    pid_t guard_ = -1;  // the group's guard (end_with_parent), a child of this process too
+    UniqueFd guard_pipe_;
 };
 
 // Makes SIGINT, SIGTERM and SIGHUP also end the process group of every child
@@ -84,6 +90,22 @@ private:
 // interrupted command would leave them running. A signal the starter left
 // ignored stays ignored.
 void end_children_with_this_process();
+
+// Makes this process the reaper of its orphaned descendants: a worker that a
+// child started and left behind (in a session of its own, out of reach of
+// the child's process group) becomes this process's child when its parent
+// ends, instead of init's, so that end_adopted_children can end it. For a
+// command line, whose only children are the ones it started.
+void become_subreaper();
+
+// Once become_subreaper was called: kills and reaps every child of this
+// process that no ChildProcess owns (the adopted orphans), and theirs in
+// turn. Needs /proc to find them; does nothing without it.
+// Async-signal-safe.
+void end_adopted_children() noexcept;
+
+// A waitpid status in words: "exit status 3", "killed by signal 9".
+std::string exit_text(int status);
 
 // The environment of this process as "NAME=value" entries, with `overrides`
 // replacing or adding entries by name.

@@ -9,7 +9,7 @@ extern "C" {
 
 #include "util/ffmpeg.h"
 #include "util/numeric.h"
-#include "util/regular_file.h"
+#include "util/media_input.h"
 
 namespace ff {
 namespace {
@@ -23,21 +23,14 @@ bool is_mp4_family(const AVFormatContext& fmt) {
     return fmt.iformat && fmt.iformat->name && std::strstr(fmt.iformat->name, "mp4") != nullptr;
 }
 
-}  // namespace
-
-double sound_start_seconds(const std::filesystem::path& path) {
-    // A FIFO would block the open for good.
-    if (!util::check_regular_file(path)) return 0.0;
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, local_url(path).c_str(), nullptr, nullptr) < 0) return 0.0;
-    const Input fmt(raw);
-    if (!is_mp4_family(*fmt) || avformat_find_stream_info(fmt.get(), nullptr) < 0) return 0.0;
+// The time of the first decoded sound of the best audio stream; 0 when unknown.
+double first_sound_time(AVFormatContext& fmt) {
     const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    const int index = av_find_best_stream(&fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (index < 0 || !codec) return 0.0;
-    const AVStream& stream = *fmt->streams[index];
+    const AVStream& stream = *fmt.streams[index];
     const Codec dec(avcodec_alloc_context3(codec));
-    if (!dec || avcodec_parameters_to_context(dec.get(), stream.codecpar) < 0 ||
+    if (!dec || stream_to_decoder(*dec, stream) < 0 ||
         avcodec_open2(dec.get(), codec, nullptr) < 0)
         return 0.0;
 
@@ -45,7 +38,7 @@ double sound_start_seconds(const std::filesystem::path& path) {
     // priming samples, and moves the frame's time past them.
     const Packet packet = alloc_packet();
     const Frame frame = alloc_frame();
-    while (av_read_frame(fmt.get(), packet.get()) >= 0) {
+    while (av_read_frame(&fmt, packet.get()) >= 0) {
         const bool ours = packet->stream_index == index;
         if (ours) avcodec_send_packet(dec.get(), packet.get());
         av_packet_unref(packet.get());
@@ -62,6 +55,14 @@ double sound_start_seconds(const std::filesystem::path& path) {
         }
     }
     return 0.0;
+}
+
+}  // namespace
+
+double sound_start_seconds(const std::filesystem::path& path) {
+    auto fmt = open_checked_input(path);
+    if (!fmt || !is_mp4_family(**fmt) || !read_stream_info(*fmt, MediaUse::Sound)) return 0.0;
+    return first_sound_time(**fmt);
 }
 
 }  // namespace ff

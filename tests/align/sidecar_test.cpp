@@ -181,7 +181,9 @@ TEST(AlignSidecar, HealthAnswers) {
 TEST(AlignSidecar, StartFailures) {
     TempDir dir;
     const align::StartupTiming quick{1s, 100ms};
-    for (const char* mode_text : {"exit", "unhealthy", "stall_health"}) {
+    // A health answer that trickles in, one header line at a time, ends
+    // with the deadline as well.
+    for (const char* mode_text : {"unhealthy", "stall_health", "dribble_health"}) {
         ScopedEnv mode("FAKE_ALIGN_MODE", mode_text);
         align::AlignSidecar sidecar(quick);
         auto port = sidecar.ensure_started_with(fake_env(dir), {});
@@ -191,12 +193,39 @@ TEST(AlignSidecar, StartFailures) {
         EXPECT_EQ(text.substr(text.size() - 10), " within 1s") << text;
     }
     {
+        // A service that ends at once is not waited for: the deadline is
+        // far off, and the message says how it ended.
+        ScopedEnv mode("FAKE_ALIGN_MODE", "exit");
+        align::AlignSidecar sidecar(align::StartupTiming{30s, 100ms});
+        auto port = sidecar.ensure_started_with(fake_env(dir), {});
+        ASSERT_FALSE(port);
+        EXPECT_EQ(port.error().full(), "alignment sidecar ended before it became healthy (exit status 3)");
+    }
+    {
         align::AlignSidecar sidecar(quick);
         auto env = fake_env(dir);
         env.launch.python = "/no/such/py\"thon";
         EXPECT_EQ(sidecar.ensure_started_with(env, {}).error().full(),
                   R"(failed to spawn alignment sidecar ("/no/such/py\"thon"): No such file or directory)");
     }
+}
+
+// A worker that leaves the service's process group (a session of its own)
+// still ends with the service, once this process is the orphans' reaper.
+TEST(AlignSidecar, AWorkerThatLeftTheGroupEndsWithTheService) {
+    TempDir dir;
+    ScopedEnv mode("FAKE_ALIGN_MODE", "setsid");
+    ScopedEnv pidfile("FAKE_ALIGN_PIDFILE", (dir / "pids").string());
+    util::become_subreaper();
+    align::AlignSidecar sidecar(kFast);
+    ASSERT_TRUE(sidecar.ensure_started_with(fake_env(dir), {}));
+    const auto [service, worker] = read_pids(dir / "pids");
+    ASSERT_GT(worker, 0);
+    EXPECT_NE(::getsid(worker), ::getsid(service));
+    sidecar.stop();
+    EXPECT_TRUE(process_ended(service));
+    EXPECT_TRUE(process_ended(worker));
+    EXPECT_EQ(::waitpid(worker, nullptr, WNOHANG), -1);  // reaped here, not left to init
 }
 
 TEST(AlignSidecar, SlowStartIsWaitedFor) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "../backdrop/media.h"
 #include "../fakes/test_support.h"
 #include "app/args.h"
 #include "app/commands.h"
@@ -32,6 +33,18 @@ protected:
         return r ? "" : r.error();
     }
     std::filesystem::path assets() { return dir.path() / "store" / "assets"; }
+    std::size_t asset_count() {
+        return std::distance(std::filesystem::directory_iterator(assets()), std::filesystem::directory_iterator());
+    }
+    // The bytes of a sine tone as WAV, made by the ffmpeg program.
+    std::vector<std::uint8_t> tone_bytes(double seconds = 1) {
+        const auto wav = dir.path() / "tone.wav";
+        const std::string cmd = "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=" +
+                                std::to_string(seconds) + " " + wav.string();
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        const auto bytes = fakes::read_file(wav);
+        return {bytes.begin(), bytes.end()};
+    }
 
     fakes::TempDir dir;
     app::AppState state;
@@ -187,34 +200,45 @@ TEST_F(Commands, ImportAudioNamesTheAssetByTheExtension) {
     };
     const std::vector<Case> cases = {
         {"Song.MP3", ".MP3"}, {"song", ".mp3"}, {".mp3", ".mp3"}, {"take.", "."}, {"dir.v2/voice.wav", ".wav"}};
+    const auto tone = tone_bytes();
     for (const auto& c : cases) {
-        json meta = ok("import_audio_bytes", {{"name", c.name}, {"bytes", {1, 2, 3}}});
+        json meta = ok("import_audio_bytes", {{"name", c.name}, {"bytes", tone}});
         const auto id = meta["assetId"].get<std::string>();
         EXPECT_TRUE(id.ends_with(c.suffix) && id.find('/') == std::string::npos) << c.name << " -> " << id;
         EXPECT_EQ(meta["name"], c.name);
-        EXPECT_EQ(meta["durationSec"], 0) << "not audio: the probe fails, duration 0";
-        EXPECT_EQ(ok("read_asset_bytes", {{"assetId", id}}), json({{"base64", "AQID"}}));
+        EXPECT_NEAR(meta["durationSec"].get<double>(), 1.0, 0.05);
+        EXPECT_EQ(ok("read_asset_bytes", {{"assetId", id}}), json({{"base64", thumbnail::base64(tone)}}));
+    }
+}
+
+// A file with no sound in it is refused as a song, and the copy made of it
+// is gone with the refusal: nothing of it stays in the library.
+TEST_F(Commands, ARefusedSongLeavesNoCopy) {
+    const std::string text = "[Verse]\nnot a song\n";
+    for (const json& bytes : {json(std::vector<std::uint8_t>(text.begin(), text.end())), json({{"base64", ""}})}) {
+        EXPECT_EQ(err("import_audio_bytes", {{"name", "lyrics.mp3"}, {"bytes", bytes}}),
+                  "no sound could be read from lyrics.mp3: it is damaged or not an audio file");
+        EXPECT_EQ(asset_count(), 0u);
     }
 }
 
 // A file's bytes cross the bridge as Base64 both ways: as arrays of numbers a
 // 100 MB song was 400 MB of JSON and held the window for a minute.
 TEST_F(Commands, FileBytesCrossAsBase64) {
-    std::vector<std::uint8_t> bytes(300000);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    const auto bytes = tone_bytes(3.5);
+    ASSERT_GT(bytes.size(), 300000u);
     const json as_array = bytes;
     const json as_base64 = {{"base64", thumbnail::base64(bytes)}};
     for (const json& sent : {as_array, as_base64}) {
         json meta = ok("import_audio_bytes", {{"name", "take.wav"}, {"bytes", sent}});
         EXPECT_EQ(ok("read_asset_bytes", {{"assetId", meta["assetId"]}}), as_base64);
     }
-    json empty = ok("import_audio_bytes", {{"name", "none.wav"}, {"bytes", {{"base64", ""}}}});
-    EXPECT_EQ(ok("read_asset_bytes", {{"assetId", empty["assetId"]}}), json({{"base64", ""}}));
 }
 
 // The host's message [JSON text, Base64 text…]: the texts take the places named in the arguments.
 TEST_F(Commands, Base64PartsTakeTheirPlacesInTheArguments) {
-    std::vector<std::string> parts = {"AQID", "BAU="};
+    const std::string tone = thumbnail::base64(tone_bytes());
+    std::vector<std::string> parts = {"AQID", tone};
     json args = {{"name", "a.wav"},
                  {"bytes", {{"base64Part", 2}}},
                  {"other", {{"base64Part", 1}}},
@@ -222,14 +246,14 @@ TEST_F(Commands, Base64PartsTakeTheirPlacesInTheArguments) {
                  {"zero", {{"base64Part", 0}}},
                  {"project", {{"base64Part", 1}, {"title", "x"}}}};
     app::attach_base64_parts(args, parts);
-    EXPECT_EQ(args["bytes"], json({{"base64", "BAU="}}));
+    EXPECT_EQ(args["bytes"], json({{"base64", tone}}));
     EXPECT_EQ(args["other"], json({{"base64", "AQID"}}));
     // Places that name no text, and objects with more keys, stay as they were.
     EXPECT_EQ(args["outside"], json({{"base64Part", 3}}));
     EXPECT_EQ(args["zero"], json({{"base64Part", 0}}));
     EXPECT_EQ(args["project"].size(), 2u);
     json meta = ok("import_audio_bytes", args);
-    EXPECT_EQ(ok("read_asset_bytes", {{"assetId", meta["assetId"]}}), json({{"base64", "BAU="}}));
+    EXPECT_EQ(ok("read_asset_bytes", {{"assetId", meta["assetId"]}}), json({{"base64", tone}}));
 }
 
 TEST_F(Commands, AssetIdsNeverLeaveTheAssetsFolder) {
@@ -256,6 +280,11 @@ TEST_F(Commands, ARefusedLegacyBundleSaysWhy) {
               "decoding bundled project: audio: asset id \"../x\" is not a plain file name");
 }
 
+TEST_F(Commands, ALegacyFileThatIsNotJsonSaysSoInWords) {
+    EXPECT_EQ(err("import_legacy", {{"text", "jingle"}}),
+              "not a legacy project bundle: the file is not JSON (reading stopped at line 1, column 1)");
+}
+
 TEST_F(Commands, BackdropImageImportKeepsTheWrittenFile) {
     // Whether the probe reads these bytes or not, the written file stays.
     auto r = call("import_backdrop_image_bytes", {{"name", "still"}, {"bytes", {1, 2, 3}}});
@@ -271,11 +300,67 @@ TEST_F(Commands, BackdropImageImportKeepsTheWrittenFile) {
     EXPECT_EQ(files[0].extension(), ".png");
 }
 
+// Given the project's lines, a re-import keeps the times of the unchanged
+// lines and answers how many timed lines kept and lost their time.
+TEST_F(Commands, ParseLyricsKeepsTheTimesOfUnchangedLines) {
+    const json before = {
+        {{"id", "a"}, {"text", "one"}, {"kind", "verse"}, {"startSec", 1.0}, {"endSec", 2.0}},
+        {{"id", "b"}, {"text", "twoo"}, {"kind", "verse"}, {"startSec", 2.0}, {"endSec", nullptr}},
+        {{"id", "c"}, {"text", "three"}, {"kind", "verse"}, {"startSec", 3.0}, {"endSec", nullptr}},
+        {{"id", "d"}, {"text", "four"}, {"kind", "verse"}, {"startSec", nullptr}, {"endSec", nullptr}},
+    };
+    json parsed = ok("parse_lyrics", {{"text", "one\ntwo\nthree\nfour\n"}, {"lines", before}});
+    EXPECT_EQ(parsed["kept"], 2);
+    EXPECT_EQ(parsed["dropped"], 1);
+    const json& lines = parsed["lines"];
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["id"], "a");
+    EXPECT_EQ(lines[0]["startSec"], 1.0);
+    EXPECT_EQ(lines[0]["endSec"], 2.0);
+    EXPECT_TRUE(lines[1]["startSec"].is_null());
+    EXPECT_NE(lines[1]["id"], "b");
+    EXPECT_EQ(lines[2]["startSec"], 3.0);
+    EXPECT_EQ(lines[3]["id"], "d");
+    EXPECT_EQ(err("parse_lyrics", {{"text", "x"}, {"lines", {{{"text", 1}}}}}).rfind(
+                  "invalid args `lines` for command `parse_lyrics`: ", 0),
+              0u);
+}
+
+// Whichever chooser a file came through (Replace offers both kinds), the
+// backdrop is what the file holds: a clip keeps its length, a picture has none.
+TEST_F(Commands, BackdropKindIsWhatTheFileHolds) {
+    const auto clip = backdrop_test::make_counter_clip(dir.path() / "clip.mp4", 10, 2);
+    const auto png = backdrop_test::make_still(dir.path() / "photo.png", 64, 48);
+    const auto jpg = backdrop_test::make_still(dir.path() / "photo.jpg", 64, 48);
+    struct Case {
+        const char* command;
+        std::filesystem::path file;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"import_backdrop_image_bytes", clip, "video"}, {"import_backdrop_bytes", clip, "video"},
+        {"import_backdrop_bytes", png, "image"},        {"import_backdrop_bytes", jpg, "image"},
+        {"import_backdrop_image_bytes", jpg, "image"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = fakes::read_file(c.file);
+        const json meta = ok(c.command, {{"name", c.file.filename().string()},
+                                         {"bytes", std::vector<std::uint8_t>(bytes.begin(), bytes.end())}});
+        const std::string what = std::string(c.command) + " " + c.file.filename().string();
+        EXPECT_EQ(meta["kind"], std::string(c.kind)) << what;
+        EXPECT_EQ(meta["width"], 64) << what;
+        if (std::string(c.kind) == "video") EXPECT_NEAR(meta["durationSec"].get<double>(), 2.0, 0.2) << what;
+        else EXPECT_EQ(meta["durationSec"], 0) << what;
+    }
+}
+
 TEST_F(Commands, LyricsAndCatalogues) {
-    json lines = ok("parse_lyrics", {{"text", "[Chorus]\nla la\n"}});
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]["kind"], "section");
-    EXPECT_EQ(lines[1]["text"], "la la");
+    json parsed = ok("parse_lyrics", {{"text", "[Chorus]\nla la\n"}});
+    ASSERT_EQ(parsed["lines"].size(), 2u);
+    EXPECT_EQ(parsed["lines"][0]["kind"], "section");
+    EXPECT_EQ(parsed["lines"][1]["text"], "la la");
+    EXPECT_EQ(parsed["kept"], 0);
+    EXPECT_EQ(parsed["dropped"], 0);
 
     EXPECT_EQ(*call("font_options"),
               R"([{"value":"anton","label":"Anton"},{"value":"bebas","label":"Bebas Neue"},)"
@@ -383,6 +468,26 @@ TEST_F(Commands, ThumbnailExportStaysOutOfTheLibrary) {
     EXPECT_EQ(ok("export_thumbnail_cmd", {{"project", p}, {"frame", 0}, {"outPath", outside.string()}}),
               json(outside.string()));
     EXPECT_GT(std::filesystem::file_size(outside), 0u);
+}
+
+// The still is PNG: a name that says otherwise is refused as on the command
+// line, and no file is written.
+TEST_F(Commands, ThumbnailExportRefusesANameThatIsNotPng) {
+    json p = ok("new_project");
+    p["width"] = 64;
+    p["height"] = 36;
+    for (const char* name : {"card.jpg", "card.JPEG", "card.webp"}) {
+        const auto out = dir.path() / name;
+        const std::string ext = std::filesystem::path(name).extension().string();
+        EXPECT_EQ(err("export_thumbnail_cmd", {{"project", p}, {"frame", 0}, {"outPath", out.string()}}),
+                  "output " + out.string() + ": the picture is written as PNG; name the file .png, not " + ext);
+        EXPECT_FALSE(std::filesystem::exists(out)) << name;
+    }
+    for (const char* name : {"card.PNG", "card"}) {
+        const auto out = dir.path() / name;
+        EXPECT_EQ(ok("export_thumbnail_cmd", {{"project", p}, {"frame", 0}, {"outPath", out.string()}}),
+                  json(out.string()));
+    }
 }
 
 }  // namespace

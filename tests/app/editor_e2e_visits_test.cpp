@@ -38,7 +38,13 @@ std::string found_line(const std::string& out, const std::string& prefix) {
 // A library of three projects, the newest first: one without a song, one whose
 // song is AAC in an MP4 (the web view here has no decoder for it), one with an MP3.
 // The editor starts on the first; the script opens a new project on it, then
-// the MP4 project, then the MP3 project, and presses Play.
+// the MP4 project and presses Play, which must be refused (the first song
+// really failed), then the MP3 project, and presses Play.
+//
+// With the fault this came with put back (the song's Blob left untyped, the
+// old player only paused) the test still passes, and no sequence that fails
+// without that fix is known on these machines: it shows that a song plays
+// after one that failed, not that fix.
 TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
     if (const std::string why = editor_window::unavailable(); !why.empty()) GTEST_SKIP() << why;
     if (!editor_window::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
@@ -55,7 +61,11 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
         << why;
 
     const std::string script = std::string("(async () => {") + editor_window::kScriptKit + R"JS(
-  window.alert = (m) => log("alert " + m.split("\n")[0]);
+  let refused = false;
+  window.alert = (m) => {
+    if (m.startsWith("The song cannot be played")) refused = true;
+    else log("alert " + m.split("\n")[0]);
+  };
   const edited = async () => (await bridge("list_projects")).map((p) => p.title + "@" + p.updatedAt).join("|");
   await booted();
   log("opened " + $("title").value);
@@ -85,6 +95,9 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
   await open("MP4 song");
   await until("the MP4 song", () => songs === 1);
   await sleep(1000);
+  $("btn-play").click();
+  await until("the refusal", () => refused, 15000).catch(() => {});
+  log("first song " + (refused ? "refused" : "played"));
   await open("MP3 song");
   await until("the MP3 song", () => songs === 2);
   await sleep(1000);
@@ -105,6 +118,7 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
     EXPECT_EQ(out.find("E2E error"), std::string::npos) << out;
     EXPECT_EQ(out.find("E2E alert"), std::string::npos) << out;
     EXPECT_NE(out.find("E2E opened Start\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("E2E first song refused\n"), std::string::npos) << out;
     // Neither a new project left untouched nor a visit without edits reaches the library.
     const std::string before = found_line(out, "edited before ");
     EXPECT_EQ(before.rfind("Start@", 0), 0u) << out;

@@ -6,6 +6,8 @@
 // kept beside it before each click (taken with ImageMagick's `import`).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -53,10 +55,28 @@ struct Run {
     std::string skipped;  // why no window could run; empty when one did
 };
 
+// Why no virtual display can be started here (empty when one can): a display
+// started with nothing but xdotool asking its size, apart from the editor, so
+// that an editor that fails is not taken for a missing display.
+inline std::string display_unavailable(const std::filesystem::path& dir) {
+    static const std::string why = [&] {
+        const auto out = dir / "display-probe.txt";
+        const int rc = std::system(("xvfb-run -a -s '-screen 0 320x200x24' xdotool getdisplaygeometry > " +
+                                    quoted(out) + " 2>&1").c_str());
+        const std::string said = fakes::read_file(out);
+        std::filesystem::remove(out);
+        return rc == 0 && said.starts_with("320 200") ? std::string() : "no virtual display: " + said;
+    }();
+    return why;
+}
+
 // Opens the editor in a window of `width` × `height` (on a display that size),
-// runs `script` in its page and clicks where it asks. `name` names the run's files.
+// runs `script` in its page and clicks where it asks. `name` names the run's
+// files. Skipped only when no display starts; an editor that ends without a
+// word fails the test.
 inline Run run_page(const std::filesystem::path& dir, const std::string& name, const std::string& script, int width,
                     int height) {
+    if (auto why = display_unavailable(dir); !why.empty()) return {"", std::move(why)};
     const auto script_file = dir / (name + ".js");
     const auto log = dir / (name + ".txt");
     fakes::write_file(script_file, script);
@@ -79,7 +99,9 @@ inline Run run_page(const std::filesystem::path& dir, const std::string& name, c
     const int rc = std::system(("xvfb-run -a -s '-screen 0 " + screen + "' sh " + quoted(dir / (name + ".sh")) +
                                 " > " + quoted(dir / (name + "-xvfb.txt")) + " 2>&1").c_str());
     Run result{fakes::read_file(log), ""};
-    if (result.out.empty() && rc != 0) result.skipped = "no virtual display: " + fakes::read_file(dir / (name + "-xvfb.txt"));
+    if (result.out.empty())
+        ADD_FAILURE() << "the editor printed nothing (the run ended with status " << rc
+                      << "): " << fakes::read_file(dir / (name + "-xvfb.txt"));
     return result;
 }
 

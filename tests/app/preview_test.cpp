@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "../backdrop/media.h"
 #include "../fakes/test_support.h"
 #include "app/preview_commands.h"
+#include "backdrop/backdrop.h"
+#include "export/backdrop_attach.h"
+#include "util/numeric.h"
 #include "app/project_sig.h"
 #include "fake_host.h"
 
@@ -124,6 +128,59 @@ TEST_F(Preview, MissingBackdropFileDrawsWithout) {
     project.background_video->asset_id = "bad.mp4";
     EXPECT_FALSE(call("preview_render", {{"project", project_json()}, {"frame", 0}}))
         << "an undecodable backdrop fails the render";
+}
+
+// The picture an export draws for `frame`: the clip decoded synchronously,
+// sized for the frame, rendered at the canvas size.
+std::vector<std::uint8_t> export_frame(const model::Project& project, const std::filesystem::path& clip,
+                                       std::uint32_t frame) {
+    auto comp = engine::Composition::from_project(project);
+    auto decoder = exporter::open_export_backdrop_video(comp, clip);
+    EXPECT_TRUE(decoder) << decoder.error().full();
+    comp.backdrop.attach(std::make_unique<backdrop::Backdrop>(backdrop::BackdropSource(std::move(*decoder))));
+    auto renderer = render::FrameRenderer::create(project.width, project.height);
+    auto rgba = renderer->render_project(comp, frame);
+    EXPECT_TRUE(rgba) << rgba.error().full();
+    return std::move(*rgba);
+}
+
+// The pixel at the canvas centre, as bytes.
+std::array<int, 4> centre(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {
+    const std::size_t i = 4 * (std::size_t{height / 2} * width + width / 2);
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+bool close_to(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+    for (int c = 0; c < 4; ++c)
+        if (std::abs(a[c] - b[c]) > 3) return false;
+    return true;
+}
+
+TEST_F(Preview, PausedPreviewShowsTheExportsBackdropFrame) {
+    // A 12 s clip whose every frame has its own colour, in a 30 s project
+    // without lyrics: the centre shows nothing but the backdrop.
+    const auto clip = backdrop_test::make_counter_clip(dir.path() / "store" / "assets" / "clip.mp4", 10, 12);
+    project.lines.clear();
+    project.audio = model::AudioMeta{"song.wav", "song.wav", 30.0};
+    project.background_video = model::BackgroundVideoMeta{"clip", "clip.mp4", 12, 64, 48, model::BackdropKind::Video};
+    ASSERT_TRUE(call("preview_attach", attach_args(320, 180)));
+    const auto shown = [&] {
+        auto p = state.preview.lock();
+        auto front = (*p)->get()->surface.front_rgba();
+        return centre(front, 320, 180);
+    };
+    // An opened project's first frame, then seeks back and forth (18.3 s
+    // wraps to 6.3 s of the clip); a frame rendered again stays right.
+    for (double seconds : {0.0, 5.0, 1.0, 3.2, 18.3, 0.5, 0.5, 7.7}) {
+        const auto frame = num::round_to<std::uint32_t>(seconds * project.fps);
+        ASSERT_TRUE(call("preview_render", {{"project", project_json()}, {"frame", frame}}));
+        const auto expected = centre(export_frame(project, clip, frame), 320, 180);
+        EXPECT_TRUE(close_to(shown(), expected))
+            << "at " << seconds << " s the preview shows " << testing::PrintToString(shown()) << ", the export "
+            << testing::PrintToString(expected);
+    }
+    // The colours tell the frames apart: a frame of another time does not pass.
+    EXPECT_FALSE(close_to(shown(), centre(export_frame(project, clip, 0), 320, 180)));
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ TEST(PictureBounds, HugeOrUnreadablePicturesAreRefusedSayingWhy) {
     const std::vector<Case> cases{
         {"bomb.png", png_declaring(16000, 16000),
          "the picture is 16000 \u00d7 16000 pixels, more than the limit of 128 megapixels"},
+        {"edge.png", png_declaring(11300, 11300),
+         "the picture is 11300 \u00d7 11300 pixels, more than the limit of 128 megapixels once its rows are padded "
+         "for decoding"},
         {"huge.png", png_declaring(100000, 100000),
          "the picture is 100000 \u00d7 100000 pixels, more than the limit of 128 megapixels"},
         {"drawing.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect width=", "not a picture or video that can be read"},

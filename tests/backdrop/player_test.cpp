@@ -83,6 +83,19 @@ TEST_F(BackdropPlayerTest, ServesTheNewestRequestWithoutWaiting) {
     ASSERT_TRUE(eventually([&] { return counter(*player->frame_at(2.5), 32, 24) == 15; }));
 }
 
+TEST_F(BackdropPlayerTest, SettleWaitsForThePictureOfItsTime) {
+    auto player = BackdropPlayer::open(clip, 32, 32);
+    ASSERT_TRUE(player) << player.error().full();
+    // Forwards and backwards, each time asked once, as a paused preview does
+    // after a seek: the next frame is that time's own, never the one before.
+    for (double t : {1.0, 0.2, 1.8, 0.5, 0.5, 1.2}) {
+        player->settle(t, 10s);
+        const auto frame = player->frame_at(t);
+        ASSERT_NE(frame, nullptr) << t;
+        EXPECT_EQ(counter(*frame, 32, 24), static_cast<int>(std::lround(t * 30))) << t;
+    }
+}
+
 TEST_F(BackdropPlayerTest, DestroyingStopsAndJoinsTheThread) {
     {
         testing::internal::CaptureStderr();

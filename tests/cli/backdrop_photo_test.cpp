@@ -29,7 +29,7 @@ protected:
     Outcome run(const cli::BackdropCmd& cmd) {
         std::istringstream in;
         std::ostringstream out;
-        auto r = cli::backdrop_cmd(cmd, cli::Io{in, out}, unsplash::Client(root_));
+        auto r = cli::backdrop_cmd(cmd, cli::Io{in, out, out}, unsplash::Client(root_));
         return Outcome{bool(r), out.str(), r ? std::string() : r.error().message()};
     }
 

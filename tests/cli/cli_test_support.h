@@ -87,6 +87,21 @@ inline model::Project stored(const std::string& id) {
     return p ? *p : model::Project{};
 }
 
+// A new project titled "Song" on a 64 × 36 canvas at `fps` (quick to draw),
+// in the library that BRUMEL_STORE_DIR names; its id.
+inline std::string create_small_project(std::uint32_t fps = 30) {
+    auto o = run_cli({"project", "new", "--title", "Song"});
+    EXPECT_EQ(o.code, 0) << o.err;
+    const std::string id = created_project_id(o.out);
+    auto p = stored(id);
+    p.width = 64;
+    p.height = 36;
+    p.fps = fps;
+    auto store = cli::open_store();
+    EXPECT_TRUE(store && store->save_project(p));
+    return id;
+}
+
 // The project as stored in the library at `store_dir` (the folder that
 // BRUMEL_STORE_DIR names).
 inline model::Project stored_in(const std::filesystem::path& store_dir, const std::string& id) {

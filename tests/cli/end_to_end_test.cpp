@@ -94,6 +94,31 @@ TEST_F(EndToEnd, TheFirstWordChoosesTheCommandLineTheEditorOrTheUsage) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "lib")) << "help and version open no library";
 }
 
+// Without /proc (a minimal container) the program cannot tell where it lies:
+// it refuses to start the editor rather than run one from the current folder.
+TEST_F(EndToEnd, WithoutItsOwnPathTheEditorIsNotGuessed) {
+    // A mount namespace of its own, where /proc can be hidden without privileges.
+    if (std::system("unshare -r -m true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no user namespaces here";
+    const auto folder = tmp / "downloads";
+    std::filesystem::create_directories(folder);
+    cli_test::write_file(folder / "sorvel-editor", "#!/bin/sh\ntouch " + (tmp / "ran").string() + "\n");
+    std::filesystem::permissions(folder / "sorvel-editor", std::filesystem::perms::owner_all);
+    const std::filesystem::path bin = test_paths::sorvel_binary();
+    // Started as "sorvel" through PATH, as a user types it.
+    const std::string script = "mount -t tmpfs none /proc && cd '" + folder.string() + "' && PATH='" +
+                               bin.parent_path().string() + "':$PATH exec " + bin.filename().string();
+    const int status = std::system(("unshare -r -m sh -c \"" + script + "\" >'" + (tmp / "out").string() + "' 2>'" +
+                                    (tmp / "err").string() + "'")
+                                       .c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "ran")) << "the editor was taken from the current folder";
+    EXPECT_EQ(cli_test::read_file(tmp / "err").rfind("error: cannot start the editor: the location of this program "
+                                                     "is unknown",
+                                                     0),
+              0u)
+        << cli_test::read_file(tmp / "err");
+}
+
 TEST_F(EndToEnd, ScriptedRunOverATemporaryLibrary) {
     cli_test::make_tone(tmp / "song.wav", 2.0);
     auto made = cli({"project", "new", "--title", "Demo", "--audio", (tmp / "song.wav").string()});
@@ -106,7 +131,7 @@ TEST_F(EndToEnd, ScriptedRunOverATemporaryLibrary) {
 
     auto imported = cli({"lyrics", "import", "--project", id}, "[Chorus]\nsing it loud\nsing it twice\n");
     ASSERT_EQ(imported.code, 0) << imported.err;
-    EXPECT_EQ(imported.out, "imported 2 lines + 1 section headers into " + id + "\n");
+    EXPECT_EQ(imported.out, "imported 2 lines + 1 section headers into " + id + " (times kept: 0, dropped: 0)\n");
 
     auto listed = cli({"lyrics", "list", "--project", id});
     ASSERT_EQ(listed.code, 0);
@@ -430,9 +455,10 @@ TEST_F(EndToEnd, BackdropCommandsManageTheLayerThatFramesDraw) {
 }
 
 // Interrupting an align (Ctrl-C, or being told to end) also ends the service,
-// which runs in a process group of its own and so never sees the signal. A
-// command killed outright (SIGKILL) takes the service with it as well: the
-// kernel ends it with its parent.
+// which runs in a process group of its own and so never sees the signal, and
+// what the service started, also a worker that left the group for a session
+// of its own. A command killed outright (SIGKILL) takes the service and its
+// group with it as well.
 TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
     const auto id = new_project("Song", 1.0);
     ASSERT_EQ(cli({"lyrics", "import", "--project", id}, "sing it loud\n").code, 0);
@@ -441,14 +467,15 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
     child_env.insert(child_env.end(), {"BRUMEL_ALIGN_PYTHON=/usr/bin/python3",
                                        "BRUMEL_ALIGN_SCRIPT=" + (fake_dir / "fake_align_service.py").string(),
                                        "BRUMEL_ALIGN_MODELS=" + (tmp / "models").string(),
-                                       "FAKE_ALIGN_PIDFILE=" + (tmp / "pids.txt").string(),
-                                       "FAKE_ALIGN_MODE=slow=60"});
-    std::vector<char*> envp;
-    for (auto& e : child_env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
+                                       "FAKE_ALIGN_PIDFILE=" + (tmp / "pids.txt").string()});
+    for (const char* mode : {"slow=60", "slow=60,setsid"})
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-        SCOPED_TRACE(strsignal(sig));
+        SCOPED_TRACE(std::string(strsignal(sig)) + " " + mode);
+        std::vector<std::string> mode_env = child_env;
+        mode_env.push_back(std::string("FAKE_ALIGN_MODE=") + mode);
+        std::vector<char*> envp;
+        for (auto& e : mode_env) envp.push_back(e.data());
+        envp.push_back(nullptr);
         std::filesystem::remove(tmp / "pids.txt");
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -479,9 +506,15 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
         const bool service_ended = fakes::process_ended(service);
         EXPECT_TRUE(service_ended);
-        // What the service started itself is its own to end once nothing kills its group.
-        if (sig != SIGKILL) EXPECT_TRUE(fakes::process_ended(grandchild));
+        // What the service started ends with it: in its group, by the group's
+        // guard even when the command is killed outright; out of it, by the
+        // command, which only a SIGKILL keeps from doing so.
+        const bool left_the_group = std::string_view(mode).find("setsid") != std::string_view::npos;
+        if (!left_the_group || sig != SIGKILL) {
+            EXPECT_TRUE(fakes::process_ended(grandchild));
+        }
         ::kill(-service, SIGKILL);  // not this test's to leave behind
+        if (left_the_group && sig == SIGKILL) ::kill(grandchild, SIGKILL);
     }
 }
 
@@ -501,19 +534,18 @@ TEST_F(EndToEnd, AnInterruptedExportLeavesOnlyTheOlderVideo) {
     };
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
+        std::filesystem::remove(tmp / "stdout.txt");  // the last run's progress
         const auto child = cli_test::start_binary({"cli", "export", "--project", id, "--out", out.string()}, env,
                                                   "", tmp.path());
-        // Interrupted once the encoder has written into its file beside the output.
+        // Interrupted once the encoder has written frames.
         bool writing = false;
         for (int i = 0; i < 1500 && !writing; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-                writing = writing || (entry.path() != out && entry.file_size(ec) > 0);
+            writing = cli_test::read_file(tmp / "stdout.txt").find("progress ") != std::string::npos;
         }
         ::kill(child.pid, sig);
         const auto o = cli_test::wait_binary(child);
-        ASSERT_TRUE(writing) << "the export wrote nothing beside its output: " << o.err;
+        ASSERT_TRUE(writing) << "the export reported no progress: " << o.err;
         EXPECT_EQ(o.signal, sig) << "exit code " << o.code;
         EXPECT_EQ(names_in_folder(), std::vector<std::string>{"song.mp4"});
         EXPECT_EQ(cli_test::read_file(out), "an older video");

@@ -130,6 +130,31 @@ TEST_F(FailureReports, AReadOnlyLibraryIsReadAndRefusesSaves) {
     EXPECT_EQ(cli_test::stored(id).title, "Song");
 }
 
+// A library on a full disk: reading it says that the disk is full, not only
+// that there was an input or output error. (A small file system, mounted in a
+// mount namespace of the shell's own.)
+TEST_F(FailureReports, AFullLibraryDiskIsNamed) {
+    const auto disk = tmp / "disk";
+    fs::create_directories(disk);
+    const auto out = tmp / "out.txt";
+    const std::string bin = test_paths::sorvel_binary();
+    const std::string script = "mount -t tmpfs -o size=1m none '" + disk.string() + "' && echo mounted && export BRUMEL_STORE_DIR='" +
+                               disk.string() + "' && id=\\$('" + bin +
+                               "' cli project new --title Song | sed -n 's/^created project //p') && "
+                               "(dd if=/dev/zero of='" + disk.string() + "/filler' bs=4096 2>/dev/null; true) && '" +
+                               bin + "' cli project list; '" + bin + "' cli project show --project \\\"\\$id\\\"";
+    const int status = std::system(("unshare -m sh -c \"" + script + "\" >'" + out.string() + "' 2>&1").c_str());
+    auto lines = cli_test::lines_of(cli_test::read_file(out));
+    if (!WIFEXITED(status) || lines.empty() || lines[0] != "mounted")
+        GTEST_SKIP() << "no small file system can be mounted here";
+    lines.erase(lines.begin());
+    ASSERT_EQ(lines.size(), 2u) << cli_test::read_file(out);
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.rfind("error: ", 0), 0u) << line;
+        EXPECT_NE(line.find("(the disk is full)"), std::string::npos) << line;
+    }
+}
+
 // A closed standard input is an error of its own, not an empty text.
 TEST_F(FailureReports, AClosedStandardInputSaysSo) {
     const auto id = create();

@@ -45,17 +45,40 @@ TEST_F(ProjectCommands, EmptyLibrary) {
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.out, "(library is empty)\n");
     EXPECT_EQ(run_cli({"project", "list", "--json"}).out, "[]\n");
+    // Listing only reads: no library is made where there was none.
+    EXPECT_FALSE(std::filesystem::exists(tmp / "store"));
+    create();
+    EXPECT_EQ(project_count(), 1u);
 }
 
 TEST_F(ProjectCommands, NewSavesTheProjectWithItsTitleAndTimes) {
-    auto id = create("");
+    auto id = create("  Night drive ");
     auto p = stored(id);
-    EXPECT_EQ(p.title, "");
+    EXPECT_EQ(p.title, "  Night drive ");
     EXPECT_GT(p.created_at, 0);
     EXPECT_EQ(p.fps, 30u);
     EXPECT_FALSE(p.audio);
     auto list = run_cli({"project", "list"});
-    EXPECT_EQ(list.out, id + "  \n");
+    EXPECT_EQ(list.out, id + "    Night drive \n");
+}
+
+// A project under no name cannot be told apart in a list: new and update
+// alike refuse a title of white space only, and change nothing.
+TEST_F(ProjectCommands, BlankTitlesAreRefused) {
+    auto id = create("Kept");
+    const auto before = stored(id);
+    const std::string said = "error: the title is blank: give the project a name with --title\n";
+    for (const std::string blank : {"", "   ", "\t \n", "\u3000"}) {
+        auto made = run_cli({"project", "new", "--title", blank});
+        EXPECT_EQ(made.code, 1) << "[" << blank << "]";
+        EXPECT_EQ(made.err, said);
+        auto updated = run_cli({"project", "update", "--project", id, "--title", blank});
+        EXPECT_EQ(updated.code, 1) << "[" << blank << "]";
+        EXPECT_EQ(updated.err, said);
+        EXPECT_EQ(updated.out, "");
+    }
+    EXPECT_EQ(project_count(), 1u);
+    EXPECT_EQ(stored(id), before);
 }
 
 TEST_F(ProjectCommands, NewWithMissingAudioSavesNothing) {
@@ -66,14 +89,15 @@ TEST_F(ProjectCommands, NewWithMissingAudioSavesNothing) {
     EXPECT_EQ(project_count(), 0u);
 }
 
-TEST_F(ProjectCommands, NewImportsAudioAndPrintsItBeforeTheJson) {
+// With --json standard output is the project's JSON alone (a script pipes
+// it to jq); the imported-audio line goes to standard error.
+TEST_F(ProjectCommands, NewJsonPrintsOnlyTheProjectAndSaysTheAudioOnStderr) {
     cli_test::make_tone(tmp / "tone.wav", 1.25);
     auto o = run_cli({"project", "new", "--title", "Tone", "--audio", (tmp / "tone.wav").string(), "--json"});
     ASSERT_EQ(o.code, 0) << o.err;
-    const std::string first = "imported audio: tone.wav (1.3s)\n{\n  \"version\": ";
-    EXPECT_EQ(o.out.rfind(first, 0), 0u) << o.out;
-    EXPECT_EQ(o.out.substr(o.out.size() - 2), "}\n");
-    auto printed = model::Project::deserialize(o.out.substr(o.out.find('{')));
+    EXPECT_EQ(o.err, "imported audio: tone.wav (1.3s)\n");
+    EXPECT_EQ(o.out.rfind("{\n  \"version\": ", 0), 0u) << o.out;
+    auto printed = model::Project::deserialize(o.out);
     ASSERT_TRUE(printed) << printed.error().message();
     auto p = stored(printed->id);
     ASSERT_TRUE(p.audio);
@@ -145,12 +169,12 @@ TEST_F(ProjectCommands, FailedUpdateChangesNothing) {
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(stored(id), before);
 
-    ASSERT_EQ(run_cli({"project", "update", "--project", id, "--bpm", "90", "--title=", "--resolution", "vertical"})
+    ASSERT_EQ(run_cli({"project", "update", "--project", id, "--bpm", "90", "--title=New", "--resolution", "vertical"})
                   .code,
               0);
     auto after = stored(id);
     EXPECT_EQ(after.bpm, 90.0f);
-    EXPECT_EQ(after.title, "");
+    EXPECT_EQ(after.title, "New");
     EXPECT_EQ(after.width, 1080u);
     EXPECT_EQ(after.height, 1920u);
     EXPECT_GE(after.updated_at, before.updated_at);
@@ -160,7 +184,7 @@ TEST_F(ProjectCommands, LyricsImportCountsLinesAndSections) {
     auto id = create();
     auto o = run_cli({"lyrics", "import", "--project", id}, "[Verse]\nfirst line\nsecond line\n");
     ASSERT_EQ(o.code, 0) << o.err;
-    EXPECT_EQ(o.out, "imported 2 lines + 1 section headers into " + id + "\n");
+    EXPECT_EQ(o.out, "imported 2 lines + 1 section headers into " + id + " (times kept: 0, dropped: 0)\n");
     auto p = stored(id);
     ASSERT_EQ(p.lines.size(), 3u);
     EXPECT_EQ(p.lines[0].kind, model::LineKind::Section);
@@ -169,7 +193,7 @@ TEST_F(ProjectCommands, LyricsImportCountsLinesAndSections) {
     // A second import replaces every line.
     cli_test::write_file(tmp / "lyrics.txt", "only one\n");
     auto again = run_cli({"lyrics", "import", "--project", id, "--file", (tmp / "lyrics.txt").string()});
-    EXPECT_EQ(again.out, "imported 1 lines + 0 section headers into " + id + "\n");
+    EXPECT_EQ(again.out, "imported 1 lines + 0 section headers into " + id + " (times kept: 0, dropped: 0)\n");
     EXPECT_EQ(stored(id).lines.size(), 1u);
 }
 
@@ -185,7 +209,7 @@ TEST_F(ProjectCommands, LyricsImportDropsAByteOrderMark) {
           std::pair{std::vector<std::string>{"lyrics", "import", "--project", id}, text}}) {
         auto o = run_cli(words, input);
         ASSERT_EQ(o.code, 0) << o.err;
-        EXPECT_EQ(o.out, "imported 1 lines + 1 section headers into " + id + "\n");
+        EXPECT_EQ(o.out, "imported 1 lines + 1 section headers into " + id + " (times kept: 0, dropped: 0)\n");
         auto p = stored(id);
         ASSERT_EQ(p.lines.size(), 2u);
         EXPECT_EQ(p.lines[0].text, "Verse");
@@ -194,17 +218,41 @@ TEST_F(ProjectCommands, LyricsImportDropsAByteOrderMark) {
     }
 }
 
-TEST_F(ProjectCommands, LyricsImportJsonPrintsTheParsedLinesFirst) {
+// Hand timing is the costliest work in a project: a re-import keeps the
+// times of the lines whose text it leaves unchanged, and says what it dropped.
+TEST_F(ProjectCommands, LyricsReimportKeepsTheTimesOfUnchangedLines) {
+    auto id = create();
+    const std::string text = "[Verse]\nfirst line\nsecnd line\nthird line\n";
+    ASSERT_EQ(run_cli({"lyrics", "import", "--project", id}, text).code, 0);
+    auto p = stored(id);
+    for (std::size_t i = 1; i < p.lines.size(); ++i) p.lines[i].start_sec = double(i);
+    save(p);
+
+    auto same = run_cli({"lyrics", "import", "--project", id}, text);
+    EXPECT_EQ(same.out, "imported 3 lines + 1 section headers into " + id + " (times kept: 3, dropped: 0)\n");
+    EXPECT_EQ(stored(id).lines, p.lines);
+
+    auto mended = run_cli({"lyrics", "import", "--project", id}, "[Verse]\nfirst line\nsecond line\nthird line\n");
+    EXPECT_EQ(mended.out, "imported 3 lines + 1 section headers into " + id + " (times kept: 2, dropped: 1)\n");
+    const auto after = stored(id);
+    ASSERT_EQ(after.lines.size(), 4u);
+    EXPECT_EQ(after.lines[1].start_sec, 1.0);
+    EXPECT_FALSE(after.lines[2].start_sec);
+    EXPECT_EQ(after.lines[2].text, "second line");
+    EXPECT_EQ(after.lines[3].start_sec, 3.0);
+}
+
+// Standard output of a --json command is one JSON document; the summary
+// line goes to standard error.
+TEST_F(ProjectCommands, LyricsImportJsonPrintsOnlyTheLines) {
     auto id = create();
     auto o = run_cli({"lyrics", "import", "--project", id, "--json"}, "la la\n");
     ASSERT_EQ(o.code, 0) << o.err;
-    auto split = o.out.find("]\n");
-    ASSERT_NE(split, std::string::npos);
-    auto lines = model::deserialize_lines(o.out.substr(0, split + 1));
-    ASSERT_TRUE(lines) << lines.error().message();
+    auto lines = model::deserialize_lines(o.out);
+    ASSERT_TRUE(lines) << lines.error().message() << "\n" << o.out;
     ASSERT_EQ(lines->size(), 1u);
     EXPECT_EQ(*lines, stored(id).lines);
-    EXPECT_EQ(o.out.substr(split + 2), "imported 1 lines + 0 section headers into " + id + "\n");
+    EXPECT_EQ(o.err, "imported 1 lines + 0 section headers into " + id + " (times kept: 0, dropped: 0)\n");
 }
 
 TEST_F(ProjectCommands, LyricsImportFailures) {

@@ -15,17 +15,7 @@ protected:
     cli_test::TempDir tmp;
     cli_test::ScopedEnv env{"BRUMEL_STORE_DIR", tmp.path().string()};
 
-    std::string create_small_project() {
-        auto o = run_cli({"project", "new", "--title", "Song"});
-        EXPECT_EQ(o.code, 0) << o.err;
-        const std::string id = cli_test::created_project_id(o.out);
-        auto p = cli_test::stored(id);
-        p.width = 64;
-        p.height = 36;
-        auto store = cli::open_store();
-        EXPECT_TRUE(store && store->save_project(p));
-        return id;
-    }
+    std::string create_small_project() { return cli_test::create_small_project(); }
 };
 
 TEST_F(StillOutputs, InsideTheLibraryIsRefusedAndChangesNothing) {

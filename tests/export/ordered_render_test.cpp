@@ -8,6 +8,7 @@
 #include "../backdrop/media.h"
 #include "../mux/test_media.h"
 #include "../render/default_project.h"
+#include "backdrop/still.h"
 #include "export/encoder_planes.h"
 #include "export/export_video.h"
 #include "same_frame.h"
@@ -162,6 +163,22 @@ TEST(OrderedRenderTest, AnEmptyRangeRendersNothing) {
 }  // namespace
 
 namespace {
+
+// A still is decoded once for a whole export, however many workers draw it.
+TEST(OrderedRenderTest, AStillIsDecodedOnceForAllWorkers) {
+    testmedia::TempDir dir;
+    const auto still = backdrop_test::make_still(dir / "still.png", 80, 40, "0x3366cc");
+    const auto project = render_test::default_project(64, 36);
+    exporter::ExportSettings settings;
+    settings.backdrop_path = still;
+    settings.backdrop_is_image = true;
+    for (const unsigned workers : {1u, 8u}) {
+        SCOPED_TRACE(workers);
+        const auto before = backdrop::StaticBackdrop::decoded_count();
+        EXPECT_EQ(collect(project, settings, {0, 24}, 3, workers).size(), 24u);
+        EXPECT_EQ(backdrop::StaticBackdrop::decoded_count() - before, 1u);
+    }
+}
 
 // Frame n of an export with a backdrop is a function of the project and n
 // alone: the same bytes (before encoding) from the single renderer of depth 0

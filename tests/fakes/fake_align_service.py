@@ -7,7 +7,11 @@ FAKE_ALIGN_MODE      comma-separated: exit (end at once), slow=<seconds>
                      (wait before listening), unhealthy (/health answers 503),
                      stall_health (/health never answers), health_minimal
                      ({"status"} only), health_nostatus (no "status"),
-                     health_truncated (the head and half a body, then close)
+                     health_truncated (the head and half a body, then close),
+                     dribble_health (/health sends one header line every
+                     0.3 s, 40 of them, before its end), setsid (the
+                     grandchild leaves the process group for a session of
+                     its own)
 FAKE_ALIGN_PIDFILE   written with "<pid> <grandchild pid>" at start
 FAKE_ALIGN_ENVFILE   written with the service's environment as JSON
 FAKE_ALIGN_RECORD    written with the raw body of the last /align request
@@ -41,7 +45,7 @@ if os.environ.get("FAKE_ALIGN_ENVFILE"):
         json.dump(dict(os.environ), f)
 
 if os.environ.get("FAKE_ALIGN_PIDFILE"):
-    grandchild = subprocess.Popen(["sleep", "600"])
+    grandchild = subprocess.Popen(["sleep", "600"], start_new_session="setsid" in modes)
     with open(os.environ["FAKE_ALIGN_PIDFILE"], "w") as f:
         f.write(f"{os.getpid()} {grandchild.pid}\n")
 
@@ -103,6 +107,15 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(200, {"status": "ok"})
         if "health_truncated" in modes:
             return self.reply_half()
+        if "dribble_health" in modes:
+            self.send_response(200)
+            for i in range(40):
+                self.send_header(f"X-Line-{i}", "slow")
+                self.flush_headers()
+                time.sleep(0.3)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if "health_nostatus" in modes:
             return self.reply(200, {"devices": None})
         self.reply(200, HEALTH)

@@ -197,13 +197,22 @@ TEST(StoreLegacyImport, JsonWithoutABundleOrLinesIsRefused) {
     }
 }
 
-TEST(StoreLegacyImport, TextThatIsNotJsonFails) {
-    for (const char* doc : {"", "{", "{} x", "kd-bundle-1"}) {
-        SCOPED_TRACE(doc);
+// The user is told what the file is not and where reading it stopped, in
+// words: never the parser's internals.
+TEST(StoreLegacyImport, TextThatIsNotJsonSaysWhereItStopped) {
+    const std::string said = "not a legacy project bundle: ";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "the file is empty"},
+        {" \n\t", "the file is empty"},
+        {"json", "the file is not JSON (reading stopped at line 1, column 1)"},
+        {"{} x", "the file is not JSON (reading stopped at line 1, column 4)"},
+        {"{\n  \"lines\": [\n    oops\n", "the file is not JSON (reading stopped at line 3, column 5)"},
+        {"{", "the file is not JSON (reading stopped at its end, at line 1, column 1)"},
+    };
+    for (const auto& [doc, why] : cases) {
         const auto r = import_legacy(doc);
-        ASSERT_FALSE(r);
-        EXPECT_EQ(r.error().message(), "parsing legacy JSON");
-        EXPECT_EQ(r.error().chain().size(), 2u);
+        ASSERT_FALSE(r) << doc;
+        EXPECT_EQ(r.error().full(), said + why) << doc;
     }
 }
 

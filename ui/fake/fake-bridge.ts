@@ -131,6 +131,29 @@ function parseLyrics(text: string): LyricLine[] {
   return lines;
 }
 
+/** The back end's re-import rule, small: unchanged lines (an in-order longest common subsequence) keep their times. */
+function keepTimes(before: LyricLine[], fresh: LyricLine[]): { kept: number; dropped: number } {
+  const key = (l: LyricLine) => `${l.kind === "section" ? "s" : "l"}:${l.text}`;
+  const n = before.length;
+  const m = fresh.length;
+  const table = Array.from({ length: n + 1 }, () => new Array<number>(m + 1).fill(0));
+  for (let i = n - 1; i >= 0; i--)
+    for (let j = m - 1; j >= 0; j--)
+      table[i][j] = key(before[i]) === key(fresh[j]) ? table[i + 1][j + 1] + 1 : Math.max(table[i + 1][j], table[i][j + 1]);
+  const timed = (l: LyricLine) => l.startSec !== null || l.endSec !== null;
+  let kept = 0;
+  for (let i = 0, j = 0; i < n && j < m; ) {
+    if (key(before[i]) === key(fresh[j])) {
+      fresh[j] = { ...fresh[j], id: before[i].id, startSec: before[i].startSec, endSec: before[i].endSec };
+      if (timed(before[i])) kept++;
+      i++;
+      j++;
+    } else if (table[i + 1][j] >= table[i][j + 1]) i++;
+    else j++;
+  }
+  return { kept, dropped: before.filter(timed).length - kept };
+}
+
 const DEMO_LYRICS = `[Verse 1]
 Headlights drawing circles on the rain
 Every sign says slow but I can't stay
@@ -375,6 +398,12 @@ async function fakeAlign(project: Project): Promise<Record<string, number>> {
 
 // --- the command table ---
 
+
+const STILL_NAME = /\.(png|jpe?g|webp|bmp|tiff?)$/i;
+const VIDEO_NAME = /\.(mp4|m4v|mov|webm|mkv|avi)$/i;
+const stillMeta = (a: Record<string, unknown>) => ({ name: a.name, assetId: `${uid()}.png`, durationSec: 0, width: 1600, height: 900, kind: "image" });
+const videoMeta = (a: Record<string, unknown>) => ({ name: a.name, assetId: `${uid()}.mp4`, durationSec: 12, width: 1920, height: 1080, kind: "video" });
+
 const commands: Record<string, (args: Args) => unknown> = {
   list_templates: () => clone(templates),
   list_backgrounds: () => clone(backgrounds),
@@ -416,7 +445,8 @@ const commands: Record<string, (args: Args) => unknown> = {
   parse_lyrics: (a) => {
     const lines = parseLyrics(String(a.text));
     if (lines.length === 0) throw "no lyric lines parsed from the input";
-    return lines;
+    const times = Array.isArray(a.lines) ? keepTimes(a.lines as LyricLine[], lines) : { kept: 0, dropped: 0 };
+    return { lines, ...times };
   },
   import_audio_bytes: async (a): Promise<AudioMeta> => {
     const bytes = Uint8Array.from(a.bytes as number[]);
@@ -425,8 +455,9 @@ const commands: Record<string, (args: Args) => unknown> = {
     assets.set(assetId, bytes);
     return { name: String(a.name), assetId, durationSec: await duration(bytes) };
   },
-  import_backdrop_bytes: (a) => ({ name: a.name, assetId: `${uid()}.mp4`, durationSec: 12, width: 1920, height: 1080, kind: "video" }),
-  import_backdrop_image_bytes: (a) => ({ name: a.name, assetId: `${uid()}.png`, durationSec: 0, width: 1600, height: 900, kind: "image" }),
+  // Like the library, which probes the file: its kind is what it holds (told here by its name).
+  import_backdrop_bytes: (a) => (STILL_NAME.test(String(a.name)) ? stillMeta(a) : videoMeta(a)),
+  import_backdrop_image_bytes: (a) => (STILL_NAME.test(String(a.name)) || !VIDEO_NAME.test(String(a.name)) ? stillMeta(a) : videoMeta(a)),
   read_asset_bytes: (a) => {
     const bytes = assets.get(String(a.assetId));
     if (!bytes) throw `No such file or directory (os error 2)`;

@@ -284,7 +284,8 @@ function backdropSection(body: HTMLElement): void {
         h(
           "div",
           { class: "row-ctl" },
-          smallButton("Replace…", () => openChooser(isImage ? "backdrop-image-file" : "backdrop-file")),
+          // Either kind may replace either: the file chosen decides what it is.
+          smallButton("Replace…", () => openChooser("backdrop-replace-file")),
           smallButton("Remove", () => {
             project.backgroundVideo = null;
             renderInspector();
@@ -320,14 +321,19 @@ function isEmptyObject(value: unknown): boolean {
   return !value || (typeof value === "object" && Object.keys(value as object).length === 0);
 }
 
-async function importBackdrop(file: File, image: boolean): Promise<void> {
+/** What a chooser asks for: a picture, a video, or either (the library tells which the file is). */
+type BackdropChoice = "image" | "video" | "any";
+
+const CHOICE_NOUNS: Record<BackdropChoice, string> = { image: "a picture", video: "a video", any: "a picture or a video" };
+
+async function importBackdrop(file: File, choice: BackdropChoice): Promise<void> {
   const project = state.project;
-  const command = image ? "import_backdrop_image_bytes" : "import_backdrop_bytes";
+  const command = choice === "image" ? "import_backdrop_image_bytes" : "import_backdrop_bytes";
   let meta: BackgroundVideoMeta;
   try {
     meta = await invoke<BackgroundVideoMeta>(command, { name: file.name, bytes: await fileBytes(file) });
   } catch (err) {
-    throw `${file.name} could not be read as ${image ? "a picture" : "a video"} (${errorText(err)})`;
+    throw `${file.name} could not be read as ${CHOICE_NOUNS[choice]} (${errorText(err)})`;
   }
   if (state.project !== project) return;
   project.backgroundVideo = meta;
@@ -480,16 +486,17 @@ export function connectInspector(): void {
       renderInspector();
     });
   }
-  for (const [id, image] of [
-    ["backdrop-file", false],
-    ["backdrop-image-file", true],
+  for (const [id, choice] of [
+    ["backdrop-file", "video"],
+    ["backdrop-image-file", "image"],
+    ["backdrop-replace-file", "any"],
   ] as const) {
     const input = $input(id);
     input.addEventListener("change", () => {
       const file = input.files?.[0];
       input.value = "";
       if (!file) return;
-      importBackdrop(file, image).catch((err) => {
+      importBackdrop(file, choice).catch((err) => {
         console.error("backdrop import failed", err);
         window.alert(`Backdrop import failed: ${errorText(err)}`);
       });

@@ -1,11 +1,12 @@
-// The page's modal dialogs (paste lyrics, open project, export thumbnail).
+// The page's modal dialogs (paste lyrics, open project, export thumbnail, a
+// save refused because the project changed elsewhere).
 // While one is open the page behind it takes no focus or clicks: the keyboard
 // stays in the dialog, rather than reaching Load Audio or Export unseen
 // behind the dimmed layer.
 import { $, isShown, show } from "./dom";
 import { hooks } from "./hooks";
 
-const MODALS = ["open-modal", "lyrics-modal", "thumb-modal"];
+export const MODALS = ["open-modal", "lyrics-modal", "thumb-modal", "conflict-modal"];
 const FOCUSABLE = "textarea, input, select, button";
 
 let focusBefore: HTMLElement | null = null;

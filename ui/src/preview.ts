@@ -7,18 +7,23 @@ import type { AudioMeta, Project } from "./types";
 import { devicePixels, fitHole as fitBox, parseSizeValue, sizeValue } from "./lib/geometry";
 import { timeText } from "./lib/time";
 import { LatestFrame } from "./lib/requests";
-import { audioType } from "./lib/media-type";
+import { audioFormatName, audioType } from "./lib/media-type";
 import { bgSoundPosition, bgSoundStarts, clampFrame, clampVolume } from "./lib/timeline";
 import { hooks } from "./hooks";
+import { MODALS } from "./modal";
 
 const RESIZE_DELAY_MS = 60;
-const OVERLAYS = ["project-dropdown", "open-modal", "lyrics-modal", "thumb-modal"];
+const OVERLAYS = ["project-dropdown", ...MODALS];
 
 let previewAttached = false;
 let attachInFlight: Promise<void> | null = null;
 let previewVisible = true;
+// While playing, the preview shows the backdrop picture decoded so far rather
+// than wait for each one; paused, it waits for the picture of its frame.
 const frames = new LatestFrame((frame) =>
-  invoke("preview_render", { project: state.project, frame }).catch((err) => console.error("preview_render failed", err)),
+  invoke("preview_render", { project: state.project, frame, playing: state.playing }).catch((err) =>
+    console.error("preview_render failed", err),
+  ),
 );
 let resizeTimer: ReturnType<typeof setTimeout> | null = null;
 let repositionPending = false;
@@ -192,9 +197,12 @@ function setPlaySymbols(): void {
 }
 
 export function stopPlayback(): void {
+  const wasPlaying = state.playing;
   state.playing = false;
   setPlaySymbols();
   bgSound?.pause();
+  // The last frame played may show an earlier backdrop picture: show its own.
+  if (wasPlaying) rerender();
 }
 
 function followMusic(el: HTMLAudioElement, generation: number): void {
@@ -243,8 +251,10 @@ function musicRefused(err: unknown): void {
   console.error("music play failed", err);
   const unplayable = music?.error != null || (err instanceof DOMException && err.name === "NotSupportedError");
   if (!unplayable) return;
+  // The system's own words (a GStreamer or DOM error) mean nothing to the user: the format does.
+  const format = audioFormatName(state.project.audio?.name ?? "");
   window.alert(
-    `The song cannot be played in the editor (${errorText(err)}): the system has no decoder for its format. ` +
+    `The song cannot be played in the editor: the system has no decoder for ${format} audio. ` +
       `The exported video still carries it. To time lines by ear here, load the song as MP3, WAV, FLAC or Ogg.`,
   );
 }

@@ -3,7 +3,7 @@
 import { errorText, invoke } from "./bridge";
 import { $, $input, focusInTextField, h, isShown, show } from "./dom";
 import { state } from "./state";
-import type { LyricLine, Project, ProjectSummary } from "./types";
+import type { LyricsImport, Project, ProjectSummary } from "./types";
 import { hooks } from "./hooks";
 import { modalOpen, setModal } from "./modal";
 import { commandHeld, isMacPlatform, shortcutHint } from "./lib/shortcut";
@@ -50,33 +50,77 @@ async function saveOrThrow(): Promise<void> {
 }
 
 // The library refuses a save when another program changed the project since
-// this page loaded it. Saving again cannot succeed, so the user is asked
-// whether to take the library's version: once per refusal for autosaves,
-// again on every save asked for by hand.
+// this page loaded it. Saving again cannot succeed, so the user is asked what
+// to do with the edits: once per refusal for autosaves, again on every save
+// asked for by hand, and whenever they would be left behind.
 const CHANGED_ELSEWHERE = "was changed by another program since it was loaded";
 let reloadOffered = false;
+
+function changedElsewhere(err: unknown): boolean {
+  return errorText(err).includes(CHANGED_ELSEWHERE);
+}
 
 export async function saveNow(byHand = false): Promise<void> {
   try {
     await saveOrThrow();
   } catch (err) {
-    if (!errorText(err).includes(CHANGED_ELSEWHERE) || (reloadOffered && !byHand)) return;
+    if (!changedElsewhere(err) || (reloadOffered && !byHand)) return;
     reloadOffered = true;
-    await offerReload(err);
+    await resolveConflict(false).catch((actionErr) => window.alert(`Project action failed: ${errorText(actionErr)}`));
   }
 }
 
-async function offerReload(err: unknown): Promise<void> {
-  const reload = window.confirm(
-    `${errorText(err)}\n\nReload the project from the library? The changes made here since it was loaded are ` +
-      `lost. Cancel keeps them open (Save a copy keeps them as a new project).`,
-  );
-  if (!reload) return;
-  try {
-    const stored = await invoke<Project | null>("load_project", { id: state.project.id });
-    if (stored) replaceOpenProject(stored);
-  } catch (loadErr) {
-    window.alert(`Project action failed: ${errorText(loadErr)}`);
+type ConflictChoice = "reload" | "copy" | "discard" | "cancel";
+
+/**
+ * Asks what to do with edits the library refused. Staying on the project offers
+ * Reload (the library's version) and Save a copy; leaving it for another offers
+ * Save a copy and Discard my changes. Cancel leaves everything as it is.
+ */
+function askConflict(leaving: boolean): Promise<ConflictChoice> {
+  const title = state.project.title || "Untitled";
+  $("conflict-text").textContent =
+    `"${title}" was changed by another program (the command line, say) since it was opened here, ` +
+    `so your changes were not saved.\n\n` +
+    (leaving
+      ? "Save a copy keeps your changes as a new project; Discard my changes drops them. Either way the other project opens."
+      : "Reload opens the saved version; your changes here are lost. Save a copy keeps your changes as a new project.");
+  show($("conflict-reload"), !leaving);
+  show($("conflict-discard"), leaving);
+  setModal("conflict-modal", true);
+  return new Promise((resolve) => {
+    const buttons: [string, ConflictChoice][] = [
+      ["conflict-reload", "reload"],
+      ["conflict-copy", "copy"],
+      ["conflict-discard", "discard"],
+      ["conflict-cancel", "cancel"],
+    ];
+    const handlers = buttons.map(([id, choice]) => {
+      const onClick = () => {
+        for (const [bid, handler] of handlers) $(bid).removeEventListener("click", handler);
+        setModal("conflict-modal", false);
+        resolve(choice);
+      };
+      $(id).addEventListener("click", onClick);
+      return [id, onClick] as const;
+    });
+  });
+}
+
+/** Asks about refused edits and acts on the answer; true when the open project may be left. */
+async function resolveConflict(leaving: boolean): Promise<boolean> {
+  switch (await askConflict(leaving)) {
+    case "reload": {
+      const stored = await invoke<Project | null>("load_project", { id: state.project.id });
+      if (stored) replaceOpenProject(stored);
+      return true;
+    }
+    case "copy":
+      return saveCopy();
+    case "discard":
+      return true;
+    case "cancel":
+      return false;
   }
 }
 
@@ -110,7 +154,14 @@ export async function switchProject(next: Project): Promise<void> {
   // why). One without edits is left as the library has it: saving it anyway
   // would move its "Edited" time (and put it first at the next start), or
   // store an untouched new project as an empty "Untitled".
-  await flushPendingSave();
+  try {
+    await flushPendingSave();
+  } catch (err) {
+    if (!changedElsewhere(err)) throw err;
+    // Edits refused because the project changed elsewhere must not keep the
+    // user in it: they are kept as a copy or dropped, as the user chooses.
+    if (!(await resolveConflict(true))) return;
+  }
   replaceOpenProject(next);
 }
 
@@ -150,9 +201,10 @@ export async function newProject(): Promise<void> {
 
 // --- save a copy ---
 
-async function saveCopy(): Promise<void> {
+/** Saves the open project as a new one, which stays open; false when the user cancelled. */
+async function saveCopy(): Promise<boolean> {
   const answer = window.prompt("Save a copy as:", `${state.project.title || "Untitled"} copy`);
-  if (answer === null) return;
+  if (answer === null) return false;
   // The edits go into the copy whatever happens, so a refused save of the
   // original (changed elsewhere, say) must not stop the copy: it is the way
   // out the reload question offers.
@@ -167,6 +219,7 @@ async function saveCopy(): Promise<void> {
   // to the old project (playback then had nothing to follow): ask again.
   hooks.reloadMusic(copy);
   hooks.reloadBgSound(copy);
+  return true;
 }
 
 // --- project menu ---
@@ -187,7 +240,7 @@ const menuActions: Record<string, () => Promise<void>> = {
   close: newProject,
   open: openProjectDialog,
   save: () => saveNow(true),
-  "save-as": saveCopy,
+  "save-as": async () => void (await saveCopy()),
 };
 
 function connectMenu(): void {
@@ -276,10 +329,22 @@ async function importLegacy(file: File): Promise<void> {
   scheduleSave();
 }
 
+const lineCount = (n: number): string => `${n} line${n === 1 ? "" : "s"}`;
+
+/** The question asked before an import that would drop hand timing. */
+function droppedTimesQuestion(result: LyricsImport): string {
+  const kept = result.kept > 0 ? ` (${lineCount(result.kept)} keep their times)` : "";
+  return `This import drops the times of ${lineCount(result.dropped)} whose text changed or is gone${kept}. Import anyway?`;
+}
+
 async function importLyrics(): Promise<void> {
   const text = ($("lyrics-text") as HTMLTextAreaElement).value;
-  const lines = await invoke<LyricLine[]>("parse_lyrics", { text });
-  state.project.lines = lines;
+  const project = state.project;
+  // The lines whose text is unchanged keep their times; asked first when any time would go.
+  const result = await invoke<LyricsImport>("parse_lyrics", { text, lines: project.lines });
+  if (result.dropped > 0 && !window.confirm(droppedTimesQuestion(result))) return;
+  if (state.project !== project) return;
+  state.project.lines = result.lines;
   resetSelection();
   setModal("lyrics-modal", false);
   hooks.refreshLines();
@@ -321,7 +386,7 @@ function onKey(ev: KeyboardEvent): void {
   if (commandHeld(ev, MAC) && ev.key.toLowerCase() === "s") {
     ev.preventDefault();
     commitFocusedField(); // a value still being typed belongs in what is saved
-    if (ev.shiftKey) runAction(saveCopy);
+    if (ev.shiftKey) runAction(menuActions["save-as"]);
     else void saveNow(true);
     return;
   }

@@ -216,17 +216,21 @@ function renderRegions(): void {
   const scale = pps();
   let count = 0;
   lines.forEach((line, index) => {
-    if (!isTimed(line)) return;
     if (count === layer.children.length) layer.append(regionElement());
     const region = layer.children[count++] as HTMLElement;
+    // An untimed line is drawn where the video shows it (spread over the song),
+    // marked as not timed; it cannot be dragged until it has a time.
+    const timed = isTimed(line);
+    const start = timed ? line.startSec : spans[index].firstFrame / fps();
     const end = spanEnd(spans[index], fps());
     const classes = ["region"];
+    if (!timed) classes.push("untimed");
     if (line.kind === "section") classes.push("section");
     if (index === state.selectedLine) classes.push("active");
     const className = classes.join(" ");
-    const title = `${line.text}\n${timeText(line.startSec)} → ${timeText(end)}`;
-    const left = `${line.startSec * scale}px`;
-    const width = `${Math.max(2, (end - line.startSec) * scale)}px`;
+    const title = `${line.text}\n${timed ? "" : "Not timed: shown "}${timeText(start)} → ${timeText(end)}`;
+    const left = `${start * scale}px`;
+    const width = `${Math.max(2, (end - start) * scale)}px`;
     const label = line.text || "—";
     // Compared with what was written last (the style reads back rounded), so
     // an untouched region is not restyled.

@@ -10,6 +10,15 @@ export interface LyricLine {
   endSec: number | null;
 }
 
+/** The answer of `parse_lyrics`: the new lines, the unchanged ones with their times. */
+export interface LyricsImport {
+  lines: LyricLine[];
+  /** Timed lines whose time carried over. */
+  kept: number;
+  /** Timed lines whose time the import drops (their text changed or is gone). */
+  dropped: number;
+}
+
 export interface AudioMeta {
   name: string;
   assetId: string;

@@ -192,6 +192,55 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
+  test("a re-import keeps the times of unchanged lines and asks before it drops any", async () => {
+    const page = await openPage();
+    assert.equal(await text(page, "#sync-count"), "8/11 timed");
+    const demo = [
+      "[Verse 1]", "Headlights drawing circles on the rain", "Every sign says slow but I can't stay",
+      "Radio is humming out your name", "[Chorus]", "Midnight drive, we don't need a map",
+      "Hold the wheel and never look back", "(never look back)", "Midnight drive till the morning light",
+      "[Verse 2]", "Neon rivers running through the town",
+    ];
+    const importText = async (lines: string[], answer?: "accept" | "dismiss"): Promise<string | null> => {
+      await page.click("#btn-lyrics");
+      await page.fill("#lyrics-text", lines.join("\n"));
+      let asked: string | null = null;
+      const onDialog = (d: import("playwright-core").Dialog) => {
+        asked = d.message();
+        void (answer === "accept" ? d.accept() : d.dismiss());
+      };
+      page.on("dialog", onDialog);
+      const before = (await recorded(page, "parse_lyrics")).length;
+      await page.click("#lyrics-import");
+      await waitForCall(page, "parse_lyrics", before + 1);
+      await page.waitForTimeout(200);
+      page.off("dialog", onDialog);
+      return asked;
+    };
+
+    // The same text again: every time stays, nothing is asked.
+    assert.equal(await importText(demo), null);
+    assert.equal(await isHidden(page, "lyrics-modal"), true);
+    assert.equal(await text(page, "#sync-count"), "8/11 timed");
+
+    // One line mended: the page names what would go; declined, nothing changes.
+    const mended = demo.map((l) => (l === "Every sign says slow but I can't stay" ? "Every sign says slow, I can't stay" : l));
+    const question = "This import drops the times of 1 line whose text changed or is gone (7 lines keep their times). Import anyway?";
+    assert.equal(await importText(mended, "dismiss"), question);
+    assert.equal(await isHidden(page, "lyrics-modal"), false, "the pasted text stays for another try");
+    assert.equal(await text(page, "#sync-count"), "8/11 timed");
+    await page.click("#lyrics-cancel");
+
+    assert.equal(await importText(mended, "accept"), question);
+    assert.equal(await text(page, "#sync-count"), "7/11 timed");
+    assert.equal((await lineTexts(page))[2], "Every sign says slow, I can't stay");
+    const saved = await waitForSave(page, (p) => p.lines[2].text === "Every sign says slow, I can't stay");
+    assert.deepEqual(
+      saved.lines.map((l: { startSec: number | null }) => l.startSec),
+      [0.5, 1.2, null, 8.9, 13.0, 16.5, 20.1, 21.6, null, null, null],
+    );
+  });
+
   test("pastes lyrics into a new project, times lines by hand and loads a song", async () => {
     const page = await openPage();
     await page.click("#btn-project-menu");
@@ -215,7 +264,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await clearCalls(page);
     await page.click("#lyrics-import");
     await page.waitForFunction(() => document.querySelectorAll("#line-list .sline").length === 4);
-    assert.deepEqual((await recorded(page, "parse_lyrics"))[0].args, { text: lyrics });
+    assert.deepEqual((await recorded(page, "parse_lyrics"))[0].args, { text: lyrics, lines: [] });
     assert.equal(await isHidden(page, "lyrics-modal"), true);
     assert.deepEqual(await lineTexts(page), ["Verse 1", "First <img src=x onerror=window.__xss=1> line", "Second line", "Third line"]);
     assert.equal(await page.locator("#line-list img").count(), 0);
@@ -234,7 +283,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.keyboard.press("ArrowRight");
     await page.keyboard.press("Shift+ArrowLeft");
     assert.deepEqual(await lineTimes(page), ["—", "0:01.50", "0:02.55", "—"]);
-    assert.equal(await page.locator("#sync-regions .region").count(), 2);
+    assert.equal(await page.locator("#sync-regions .region:not(.untimed)").count(), 2);
     assert.equal(await text(page, "#sync-count"), "2/4 timed");
 
     const saved = await waitForSave(page, (p) => p.lines[2].startSec === 2.55);
@@ -392,7 +441,10 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.waitForFunction(() => document.querySelector("#inspector-body .media-name")?.textContent === "♪ song.m4a");
     await page.click("#btn-play");
     await until(() => dialogs.length > 0);
-    assert.match(dialogs.shift()!, /^The song cannot be played in the editor \(.+\): the system has no decoder for its format\./);
+    // The format by its name; the system's own words (in brackets before) mean nothing to the user.
+    const refusal = dialogs.shift()!;
+    assert.match(refusal, /^The song cannot be played in the editor: the system has no decoder for AAC \(in an M4A file\) audio\./);
+    assert.doesNotMatch(refusal, /Error|NotSupported|MEDIA_ERR|GStreamer/i);
     assert.equal(await text(page, "#btn-play"), "▶");
     await page.context().close();
   });
@@ -680,45 +732,46 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
-  test("a save refused because the project changed elsewhere offers to reload it", async () => {
+  test("a save refused because the project changed elsewhere asks in a dialog naming the project: Reload, Save a copy or Cancel", async () => {
     const page = await openPage();
     const id = await page.evaluate(() => [...window.__fake.library.keys()][0]);
     await page.evaluate((pid) => {
-      const fake = window.__fake as typeof window.__fake & { realSave?: unknown };
-      fake.realSave = fake.commands.save_project;
-      fake.library.get(pid)!.title = "Changed elsewhere";
-      fake.commands.save_project = () => {
+      window.__fake.library.get(pid)!.title = "Changed elsewhere";
+      window.__fake.commands.save_project = () => {
         throw `project "${pid}" was changed by another program since it was loaded; nothing was saved (load it again and repeat the change)`;
       };
     }, id);
-    const questions: string[] = [];
-    let answer = false;
+    const browserDialogs: string[] = [];
     page.on("dialog", (d) => {
-      questions.push(d.message());
-      void (answer ? d.accept() : d.dismiss());
+      browserDialogs.push(d.message());
+      void d.dismiss();
     });
+    const visibleButtons = () => page.locator("#conflict-modal .actions button:not(.hidden)").allTextContents();
 
-    // Declined: the edit stays open, the status says why, and further autosaves do not ask again.
+    // Cancelled: the edit stays open, the status says why, and further autosaves do not ask again.
     await editTitleThen(page, "Mine", "");
-    await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
-    await page.waitForFunction(() => document.getElementById("save-status")?.title.includes("changed by another program"));
-    assert.equal(questions.length, 1);
-    assert.match(questions[0], /changed by another program[^]*Reload the project from the library\?/);
+    await page.waitForSelector("#conflict-modal:not(.hidden)");
+    const says = (await text(page, "#conflict-text"))!;
+    assert.match(says, /^"Mine" was changed by another program/);
+    assert.ok(!says.includes(id) && !says.includes("load it again"), says);
+    assert.deepEqual(await visibleButtons(), ["Cancel", "Save a copy", "Reload"]);
+    assert.equal(await text(page, "#save-status"), "Save failed");
+    await page.click("#conflict-cancel");
+    assert.equal(await isHidden(page, "conflict-modal"), true);
     assert.equal(await page.inputValue("#title"), "Mine");
     await editTitleThen(page, "Mine again", "");
     await waitForCall(page, "save_project", 2);
     await page.waitForTimeout(100);
-    assert.equal(questions.length, 1);
+    assert.equal(await isHidden(page, "conflict-modal"), true);
 
-    // A save by hand asks again; accepted, the library's version replaces the open one.
-    answer = true;
+    // A save by hand asks again; Reload puts the library's version in place of the open one.
     await clearCalls(page);
     await page.click("#btn-save");
+    await page.click("#conflict-reload");
     await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Changed elsewhere");
-    assert.equal(questions.length, 2);
     assert.equal(await text(page, "#save-status"), "Saved");
     assert.deepEqual((await recorded(page, "load_project")).map((c) => c.args.id), [id]);
-    assert.equal((await recorded(page, "save_project")).length, 1);
+    assert.deepEqual(browserDialogs, []);
     await page.context().close();
   });
 
@@ -728,6 +781,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
       const all = [...window.__fake.library.values()];
       return [all.find((p) => p.title === "Midnight Drive")!.id, all.find((p) => p.title !== "Midnight Drive")!.id];
     });
+    const otherTitle = await page.evaluate((id) => window.__fake.library.get(id)!.title, otherId);
     // The library refuses every save of the open project, as when the command line changed it.
     await page.evaluate((pid) => {
       const fake = window.__fake;
@@ -744,35 +798,117 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
       dialogs.push(`${d.type()}: ${d.message().split("\n")[0]}`);
       void (d.type() === "prompt" ? d.accept("Kept here") : d.dismiss());
     });
+    const openFromMenu = async (title: string) => {
+      await page.click("#btn-project-menu");
+      await page.click('#project-dropdown [data-action="open"]');
+      await page.waitForSelector("#open-list .open-row");
+      await page.locator("#open-list .open-main", { hasText: title.slice(0, 8) }).click();
+    };
 
-    // An edit here is refused; declining the reload keeps it, and Save a copy keeps it as a new project.
+    // An edit here is refused and the dialog cancelled; opening another project asks
+    // again, now offering to keep the edits as a copy or drop them. Cancel stays.
     await editTitleThen(page, "My edit", "");
-    await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
-    await page.keyboard.press("Control+Shift+S");
-    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Kept here");
+    await page.click("#conflict-cancel");
+    await openFromMenu(otherTitle);
+    await page.waitForSelector("#conflict-modal:not(.hidden)");
+    assert.deepEqual(await page.locator("#conflict-modal .actions button:not(.hidden)").allTextContents(), [
+      "Cancel",
+      "Discard my changes",
+      "Save a copy",
+    ]);
+    await page.click("#conflict-cancel");
+    await page.waitForFunction(() => document.getElementById("open-modal")!.classList.contains("hidden"));
+    assert.equal(await page.inputValue("#title"), "My edit");
+
+    // Save a copy keeps the edits as a new project, then the other project opens.
+    await openFromMenu(otherTitle);
+    await page.click("#conflict-copy");
+    await page.waitForFunction((t) => (document.getElementById("title") as HTMLInputElement).value === t, otherTitle);
     const [copy] = await recorded(page, "duplicate_project");
     assert.equal(copy.args.project.title, "My edit");
-    assert.equal(await text(page, "#save-status"), "Saved");
-    assert.equal(dialogs.filter((d) => d.startsWith("alert")).length, 0, dialogs.join(" | "));
+    assert.equal(copy.args.title, "Kept here");
 
-    // Back on the refused project without edits of ours: another project still opens.
-    await page.evaluate(async (pid) => {
-      window.__fake.library.get(pid)!.title = "Changed elsewhere";
-    }, openId);
-    await page.click("#btn-project-menu");
-    await page.click('#project-dropdown [data-action="open"]');
-    await page.waitForSelector("#open-list .open-row");
-    await page.locator("#open-list .open-main", { hasText: "Changed elsewhere" }).click();
-    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Changed elsewhere");
-    await clearCalls(page);
-    await page.click("#btn-project-menu");
-    await page.click('#project-dropdown [data-action="open"]');
-    await page.waitForSelector("#open-list .open-row");
-    const otherTitle = await page.evaluate((id) => window.__fake.library.get(id)!.title, otherId);
-    await page.locator("#open-list .open-main", { hasText: otherTitle.slice(0, 8) }).click();
+    // Back on the refused project with a new edit: Discard my changes opens the other one.
+    await openFromMenu("Midnight Drive");
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Midnight Drive");
+    await editTitleThen(page, "Dropped edit", "");
+    await page.click("#conflict-cancel");
+    await openFromMenu(otherTitle);
+    await page.click("#conflict-discard");
     await page.waitForFunction((t) => (document.getElementById("title") as HTMLInputElement).value === t, otherTitle);
-    assert.equal(dialogs.filter((d) => d.startsWith("alert")).length, 0, dialogs.join(" | "));
-    assert.equal(await page.evaluate((id) => window.__fake.library.get(id)!.title, openId), "Changed elsewhere");
+    assert.equal(await page.evaluate((id) => window.__fake.library.get(id)!.title, openId), "Midnight Drive");
+    assert.deepEqual(dialogs.filter((d) => !d.startsWith("prompt")), []);
+    await page.context().close();
+  });
+
+  test("lines not yet timed have a region where the video shows them, marked as not timed", async () => {
+    const page = await openPage();
+    // Without a song the project is 10 s long; one line timed at 4 s, three not.
+    const lines = [
+      { text: "Before", kind: "verse", startSec: null, endSec: null },
+      { text: "Timed", kind: "verse", startSec: 4, endSec: null },
+      { text: "After", kind: "verse", startSec: null, endSec: null },
+      { text: "Last", kind: "verse", startSec: null, endSec: null },
+    ];
+    const legacy = Buffer.from(JSON.stringify({ title: "Spread", lines }));
+    await page.setInputFiles("#legacy-file", { name: "spread.json", mimeType: "application/json", buffer: legacy });
+    await page.waitForFunction(() => document.querySelectorAll("#sync-regions .region").length === 4);
+    const regions = await page.locator("#sync-regions .region").evaluateAll((els) =>
+      els.map((el) => ({
+        line: Number((el as HTMLElement).dataset.line),
+        untimed: el.classList.contains("untimed"),
+        left: parseFloat((el as HTMLElement).style.left),
+        width: parseFloat((el as HTMLElement).style.width),
+        title: (el as HTMLElement).title,
+      })),
+    );
+    const pps = regions[1].left / 4;
+    assert.ok(pps > 0);
+    // The video's spreading: an untimed line comes up 2 s before the next timed
+    // start (or the song's end) and stays until the next line comes up.
+    const seconds = regions.map((r) => [r.line, r.untimed, +(r.left / pps).toFixed(2), +(r.width / pps).toFixed(2)]);
+    assert.deepEqual(seconds, [
+      [0, true, 2, 2],
+      [1, false, 4, 2],
+      [2, true, 6, +(Math.max(2, pps / 30) / pps).toFixed(2)], // on screen one frame, then "Last" takes over
+      [3, true, 6, 4],
+    ]);
+    assert.match(regions[0].title, /^Before\nNot timed: shown 0:02\.00 → 0:04\.00$/);
+    assert.match(regions[1].title, /^Timed\n0:04\.00 → 0:06\.00$/);
+
+    // Timing a line turns its region into a timed one where it was stamped.
+    await page.locator("#line-list .sline").nth(3).click();
+    await scrubTo(page, 240);
+    await page.keyboard.press("t");
+    const last = page.locator('#sync-regions .region[data-line="3"]');
+    assert.equal(await last.evaluate((el) => el.classList.contains("untimed")), false);
+    assert.equal(Math.round(parseFloat((await last.evaluate((el) => (el as HTMLElement).style.left))) / pps), 8);
+    await page.context().close();
+  });
+
+  test("Replace… takes a video in place of a photo and a photo in place of a video", async () => {
+    const page = await openPage();
+    await page.click('#inspector-tabs [data-tab="background"]');
+    const junk = Buffer.from("bytes");
+    await page.setInputFiles("#backdrop-image-file", { name: "photo.jpg", mimeType: "image/jpeg", buffer: junk });
+    await page.waitForFunction(() => document.querySelector("#inspector-body .media-name")?.textContent === "🖼 photo.jpg");
+    const replaceWith = async (name: string, mimeType: string) => {
+      const [chooser] = await Promise.all([
+        page.waitForEvent("filechooser"),
+        page.locator("#inspector-body .media-row button", { hasText: "Replace…" }).click(),
+      ]);
+      // One chooser offers both kinds, whatever the backdrop being replaced.
+      assert.equal(await chooser.element().getAttribute("accept"), "video/*,image/*");
+      await chooser.setFiles({ name, mimeType, buffer: junk });
+    };
+    await replaceWith("clip.mp4", "video/mp4");
+    const video = await waitForSave(page, (p) => p.backgroundVideo?.name === "clip.mp4");
+    assert.equal(video.backgroundVideo.kind, "video");
+    assert.equal(video.backgroundVideo.durationSec, 12);
+    assert.equal(await page.locator("#inspector-body .media-name").first().textContent(), "🎬 clip.mp4");
+    await replaceWith("still.png", "image/png");
+    const still = await waitForSave(page, (p) => p.backgroundVideo?.name === "still.png");
+    assert.equal(still.backgroundVideo.kind, "image");
     await page.context().close();
   });
 
@@ -789,7 +925,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.setInputFiles("#legacy-file", { name: "many.json", mimeType: "application/json", buffer: legacy });
     await page.waitForFunction(() => document.getElementById("line-list")!.children.length === 2000);
     assert.equal(await text(page, "#sync-count"), "1000/2000 timed");
-    assert.equal(await page.locator("#sync-regions .region").count(), 1000);
+    assert.equal(await page.locator("#sync-regions .region:not(.untimed)").count(), 1000);
     // Mark two untouched nodes: an edit elsewhere must keep them.
     await page.evaluate(() => {
       (document.getElementById("line-list")!.children[1500] as any).__kept = true;
@@ -806,7 +942,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     assert.match((await row(1001).getAttribute("class"))!, /\bactive\b/);
     assert.doesNotMatch((await row(1000).getAttribute("class"))!, /\bactive\b/);
     assert.equal(await text(page, "#sync-count"), "1001/2000 timed");
-    const stamped = page.locator('#sync-regions .region[data-line="1000"]');
+    const stamped = page.locator('#sync-regions .region:not(.untimed)[data-line="1000"]');
     assert.equal(await stamped.locator(".rg-label").textContent(), "Line 1000");
     assert.deepEqual(
       await page.evaluate(() => [
@@ -825,17 +961,24 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.keyboard.press("Backspace");
     assert.equal(await row(1000).locator(".ln-time").textContent(), "—");
     assert.match((await row(1000).locator(".ln-time").getAttribute("class"))!, /\bunset\b/);
-    assert.equal(await page.locator("#sync-regions .region").count(), 1000);
+    assert.equal(await page.locator("#sync-regions .region:not(.untimed)").count(), 1000);
     assert.equal(await stamped.count(), 0);
 
-    // Fewer lines: the list shrinks to them.
+    // Fewer lines: the list shrinks to them, once the user agrees to lose the 1000 times.
     await page.click("#btn-lyrics");
     await page.fill("#lyrics-text", "One\nTwo\nThree");
+    let asked = "";
+    page.once("dialog", (d) => {
+      asked = d.message();
+      void d.accept();
+    });
     await page.click("#lyrics-import");
     await page.waitForFunction(() => document.getElementById("line-list")!.children.length === 3);
+    assert.match(asked, /drops the times of 1000 lines/);
     assert.deepEqual(await lineTexts(page), ["One", "Two", "Three"]);
     assert.deepEqual(await lineTimes(page), ["—", "—", "—"]);
-    assert.equal(await page.locator("#sync-regions .region").count(), 0);
+    assert.equal(await page.locator("#sync-regions .region:not(.untimed)").count(), 0);
+    assert.equal(await page.locator("#sync-regions .region.untimed").count(), 3);
     await page.context().close();
   });
 
@@ -1041,6 +1184,28 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     assert.ok(written.frame > 0 && written.count > 0, "playback ran");
     assert.ok(written.scrubAlone, "the scrub bar is laid out on its own");
     assert.deepEqual(written.outside, []);
+    await page.context().close();
+  });
+
+  test("frames asked while playing say so, and stopping asks for the paused frame", async () => {
+    const page = await openPage();
+    // A new project has no song: the clock plays it.
+    await page.click("#btn-project-menu");
+    await page.click('#project-dropdown [data-action="new"]');
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Untitled");
+    await page.waitForTimeout(200);
+    await clearCalls(page);
+    await page.keyboard.press("Space");
+    await page.waitForFunction(() => window.__fake.calls.filter((c) => c.command === "preview_render").length >= 3);
+    await page.keyboard.press("Space");
+    const stopped = Number(await page.inputValue("#scrub"));
+    await page.waitForFunction(
+      (f) => window.__fake.calls.some((c, i, all) => c.command === "preview_render" && !c.args.playing && c.args.frame === f && i > 0 && all.slice(0, i).some((p) => p.args.playing)),
+      stopped,
+    );
+    const renders = await recorded(page, "preview_render");
+    assert.ok(renders.slice(0, -1).every((r) => r.args.playing === true), JSON.stringify(renders.map((r) => r.args.playing)));
+    assert.deepEqual([renders.at(-1)!.args.frame, renders.at(-1)!.args.playing], [stopped, false]);
     await page.context().close();
   });
 

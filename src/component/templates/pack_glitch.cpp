@@ -375,7 +375,8 @@ void draw_hologram(scene::Scene& scene, const LineCtx& ctx) {
         fill_bands(scene, *l, y0 - 0.5 * S - 0.18 * S + r, y0 + l->block.height + 0.5 * S, 0.18 * S, 0.55 * S,
                    truncated_alpha(holo, lit * 0.35));
     }
-    draw_block(scene, *l, sway, 0, holo, lit);
+    // The letters themselves in the Text colour, over their holo-coloured glow.
+    draw_block(scene, *l, sway, 0, colour(ctx, "textColor"), lit);
 }
 
 void draw_stutter(scene::Scene& scene, const LineCtx& ctx) {

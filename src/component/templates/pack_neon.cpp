@@ -387,6 +387,7 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Color lit = colour(ctx, "litColor");
     const scene::Color inner = kit::at_opacity(lit, 0.3 * op1), outer = kit::at_opacity(lit, 0.12 * op1);
     const scene::Color unlit = kit::at_opacity(colour(ctx, "darkColor"), num::min(0.5 * line->op, 1.0));
+    const scene::Color letter = kit::at_opacity(colour(ctx, "textColor"), op1);
     // The sign flickers as one, on the beat: on a share `flickerRate` of the
     // beats (chosen by the beat's number) every letter goes dark for the first
     // tenth of the beat. Letters dark at random on every frame could not be read.
@@ -405,14 +406,16 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
         // A flicker dims the powered sign and puts its glow out; it never
         // goes dark, or the line could not be read on those beats.
         if (blink) {
-            kit::draw_glyph_pivot(scene, b, glyphs[i], kit::at_opacity(lit, kFlickerDim * op1), 0, 0, 1, 1, 0, 0, 0);
+            kit::draw_glyph_pivot(scene, b, glyphs[i], kit::at_opacity(letter, kFlickerDim * op1), 0, 0, 1, 1, 0, 0,
+                                  0);
             continue;
         }
         if (op1 > 0.005) {
             kit::draw_glyph_ring(scene, b, glyphs[i], 6, 0.4 * g, inner);
             kit::draw_glyph_ring(scene, b, glyphs[i], 6, 0.9 * g, outer);
         }
-        kit::draw_glyph_pivot(scene, b, glyphs[i], kit::at_opacity(lit, op1), 0, 0, 1, 1, 0, 0, 0);
+        // A lit letter in the Text colour, glowing in the lit colour.
+        kit::draw_glyph_pivot(scene, b, glyphs[i], letter, 0, 0, 1, 1, 0, 0, 0);
     }
 }
 

@@ -80,11 +80,16 @@ void draw_analog_watch(scene::Scene& scene, const DrawCtx& ctx) {
     disc(scene, hands, cx, cy, 0.06 * R);
     disc(scene, sec, cx, cy, 0.025 * R);
 
-    // In the free upper half of the face, where a watch prints its name: below
-    // the subdial it would run into the 6.
-    const double size = 0.1 * R;
+    // In the upper half of the face, where a watch prints its name (below the
+    // subdial it would run into the 6), on a plate of the face's colour laid
+    // over the hands, so no hand ever crosses the digits.
+    const double size = 0.1 * R, pad = 0.04 * R;
     const auto clock = lay_out(ctx.fonts, m_ss(t), {font, text::Align::Center, size, 1, 0.2 * size, s});
-    draw_centred(scene, clock, cx, cy - 0.4 * R - clock.height / 2.0, s, at_alpha8(numeral, 153));
+    const double top = cy - 0.4 * R - clock.height / 2.0, half = clock.width / 2.0 + pad;
+    const auto plate = rounded(cx - half, top - pad, cx + half, top + clock.height + pad, 0.03 * R);
+    fill(scene, color(cfg, "faceColor"), plate);
+    stroke(scene, at_alpha8(numeral, 64), 0.8, plate);
+    draw_centred(scene, clock, cx, top, s, at_alpha8(numeral, 153));
 }
 
 namespace {

@@ -363,9 +363,11 @@ void draw_tape_counter(scene::Scene& scene, const DrawCtx& ctx) {
     const auto box = rounded(x, y, x + w, y + e, 4);
     fill(scene, at_alpha8(f.col("boxColor"), 242), box);
     stroke(scene, at_alpha8(frame, 242), 1.2, box);
+    // The divider between the wheels lies under the digits: drawn over them it
+    // cut through the colon whenever the time stood centred on it.
+    line(scene, at_alpha8(frame, 128), 0.8, x + 0.5 * w, y + 0.18 * e, x + 0.5 * w, y + 0.82 * e);
     const double ds = 0.7 * e;
     put(scene, f, mm_ss(ctx.t), text::Align::Center, ds, 0.08 * ds, w, x, y + 0.14 * e, f.col("digitColor"));
-    line(scene, at_alpha8(frame, 128), 0.8, x + 0.5 * w, y + 0.18 * e, x + 0.5 * w, y + 0.82 * e);
     line(scene, at_alpha8(frame, 179), 1, x, ye, x + w, ye);
 
     // The strip slides one spacing left per beat; the major ticks keep their

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "component/time_visuals/conventions.h"
 #include "util/numeric.h"
@@ -394,20 +395,33 @@ void draw_combo_counter(scene::Scene& scene, const DrawCtx& ctx) {
 
 // ---- Slot window -------------------------------------------------------------------------------
 
+// The decimal digits of v (at least one).
+int digit_count(std::int64_t v) {
+    int n = 1;
+    for (; v >= 10; v /= 10) ++n;
+    return n;
+}
+
 void draw_slot_window(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const FrameValues f(ctx);
     const double S = size_at_least(f, 20);
     // Clock seconds: the same digits for any finite t, and 0:00 for an infinite one.
     const double t = clock_seconds(ctx.t);
-    const auto minutes = num::sat<std::int64_t>(std::floor(t / 60));
-    const auto seconds = num::sat<std::int64_t>(std::floor(std::fmod(t, 60)));
-    const std::int64_t digits[] = {minutes % 10, seconds / 10, seconds % 10};
+    const auto now = clock_parts(t);
+    // The minutes get as many reels as the song's length needs (64:59, not 4:59),
+    // fixed for the whole song so the window does not grow while it plays.
+    const int minute_reels = num::max(digit_count(clock_parts(ctx.duration).minutes), digit_count(now.minutes));
+    std::vector<std::int64_t> digits;
+    for (std::int64_t m = now.minutes, i = 0; i < minute_reels; ++i, m /= 10) digits.insert(digits.begin(), m % 10);
+    digits.push_back(now.seconds / 10);
+    digits.push_back(now.seconds % 10);
 
-    const double rw = 0.28 * S, rh = 0.5 * S;
-    const auto at = f.box(1.14 * S, 0.66 * S);
+    // The reels with the colon, and the same 0.03 S margin on both sides.
+    const double rw = 0.28 * S, rh = 0.5 * S, w = (0.86 + 0.34 * minute_reels) * S;
+    const auto at = f.box(w, 0.66 * S);
     const scene::Color frame = f.col("frameColor"), window = f.col("windowColor"), ink = f.col("digitColor");
-    fill(scene, at_alpha(frame, 0.18), rounded(at.x, at.y, at.x + 1.14 * S, at.y + 0.66 * S, 0.06 * S));
+    fill(scene, at_alpha(frame, 0.18), rounded(at.x, at.y, at.x + w, at.y + 0.66 * S, 0.06 * S));
 
     // A damped overshoot over the first quarter of every second.
     const double fr = t - std::trunc(t), k = 4 * fr;
@@ -415,8 +429,8 @@ void draw_slot_window(scene::Scene& scene, const DrawCtx& ctx) {
     const double ry0 = at.y + 0.08 * S, ry1 = ry0 + rh, rc = ry0 + 0.25 * S, yd = rc - 0.175 * S + d;
     double cx = at.x + 0.03 * S;
 
-    for (int j = 0; j < 3; ++j) {
-        if (j == 1) {
+    for (std::size_t j = 0; j < digits.size(); ++j) {
+        if (j == digits.size() - 2) {
             disc(scene, frame, cx + 0.06 * S, rc - 0.09 * S, 0.0192 * S);
             disc(scene, frame, cx + 0.06 * S, rc + 0.09 * S, 0.0192 * S);
             cx += 0.18 * S;

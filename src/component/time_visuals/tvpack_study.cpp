@@ -502,7 +502,12 @@ void draw_page_corner(scene::Scene& scene, const DrawCtx& ctx) {
     // Along the fold, but never past the frame's edge while the fold is small.
     const auto clock = centred(f, mm_ss(ctx.t), num::max(0.11 * s, 8.0), 0, s);
     const double cx = kept_within(C.x + 0.75 * ox, clock.width + 0.04 * s, 0, f.W);
-    draw_centred(scene, clock, cx, C.y + 0.75 * oy - clock.height / 2.0, s, f.col("textColor"));
+    const double ty = C.y + 0.75 * oy - clock.height / 2.0, pad = 0.02 * s;
+    // A tag of the fold's paper under the time: unseen on the flap, it keeps the
+    // digits on paper while the flap is still too small to hold them.
+    fill(scene, f.col("foldColor"),
+         rounded(cx - clock.width / 2.0 - pad, ty - pad, cx + clock.width / 2.0 + pad, ty + clock.height + pad, pad));
+    draw_centred(scene, clock, cx, ty, s, f.col("textColor"));
 }
 
 // ---- The pack ---------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ AVFORMAT(int, av_write_trailer, (AVFormatContext* context), (context))
 AVFORMAT(int, avformat_alloc_output_context2,
          (AVFormatContext** context, const AVOutputFormat* format, const char* format_name, const char* filename),
          (context, format, format_name, filename))
+AVFORMAT(AVFormatContext*, avformat_alloc_context, (void), ())
 AVFORMAT(void, avformat_close_input, (AVFormatContext** context), (context))
 AVFORMAT(int, avformat_find_stream_info, (AVFormatContext* context, AVDictionary** options), (context, options))
 AVFORMAT(void, avformat_free_context, (AVFormatContext* context), (context))
@@ -38,5 +39,10 @@ AVFORMAT(int, avformat_seek_file,
          (AVFormatContext* context, int stream, int64_t min_ts, int64_t ts, int64_t max_ts, int flags),
          (context, stream, min_ts, ts, max_ts, flags))
 AVFORMAT(int, avformat_write_header, (AVFormatContext* context, AVDictionary** options), (context, options))
+AVFORMAT(AVIOContext*, avio_alloc_context,
+         (unsigned char* buffer, int size, int write, void* opaque, int (*read)(void*, uint8_t*, int),
+          int (*write_packet)(void*, uint8_t*, int), int64_t (*seek)(void*, int64_t, int)),
+         (buffer, size, write, opaque, read, write_packet, seek))
 AVFORMAT(int, avio_closep, (AVIOContext** io), (io))
+AVFORMAT(void, avio_context_free, (AVIOContext** io), (io))
 AVFORMAT(int, avio_open, (AVIOContext** io, const char* url, int flags), (io, url, flags))

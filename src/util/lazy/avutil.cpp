@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/log.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/mem.h>
 #include <libavutil/samplefmt.h>
 }
 
@@ -31,9 +32,12 @@ AVUTIL(int, av_frame_make_writable, (AVFrame* frame), (frame))
 AVUTIL(void, av_frame_unref, (AVFrame* frame), (frame))
 AVUTIL(void, av_log_default_callback, (void* context, int level, const char* format, va_list args),
        (context, level, format, args))
+AVUTIL(void, av_free, (void* pointer), (pointer))
+AVUTIL(void, av_freep, (void* pointer), (pointer))
 AVUTIL(int, av_log_get_level, (void), ())
 AVUTIL(void, av_log_set_callback, (void (*callback)(void*, int, const char*, va_list)), (callback))
 AVUTIL(void, av_vlog, (void* context, int level, const char* format, va_list args), (context, level, format, args))
+AVUTIL(void*, av_malloc, (size_t size), (size))
 AVUTIL(int64_t, av_rescale_q, (int64_t a, AVRational bq, AVRational cq), (a, bq, cq))
 AVUTIL(int64_t, av_rescale_rnd, (int64_t a, int64_t b, int64_t c, enum AVRounding rounding), (a, b, c, rounding))
 AVUTIL(int, av_sample_fmt_is_planar, (enum AVSampleFormat format), (format))

@@ -285,14 +285,14 @@ TEST_F(NeonDraw, BulbSignFlicker) {
         return l;
     };
     // Rate 1: the whole sign flickers on every beat (frame 60 is beat 4):
-    // every glyph dimmed in the lit colour, its glow out, never dark; later in
+    // every glyph dimmed in the Text colour, its glow out, never dark; later in
     // the beat every letter glows again: the sign flickers as one, not letter
     // by letter.
     {
         const auto l = bulb(1, 60, "Sign");
         const auto runs = all_of<scene::DrawGlyphs>(draw(Bulb, l));
         ASSERT_EQ(runs.size(), 4u);
-        for (const auto& r : runs) EXPECT_EQ(std::get<scene::Color>(r.run.brush), rgb(0xffd700, 0.6 * usual(l)));
+        for (const auto& r : runs) EXPECT_EQ(std::get<scene::Color>(r.run.brush), rgb(0xf8fafc, 0.6 * usual(l)));
         EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(Bulb, bulb(1, 62, "Sign"))).size(), 4u * 13);
     }
     // The default rate: on every frame of two beats, the letters are all lit or all dark.
@@ -305,7 +305,7 @@ TEST_F(NeonDraw, BulbSignFlicker) {
     {
         const auto on = all_of<scene::DrawGlyphs>(draw(Bulb, bulb(0, 60, "S")));
         ASSERT_EQ(on.size(), 13u);
-        EXPECT_EQ(std::get<scene::Color>(on.back().run.brush), rgb(0xffd700, 1));
+        EXPECT_EQ(std::get<scene::Color>(on.back().run.brush), rgb(kText, 1)) << "the lit letter in the Text colour";
         // Frame 6: power 6 / 15 × 1.5 = 0.6 > 0.5: lit. Frame 5: power 0.5: still dark.
         EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(Bulb, bulb(0, 6, "S"))).size(), 13u);
         const auto dark = all_of<scene::DrawGlyphs>(draw(Bulb, bulb(0, 5, "S")));
@@ -338,8 +338,8 @@ TEST_F(NeonDraw, LaserScanLettersStayLit) {
 }
 
 // Flickering on every beat, a powered sign is never dark: on every frame of
-// the three beats before the exit every letter is drawn in the lit colour at half
-// opacity or more.
+// the three beats before the exit every letter is drawn in the Text colour at
+// half opacity or more.
 TEST_F(NeonDraw, BulbSignNeverGoesDark) {
     for (std::uint32_t f = 30; f < 75; ++f) {
         auto l = line(Bulb, f, "Sign");
@@ -347,7 +347,7 @@ TEST_F(NeonDraw, BulbSignNeverGoesDark) {
         int lit = 0;
         for (const auto& r : all_of<scene::DrawGlyphs>(draw(Bulb, l))) {
             const auto& c = std::get<scene::Color>(r.run.brush);
-            lit += c == rgb(0xffd700, c.a) && c.a >= 0.5f;
+            lit += c == rgb(0xf8fafc, c.a) && c.a >= 0.5f;
         }
         EXPECT_GE(lit, 4) << "frame " << f;
     }

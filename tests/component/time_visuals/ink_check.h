@@ -8,6 +8,7 @@
 // glyphs, a glow or a shadow, is part of the text).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -60,11 +61,14 @@ struct Options {
     double opaque = 0.5;     // paint at this alpha or more hides what lies beneath
     double tolerance = 0.1;  // a glyph may lose this share of its samples to the frame or to paint
     double crossing = 0.02;  // and this share to another text (edges that touch)
+    double faint = 0;        // a checked run painted at a lower alpha cannot be read at all
 };
 
 // The glyphs of the runs `is_checked` picks whose samples are lost beyond the
 // tolerance: cut by the frame or a clip, covered by later opaque paint, or
-// crossed by another text's ink.
+// crossed by another text's ink; and every glyph of a run painted fainter
+// than `faint` when no checked copy of it (the text a glow or a shadow
+// repeats) is painted at `faint` or more.
 inline std::vector<Lost> lost_glyphs(const scene::Scene& s, const std::function<bool(std::size_t)>& is_checked,
                                      const Options& opt) {
     const Reading reading = read(s);
@@ -78,6 +82,13 @@ inline std::vector<Lost> lost_glyphs(const scene::Scene& s, const std::function<
     for (std::size_t r = 0, n = 0; r < checked.size(); ++r)
         if (is_checked(r)) checked[r] = n++;
 
+    // The boldest alpha any checked copy of each run's text is painted at.
+    std::vector<double> boldest(reading.run_ids.size(), 0);
+    for (const auto& g : reading.glyphs)
+        if (checked[g.run])
+            for (std::size_t r = 0; r < boldest.size(); ++r)
+                if (reading.run_ids[r] == reading.run_ids[g.run]) boldest[r] = std::max(boldest[r], g.alpha);
+
     std::vector<Lost> out;
     std::size_t glyph = 0, run = reading.run_ids.size();
     for (const auto& ink : reading.glyphs) {
@@ -85,6 +96,10 @@ inline std::vector<Lost> lost_glyphs(const scene::Scene& s, const std::function<
         if (ink.run != run) run = ink.run, glyph = 0;
         const auto samples = samples_of(ink.outline, 12);
         if (samples.empty()) continue;
+        if (boldest[ink.run] < opt.faint) {
+            out.push_back({*checked[ink.run], glyph++, 1, "fainter than the floor", ink.command, 0});
+            continue;
+        }
         std::size_t cut = 0, covered = 0, crossed = 0, cover = 0;
         for (const auto& p : samples) {
             if (p.x < 0 || p.y < 0 || p.x > opt.width || p.y > opt.height || !reading.in_clips(ink.clips, p)) {
@@ -119,6 +134,25 @@ inline std::vector<Lost> lost_glyphs(const scene::Scene& s, const std::function<
         ++glyph;
     }
     return out;
+}
+
+// The share of the ink of the run drawn by command `text` that lies on no fill
+// among commands [first, last) that `counts` picks: whether a text stands on
+// the plate or paper meant to carry it.
+inline double share_off(const scene::Scene& s, std::size_t text, std::size_t first, std::size_t last,
+                        const std::function<bool(const scene::Fill&)>& counts) {
+    const auto& commands = s.commands();
+    std::vector<std::pair<Outline, scene::FillRule>> under;
+    for (std::size_t i = first; i < last && i < commands.size(); ++i)
+        if (const auto* f = std::get_if<scene::Fill>(&commands[i]); f && counts(*f))
+            under.emplace_back(outline(f->shape, f->transform), f->rule);
+    std::size_t all = 0, off = 0;
+    for (const auto& g : glyph_inks(std::get<scene::DrawGlyphs>(commands.at(text)).run))
+        for (const auto& p : g.samples) {
+            ++all;
+            off += std::none_of(under.begin(), under.end(), [&](const auto& u) { return inside(u.first, p, u.second); });
+        }
+    return all ? static_cast<double>(off) / static_cast<double>(all) : 0.0;
 }
 
 }  // namespace component::testing::ink

@@ -93,5 +93,24 @@ TEST_F(InkCheck, AnotherTextOnItCrossesItWhicheverComesFirst) {
     EXPECT_EQ(lost(faint), Reasons{});
 }
 
+// Below the floor every glyph is lost, the layer's alpha counting with the brush's.
+TEST_F(InkCheck, TextFainterThanTheFloorIsLost) {
+    const auto reasons = [&](const scene::Scene& s) {
+        Reasons out;
+        for (const auto& l : lost_glyphs(s, [](std::size_t run) { return run == 0; },
+                                         {.width = 400, .height = 300, .faint = 0.4}))
+            out.push_back(std::to_string(l.glyph) + " " + l.why);
+        return out;
+    };
+    scene::Scene half;
+    text_at(half, "08", 100, 100, scene::Color{0, 0, 0, 0.5f});
+    EXPECT_EQ(reasons(half), Reasons{});
+    scene::Scene veiled;  // 0.5 × 0.6 = 0.3
+    veiled.push_layer({}, 0.6f, {}, scene::Rect{0, 0, 400, 300});
+    text_at(veiled, "08", 100, 100, scene::Color{0, 0, 0, 0.5f});
+    veiled.pop_layer();
+    EXPECT_EQ(reasons(veiled), (Reasons{"0 fainter than the floor", "1 fainter than the floor"}));
+}
+
 }  // namespace
 }  // namespace component::testing::ink

@@ -61,21 +61,34 @@ TEST_F(PlayfulScene, LoadingBlocksAtHalfTime) {
 
 TEST_F(PlayfulScene, SlotWindowReels) {
     struct Case {
-        double t;
-        std::string digits;
+        double t, duration;
+        std::string digits;  // one per reel
         std::size_t runs;
     };
-    // 754.1 s is 12:34; an infinite t reads 0:00. At 0.02 s into a second the
-    // reels bounce more than half a pixel and show the previous digits above.
-    const Case cases[] = {{754.1, "234", 3}, {kInf, "000", 3}, {std::nan(""), "000", 3}, {12.02, "012", 6}};
+    // An infinite t reads 0:00. At 0.02 s into a second the reels bounce more
+    // than half a pixel and show the previous digits above. The minutes get
+    // as many reels as the song's length needs, or the time if it runs past it.
+    const Case cases[] = {{99, 100, "139", 3},         {kInf, 10, "000", 3},       {std::nan(""), 10, "000", 3},
+                          {12.02, 10, "012", 6},       {2400, 3900, "4000", 4},    {3899, 3900, "6459", 4},
+                          {30, 3900, "0030", 4},       {754.1, 10, "1234", 4},     {6000, 6000, "10000", 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
-        const auto s = frame("tvp-slot-window", {}, {.t = c.t});
+        SCOPED_TRACE(c.duration);
+        const auto s = frame("tvp-slot-window", {}, {.t = c.t, .duration = c.duration});
         const auto g = glyphs(s);
+        const std::size_t reels = c.digits.size();
         ASSERT_EQ(g.size(), c.runs);
-        EXPECT_EQ(layers(s), 3u);
-        const std::size_t step = c.runs / 3;
-        for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(ids(g[j * step].run), text_ids(c.digits.substr(j, 1))) << j;
+        EXPECT_EQ(layers(s), reels);
+        const std::size_t step = c.runs / reels;
+        for (std::size_t j = 0; j < reels; ++j)
+            EXPECT_EQ(ids(g[j * step].run), text_ids(c.digits.substr(j, 1))) << j;
+        // Every reel inside the plate, with the plate's margin on both sides.
+        const auto plate = shape<scene::RoundedRect>(fills(s)[0]).rect;
+        for (const auto& layer : all<scene::PushLayer>(s)) {
+            const auto reel = std::get<scene::RoundedRect>(layer.clip).rect;
+            EXPECT_GE(reel.x0, plate.x0 + 0.03 * 200 - 1e-9);
+            EXPECT_LE(reel.x1, plate.x1 - 0.03 * 200 + 1e-9);
+        }
     }
     // size 200 at 0.02 s: d = 12 e^−0.96 sin(0.16 π) ≈ 2.2 px.
     const auto bounced = glyphs(frame("tvp-slot-window", {}, {.t = 12.02}));

@@ -8,6 +8,7 @@
 #include "../registered.h"
 #include "component/time_visuals/conventions.h"
 #include "component/time_visuals/minimal_corner.h"
+#include "ink_check.h"
 #include "tv_scene.h"
 
 namespace tvs = component::time_visuals;
@@ -400,12 +401,12 @@ TEST_F(TimeVisualScene, AnalogWatchHandsFollowTheSong) {
     const auto& c = component::testing::registered_time_visual("analog-watch");
     const auto cfg = config(c, {{"position", "top-left"}});
     const double R = 130, cx = 206.8, cy = 206.8;
-    // Hands in drawing order after the 60 ticks: beat, hour, minute, second.
+    // The last four lines drawn, after the 60 ticks: beat, hour, minute, second.
     const auto hands = [&](const Frame& f) {
-        const auto st = strokes(draw(c, cfg, fonts, f));
-        std::vector<scene::Line> out;
-        for (std::size_t i = st.size() - 4; i < st.size(); ++i) out.push_back(shape<scene::Line>(st[i]));
-        return out;
+        std::vector<scene::Line> lines;
+        for (const auto& st : strokes(draw(c, cfg, fonts, f)))
+            if (const auto* l = std::get_if<scene::Line>(&st.shape)) lines.push_back(*l);
+        return std::vector<scene::Line>(lines.end() - 4, lines.end());
     };
     const auto angle = [](const scene::Line& l) { return std::atan2(l.p1.x - l.p0.x, -(l.p1.y - l.p0.y)); };
 
@@ -436,6 +437,31 @@ TEST_F(TimeVisualScene, AnalogWatchHandsFollowTheSong) {
     const auto& bezel = std::get<scene::LinearGradient>(watch[0].brush);
     EXPECT_EQ(bezel.start, (scene::Point{76.8, 76.8}));
     EXPECT_EQ(bezel.stops[1].color, scene::Color::rgb8(0xa8, 0xa2, 0x9e));
+}
+
+// Wherever the hands stand, the timecode lies whole on a plate of the face's
+// colour drawn over them: at the start (every hand up, through the digits),
+// at 1:39, a quarter in and past the hour.
+TEST_F(TimeVisualScene, AnalogWatchTimecodeLiesOnAPlateOverTheHands) {
+    const auto& c = component::testing::registered_time_visual("analog-watch");
+    const auto cfg = config(c);
+    const auto face = tvs::color(cfg, "faceColor");
+    for (const auto& f : {Frame{.t = 0, .progress = 0}, Frame{.t = 99, .duration = 100, .progress = 0.99},
+                          Frame{.t = 900, .duration = 3600, .progress = 0.25}, Frame{.t = 4503, .duration = 4600}}) {
+        SCOPED_TRACE(f.t);
+        const auto s = draw(c, cfg, fonts, f);
+        const auto& commands = s.commands();
+        std::size_t last_hand = 0, clock = 0;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            if (const auto* st = std::get_if<scene::StrokeCmd>(&commands[i]); st && std::holds_alternative<scene::Line>(st->shape))
+                last_hand = i;
+            if (std::holds_alternative<scene::DrawGlyphs>(commands[i])) clock = i;  // the timecode is the last text
+        }
+        EXPECT_EQ(component::testing::ink::share_off(s, clock, last_hand + 1, clock, [&](const scene::Fill& fill) {
+                      return std::get<scene::Color>(fill.brush) == face;
+                  }),
+                  0.0);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "component/time_visuals/conventions.h"
+#include "ink_check.h"
 #include "pack_checks.h"
 
 namespace tvs = component::time_visuals;
@@ -235,6 +236,22 @@ TEST_F(StudyScene, PageCornerFold) {
     // A quarter beat in, the fold breathes 0.01·s wider.
     const auto breath = shape<scene::Path>(fills(frame("tvst-page-corner", {}, {.frame = 4, .fpb = 16}))[0]);
     EXPECT_NEAR(1920 - breath.points[1].x, 0.19 * s, 1e-9);
+}
+
+// The dark timecode always stands on the fold's light paper: on the flap, or
+// on a tag of the same paper while the flap is too small to hold it.
+TEST_F(StudyScene, PageCornerTimeStandsOnPaper) {
+    const auto fold = scene::Color::rgb8(0xfa, 0xfa, 0xf9);
+    for (const char* position : {"top-right", "bottom-left", "top-center"})
+        for (const double progress : {0.0, 0.1, 0.3, 0.6, 1.0}) {
+            SCOPED_TRACE(std::string(position) + " at " + std::to_string(progress));
+            const auto s = frame("tvst-page-corner", {{"position", position}}, {.t = 3599, .progress = progress});
+            const std::size_t text = s.commands().size() - 1;
+            ASSERT_TRUE(std::holds_alternative<scene::DrawGlyphs>(s.commands()[text]));
+            EXPECT_EQ(component::testing::ink::share_off(s, text, 0, text,
+                                     [&](const scene::Fill& f) { return std::get<scene::Color>(f.brush) == fold; }),
+                      0.0);
+        }
 }
 
 // The note turns by the set tilt (clockwise on screen for a positive tilt)

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Peak memory of the five heavy media cases, through the command line: each
+# prints the largest resident set of the step that holds the most. Every one
+# must stay under 1 GB. Usage: bench/memory_cases.sh [build folder] (default build).
+# The media are made once in $MEMORY_CASES_DIR (default /tmp/sorvel-memory-cases).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=$PWD/${1:-build}/sorvel
+media=${MEMORY_CASES_DIR:-/tmp/sorvel-memory-cases}
+mkdir -p "$media"
+export BRUMEL_STORE_DIR="$media/library"
+rm -rf "$BRUMEL_STORE_DIR"
+ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+
+make_media() {
+  cd "$media"
+  [ -f big.png ] || ff -f lavfi -i color=c=0x336699:s=11000x11000 -frames:v 1 big.png
+  [ -f song.wav ] || ff -f lavfi -i sine=d=3 song.wav
+  # Eight video streams of the same 11000² picture.
+  [ -f streams.mkv ] || ff -i big.png $(for _ in 1 2 3 4 5 6 7 8; do printf -- '-map 0:v '; done) -c copy streams.mkv
+  # A song with twelve cover pictures of 11000².
+  [ -f covers.mp3 ] || ff -i song.wav -i big.png $(for _ in $(seq 12); do printf -- '-map 1:v '; done) -map 0:a \
+      -c:v copy -c:a libmp3lame -disposition:v attached_pic -id3v2_version 3 covers.mp3
+  # An animated GIF of 121 megapixels a frame.
+  [ -f big.gif ] || ff -f lavfi -i "testsrc=s=11000x11000:r=2:d=2,format=rgb8" -c:v gif big.gif
+  # A clip whose header says 64 × 64 while its frames are 11000².
+  if [ ! -f lying.mov ]; then
+    ff -f lavfi -i "color=c=0x993366:s=11000x11000:r=2:d=2" -c:v png lying.mov
+    python3 - lying.mov <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], 'rb').read())
+entry = b.find(b'png ', b.find(b'stsd'))
+struct.pack_into('>HH', b, entry + 28, 64, 64)  # the sample entry's width and height
+tkhd = b.find(b'tkhd')
+size = struct.unpack_from('>I', b, tkhd - 4)[0]
+struct.pack_into('>II', b, tkhd - 4 + size - 8, 64 << 16, 64 << 16)  # the track's display size
+open(sys.argv[1], 'wb').write(b)
+PY
+  fi
+  # The largest lyrics allowed: 10,000 lines of 4096 bytes.
+  [ -f lyrics.txt ] || python3 -c "
+import sys
+line = ('la ' * 1366)[:4096]
+sys.stdout.write('\n'.join(line for _ in range(10000)) + '\n')" > lyrics.txt
+  cd - >/dev/null
+}
+
+# Runs the command, prints "<label>: <peak MB> MB (exit <status>)".
+peak() {
+  local label=$1; shift
+  local report status=0
+  report=$(/usr/bin/time -v "$@" 2>&1 >/dev/null) || status=$?
+  local kb
+  kb=$(printf '%s\n' "$report" | awk -F': ' '/Maximum resident set size/ {print $2}')
+  printf '%-40s %6d MB (exit %d)\n' "$label" $((kb / 1024)) "$status"
+}
+
+new_project() { "$bin" cli project new --title "$1" --audio "$media/song.wav" | awk '/^created project/ {print $3}'; }
+
+make_media
+p=$(new_project streams)
+peak "backdrop set: 8-stream MKV" "$bin" cli backdrop set --project "$p" --file "$media/streams.mkv"
+peak "project new: 12-cover MP3" "$bin" cli project new --title covers --audio "$media/covers.mp3"
+p=$(new_project gif)
+"$bin" cli backdrop set --project "$p" --file "$media/big.gif" >/dev/null
+peak "export: 121 MP animated GIF" "$bin" cli export --project "$p" --out "$media/gif.mp4"
+p=$(new_project mov)
+"$bin" cli backdrop set --project "$p" --file "$media/lying.mov" || true
+peak "export: MOV saying 64x64, frames 11000²" "$bin" cli export --project "$p" --out "$media/mov.mp4"
+p=$(new_project lyrics)
+"$bin" cli lyrics import --project "$p" --file "$media/lyrics.txt" >/dev/null
+peak "export: 10,000 lines of 4096 bytes" "$bin" cli export --project "$p" --out "$media/lyrics.mp4"
+p=$(new_project av1)
+peak "export: AV1 high, 3 s of 1080p" "$bin" cli export --project "$p" --out "$media/av1.mp4" --codec av1 --quality high

@@ -1,0 +1,152 @@
+#include "export/output_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "export/export_video.h"
+#include "model/uid.h"
+
+namespace exporter {
+namespace {
+
+namespace fs = std::filesystem;
+using Reason = tl::unexpected<std::string>;
+
+std::atomic<bool> g_unnamed_allowed{true};
+
+Reason os_reason(int err) { return Reason(std::strerror(err)); }
+
+// `path` with the links at its end followed (as far as the system would).
+fs::path without_final_links(fs::path path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) return path;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+// The path of an open descriptor, through which FFmpeg reaches the very file
+// the descriptor holds; none when this system has no such paths.
+std::optional<fs::path> descriptor_path(int fd) {
+    fs::path path = "/proc/self/fd/" + std::to_string(fd);
+    if (::access(path.c_str(), F_OK) != 0) return std::nullopt;
+    return path;
+}
+
+int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
+// A name for a file in the program's own folder, with the output's extension
+// so that FFmpeg can still tell the container from it.
+std::string own_file_name(const std::string& output_name) {
+    return temp_sibling(output_name, model::uid()).filename().string();
+}
+
+}  // namespace
+
+TempFile::~TempFile() {
+    if (!name_.empty() && own_folder_.get() >= 0) ::unlinkat(own_folder_.get(), name_.c_str(), 0);
+}
+
+tl::expected<OutputFolder, std::string> OutputFolder::open(const fs::path& out) {
+    const fs::path path = without_final_links(out);
+    OutputFolder folder;
+    folder.name_ = path.filename().string();
+    if (folder.name_.empty() || folder.name_ == "." || folder.name_ == "..") return os_reason(EISDIR);
+    const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    folder.fd_.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd_.get() < 0) return os_reason(errno);
+    std::error_code ec;
+    folder.real_path_ = fs::read_symlink("/proc/self/fd/" + std::to_string(folder.fd_.get()), ec);
+    if (ec) folder.real_path_ = fs::canonical(parent, ec);
+    if (ec) return Reason(ec.message());
+    return folder;
+}
+
+OutputFolder::~OutputFolder() {
+    // Gone only when empty: another export may still be using it.
+    if (own_fd_.get() >= 0) ::unlinkat(fd_.get(), kOwnFolderName, AT_REMOVEDIR);
+}
+
+tl::expected<int, std::string> OutputFolder::own_folder() {
+    if (own_fd_.get() >= 0) return own_fd_.get();
+    if (::mkdirat(fd_.get(), kOwnFolderName, 0700) != 0 && errno != EEXIST) return os_reason(errno);
+    // Never through a link: what is written there must stay in this folder.
+    own_fd_.reset(::openat(fd_.get(), kOwnFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (own_fd_.get() < 0) return os_reason(errno);
+    return own_fd_.get();
+}
+
+tl::expected<TempFile, std::string> OutputFolder::named_temp_file() {
+    TempFile file;
+    for (int attempt = 0;; ++attempt) {
+        const auto own = own_folder();
+        if (!own) return Reason(own.error());
+        file.name_ = own_file_name(name_);
+        file.fd_.reset(::openat(*own, file.name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (file.fd_.get() >= 0) break;
+        // ENOENT: another export removed the folder when it was done with it.
+        if ((errno != EEXIST && errno != ENOENT) || attempt >= 8) return os_reason(errno);
+        if (errno == ENOENT) own_fd_.reset();
+    }
+    file.own_folder_.reset(duplicate(own_fd_.get()));
+    const fs::path named = real_path_ / kOwnFolderName / file.name_;
+    file.removed_on_signal_ = util::RemovedOnSignal(named);
+    file.path_ = descriptor_path(file.fd_.get()).value_or(named);
+    return file;
+}
+
+tl::expected<TempFile, std::string> OutputFolder::temp_file() {
+    if (g_unnamed_allowed.load()) {
+        TempFile file;
+        file.fd_.reset(::openat(fd_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644));
+        // Linked into place through its descriptor's path, so it needs one.
+        if (file.fd_.get() >= 0) {
+            if (auto path = descriptor_path(file.fd_.get())) {
+                file.path_ = std::move(*path);
+                return file;
+            }
+        }
+    }
+    return named_temp_file();
+}
+
+tl::expected<void, std::string> OutputFolder::put_in_place(TempFile& file) {
+    if (::fsync(file.fd()) != 0) return os_reason(errno);
+    if (file.unnamed()) {
+        if (::linkat(AT_FDCWD, file.path_.c_str(), fd_.get(), name_.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+        if (errno != EEXIST) return os_reason(errno);
+        // Something stands at the name: the file gets a name of its own in
+        // the program's folder, to replace it in one rename.
+        for (int attempt = 0;; ++attempt) {
+            const auto own = own_folder();
+            if (!own) return Reason(own.error());
+            const std::string name = own_file_name(name_);
+            if (::linkat(AT_FDCWD, file.path_.c_str(), *own, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                file.name_ = name;
+                file.own_folder_.reset(duplicate(*own));
+                file.removed_on_signal_ = util::RemovedOnSignal(real_path_ / kOwnFolderName / name);
+                break;
+            }
+            if ((errno != EEXIST && errno != ENOENT) || attempt >= 8) return os_reason(errno);
+            if (errno == ENOENT) own_fd_.reset();
+        }
+    }
+    // renameat never follows a link at the name: it replaces it.
+    if (::renameat(file.own_folder_.get(), file.name_.c_str(), fd_.get(), name_.c_str()) != 0) return os_reason(errno);
+    file.name_.clear();
+    file.removed_on_signal_.release();
+    return {};
+}
+
+void set_unnamed_files_allowed(bool allowed) { g_unnamed_allowed.store(allowed); }
+
+}  // namespace exporter

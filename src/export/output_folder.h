@@ -1,0 +1,92 @@
+// Where an export or a still picture is written: the output's folder, held
+// open from the first byte to the final rename, so that a folder swapped in
+// at its path meanwhile receives nothing.
+//
+// Work in progress never carries a name in the user's folder. It goes to an
+// unnamed file (O_TMPFILE) that is linked into place once whole; where the
+// file system has no unnamed files, to a folder of the program's own inside
+// the output's folder (the rename stays on one file system), which holds
+// nothing but the program's files. Either way no file is ever recognised by
+// its name, and nothing the user put in the folder is touched.
+//
+// The output is never opened through a symbolic link. A link standing at the
+// path is resolved once, the folder it leads to is held open, and the file
+// is put into that folder: a link swapped in at the name meanwhile is
+// replaced, not followed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <tl/expected.hpp>
+
+#include "util/process.h"
+#include "util/signal_files.h"
+
+namespace exporter {
+
+// The program's own folder inside an output folder.
+inline constexpr const char* kOwnFolderName = ".sorvel-export";
+
+// A file being written for an OutputFolder. Removed when dropped unless put
+// in place; a named one also when a terminating signal ends the command line.
+class TempFile {
+public:
+    TempFile(TempFile&&) = default;
+    TempFile& operator=(TempFile&&) = delete;
+    ~TempFile();
+
+    // Open for reading and writing.
+    int fd() const { return fd_.get(); }
+    // The path FFmpeg opens it by: this process's descriptor of this very
+    // file (its folder's path when the system offers no descriptor paths).
+    const std::filesystem::path& path() const { return path_; }
+    bool unnamed() const { return name_.empty(); }
+
+private:
+    friend class OutputFolder;
+    TempFile() = default;
+    util::UniqueFd fd_;
+    std::filesystem::path path_;
+    util::UniqueFd own_folder_;  // where the named one lies
+    std::string name_;
+    util::RemovedOnSignal removed_on_signal_;
+};
+
+class OutputFolder {
+public:
+    // The folder of `out` (its final links followed), opened. The system's
+    // reason on failure.
+    static tl::expected<OutputFolder, std::string> open(const std::filesystem::path& out);
+
+    OutputFolder(OutputFolder&&) = default;
+    OutputFolder& operator=(OutputFolder&&) = delete;
+    ~OutputFolder();
+
+    // The folder as it was resolved when opened, and the output's name in it.
+    const std::filesystem::path& real_path() const { return real_path_; }
+    const std::string& name() const { return name_; }
+
+    // A new empty file nobody else sees; the system's reason on failure.
+    tl::expected<TempFile, std::string> temp_file();
+    // Puts the whole `file` at the output's name, replacing what stands
+    // there; `file` is then the output's. The system's reason on failure.
+    tl::expected<void, std::string> put_in_place(TempFile& file);
+
+private:
+    OutputFolder() = default;
+    tl::expected<int, std::string> own_folder();
+    tl::expected<TempFile, std::string> named_temp_file();
+
+    util::UniqueFd fd_;
+    std::filesystem::path real_path_;
+    std::string name_;
+    util::UniqueFd own_fd_;
+    bool created_own_ = false;
+};
+
+// Test seam: false makes temp_file use the program's own folder, as on a file
+// system without unnamed files.
+void set_unnamed_files_allowed(bool allowed);
+
+}  // namespace exporter

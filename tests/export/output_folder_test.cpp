@@ -1,0 +1,134 @@
+// An export's work in progress is never a named file in the user's folder:
+// the user's own files there are never taken for temporaries, a killed export
+// leaves nothing beside the output, and the folder is held open throughout.
+#include "export/output_folder.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "../mux/test_media.h"
+#include "../render/default_project.h"
+#include "../support/scoped_env.h"
+#include "export/export_video.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Both ways of keeping work in progress out of sight: an unnamed file, and
+// the program's own folder of a file system that has no unnamed files.
+class OutputFolderTest : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { exporter::set_unnamed_files_allowed(GetParam()); }
+    void TearDown() override { exporter::set_unnamed_files_allowed(true); }
+};
+
+model::Project project_with_song() {
+    auto p = render_test::default_project(64, 36);
+    p.audio = model::AudioMeta{"song.wav", "song.wav", 1.0};
+    return p;
+}
+
+exporter::ExportSettings settings_for(const fs::path& out, const fs::path& song) {
+    exporter::ExportSettings s;
+    s.out_path = out;
+    s.audio_path = song;
+    s.end_frame = 4;
+    return s;
+}
+
+TEST_P(OutputFolderTest, TheUsersFilesThatLookLikeTemporariesAreLeftAlone) {
+    testmedia::TempDir dir;
+    const auto song = dir / "song.wav";
+    testmedia::write_wav(song, 48000, 1, testmedia::sine(48000, 1.0, 440, 0.5));
+    const std::vector<std::string> users = {"holiday.video-0123456789abcdef0.mp4",
+                                            "notes.part-0123456789abcdef01.txt",
+                                            "letter.mux-0123456789abcdef012.docx", "song.video.mp4"};
+    for (const auto& name : users) {
+        std::ofstream(dir / name) << "the user's";
+        fs::last_write_time(dir / name, fs::last_write_time(dir / name) - std::chrono::minutes(5));
+    }
+    std::ofstream(dir / "clip.mp4") << "an earlier export";
+
+    const auto r = exporter::export_video(project_with_song(), settings_for(dir / "clip.mp4", song), {});
+    ASSERT_TRUE(r) << r.error().full();
+    EXPECT_TRUE(r->muxed_audio);
+    EXPECT_EQ(testmedia::probe(dir / "clip.mp4").size(), 2u);  // replaced by the new video with its sound
+    auto expected = users;
+    expected.insert(expected.end(), {"clip.mp4", "song.wav"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(dir.path()), expected);  // nothing left beside them either
+    for (const auto& name : users) EXPECT_EQ(read_file(dir / name), "the user's") << name;
+}
+
+// A process that ends without any clean-up (as SIGKILL would end it) in the
+// middle of writing a file for `out`.
+void killed_while_writing(const fs::path& out) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto folder = exporter::OutputFolder::open(out);
+        auto file = folder ? folder->temp_file() : tl::unexpected<std::string>("no folder");
+        const bool written = file && ::write(file->fd(), "half a video", 12) == 12;
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_P(OutputFolderTest, AKilledExportLeavesNothingBesideTheOutput) {
+    testmedia::TempDir dir;
+    std::ofstream(dir / "mine.txt") << "the user's";
+    killed_while_writing(dir / "clip.mp4");
+    if (GetParam()) {
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"mine.txt"});
+    } else {
+        // Only the program's own folder, which holds only its own files.
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{exporter::kOwnFolderName, "mine.txt"}));
+    }
+}
+
+TEST_P(OutputFolderTest, AFolderSwappedInMidExportReceivesNothing) {
+    testmedia::TempDir dir;
+    const auto song = dir / "song.wav";
+    testmedia::write_wav(song, 48000, 1, testmedia::sine(48000, 1.0, 440, 0.5));
+    fs::create_directory(dir / "out");
+    bool swapped = false;
+    const auto r = exporter::export_video(project_with_song(), settings_for(dir / "out" / "clip.mp4", song),
+                                          [&](std::uint32_t, std::uint32_t) {
+                                              if (swapped) return;
+                                              fs::rename(dir / "out", dir / "moved");
+                                              fs::create_directory(dir / "out");
+                                              swapped = true;
+                                          });
+    ASSERT_TRUE(r) << r.error().full();
+    ASSERT_TRUE(swapped);
+    EXPECT_TRUE(names_in(dir / "out").empty());
+    EXPECT_EQ(names_in(dir / "moved"), std::vector<std::string>{"clip.mp4"});
+    EXPECT_EQ(testmedia::probe(dir / "moved" / "clip.mp4").size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnnamedAndOwnFolder, OutputFolderTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Unnamed" : "OwnFolder";
+                         });
+
+}  // namespace
