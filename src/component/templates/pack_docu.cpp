@@ -320,7 +320,11 @@ void draw_dateline(scene::Scene& scene, const LineCtx& ctx) {
 void draw_cut_reveal(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double n = num::clamp(num::round(number(ctx, "steps")), 2.0, 4.0);
-    const double L = num::max(beat(ctx) * num::max(number(ctx, "stepBeat"), 0.05), 1.0);
+    // A step is at most a (2n + 1)th of the line: n steps in, a hold as long,
+    // n steps out, so that a short slot still shows the line whole.
+    const double L = num::max(num::min(beat(ctx) * num::max(number(ctx, "stepBeat"), 0.05),
+                                       ctx.line_frames / (2 * n + 1)),
+                              1.0);
     const double f = ctx.frame_in_line;
     // Whole steps in at the start, and whole steps out so that the last L frames are empty.
     const double in = num::min(num::min(std::floor(f / L), n) / n, 1.0);
