@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "component/time_visuals/conventions.h"
 #include "util/numeric.h"
@@ -438,9 +440,13 @@ void draw_halo_digits(scene::Scene& scene, const DrawCtx& ctx) {
     const anim::Rgb a = rgb(f, "haloA"), b = rgb(f, "haloB");
 
     // The characters go side by side without the measuring layout's spacing.
+    // Every halo is drawn before any digit: a neighbour's halo (the colon's
+    // glow is as wide as a digit) would otherwise veil the digit before it.
+    using Glyph = decltype(f.lay_out(clock, text::Align::Start, s, 1, 0, f.W));
+    std::vector<std::pair<Glyph, double>> placed;  // each character with its pen
     double pen = f.W / 2 - whole.width / 2;
     for (std::size_t i = 0; i < clock.size(); ++i) {
-        const auto glyph = f.lay_out(std::string_view(clock).substr(i, 1), text::Align::Start, s, 1, 0, f.W);
+        auto glyph = f.lay_out(std::string_view(clock).substr(i, 1), text::Align::Start, s, 1, 0, f.W);
         const double gx = pen + glyph.width / 2;
         if (clock[i] == ':') {
             const double r = (0.45 + 0.25 * pulse) * whole.height;
@@ -457,9 +463,11 @@ void draw_halo_digits(scene::Scene& scene, const DrawCtx& ctx) {
                  radial(gx, cy, r, {{0.0f, at_alpha8(halo, 128)}, {0.6f, at_alpha8(halo, 46)}, {1.0f, at_alpha(halo, 0)}}),
                  gx, cy, r);
         }
-        draw_text(scene, glyph, pen, ty, digits);
-        pen += glyph.width;
+        const double width = glyph.width;
+        placed.emplace_back(std::move(glyph), pen);
+        pen += width;
     }
+    for (const auto& [glyph, x] : placed) draw_text(scene, glyph, x, ty, digits);
 }
 
 // ---- Twin orbit ---------------------------------------------------------------------------------
