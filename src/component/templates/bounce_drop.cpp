@@ -78,8 +78,8 @@ void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
     const kit::LineBlock block = kit::centered_block(ctx.fonts, ctx.line.text, type, ctx.width, ctx.width, ctx.height);
     const auto glyphs = block.layout.glyphs();
 
-    const double stagger =
-        kit::fitted_stagger(kit::config_number(ctx.config, "stagger"), glyphs.size(), ctx.line_frames, kLetterFrames);
+    const kit::Stagger stagger =
+        kit::stagger_for(ctx, kit::config_number(ctx.config, "stagger"), glyphs.size(), kLetterFrames);
     const double drop = kit::config_number(ctx.config, "dropHeight");
     const double squash = kit::config_number(ctx.config, "squash");
     const scene::Color text = kit::config_color(ctx.config, "textColor");

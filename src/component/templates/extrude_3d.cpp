@@ -67,19 +67,21 @@ void draw_extrude_3d(scene::Scene& scene, const LineCtx& ctx) {
     if (model::is_section(ctx.line.kind)) {
         // Faded by the spring, never scaled: centred across the full width.
         const float size = font_scale * kSectionSize * scale;
-        const auto layout = ctx.fonts.shared_layout(ctx.line.text, font, true, text::Align::Center, size, 1.1f,
-                                                    0.4f * size, static_cast<float>(ctx.width));
-        kit::draw_layout(scene, layout, Affine::translate(0, kSectionTop),
+        const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text, {font, true, size, 1.1f, 0.4f * size},
+                                            text::Align::Center, ctx.width, ctx.width, ctx.height);
+        kit::draw_layout(scene, fitted.layout, Affine::translate((ctx.width - fitted.max_width) / 2, kSectionTop),
                          kit::at_opacity(kit::config_color(ctx.config, "sectionColor"), opacity), ctx.width,
                          ctx.height);
         return;
     }
 
     const float size = font_scale * kSungSize * scale;
-    const double max_width = kit::max_line_width(ctx.width, kMargin);
-    const auto layout =
-        ctx.fonts.shared_layout(ctx.line.text, font, kit::config_flag(ctx.config, "uppercase"), text::Align::Center,
-                                size, 1.05f, 0.02f * size, static_cast<float>(max_width));
+    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
+                                        {font, kit::config_flag(ctx.config, "uppercase"), size, 1.05f, 0.02f * size},
+                                        text::Align::Center, kit::max_line_width(ctx.width, kMargin), ctx.width,
+                                        ctx.height);
+    const auto& layout = fitted.layout;
+    const double max_width = fitted.max_width;
     const double angle =
         kit::config_number(ctx.config, "tilt") * std::sin(kit::beat_phase(ctx)) * std::numbers::pi / 180;
     // Centred in the frame, scaled by the raw spring (overshoot included) and

@@ -70,10 +70,13 @@ void draw_fade_slide(scene::Scene& scene, const LineCtx& ctx) {
     const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
     const auto size = static_cast<float>((section ? kSectionSize : kSungSize) *
                                          kit::config_number(ctx.config, "fontScale") * kit::by_class(cls, kScale));
-    const double max_width = kit::max_line_width(ctx.width, kit::by_class(cls, kMargin));
-    const auto layout = ctx.fonts.shared_layout(
-        ctx.line.text, kit::config_text(ctx.config, "font"), section || kit::config_flag(ctx.config, "uppercase"),
-        text::Align::Center, size, 1.1f, (section ? 0.4f : 0.01f) * size, static_cast<float>(max_width));
+    const auto fitted = kit::fit_layout(
+        ctx.fonts, ctx.line.text,
+        {kit::config_text(ctx.config, "font"), section || kit::config_flag(ctx.config, "uppercase"), size, 1.1f,
+         (section ? 0.4f : 0.01f) * size},
+        text::Align::Center, kit::max_line_width(ctx.width, kit::by_class(cls, kMargin)), ctx.width, ctx.height);
+    const auto& layout = fitted.layout;
+    const double max_width = fitted.max_width;
 
     const double below = bar ? kTextBelowBar : 0;
     const double top = ctx.height / 2.0 - (layout->height + below) / 2 + dy;

@@ -76,14 +76,17 @@ void draw_glitch_cut(scene::Scene& scene, const LineCtx& ctx) {
         return;
     }
     const auto size = static_cast<float>(kSungSize * font_scale * scale);
-    const auto layout = ctx.fonts.shared_layout(ctx.line.text, kit::config_text(ctx.config, "font"),
-                                                kit::config_flag(ctx.config, "uppercase"), text::Align::Center, size,
-                                                1.05f, 0.04f * size, static_cast<float>(ctx.width));
+    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
+                                        {kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"),
+                                         size, 1.05f, 0.04f * size},
+                                        text::Align::Center, ctx.width, ctx.width, ctx.height);
+    const auto& layout = fitted.layout;
+    const double x0 = (ctx.width - fitted.max_width) / 2;  // 0 unless the line was broken narrower
     const double y0 = ctx.height / 2.0 - layout->height / 2.0;
     const Glitch g = glitch_at(ctx);
     const double d = g.split, j = g.jitter;
     const auto layer = [&](std::string_view key, double x, double y) {
-        kit::draw_layout(scene, layout, scene::Affine::translate(x, y),
+        kit::draw_layout(scene, layout, scene::Affine::translate(x0 + x, y),
                          kit::at_opacity(kit::config_color(ctx.config, key), a), ctx.width, ctx.height);
     };
     layer("rColor", -d, y0 + j);

@@ -1,9 +1,12 @@
 #include "component/templates/kit.h"
 
+#include "component/templates/device_fit.h"
+
 #include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 
 #include "anim/color.h"
@@ -73,10 +76,12 @@ double by_class(AspectClass cls, const PerClass& values) {
 }
 
 LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, double max_width,
-                         std::uint32_t width, std::uint32_t height) {
+                         std::uint32_t width, std::uint32_t height, FittedLayout* used) {
+    FittedLayout fitted = fit_layout(fonts, text, type, text::Align::Center, max_width, width, height);
     LineBlock block;
-    block.layout = fonts.shared_layout(text, type.font, type.uppercase, text::Align::Center, type.size, type.line_height,
-                                type.letter_spacing, static_cast<float>(max_width));
+    block.layout = fitted.layout;
+    max_width = fitted.max_width;
+    if (used) *used = std::move(fitted);
     block.width = max_width;
     block.height = block.layout->height;
     block.x = width / 2.0 - max_width / 2.0;
@@ -95,19 +100,6 @@ LineBlock line_block(const LineCtx& ctx, LineLook look) {
                           ctx.height);
 }
 
-namespace {
-
-// The largest factor by which [lo, hi] may grow about `centre` and stay
-// within [0, side]; infinite when it never leaves.
-double room_to_grow(double lo, double hi, double centre, double side) {
-    double limit = std::numeric_limits<double>::infinity();
-    if (lo < centre) limit = num::min(limit, centre / (centre - lo));
-    if (hi > centre) limit = num::min(limit, (side - centre) / (hi - centre));
-    return limit;
-}
-
-}  // namespace
-
 double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width, std::uint32_t height,
                       ScaleAxes axes) {
     if (!(scale > 1) || block.layout->empty()) return scale;
@@ -116,10 +108,11 @@ double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width,
         left = num::min(left, block.x + line.offset);
         right = num::max(right, block.x + line.offset + line.width);
     }
-    double limit = room_to_grow(left, right, width / 2.0, width);
+    const scene::Rect area = safe_area(width, height);
+    double k = fit_scale(left, right, width / 2.0, area.x0, area.x1, scale);
     if (axes == ScaleAxes::Both)
-        limit = num::min(limit, room_to_grow(block.y, block.y + block.height, height / 2.0, height));
-    return scale > limit ? num::max(limit, 1.0) : scale;
+        k = num::min(k, fit_scale(block.y, block.y + block.height, height / 2.0, area.y0, area.y1, scale));
+    return k;
 }
 
 SizedLine sized_line(const LineCtx& ctx, LineLook look, double size_factor) {
@@ -128,8 +121,10 @@ SizedLine sized_line(const LineCtx& ctx, LineLook look, double size_factor) {
     line.size = text_size_narrowed(config_number(ctx.config, "fontScale"), ctx.line.kind, cls, size_factor);
     const TypeSpec type{config_text(ctx.config, "font"), config_flag(ctx.config, "uppercase"), line.size,
                         look.line_height, look.letter_spacing * line.size};
+    FittedLayout fitted;
     line.block = centered_block(ctx.fonts, ctx.line.text, type, max_line_width(ctx.width, side_margin(cls)),
-                                ctx.width, ctx.height);
+                                ctx.width, ctx.height, &fitted);
+    line.size = fitted.size;
     line.glyphs = line.block.layout.glyphs();
     return line;
 }
@@ -241,19 +236,6 @@ double period_phase(const LineCtx& ctx, double speed) {
     return std::fmod(static_cast<double>(ctx.frame_in_line), period) / period;
 }
 
-double glyph_spring(const LineCtx& ctx, const anim::SpringConfig& spring, double stagger, std::size_t i,
-                    double duration) {
-    return anim::spring(spring, ctx.frame_in_line - stagger * static_cast<double>(i), ctx.fps, duration);
-}
-
-double fitted_stagger(double stagger, std::size_t count, std::uint32_t line_frames, double letter_frames) {
-    if (count < 2 || !(stagger > 0)) return stagger;
-    const double gaps = static_cast<double>(count - 1);
-    const double last_in_by = 0.75 * line_frames - letter_frames;
-    if (stagger * gaps <= last_in_by) return stagger;
-    return num::max(last_in_by / gaps, 0.0);
-}
-
 double knee_ramp(double s, double knee) { return s < 0 ? 0 : s > knee ? 1 : s / knee; }
 
 double glyph_opacity(double s, double knee, double exit) {
@@ -262,10 +244,6 @@ double glyph_opacity(double s, double knee, double exit) {
 
 double usual_opacity(const LineCtx& ctx, double exit_fraction) {
     return entrance(ctx) * (1 - exit_fade(ctx, exit_fraction));
-}
-
-bool glyph_started(const LineCtx& ctx, double stagger, std::size_t i) {
-    return !(ctx.frame_in_line < stagger * static_cast<double>(i));
 }
 
 double beats_in_line(const LineCtx& ctx) {
@@ -329,11 +307,11 @@ void draw_section_label(scene::Scene& scene, const LineCtx& ctx, const nlohmann:
 
     const float size = base_text_size(model::LineKind::Section) * metrics.size_scale;
     const double rise = kSectionRise * (1 - num::clamp(s, 0.0, 1.0));
-    const double max_width = max_line_width(ctx.width, metrics.side_margin);
-    const auto layout = ctx.fonts.shared_layout(ctx.line.text, config_text(config, "font"), true, text::Align::Center,
-                                                size, 1.1f, 0.42f * size, static_cast<float>(max_width));
-    const auto at = scene::Affine::translate(ctx.width / 2.0 - max_width / 2.0, metrics.section_top + rise);
-    draw_layout(scene, layout, at, at_opacity(config_color(config, "sectionColor"), opacity), ctx.width, ctx.height);
+    const auto fitted = fit_layout(ctx.fonts, ctx.line.text, {config_text(config, "font"), true, size, 1.1f, 0.42f * size},
+                                   text::Align::Center, max_line_width(ctx.width, metrics.side_margin), ctx.width,
+                                   ctx.height);
+    const auto at = scene::Affine::translate(ctx.width / 2.0 - fitted.max_width / 2.0, metrics.section_top + rise);
+    draw_layout(scene, fitted.layout, at, at_opacity(config_color(config, "sectionColor"), opacity), ctx.width, ctx.height);
 }
 
 scene::Affine glyph_pivot_transform(const LineBlock& block, const text::PlacedGlyph& glyph, double tx, double ty,
@@ -431,10 +409,11 @@ void draw_top_label(scene::Scene& scene, const LineCtx& ctx, float size, float l
                     const scene::Color& colour) {
     if (ctx.empty_canvas()) return;
     constexpr double kTop = 200;
-    const auto layout =
-        ctx.fonts.shared_layout(ctx.line.text, config_text(ctx.config, "font"), true, text::Align::Center, size,
-                                line_height, 0.4f * size, static_cast<float>(ctx.width));
-    draw_layout(scene, layout, scene::Affine::translate(0, kTop), colour, ctx.width, ctx.height);
+    const auto fitted = fit_layout(ctx.fonts, ctx.line.text,
+                                   {config_text(ctx.config, "font"), true, size, line_height, 0.4f * size},
+                                   text::Align::Center, ctx.width, ctx.width, ctx.height);
+    draw_layout(scene, fitted.layout, scene::Affine::translate((ctx.width - fitted.max_width) / 2, kTop), colour,
+                ctx.width, ctx.height);
 }
 
 namespace {

@@ -31,7 +31,9 @@
 #include "component/config_read.h"
 #include "component/context.h"
 #include "component/member.h"
+#include "component/templates/fit.h"
 #include "component/templates/letter_reach.h"
+#include "component/templates/reveal.h"
 #include "model/records.h"
 #include "scene/scene.h"
 #include "text/text.h"
@@ -93,19 +95,12 @@ struct LineBlock {
     std::uint32_t frame_height = 0;
 };
 
-// Type settings of one layout call.
-struct TypeSpec {
-    std::string_view font;  // font key; unknown or empty gives the default family
-    bool uppercase = false;
-    float size = 0;
-    float line_height = 1.05f;  // factor of the size
-    float letter_spacing = 0;   // pixels
-};
-
-// Lays out `text` centred within `max_width` and centres the block in the
-// frame: x = width / 2 − max_width / 2, y = height / 2 − layout height / 2.
+// Lays out `text` centred within `max_width`, fitted to the frame's safe area
+// (`fit_layout`), and centres the block in the frame: x = width / 2 −
+// max_width / 2, y = height / 2 − layout height / 2, with the width the line
+// was broken at. `used`, when given, receives the type it was set in.
 LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, double max_width,
-                         std::uint32_t width, std::uint32_t height);
+                         std::uint32_t width, std::uint32_t height, FittedLayout* used = nullptr);
 
 // What a template varies in the family's line layout.
 struct LineLook {
@@ -114,11 +109,13 @@ struct LineLook {
 };
 
 // The family's sung-line block: the line's text in `font` and `uppercase` at
-// `text_size` (with `fontScale`) in a box of the class's side margin, centred.
+// `text_size` (with `fontScale`) in a box of the class's side margin, centred
+// and fitted to the frame's safe area.
 LineBlock line_block(const LineCtx& ctx, LineLook look = {});
 
-// A sung line set at `text_size_narrowed` (with `size_factor`), with its
-// glyphs and the size it was set at.
+// A sung line set at `text_size_narrowed` (with `size_factor`), fitted to the
+// frame's safe area, with its glyphs and the size it was set at (smaller than
+// asked where the line had to shrink to fit).
 struct SizedLine {
     LineBlock block;
     text::SharedGlyphs glyphs;
@@ -164,7 +161,7 @@ enum class ScaleAxes : std::uint8_t { Both = 0, Horizontal = 1 };
 
 // A beat scale of the line about the frame centre, limited so that the scaled
 // line (its lines' visible advance, its layout's height) stays inside the
-// frame: a factor above 1 is lowered to the largest that fits, but never below
+// frame's safe area (device_fit.h): a factor above 1 is lowered to the largest that fits, but never below
 // 1; factors up to 1, and those that fit, are returned unchanged.
 double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width, std::uint32_t height,
                       ScaleAxes axes = ScaleAxes::Both);
@@ -188,6 +185,9 @@ struct GlyphSpan {
 std::vector<GlyphSpan> word_spans(std::span<const text::PlacedGlyph> glyphs);
 
 // ---- Timing -------------------------------------------------------------------
+
+// Staggered reveals (`Stagger`, `glyph_spring`, `typed_count`) are fitted to
+// the line in component/templates/reveal.h.
 
 // The usual entrance spring.
 inline constexpr anim::SpringConfig kEntranceSpring{1, 16, 150, false};
@@ -236,18 +236,6 @@ double entrance_frames(std::uint32_t line_frames, double cap);
 double period_phase(const LineCtx& ctx, double speed);
 inline double beat_position(const LineCtx& ctx) { return period_phase(ctx, 1); }
 
-// A per-letter stagger fitted to the line: `stagger` as it is when the last
-// of `count` letters, starting stagger × (count − 1) frames in and taking
-// `letter_frames` to arrive, is in by three quarters of the line; otherwise
-// the stagger that brings it in then (0 when even one letter cannot be).
-// A long line in a short slot is read whole; lines that fit keep their timing.
-double fitted_stagger(double stagger, std::size_t count, std::uint32_t line_frames, double letter_frames);
-
-// Glyph i's entrance: `spring` at its local frame frame_in_line − stagger × i,
-// stretched to `duration` frames; 0 before the glyph's turn.
-double glyph_spring(const LineCtx& ctx, const anim::SpringConfig& spring, double stagger, std::size_t i,
-                    double duration);
-
 // A glyph's reveal from its spring: 0 below 0, 1 above `knee`, s / knee
 // between (a knee of 0.5 doubles the spring).
 double knee_ramp(double s, double knee);
@@ -258,10 +246,6 @@ double glyph_opacity(double s, double knee, double exit);
 // The usual line opacity, not clamped: the usual entrance (`entrance`) times
 // 1 − exit_fade with `exit_fraction`. Above 1 while the spring overshoots.
 double usual_opacity(const LineCtx& ctx, double exit_fraction = 0.82);
-
-// Whether glyph i of a line staggered by `stagger` frames has reached its
-// start frame stagger × i; before it the glyph is not drawn at all.
-bool glyph_started(const LineCtx& ctx, double stagger, std::size_t i);
 
 // Beats since the line's first frame: frame_in_line / max(frames_per_beat, 1).
 double beats_in_line(const LineCtx& ctx);

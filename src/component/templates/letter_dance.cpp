@@ -104,12 +104,13 @@ void draw_section(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
     const double duration = num::max(num::min(ctx.line_frames / 3, 20u), 1u);
     const double s = kit::entrance(ctx, kLineSpring, duration);
     const float spacing = c.cls == kit::AspectClass::Landscape ? 0.5f : 0.35f;
-    const auto layout = ctx.fonts.shared_layout(ctx.line.text, c.font, c.uppercase, text::Align::Center, c.size, 1.1f,
-                                                spacing * c.size, static_cast<float>(c.max_width));
+    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text, {c.font, c.uppercase, c.size, 1.1f, spacing * c.size},
+                                        text::Align::Center, c.max_width, ctx.width, ctx.height);
+    const auto& layout = fitted.layout;
     const double rise = kSectionRise * (1 - num::clamp(s, 0.0, 1.0));
     const double opacity = num::clamp(s * (1 - c.exit), 0.0, 1.0);
     // Drawn even while fully transparent.
-    const auto at = scene::Affine::translate(ctx.width / 2.0 - c.max_width / 2.0, c.sizes.section_top + rise);
+    const auto at = scene::Affine::translate(ctx.width / 2.0 - fitted.max_width / 2.0, c.sizes.section_top + rise);
     kit::draw_layout(scene, layout, at, kit::at_opacity(c.color, opacity), ctx.width, ctx.height);
 }
 
@@ -120,8 +121,9 @@ void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
     const auto glyphs = block.layout.glyphs();
 
     const double n = static_cast<double>(num::max<std::size_t>(scalar_count(ctx.line.text), 1));
-    const double stagger =
-        num::clamp(ctx.line_frames * 0.35, 8.0, 18.0) / n * kit::config_number(ctx.config, "revealStagger");
+    const kit::Stagger stagger = kit::stagger_for(
+        ctx, num::clamp(ctx.line_frames * 0.35, 8.0, 18.0) / n * kit::config_number(ctx.config, "revealStagger"),
+        glyphs.size(), kGlyphSpringFrames);
     const bool adlib = ctx.line.kind == LineKind::Adlib;
     const double amplitude = kit::config_number(ctx.config, "danceAmplitude") * (adlib ? 1.8 : 1.0);
     const double turn = kit::config_number(ctx.config, "rotation") * (adlib ? 1.7 : 1.0);
@@ -140,7 +142,7 @@ void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         if (!reach.reaches(glyphs[i])) continue;
         const double index = static_cast<double>(i);
-        const double g = anim::spring(spring, ctx.frame_in_line - stagger * index, ctx.fps, kGlyphSpringFrames);
+        const double g = anim::spring(spring, ctx.frame_in_line - stagger.start(i), ctx.fps, kGlyphSpringFrames);
         const double opacity = (1 - c.exit) * num::min(g, 1.0);
         if (!(opacity > 0)) continue;
 

@@ -199,12 +199,12 @@ void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
     const auto line = kit::sized_line(ctx, kBookLook);
     const double bleed = number(ctx, "bleed");
     const double dark = num::clamp(number(ctx, "bleedDark"), 0.0, 1.0);
-    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), line.glyphs.size(), ctx.line_frames, 18);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), 18);
     const double size = line.size;
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
         const auto& g = line.glyphs[i];
-        const double t = ctx.frame_in_line - stagger * static_cast<double>(i);
+        const double t = ctx.frame_in_line - stagger.start(i);
         if (t < 0) continue;  // not started yet
         const double v = spring_at(ctx, t, 20, 120, 18);
         const double alpha = kit::glyph_opacity(v, 0.8, e);
@@ -237,10 +237,10 @@ void draw_drop_cap(scene::Scene& scene, const LineCtx& ctx) {
         kit::draw_glyph_pivot(scene, line.block, line.glyphs[0], colour_at(ctx, "accentColor", cap_alpha), 0, 0, s, s,
                               0, 0, 0);
     }
-    const double stagger = number(ctx, "stagger");
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), 16);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 1; i < line.glyphs.size(); ++i) {
-        const double t = f - stagger * static_cast<double>(i);
+        const double t = f - stagger.start(i);
         if (t < 0) continue;
         const double w = spring_at(ctx, t, 18, 140, 16);
         const double alpha = kit::glyph_opacity(w, 0.8, e);
@@ -341,12 +341,12 @@ void draw_whisper_italic(scene::Scene& scene, const LineCtx& ctx) {
     const double contrast = num::clamp(number(ctx, "contrast"), 0.0, 1.0);
     const auto line = kit::sized_line(ctx, {1.15f, 0.02f});
     const double f = ctx.frame_in_line;
-    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), line.glyphs.size(), ctx.line_frames, 20);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), 20);
     const double lean = number(ctx, "lean");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
         const double index = static_cast<double>(i);
-        const double t = f - stagger * index;
+        const double t = f - stagger.start(i);
         if (t < 0) continue;
         const double v = spring_at(ctx, t, 22, 110, 20);
         const double alpha = num::clamp(contrast * (1 - e) * kit::knee_ramp(v, 0.9), 0.0, 1.0);

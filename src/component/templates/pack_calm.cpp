@@ -1,9 +1,11 @@
 #include "component/templates/pack_calm.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/kit.h"
 #include "util/numeric.h"
@@ -155,7 +157,13 @@ double beat(const LineCtx& ctx) { return num::max(ctx.frames_per_beat, 1.0f); }
 double beats(const LineCtx& ctx) { return ctx.frame_in_line / beat(ctx); }
 
 // A length in beats as frames, at least one frame.
-double beats_as_frames(const LineCtx& ctx, std::string_view key) { return num::max(beat(ctx) * number(ctx, key), 1.0); }
+// A fade of `key` beats, at most kLongestFade of the line: in a short slot the
+// line still reaches full opacity, by three quarters of it, and holds it
+// before it fades out.
+constexpr double kLongestFade = 0.45;
+double fade_frames(const LineCtx& ctx, std::string_view key) {
+    return num::max(num::min(beat(ctx) * number(ctx, key), kLongestFade * ctx.line_frames), 1.0);
+}
 
 // 1 until `frames` before the line's end, 0 after it, linear between.
 double fade_out(const LineCtx& ctx, double frames) {
@@ -195,7 +203,7 @@ void draw_whole(scene::Scene& scene, const LineCtx& ctx, double opacity, kit::Li
 
 void draw_long_fade(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double opacity = edge_fade(ctx, beats_as_frames(ctx, "fadeBeats"));
+    const double opacity = edge_fade(ctx, fade_frames(ctx, "fadeBeats"));
     if (!(opacity > 0)) return;
     const double drift = number(ctx, "drift") * (0.5 + 0.5 * std::sin(2 * kPi * number(ctx, "driftSpeed") * beats(ctx)));
     draw_whole(scene, ctx, opacity, {1.15f, 0.02f + static_cast<float>(drift)});
@@ -218,12 +226,12 @@ void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {
     if (!(keep > 0)) return;
     const auto line = kit::sized_line(ctx, kCalmLook);
     const double settle = num::max(number(ctx, "settle"), 1.0);
-    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), line.glyphs.size(), ctx.line_frames, settle);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), settle);
     const double scatter = number(ctx, "scatter");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
         const double index = static_cast<double>(i);
-        const double t = ctx.frame_in_line - stagger * index;
+        const double t = ctx.frame_in_line - stagger.start(i);
         if (t < 0) continue;  // not started yet
         const double g = anim::spring({1, 30, 70, false}, t, ctx.fps, settle);
         const double alpha = num::clamp(keep * kit::knee_ramp(g, 0.7), 0.0, 1.0);
@@ -237,7 +245,7 @@ void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {
 
 void draw_float_up(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double opacity = edge_fade(ctx, beats_as_frames(ctx, "fadeBeats"));
+    const double opacity = edge_fade(ctx, fade_frames(ctx, "fadeBeats"));
     if (!(opacity > 0)) return;
     const double life = num::max(static_cast<double>(ctx.line_frames), 1.0);
     const double f = ctx.frame_in_line;
@@ -286,7 +294,7 @@ void draw_glow_cradle(scene::Scene& scene, const LineCtx& ctx) {
 void draw_dissolve_grains(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double f = ctx.frame_in_line, life = ctx.line_frames;
-    const double in = num::min(f / beats_as_frames(ctx, "fadeInBeats"), 1.0);
+    const double in = num::min(f / fade_frames(ctx, "fadeInBeats"), 1.0);
     if (!(in > 0)) return;
     const auto line = kit::sized_line(ctx, kCalmLook);
     const double es = num::clamp(number(ctx, "exitStart"), 0.0, 0.99);
@@ -318,9 +326,30 @@ void draw_twilight_track(scene::Scene& scene, const LineCtx& ctx) {
     const double out = p < g0 ? 1 : p > 1 ? 0 : 1 - (p - g0) / (1 - g0);
     const double opacity = num::clamp(in * out, 0.0, 1.0);
     if (!(opacity > 0)) return;
-    const double start = number(ctx, "startTrack");
-    const double track = start + p * (number(ctx, "endTrack") - start);
-    draw_whole(scene, ctx, opacity, {1.2f, static_cast<float>(track)});
+    const double start = number(ctx, "startTrack"), end = number(ctx, "endTrack");
+    const double track = start + p * (end - start);
+    const kit::LineLook look{1.2f, static_cast<float>(track)};
+    // The rows are those of the widest spacing the line reaches, fitted once:
+    // a growing spacing must not re-wrap the line on its way.
+    const auto wide = kit::sized_line(ctx, {1.2f, static_cast<float>(num::max(start, end))});
+    const auto now = kit::sized_line(ctx, look);
+    const bool same_rows = now.size == wide.size && now.glyphs.size() == wide.glyphs.size() &&
+                           std::equal(now.glyphs.begin(), now.glyphs.end(), wide.glyphs.begin(),
+                                      [](const auto& a, const auto& b) { return a.row == b.row; });
+    if (same_rows) return draw_whole(scene, ctx, opacity, look);
+    // Each glyph of the wide rows, drawn closer to its row's middle by the spacing not yet grown.
+    const double less = (num::max(start, end) - track) * wide.size;
+    std::vector<std::size_t> per_row(wide.block.layout->lines.size() + 1);
+    for (const auto& g : wide.glyphs) ++per_row[num::min<std::size_t>(g.row, per_row.size() - 1)];
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < wide.glyphs.size(); ++i) {
+        const auto& g = wide.glyphs[i];
+        k = i > 0 && wide.glyphs[i - 1].row == g.row ? k + 1 : 0;
+        const double n = static_cast<double>(per_row[num::min<std::size_t>(g.row, per_row.size() - 1)]);
+        const double dx = less * ((n - 1) / 2 - static_cast<double>(k));
+        kit::draw_glyph(scene, g, text_at(ctx, opacity),
+                        scene::Affine::translate(wide.block.x + g.x + dx, wide.block.y + g.y));
+    }
 }
 
 void draw_candle_sway(scene::Scene& scene, const LineCtx& ctx) {
@@ -344,10 +373,10 @@ void draw_candle_sway(scene::Scene& scene, const LineCtx& ctx) {
 void draw_still_point(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double s0 = num::clamp(number(ctx, "startOpacity"), 0.0, 1.0);
-    const double sharpen = beats_as_frames(ctx, "sharpenBeats");
+    const double sharpen = fade_frames(ctx, "sharpenBeats");
     const double f = ctx.frame_in_line;
     const double in = f <= sharpen ? s0 + (1 - s0) * f / sharpen : 1;
-    const double opacity = num::clamp(in * fade_out(ctx, beats_as_frames(ctx, "fadeOutBeats")), 0.0, 1.0);
+    const double opacity = num::clamp(in * fade_out(ctx, fade_frames(ctx, "fadeOutBeats")), 0.0, 1.0);
     if (!(opacity > 0)) return;
     draw_whole(scene, ctx, opacity);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -233,22 +234,28 @@ void draw_pill_caption(scene::Scene& scene, const LineCtx& ctx) {
 void draw_lower_third(scene::Scene& scene, const LineCtx& ctx) {
     const auto c = open_caption(scene, ctx, {20, 180, 14, 0.86});
     if (!c) return;
+    // The bar stands behind every row; bar and text kept in the safe area together.
+    const double half = c->line.size / 2.0;
+    const double hh = 0.62 * c->line.size + 0.4 * half;
+    const double top = c->rows.first_mid - hh, bottom = c->rows.last_mid + hh;
+    const scene::Affine fit =
+        c->extent ? kit::fit_transform({c->extent->left - half, top, c->extent->right + half, bottom},
+                                       kit::safe_area(ctx.width, ctx.height))
+                  : scene::Affine::identity();
     if (c->extent) {
-        const double half = c->line.size / 2.0;
         const double left = c->extent->left - half, full = c->extent->right + half;
         const double right = c->s < 0 ? left : c->s > 1 ? full : left + c->s * (full - left);
-        const double hh = 0.62 * c->line.size + 0.4 * half;
-        kit::fill_shape(scene, scene::Rect{left, c->cy - hh, right, c->cy + hh},
-                        kit::at_opacity(kit::config_color(ctx.config, "barColor"), 0.85 * c->opacity));
+        kit::fill_fitted(scene, fit, scene::Rect{left, top, right, bottom},
+                         kit::at_opacity(kit::config_color(ctx.config, "barColor"), 0.85 * c->opacity));
         const double edge = number(ctx, "edge");
-        if (edge > 0) kit::fill_shape(scene, scene::Rect{left, c->cy - hh, left + edge, c->cy + hh}, accent_at(ctx, c->opacity));
+        if (edge > 0) kit::fill_fitted(scene, fit, scene::Rect{left, top, left + edge, bottom}, accent_at(ctx, c->opacity));
     }
     // The text fades in over ten frames after its delay.
     const double delay = number(ctx, "textDelay");
     const double f = ctx.frame_in_line;
     const double m = delay > f ? 0 : delay + 10 < f ? 1 : (f - delay) / 10;
     const double alpha = num::clamp(c->opacity * m, 0.0, 1.0);
-    if (alpha > 0) draw_text(scene, *c, c->text, alpha);
+    if (alpha > 0) kit::draw_block_fitted(scene, fit, c->line.block, kit::at_opacity(c->text, alpha));
 }
 
 void draw_speaker_chip(scene::Scene& scene, const LineCtx& ctx) {
@@ -282,9 +289,10 @@ void draw_soft_card(scene::Scene& scene, const LineCtx& ctx) {
     }
     // The glyphs fade in three at a time on a spring of their own, under the exit ramp.
     const double s2 = anim::spring({1, 20, 150, false}, ctx.frame_in_line, ctx.fps, 14);
-    const double stagger = number(ctx, "cluster");
+    const kit::Stagger stagger =
+        kit::stagger_for(ctx, number(ctx, "cluster"), (c->line.glyphs.size() + 2) / 3, 8);
     for (std::size_t i = 0; i < c->line.glyphs.size(); ++i) {
-        const double g = ctx.frame_in_line - stagger * static_cast<double>(i / 3);
+        const double g = ctx.frame_in_line - stagger.start(i / 3);
         const double fade = g < 0 ? 0 : g > 8 ? 1 : g / 8;
         const double alpha = num::clamp((1 - c->exit) * s2 * fade, 0.0, 1.0);
         if (!(alpha > 0)) continue;
@@ -303,8 +311,10 @@ void draw_underline_caption(scene::Scene& scene, const LineCtx& ctx) {
     const double beats = ctx.frame_in_line / num::max(static_cast<double>(ctx.frames_per_beat), 1.0);
     const double p = num::max(num::clamp(beats * number(ctx, "drawSpeed") * 0.5, 0.0, 1.0),
                               0.4 * num::clamp(c->s, 0.0, 1.0));
-    const double left = c->extent->left;
-    const double end = left + (c->extent->right - left) * p;
+    // Cut to the safe area, round caps and all, where a row runs into the margin.
+    const scene::Rect room = kit::grown(kit::safe_area(ctx.width, ctx.height), -std::fabs(number(ctx, "thickness")) / 2);
+    const double left = num::max(c->extent->left, room.x0);
+    const double end = left + (num::min(c->extent->right, room.x1) - left) * p;
     if (!(end > left)) return;
     const double y = c->rows.last_mid + 0.55 * c->line.size + number(ctx, "gap");  // below the last row
     kit::stroke_shape(scene, scene::Line{{left, y}, {end, y}}, number(ctx, "thickness"), accent_at(ctx, c->opacity));
@@ -324,15 +334,25 @@ void draw_edge_accent(scene::Scene& scene, const LineCtx& ctx) {
     const auto c = open_caption(scene, ctx, {20, 175, 13, 0.85});
     if (!c) return;
     const double slide = still_to_go(c->s, number(ctx, "slide"));
+    // The bar runs beside every row; bar and text kept in the safe area
+    // together, at rest and at the bar's tallest pulse.
+    const double width = number(ctx, "barWidth");
+    const double rest_right = c->extent ? c->extent->left - 0.32 * c->line.size : 0;
+    const double tallest = 0.6 * c->line.size * (std::fabs(number(ctx, "pulse")) + 1);
+    const scene::Affine fit =
+        c->extent ? kit::fit_transform(kit::united({rest_right - std::fabs(width), c->rows.first_mid - tallest,
+                                                    rest_right, c->rows.last_mid + tallest},
+                                                   kit::text_box(c->line.block, c->line.glyphs)),
+                                       kit::safe_area(ctx.width, ctx.height))
+                  : scene::Affine::identity();
     if (c->extent) {
         const double hh = 0.6 * c->line.size * (number(ctx, "pulse") * kit::beat_envelope(ctx, 3) + 1);
-        const double right = c->extent->left - 0.32 * c->line.size + slide;
-        const double width = number(ctx, "barWidth");
+        const double right = rest_right + slide;
         const double x0 = right - width;
-        const scene::Rect bar{num::min(x0, right), c->cy - hh, num::max(x0, right), c->cy + hh};
-        kit::fill_shape(scene, rounded(bar, std::fabs(width) / 2), accent_at(ctx, c->opacity));
+        const scene::Rect bar{num::min(x0, right), c->rows.first_mid - hh, num::max(x0, right), c->rows.last_mid + hh};
+        kit::fill_fitted(scene, fit, rounded(bar, std::fabs(width) / 2), accent_at(ctx, c->opacity));
     }
-    draw_text(scene, *c, c->text, c->opacity, slide);
+    kit::draw_block_fitted(scene, fit, c->line.block, kit::at_opacity(c->text, c->opacity), slide);
 }
 
 void draw_ghost_backdrop(scene::Scene& scene, const LineCtx& ctx) {
@@ -358,34 +378,44 @@ void draw_tick_caption(scene::Scene& scene, const LineCtx& ctx) {
     const double tick = number(ctx, "tickH");
     const double mid = c->rows.last_mid + 0.55 * c->line.size + number(ctx, "gap");  // below the last row
     const double top = mid - tick / 2, bottom = mid + tick / 2;
-    const double left = c->extent->left;
+    // The track spans the caption, cut to the safe area where a row runs into the margin.
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const double left = num::max(c->extent->left, safe.x0), end = num::min(c->extent->right, safe.x1);
     const auto band = [&](double right) { return rounded({left, top, right, bottom}, tick / 2); };
-    kit::fill_shape(scene, band(c->extent->right),
-                    accent_at(ctx, num::clamp(c->opacity * number(ctx, "trackOp"), 0.0, 1.0)));
+    kit::fill_shape(scene, band(end), accent_at(ctx, num::clamp(c->opacity * number(ctx, "trackOp"), 0.0, 1.0)));
     // The line's linear progress, like a playback bar.
     const double p = num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0);
-    const double right = left + (c->extent->right - left) * p;
+    const double right = left + (end - left) * p;
     if (right > left + 0.5) kit::fill_shape(scene, band(right), accent_at(ctx, c->opacity));
 }
 
 void draw_notch_caption(scene::Scene& scene, const LineCtx& ctx) {
     const auto c = open_caption(scene, ctx, {20, 170, 14, 0.82});
     if (!c) return;
-    draw_text(scene, *c, c->text, c->opacity);
-    if (!c->extent) return;
-    // Open by `expand` at the start, drawn in as the entrance settles, out again on exit.
-    const double open = num::clamp(c->s, 0.0, 1.0) * (1 - c->exit);
-    const double d = 0.3 * c->line.size + (1 - open) * number(ctx, "expand");
-    const double xl = c->extent->left - d, xr = c->extent->right + d;
-    const double yt = c->rows.first_mid - 0.6 * c->line.size, yb = c->rows.last_mid + 0.6 * c->line.size;
+    if (!c->extent) return draw_text(scene, *c, c->text, c->opacity);
     const double len = number(ctx, "notchLen");
     const double width = number(ctx, "notchW");
+    const double yt = c->rows.first_mid - 0.6 * c->line.size, yb = c->rows.last_mid + 0.6 * c->line.size;
+    // Brackets and text kept in the safe area with the brackets closed; while
+    // they open they stay inside it too.
+    const double closed = 0.3 * c->line.size;
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const scene::Affine fit = kit::fit_transform(
+        kit::grown({c->extent->left - closed, yt, c->extent->right + closed, yb}, std::fabs(width) / 2), safe);
+    kit::draw_block_fitted(scene, fit, c->line.block, kit::at_opacity(c->text, c->opacity));
+    // Open by `expand` at the start, drawn in as the entrance settles, out again on exit.
+    const double open = num::clamp(c->s, 0.0, 1.0) * (1 - c->exit);
+    const double d = closed + (1 - open) * number(ctx, "expand");
+    const double k = fit.a, reach = (std::fabs(width) / 2) / k;
+    const scene::Rect room = kit::transformed_box(fit.invert(), safe);
+    const double xl = num::max(c->extent->left - d, room.x0 + reach),
+                 xr = num::min(c->extent->right + d, room.x1 - reach);
     const scene::Color colour = accent_at(ctx, c->opacity);
     const scene::Line strokes[] = {
         {{xl, yt}, {xl, yb}}, {{xl, yt}, {xl + len, yt}}, {{xl, yb}, {xl + len, yb}},
         {{xr, yt}, {xr, yb}}, {{xr, yt}, {xr - len, yt}}, {{xr, yb}, {xr - len, yb}},
     };
-    for (const auto& stroke : strokes) kit::stroke_shape(scene, stroke, width, colour);
+    for (const auto& stroke : strokes) kit::stroke_fitted(scene, fit, stroke, width, colour);
 }
 
 namespace {

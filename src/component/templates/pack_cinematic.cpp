@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -297,7 +298,7 @@ void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
     if (!l) return;
     constexpr anim::SpringConfig kSpring{1, 20, 80, false};
     const double e = kit::exit_fade(ctx, 0.84);
-    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), l->glyphs.size(), ctx.line_frames, 20);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l->glyphs.size(), 20);
     const double rise = number(ctx, "rise");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
@@ -358,8 +359,13 @@ void draw_reveal_bar(scene::Scene& scene, const LineCtx& ctx) {
     // The bar runs from half a text size left of the block to half a text
     // size beyond its right edge; `revealSpeed` is shown but not read.
     const double size = kit::line_text_size(ctx);
-    const double x_r = l->block.x - size / 2 + (size + l->block.width) * s;
     const double half_w = number(ctx, "barThick") / 2, half_h = 1.15 * l->block.height / 2;
+    // The sweep's ends are kept in the safe area with the bar's thickness.
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const double start = l->block.x - size / 2, span = size + l->block.width;
+    const double from = num::max(start, safe.x0 + std::fabs(half_w));
+    const double to = num::max(num::min(start + span, safe.x1 - std::fabs(half_w)), from);
+    const double x_r = from == start && to == start + span ? start + span * s : from + (to - from) * s;
     fill_rect(scene, {x_r - half_w, l->centre.y - half_h, x_r + half_w, l->centre.y + half_h}, accent_at(ctx, o));
     const scene::Color text = text_at(ctx, o);
     for (const auto& g : l->glyphs)
@@ -372,8 +378,9 @@ void draw_grand_settle(scene::Scene& scene, const LineCtx& ctx) {
     const auto [s, e, A] = reveal(ctx, {{1, 26, 75, false}, 22, 0.84});
     if (!(A > 0)) return;
     const double env = std::pow(1 - l->p, 2.5);
-    const double k = num::max((1 + (1 - s) * number(ctx, "dropFrom")) * (1 + s * env * number(ctx, "beatPulse")),
-                              0.01);
+    // The beat's pulse keeps the settled line inside the safe area.
+    const double pulse = kit::fit_beat_scale(l->block, 1 + s * env * number(ctx, "beatPulse"), ctx.width, ctx.height);
+    const double k = num::max((1 + (1 - s) * number(ctx, "dropFrom")) * pulse, 0.01);
     const double dy = number(ctx, "dropY") * (1 - s);
     const double J = 0.5 * num::min(ctx.width, ctx.height) * k;
     draw_glow(scene, {l->centre.x, l->centre.y + dy}, J, J / 2, 0.4 * J, 0.55 * J,

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -191,11 +192,22 @@ double beat(const LineCtx& ctx) { return num::max(static_cast<double>(ctx.frames
 // vertical end caps of length `cap` when it and the rule are longer than half
 // a pixel.
 void capped_rule(scene::Scene& scene, double cx, double y, double r, double width, double cap,
-                 const scene::Color& colour) {
-    kit::stroke_shape(scene, scene::Line{{cx - r, y}, {cx + r, y}}, width, colour);
+                 const scene::Color& colour, const scene::Affine& fit = scene::Affine::identity()) {
+    kit::stroke_fitted(scene, fit, scene::Line{{cx - r, y}, {cx + r, y}}, width, colour);
     if (!(r > 0.5 && cap > 0.5)) return;
     for (const double x : {cx - r, cx + r})
-        kit::stroke_shape(scene, scene::Line{{x, y - cap / 2}, {x, y + cap / 2}}, width, colour);
+        kit::stroke_fitted(scene, fit, scene::Line{{x, y - cap / 2}, {x, y + cap / 2}}, width, colour);
+}
+
+// The transform that keeps the card's text and a rule above or below it (at
+// height y, `r` at its longest either side of the middle, with caps of
+// `cap`) in the safe area together.
+scene::Affine rule_fit(const LineCtx& ctx, const Card& c, double y, double r, double width, double cap) {
+    const double half = num::max(std::fabs(cap), 0.0) / 2 + std::fabs(width) / 2;
+    const scene::Rect rule{c.cx - std::fabs(r) - std::fabs(width) / 2, y - half, c.cx + std::fabs(r) + std::fabs(width) / 2,
+                           y + half};
+    return kit::fit_transform(kit::united(rule, kit::text_box(c.block(), c.line.glyphs)),
+                              kit::safe_area(ctx.width, ctx.height));
 }
 
 // The ink width of a laid-out text: from the leftmost glyph origin to the
@@ -220,12 +232,11 @@ void draw_title_rule(scene::Scene& scene, const LineCtx& ctx) {
     const double o = kit::line_opacity(s, kit::exit_fade(ctx, 0.84));
     if (!(o > 0)) return;
     const Card c = set_card(ctx, 1.1f, 0.04f);
-    const double r = clamped(s) * number(ctx, "ruleWidth") * 0.5;
-    if (r > 0.5)
-        capped_rule(scene, c.cx, c.top() - number(ctx, "ruleGap"), r, number(ctx, "ruleThick"), 0,
-                    colour_at(ctx, "accentColor", o));
-    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o), 0,
-                          number(ctx, "rise") * (1 - clamped(s)));
+    const double r = clamped(s) * number(ctx, "ruleWidth") * 0.5, y = c.top() - number(ctx, "ruleGap");
+    const scene::Affine fit = rule_fit(ctx, c, y, number(ctx, "ruleWidth") * 0.5, number(ctx, "ruleThick"), 0);
+    if (r > 0.5) capped_rule(scene, c.cx, y, r, number(ctx, "ruleThick"), 0, colour_at(ctx, "accentColor", o), fit);
+    kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o), 0,
+                           number(ctx, "rise") * (1 - clamped(s)));
 }
 
 void draw_kicker_stack(scene::Scene& scene, const LineCtx& ctx) {
@@ -240,10 +251,12 @@ void draw_kicker_stack(scene::Scene& scene, const LineCtx& ctx) {
     const double t = started ? num::clamp((1 - e) * kit::knee_ramp(st, 0.8), 0.0, 1.0) : 0;
     if (!(u > 0) && !(t > 0)) return;
     const Card c = set_card(ctx, 1.1f, 0.05f);
+    const double y = c.top() - number(ctx, "kickGap");
+    const scene::Affine fit = rule_fit(ctx, c, y, number(ctx, "kickWidth") * 0.5, 2, number(ctx, "tickLen"));
     if (u > 0)
-        capped_rule(scene, c.cx, c.top() - number(ctx, "kickGap"), clamped(sk) * number(ctx, "kickWidth") * 0.5, 2,
-                    number(ctx, "tickLen"), colour_at(ctx, "accentColor", u));
-    if (t > 0) kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", t), 0, 22 * (1 - clamped(st)));
+        capped_rule(scene, c.cx, y, clamped(sk) * number(ctx, "kickWidth") * 0.5, 2, number(ctx, "tickLen"),
+                    colour_at(ctx, "accentColor", u), fit);
+    if (t > 0) kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", t), 0, 22 * (1 - clamped(st)));
 }
 
 void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
@@ -257,14 +270,21 @@ void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const double overshoot = number(ctx, "stampScale");
     const double k = num::clamp(s < 0 ? overshoot : s > 1 ? 1 : overshoot + s * (1 - overshoot), 1.0, overshoot);
     const double m = measured_text_width(c.block(), c.line.glyphs);
-    // Kept inside the frame with its border: a wrapped line's text runs close
-    // to a portrait frame's edges, and the padding would carry it past them.
-    const double inside = std::fabs(number(ctx, "border")) / 2 + 2;
-    const double hw = num::min(k * (num::min(c.block().width, m) * 0.5 + number(ctx, "padX")), ctx.width / 2.0 - inside);
-    const double hh = num::min(k * (c.block().height * 0.5 + number(ctx, "padY")), ctx.height / 2.0 - inside);
-    kit::stroke_shape(scene, scene::Rect{c.cx - hw, c.cy - hh, c.cx + hw, c.cy + hh}, number(ctx, "border"),
-                      colour_at(ctx, "accentColor", o));
-    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o));
+    // Border and text kept in the safe area at the border's rest size; the
+    // overshoot is held inside it too.
+    const double border = std::fabs(number(ctx, "border"));
+    const double rest_w = num::min(c.block().width, m) * 0.5 + number(ctx, "padX");
+    const double rest_h = c.block().height * 0.5 + number(ctx, "padY");
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const scene::Affine fit = kit::fit_transform(
+        kit::grown({c.cx - rest_w, c.cy - rest_h, c.cx + rest_w, c.cy + rest_h}, border / 2), safe);
+    const scene::Rect stamp = kit::transformed_box(fit, {c.cx - k * rest_w, c.cy - k * rest_h, c.cx + k * rest_w,
+                                                         c.cy + k * rest_h});
+    const scene::Rect room = kit::grown(safe, -border / 2);
+    const scene::Rect held{num::max(stamp.x0, room.x0), num::max(stamp.y0, room.y0), num::min(stamp.x1, room.x1),
+                           num::min(stamp.y1, room.y1)};
+    kit::stroke_shape(scene, held, number(ctx, "border"), colour_at(ctx, "accentColor", o));
+    kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o));
 }
 
 void draw_slow_push(scene::Scene& scene, const LineCtx& ctx) {
@@ -290,17 +310,21 @@ void draw_dateline(scene::Scene& scene, const LineCtx& ctx) {
     if (!(o > 0)) return;
     const Card c = set_card(ctx, 1.05f, 0.04f);
     const double r = number(ctx, "ruleWidth") * 0.5 * clamped(s);
-    if (r > 0.5)
-        capped_rule(scene, c.cx, c.top() + c.block().height + number(ctx, "ruleGap"), r, 1.5, number(ctx, "capLen"),
-                    colour_at(ctx, "accentColor", o));
-    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o), 0,
-                          number(ctx, "slide") * (1 - clamped(s)));
+    const double y = c.top() + c.block().height + number(ctx, "ruleGap");
+    const scene::Affine fit = rule_fit(ctx, c, y, number(ctx, "ruleWidth") * 0.5, 1.5, number(ctx, "capLen"));
+    if (r > 0.5) capped_rule(scene, c.cx, y, r, 1.5, number(ctx, "capLen"), colour_at(ctx, "accentColor", o), fit);
+    kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o), 0,
+                           number(ctx, "slide") * (1 - clamped(s)));
 }
 
 void draw_cut_reveal(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double n = num::clamp(num::round(number(ctx, "steps")), 2.0, 4.0);
-    const double L = num::max(beat(ctx) * num::max(number(ctx, "stepBeat"), 0.05), 1.0);
+    // A step is at most a (2n + 1)th of the line: n steps in, a hold as long,
+    // n steps out, so that a short slot still shows the line whole.
+    const double L = num::max(num::min(beat(ctx) * num::max(number(ctx, "stepBeat"), 0.05),
+                                       ctx.line_frames / (2 * n + 1)),
+                              1.0);
     const double f = ctx.frame_in_line;
     // Whole steps in at the start, and whole steps out so that the last L frames are empty.
     const double in = num::min(num::min(std::floor(f / L), n) / n, 1.0);
@@ -318,13 +342,14 @@ void draw_ledger_fade(scene::Scene& scene, const LineCtx& ctx) {
     if (!(base > 0)) return;
     const Card c = set_card(ctx, 1.1f, 0.03f);
     const double B = beat(ctx), f = ctx.frame_in_line;
-    const double step = num::max(B * num::max(number(ctx, "wordBeats"), 0.02), 1.0);
     const double fade = num::max(B * num::max(number(ctx, "fadeBeats"), 0.02), 1.0);
     const double rise = number(ctx, "rise");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const auto words = kit::word_spans(c.line.glyphs);
+    const kit::Stagger step =
+        kit::stagger_for(ctx, num::max(B * num::max(number(ctx, "wordBeats"), 0.02), 1.0), words.size(), fade);
     for (std::size_t k = 0; k < words.size(); ++k) {
-        const double start = static_cast<double>(k) * step;
+        const double start = step.start(k);
         const double r = f < start ? 0 : f > start + fade ? 1 : (f - start) / fade;
         const double alpha = num::clamp(base * r, 0.0, 1.0);
         if (!(alpha > 0)) continue;
@@ -355,14 +380,19 @@ void draw_index_mark(scene::Scene& scene, const LineCtx& ctx) {
     const double m = measured_text_width(c.block(), c.line.glyphs);
     const double S = number(ctx, "markSize");
     const double mx = c.cx - m * 0.5 - number(ctx, "markGap") - S, my = c.cy - S / 2;
-    kit::stroke_shape(scene, scene::Rect{mx, my, mx + S, my + S}, number(ctx, "border"),
-                      colour_at(ctx, "accentColor", o));
+    // Marker and text kept in the safe area together.
+    const scene::Affine fit = kit::fit_transform(
+        kit::united(kit::grown({mx, my, mx + S, my + S}, std::fabs(number(ctx, "border")) / 2),
+                    kit::text_box(c.block(), c.line.glyphs)),
+        kit::safe_area(ctx.width, ctx.height));
+    kit::stroke_fitted(scene, fit, scene::Rect{mx, my, mx + S, my + S}, number(ctx, "border"),
+                       colour_at(ctx, "accentColor", o));
     // The marker fills from the bottom over the line's life.
     const double p = ramp_to(ctx.frame_in_line, num::max(static_cast<double>(ctx.line_frames), 1.0));
     if (p > 0)
-        kit::fill_shape(scene, scene::Rect{mx, my + S - S * p, mx + S, my + S},
-                        colour_at(ctx, "accentColor", num::min(o * 0.85, 1.0)));
-    kit::draw_block_moved(scene, c.block(), colour_at(ctx, "textColor", o));
+        kit::fill_fitted(scene, fit, scene::Rect{mx, my + S - S * p, mx + S, my + S},
+                         colour_at(ctx, "accentColor", num::min(o * 0.85, 1.0)));
+    kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o));
 }
 
 void draw_closing_card(scene::Scene& scene, const LineCtx& ctx) {

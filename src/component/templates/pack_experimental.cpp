@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -199,7 +200,7 @@ void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour, d
 // behind glyph 0, the stagger fitted to the line.
 template <class Draw>
 void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring, double frames, Draw&& draw) {
-    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), l.glyphs.size(), ctx.line_frames, frames);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.glyphs.size(), frames);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 
@@ -327,7 +328,10 @@ void draw_stretch_press(scene::Scene& scene, const LineCtx& ctx) {
     if (!(a > 0)) return;
     const double p = l->p;
     const double P = p < 0.15 ? p / 0.15 : std::exp(-(p - 0.15) / 0.85 * number(ctx, "sharp"));
-    const double sy = 1 + (number(ctx, "stretch") - 1) * P;
+    // Shot tall no further than the safe area lets the rows reach.
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const double sy = kit::fit_scale(l->block.y, l->block.y + l->block.height, l->centre.y, safe.y0, safe.y1,
+                                     1 + (number(ctx, "stretch") - 1) * P);
     const double sx = std::sqrt(1 / num::max(sy, 0.1));
     kit::draw_scaled(scene, l->block, l->glyphs, colour_at(ctx, "textColor", a), l->centre, sx, sy);
 }

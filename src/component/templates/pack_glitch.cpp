@@ -225,7 +225,7 @@ constexpr GlyphEntrance kTwitchEntrance{{1, 14, 180, false}, 14, 0.6, 0.82};
 template <class Draw>
 void each_entered(const LineCtx& ctx, const Line& l, const GlyphEntrance& entrance, Draw&& draw) {
     const double exit = kit::exit_fade(ctx, entrance.exit_fraction);
-    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), l.glyphs.size(), ctx.line_frames, entrance.frames);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.glyphs.size(), entrance.frames);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
         const double s = kit::glyph_spring(ctx, entrance.spring, stagger, i, entrance.frames);
         const double a = kit::glyph_opacity(s, entrance.knee, exit);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -223,12 +224,14 @@ void draw_zoom_slam(scene::Scene& scene, const LineCtx& ctx) {
     const double z = kit::entrance(ctx, {1, 18, 260, false}, 20);
     const double slam = z < 0 ? overshoot : z > 1 ? 1 : overshoot + z * (1 - overshoot);
     const double env = kick(ctx);
-    const double k = num::max(slam, 0.01) * (1 + 0.08 * env);
+    // The kick's swell and shake keep the landed line inside the safe area.
+    const double k = num::max(slam, 0.01) * kit::fit_beat_scale(l->block, 1 + 0.08 * env, ctx.width, ctx.height);
     const double f = ctx.frame_in_line;
     const double shake = number(ctx, "shake");
-    const double dx = std::sin(7.3 * f) * env * shake;
-    const double dy = 0.6 * std::cos(5.1 * f) * env * shake;
-    draw_scaled(scene, *l, text_at(ctx, a), k, k, dx, dy);
+    const scene::Point move = kit::fit_move(
+        kit::scaled_box(kit::text_box(l->block, l->glyphs), l->centre, k, k),
+        {std::sin(7.3 * f) * env * shake, 0.6 * std::cos(5.1 * f) * env * shake}, kit::safe_area(ctx.width, ctx.height));
+    draw_scaled(scene, *l, text_at(ctx, a), k, k, move.x, move.y);
 }
 
 void draw_shockwave(scene::Scene& scene, const LineCtx& ctx) {
@@ -240,7 +243,7 @@ void draw_shockwave(scene::Scene& scene, const LineCtx& ctx) {
     const double ring = std::pow(1 - l->p, 1.5) * a;
     if (ring > kShapeThreshold)
         draw_ring(scene, l->centre, l->p * number(ctx, "ringSize"), number(ctx, "ringWidth"), accent_at(ctx, ring));
-    const double k = 1 + env * number(ctx, "punchScale");
+    const double k = kit::fit_beat_scale(l->block, 1 + env * number(ctx, "punchScale"), ctx.width, ctx.height);
     draw_scaled(scene, *l, text_at(ctx, a), k, k);
 }
 
@@ -254,8 +257,12 @@ void draw_strobe_bars(scene::Scene& scene, const LineCtx& ctx) {
         const long n = num::min(num::sat<long>(number(ctx, "barCount")), kMaxBars);
         const double gap = number(ctx, "barGap"), half = number(ctx, "barHeight") / 2;
         const scene::Color colour = accent_at(ctx, bars);
+        // The stack of bars opens around the line's rows: the upper half
+        // above the first, the rest below the last, none across the letters.
+        const double clear = l->block.height / 2 + std::fabs(half) + 0.1 * kit::line_text_size(ctx);
         for (long i = 0; i < n; ++i) {
-            const double y = ctx.height / 2.0 + gap * static_cast<double>(i) - gap * static_cast<double>(n - 1) / 2;
+            const double offset = gap * static_cast<double>(i) - gap * static_cast<double>(n - 1) / 2;
+            const double y = l->block.y + l->block.height / 2 + offset + (offset > 0 ? clear : -clear);
             scene.fill(scene::FillRule::NonZero, Affine::identity(), colour, std::nullopt,
                        scene::Rect{0, y - half, static_cast<double>(ctx.width), y + half});
         }
@@ -273,7 +280,10 @@ void draw_bass_drop(scene::Scene& scene, const LineCtx& ctx) {
     const double sx = kit::fit_beat_scale(l->block, 1 + 0.5 * env * squash, ctx.width, ctx.height,
                                           kit::ScaleAxes::Horizontal);
     const double sy = num::max(1 - env * squash, 0.05);
-    draw_scaled(scene, *l, text_at(ctx, a), sx, sy, 0, env * number(ctx, "jolt"));
+    const scene::Point jolt =
+        kit::fit_move(kit::scaled_box(kit::text_box(l->block, l->glyphs), l->centre, sx, sy),
+                      {0, env * number(ctx, "jolt")}, kit::safe_area(ctx.width, ctx.height));
+    draw_scaled(scene, *l, text_at(ctx, a), sx, sy, 0, jolt.y);
 }
 
 void draw_stamp(scene::Scene& scene, const LineCtx& ctx) {
@@ -338,6 +348,7 @@ void draw_punch_zoom(scene::Scene& scene, const LineCtx& ctx) {
         const double j = num::clamp((p - 0.15) / 0.35, 0.0, 1.0);
         k = peak - j * (peak - 1);
     }
+    k = kit::fit_beat_scale(l->block, k, ctx.width, ctx.height);
     const double flash = num::clamp(std::pow(1 - p, sharp) * number(ctx, "colorFlash"), 0.0, 1.0);
     draw_scaled(scene, *l, kit::at_opacity(mix(ctx, flash), num::min(a, 1.0)), k, k);
 }
@@ -346,11 +357,12 @@ void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double e = kit::exit_fade(ctx, 0.84);
-    const double stagger = number(ctx, "stagger"), drop = number(ctx, "dropHeight");
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l->glyphs.size(), 22);
+    const double drop = number(ctx, "dropHeight");
     const double flash = number(ctx, "impactFlash");
     const anim::SpringConfig spring{1, number(ctx, "bounce"), 220, false};
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
-        const double s = anim::spring(spring, ctx.frame_in_line - stagger * static_cast<double>(i), ctx.fps, 22.0);
+        const double s = kit::glyph_spring(ctx, spring, stagger, i, 22);
         const double v = s < -0.3 ? 0 : s > 0.1 ? 1 : (s + 0.3) / 0.4;
         const double o = num::clamp((1 - e) * v, 0.0, 1.0);
         if (!(o > 0)) continue;
@@ -375,7 +387,7 @@ void draw_explode_hold(scene::Scene& scene, const LineCtx& ctx) {
     const double q = b > 1 ? 1 : num::max(burst + b * (1 - burst), 0.01);
     const double gate = num::clamp(b < 0.8 ? 0 : b > 1.2 ? 1 : (b - 0.8) / (1.2 - 0.8), 0.0, 1.0);
     const double env = kick(ctx);
-    const double k = q * (1 + gate * env * number(ctx, "reBurst"));
+    const double k = q * kit::fit_beat_scale(l->block, 1 + gate * env * number(ctx, "reBurst"), ctx.width, ctx.height);
     const double glow = a * gate * env * 0.55;
     const double blur = number(ctx, "glowSize");
     if (glow > kShapeThreshold && blur > 0) draw_glow(scene, *l, 0.65, k, 12, blur, accent_at(ctx, glow));

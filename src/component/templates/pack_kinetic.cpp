@@ -187,12 +187,12 @@ struct GlyphSpring {
 template <class Draw>
 void each_staggered(const LineCtx& ctx, const Line& l, const GlyphSpring& gs, const kit::LetterMotion& motion,
                     Draw&& draw) {
-    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), l.glyphs.size(), ctx.line_frames, gs.frames);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.glyphs.size(), gs.frames);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const kit::LetterReach reach(l.block, ctx.width, ctx.height, motion);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
         if (!reach.reaches(l.glyphs[i])) continue;
-        const double local = l.frame - stagger * static_cast<double>(i);
+        const double local = l.frame - stagger.start(i);
         const double g = anim::spring(gs.spring, local, ctx.fps, gs.frames);
         const double opacity = num::clamp((1 - l.exit) * ramp(g, gs.reveal_lo, gs.reveal_hi), 0.0, 1.0);
         if (!(opacity > 0)) continue;

@@ -5,7 +5,9 @@
 #include <numbers>
 #include <optional>
 #include <string_view>
+#include <utility>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -216,17 +218,26 @@ void draw_text(scene::Scene& scene, const Lesson& l, const scene::Color& colour,
     kit::draw_block_moved(scene, l.block(), colour, dx, dy);
 }
 
-// A badge `gap` left of the first row, on its middle line, kept `reach` clear
-// of the frame's left edge (a wrapped line's rows run close to it).
-scene::Point badge_place(const Lesson& l, double gap, double reach) {
+// A badge `gap` left of the first row, on its middle line, reaching `reach`
+// from its centre: where badge and text would leave the safe area, both
+// shrink and move together under `fit`.
+struct Badge {
+    scene::Point centre;
+    scene::Affine fit;
+};
+Badge badge_place(const LineCtx& ctx, const Lesson& l, double gap, double reach) {
     const auto rows = kit::row_extents(l.block(), l.line.glyphs);
     const double left = rows.size() > 1 && rows.front() ? rows.front()->left : l.min_x;
-    return {num::max(left - gap, reach), kit::row_mid(l.block(), 0)};
+    const scene::Point centre{left - gap, kit::row_mid(l.block(), 0)};
+    const scene::Rect badge{centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach};
+    return {centre, kit::fit_transform(kit::united(badge, kit::text_box(l.block(), l.line.glyphs)),
+                                       kit::safe_area(ctx.width, ctx.height))};
 }
 
 void draw_glyph_at(scene::Scene& scene, const Lesson& l, const text::PlacedGlyph& g, const scene::Color& colour,
-                   double dx = 0, double dy = 0, double scale = 1) {
-    kit::draw_glyph_pivot(scene, l.block(), g, colour, dx, dy, scale, scale, 0, 0, 0);
+                   double dx = 0, double dy = 0, double scale = 1,
+                   const scene::Affine& fit = scene::Affine::identity()) {
+    kit::draw_glyph(scene, g, colour, fit * kit::glyph_pivot_transform(l.block(), g, dx, dy, scale, scale, 0, 0, 0));
 }
 
 
@@ -275,8 +286,9 @@ void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
 void draw_chalk_write(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double x = kit::exit_fade(ctx, 0.8), dust = x * x * number(ctx, "dust");
-    const double stagger = number(ctx, "stagger"), jitter = number(ctx, "jitter");
+    const double jitter = number(ctx, "jitter");
     const Lesson l = lay_out(ctx, 1.06f);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.line.glyphs.size(), 16);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) continue;
@@ -298,9 +310,13 @@ void draw_rule_reveal(scene::Scene& scene, const LineCtx& ctx) {
     const double o = lit->o;
     const double r = num::clamp(spring(ctx, 20, 150, 12), 0.0, 1.0);
     const double hl = num::max(l.block().width / 2, 1.0) * r;
-    // Below the last row, by the gap's share of one row's half height.
+    // Below the last row, by the gap's share of one row's half height, and
+    // never above that row's baseline and a little more: a small gap would
+    // otherwise run the rule through the letters.
     const kit::RowSpan rows = kit::row_span(l.block());
-    const double y = rows.last_mid + number(ctx, "gap") * l.block().height / num::max<double>(rows.rows, 1) / 2;
+    const double below = l.has_glyphs() ? l.block().y + l.line.glyphs.back().y + 0.15 * l.size() : 0;
+    const double y = num::max(rows.last_mid + number(ctx, "gap") * l.block().height / num::max<double>(rows.rows, 1) / 2,
+                              below);
     kit::stroke_shape(scene, scene::Line{{l.cx - hl, y}, {l.cx + hl, y}}, num::max(number(ctx, "ruleWidth"), 0.1),
                       paint(ctx, "accentColor", o));
     const double t = r < 0.45 ? 0 : (r - 0.45) / 0.55;
@@ -342,9 +358,11 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
     const double r0 = number(ctx, "dotSize") * l.size() / 2;
     const double pop = num::clamp(spring(ctx, 10, 200, 10), 0.0, 1.4);
     const double r = num::max(r0 * pop * (1 + number(ctx, "pulse") * kit::beat_envelope(ctx, 4)), 0.0);
-    if (r > 0) kit::fill_shape(scene, scene::Circle{badge_place(l, 2.4 * r0, 1.4 * r0), r}, paint(ctx, "accentColor", o));
+    const Badge badge = badge_place(ctx, l, 2.4 * r0, 1.4 * r0);
+    if (r > 0) kit::fill_fitted(scene, badge.fit, scene::Circle{badge.centre, r}, paint(ctx, "accentColor", o));
     // The letters have their own entrance; only the exit fade is shared.
-    const double exit = kit::exit_fade(ctx, 0.82), stagger = number(ctx, "stagger");
+    const double exit = kit::exit_fade(ctx, 0.82);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.line.glyphs.size(), 12);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) continue;
@@ -353,7 +371,7 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
         if (!(alpha > 0)) continue;
         const double dx = s < 0 ? -26 : s > 1 ? 0 : 26 * s - 26;
         const double scale = s < 0 ? 0.7 : s > 1 ? 1 : 0.7 + 0.3 * s;
-        draw_glyph_at(scene, l, l.line.glyphs[i], kit::at_opacity(text, alpha), dx, 0, scale);
+        draw_glyph_at(scene, l, l.line.glyphs[i], kit::at_opacity(text, alpha), dx, 0, scale, badge.fit);
     }
 }
 
@@ -363,31 +381,50 @@ void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
     const Lesson& l = lit->l;
     const double o = lit->o;
     const double t = num::clamp(spring(ctx, 18, 150, 12), 0.0, 1.0);
-    draw_text(scene, l, paint(ctx, "textColor", num::clamp(o * t, 0.0, 1.0)));
+    const double wobble = number(ctx, "wobble"), width = num::max(number(ctx, "ringWidth"), 0.1);
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const double rest_rx = num::max(l.text_width() / 2 + number(ctx, "padX"), 1.0);
+    const double rest_ry = num::max(0.22 * l.size() + l.block().height / 2, 1.0);
+    const auto rows = kit::row_extents(l.block(), l.line.glyphs);
+    // The ring of width `widen` × the rows' half width, tall enough that each
+    // row's outer corners lie inside it (one row keeps the member's own).
+    const auto ring_of = [&](double widen) {
+        if (rows.size() < 2) return std::pair{rest_rx, rest_ry};
+        const double pad = number(ctx, "padX"), half_row = l.block().height / static_cast<double>(rows.size()) / 2;
+        double rx = widen * rest_rx, ry = rest_ry;
+        for (const auto& row : rows)
+            if (row) rx = num::max(rx, 1.05 * 1.04 * (num::max(l.cx - row->left, row->right - l.cx) + pad));
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!rows[r]) continue;
+            const double a = 1.04 * (num::max(l.cx - rows[r]->left, rows[r]->right - l.cx) + pad);
+            const double b = 1.04 * (std::fabs(kit::row_mid(l.block(), r) - l.cy) + half_row);
+            ry = num::max(ry, b / std::sqrt(1 - (a / rx) * (a / rx)));
+        }
+        return std::pair{rx, ry};
+    };
+    // The whole ring, wobble and stroke included, kept in the safe area: where
+    // it would not fit, ring and text shrink together about the text's middle.
+    const auto room = [&](double rx, double ry) {
+        const double reach = 1.02 + std::fabs(wobble) / 2 / rx;
+        return kit::fit_within(
+            kit::grown({l.cx - reach * rx, l.cy - reach * ry, l.cx + reach * rx, l.cy + reach * ry}, width / 2),
+            {l.cx, l.cy}, safe);
+    };
+    // Through the corners of the rows' box where it fits; where it does not,
+    // the narrower and taller ring that lets the text keep the most size.
+    auto [rx, ry] = ring_of(std::numbers::sqrt2);
+    double k = room(rx, ry);
+    for (const double widen : {1.3, 1.2, 1.1}) {
+        if (!(k < 1)) break;
+        const auto [wx, wy] = ring_of(widen);
+        if (const double kw = room(wx, wy); kw > k) rx = wx, ry = wy, k = kw;
+    }
+    const scene::Affine fit = kit::scale_about({l.cx, l.cy}, k, k);
+    kit::draw_block_fitted(scene, fit, l.block(), paint(ctx, "textColor", num::clamp(o * t, 0.0, 1.0)));
     // The ring starts two thirds of a beat in and runs 0.08 turn past its start, like a pen stroke.
     const double b = 0.9 * ctx.frame_in_line / num::max(static_cast<double>(ctx.frames_per_beat), 1.0);
     const double p = b < 0.6 ? 0 : b > 2.2 ? 1.08 : (b - 0.6) / 1.6 * 1.08;
     if (!(p > 0)) return;
-    double rx = num::max(l.text_width() / 2 + number(ctx, "padX"), 1.0);
-    double ry = num::max(0.22 * l.size() + l.block().height / 2, 1.0);
-    const auto rows = kit::row_extents(l.block(), l.line.glyphs);
-    if (rows.size() > 1) {
-        // Around every row: as wide as the frame allows (up to the ellipse
-        // through the corners of the rows' box), then tall enough that each
-        // row's outer corners lie inside it, widened by the ring's wobble.
-        const double pad = number(ctx, "padX"), half_row = l.block().height / static_cast<double>(rows.size()) / 2;
-        rx = num::max(num::min(std::numbers::sqrt2 * rx, ctx.width / 2.0 - 8), 1.0);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (!rows[r]) continue;
-            // The padding gives way first where a row runs close to the frame's edge.
-            const double ink = num::max(l.cx - rows[r]->left, rows[r]->right - l.cx);
-            const double a = 1.04 * (ink + pad) < rx ? 1.04 * (ink + pad) : 1.02 * ink;
-            const double b = 1.04 * (std::fabs(kit::row_mid(l.block(), r) - l.cy) + half_row);
-            if (a < rx) ry = num::max(ry, b / std::sqrt(1 - (a / rx) * (a / rx)));
-        }
-        ry = num::min(ry, ctx.height / 2.0 - 8);
-    }
-    const double wobble = number(ctx, "wobble");
     constexpr int kSteps = 64;
     scene::Path ring;
     for (int k = 0; k <= kSteps; ++k) {
@@ -397,7 +434,7 @@ void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
         const scene::Point at{l.cx + rx * std::cos(theta) * m, l.cy + ry * std::sin(theta) * m};
         if (k == 0) ring.move_to(at); else ring.line_to(at);
     }
-    kit::stroke_shape(scene, ring, num::max(number(ctx, "ringWidth"), 0.1), paint(ctx, "accentColor", o));
+    kit::stroke_fitted(scene, fit, ring, width, paint(ctx, "accentColor", o));
 }
 
 void draw_lesson_slab(scene::Scene& scene, const LineCtx& ctx) {
@@ -431,17 +468,19 @@ void draw_step_number(scene::Scene& scene, const LineCtx& ctx) {
     const double r0 = number(ctx, "badge") * l.size() / 2;
     const double b = num::clamp(spring(ctx, 12, 180, 12), 0.0, 1.3);
     const double r = r0 * b;
+    const Badge badge = badge_place(ctx, l, 2.6 * r0, 1.4 * r0);
     if (r > 0) {
         // A ring with a dot that swells on each beat.
-        const scene::Point centre = badge_place(l, 2.6 * r0, 1.4 * r0);
         const scene::Color accent = paint(ctx, "accentColor", o);
-        kit::stroke_shape(scene, scene::Circle{centre, r}, num::max(0.16 * r0, 0.5), accent);
+        kit::stroke_fitted(scene, badge.fit, scene::Circle{badge.centre, r}, num::max(0.16 * r0, 0.5), accent);
         const double dot = num::clamp(0.32 + number(ctx, "pulse") * kit::beat_envelope(ctx, 3), 0.0, 1.0);
-        kit::fill_shape(scene, scene::Circle{centre, r * dot}, accent);
+        kit::fill_fitted(scene, badge.fit, scene::Circle{badge.centre, r * dot}, accent);
     }
     const double t = b < 0.5 ? 0 : b > 1.2 ? 1 : (b - 0.5) / 0.7;
     const double alpha = num::clamp(o * t, 0.0, 1.0);
-    if (alpha > 0) draw_text(scene, l, paint(ctx, "textColor", alpha), -number(ctx, "slide") * (1 - t));
+    if (alpha > 0)
+        kit::draw_block_fitted(scene, badge.fit, l.block(), paint(ctx, "textColor", alpha),
+                               -number(ctx, "slide") * (1 - t));
 }
 
 void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
@@ -451,23 +490,26 @@ void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
     const double o = lit->o;
     const double t = num::clamp(spring(ctx, 18, 150, 12), 0.0, 1.0);
     const double h = l.block().height;
-    // The line and its echo lifted together as far as the echo would run past the frame's bottom.
+    // The line rides half a block up and its echo sits below the rule: the
+    // two together kept in the safe area, shrunk about their middle where
+    // they would not fit.
     const double echo_top = number(ctx, "echoGap") * h - h / 2 + 0.3 * l.size();
-    const double lift = num::clamp(l.block().y + echo_top + h - (ctx.height - 0.02 * ctx.height), 0.0,
-                                   l.block().y - h / 2);
-    draw_text(scene, l, paint(ctx, "textColor", num::clamp(o * t, 0.0, 1.0)), 0, -h / 2 - lift);
+    const scene::Rect both{l.min_x, l.block().y - h / 2, l.max_x, l.block().y + echo_top + h};
+    const scene::Affine fit = kit::fit_transform(both, kit::safe_area(ctx.width, ctx.height));
+    kit::draw_block_fitted(scene, fit, l.block(), paint(ctx, "textColor", num::clamp(o * t, 0.0, 1.0)), 0, -h / 2);
     const double p = t < 0.6 ? 0 : (t - 0.6) / 0.4;
     const double hl = num::max(l.text_width() / 2, 1.0) * p;
     if (hl > 0) {
-        const double yr = l.cy + 0.14 * l.size() - lift;
-        kit::stroke_shape(scene, scene::Line{{l.cx - hl, yr}, {l.cx + hl, yr}},
-                          num::max(number(ctx, "ruleWidth"), 0.1), paint(ctx, "accentColor", o));
+        const double yr = l.cy + 0.14 * l.size();
+        kit::stroke_fitted(scene, fit, scene::Line{{l.cx - hl, yr}, {l.cx + hl, yr}},
+                           num::max(number(ctx, "ruleWidth"), 0.1), paint(ctx, "accentColor", o));
     }
     if (!(p > 0.7)) return;
     // The definition: a dimmer copy that rises 24 pixels into place below the rule.
     const double q = num::min((p - 0.7) / 0.3, 1.0);
-    draw_text(scene, l, paint(ctx, "accentColor", num::clamp(q * number(ctx, "echoAlpha") * o, 0.0, 1.0)), 0,
-              echo_top + 24 * (1 - q) - lift);
+    kit::draw_block_fitted(scene, fit, l.block(),
+                           paint(ctx, "accentColor", num::clamp(q * number(ctx, "echoAlpha") * o, 0.0, 1.0)), 0,
+                           echo_top + 24 * (1 - q));
 }
 
 void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {

@@ -256,7 +256,7 @@ void draw_word_sequence(scene::Scene& scene, const LineCtx& ctx) {
     if (!opened) return;
     const double e = 1 - kit::exit_fade(ctx, 0.84);
     const double glow = kit::beat_envelope(ctx, 3) * number(ctx, "beatGlow");
-    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), opened->glyphs.size(), ctx.line_frames, 18);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), opened->glyphs.size(), 18);
     const double rise = number(ctx, "riseOffset");
     const scene::Color text = text_colour(ctx);
     for (std::size_t i = 0; i < opened->glyphs.size(); ++i) {
@@ -275,7 +275,7 @@ void draw_baseline_settle(scene::Scene& scene, const LineCtx& ctx) {
     if (!opened) return;
     const double exit = kit::exit_fade(ctx, 0.85);
     const double phi = 2 * std::numbers::pi * 0.4 * ctx.frame_in_line / num::max(ctx.frames_per_beat, 1.0f);
-    const double stagger = number(ctx, "stagger");
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), opened->glyphs.size(), 18);
     const double distance = number(ctx, "offsetAmt");
     const double drift = number(ctx, "idleDrift");
     const scene::Color text = text_colour(ctx);
@@ -342,7 +342,7 @@ void draw_kerning_pop(scene::Scene& scene, const LineCtx& ctx) {
     const double exit = kit::exit_fade(ctx, 0.84);
     const double micro = number(ctx, "beatMicro");
     const double beat = 1 + kit::beat_envelope(ctx, 5) * micro;
-    const double stagger = number(ctx, "stagger");
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), opened->glyphs.size(), 16);
     const double tight = number(ctx, "tightSpacing");
     const scene::Color text = text_colour(ctx);
     for (std::size_t i = 0; i < opened->glyphs.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -255,29 +256,37 @@ void draw_breaking_pulse(scene::Scene& scene, const LineCtx& ctx) {
     if (!(o > 0)) return;
     const double a = num::min(o, 1.0);
     const Desk d = desk(ctx, 0.02f);
-    kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", a));
     const double env = kit::beat_envelope(ctx, number(ctx, "sharp"));
     const double h = 0.34 * d.size() * number(ctx, "tagSize");
-    const double ty = d.cy - 0.18 * d.size();
-    // Left of the layout box, but never past the frame's left edge: in a
-    // portrait frame the box starts 40 px in and the tag (with its lamp)
-    // would otherwise hang off the frame.
-    const double left = d.block().x - 0.22 * d.size() - 1.7 * h;
-    const double xl = num::max(left, 0.0);
+    // Beside the first row's text, level with it; tag, lamp and text kept in
+    // the safe area together.
+    const auto rows = kit::row_extents(d.block(), d.line.glyphs);
+    const bool wrapped = rows.size() > 1 && rows.front();
+    const double ty = (wrapped ? kit::row_mid(d.block(), 0) : d.cy) - 0.18 * d.size();
+    const scene::Rect text = kit::text_box(d.block(), d.line.glyphs);
+    const double xl = (wrapped ? rows.front()->left : text.x0) - 0.22 * d.size() - 1.7 * h;
     const double xr = xl + 1.7 * h;
+    const double lamp_most = num::max((1 + std::fabs(number(ctx, "pulse"))) * 0.26 * std::fabs(h), 0.5);
+    const scene::Rect tag{num::min(xl, xl + h / 2 - lamp_most), ty - num::max(std::fabs(h) / 2, lamp_most),
+                          xr, ty + num::max(std::fabs(h) / 2, lamp_most)};
+    const scene::Affine fit = kit::fit_transform(kit::united(tag, text), kit::safe_area(ctx.width, ctx.height));
+    kit::draw_block_fitted(scene, fit, d.block(), colour_at(ctx, "textColor", a));
     const double radius = num::min(std::fabs(0.28 * h), num::min(std::fabs(xr - xl), std::fabs(h)) / 2);
-    kit::fill_shape(scene, scene::RoundedRect::make({xl, ty - h / 2, xr, ty + h / 2}, radius),
-                    colour_at(ctx, "accentColor", num::clamp(o * (0.5 + 0.5 * env), 0.0, 1.0)));
+    kit::fill_fitted(scene, fit, scene::RoundedRect::make({xl, ty - h / 2, xr, ty + h / 2}, radius),
+                     colour_at(ctx, "accentColor", num::clamp(o * (0.5 + 0.5 * env), 0.0, 1.0)));
     const double lamp = num::max((1 + env * number(ctx, "pulse")) * 0.26 * h, 0.5);
-    kit::fill_shape(scene, scene::Circle{{xl + h / 2, ty}, lamp}, scene::Color::rgb8(255, 255, 255).with_alpha(
-                                                                          kit::quantize_opacity(a)));
+    kit::fill_fitted(scene, fit, scene::Circle{{xl + h / 2, ty}, lamp},
+                     scene::Color::rgb8(255, 255, 255).with_alpha(kit::quantize_opacity(a)));
 }
 
 void draw_two_deck(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double v = 1 - kit::exit_fade(ctx, 0.82);
     if (!(v > 0)) return;
-    const Desk d = desk(ctx, 0.02f);
+    Desk d = desk(ctx, 0.02f);
+    // On a wrapped line each row gets room below it for its own deck, clear of the next row.
+    if (d.block().layout->lines.size() > 1)
+        d = desk(ctx, 0.02f, 1.05f + static_cast<float>(num::max(number(ctx, "deckGap"), 0.0)));
     const double rise = number(ctx, "rise");
     const auto appear = [](double x) { return num::clamp(2 * x, 0.0, 1.0); };
     const auto lift = [rise](double x) { return rise * (1 - num::clamp(x, 0.0, 1.0)); };

@@ -7,6 +7,7 @@
 #include <utility>
 #include <string_view>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -232,9 +233,10 @@ void fill_under(scene::Scene& scene, const scene::Affine& transform, const scene
 void draw_marker_write(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double e = kit::exit_fade(ctx, 0.84);
-    const double stagger = number(ctx, "stagger"), rise = number(ctx, "rise");
+    const double rise = number(ctx, "rise");
     const anim::SpringConfig spring{1, 14 * number(ctx, "snap") + 8, 220, false};
     const Page p = lay_out(ctx, 1.1f, 0.02f);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), p.line.glyphs.size(), 10);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) continue;
@@ -254,15 +256,23 @@ void draw_sticky_note(scene::Scene& scene, const LineCtx& ctx) {
     if (!(o > 0)) return;
     const Page p = lay_out(ctx, 1.1f, 0.01f);
     const double pad = number(ctx, "pad");
-    const double hw = num::min(pad + p.fit() / 2, ctx.width / 2.0 - 12);
+    const double hw = pad + p.fit() / 2;
     const double hh = p.block().height / 2 + 0.8 * pad;
     const double pop = num::clamp(s, 0.0, 1.3);
     const double tilt = number(ctx, "tilt") + number(ctx, "sway") * std::sin(kit::beat_phase(ctx));
-    const scene::Affine t = scene::Affine::translate(p.cx, p.cy) * scene::Affine::rotate(tilt * kDegree) *
-                            scene::Affine::scale(pop) * scene::Affine::translate(-p.cx, -p.cy);
     const double radius = num::min(num::min(2 * hw, 2 * hh) / 2, 10.0);
     const scene::Rect note{p.cx - hw, p.cy - hh, p.cx + hw, p.cy + hh};
-    fill_under(scene, t, scene::RoundedRect::make({note.x0 + 7, note.y0 + 9, note.x1 + 7, note.y1 + 9}, radius),
+    const scene::Rect shadow{note.x0 + 7, note.y0 + 9, note.x1 + 7, note.y1 + 9};
+    // Note, shadow and text kept in the safe area at the widest tilt the sway reaches.
+    const double widest = (std::fabs(number(ctx, "tilt")) + std::fabs(number(ctx, "sway"))) * kDegree;
+    const scene::Affine turned = scene::Affine::rotate_about(widest, {p.cx, p.cy});
+    const scene::Affine fit = kit::fit_transform(
+        kit::united(kit::transformed_box(turned, kit::united(note, shadow)),
+                    kit::transformed_box(scene::Affine::rotate_about(-widest, {p.cx, p.cy}), kit::united(note, shadow))),
+        kit::safe_area(ctx.width, ctx.height));
+    const scene::Affine t = fit * scene::Affine::translate(p.cx, p.cy) * scene::Affine::rotate(tilt * kDegree) *
+                            scene::Affine::scale(pop) * scene::Affine::translate(-p.cx, -p.cy);
+    fill_under(scene, t, scene::RoundedRect::make(shadow, radius),
                kit::at_opacity(scene::Color::rgb8(0, 0, 0), num::min(0.18 * o, 1.0)));
     fill_under(scene, t, scene::RoundedRect::make(note, radius), paint(ctx, "noteColor", o));
     draw_text(scene, p, paint(ctx, "textColor", o), t);
@@ -274,11 +284,19 @@ void draw_margin_note(scene::Scene& scene, const LineCtx& ctx) {
     const auto& [p, s, e, o] = *page;
     const double dx = -still_to_go(s, number(ctx, "slide"));
     const double k = s < 0 ? 0.86 : s > 1 ? 1 : 0.86 + 0.14 * s;
-    // The rule rides with the slide but keeps 8 pixels from the left edge.
-    const double x = num::max(p.cx - p.fit() / 2 - number(ctx, "ruleGap") + dx, 8.0);
+    // Rule and text kept in the safe area where they rest; the rule rides
+    // with the slide but stops at the safe area's edge.
+    const double x = p.cx - p.fit() / 2 - number(ctx, "ruleGap");
     const double h = p.block().height;
-    kit::stroke_shape(scene, scene::Line{{x, p.cy - 0.9 * h}, {x, p.cy + 0.9 * h}}, 3, paint(ctx, "ruleColor", o));
-    draw_text(scene, p, paint(ctx, "textColor", o), kit::scale_about({p.cx, p.cy}, k, k, dx, 0));
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const scene::Affine fit = kit::fit_transform(
+        kit::united(scene::Rect{x - 1.5, p.cy - 0.9 * h - 1.5, x + 1.5, p.cy + 0.9 * h + 1.5},
+                    kit::text_box(p.block(), p.line.glyphs)),
+        safe);
+    const double xr = num::max(x + dx, (safe.x0 - fit.e) / fit.a + 1.5);
+    kit::stroke_fitted(scene, fit, scene::Line{{xr, p.cy - 0.9 * h}, {xr, p.cy + 0.9 * h}}, 3,
+                       paint(ctx, "ruleColor", o));
+    draw_text(scene, p, paint(ctx, "textColor", o), fit * kit::scale_about({p.cx, p.cy}, k, k, dx, 0));
 }
 
 void draw_scribble_underline(scene::Scene& scene, const LineCtx& ctx) {
@@ -315,20 +333,27 @@ void draw_tape_label(scene::Scene& scene, const LineCtx& ctx) {
     const Page p = lay_out(ctx, 1.05f, 0.04f);
     const double shift = (1 - s) * number(ctx, "drop");
     const double pad = number(ctx, "pad");
-    const double hw = num::min(p.fit() / 2 + pad, ctx.width / 2.0 - 12);
+    const double hw = p.fit() / 2 + pad;
     const double hh = p.block().height / 2 + 0.55 * pad;
-    const double cy = p.cy + shift;
-    kit::fill_shape(scene, scene::Rect{p.cx - hw, cy - hh, p.cx + hw, cy + hh}, paint(ctx, "stripColor", o));
     // Two pieces of tape across the top-left and bottom-right corners, turned so their right ends rise and fall.
     const double tape = num::min(hw / 2, 70.0);
+    const auto pieces = [&](double cy) {
+        const scene::Rect first{p.cx - hw - 0.4 * tape, cy - hh - 11, p.cx - hw + 0.6 * tape, cy - hh + 11};
+        const scene::Rect second{p.cx + hw - 0.6 * tape, cy + hh - 11, p.cx + hw + 0.4 * tape, cy + hh + 11};
+        return std::array{std::pair{first, -0.4}, std::pair{second, 0.4}};
+    };
+    const auto turned = [](const scene::Rect& piece, double angle) {
+        return scene::Affine::rotate_about(angle, {(piece.x0 + piece.x1) / 2, (piece.y0 + piece.y1) / 2});
+    };
+    // Strip, tape and text kept in the safe area where they rest.
+    scene::Rect rest{p.cx - hw, p.cy - hh, p.cx + hw, p.cy + hh};
+    for (const auto& [piece, angle] : pieces(p.cy)) rest = kit::united(rest, kit::transformed_box(turned(piece, angle), piece));
+    const scene::Affine fit = kit::fit_transform(rest, kit::safe_area(ctx.width, ctx.height));
+    const double cy = p.cy + shift;
+    fill_under(scene, fit, scene::Rect{p.cx - hw, cy - hh, p.cx + hw, cy + hh}, paint(ctx, "stripColor", o));
     const scene::Color tape_colour = paint(ctx, "tapeColor", num::min(0.55 * o, 1.0));
-    const scene::Rect first{p.cx - hw - 0.4 * tape, cy - hh - 11, p.cx - hw + 0.6 * tape, cy - hh + 11};
-    const scene::Rect second{p.cx + hw - 0.6 * tape, cy + hh - 11, p.cx + hw + 0.4 * tape, cy + hh + 11};
-    for (const auto& [piece, angle] : {std::pair{first, -0.4}, std::pair{second, 0.4}}) {
-        const scene::Point centre{(piece.x0 + piece.x1) / 2, (piece.y0 + piece.y1) / 2};
-        fill_under(scene, scene::Affine::rotate_about(angle, centre), piece, tape_colour);
-    }
-    draw_text(scene, p, paint(ctx, "textColor", o), scene::Affine::translate(0, shift));
+    for (const auto& [piece, angle] : pieces(cy)) fill_under(scene, fit * turned(piece, angle), piece, tape_colour);
+    draw_text(scene, p, paint(ctx, "textColor", o), fit * scene::Affine::translate(0, shift));
 }
 
 void draw_pencil_jitter(scene::Scene& scene, const LineCtx& ctx) {
@@ -354,13 +379,20 @@ void draw_checkbox_done(scene::Scene& scene, const LineCtx& ctx) {
     const auto& [p, s, e, o] = *page;
     const double dy = still_to_go(s, 18);
     const scene::Color text = paint(ctx, "textColor", o);
-    draw_text(scene, p, text, scene::Affine::translate(0, dy));
     const double side = number(ctx, "boxSize") * p.size();
-    const double bx = p.cx - p.fit() / 2 - number(ctx, "gap") - side / 2, by = p.cy + dy;
-    kit::stroke_shape(scene,
-                      scene::RoundedRect::make(scene::Rect::from_center({bx, by}, side, side),
-                                               num::min(0.12 * side, side / 2)),
-                      num::max(0.08 * side, 2.0), text);
+    const double bx = p.cx - p.fit() / 2 - number(ctx, "gap") - side / 2;
+    const double border = num::max(0.08 * side, 2.0);
+    // Box and text kept in the safe area where they rest.
+    const scene::Affine fit = kit::fit_transform(
+        kit::united(kit::grown(scene::Rect::from_center({bx, p.cy}, side, side), border / 2),
+                    kit::text_box(p.block(), p.line.glyphs)),
+        kit::safe_area(ctx.width, ctx.height));
+    draw_text(scene, p, text, fit * scene::Affine::translate(0, dy));
+    const double by = p.cy + dy;
+    kit::stroke_fitted(scene, fit,
+                       scene::RoundedRect::make(scene::Rect::from_center({bx, by}, side, side),
+                                                num::min(0.12 * side, side / 2)),
+                       border, text);
     // The tick draws over 0.8 beat from one beat into the line.
     const double b = kit::beats_in_line(ctx);
     const double q = b < 1 ? 0 : b > 1.8 ? 1 : (b - 1) / 0.8;
@@ -376,7 +408,7 @@ void draw_checkbox_done(scene::Scene& scene, const LineCtx& ctx) {
         const double m = 2 * (progress - 0.5);
         tick.line_to(p1).line_to(p1.x + (p2.x - p1.x) * m, p1.y + (p2.y - p1.y) * m);
     }
-    kit::stroke_shape(scene, tick, num::max(0.13 * side, 3.0), paint(ctx, "checkColor", o));
+    kit::stroke_fitted(scene, fit, tick, num::max(0.13 * side, 3.0), paint(ctx, "checkColor", o));
 }
 
 void draw_spiral_margin(scene::Scene& scene, const LineCtx& ctx) {
@@ -411,7 +443,8 @@ void draw_ruled_settle(scene::Scene& scene, const LineCtx& ctx) {
         const double y = p.cy + 0.42 * h + k * pitch;
         kit::stroke_shape(scene, scene::Line{{m, y}, {ctx.width - m, y}}, 1.5, rule);
     }
-    const double stagger = number(ctx, "stagger"), drop = number(ctx, "drop");
+    const double drop = number(ctx, "drop");
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), p.line.glyphs.size(), 16);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) continue;

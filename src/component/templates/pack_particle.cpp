@@ -203,7 +203,7 @@ scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity)
 // behind glyph 0, the stagger fitted to the line.
 template <class Draw>
 void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring, double frames, Draw&& draw) {
-    const double stagger = kit::fitted_stagger(number(ctx, "stagger"), l.glyphs.size(), ctx.line_frames, frames);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.glyphs.size(), frames);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -215,12 +216,10 @@ void draw_big_quotes(scene::Scene& scene, const LineCtx& ctx) {
     const double f = ctx.frame_in_line;
     const double ms = (1 + number(ctx, "breathe") * std::sin(2 * kPi * f / beat(ctx))) * 0.55 * line.size *
                       number(ctx, "markScale");
-    // The marks flank the text itself: anchored at the box's edges the outer
-    // halves of a wide box's marks would fall outside the frame. On a wrapped
-    // line the opening mark leads the first row and the closing one follows
-    // the last, at that row's top; a row running close to the frame's edge
-    // pushes its mark in until the whole mark (0.9 of its size each side of
-    // its centre) shows, beneath the text.
+    // The marks flank the text itself: on a wrapped line the opening mark
+    // leads the first row and the closing one follows the last, at that
+    // row's top. Marks and text are kept in the safe area together, sized
+    // for the marks' largest breath.
     const auto extent = kit::glyph_extent(line.block, line.glyphs);
     const auto rows = kit::row_extents(line.block, line.glyphs);
     const bool wrapped = rows.size() > 1 && rows.front() && rows.back();
@@ -231,10 +230,20 @@ void draw_big_quotes(scene::Scene& scene, const LineCtx& ctx) {
     const double y_close = wrapped ? line.block.y + line.block.layout->lines.back().top + 0.45 * ms : y;
     const bool filled = kit::config_flag(ctx.config, "markFill");
     const scene::Color colour = colour_at(ctx, "accentColor", 0.92 * mo);
-    const double reach = 0.95 * std::fabs(ms);
-    draw_quote_mark(scene, false, filled, colour, num::max(left - gap - ms, reach), y, ms);
-    draw_quote_mark(scene, true, filled, colour, num::min(right + gap + ms, ctx.width - reach), y_close, ms);
-    draw_whole(scene, line.block, colour_at(ctx, "textColor", op));
+    const double most = (1 + std::fabs(number(ctx, "breathe"))) * 0.55 * line.size * number(ctx, "markScale");
+    const double reach = 0.95 * std::fabs(most);
+    const auto mark_box = [&](double x, double at) {
+        return scene::Rect{x - reach, at - 0.7 * reach, x + reach, at + 1.1 * reach};
+    };
+    const double open_x = left - gap - most, close_x = right + gap + most;
+    const scene::Rect all = kit::united(kit::united(mark_box(open_x, line.block.y + 0.45 * most),
+                                                    mark_box(close_x, y_close - 0.45 * ms + 0.45 * most)),
+                                        kit::text_box(line.block, line.glyphs));
+    const scene::Affine fit = kit::fit_transform(all, kit::safe_area(ctx.width, ctx.height));
+    const scene::Point open_at = fit.apply({left - gap - ms, y}), close_at = fit.apply({right + gap + ms, y_close});
+    draw_quote_mark(scene, false, filled, colour, open_at.x, open_at.y, fit.a * ms);
+    draw_quote_mark(scene, true, filled, colour, close_at.x, close_at.y, fit.a * ms);
+    kit::draw_block_fitted(scene, fit, line.block, colour_at(ctx, "textColor", op));
 }
 
 void draw_serif_center(scene::Scene& scene, const LineCtx& ctx) {
@@ -324,13 +333,13 @@ void draw_italic_drift(scene::Scene& scene, const LineCtx& ctx) {
     if (!(e < 1)) return;
     const auto line = kit::sized_line(ctx, {1.12f, 0.02f});
     const double f = ctx.frame_in_line;
-    const double stagger = number(ctx, "stagger");
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), 16);
     const double breathe = number(ctx, "breathe");
     const double lean = number(ctx, "lean") * kPi / 180;
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
         const double index = static_cast<double>(i);
-        const double t = f - stagger * index;
+        const double t = f - stagger.start(i);
         if (t < 0) continue;  // not started: its spring is not consulted
         const double v = spring_at(ctx, t, 20, 130, 16);
         const double alpha = num::clamp((1 - e) * fade_in(v, 0.6), 0.0, 1.0);
@@ -370,21 +379,23 @@ void draw_card_rule(scene::Scene& scene, const LineCtx& ctx) {
     const double w = num::clamp(spring_at(ctx, ctx.frame_in_line, 20, 130, 18), 0.0, 1.0);
     const double drawn = w >= 0.2 ? (w - 0.2) / 0.8 : 0;
     const double o = num::clamp(drawn * (1 - kit::exit_fade(ctx, 0.86)), 0.0, 1.0);
+    // Card and text kept in the safe area at the card's full size.
+    const double pad = number(ctx, "pad");
+    const double cx = ctx.width / 2.0, cy = ctx.height / 2.0;
+    const scene::Rect full{cx - (line.block.width / 2 + pad), cy - (line.block.height / 2 + pad),
+                           cx + (line.block.width / 2 + pad), cy + (line.block.height / 2 + pad)};
+    const scene::Affine fit =
+        kit::fit_transform(kit::grown(full, std::fabs(number(ctx, "border")) / 2), kit::safe_area(ctx.width, ctx.height));
     if (o > 0) {
         const double stroke = num::clamp((0.75 + 0.25 * kit::beat_envelope(ctx, 4)) * o, 0.0, 1.0);
         const double s = 0.6 + 0.4 * w;
-        const double pad = number(ctx, "pad");
-        const double cx = ctx.width / 2.0, cy = ctx.height / 2.0;
-        // Never wider or taller than the frame with its border: the layout box
-        // of a portrait frame leaves less than the padding each side.
-        const double inside = std::fabs(number(ctx, "border")) / 2 + 2;
-        const double hw = num::min(s * (line.block.width / 2 + pad), cx - inside);
-        const double hh = num::min(s * (line.block.height / 2 + pad), cy - inside);
+        const double hw = s * (line.block.width / 2 + pad);
+        const double hh = s * (line.block.height / 2 + pad);
         const double radius = num::min(std::fabs(number(ctx, "radius")), num::min(std::fabs(hw), std::fabs(hh)));
-        kit::stroke_shape(scene, scene::RoundedRect::make({cx - hw, cy - hh, cx + hw, cy + hh}, radius),
-                          number(ctx, "border"), colour_at(ctx, "accentColor", stroke));
+        kit::stroke_fitted(scene, fit, scene::RoundedRect::make({cx - hw, cy - hh, cx + hw, cy + hh}, radius),
+                           number(ctx, "border"), colour_at(ctx, "accentColor", stroke));
     }
-    draw_whole(scene, line.block, colour_at(ctx, "textColor", op));
+    kit::draw_block_fitted(scene, fit, line.block, colour_at(ctx, "textColor", op));
 }
 
 void draw_spotlight_fade(scene::Scene& scene, const LineCtx& ctx) {

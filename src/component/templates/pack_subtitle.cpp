@@ -145,33 +145,37 @@ constexpr float kWideSpacing = 0.02f;
 // A line being read on this frame.
 struct Read {
     kit::SizedLine line;
+    kit::ReadingPath path;
     double o = 0;      // line opacity, not clamped: it passes 1 while the spring overshoots
-    double p = 0;      // the reading front, 0..1 across the wrap width
-    double span = 1;   // the wrap width, at least 1
+    double p = 0;      // the reading front along the path, 0..1 and past 1 by the member's tail
     anim::Rgb text_rgb{};  // textColor, as bytes for the blends
     scene::Color text;     // textColor
 };
 
-// The shared steps: nothing on a canvas without area, the kit's label for a
-// section line, nothing while the line is invisible; otherwise the laid-out
-// line with its opacity and front.
-std::optional<Read> open_read(scene::Scene& scene, const LineCtx& ctx, float spacing) {
-    if (!kit::begin_line(scene, ctx)) return std::nullopt;
-    Read r;
-    r.o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));
-    if (!(r.o > 0)) return std::nullopt;
-    r.line = kit::sized_line(ctx, {1.1f, spacing});
-    r.span = num::max(r.line.block.width, 1.0);
-    r.p = num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0);
-    r.text_rgb = kit::config_rgb(ctx.config, "textColor");
-    r.text = kit::config_color(ctx.config, "textColor");
-    return r;
-}
-
 double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
 
-// Where a glyph's centre lies across the wrap width.
-double position(const Read& r, const text::PlacedGlyph& glyph) { return (glyph.x + glyph.advance / 2) / r.span; }
+// The shared steps: nothing on a canvas without area, the kit's label for a
+// section line, nothing while the line is invisible; otherwise the laid-out
+// line with its opacity and front. The front reads the rows in order and has
+// passed the last glyph by `tail` (how far behind the front a glyph is fully
+// lit) before the exit fade.
+// A wrapped line's rows are `row_gap` pixels further apart, room for a mark
+// above each row.
+std::optional<Read> open_read(scene::Scene& scene, const LineCtx& ctx, float spacing, double tail = 0,
+                              double row_gap = 0) {
+    if (!kit::begin_line(scene, ctx)) return std::nullopt;
+    const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));
+    if (!(o > 0)) return std::nullopt;
+    auto line = kit::sized_line(ctx, {1.1f, spacing});
+    if (row_gap > 0 && line.block.layout->lines.size() > 1)
+        line = kit::sized_line(ctx, {1.1f + static_cast<float>(row_gap / num::max(line.size, 1.0f)), spacing});
+    kit::ReadingPath path(line.glyphs);
+    return Read{std::move(line), std::move(path), o, kit::reading_front(ctx, tail),
+                kit::config_rgb(ctx.config, "textColor"), kit::config_color(ctx.config, "textColor")};
+}
+
+// Where a glyph's centre lies along the reading path.
+double position(const Read& r, const text::PlacedGlyph& glyph) { return r.path.at(glyph); }
 
 // Soft step of `d` over a half-width `s`: 0 below −s, 1 above s, linear between.
 double ramp(double d, double s) { return d < -s ? 0 : d > s ? 1 : (d + s) / (2 * s); }
@@ -187,18 +191,29 @@ void dim_until_read(scene::Scene& scene, const Read& r, double front, double dim
     for (const auto& g : r.line.glyphs) glyph(scene, r, g, r.text, position(r, g) > front ? r.o * dim : r.o);
 }
 
-// Frame x at a fraction of the wrap width.
-double at_fraction(const Read& r, double fraction) { return r.line.block.x + fraction * r.span; }
+// The frame point on the reading path at a fraction of it: x on its row, and that row's top and bottom.
+struct Spot {
+    std::size_t row = 0;
+    double x = 0, top = 0, bottom = 0;
+};
+Spot spot_at(const Read& r, double fraction) {
+    const auto place = r.path.place(fraction);
+    const kit::LineBlock& b = r.line.block;
+    const auto& lines = b.layout->lines;
+    if (place.row >= lines.size()) return {place.row, b.x + place.x, b.y, b.y + b.height};
+    const auto& row = lines[place.row];
+    return {place.row, b.x + place.x, b.y + row.top, b.y + row.top + row.height};
+}
 
 }  // namespace
 
 // ---- Members ---------------------------------------------------------------------------
 
 void draw_word_brighten(scene::Scene& scene, const LineCtx& ctx) {
-    const auto r = open_read(scene, ctx, kTightSpacing);
+    const double s = num::max(number(ctx, "softness"), 0.001);
+    const auto r = open_read(scene, ctx, kTightSpacing, s - number(ctx, "lead"));
     if (!r) return;
     const double front = r->p + number(ctx, "lead");
-    const double s = num::max(number(ctx, "softness"), 0.001);
     const double dim = number(ctx, "dim");
     for (const auto& g : r->line.glyphs) {
         const double alpha = r->o * (dim + (1 - dim) * ramp(front - position(*r, g), s));
@@ -218,18 +233,32 @@ void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
         const double scale = 1 + swell * k;
         glyph(scene, *r, g, r->text, c > r->p ? r->o * dim : r->o, scale, scale);
     }
+    // Under each row, the track across its glyphs and the progress up to the front.
     const double thickness = number(ctx, "thickness");
-    const kit::LineBlock& b = r->line.block;
-    const double top = b.y + b.height + thickness, bottom = b.y + b.height + 2 * thickness;
-    kit::fill_shape(scene, scene::Rect{b.x, top, b.x + r->span, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
-    const double right = at_fraction(*r, r->p);
-    if (right > b.x)
-        kit::fill_shape(scene, scene::Rect{b.x, top, right, bottom},
-                        kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
+    const scene::Color accent = kit::config_color(ctx.config, "accentColor");
+    if (r->path.rows() == 0) {
+        // No text: the track across the wrap width, the progress with the time.
+        const kit::LineBlock& b = r->line.block;
+        const double top = b.y + b.height + thickness, bottom = top + thickness, span = num::max(b.width, 1.0);
+        kit::fill_shape(scene, scene::Rect{b.x, top, b.x + span, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
+        const double right = b.x + num::min(r->p, 1.0) * span;
+        if (right > b.x) kit::fill_shape(scene, scene::Rect{b.x, top, right, bottom}, kit::at_opacity(accent, r->o));
+        return;
+    }
+    for (std::size_t row = 0; row < r->path.rows(); ++row) {
+        const Spot start = spot_at(*r, r->path.row_start(row));
+        const Spot end = spot_at(*r, r->path.row_end(row));
+        const double top = end.bottom + thickness, bottom = end.bottom + 2 * thickness;
+        kit::fill_shape(scene, scene::Rect{start.x, top, end.x, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
+        if (!(r->p > r->path.row_start(row))) continue;
+        const double right = r->p < r->path.row_end(row) ? spot_at(*r, r->p).x : end.x;
+        if (right > start.x)
+            kit::fill_shape(scene, scene::Rect{start.x, top, right, bottom}, kit::at_opacity(accent, r->o));
+    }
 }
 
 void draw_sweep_tint(scene::Scene& scene, const LineCtx& ctx) {
-    const auto r = open_read(scene, ctx, kTightSpacing);
+    const auto r = open_read(scene, ctx, kTightSpacing, number(ctx, "softness"));
     if (!r) return;
     const double s = num::max(number(ctx, "softness"), 0.001);
     const double dim = number(ctx, "dim");
@@ -261,28 +290,33 @@ void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
-    const auto r = open_read(scene, ctx, kWideSpacing);
+    // The dot hops above the row being read: on a wrapped line, clear of the row above.
+    const double reach = 2.5 * num::max(number(ctx, "dotSize"), 0.0) + num::max(number(ctx, "bounce"), 0.0);
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, reach);
     if (!r) return;
     dim_until_read(scene, *r, r->p, number(ctx, "dim"));
     // Highest at the start of every half beat, falling back to rest during it.
     const double half_beat = num::max(ctx.frames_per_beat, 1.0f) * 0.5;
     const double hop = std::pow(1 - std::fmod(static_cast<double>(ctx.frame_in_line), half_beat) / half_beat, 1.6);
     const double size = number(ctx, "dotSize");
-    const scene::Point centre{at_fraction(*r, r->p), r->line.block.y - 1.5 * size - hop * number(ctx, "bounce")};
+    const Spot at = spot_at(*r, r->p);
+    const scene::Point centre{at.x, at.top - 1.5 * size - hop * number(ctx, "bounce")};
     kit::fill_shape(scene, scene::Circle{centre, num::max(size, 0.0)},
                     kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
 }
 
 void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
-    const auto r = open_read(scene, ctx, kTightSpacing);
-    if (!r) return;
     const double bw = num::max(number(ctx, "boxWidth"), 0.001);
+    const auto r = open_read(scene, ctx, kTightSpacing, bw / 2);
+    if (!r) return;
     const double lo = r->p - bw / 2, hi = r->p + bw / 2;
-    const double left = at_fraction(*r, num::clamp(lo, 0.0, 1.0)), right = at_fraction(*r, num::min(hi, 1.0));
+    // Around the front on its row, no further than the row's ends.
+    const Spot at = spot_at(*r, num::clamp(r->p, 0.0, 1.0));
+    const double left = spot_at(*r, num::max(lo, r->path.row_start(at.row))).x;
+    const double right = spot_at(*r, num::min(hi, r->path.row_end(at.row))).x;
     if (right > left) {
-        const kit::LineBlock& b = r->line.block;
         const double pad = 0.18 * r->line.size;
-        const scene::Rect box{left, b.y - pad, right, b.y + b.height + pad};
+        const scene::Rect box{left, at.top - pad, right, at.bottom + pad};
         const double radius = num::min(0.6 * pad, num::min(box.width(), box.height()) / 2);
         kit::fill_shape(scene, scene::RoundedRect::make(box, radius),
                         kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o * number(ctx, "boxAlpha")));
@@ -292,9 +326,9 @@ void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_soft_wipe(scene::Scene& scene, const LineCtx& ctx) {
-    const auto r = open_read(scene, ctx, kTightSpacing);
-    if (!r) return;
     const double s = num::max(number(ctx, "softness"), 0.001);
+    const auto r = open_read(scene, ctx, kTightSpacing, s);
+    if (!r) return;
     const double dim = number(ctx, "dim");
     const double drift = number(ctx, "drift");
     for (const auto& g : r->line.glyphs) {
@@ -307,9 +341,9 @@ void draw_soft_wipe(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_fill_rise(scene::Scene& scene, const LineCtx& ctx) {
-    const auto r = open_read(scene, ctx, kWideSpacing);
-    if (!r) return;
     const double s = num::max(number(ctx, "softness"), 0.001);
+    const auto r = open_read(scene, ctx, kWideSpacing, s);
+    if (!r) return;
     const double dim = number(ctx, "dim");
     const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");
     for (const auto& g : r->line.glyphs) {
@@ -332,24 +366,26 @@ void draw_beat_meter(scene::Scene& scene, const LineCtx& ctx) {
     const double beats = ctx.frame_in_line / fpb;
     const double tick_h = number(ctx, "tickH"), tick_w = number(ctx, "tickW");
     const kit::LineBlock& b = r->line.block;
+    const double span = num::max(b.width, 1.0);
     const double top = b.y + b.height + 0.6 * tick_h;
     const scene::Color accent = kit::config_color(ctx.config, "accentColor");
     const scene::Color lit = kit::at_opacity(accent, r->o);
     const scene::Color unlit = kit::at_opacity(r->text, 0.25 * r->o);
     for (int i = 0; i < ticks; ++i) {
-        const double x = at_fraction(*r, (i + 0.5) / ticks);
+        const double x = b.x + (i + 0.5) / ticks * span;
         kit::fill_shape(scene, scene::Rect{x - tick_w / 2, top, x + tick_w / 2, top + tick_h},
                         beats > i ? lit : unlit);
     }
-    const double head = at_fraction(*r, r->p);
+    // The head shows the time through the line, as the ticks do.
+    const double head = b.x + num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0) * span;
     kit::stroke_shape(scene, scene::Line{{head, top - 0.3 * tick_h}, {head, top + 1.2 * tick_h}}, 2,
                       kit::at_opacity(accent, 0.7 * r->o));
 }
 
 void draw_fade_trail(scene::Scene& scene, const LineCtx& ctx) {
-    const auto r = open_read(scene, ctx, kTightSpacing);
-    if (!r) return;
     const double front = num::max(number(ctx, "front"), 0.001);
+    const auto r = open_read(scene, ctx, kTightSpacing, front);
+    if (!r) return;
     const double trail = num::max(number(ctx, "trail"), 0.001);
     const double dim = number(ctx, "dim");
     const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -359,9 +360,17 @@ void draw_slide_thread(scene::Scene& scene, const LineCtx& ctx) {
     if (!(o > 0)) return;
     const Chat c = lay_out(ctx, {0.92, 0.02f, 1.1f});
     const double side = thread_side(ctx.line.id);
-    // s is not clamped: the line overshoots towards the centre before it settles.
+    // s is not clamped: the line overshoots towards the centre before it
+    // settles. Its rows keep inside the safe area: a wide line gives up
+    // its offset to the side.
+    // The ink is taken a twentieth of the size wider: outlines reach past
+    // the advances.
+    const kit::GlyphExtent ink = ink_span(c);
+    const double slack = 0.05 * c.line.size;
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const double dx = side * (1 - s) * number(ctx, "slide") + side * number(ctx, "offset");
     draw_moved(scene, c, paint(ctx, "textColor", o),
-               side * (1 - s) * number(ctx, "slide") + side * number(ctx, "offset"), 0);
+               kit::fit_shift(ink.left - slack, ink.right + slack, dx, safe.x0, safe.x1), 0);
 }
 
 void draw_voice_note(scene::Scene& scene, const LineCtx& ctx) {
@@ -372,18 +381,14 @@ void draw_voice_note(scene::Scene& scene, const LineCtx& ctx) {
     const Chat c = lay_out(ctx, {0.8, 0.01f, 1.1f});
     const kit::GlyphExtent ink = ink_span(c);
     const double ww = 1.6 * c.line.size, wl = ink.left - ww - 28, hh = c.height() / 2 + 24;
-    // A wrapped line's rows run close to the frame's edges and the waveform
-    // would push the pill past the left one: then pill, waveform and text
-    // shrink together about the pill's middle, set in the frame's middle, to
-    // fit within 8 pixels of its edges.
+    // Pill, waveform and text kept in the safe area together: a wrapped
+    // line's rows run close to the frame's edges and the waveform would push
+    // the pill past the left one.
     const double x0 = wl - 28, x1 = ink.right + 28;
-    const bool fits = x0 >= 8 && x1 <= ctx.width - 8.0;
-    const double k = fits ? 1 : num::min((ctx.width - 16.0) / num::max(x1 - x0, 1.0), 1.0);
-    const scene::Point middle{(x0 + x1) / 2, c.cy};
-    const scene::Affine t = fits ? scene::Affine::identity()
-                                 : kit::scale_about(middle, k, k, ctx.width / 2.0 - middle.x, 0);
+    const scene::Affine t =
+        kit::fit_transform({x0, c.cy - hh, x1, c.cy + hh}, kit::safe_area(ctx.width, ctx.height));
     const auto fill = [&](const scene::Shape& shape, const scene::Color& colour) {
-        scene.fill(scene::FillRule::NonZero, t, colour, std::nullopt, shape);
+        kit::fill_fitted(scene, t, shape, colour);
     };
     fill(rounded({x0, c.cy - hh, x1, c.cy + hh}, std::fabs(hh)), paint(ctx, "barColor", o));
     // Bars a full step wide, so neighbours touch; at most 16 of them.
@@ -400,10 +405,9 @@ void draw_voice_note(scene::Scene& scene, const LineCtx& ctx) {
         fill(rounded({x - step / 2, c.cy - hb, x + step / 2, c.cy + hb}, step / 2), accent);
     }
     const double rise = 14 * (1 - num::clamp(s, 0.0, 1.0));
-    if (fits) return draw_moved(scene, c, paint(ctx, "textColor", o), 0, rise);
     for (const auto& g : c.glyphs())
-        kit::draw_glyph_about(scene, c.block(), g, paint(ctx, "textColor", o), middle, k, k,
-                              ctx.width / 2.0 - middle.x, k * rise);
+        kit::draw_glyph(scene, g, paint(ctx, "textColor", o),
+                        t * kit::glyph_pivot_transform(c.block(), g, 0, rise, 1, 1, 0, 0, 0));
 }
 
 void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
@@ -413,24 +417,29 @@ void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
     const Chat c = lay_out(ctx, {0.92, 0.02f, 1.1f});
     const double indent = number(ctx, "indent");
     const double grown = num::clamp(spring(ctx, 18, 150, 18), 0.0, 1.0);
-    if (grown > 0.01) {
-        // The thread grows down from the top of the block, 26 pixels left of the indented text.
-        const double first = c.glyphs().empty() ? c.block().width / 2 : c.glyphs().front().x;
-        const double xt = c.block().x + first + indent - 26, hl = c.height() / 2 + 10;
-        const double half = number(ctx, "thickness") / 2;
-        kit::fill_shape(scene,
-                        rounded({xt - half, c.cy - hl, xt + half, c.cy - hl + 2 * hl * grown},
-                                          std::fabs(half)),
-                        paint(ctx, "accentColor", v));
-    }
-    const double stagger = number(ctx, "stagger");
+    // The thread stands 26 pixels left of the indented text, from the top of
+    // the block down; thread and text together kept in the safe area.
+    const double first = c.glyphs().empty() ? c.block().width / 2 : c.glyphs().front().x;
+    const double xt = c.block().x + first + indent - 26, hl = c.height() / 2 + 10;
+    const double half = number(ctx, "thickness") / 2;
+    const kit::GlyphExtent ink = ink_span(c);
+    const scene::Rect thread{xt - std::fabs(half), c.cy - hl, xt + std::fabs(half), c.cy + hl};
+    const scene::Affine fit = kit::fit_transform(
+        kit::united(thread, {ink.left + indent, c.block().y, ink.right + indent, c.block().y + c.height()}),
+        kit::safe_area(ctx.width, ctx.height));
+    if (grown > 0.01)
+        kit::fill_fitted(scene, fit,
+                         rounded({xt - half, c.cy - hl, xt + half, c.cy - hl + 2 * hl * grown}, std::fabs(half)),
+                         paint(ctx, "accentColor", v));
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), c.glyphs().size(), 14);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < c.glyphs().size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) break;
         const double si = kit::glyph_spring(ctx, {1, 18, 160, false}, stagger, i, 14);
         const double oi = num::clamp(v * kit::knee_ramp(si, 0.6), 0.0, 1.0);
         if (!(oi > 0)) continue;
-        kit::draw_glyph_pivot(scene, c.block(), c.glyphs()[i], kit::at_opacity(text, oi), indent, 0, 1, 1, 0, 0, 0);
+        kit::draw_glyph(scene, c.glyphs()[i], kit::at_opacity(text, oi),
+                        fit * kit::glyph_pivot_transform(c.block(), c.glyphs()[i], indent, 0, 1, 1, 0, 0, 0));
     }
 }
 
@@ -507,21 +516,28 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
     const Chat c = lay_out(ctx, {0.82, 0.02f, 1.1f});
     if (c.glyphs().empty()) return;
     const std::vector<kit::GlyphSpan> words = kit::word_spans(c.glyphs());
-    const double delay = num::max(beat(ctx) * number(ctx, "clusterBeats"), 1.0);
+    const kit::Stagger delay =
+        kit::stagger_for(ctx, num::max(beat(ctx) * number(ctx, "clusterBeats"), 1.0), words.size(), 16);
     const double rise = number(ctx, "rise");
     const double F = ctx.frame_in_line;
     const scene::Color bubble = kit::config_color(ctx.config, "bubbleColor");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    // The last word pops first, on the line's first frame; the first word last.
+    // The words pop in reading order, the first on the line's first frame; each
+    // one that pops lifts those before it by `rise`.
+    std::vector<double> popped(words.size()), lifted(words.size());
+    for (std::size_t k = 0; k < words.size(); ++k)
+        popped[k] = spring(ctx, 14, 170, 16, F - delay.start(k));
+    // How far the words after k have popped, together.
+    for (std::size_t k = words.size() - 1; k > 0; --k)
+        lifted[k - 1] = lifted[k] + num::clamp(popped[k], 0.0, 1.0);
     for (std::size_t k = 0; k < words.size(); ++k) {
-        const double j = static_cast<double>(words.size() - 1 - k);
-        if (F < j * delay) continue;
-        const double sk = spring(ctx, 14, 170, 16, F - j * delay);
+        if (!kit::glyph_started(ctx, delay, k)) continue;
+        const double sk = popped[k];
+        const double ck = num::clamp(sk, 0.0, 1.0);
         const double ok = num::clamp(v * kit::knee_ramp(sk, 0.4), 0.0, 1.0);
         if (!(ok > 0)) continue;
-        const double ck = num::clamp(sk, 0.0, 1.0);
         const double m = 0.7 + 0.3 * ck;
-        const double dy = 30 * (1 - ck) - rise * j;
+        const double dy = 30 * (1 - ck) - rise * lifted[k];
         if (const auto ink = ink_of(c, words[k])) {
             // Around the word on its own row, which the scale about the block's middle moves too.
             const double row = kit::row_mid(c.block(), c.glyphs()[words[k].first].row);

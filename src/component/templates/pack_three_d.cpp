@@ -179,7 +179,7 @@ std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx
     return WholeLine{std::move(line), o};
 }
 
-// The staggered members' entrance: each glyph's spring, stretched to
+// The staggered members' entrance, its delays fitted to the line: each glyph's spring, stretched to
 // `frames`, starts after its delay.
 struct Entrance {
     anim::SpringConfig spring;
@@ -204,9 +204,12 @@ void for_each_entered(const LineCtx& ctx, const kit::GlyphLine& line, const Entr
     const std::size_t n = line.glyphs.size();
     const double c = (static_cast<double>(n) - 1) / 2;
     const double half = num::max(static_cast<double>(n) / 2, 1.0);
+    const auto delay_of = [&](double k) { return in.from_middle ? stagger * k * std::abs(k - c) / half : stagger * k; };
+    double latest = 0;
+    for (std::size_t i = 0; i < n; ++i) latest = num::max(latest, delay_of(static_cast<double>(i)));
+    const double fit = kit::delay_scale(latest, ctx.line_frames, in.frames);
     for (std::size_t i = 0; i < n; ++i) {
-        const double k = static_cast<double>(i);
-        const double delay = in.from_middle ? stagger * k * std::abs(k - c) / half : stagger * k;
+        const double delay = fit * delay_of(static_cast<double>(i));
         const double s = anim::spring(in.spring, ctx.frame_in_line - delay, ctx.fps, in.frames);
         const double alpha = kit::glyph_opacity(s, in.knee, exit);
         if (!(alpha > 0)) continue;

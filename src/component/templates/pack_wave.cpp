@@ -147,12 +147,16 @@ constexpr auto kJellyFields = kit::pack_fields("anton", true, "#f0abfc", kJellyO
 constexpr auto kPulseFields = kit::pack_fields("bebas", true, "#f472b6", kPulseOwn);
 
 // What a member varies in the shared glyph loop.
+// The most a member moves a glyph up or down in waving, in pixels, from its settings.
+using HeaveFn = double (*)(const LineCtx& ctx);
+
 struct Entrance {
     double exit_fraction;
     anim::SpringConfig spring;
     double frames;  // the spring is stretched to this many frames
     double knee;
     kit::LineLook look;
+    HeaveFn heave = nullptr;  // for members whose rows wave up and down against each other
 };
 
 // ---- Shared steps -----------------------------------------------------------------
@@ -181,13 +185,22 @@ using PoseFn = Pose (*)(const Frame& f, const text::PlacedGlyph& glyph, std::siz
 
 // Every member's draw: each glyph on its own staggered spring, posed by the member.
 void draw_wave(scene::Scene& scene, const LineCtx& ctx, const Entrance& entrance, PoseFn pose) {
-    const auto opened = kit::open_line(scene, ctx, entrance.look);
+    auto opened = kit::open_line(scene, ctx, entrance.look);
     if (!opened || opened->glyphs.empty()) return;
+    if (entrance.heave && opened->block.layout->lines.size() > 1) {
+        // Rows waving out of step would run into each other: each row gets room
+        // for its neighbour's swing as well as its own.
+        kit::LineLook look = entrance.look;
+        const double size = num::max(static_cast<double>(opened->glyphs.front().font_size), 1.0);
+        look.line_height += static_cast<float>(2 * num::max(entrance.heave(ctx), 0.0) / size);
+        opened = kit::GlyphLine{kit::line_block(ctx, look), {}};
+        opened->glyphs = opened->block.layout.glyphs();
+    }
     const double exit = kit::exit_fade(ctx, entrance.exit_fraction);
     const Frame f{ctx, opened->block, opened->glyphs.size(),
                   ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f)),
                   kit::line_text_size(ctx)};
-    const double stagger = kit::fitted_stagger(f.number("stagger"), f.n, ctx.line_frames, entrance.frames);
+    const kit::Stagger stagger = kit::stagger_for(ctx, f.number("stagger"), f.n, entrance.frames);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < f.n; ++i) {
         const double p = kit::glyph_spring(ctx, entrance.spring, stagger, i, entrance.frames);
@@ -222,6 +235,8 @@ Pose flag(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
             .sy = s};
 }
 
+double flag_heave(const LineCtx& ctx) { return 1.4 * kit::config_number(ctx.config, "amplitude"); }
+
 Pose ripple(const Frame& f, const text::PlacedGlyph& glyph, std::size_t, double p) {
     const auto& b = f.block;
     const double r = kit::period_phase(f.ctx, f.number("speed"));
@@ -242,6 +257,10 @@ Pose ocean(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double height = f.number("swell") * (1 + f.number("beatBoost") * kit::beat_envelope(f.ctx, 2.5));
     const double phase = f.beats * std::numbers::pi;
     return {.dy = height * std::sin(phase + f.number("spacing") * static_cast<double>(i)) * p};
+}
+
+double ocean_heave(const LineCtx& ctx) {
+    return kit::config_number(ctx.config, "swell") * (1 + num::max(kit::config_number(ctx.config, "beatBoost"), 0.0));
 }
 
 Pose gooey(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
@@ -295,9 +314,9 @@ Pose pulse_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double 
 
 // The members' entrances: exit fraction, spring, frames, knee and look.
 constexpr kit::LineLook kLook{1.05f, 0.02f};
-constexpr Entrance kFlagIn{0.82, {1, 14, 190, false}, 12, 0.6, kLook};
+constexpr Entrance kFlagIn{0.82, {1, 14, 190, false}, 12, 0.6, kLook, flag_heave};
 constexpr Entrance kRippleIn{0.82, {1, 15, 180, false}, 14, 0.5, kLook};
-constexpr Entrance kOceanIn{0.84, {1, 18, 120, false}, 18, 0.7, {1.1f, 0.01f}};
+constexpr Entrance kOceanIn{0.84, {1, 18, 120, false}, 18, 0.7, {1.1f, 0.01f}, ocean_heave};
 constexpr Entrance kGooeyIn{0.82, {1, 10, 160, false}, 14, 0.5, {1.05f, 0.03f}};
 constexpr Entrance kLiquidIn{0.84, {1, 20, 140, false}, 16, 0.7, kLook};
 constexpr Entrance kSwayIn{0.84, {1, 16, 130, false}, 16, 0.6, kLook};

@@ -70,13 +70,16 @@ void draw_rubber_band(scene::Scene& scene, const LineCtx& ctx) {
     const double X = shape.sx * (1 + tug), Y = shape.sy * (1 - 0.6 * tug);
 
     const auto size = static_cast<float>(kSungSize * font_scale * scale);
-    const auto layout = ctx.fonts.shared_layout(ctx.line.text, kit::config_text(ctx.config, "font"),
-                                                kit::config_flag(ctx.config, "uppercase"), text::Align::Center, size,
-                                                1.0f, 0.01f * size, static_cast<float>(ctx.width));
+    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
+                                        {kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"),
+                                         size, 1.0f, 0.01f * size},
+                                        text::Align::Center, ctx.width, ctx.width, ctx.height);
+    const auto& layout = fitted.layout;
     // Scaled about the centre of the layout's box, that centre on the frame's.
-    const auto transform =
-        scene::Affine::translate(ctx.width / 2.0 * (1 - X), ctx.height / 2.0 - Y * layout->height / 2) *
-        scene::Affine::scale(X, Y);
+    auto transform = scene::Affine::translate(ctx.width / 2.0 * (1 - X), ctx.height / 2.0 - Y * layout->height / 2) *
+                     scene::Affine::scale(X, Y);
+    if (fitted.max_width < ctx.width)
+        transform = transform * scene::Affine::translate((ctx.width - fitted.max_width) / 2, 0);
     kit::draw_layout(scene, layout, transform, kit::at_opacity(kit::config_color(ctx.config, "textColor"), a),
                      ctx.width, ctx.height);
 }

@@ -44,11 +44,12 @@ constexpr double kCaretGap = 6;                          // pixels after the tex
 constexpr double kCaretWidth = 0.18, kCaretHalfHeight = 0.45;  // factors of the size
 
 // The characters typed by this frame: one every fps / cps frames, none on the
-// line's first frame.
+// line's first frame, faster where the line would not be typed out by three
+// quarters of it.
 std::string_view typed(const LineCtx& ctx) {
     const double per_char = ctx.fps / num::max(kit::config_number(ctx.config, "cps"), 1.0);
-    const double chars = std::floor(ctx.frame_in_line / per_char);
-    return util::utf8_prefix(ctx.line.text, num::sat<std::size_t>(num::max(chars, 0.0)));
+    return util::utf8_prefix(ctx.line.text,
+                             kit::typed_count(ctx, per_char, util::utf8_scalar_count(ctx.line.text)));
 }
 
 bool caret_shown(const LineCtx& ctx) {
@@ -62,12 +63,18 @@ void draw_typewriter(scene::Scene& scene, const LineCtx& ctx) {
 
     const bool section = model::is_section(ctx.line.kind);
     const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
-    const auto size = static_cast<float>((section ? kSectionSize : kSungSize) *
-                                         kit::config_number(ctx.config, "fontScale") * kit::by_class(cls, kScale));
-    const double max_width = kit::max_line_width(ctx.width, kit::by_class(cls, kMargin));
-    const auto layout = ctx.fonts.shared_layout(
-        typed(ctx), kit::config_text(ctx.config, "font"), section || kit::config_flag(ctx.config, "uppercase"),
-        text::Align::Center, size, 1.15f, (section ? 0.4f : 0.01f) * size, static_cast<float>(max_width));
+    const auto asked = static_cast<float>((section ? kSectionSize : kSungSize) *
+                                          kit::config_number(ctx.config, "fontScale") * kit::by_class(cls, kScale));
+    // The whole line decides the type, so that the text does not shrink as it is typed.
+    const kit::TypeSpec whole{kit::config_text(ctx.config, "font"), section || kit::config_flag(ctx.config, "uppercase"),
+                              asked, 1.15f, (section ? 0.4f : 0.01f) * asked};
+    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text, whole, text::Align::Center,
+                                        kit::max_line_width(ctx.width, kit::by_class(cls, kMargin)), ctx.width,
+                                        ctx.height);
+    const double size = fitted.size, max_width = fitted.max_width;
+    const kit::TypeSpec type{whole.font, whole.uppercase, fitted.size, whole.line_height, fitted.letter_spacing};
+    const auto layout =
+        kit::fit_layout(ctx.fonts, typed(ctx), type, text::Align::Center, max_width, ctx.width, ctx.height).layout;
     const scene::Color colour = kit::config_color(ctx.config, section ? "sectionColor" : "textColor");
     kit::draw_layout(scene, layout,
                      scene::Affine::translate(ctx.width / 2.0 - max_width / 2, ctx.height / 2.0 - layout->height / 2.0),

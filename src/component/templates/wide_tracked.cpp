@@ -63,10 +63,13 @@ void draw_wide_tracked(scene::Scene& scene, const LineCtx& ctx) {
     const auto size = static_cast<float>(kit::by_class(kit::aspect_class(ctx.width, ctx.height), kScale) *
                                          (section ? kSectionSize : kSungSize) *
                                          kit::config_number(ctx.config, "fontScale"));
-    const double max_width = kit::max_line_width(ctx.width, kMargin);
-    const auto layout =
-        ctx.fonts.shared_layout(ctx.line.text, kit::config_text(ctx.config, "font"), true, text::Align::Center, size,
-                                1.4f, static_cast<float>(tracking(ctx, s) * size), static_cast<float>(max_width));
+    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
+                                        {kit::config_text(ctx.config, "font"), true, size, 1.4f,
+                                         static_cast<float>(tracking(ctx, s) * size)},
+                                        text::Align::Center, kit::max_line_width(ctx.width, kMargin), ctx.width,
+                                        ctx.height);
+    const auto& layout = fitted.layout;
+    const double max_width = fitted.max_width;
     const scene::Color colour = kit::config_color(ctx.config, section ? "sectionColor" : "textColor");
     kit::draw_layout(scene, layout,
                      scene::Affine::translate(ctx.width / 2.0 - max_width / 2, ctx.height / 2.0 - layout->height / 2.0),

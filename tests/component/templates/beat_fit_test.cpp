@@ -1,5 +1,6 @@
 // The templates that scale the line about the centre on the beat keep the
-// scaled line inside the frame, and change nothing where it already fits.
+// scaled line inside the frame's safe area, and change nothing where it
+// already fits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "component/registry.h"
 #include "schema/schema.h"
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
 
@@ -110,18 +112,20 @@ TEST(BeatFit, ScaledLinesStayInsideTheFrame) {
         member->draw_line(scene, l.ctx());
         const Drawn d = drawn(scene, block);
         ASSERT_GT(d.scale, 1);
-        // Advances are single precision: a thousandth of a pixel of slack.
-        EXPECT_GE(d.left, -1e-3);
-        EXPECT_LE(d.right, c.width + 1e-3);
-        EXPECT_GE(d.top, -1e-3);
-        EXPECT_LE(d.bottom, c.height + 1e-3);
+        // Inside the frame's safe area. Advances are single precision: a
+        // thousandth of a pixel of slack.
+        const scene::Rect safe = kit::safe_area(c.width, c.height);
+        EXPECT_GE(d.left, safe.x0 - 1e-3);
+        EXPECT_LE(d.right, safe.x1 + 1e-3);
+        EXPECT_GE(d.top, safe.y0 - 1e-3);
+        EXPECT_LE(d.bottom, safe.y1 + 1e-3);
         if (c.unfitted > 0) {
             // The member's own scale: 1 + setting × pulse (1 on the beat).
             const double own = 1 + c.unfitted * l.config[c.scale_key].get<double>();
             EXPECT_NEAR(d.scale, own, 1e-9);
         } else {
-            // Limited: the widest line reaches an edge.
-            EXPECT_TRUE(d.left < 0.5 || d.right > c.width - 0.5) << d.left << " " << d.right;
+            // Limited: the widest line reaches an edge of the safe area.
+            EXPECT_TRUE(d.left < safe.x0 + 0.5 || d.right > safe.x1 - 0.5) << d.left << " " << d.right;
         }
     }
 }

@@ -490,11 +490,17 @@ TEST_F(TemplateKitDraw, GlyphSpringAndKneeRamp) {
     Line l{fonts, timed("x", LineKind::Verse)};
     l.frame_in_line = 6;
     const anim::SpringConfig spring{1, 14, 180, false};
-    // Glyph i waits stagger × i frames; before its turn its spring is 0.
-    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, 2, 0, 14), anim::spring(spring, 6, 30, 14.0));
-    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, 2, 2, 14), anim::spring(spring, 2, 30, 14.0));
-    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, 2, 4, 14), 0);
-    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, 0, 9, 14), anim::spring(spring, 6, 30, 14.0));
+    // Glyph i waits stagger × i frames; before its turn its spring is 0. Ten
+    // letters staggered by 2 are in by three quarters of 100 frames: kept.
+    const kit::Stagger two = kit::stagger_for(l.ctx(), 2, 10, 14);
+    EXPECT_EQ(two.step(), 2);
+    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, two, 0, 14), anim::spring(spring, 6, 30, 14.0));
+    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, two, 2, 14), anim::spring(spring, 2, 30, 14.0));
+    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, two, 4, 14), 0);
+    EXPECT_FALSE(kit::glyph_started(l.ctx(), two, 4));
+    EXPECT_TRUE(kit::glyph_started(l.ctx(), two, 3));
+    const kit::Stagger none = kit::stagger_for(l.ctx(), 0, 10, 14);
+    EXPECT_EQ(kit::glyph_spring(l.ctx(), spring, none, 9, 14), anim::spring(spring, 6, 30, 14.0));
 
     struct Case {
         double s, knee, exit, ramp, opacity;

@@ -102,8 +102,10 @@ TEST_F(LetterDanceDraw, GlyphsEnterOneByOne) {
         {"one glyph in", "ABCDEFGHIJ", 120, 1, 1, 1},
         {"three in", "ABCDEFGHIJ", 120, 4, 1, 3},
         {"all in", "ABCDEFGHIJ", 120, 17, 1, 10},
-        // A 20-frame line shares clamp(7, 8, 18) = 8 frames: 0.8 apart.
-        {"short line", "ABCDEFGHIJ", 20, 4, 1, 5},
+        // A 20-frame line shares clamp(7, 8, 18) = 8 frames: 0.8 apart would
+        // bring the last letter in after three quarters of the line; fitted,
+        // they start a third of a frame apart and all ten are in by frame 4.
+        {"short line", "ABCDEFGHIJ", 20, 4, 1, 10},
         // Half the stagger: 0.9 apart.
         {"faster reveal", "ABCDEFGHIJ", 120, 4, 0.5, 5},
         {"together", "ABCDEFGHIJ", 120, 1, 0, 10},

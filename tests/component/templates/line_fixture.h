@@ -55,4 +55,16 @@ inline std::vector<scene::GlyphRun> glyph_runs(const scene::Scene& scene) {
     return runs;
 }
 
+// The box that `t` maps the rectangle `r` into: the bounds of its four corners.
+inline scene::Rect transformed_box(const scene::Affine& t, const scene::Rect& r) {
+    const scene::Point corners[] = {t.apply({r.x0, r.y0}), t.apply({r.x1, r.y0}), t.apply({r.x0, r.y1}),
+                                    t.apply({r.x1, r.y1})};
+    scene::Rect out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const auto& p : corners) {
+        out.x0 = p.x < out.x0 ? p.x : out.x0, out.y0 = p.y < out.y0 ? p.y : out.y0;
+        out.x1 = p.x > out.x1 ? p.x : out.x1, out.y1 = p.y > out.y1 ? p.y : out.y1;
+    }
+    return out;
+}
+
 }  // namespace template_test

@@ -146,10 +146,13 @@ TEST_F(CalmDraw, CasesOnTheRecordedScene) {
     const Case cases[] = {
         {"StillPoint starts at its start opacity", "cm-still-point", 0, 100, {},
          [](const Line& l) { return whole(l, 0.7); }},
-        {"StillPoint on a line shorter than its fade-out", "cm-still-point", 0, 15, {},
-         [](const Line& l) { return whole(l, 0.7 * 0.5); }},
-        {"StillPoint sharpens over its beats", "cm-still-point", 45, 100, {{"startOpacity", 0.3}},
-         [](const Line& l) { return whole(l, 0.3 + (1 - 0.3) * 45 / 90.0); }},
+        // Sharpening and fade-out are cut to 45 % of the line (6.75 frames).
+        {"StillPoint on a line shorter than its fade-out", "cm-still-point", 12, 15, {},
+         [](const Line& l) { return whole(l, 1 - (12 - 15 * 0.55) / (15 * 0.45)); }},
+        {"StillPoint sharpens over its beats", "cm-still-point", 15, 100, {{"startOpacity", 0.3}, {"sharpenBeats", 2}},
+         [](const Line& l) { return whole(l, 0.3 + (1 - 0.3) * 15 / 30.0); }},
+        {"StillPoint's sharpening ends by 45 % of the line", "cm-still-point", 30, 100, {{"startOpacity", 0.3}},
+         [](const Line& l) { return whole(l, 0.3 + (1 - 0.3) * 30 / 45.0); }},
         {"a fade of zero beats lasts one frame: LongFade", "cm-long-fade", 1, 100,
          {{"fadeBeats", 0}, {"drift", 0}}, [](const Line& l) { return whole(l, 1); }},
         {"a fade of zero beats lasts one frame: FloatUp", "cm-float-up", 1, 100, {{"fadeBeats", 0}},

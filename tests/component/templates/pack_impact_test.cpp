@@ -251,12 +251,14 @@ TEST_F(ImpactDraw, ShockwaveAndStampRings) {
     }
 }
 
+// The bars span the frame's width, their stack opened around the line's
+// rows: the upper half above the block, the rest below, none across it.
 TEST_F(ImpactDraw, StrobeBarsSpanTheFrame) {
     struct Case {
         double count, gap;
-        std::vector<double> centres;
+        std::vector<double> offsets;  // from the block's middle, before opening
     };
-    const Case cases[] = {{3, 28, {512, 540, 568}}, {1, 28, {540}}, {2.9, 40, {520, 560}}};
+    const Case cases[] = {{3, 28, {-28, 0, 28}}, {1, 28, {0}}, {2.9, 40, {-20, 20}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         auto l = line(Strobe, 30);  // on a beat: env 1
@@ -264,10 +266,14 @@ TEST_F(ImpactDraw, StrobeBarsSpanTheFrame) {
         l.config["barGap"] = c.gap;
         const auto got = draw(Strobe, l);
         const auto fills = all_of<scene::Fill>(got);
-        ASSERT_EQ(fills.size(), c.centres.size());
+        ASSERT_EQ(fills.size(), c.offsets.size());
         const double a = kit::entrance(l.ctx());
+        const auto block = kit::line_block(l.ctx(), {1.05f, 0.02f});
+        const double clear = block.height / 2 + 7 + 0.1 * kit::line_text_size(l.ctx());
         for (std::size_t i = 0; i < fills.size(); ++i) {
-            EXPECT_EQ(std::get<scene::Rect>(fills[i].shape), (scene::Rect{0, c.centres[i] - 7, 1920, c.centres[i] + 7}));
+            const double y = block.y + block.height / 2 + c.offsets[i] + (c.offsets[i] > 0 ? clear : -clear);
+            EXPECT_EQ(std::get<scene::Rect>(fills[i].shape), (scene::Rect{0, y - 7, 1920, y + 7}));
+            EXPECT_TRUE(y + 7 <= block.y || y - 7 >= block.y + block.height);
             EXPECT_EQ(std::get<scene::Color>(fills[i].brush),
                       scene::Color::rgb8(0xfa, 0xcc, 0x15).with_alpha(kit::quantize_opacity(a * 0.7)));
         }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "anim/spring.h"
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
@@ -281,35 +282,39 @@ TEST_F(NewsDraw, SignOffNeverSquashesBelowFivePercent) {
 }
 
 TEST_F(NewsDraw, ShapesAndColours) {
-    // BreakingPulse: the tag stands left of the layout box; the lamp pulses on the beat.
+    // BreakingPulse: the tag stands left of the text, level with it; the lamp pulses on the beat.
     {
         const auto l = line("nw-breaking-pulse", 30, "Live now");  // on a beat: env = 1
         const auto d = desk(l, 0.02f);
         const auto fills = commands_of<scene::Fill>(draw_member("nw-breaking-pulse", l));
         ASSERT_EQ(fills.size(), 2u);
         const double size = d.line.size, h = 0.34 * size, ty = d.cy - 0.18 * size;
-        const double xl = 110 - 0.22 * size - 1.7 * h, xr = xl + 1.7 * h;
+        const double xl = kit::glyph_extent(d.line.block, d.line.glyphs)->left - 0.22 * size - 1.7 * h, xr = xl + 1.7 * h;
         const double o = kit::entrance(l.ctx());
         EXPECT_EQ(std::get<scene::RoundedRect>(fills[0].shape),
                   scene::RoundedRect::make({xl, ty - h / 2, xr, ty + h / 2}, 0.28 * h));
+        EXPECT_EQ(fills[0].transform, scene::Affine::identity());
         EXPECT_EQ(std::get<scene::Color>(fills[0].brush), hex(0xdc2626, o));
         EXPECT_EQ(std::get<scene::Circle>(fills[1].shape), (scene::Circle{{xl + h / 2, ty}, 1.5 * 0.26 * h}));
         EXPECT_EQ(std::get<scene::Color>(fills[1].brush), hex(0xffffff, o));
     }
-    // In portrait the box starts 40 px in; the tag would begin near x = −28 and is kept inside the frame.
+    // On a wrapped portrait line the tag stands beside the first row, level
+    // with it, inside the safe area and clear of the text.
     {
-        auto l = line("nw-breaking-pulse", 30, "Live now");
+        auto l = line("nw-breaking-pulse", 30, "Tonight I keep running back to you, running back to you");
         l.width = 1080;
         l.height = 1920;
         const auto d = desk(l, 0.02f);
-        const double h = 0.34 * d.line.size;
-        ASSERT_LT(40 - 0.22 * d.line.size - 1.7 * h, -27);
         const auto fills = commands_of<scene::Fill>(draw_member("nw-breaking-pulse", l));
         ASSERT_EQ(fills.size(), 2u);
-        const auto tag = std::get<scene::RoundedRect>(fills[0].shape).rect;
-        EXPECT_EQ(tag.x0, 0);
-        EXPECT_NEAR(tag.x1, 1.7 * h, 1e-9);
-        EXPECT_EQ(std::get<scene::Circle>(fills[1].shape).center.x, h / 2);
+        const auto tag = kit::transformed_box(fills[0].transform, std::get<scene::RoundedRect>(fills[0].shape).rect);
+        const scene::Rect safe = kit::safe_area(1080, 1920);
+        EXPECT_GE(tag.x0, safe.x0 - 1e-9);
+        const auto rows = kit::row_extents(d.line.block, d.line.glyphs);
+        ASSERT_GT(rows.size(), 1u);
+        const auto& t = fills[0].transform;
+        EXPECT_LT(tag.x1, t.apply({rows.front()->left, 0}).x);
+        EXPECT_NEAR((tag.y0 + tag.y1) / 2, t.apply({0, kit::row_mid(d.line.block, 0) - 0.18 * d.line.size}).y, 1e-6);
     }
     // HeadlineStamp: the underline snaps in only once the spring passes 0.55.
     for (const std::uint32_t frame : {1u, 2u, 3u, 6u}) {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "anim/spring.h"
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
@@ -257,9 +259,11 @@ TEST_F(NotebookDraw, PencilHoldsStillBetweenReseeds) {
         EXPECT_EQ(still[i].transform, kit::glyph_pivot_transform(page.block, page.glyphs[i], 0, 0, 1, 1, 0, 0, 0));
 }
 
-// Paper and rules keep to their bounds.
+// Paper and rules keep to the frame's safe area, the paper shrinking with
+// its text where it would not fit.
 TEST_F(NotebookDraw, PaperStaysOnTheCanvas) {
     const char* long_text = "A long note that would run wider than a narrow frame";
+    const scene::Rect safe = kit::safe_area(400, 900);
     for (const char* id : {"nt-sticky-note", "nt-tape-label"}) {
         SCOPED_TRACE(id);
         auto l = line(id, long_text, 60);
@@ -268,20 +272,25 @@ TEST_F(NotebookDraw, PaperStaysOnTheCanvas) {
         l.config["pad"] = 120;
         const auto f = fills(draw(id, l));
         ASSERT_FALSE(f.empty());
-        const scene::Rect paper = std::string(id) == "nt-sticky-note"
-                                      ? std::get<scene::RoundedRect>(f[1].shape).rect
-                                      : std::get<scene::Rect>(f[0].shape);
-        EXPECT_EQ(paper.x0, 12);
-        EXPECT_EQ(paper.x1, 388);
+        const bool note = std::string(id) == "nt-sticky-note";
+        const scene::Rect paper = kit::transformed_box(
+            f[note ? 1 : 0].transform,
+            note ? std::get<scene::RoundedRect>(f[note ? 1 : 0].shape).rect : std::get<scene::Rect>(f[0].shape));
+        EXPECT_GE(paper.x0, safe.x0 - 1e-9);
+        EXPECT_LE(paper.x1, safe.x1 + 1e-9);
+        // Shrunk only as far as it must: the paper or its tape reaches a side.
+        EXPECT_LT(std::min(paper.x0 - safe.x0, safe.x1 - paper.x1), note ? 20 : 40);
+        // The text shrinks with it and stays on the paper.
+        for (const auto& run : runs(draw(id, l))) EXPECT_LT(run.transform.a, 1);
     }
-    // The margin rule never comes within 8 pixels of the left edge.
+    // The margin rule stops at the safe area's edge while it slides in.
     auto l = line("nt-margin-note", "Aside", 1);
     l.config["slide"] = 240;
     l.width = 400;
     l.height = 900;
     const auto rule = std::get<scene::Line>(strokes(draw("nt-margin-note", l)).at(0).shape);
-    EXPECT_EQ(rule.p0.x, 8);
-    EXPECT_EQ(rule.p1.x, 8);
+    EXPECT_EQ(rule.p0.x, safe.x0 + 1.5);
+    EXPECT_EQ(rule.p1.x, safe.x0 + 1.5);
 }
 
 TEST_F(NotebookDraw, TapeAndNoteShapes) {

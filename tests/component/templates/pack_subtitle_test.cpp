@@ -168,22 +168,23 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
         const char* id;
         float spacing;
         const char* settings;
+        double tail;  // how far past the last glyph the front goes
         Style style;
     };
     const auto ramp = [](double d, double s) { return d < -s ? 0 : d > s ? 1 : (d + s) / (2 * s); };
     const Case cases[] = {
-        {"sb-word-brighten", kTight, R"({"lead":0.2})",
+        {"sb-word-brighten", kTight, R"({"lead":0.2})", 0,
          [&](double p, double c, double o, double, auto&, double& a, auto&, auto&, auto&, auto&) {
              a = o * (0.32 + 0.68 * ramp(p + 0.2 - c, 0.12));
          }},
-        {"sb-sweep-tint", kTight, "{}",
+        {"sb-sweep-tint", kTight, "{}", 0.18,
          [&](double p, double c, double o, double, scene::Color& col, double& a, auto&, auto&, auto&, auto&) {
              const double d = p - c, r = d < -0.18 ? 0 : d > 0 ? 1 : (d + 0.18) / 0.18;
              const double k = std::fabs(d) > 0.18 ? 0 : 1 - std::fabs(d) / 0.18;
              a = o * (0.4 + 0.6 * r);
              col = kit::mix_rgb(white, {0xfb, 0xbf, 0x24}, k);
          }},
-        {"sb-pop-read", kWide, "{}",
+        {"sb-pop-read", kWide, "{}", 0,
          [&](double p, double c, double o, double size, auto&, double& a, double& sx, double& sy, double& dy,
              auto&) {
              const double g = std::exp(-((p - c) / 0.1) * ((p - c) / 0.1));
@@ -191,7 +192,7 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
              sx = sy = 1 + 0.35 * g;
              dy = -0.12 * size * 0.35 * g;
          }},
-        {"sb-soft-wipe", kTight, "{}",
+        {"sb-soft-wipe", kTight, "{}", 0.14,
          [&](double p, double c, double o, double, auto&, double& a, double& sx, double& sy, double& dy,
              bool& drawn) {
              const double r = ramp(p - c, 0.14);
@@ -200,7 +201,7 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
              sx = sy = 0.94 + (1 - 0.94) * r;  // as the Part computes it
              dy = 14 * (1 - r);
          }},
-        {"sb-fade-trail", kTight, "{}",
+        {"sb-fade-trail", kTight, "{}", 0.08,
          [&](double p, double c, double o, double, scene::Color& col, double& a, auto&, auto&, auto&, auto&) {
              const double d = p - c;
              if (std::fabs(d) <= 0.08) {
@@ -213,7 +214,7 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
                  a = o * (0.3 + 0.7 * (1 - t));
              }
          }},
-        {"sb-dot-tracker", kWide, "{}",
+        {"sb-dot-tracker", kWide, "{}", 0,
          [&](double p, double c, double o, double, auto&, double& a, auto&, auto&, auto&, auto&) {
              a = c <= p ? o : o * 0.4;
          }},
@@ -226,13 +227,15 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
         l.config.update(nlohmann::json::parse(c.settings));
         const double o = opacity(l);
         ASSERT_GT(o, 1);
-        const double p = l.frame_in_line / 60.0;
+        // The front passes the path's end by the tail at three quarters of the line.
+        const double p = (1 + c.tail) * num::min(l.frame_in_line / 45.0, 1.0);
         const auto sized = kit::sized_line(l.ctx(), {1.1f, c.spacing});
+        const kit::ReadingPath path(sized.glyphs);
         std::vector<scene::GlyphRun> all;
         for (const auto& g : template_test::commands_of<scene::DrawGlyphs>(draw(c.id, l))) all.push_back(g.run);
         std::size_t r = 0;
         for (const auto& g : sized.glyphs) {
-            const double pos = (g.x + g.advance / 2) / sized.block.width;
+            const double pos = path.at(g);
             scene::Color colour = kWhite;
             double alpha = 0, sx = 1, sy = 1, dy = 0;
             bool drawn = true;
@@ -307,7 +310,8 @@ TEST_F(SubtitleDraw, DotTrackerHopsEveryHalfBeat) {
         const auto circle = std::get<scene::Circle>(dot.shape);
         const auto sized = kit::sized_line(l.ctx(), {1.1f, kWide});
         EXPECT_EQ(circle.radius, 14);
-        EXPECT_DOUBLE_EQ(circle.center.x, sized.block.x + c.frame / 100.0 * 1700);
+        EXPECT_DOUBLE_EQ(circle.center.x,
+                         sized.block.x + kit::ReadingPath(sized.glyphs).place(c.frame / 75.0).x);
         EXPECT_NEAR(circle.center.y, sized.block.y - 21 - c.hop * 22, 1e-9) << c.fpb << " " << c.frame;
     }
 }
@@ -323,8 +327,12 @@ TEST_F(SubtitleDraw, MarksUnderAndAroundTheLine) {
         const double y = sized.block.y + sized.block.height;
         const auto& track = std::get<scene::Fill>(cmds[cmds.size() - 2]);
         const auto& progress = std::get<scene::Fill>(cmds.back());
-        EXPECT_EQ(std::get<scene::Rect>(track.shape), (scene::Rect{110, y + 8, 1810, y + 16}));
-        EXPECT_EQ(std::get<scene::Rect>(progress.shape), (scene::Rect{110, y + 8, 110 + 0.4 * 1700, y + 16}));
+        // Across the row's glyphs; the front there at 40 of the 75 frames it reads in.
+        const kit::ReadingPath path(sized.glyphs);
+        const double left = sized.block.x + path.place(0).x, right = sized.block.x + path.place(1).x;
+        EXPECT_EQ(std::get<scene::Rect>(track.shape), (scene::Rect{left, y + 8, right, y + 16}));
+        EXPECT_EQ(std::get<scene::Rect>(progress.shape),
+                  (scene::Rect{left, y + 8, sized.block.x + path.place(40 / 75.0).x, y + 16}));
         EXPECT_EQ(std::get<scene::Color>(track.brush).a, kit::quantize_opacity(0.18 * opacity(l)));
         // On frame 1 of 1000 the progress still shows; a line with no text keeps its underline.
         EXPECT_EQ(draw("sb-karaoke-underline", line("sb-karaoke-underline", "", 40)).size(), 2u);
@@ -337,7 +345,11 @@ TEST_F(SubtitleDraw, MarksUnderAndAroundTheLine) {
         const auto& block = std::get<scene::Fill>(scene.commands().front());
         const auto box = std::get<scene::RoundedRect>(block.shape);
         const double pad = 0.18 * 116;
-        EXPECT_EQ(box.rect, (scene::Rect{110, sized.block.y - pad, 110 + (5 / 100.0 + 0.16 / 2) * 1700,
+        // The front passes the end by half the block at 75 of 100 frames.
+        const kit::ReadingPath path(sized.glyphs);
+        const double p = (1 + 0.16 / 2) * (5 / 75.0);
+        EXPECT_EQ(box.rect, (scene::Rect{sized.block.x + path.place(0).x, sized.block.y - pad,
+                                         sized.block.x + path.place(p + 0.16 / 2).x,
                                          sized.block.y + sized.block.height + pad}));
         EXPECT_EQ(box.radii.top_left, 0.6 * pad);
         EXPECT_EQ(std::get<scene::Color>(block.brush),
@@ -357,11 +369,11 @@ TEST_F(SubtitleDraw, FillRiseGrowsACopyOverTheGhost) {
         EXPECT_EQ(runs[2 * i + 1].transform, runs[2 * i].transform);
     }
     // Half-way through the spread the copy is half tall, half-way from the accent.
-    auto mid = line("sb-fill-rise", "I", 50);
+    auto mid = line("sb-fill-rise", "I", 34);
     const auto one = kit::sized_line(mid.ctx(), {1.1f, kWide});
     ASSERT_EQ(one.glyphs.size(), 1u);
-    const double c = (one.glyphs[0].x + one.glyphs[0].advance / 2) / 1700;
-    const double f = (0.5 - c + 0.1) / 0.2;
+    const double c = kit::ReadingPath(one.glyphs).at(one.glyphs[0]);
+    const double f = ((1 + 0.1) * (34 / 75.0) - c + 0.1) / 0.2;
     const auto half = glyph_runs(draw("sb-fill-rise", mid));
     ASSERT_EQ(half.size(), 2u);
     EXPECT_EQ(half[1].transform, kit::glyph_pivot_transform(one.block, one.glyphs[0], 0, 0, 1, f, 0, 0, 0));

@@ -325,23 +325,30 @@ TEST_F(TalkDraw, EdgeCases) {
              ASSERT_EQ(words.size(), 4u);
              const auto fills = commands_of<scene::Fill>(s);
              ASSERT_EQ(fills.size(), 4u);
+             // Word k pops 7.5 k frames in; each word that pops lifts those before it by 18.
+             const auto popped = [](std::size_t k) { return num::clamp(spring(14, 170, 60 - k * 7.5, 16), 0.0, 1.0); };
              for (std::size_t k = 0; k < 4; ++k) {
-                 const double j = 3.0 - k;
-                 const double c = num::clamp(spring(14, 170, 60 - j * 7.5, 16), 0.0, 1.0), m = 0.7 + 0.3 * c;
+                 const double c = popped(k), m = 0.7 + 0.3 * c;
+                 double lift = 0;
+                 for (std::size_t later = 3; later > k; --later) lift += popped(later);
                  const auto word = *ink(t, words[k].first, words[k].last);
                  const double hw = (word.right - word.left) / 2 * m + 18;
-                 const double ym = t.cy + 30 * (1 - c) - 18 * j;
+                 const double ym = t.cy + 30 * (1 - c) - 18 * lift;
                  const auto bubble = std::get<scene::RoundedRect>(fills[k].shape).rect;
                  EXPECT_NEAR(bubble.x0, (word.left + word.right) / 2 - hw, 1e-9) << k;
                  EXPECT_NEAR(bubble.x1, (word.left + word.right) / 2 + hw, 1e-9) << k;
                  EXPECT_NEAR((bubble.y0 + bubble.y1) / 2, ym, 1e-9) << k;
              }
          }},
-        {"GroupStack: the last word pops first", "tk-group-stack", "Hold on to me", 3, {},
-         [](const Line&, const scene::Scene& s) {
-             // At frame 3 with clusters 7.5 frames apart only the last word has started.
+        {"GroupStack: the first word pops first", "tk-group-stack", "Hold on to me", 3, {},
+         [](const Line& l, const scene::Scene& s) {
+             // At frame 3 with clusters 7.5 frames apart only the first word has started.
+             const Laid t = laid(l, 1.1f, 0.02f, 0.82);
+             const auto first = kit::word_spans(t.line.glyphs).at(0);
              EXPECT_EQ(commands_of<scene::Fill>(s).size(), 1u);
-             EXPECT_EQ(commands_of<scene::DrawGlyphs>(s).size(), 2u);
+             const auto runs = commands_of<scene::DrawGlyphs>(s);
+             ASSERT_EQ(runs.size(), first.last - first.first + 1);
+             EXPECT_EQ(runs[0].run.glyphs[0].id, t.line.glyphs[0].glyph_id);
          }},
         {"MentionGlow: the pill covers the first word only", "tk-mention-glow", "Sam, are you there", 30,
          {{"glow", 0}},

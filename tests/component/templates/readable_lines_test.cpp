@@ -29,6 +29,7 @@
 #include "../ink_reader.h"
 #include "../members.h"
 #include "../registered.h"
+#include "component/templates/safe_area.h"
 #include "line_space.h"
 #include "readable_listed.h"
 #include "text/font_ctx.h"
@@ -44,8 +45,6 @@ constexpr std::uint32_t kFps = 30;
 // A glyph is shown at half opacity, and at full opacity from this on.
 constexpr double kShown = 0.5;
 constexpr double kFull = 0.9;
-// The safe area's margin, a share of the frame's short side.
-constexpr double kSafeMargin = 0.03;
 // A glyph may lose this share of its ink samples to another row or to a device.
 constexpr double kLoss = 0.1;
 // Frames in a row that the whole line must be shown.
@@ -165,7 +164,7 @@ protected:
 // ---- The geometry rules -------------------------------------------------------------
 
 int outside_safe_area(const Frame& f, FrameShape shape) {
-    const double m = kSafeMargin * std::min(shape.width, shape.height);
+    const double m = component::templates::kit::safe_margin(shape.width, shape.height);
     const auto out = [&](const ink::Point& p) {
         return p.x < m || p.y < m || p.x > shape.width - m || p.y > shape.height - m;
     };

@@ -117,14 +117,19 @@ TEST(TypewriterDraw, CaretNeverLeavesTheFrame) {
     text::FontCtx fonts;
     auto l = member_line(fonts, kId, "WWWW", 10, 120);
     l.config["fontScale"] = 1.6;
-    l.width = 200;  // the one letter is wider than the room beside it
+    l.width = 200;  // the word is wider than the frame at its own size
     l.height = 200;
     const auto fills = commands_of<scene::Fill>(draw_member(kId, l));
     ASSERT_EQ(fills.size(), 1u);
-    const float size = static_cast<float>(110 * 1.6 * 0.86);
+    // The word is set smaller to fit the frame; the caret keeps to the size it is set at, after the text.
+    const float asked = static_cast<float>(110 * 1.6 * 0.86);
+    const auto fitted = kit::fit_layout(fonts, "WWWW", {"oswald", false, asked, 1.15f, 0.01f * asked},
+                                        text::Align::Center, kit::max_line_width(200, 120), 200, 200);
+    EXPECT_LT(fitted.size, asked);
     const auto& r = std::get<scene::Rect>(fills[0].shape);
-    EXPECT_EQ(r.x0, 200 - 0.18 * size);
-    EXPECT_EQ(r.x1, 200.0);
+    EXPECT_NEAR(r.x1 - r.x0, 0.18 * fitted.size, 1e-9);
+    EXPECT_GE(r.x0, 100 + fitted.layout->width / 2);
+    EXPECT_LE(r.x1, 200.0);
 }
 
 TEST(TypewriterDraw, MissingCpsTypesOneCharacterASecond) {

@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <variant>
 
+#include "component/templates/device_fit.h"
 #include "pack_manifest.h"
 #include "scene/content_bounds.h"
 
 namespace {
 
+namespace kit = component::templates::kit;
 using template_test::commands_of;
 
 constexpr const char* kChorus = "Tonight I keep running back to you, running back to you";
@@ -34,14 +37,16 @@ Baselines baselines(const scene::Scene& s) {
 scene::Rect box_of(const scene::Shape& shape) { return scene::shape_bounds(shape); }
 
 // The scene's one stroked outline, stroke and all, lies within the portrait
-// frame's 1080 pixels of width.
+// frame's safe area across.
 void one_outline_within_the_width(const scene::Scene& s) {
     const auto strokes = commands_of<scene::StrokeCmd>(s);
     ASSERT_EQ(strokes.size(), 1u);
-    const auto outline = box_of(strokes[0].shape);
-    const double half = strokes[0].style.width / 2;
-    EXPECT_GE(outline.x0 - half, 0);
-    EXPECT_LE(outline.x1 + half, 1080);
+    const auto& t = strokes[0].transform;
+    const auto outline = kit::transformed_box(t, box_of(strokes[0].shape));
+    const double half = t.a * strokes[0].style.width / 2;
+    const scene::Rect safe = kit::safe_area(1080, 1920);
+    EXPECT_GE(outline.x0 - half, safe.x0 - 1e-9);
+    EXPECT_LE(outline.x1 + half, safe.x1 + 1e-9);
 }
 
 struct Case {
@@ -118,6 +123,22 @@ TEST(WrappedDevices, PlacedFromTheRowsAndInsideTheFrame) {
         l.width = 1080;
         l.height = 1920;
         c.check(template_test::draw_member(c.id, l));
+    }
+}
+
+// A rule placed below a one-word verse line runs under its baseline, not
+// through the letters, in every frame shape.
+TEST(WrappedDevices, RuleRunsBelowAOneWordLine) {
+    text::FontCtx fonts;
+    for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto l = template_test::member_line(fonts, "lc-rule-reveal", "Oh", 30, 60);
+        l.width = width;
+        l.height = height;
+        const auto s = template_test::draw_member("lc-rule-reveal", l);
+        const auto strokes = commands_of<scene::StrokeCmd>(s);
+        ASSERT_EQ(strokes.size(), 1u);
+        EXPECT_GT(box_of(strokes[0].shape).y0 - strokes[0].style.width / 2, baselines(s).bottom);
     }
 }
 

@@ -1,0 +1,114 @@
+#include "component/templates/fit.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include <cmath>
+#include <memory>
+
+#include "util/numeric.h"
+
+namespace component::templates::kit {
+
+namespace {
+
+constexpr double kSmallestReadable = 0.035;  // of the short side
+// Each shrink aims a little under the measured fit: hinting and rounded line
+// heights do not scale exactly with the size.
+constexpr double kShrinkSlack = 0.98;
+constexpr int kShrinkSteps = 8;
+constexpr double kNarrowestBox = 0.5;  // of the safe width
+// U+200B ZERO WIDTH SPACE: a break opportunity that the shaper drops, so it
+// adds neither a glyph nor letter spacing.
+constexpr std::string_view kBreakHere = "\xE2\x80\x8B";
+
+// Faces whose descenders and swashes reach into the next row below a line
+// height of their own: wrapped rows are set at least that far apart.
+struct RowClearance {
+    std::string_view font;
+    float line_height;  // factor of the size
+};
+constexpr RowClearance kRowClearance[] = {
+    {"pacifico", 1.3f},
+};
+
+float row_clearance(std::string_view font) {
+    for (const auto& c : kRowClearance)
+        if (c.font == font) return c.line_height;
+    return 0;
+}
+
+double short_side(std::uint32_t width, std::uint32_t height) { return num::min(width, height); }
+
+bool fits(const text::Layout& layout, double row_width, double height) {
+    return layout.width <= row_width && layout.height <= height;
+}
+
+}  // namespace
+
+float smallest_readable_size(float size, std::uint32_t width, std::uint32_t height) {
+    return num::min(size, static_cast<float>(kSmallestReadable * short_side(width, height)));
+}
+
+std::string breakable_everywhere(std::string_view word) {
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<UText, decltype(&utext_close)> ut(
+        utext_openUTF8(nullptr, word.data(), static_cast<std::int64_t>(word.size()), &err), &utext_close);
+    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> chars(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &err),
+                                                                 &ubrk_close);
+    if (U_SUCCESS(err)) ubrk_setUText(chars.get(), ut.get(), &err);
+    if (U_FAILURE(err)) return std::string(word);
+    std::string out;
+    std::int32_t from = ubrk_first(chars.get());
+    for (std::int32_t to = ubrk_next(chars.get()); to != UBRK_DONE; from = to, to = ubrk_next(chars.get())) {
+        if (from > 0) out += kBreakHere;
+        out.append(word.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+    }
+    return out;
+}
+
+FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeSpec& asked, text::Align align,
+                        double max_width, std::uint32_t width, std::uint32_t height) {
+    TypeSpec type = asked;
+    const auto ask = [&](std::string_view t, float size, double box) {
+        const float spacing = type.size > 0 ? type.letter_spacing * (size / type.size) : type.letter_spacing;
+        return FittedLayout{fonts.shared_layout(t, type.font, type.uppercase, align, size, type.line_height, spacing,
+                                                static_cast<float>(box)),
+                            size, spacing, box};
+    };
+    FittedLayout out = ask(text, type.size, max_width);
+    if (width == 0 || height == 0) return out;
+    // One row keeps the asked line height; wrapped rows keep clear of each other.
+    if (out.layout->lines.size() > 1 && type.line_height < row_clearance(type.font)) {
+        type.line_height = row_clearance(type.font);
+        out = ask(text, type.size, max_width);
+    }
+    // A box that the template's margins leave narrower than half the safe
+    // width (a frame smaller than they were made for) fits no word: the rule
+    // widens it to that.
+    const double row = num::min(num::max(max_width, kNarrowestBox * safe_width(width, height)),
+                                safe_width(width, height));
+    const double tall = safe_height(width, height);
+    if (fits(*out.layout, row, tall)) return out;
+
+    const float floor = smallest_readable_size(type.size, width, height);
+    float size = type.size;
+    for (int step = 0; step < kShrinkSteps; ++step) {
+        if (step > 0 || row < max_width) out = ask(text, size, row);
+        if (fits(*out.layout, row, tall) || !(size > floor)) break;
+        const double across = out.layout->width > row ? row / out.layout->width : 1.0;
+        const double down = out.layout->height > tall ? std::sqrt(tall / out.layout->height) : 1.0;
+        size = num::max(static_cast<float>(size * num::min(across, down) * kShrinkSlack), floor);
+    }
+    if (out.layout->width <= row) return out;
+
+    // At the smallest readable size a word is still wider than a row.
+    const std::string broken = breakable_words(text, [&](std::string_view word) {
+        return fonts.layout(word, type.font, type.uppercase, text::Align::Start, out.size, type.line_height,
+                            out.letter_spacing, 1e9f)
+                   .width > row;
+    });
+    return ask(broken, out.size, row);
+}
+
+}  // namespace component::templates::kit

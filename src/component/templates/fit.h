@@ -1,0 +1,82 @@
+// The one layout rule every template's line goes through: the line fits the
+// frame's safe area. A line that fits is laid out exactly as the template asks;
+// one whose longest word (or whose rows) would cross the safe area is set
+// smaller, down to the smallest readable size, and only a word that is still
+// too wide there is broken between its characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "component/templates/safe_area.h"
+#include "text/text.h"
+
+namespace component::templates::kit {
+
+// Type settings of one layout call.
+struct TypeSpec {
+    std::string_view font;  // font key; unknown or empty gives the default family
+    bool uppercase = false;
+    float size = 0;
+    float line_height = 1.05f;  // factor of the size
+    float letter_spacing = 0;   // pixels
+};
+
+// The smallest size a line is set at to fit: 3.5 % of the frame's short side,
+// or the template's own size when that is smaller.
+float smallest_readable_size(float size, std::uint32_t width, std::uint32_t height);
+
+// A layout that fits, with the type it was set in.
+struct FittedLayout {
+    text::SharedLayout layout;
+    float size = 0;             // the size it was set at (the asked size where it fits)
+    float letter_spacing = 0;   // pixels, scaled with the size
+    double max_width = 0;       // the width it was broken at
+};
+
+// Lays `text` out in `type`, broken at `max_width` and aligned by `align`, so
+// that its rows fit the safe area of a width × height frame:
+//   - as asked when every row fits (the same layout call, so the same scene);
+//   - broken at the safe width instead when a row is only wider than that;
+//   - set smaller (letter spacing alike) when its longest word or its rows
+//     still do not fit, never below `smallest_readable_size`;
+//   - at that size, with each word still wider than the row broken between
+//     its characters (user-perceived characters; CJK and Thai already break
+//     between words or characters).
+// A frame of 0 × 0 gives the layout as asked.
+FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, text::Align align,
+                        double max_width, std::uint32_t width, std::uint32_t height);
+
+// `text` with a break opportunity (a zero-width space, which draws nothing)
+// between the characters of each word that `too_wide` holds too wide for a row;
+// other words are kept whole. Words are runs between white space.
+template <typename TooWide>
+std::string breakable_words(std::string_view text, TooWide&& too_wide);
+
+// The text with break opportunities between every two characters of `word`.
+std::string breakable_everywhere(std::string_view word);
+
+template <typename TooWide>
+std::string breakable_words(std::string_view text, TooWide&& too_wide) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    std::size_t i = 0;
+    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (i < text.size()) {
+        std::size_t j = i;
+        while (j < text.size() && is_space(text[j])) ++j;
+        out.append(text.substr(i, j - i));
+        std::size_t k = j;
+        while (k < text.size() && !is_space(text[k])) ++k;
+        const std::string_view word = text.substr(j, k - j);
+        if (!word.empty() && too_wide(word))
+            out += breakable_everywhere(word);
+        else
+            out.append(word);
+        i = k;
+    }
+    return out;
+}
+
+}  // namespace component::templates::kit

@@ -1,0 +1,85 @@
+#include "component/templates/reveal.h"
+
+#include <cmath>
+
+#include "util/numeric.h"
+
+namespace component::templates::kit {
+
+double fitted_stagger(double stagger, std::size_t count, std::uint32_t line_frames, double item_frames) {
+    if (count < 2 || !(stagger > 0)) return stagger;
+    return stagger * delay_scale(stagger * static_cast<double>(count - 1), line_frames, item_frames);
+}
+
+double delay_scale(double latest, std::uint32_t line_frames, double item_frames) {
+    if (!(latest > 0)) return 1;
+    const double last_in_by = kRevealedBy * line_frames - item_frames;
+    if (latest <= last_in_by) return 1;
+    return num::max(last_in_by / latest, 0.0);
+}
+
+Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames) {
+    return Stagger(fitted_stagger(stagger, count, ctx.line_frames, item_frames));
+}
+
+double glyph_spring(const LineCtx& ctx, const anim::SpringConfig& spring, const Stagger& stagger, std::size_t i,
+                    double duration) {
+    return anim::spring(spring, ctx.frame_in_line - stagger.start(i), ctx.fps, duration);
+}
+
+bool glyph_started(const LineCtx& ctx, const Stagger& stagger, std::size_t i) {
+    return !(ctx.frame_in_line < stagger.start(i));
+}
+
+std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count) {
+    // The last character is typed `count` steps in: as `count + 1` items with no arrival time.
+    const double step = fitted_stagger(per_char, count + 1, ctx.line_frames, 0);
+    if (!(step > 0)) return count;
+    const double chars = std::floor(ctx.frame_in_line / step);
+    return num::min(num::sat<std::size_t>(num::max(chars, 0.0)), count);
+}
+
+ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs) {
+    std::vector<bool> seen;
+    for (const auto& g : glyphs) {
+        if (g.row >= rows_.size()) rows_.resize(g.row + 1), seen.resize(g.row + 1);
+        Row& r = rows_[g.row];
+        r.left = seen[g.row] ? num::min(r.left, g.x) : g.x;
+        r.right = seen[g.row] ? num::max(r.right, g.x + g.advance) : g.x + g.advance;
+        seen[g.row] = true;
+    }
+    for (auto& r : rows_) {
+        r.start = length_;
+        length_ += num::max(r.right - r.left, 0.0);
+    }
+}
+
+double ReadingPath::at(const text::PlacedGlyph& glyph) const {
+    if (glyph.row >= rows_.size() || !(length_ > 0)) return 0;
+    const Row& r = rows_[glyph.row];
+    return (r.start + glyph.x + glyph.advance / 2 - r.left) / length_;
+}
+
+ReadingPath::Place ReadingPath::place(double fraction) const {
+    if (rows_.empty()) return {};
+    const double along = num::clamp(fraction, 0.0, 1.0) * length_;
+    std::size_t row = 0;
+    while (row + 1 < rows_.size() && along > rows_[row + 1].start) ++row;
+    const Row& r = rows_[row];
+    return {row, num::min(r.left + along - r.start, r.right)};
+}
+
+double ReadingPath::row_start(std::size_t row) const {
+    return row < rows_.size() && length_ > 0 ? rows_[row].start / length_ : 1;
+}
+
+double ReadingPath::row_end(std::size_t row) const {
+    return row + 1 < rows_.size() && length_ > 0 ? rows_[row + 1].start / length_ : 1;
+}
+
+double reading_front(const LineCtx& ctx, double tail) {
+    const double by = num::max(kRevealedBy * ctx.line_frames, 1.0);
+    return (1 + num::max(tail, 0.0)) * num::min(ctx.frame_in_line / by, 1.0);
+}
+
+}  // namespace component::templates::kit

@@ -1,0 +1,106 @@
+// The one reveal rule every staggered template goes through: a per-letter,
+// per-word or typing reveal is complete, every item at full opacity, by three
+// quarters of the line, whatever the line's length and slot. Lines that are
+// read whole in time keep the template's own timing; a longer line or a
+// shorter slot draws the items' starts closer together.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "anim/spring.h"
+#include "component/context.h"
+#include "text/placed_glyphs.h"
+
+namespace component::templates::kit {
+
+// The part of a line by which every item is in.
+inline constexpr double kRevealedBy = 0.75;
+
+// A per-item stagger fitted to the line: `stagger` as it is when the last of
+// `count` items, starting stagger × (count − 1) frames in and taking
+// `item_frames` to arrive, is in by three quarters of the line; otherwise the
+// stagger that brings it in then (0 when even one item cannot be).
+double fitted_stagger(double stagger, std::size_t count, std::uint32_t line_frames, double item_frames);
+
+// The factor on a template's own item delays (the latest of them `latest`
+// frames) that brings the latest item, taking `item_frames` to arrive, in by
+// three quarters of the line: 1 where it already is, 0 when no delay fits.
+double delay_scale(double latest, std::uint32_t line_frames, double item_frames);
+
+// A line's stagger, fitted by the rule: made only by `stagger_for`, so that a
+// staggered reveal cannot skip the fit.
+class Stagger {
+public:
+    // Frames between two items' starts.
+    double step() const { return step_; }
+    // Item i's start frame: step × i.
+    double start(std::size_t i) const { return step_ * static_cast<double>(i); }
+
+private:
+    explicit Stagger(double step) : step_(step) {}
+    double step_;
+    friend Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames);
+};
+
+// `stagger` frames between the starts of `count` items that each take
+// `item_frames` to arrive, fitted to the ctx's line.
+Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames);
+
+// Item i's entrance: `spring` at its local frame frame_in_line − its start,
+// stretched to `duration` frames; 0 before the item's turn.
+double glyph_spring(const LineCtx& ctx, const anim::SpringConfig& spring, const Stagger& stagger, std::size_t i,
+                    double duration);
+
+// Whether item i has reached its start frame; before it the item is not drawn.
+bool glyph_started(const LineCtx& ctx, const Stagger& stagger, std::size_t i);
+
+// How many of `count` characters are typed by this frame when one is typed
+// every `per_char` frames (none on the line's first frame), typed faster where
+// needed so that the last is in by three quarters of the line.
+std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count);
+
+// ---- Read-along ---------------------------------------------------------------
+
+// The path a reader's eye takes through a laid-out line: its rows one after
+// another, top to bottom, each across its glyphs from the left, measured as a
+// fraction of the whole (0 at the first row's left, 1 at the last row's right;
+// the rows' lengths are their glyphs' advances). A front moving along it lights
+// the first row before the second.
+class ReadingPath {
+public:
+    explicit ReadingPath(std::span<const text::PlacedGlyph> glyphs);
+
+    // The fraction of the path at the middle of a glyph's advance.
+    double at(const text::PlacedGlyph& glyph) const;
+
+    // A place on the path in layout coordinates: its row and x.
+    struct Place {
+        std::size_t row = 0;
+        double x = 0;
+    };
+    // The place at a fraction of the path (clamped to the path's ends).
+    Place place(double fraction) const;
+    // The fractions where a row starts and ends.
+    double row_start(std::size_t row) const;
+    double row_end(std::size_t row) const;
+    std::size_t rows() const { return rows_.size(); }
+
+private:
+    struct Row {
+        double left = 0, right = 0;  // layout x of its glyphs' extent
+        double start = 0;            // path length before it
+    };
+    std::vector<Row> rows_;
+    double length_ = 0;
+};
+
+// The reading front of a read-along line, as a fraction of its ReadingPath:
+// moving evenly from 0 on the line's first frame, it passes the path's end by
+// `tail` (the reach of the member's soft front) at three quarters of the line,
+// and stays there; the whole line is lit before it fades out.
+double reading_front(const LineCtx& ctx, double tail);
+
+}  // namespace component::templates::kit

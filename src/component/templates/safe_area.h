@@ -1,0 +1,22 @@
+// The frame's safe area: the frame less a margin at every edge, where both the
+// laid-out rows and the devices placed from them must stay.
+#pragma once
+
+#include <cstdint>
+
+#include "scene/scene.h"
+
+namespace component::templates::kit {
+
+// Share of the frame's short side kept clear at each edge.
+inline constexpr double kSafeShare = 0.03;
+
+// kSafeShare of the frame's short side.
+double safe_margin(std::uint32_t width, std::uint32_t height);
+// The frame's width and height less the margin on both sides, at least 1.
+double safe_width(std::uint32_t width, std::uint32_t height);
+double safe_height(std::uint32_t width, std::uint32_t height);
+// The frame less `safe_margin` at each edge.
+scene::Rect safe_area(std::uint32_t width, std::uint32_t height);
+
+}  // namespace component::templates::kit

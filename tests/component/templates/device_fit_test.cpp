@@ -1,0 +1,65 @@
+// The kit's placement of devices in the frame's safe area: spans and boxes
+// moved in as little as they must, shrunk only where they cannot fit.
+#include <gtest/gtest.h>
+
+#include "component/templates/device_fit.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+
+TEST(DeviceFit, TheSafeAreaIsAShareOfTheShortSide) {
+    EXPECT_EQ(kit::safe_area(1920, 1080), (scene::Rect{32.4, 32.4, 1920 - 32.4, 1080 - 32.4}));
+    EXPECT_EQ(kit::safe_area(1080, 1920), (scene::Rect{32.4, 32.4, 1080 - 32.4, 1920 - 32.4}));
+    EXPECT_EQ(kit::safe_area(0, 0), (scene::Rect{0, 0, 0, 0}));
+}
+
+TEST(DeviceFit, SpansAndShiftsStayInside) {
+    struct Case {
+        double lo, hi, min, max;
+        kit::Span want;
+    };
+    const Case spans[] = {
+        {10, 20, 0, 100, {10, 20}},   // inside: unchanged
+        {-5, 20, 0, 100, {0, 25}},    // moved in from the low side
+        {90, 110, 0, 100, {80, 100}}, // from the high side
+        {-50, 150, 0, 100, {0, 100}}, // too long: cut to the room
+    };
+    for (const auto& c : spans) {
+        const auto got = kit::fit_span(c.lo, c.hi, c.min, c.max);
+        EXPECT_EQ(got.lo, c.want.lo);
+        EXPECT_EQ(got.hi, c.want.hi);
+    }
+    EXPECT_EQ(kit::fit_shift(10, 20, 30, 0, 100), 30);    // fits
+    EXPECT_EQ(kit::fit_shift(10, 20, 90, 0, 100), 80);    // held at the side
+    EXPECT_EQ(kit::fit_shift(10, 20, -30, 0, 100), -10);
+    EXPECT_EQ(kit::fit_shift(-10, 20, -5, 0, 100), 0);    // already past: no further
+    EXPECT_EQ(kit::fit_shift(-10, 20, 5, 0, 100), 5);     // but back in
+}
+
+TEST(DeviceFit, ScalesGrowOnlyAsFarAsTheRoom) {
+    EXPECT_EQ(kit::fit_scale(40, 60, 50, 0, 100, 2), 2);
+    EXPECT_DOUBLE_EQ(kit::fit_scale(40, 60, 50, 30, 70, 3), 2);
+    EXPECT_EQ(kit::fit_scale(0, 100, 50, 10, 90, 1.5), 1);  // already past: held at 1, not shrunk
+    EXPECT_EQ(kit::fit_scale(0, 100, 50, 10, 90, 0.5), 0.5);
+    const scene::Rect area{0, 0, 100, 100};
+    EXPECT_EQ(kit::fit_within({10, 10, 90, 90}, {50, 50}, area), 1);
+    EXPECT_DOUBLE_EQ(kit::fit_within({-50, 40, 150, 60}, {50, 50}, area), 0.5);
+}
+
+TEST(DeviceFit, TransformsBringBoxesIntoTheArea) {
+    const scene::Rect area{0, 0, 100, 100};
+    EXPECT_EQ(kit::fit_transform({10, 10, 90, 90}, area), scene::Affine::identity());
+    // Moved, not shrunk, where it fits.
+    const auto moved = kit::fit_transform({-20, 10, 30, 20}, area);
+    EXPECT_EQ(kit::transformed_box(moved, {-20, 10, 30, 20}), (scene::Rect{0, 10, 50, 20}));
+    // Shrunk about its middle and moved in where it does not.
+    const auto shrunk = kit::fit_transform({-100, 40, 150, 60}, area);
+    const auto box = kit::transformed_box(shrunk, {-100, 40, 150, 60});
+    EXPECT_NEAR(box.x0, 0, 1e-12);
+    EXPECT_NEAR(box.x1, 100, 1e-12);
+    EXPECT_NEAR(box.y1 - box.y0, 8, 1e-12);
+    EXPECT_EQ(kit::fit_move({10, 10, 20, 20}, {100, -100}, area), (scene::Point{80, -10}));
+}
+
+}  // namespace

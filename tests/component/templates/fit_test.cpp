@@ -1,0 +1,187 @@
+// The layout rule: a line fits the frame's safe area. Lines that fit are laid
+// out as the template asks; a word too wide for a row shrinks the line, down
+// to the smallest readable size, and only below that is broken; rows too many
+// for the frame's height shrink it too.
+#include "component/templates/fit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+using model::LineKind;
+using template_test::Line;
+using template_test::timed;
+
+// 31 letters: wider than a portrait frame at the usual verse size.
+constexpr std::string_view kLongWord = "Liebeskummergeschichtenerzähler";
+// 48 letters: wider than a portrait frame even at the smallest readable size.
+constexpr std::string_view kLongerWord = "Epäjärjestelmällistyttämättömyydellänsäkäänköhän";
+
+struct Frame {
+    std::uint32_t width, height;
+};
+constexpr Frame kFrames[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
+
+class FitLayout : public ::testing::Test {
+protected:
+    text::FontCtx fonts;
+
+    // Every glyph's advance of `block` within the frame's safe width.
+    static void expect_inside(const kit::LineBlock& block, const Frame& f) {
+        const double margin = kit::safe_margin(f.width, f.height);
+        for (const auto& g : block.layout.glyphs()) {
+            if (g.space) continue;  // white space hangs past a row's end
+            EXPECT_GE(block.x + g.x, margin - 0.5) << "row " << g.row;
+            EXPECT_LE(block.x + g.x + g.advance, f.width - margin + 0.5) << "row " << g.row;
+        }
+        EXPECT_GE(block.y, margin - 0.5);
+        EXPECT_LE(block.y + block.height, f.height - margin + 0.5);
+    }
+};
+
+TEST_F(FitLayout, SafeAreaAndSmallestReadableSize) {
+    EXPECT_DOUBLE_EQ(kit::safe_margin(1920, 1080), 0.03 * 1080);
+    EXPECT_DOUBLE_EQ(kit::safe_margin(1080, 1920), 0.03 * 1080);
+    EXPECT_DOUBLE_EQ(kit::safe_width(1080, 1920), 1080 - 2 * 0.03 * 1080);
+    EXPECT_DOUBLE_EQ(kit::safe_height(1920, 1080), 1080 - 2 * 0.03 * 1080);
+    EXPECT_EQ(kit::safe_width(1, 1), 1);  // never below one pixel
+    EXPECT_FLOAT_EQ(kit::smallest_readable_size(200, 1080, 1920), 0.035f * 1080);
+    EXPECT_EQ(kit::smallest_readable_size(20, 1080, 1920), 20);  // a smaller own size stays
+}
+
+// A line that fits is the layout asked for: the same call, the same size and width.
+TEST_F(FitLayout, ALineThatFitsIsLaidOutAsAsked) {
+    for (const auto text : {std::string_view("Oh"), std::string_view("Stay with me tonight"),
+                            std::string_view("Tonight I keep running back to you, running back to you")}) {
+        for (const auto& f : kFrames) {
+            SCOPED_TRACE(std::string(text) + " " + std::to_string(f.width));
+            const kit::TypeSpec type{"anton", true, 116, 1.05f, 2.3f};
+            const auto asked = fonts.shared_layout(text, type.font, true, text::Align::Center, 116, 1.05f, 2.3f,
+                                                   static_cast<float>(f.width - 220.0));
+            const auto fitted = kit::fit_layout(fonts, text, type, text::Align::Center, f.width - 220.0, f.width,
+                                                f.height);
+            EXPECT_EQ(&fitted.layout.get(), &asked.get());
+            EXPECT_EQ(fitted.size, 116);
+            EXPECT_EQ(fitted.letter_spacing, 2.3f);
+            EXPECT_EQ(fitted.max_width, f.width - 220.0);
+        }
+    }
+}
+
+// The 31-letter word in portrait: set smaller, whole on one row, inside the
+// safe width and no smaller than readable; the same in every frame shape.
+TEST_F(FitLayout, ALongWordShrinksTheLineToFit) {
+    for (const auto& f : kFrames) {
+        SCOPED_TRACE(f.width);
+        Line l{fonts, timed(std::string(kLongWord), LineKind::Verse)};
+        l.config = {{"fontScale", 1.0}, {"font", "anton"}, {"uppercase", true}};
+        l.width = f.width;
+        l.height = f.height;
+        const auto line = kit::sized_line(l.ctx(), {1.05f, 0.02f});
+        expect_inside(line.block, f);
+        EXPECT_EQ(line.block.layout->lines.size(), 1u);
+        EXPECT_GE(line.size, kit::smallest_readable_size(line.size + 1, f.width, f.height));
+        if (f.width == 1080 && f.height == 1920) {
+            EXPECT_LT(line.size, kit::text_size_narrowed(1, LineKind::Verse, kit::AspectClass::Portrait));
+        }
+        // Sung in a line, the word takes the rest with it: one size for the line.
+        l.line = timed("Ich bin ein " + std::string(kLongWord) + " und du", LineKind::Chorus);
+        const auto wrapped = kit::line_block(l.ctx());
+        expect_inside(wrapped, f);
+    }
+}
+
+// A word too wide even at the smallest readable size breaks between its
+// letters, and only that word: the other words stay whole, no glyph is added.
+TEST_F(FitLayout, AWordTooWideAtTheSmallestSizeBreaksBetweenLetters) {
+    const Frame f{1080, 1920};
+    Line l{fonts, timed("so " + std::string(kLongerWord) + " yes", LineKind::Adlib)};
+    l.config = {{"fontScale", 1.6}, {"font", "anton"}, {"uppercase", true}};
+    l.width = f.width;
+    l.height = f.height;
+    kit::FittedLayout used;
+    const auto block = kit::centered_block(fonts, l.line.text, {"anton", true, 200, 1.05f, 4}, 600, f.width,
+                                           f.height, &used);
+    expect_inside(block, f);
+    EXPECT_EQ(used.size, kit::smallest_readable_size(200, f.width, f.height));
+    EXPECT_EQ(used.letter_spacing, 4 * used.size / 200);
+    EXPECT_GE(block.layout->lines.size(), 2u);
+    EXPECT_LE(block.layout->width, 600);
+    const auto whole = fonts.layout(l.line.text, "anton", true, text::Align::Center, used.size, 1.05f,
+                                    used.letter_spacing, 1e9f);
+    EXPECT_EQ(block.layout.glyphs().size(), text::placed_glyphs(whole).size());
+    // "SO" and "YES" are whole rows of their own ends: the first row starts with
+    // them and the last row ends with them, the long word between.
+    const auto glyphs = block.layout.glyphs();
+    EXPECT_EQ(glyphs[2].row, 0u);
+    EXPECT_TRUE(glyphs[2].space);
+}
+
+// CJK and Thai lines break between characters or words already; they fit by
+// wrapping, and a one-word "Oh" and a Japanese line in portrait stay inside.
+TEST_F(FitLayout, ScriptsWithoutSpacesWrapInside) {
+    for (const auto text : {std::string_view("夜空に浮かぶ月を見上げて、君の名前をそっと呼んだ"),
+                            std::string_view("ฉันรักเธอมากกว่าทุกสิ่งในโลกนี้และตลอดไป"), std::string_view("Oh")}) {
+        for (const auto& f : kFrames) {
+            SCOPED_TRACE(std::string(text) + " " + std::to_string(f.width));
+            Line l{fonts, timed(std::string(text), LineKind::Adlib)};
+            l.config = {{"fontScale", 1.6}, {"font", "anton"}, {"uppercase", false}};
+            l.width = f.width;
+            l.height = f.height;
+            expect_inside(kit::line_block(l.ctx()), f);
+        }
+    }
+}
+
+// A long line at the largest font scale would need more rows than the frame
+// is tall: the line is set smaller until its rows fit.
+TEST_F(FitLayout, TooManyRowsShrinkTheLine) {
+    const std::string text =
+        "I've got a hundred reasons to leave and only one to stay, and that one's you, always you, always you";
+    for (const auto& f : kFrames) {
+        SCOPED_TRACE(f.width);
+        Line l{fonts, timed(text, LineKind::Adlib)};
+        l.config = {{"fontScale", 1.6}, {"font", "anton"}, {"uppercase", true}};
+        l.width = f.width;
+        l.height = f.height;
+        const auto line = kit::sized_line(l.ctx(), {1.2f, 0.02f});
+        expect_inside(line.block, f);
+    }
+}
+
+TEST_F(FitLayout, BreaksKeepCharactersWhole) {
+    const std::string zwsp = "\xE2\x80\x8B";
+    EXPECT_EQ(kit::breakable_everywhere("abc"), "a" + zwsp + "b" + zwsp + "c");
+    // A letter with a combining accent, and an emoji family joined by ZWJ, are one character each.
+    EXPECT_EQ(kit::breakable_everywhere("e\xCC\x81x"), "e\xCC\x81" + zwsp + "x");
+    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+    EXPECT_EQ(kit::breakable_everywhere(family + "a"), family + zwsp + "a");
+    EXPECT_EQ(kit::breakable_everywhere(""), "");
+    // Only the words the test holds too wide.
+    EXPECT_EQ(kit::breakable_words("ab  cd ef", [](std::string_view w) { return w == "cd"; }),
+              "ab  c" + zwsp + "d ef");
+}
+
+}  // namespace
+
+// A script face whose descenders reach the next row: wrapped rows are set
+// at its own clearance however tight the asked line height; one row keeps
+// the layout asked for.
+TEST_F(FitLayout, WrappedRowsOfAScriptFaceKeepClearOfEachOther) {
+    const kit::TypeSpec type{"pacifico", false, 100, 1.05f, 0};
+    const auto rows = kit::fit_layout(fonts, "We were young and we were free", type, text::Align::Center, 700, 1920,
+                                      1080);
+    ASSERT_GT(rows.layout->lines.size(), 1u);
+    for (std::size_t i = 1; i < rows.layout->lines.size(); ++i)
+        EXPECT_GE(rows.layout->lines[i].baseline - rows.layout->lines[i - 1].baseline, 1.3 * rows.size - 1);
+
+    const auto asked = fonts.shared_layout("Oh", type.font, false, text::Align::Center, 100, 1.05f, 0, 700);
+    const auto one = kit::fit_layout(fonts, "Oh", type, text::Align::Center, 700, 1920, 1080);
+    EXPECT_EQ(&one.layout.get(), &asked.get());
+}

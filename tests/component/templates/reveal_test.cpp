@@ -1,0 +1,204 @@
+// The reveal rule: every per-letter, per-word or typing reveal is complete,
+// each letter at full opacity, by three quarters of the line, whatever its
+// length and slot; a read-along front reads the rows in order and passes the
+// last letter before the line fades out.
+#include "component/templates/reveal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "component/templates/kit.h"
+#include "pack_manifest.h"
+#include "scene/glyph_outlines.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+using model::LineKind;
+using template_test::Line;
+using template_test::timed;
+
+// 70 characters, no ligatures in any of the fonts.
+constexpr const char* kLong = "Every single window on this street is shining like a silver coin today";
+constexpr const char* kWrapped = "Tonight I keep running back to you, running back to you";
+
+TEST(RevealRule, StaggersAndDelaysFitTheLine) {
+    struct Case {
+        double stagger;
+        std::size_t count;
+        std::uint32_t line_frames;
+        double item_frames, want;
+    };
+    const Case cases[] = {
+        {2, 10, 100, 14, 2},                // 18 + 14 <= 75: kept
+        {2, 70, 90, 16, (67.5 - 16) / 69},  // a 70-letter line in a 3 s slot: closer together
+        {2, 70, 10, 16, 0},                 // not even one letter fits: all at once
+        {2, 1, 10, 16, 2},                  // one letter: nothing to stagger
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " in " + std::to_string(c.line_frames));
+        EXPECT_DOUBLE_EQ(kit::fitted_stagger(c.stagger, c.count, c.line_frames, c.item_frames), c.want);
+    }
+    EXPECT_EQ(kit::delay_scale(40, 100, 20), 1);
+    EXPECT_DOUBLE_EQ(kit::delay_scale(110, 100, 20), 55.0 / 110);
+    EXPECT_EQ(kit::delay_scale(0, 100, 20), 1);
+}
+
+TEST(RevealRule, TypingFinishesByThreeQuarters) {
+    text::FontCtx fonts;
+    Line l{fonts, timed(kLong, LineKind::Verse, 90)};
+    l.line_frames = 90;
+    const auto typed = [&](std::uint32_t frame, double per_char) {
+        l.frame_in_line = frame;
+        return kit::typed_count(l.ctx(), per_char, 70);
+    };
+    EXPECT_EQ(typed(0, 2), 0u);    // none on the first frame
+    EXPECT_EQ(typed(68, 2), 70u);  // two frames a character would need 140: typed faster, done at 67.5
+    EXPECT_LT(typed(66, 2), 70u);
+    EXPECT_EQ(typed(89, 2), 70u);
+    l.line_frames = 900;  // time enough: the member's own rate
+    EXPECT_EQ(typed(20, 2), 10u);
+    EXPECT_EQ(typed(400, 2), 70u);
+}
+
+// How many inked glyphs a scene draws at full opacity.
+int full_glyphs(const scene::Scene& s) {
+    int n = 0;
+    for (const auto& cmd : s.commands()) {
+        const auto* glyphs = std::get_if<scene::DrawGlyphs>(&cmd);
+        if (!glyphs) continue;
+        const auto* colour = std::get_if<scene::Color>(&glyphs->run.brush);
+        if (!colour || colour->a * glyphs->run.brush_alpha < 0.999f) continue;
+        for (const auto& g : glyphs->run.glyphs) {
+            const auto outline = scene::glyph_outline(glyphs->run.font, glyphs->run.normalized_coords, g.id);
+            if (outline && !outline->path.empty()) ++n;
+        }
+    }
+    return n;
+}
+
+// The members whose letters, words or typing were timed by a fixed stagger:
+// a 70-character line in a 3 s slot shows every letter at full opacity by
+// three quarters of it, in every frame shape.
+TEST(RevealRule, StaggeredMembersShowTheWholeLineByThreeQuarters) {
+    const char* const ids[] = {
+        "typewriter",     "im-hammer",      "mi-baseline-settle", "mi-kerning-pop",  "d3-flip-y",
+        "d3-tumble",      "d3-iso-bob",     "d3-zoom-tunnel",     "lc-chalk-write",  "lc-bullet-pop",
+        "qt-italic-drift", "dc-ledger-fade", "nt-marker-write",   "nt-ruled-settle", "tk-reply-indent",
+        "tk-group-stack", "bk-drop-cap",    "letter-dance",       "cp-soft-card",
+    };
+    const int letters = static_cast<int>(std::count_if(kLong, kLong + 70, [](char c) { return c != ' '; }));
+    text::FontCtx fonts;
+    for (const char* id : ids) {
+        if (!component::template_by_id(id)) {
+            ADD_FAILURE() << id << " is not registered";
+            continue;
+        }
+        for (const auto& [w, h] : {std::pair{1920u, 1080u}, {1080u, 1920u}, {1080u, 1080u}}) {
+            SCOPED_TRACE(std::string(id) + " " + std::to_string(w) + "x" + std::to_string(h));
+            for (const std::uint32_t frames : {90u, 180u}) {
+                auto l = template_test::member_line(fonts, id, kLong, (frames * 3 + 3) / 4, frames);
+                l.width = w;
+                l.height = h;
+                EXPECT_GE(full_glyphs(template_test::draw_member(id, l)), letters) << frames << " frames";
+            }
+        }
+    }
+}
+
+// The group chat pops its words in reading order: early on, only the first word shows.
+TEST(RevealRule, GroupStackPopsTheFirstWordFirst) {
+    text::FontCtx fonts;
+    const auto l = template_test::member_line(
+        fonts, "tk-group-stack", "Oh, every single window on this street is shining like a silver coin tonight", 2, 90);
+    const auto scene = template_test::draw_member("tk-group-stack", l);
+    int inked = 0;
+    for (const auto& g : template_test::commands_of<scene::DrawGlyphs>(scene))
+        for (const auto& glyph : g.run.glyphs) {
+            const auto outline = scene::glyph_outline(g.run.font, g.run.normalized_coords, glyph.id);
+            if (outline && !outline->path.empty()) ++inked;
+        }
+    EXPECT_EQ(inked, 3);  // "Oh,", not "tonight"
+}
+
+// ---- Read-along ----------------------------------------------------------------------
+
+TEST(ReadingPath, RowsInReadingOrder) {
+    text::FontCtx fonts;
+    Line l{fonts, timed(kWrapped, LineKind::Chorus)};
+    l.config = {{"fontScale", 1.0}};
+    l.width = 1080;
+    l.height = 1920;
+    const auto line = kit::sized_line(l.ctx(), {1.1f, 0.01f});
+    ASSERT_GT(line.block.layout->lines.size(), 1u);
+    const kit::ReadingPath path(line.glyphs);
+    ASSERT_EQ(path.rows(), line.block.layout->lines.size());
+    double last = -1;
+    for (const auto& g : line.glyphs) {
+        const double at = path.at(g);
+        EXPECT_GT(at, last);  // every glyph after the one before it, row after row
+        EXPECT_GE(at, path.row_start(g.row));
+        EXPECT_LE(at, path.row_end(g.row));
+        EXPECT_EQ(path.place(at).row, g.row);
+        EXPECT_NEAR(path.place(at).x, g.x + g.advance / 2, 1e-9);
+        last = at;
+    }
+    EXPECT_LT(last, 1);
+    EXPECT_EQ(path.row_start(0), 0);
+    EXPECT_EQ(path.row_end(path.rows() - 1), 1);
+    EXPECT_EQ(path.place(-1).row, 0u);
+    EXPECT_EQ(path.place(2).row, path.rows() - 1);
+}
+
+TEST(ReadingPath, FrontPassesTheEndByThreeQuarters) {
+    text::FontCtx fonts;
+    Line l{fonts, timed(kWrapped, LineKind::Chorus)};
+    l.line_frames = 100;
+    EXPECT_EQ(kit::reading_front(l.ctx(), 0.1), 0);
+    l.frame_in_line = 75;
+    EXPECT_DOUBLE_EQ(kit::reading_front(l.ctx(), 0.1), 1.1);
+    l.frame_in_line = 99;
+    EXPECT_DOUBLE_EQ(kit::reading_front(l.ctx(), 0.1), 1.1);
+    l.frame_in_line = 30;
+    EXPECT_DOUBLE_EQ(kit::reading_front(l.ctx(), 0), 0.4);
+}
+
+// On a wrapped line the read-along members light the first row's last
+// letter before the second row's first, and light the last letter fully
+// before the exit fade begins.
+TEST(ReadingPath, ReadAlongMembersReadRowByRow) {
+    text::FontCtx fonts;
+    for (const char* id : {"sb-word-brighten", "sb-sweep-tint", "sb-soft-wipe", "sb-fade-trail", "sb-pop-read",
+                           "sb-karaoke-underline", "sb-dot-tracker", "sb-block-highlight", "sb-beat-meter"}) {
+        SCOPED_TRACE(id);
+        auto l = template_test::member_line(fonts, id, kWrapped, 0, 120, LineKind::Chorus);
+        l.width = 1080;
+        l.height = 1920;
+        const auto line = kit::sized_line(l.ctx(), {1.1f, 0.01f});
+        ASSERT_GT(line.block.layout->lines.size(), 1u);
+        // The glyphs are drawn one run each, in order.
+        std::size_t end_of_first = 0, start_of_second = 0;
+        for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+            if (line.glyphs[i].space) continue;
+            if (line.glyphs[i].row == 0) end_of_first = i;
+            if (line.glyphs[i].row == 1 && start_of_second == 0) start_of_second = i;
+        }
+        // The first frame on which each is fully lit.
+        std::uint32_t first_lit = 999, second_lit = 999, last_lit = 999;
+        for (std::uint32_t f = 1; f < 98; ++f) {  // the fade starts at floor(0.82 × 120) = 98
+            l.frame_in_line = f;
+            const auto runs = template_test::commands_of<scene::DrawGlyphs>(template_test::draw_member(id, l));
+            ASSERT_GE(runs.size(), line.glyphs.size());
+            const auto lit = [&](std::size_t i) { return std::get<scene::Color>(runs[i].run.brush).a >= 0.999f; };
+            if (lit(end_of_first)) first_lit = std::min(first_lit, f);
+            if (lit(start_of_second)) second_lit = std::min(second_lit, f);
+            if (lit(line.glyphs.size() - 1)) last_lit = std::min(last_lit, f);
+        }
+        EXPECT_LE(first_lit, second_lit);
+        EXPECT_LT(last_lit, 98u);
+    }
+}
+
+}  // namespace
