@@ -98,9 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto imported = store::import_legacy(as_text(data, size));
     if (!imported) {
         const std::string outer = imported.error().message();
-        // A document that is no project at all is refused by that one message.
+        // A document that is no project at all, or no JSON, is refused by a
+        // message of its own, with no cause beneath it.
         const bool not_a_project =
-            outer == "not a legacy project: the file has neither a project bundle's fields nor any lyric lines";
+            outer == "not a legacy project: the file has neither a project bundle's fields nor any lyric lines" ||
+            outer.starts_with("not a legacy project bundle: the file is ");
         FUZZ_CHECK(not_a_project || outer == "parsing legacy JSON" || outer == "decoding bundled project" ||
                        outer == "reading legacy lyrics",
                    "the import's own errors");

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <string>
 
+#include "e2e_log.h"
 #include "editor_window.h"
 #include "engine/composition.h"
 #include "model/project.h"
 
 namespace {
 
+using e2e_log::found_line;
 using editor_window::quoted;
 using editor_window::sorvel;
 
@@ -26,13 +28,6 @@ bool project_with_lyrics(const std::filesystem::path& dir, const std::string& ti
                                       sorvel() + " cli lyrics import --project \"${created##* }\" --file " +
                                       quoted(dir / "lyrics.txt"),
                                   why);
-}
-
-std::string found_line(const std::string& out, const std::string& prefix) {
-    const auto at = out.find("E2E " + prefix);
-    if (at == std::string::npos) return "";
-    const auto from = at + 4 + prefix.size();
-    return out.substr(from, out.find('\n', from) - from);
 }
 
 // A library of three projects, the newest first: one without a song, one whose
@@ -86,15 +81,7 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
     row.click();
     await until(title, () => $("title").value === title);
   };
-  // Counts the songs that reached the page.
-  let songs = 0;
-  const proto = Object.getPrototypeOf(window.webkit.messageHandlers.sorvel);
-  const post = proto.postMessage;
-  proto.postMessage = function (text) {
-    const reply = post.call(this, text);
-    if (JSON.parse(text).cmd === "read_asset_bytes") reply.then(() => songs++);
-    return reply;
-  };
+)JS" + e2e_log::kCountSongReads + R"JS(
   await open("W64 song");
   await until("the W64 song", () => songs === 1);
   await sleep(1000);
