@@ -105,18 +105,20 @@ TEST_F(EndToEnd, WithoutItsOwnPathTheEditorIsNotGuessed) {
     std::filesystem::permissions(folder / "sorvel-editor", std::filesystem::perms::owner_all);
     const std::filesystem::path bin = test_paths::sorvel_binary();
     // Started as "sorvel" through PATH, as a user types it.
+    // (A sanitizer's leak check cannot run without /proc either: it is left out there.)
     const std::string script = "mount -t tmpfs none /proc && cd '" + folder.string() + "' && PATH='" +
-                               bin.parent_path().string() + "':$PATH exec " + bin.filename().string();
+                               bin.parent_path().string() + "':$PATH ASAN_OPTIONS=detect_leaks=0 exec " +
+                               bin.filename().string();
     const int status = std::system(("unshare -r -m sh -c \"" + script + "\" >'" + (tmp / "out").string() + "' 2>'" +
                                     (tmp / "err").string() + "'")
                                        .c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
     EXPECT_FALSE(std::filesystem::exists(tmp / "ran")) << "the editor was taken from the current folder";
-    EXPECT_EQ(cli_test::read_file(tmp / "err").rfind("error: cannot start the editor: the location of this program "
-                                                     "is unknown",
-                                                     0),
-              0u)
-        << cli_test::read_file(tmp / "err");
+    // The message is a line of its own (a sanitizer's runtime may warn before it).
+    const std::string err = "\n" + cli_test::read_file(tmp / "err");
+    EXPECT_NE(err.find("\nerror: cannot start the editor: the location of this program is unknown"),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(EndToEnd, ScriptedRunOverATemporaryLibrary) {
