@@ -15,6 +15,7 @@
 
 #include "../support/build_paths.h"
 #include "../fakes/test_support.h"
+#include "../support/sanitizers.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "
 
 // Why the windowed program cannot run here; empty when it can.
 std::string window_unavailable() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SORVEL_UNDER_ASAN)
     // WebKit's JavaScript engine, built without RTTI, calls this program's
     // instrumented copy of a libstdc++ shared_ptr helper; the vptr check then
     // stops the window mid-run. The sanitized program is covered by the other tests.

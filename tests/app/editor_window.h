@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../fakes/test_support.h"
+#include "../support/sanitizers.h"
 
 namespace editor_window {
 
@@ -24,7 +25,7 @@ inline std::string quoted(const std::filesystem::path& p) { return "'" + p.strin
 
 // Why the windowed program cannot run here; empty when it can.
 inline std::string unavailable() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SORVEL_UNDER_ASAN)
     // WebKit's JavaScript engine, built without RTTI, calls this program's
     // instrumented copy of a libstdc++ shared_ptr helper; the vptr check then
     // stops the window mid-run. The sanitized program is covered by the other tests.
