@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../ink_reader.h"
+#include "util/numeric.h"
 
 namespace component::testing::ink {
 
@@ -82,12 +83,15 @@ inline std::vector<Lost> lost_glyphs(const scene::Scene& s, const std::function<
     for (std::size_t r = 0, n = 0; r < checked.size(); ++r)
         if (is_checked(r)) checked[r] = n++;
 
-    // The boldest alpha any checked copy of each run's text is painted at.
-    std::vector<double> boldest(reading.run_ids.size(), 0);
+    // The boldest alpha any checked copy of each run's text is painted at:
+    // each checked run's own, then shared among runs of the same glyphs.
+    std::vector<double> own(reading.run_ids.size(), 0);
     for (const auto& g : reading.glyphs)
-        if (checked[g.run])
-            for (std::size_t r = 0; r < boldest.size(); ++r)
-                if (reading.run_ids[r] == reading.run_ids[g.run]) boldest[r] = std::max(boldest[r], g.alpha);
+        if (checked[g.run]) own[g.run] = num::max(own[g.run], g.alpha);
+    std::vector<double> boldest(own.size(), 0);
+    for (std::size_t r = 0; r < own.size(); ++r)
+        for (std::size_t k = 0; k < own.size(); ++k)
+            if (reading.run_ids[k] == reading.run_ids[r]) boldest[r] = num::max(boldest[r], own[k]);
 
     std::vector<Lost> out;
     std::size_t glyph = 0, run = reading.run_ids.size();
