@@ -78,28 +78,43 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
     };
     FittedLayout out = ask(text, type.size, max_width);
     if (width == 0 || height == 0) return out;
-    // One row keeps the asked line height; wrapped rows keep clear of each other.
-    if (out.layout->lines.size() > 1 && type.line_height < row_clearance(type.font)) {
-        type.line_height = row_clearance(type.font);
-        out = ask(text, type.size, max_width);
-    }
+    // One row keeps the asked line height; wrapped rows keep clear of each
+    // other, and of what swings between them.
+    const float wrapped_height =
+        num::max(type.line_height + 2 * num::max(type.reach.between, 0.0f), row_clearance(type.font));
+    const auto set_rows_apart = [&] {
+        if (out.layout->lines.size() < 2 || !(type.line_height < wrapped_height)) return false;
+        type.line_height = wrapped_height;
+        return true;
+    };
+    if (set_rows_apart()) out = ask(text, type.size, max_width);
     // A box that the template's margins leave narrower than half the safe
     // width (a frame smaller than they were made for) fits no word: the rule
     // widens it to that.
-    const double row = num::min(num::max(max_width, kNarrowestBox * safe_width(width, height)),
+    const double box = num::min(num::max(max_width, kNarrowestBox * safe_width(width, height)),
                                 safe_width(width, height));
-    const double tall = safe_height(width, height);
-    if (fits(*out.layout, row, tall)) return out;
+    // The room the rows have at a size, less the member's reach at it.
+    const auto row_at = [&](float size) { return num::max(box - 2.0 * num::max(type.reach.across, 0.0f) * size, 1.0); };
+    const auto tall_at = [&](float size) {
+        return num::max(safe_height(width, height) - 2.0 * num::max(type.reach.down, 0.0f) * size, 1.0);
+    };
+    if (fits(*out.layout, row_at(out.size), tall_at(out.size))) return out;
 
     const float floor = smallest_readable_size(type.size, width, height);
     float size = type.size;
     for (int step = 0; step < kShrinkSteps; ++step) {
-        if (step > 0 || row < max_width) out = ask(text, size, row);
+        const double row = row_at(size);
+        if (step > 0 || row < max_width) {
+            out = ask(text, size, row);
+            if (set_rows_apart()) out = ask(text, size, row);
+        }
+        const double tall = tall_at(size);
         if (fits(*out.layout, row, tall) || !(size > floor)) break;
         const double across = out.layout->width > row ? row / out.layout->width : 1.0;
         const double down = out.layout->height > tall ? std::sqrt(tall / out.layout->height) : 1.0;
         size = num::max(static_cast<float>(size * num::min(across, down) * kShrinkSlack), floor);
     }
+    const double row = row_at(out.size);
     if (out.layout->width <= row) return out;
 
     // At the smallest readable size a word is still wider than a row.
@@ -108,7 +123,9 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
                             out.letter_spacing, 1e9f)
                    .width > row;
     });
-    return ask(broken, out.size, row);
+    out = ask(broken, out.size, row);
+    if (set_rows_apart()) out = ask(broken, out.size, row);
+    return out;
 }
 
 }  // namespace component::templates::kit

@@ -14,6 +14,20 @@
 
 namespace component::templates::kit {
 
+// How far a member draws past its laid-out rows, in ems of the size the line
+// is set at: letters that swing, shake, pop or trail, and devices drawn
+// around or beside the rows (a card's padding, a bar, an underline). The
+// layout keeps that room inside the safe area, so the rows fit the safe area
+// less the reach and what reaches past them stays inside it. A device of a
+// fixed size in pixels gives it in ems of the size asked for.
+struct Reach {
+    float across = 0;   // past the left of each row and past its right
+    float down = 0;     // above the first row and below the last
+    float between = 0;  // from a row towards its neighbour: wrapped rows are
+                        // set twice this further apart (one swings down as
+                        // the next swings up)
+};
+
 // Type settings of one layout call.
 struct TypeSpec {
     std::string_view font;  // font key; unknown or empty gives the default family
@@ -21,6 +35,7 @@ struct TypeSpec {
     float size = 0;
     float line_height = 1.05f;  // factor of the size
     float letter_spacing = 0;   // pixels
+    Reach reach{};              // room kept for what the member draws past the rows
 };
 
 // The smallest size a line is set at to fit: 3.5 % of the frame's short side,
@@ -37,6 +52,8 @@ struct FittedLayout {
 
 // Lays `text` out in `type`, broken at `max_width` and aligned by `align`, so
 // that its rows fit the safe area of a width × height frame:
+// The safe area is taken less the type's `reach` at the size the line is set
+// at, and wrapped rows are set `reach.between` further apart on each side:
 //   - as asked when every row fits (the same layout call, so the same scene);
 //   - broken at the safe width instead when a row is only wider than that;
 //   - set smaller (letter spacing alike) when its longest word or its rows

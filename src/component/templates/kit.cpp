@@ -95,7 +95,7 @@ LineBlock line_block(const LineCtx& ctx, LineLook look) {
     const AspectClass cls = aspect_class(ctx.width, ctx.height);
     const float size = text_size(config_number(ctx.config, "fontScale"), ctx.line.kind, cls);
     const TypeSpec type{config_text(ctx.config, "font"), config_flag(ctx.config, "uppercase"), size,
-                        look.line_height, look.letter_spacing * size};
+                        look.line_height, look.letter_spacing * size, look.reach};
     return centered_block(ctx.fonts, ctx.line.text, type, max_line_width(ctx.width, side_margin(cls)), ctx.width,
                           ctx.height);
 }
@@ -120,7 +120,7 @@ SizedLine sized_line(const LineCtx& ctx, LineLook look, double size_factor) {
     SizedLine line;
     line.size = text_size_narrowed(config_number(ctx.config, "fontScale"), ctx.line.kind, cls, size_factor);
     const TypeSpec type{config_text(ctx.config, "font"), config_flag(ctx.config, "uppercase"), line.size,
-                        look.line_height, look.letter_spacing * line.size};
+                        look.line_height, look.letter_spacing * line.size, look.reach};
     FittedLayout fitted;
     line.block = centered_block(ctx.fonts, ctx.line.text, type, max_line_width(ctx.width, side_margin(cls)),
                                 ctx.width, ctx.height, &fitted);

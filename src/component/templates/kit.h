@@ -106,6 +106,7 @@ LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const Type
 struct LineLook {
     float line_height = 1.05f;
     float letter_spacing = 0.02f;  // factor of the text size
+    Reach reach{};                 // what the member draws past its rows (fit.h)
 };
 
 // The family's sung-line block: the line's text in `font` and `uppercase` at

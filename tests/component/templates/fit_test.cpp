@@ -170,6 +170,36 @@ TEST_F(FitLayout, BreaksKeepCharactersWhole) {
 
 }  // namespace
 
+// A member whose letters or devices reach past the rows keeps that room: the
+// rows fit the safe area less the reach, wrapped rows are set apart by the
+// swing between them, and a line that fits with its reach is as asked.
+TEST_F(FitLayout, RoomIsKeptForWhatReachesPastTheRows) {
+    const std::string text = "Don't you remember the way we ran through the rain, laughing";
+    for (const auto& f : kFrames) {
+        SCOPED_TRACE(f.width);
+        const kit::Reach reach{0.5f, 0.4f, 0.25f};
+        const kit::TypeSpec type{"inter", false, 96, 1.05f, 0, reach};
+        const auto fitted = kit::fit_layout(fonts, text, type, text::Align::Center, f.width, f.width, f.height);
+        const double margin = kit::safe_margin(f.width, f.height);
+        const double across = reach.across * fitted.size, down = reach.down * fitted.size;
+        const double left = f.width / 2.0 - fitted.max_width / 2.0;
+        for (const auto& row : fitted.layout->lines) {
+            EXPECT_GE(left + row.offset - across, margin - 0.5);
+            EXPECT_LE(left + row.offset + row.width + across, f.width - margin + 0.5);
+        }
+        EXPECT_LE(fitted.layout->height + 2 * down, f.height - 2 * margin + 0.5);
+        ASSERT_GT(fitted.layout->lines.size(), 1u);
+        for (std::size_t i = 1; i < fitted.layout->lines.size(); ++i)
+            EXPECT_GE(fitted.layout->lines[i].baseline - fitted.layout->lines[i - 1].baseline,
+                      (1.05 + 2 * reach.between) * fitted.size - 1);
+    }
+    // Room to spare: the layout asked for, the same call.
+    const kit::TypeSpec small{"inter", false, 40, 1.05f, 0, {0.5f, 0.5f, 0.5f}};
+    const auto asked = fonts.shared_layout("Oh", small.font, false, text::Align::Center, 40, 1.05f, 0, 1600);
+    const auto one = kit::fit_layout(fonts, "Oh", small, text::Align::Center, 1600, 1920, 1080);
+    EXPECT_EQ(&one.layout.get(), &asked.get());
+}
+
 // A script face whose descenders reach the next row: wrapped rows are set
 // at its own clearance however tight the asked line height; one row keeps
 // the layout asked for.
