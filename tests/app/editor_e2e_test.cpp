@@ -16,6 +16,8 @@
 #include "../support/build_paths.h"
 #include "../fakes/test_support.h"
 #include "../support/sanitizers.h"
+#include "store/store.h"
+#include "util/data_dir.h"
 
 namespace {
 
@@ -40,6 +42,30 @@ std::string window_unavailable() {
 // The shell's set-up for a run on a library of its own under `dir`.
 std::string own_library(const test_support::TempDir& dir) {
     return "unset BRUMEL_STORE_DIR; export XDG_DATA_HOME=" + quoted(dir / "data") + "; ";
+}
+
+// A page script: `body` runs once the page has booted on a project, with `$` at hand.
+std::string page_script(const std::string& body) {
+    return "(async () => { const $ = (id) => document.getElementById(id);"
+           " for (let i = 0; i < 600 && !($('title') && $('title').value); i++)"
+           "   await new Promise((r) => setTimeout(r, 100));" + body + " })();\n";
+}
+
+// Shell lines that wait (up to `tenths` tenths of a second) for `pattern` in `file`.
+std::string wait_for(const std::filesystem::path& file, const std::string& pattern, int tenths = 600) {
+    return "for i in $(seq " + std::to_string(tenths) + "); do grep -q '" + pattern + "' " + quoted(file) +
+           " && break; sleep 0.1; done; ";
+}
+
+// Runs the shell `lines` under a virtual display of their own. Returns why no
+// display could start (the editor then wrote nothing to `log`), or "".
+std::string run_in_display(const test_support::TempDir& dir, const std::string& lines,
+                           const std::filesystem::path& log) {
+    fakes::write_file(dir / "run.sh", lines + "\n");
+    const int rc = std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh " + quoted(dir / "run.sh") + " > " +
+                                quoted(dir / "xvfb.txt") + " 2>&1").c_str());
+    if (fakes::read_file(log).empty() && rc != 0) return "no virtual display: " + fakes::read_file(dir / "xvfb.txt");
+    return "";
 }
 
 TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
@@ -67,12 +93,9 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
 
     // The second run opens the library again and reports what the editor shows.
     fakes::write_file(dir / "reopen.js",
-                      "(async () => { const $ = (id) => document.getElementById(id);"
-                      " for (let i = 0; i < 600 && !($('title') && $('title').value); i++)"
-                      "   await new Promise((r) => setTimeout(r, 100));"
-                      " document.querySelector('#inspector-tabs [data-tab=\"project\"]').click();"
-                      " console.log('E2E reopened ' + $('title').value + ' at '"
-                      "   + document.querySelector('#inspector-body input.bpm').value + ' bpm'); })();\n");
+                      page_script(" document.querySelector('#inspector-tabs [data-tab=\"project\"]').click();"
+                                  " console.log('E2E reopened ' + $('title').value + ' at '"
+                                  "   + document.querySelector('#inspector-body input.bpm').value + ' bpm');"));
 
     // The window runs until the script has finished (or four minutes pass).
     // The test clicks where the script asks, through the display; the
@@ -82,10 +105,6 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
     const char* shot = std::getenv("SORVEL_E2E_SHOT");
     const auto log = dir / "out.txt";
     const auto log2 = dir / "out2.txt";
-    const auto wait_for = [&](const std::filesystem::path& file, const std::string& pattern, int tenths) {
-        return "for i in $(seq " + std::to_string(tenths) + "); do grep -q '" + pattern + "' " + quoted(file) +
-               " && break; sleep 0.1; done; ";
-    };
     const std::string window = "wid=$(xdotool search --name '^Sorvel$' | head -n 1); ";
     const std::string inner =
         env + "SORVEL_TEST_SCRIPT=" + quoted(dir / "e2e.js") + " " + sorvel + " > " + quoted(log) +
@@ -103,11 +122,8 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
         " 2>&1 & pid=$!; " + wait_for(log2, "E2E reopened", 1200) +
         (shot ? "import -window root '" + std::string(shot) + ".reopened.png' || true; " : std::string()) +
         "kill $pid; wait $pid";
-    fakes::write_file(dir / "run.sh", inner + "\n");
-    const int rc = std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh " + quoted(dir / "run.sh") + " > " +
-                                quoted(dir / "xvfb.txt") + " 2>&1").c_str());
+    if (const std::string why = run_in_display(dir, inner, log); !why.empty()) GTEST_SKIP() << why;
     const std::string out = fakes::read_file(log);
-    if (out.empty() && rc != 0) GTEST_SKIP() << "no virtual display: " << fakes::read_file(dir / "xvfb.txt");
 
     const auto saw = [&](const std::string& line) { return out.find("E2E " + line) != std::string::npos; };
     EXPECT_FALSE(saw("error")) << out;
@@ -189,13 +205,10 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
         const auto script = dir / ("edit-" + c.name + ".js");
         const auto log = dir / ("out-" + c.name + ".txt");
         fakes::write_file(script,
-                          "(async () => { const $ = (id) => document.getElementById(id);"
-                          " for (let i = 0; i < 600 && !($('title') && $('title').value); i++)"
-                          "   await new Promise((r) => setTimeout(r, 100));"
-                          " console.log('E2E opened ' + $('title').value);"
-                          " $('title').value = 'Kept after " + c.name + "';"
-                          " $('title').dispatchEvent(new Event('input', { bubbles: true }));" + c.open_dialog +
-                          " console.log('E2E edited'); })();\n");
+                          page_script(" console.log('E2E opened ' + $('title').value);"
+                                      " $('title').value = 'Kept after " + c.name + "';"
+                                      " $('title').dispatchEvent(new Event('input', { bubbles: true }));" +
+                                      c.open_dialog + " console.log('E2E edited');"));
         run += "SORVEL_TEST_SCRIPT=" + quoted(script) + " " + sorvel + " > " + quoted(log) + " 2>&1 & pid=$!; " +
                "for i in $(seq 1200); do grep -q 'E2E edited' " + quoted(log) + " && break; sleep 0.1; done; " +
                (c.dialog_title.empty() ? std::string()
@@ -208,18 +221,11 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
     }
     const auto last = dir / "out-reopened.txt";
     fakes::write_file(dir / "reopen.js",
-                      "(async () => { const $ = (id) => document.getElementById(id);"
-                      " for (let i = 0; i < 600 && !($('title') && $('title').value); i++)"
-                      "   await new Promise((r) => setTimeout(r, 100));"
-                      " console.log('E2E opened ' + $('title').value); })();\n");
+                      page_script(" console.log('E2E opened ' + $('title').value);"));
     run += "SORVEL_TEST_SCRIPT=" + quoted(dir / "reopen.js") + " " + sorvel + " > " + quoted(last) +
            " 2>&1 & pid=$!; for i in $(seq 1200); do grep -q 'E2E opened' " + quoted(last) +
            " && break; sleep 0.1; done; kill -9 $pid; wait $pid";
-    fakes::write_file(dir / "run.sh", run + "\n");
-    const int rc = std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh " + quoted(dir / "run.sh") + " > " +
-                                quoted(dir / "xvfb.txt") + " 2>&1").c_str());
-    if (fakes::read_file(dir / "out-TERM.txt").empty() && rc != 0)
-        GTEST_SKIP() << "no virtual display: " << fakes::read_file(dir / "xvfb.txt");
+    if (const std::string why = run_in_display(dir, run, dir / "out-TERM.txt"); !why.empty()) GTEST_SKIP() << why;
 
     std::string expected_title = "Before";
     for (const auto& c : cases) {
@@ -241,19 +247,22 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
 // A close whose edits the library refused (here: the command line changed the
 // project after the editor loaded it) keeps the window open once, with the
 // reason; closing again drops the edits, as the user was told. The refusal
-// asks whether to reload the project from the library: declined at once, or
-// still open when the close comes (the page waits on it, and must not be
-// taken for one that agreed to lose its edits).
+// asks in the page whether to reload the project from the library: answered
+// Cancel, or still open when the close comes (the page is alive and waiting
+// on the user). With the library held by another program past the bound on
+// the page's answer, the save is refused only late: the window must wait for
+// the refusal rather than take the page for hung and drop its edits.
 TEST(EditorEndToEnd, CloseWithRefusedEditsStaysOpenOnce) {
     if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
     struct Case {
         const char* name;
         const char* answer_reload;  // script that answers the reload question, or "" to leave it open
-        const char* wait_before_close;  // shell lines that wait for the moment to close
+        int held_s;                 // how long the library is held when the close comes (0: not at all)
     };
     const Case cases[] = {
-        {"declined", " window.confirm = () => false;", "E2E refused"},
-        {"question open", "", ""},
+        {"declined", " $('conflict-cancel').click();", 0},
+        {"question open", "", 0},
+        {"slow save", "", 7},  // past the 5 s bound, within the library's 10 s wait for a busy file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,55 +276,97 @@ TEST(EditorEndToEnd, CloseWithRefusedEditsStaysOpenOnce) {
         id = id.substr(id.find_last_of(' ') + 1);  // "created project ID"
 
         // The script waits until the command line has changed the project, then
-        // types a title: its autosave is refused. Alerts are logged instead of shown.
+        // types a title: its autosave is refused, and the page asks about
+        // reloading. Alerts are logged instead of shown.
         fakes::write_file(dir / "edit.js",
-                          std::string("(async () => { const $ = (id) => document.getElementById(id);"
-                          " const sleep = (ms) => new Promise((r) => setTimeout(r, ms));") +
-                          c.answer_reload +
-                          " window.alert = (m) => console.log('E2E alert ' + m.split('\\n')[0]);"
-                          " for (let i = 0; i < 600 && !($('title') && $('title').value); i++) await sleep(100);"
-                          " console.log('E2E opened ' + $('title').value);"
-                          " const list = async () => JSON.parse(await window.webkit.messageHandlers.sorvel.postMessage("
-                          "   JSON.stringify({ cmd: 'list_projects', args: {} })));"
-                          " for (let i = 0; i < 600 && (await list())[0].title !== 'Elsewhere'; i++) await sleep(100);"
-                          " $('title').value = 'Mine';"
-                          " $('title').dispatchEvent(new Event('input', { bubbles: true }));"
-                          " for (let i = 0; i < 600 && $('save-status').textContent !== 'Save failed'; i++) await sleep(100);"
-                          " console.log('E2E refused ' + $('save-status').title.slice(0, 60)); })();\n");
+                          page_script(
+                              " const sleep = (ms) => new Promise((r) => setTimeout(r, ms));"
+                              " const asked = () => !$('conflict-modal').classList.contains('hidden');"
+                              " window.alert = (m) => console.log('E2E alert ' + m.split('\\n')[0]);"
+                              " console.log('E2E opened ' + $('title').value);"
+                              " const list = async () => JSON.parse(await window.webkit.messageHandlers.sorvel"
+                              "   .postMessage(JSON.stringify({ cmd: 'list_projects', args: {} })));"
+                              " for (let i = 0; i < 600 && (await list())[0].title !== 'Elsewhere'; i++)"
+                              "   await sleep(100);"
+                              " $('title').value = 'Mine';"
+                              " $('title').dispatchEvent(new Event('input', { bubbles: true }));"
+                              " for (let i = 0; i < 600 && $('save-status').textContent !== 'Save failed'; i++)"
+                              "   await sleep(100);"
+                              " console.log('E2E refused ' + $('save-status').title.slice(0, 60));"
+                              " for (let i = 0; i < 600 && !asked(); i++) await sleep(100);" +
+                              std::string(c.answer_reload) +
+                              " console.log('E2E question ' + (asked() ? 'open' : 'closed'));"));
+        // Holds the library's write lock for the given seconds, as another
+        // program writing to it would.
+        const auto db = dir / "data" / std::string(util::kAppIdentifier) / "store" / std::string(store::kDatabaseFile);
+        fakes::write_file(dir / "hold.py",
+                          "import sqlite3, sys, time\n"
+                          "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                          "db.execute('BEGIN IMMEDIATE')\n"
+                          "print('held', flush=True)\n"
+                          "time.sleep(float(sys.argv[2]))\n"
+                          "db.execute('ROLLBACK')\n");
         const auto log = dir / "out.txt";
-        const auto wait_line = [&](const std::string& text) {
-            return "for i in $(seq 600); do grep -q '" + text + "' " + quoted(log) + " && break; sleep 0.1; done; ";
-        };
-        // The reload question is a window of its own while it waits.
-        const std::string wait_close =
-            *c.wait_before_close ? wait_line(c.wait_before_close)
-                                 : "for i in $(seq 600); do [ $(xdotool search --onlyvisible --name '^Sorvel$' | wc -l) "
-                                   "-ge 2 ] && break; sleep 0.1; done; ";
+        const auto held = dir / "held.txt";
+        const std::string hold =
+            c.held_s == 0 ? std::string("hold=; ")
+                          : "python3 " + quoted(dir / "hold.py") + " " + quoted(db) + " " + std::to_string(c.held_s) +
+                                " > " + quoted(held) + " & hold=$!; " + wait_for(held, "held");
         // (In a file of their own: the program's log is written at its own offset.)
         const auto marks = dir / "marks.txt";
         const std::string alive = "if kill -0 $pid 2>/dev/null; then echo 'still open' >> " + quoted(marks) +
                                   "; else echo 'gone' >> " + quoted(marks) + "; fi; ";
         const std::string run =
             env + "SORVEL_TEST_SCRIPT=" + quoted(dir / "edit.js") + " " + sorvel + " > " + quoted(log) +
-            " 2>&1 & pid=$!; " + wait_line("E2E opened") + sorvel + " cli project update --project " +
-            quoted(std::filesystem::path(id)) + " --title Elsewhere > /dev/null; " + wait_close +
+            " 2>&1 & pid=$!; " + wait_for(log, "E2E opened") + sorvel + " cli project update --project " +
+            quoted(std::filesystem::path(id)) + " --title Elsewhere > /dev/null; " + wait_for(log, "E2E question") +
+            hold +
             // The first close stays open and says why (past the bound on the page's answer)...
-            "kill -TERM $pid; " + wait_line("E2E alert") + "sleep 6; " + alive +
+            "kill -TERM $pid; " + wait_for(log, "E2E alert") + "sleep 6; " + alive +
             // ...the second one closes, dropping the edit.
             "kill -TERM $pid; for i in $(seq 150); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; " + alive +
-            "kill -9 $pid 2>/dev/null; wait $pid; " + sorvel + " cli project list >> " + quoted(dir / "list.txt") +
-            " 2>&1";
-        fakes::write_file(dir / "run.sh", run + "\n");
-        const int rc = std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh " + quoted(dir / "run.sh") + " > " +
-                                    quoted(dir / "xvfb.txt") + " 2>&1").c_str());
+            "kill -9 $pid 2>/dev/null; wait $pid; [ -z \"$hold\" ] || wait $hold; " + sorvel +
+            " cli project list >> " + quoted(dir / "list.txt") + " 2>&1";
+        if (const std::string why = run_in_display(dir, run, log); !why.empty()) GTEST_SKIP() << why;
         const std::string out = fakes::read_file(log);
-        if (out.empty() && rc != 0) GTEST_SKIP() << "no virtual display: " << fakes::read_file(dir / "xvfb.txt");
 
         EXPECT_NE(out.find("E2E opened Before\n"), std::string::npos) << out;
         EXPECT_NE(out.find("E2E refused project"), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("E2E question ") + (*c.answer_reload ? "closed\n" : "open\n")),
+                  std::string::npos) << out;
+        if (c.held_s != 0) {
+            EXPECT_EQ(fakes::read_file(held), "held\n");
+        }
         EXPECT_NE(out.find("E2E alert The project could not be saved: "), std::string::npos) << out;
         EXPECT_EQ(fakes::read_file(marks), "still open\ngone\n") << out;
         const std::string listed = fakes::read_file(dir / "list.txt");
         EXPECT_NE(listed.find("Elsewhere"), std::string::npos) << listed;
     }
+}
+
+// A page whose script no longer runs cannot save nor answer: the window waits
+// for it within a bound, then closes all the same.
+TEST(EditorEndToEnd, CloseOfAHungPageEndsWithinABound) {
+    if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    test_support::TempDir dir;
+    const std::string sorvel = quoted(test_paths::sorvel_testing_binary());
+    const std::string env = own_library(dir);
+    ASSERT_EQ(std::system((env + sorvel + " cli project new --title 'Before' > /dev/null").c_str()), 0);
+    fakes::write_file(dir / "hang.js",
+                      page_script(" $('title').value = 'Never saved';"
+                                  " $('title').dispatchEvent(new Event('input', { bubbles: true }));"
+                                  " console.log('E2E hanging'); setTimeout(() => { for (;;) {} }, 100);"));
+    const auto log = dir / "out.txt";
+    const auto marks = dir / "marks.txt";
+    const std::string run =
+        env + "SORVEL_TEST_SCRIPT=" + quoted(dir / "hang.js") + " " + sorvel + " > " + quoted(log) +
+        " 2>&1 & pid=$!; " + wait_for(log, "E2E hanging") + "sleep 1; kill -TERM $pid; "
+        "for i in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+        "if kill -0 $pid 2>/dev/null; then echo 'still open' > " + quoted(marks) +
+        "; kill -9 $pid; else echo 'gone' > " + quoted(marks) + "; fi; wait $pid";
+    if (const std::string why = run_in_display(dir, run, log); !why.empty()) GTEST_SKIP() << why;
+    const std::string out = fakes::read_file(log);
+
+    ASSERT_NE(out.find("E2E hanging"), std::string::npos) << out;
+    EXPECT_EQ(fakes::read_file(marks), "gone\n") << out;
 }

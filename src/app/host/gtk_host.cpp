@@ -21,7 +21,8 @@
 namespace app::host {
 namespace {
 
-// How long a closing window waits for the page to save its last edit.
+// How long a closing window waits for the page to save its last edit, and
+// then for a sign that the page is still alive before it is taken for hung.
 constexpr guint kCloseWaitMs = 5000;
 constexpr const char* kHostKey = "sorvel-host";  // the window's link back to its host
 
@@ -91,6 +92,17 @@ std::vector<std::string> message_texts(JSCValue* value) {
         if (!text) return {};
     }
     return texts;
+}
+
+// The window a view's page answer is for, reached through the view (kept
+// alive by the call) rather than the host; null once the window has gone.
+GtkWidget* open_window_of(GObject* view) {
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    return GTK_IS_WINDOW(top) && gtk_widget_get_realized(top) ? top : nullptr;
+}
+
+GtkHost* host_of(GtkWidget* window) {
+    return window ? static_cast<GtkHost*>(g_object_get_data(G_OBJECT(window), kHostKey)) : nullptr;
 }
 
 bool from_page(WebKitWebView* view) {
@@ -476,6 +488,7 @@ gboolean GtkHost::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     // An edit the page has not saved yet (its autosave waits a moment) would
     // be lost with the window: the page saves first, within a bound.
     self->closing_ = true;
+    self->page_checked_ = false;
     self->start_close_bound();
     // The page answers false when its edits could not be saved: the window
     // then stays open (the page says why) and the next close asks again.
@@ -491,12 +504,9 @@ gboolean GtkHost::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
                 g_object_unref(value);
             }
             if (error) g_error_free(error);
-            // Reached through the view (kept alive by the call), not the host:
-            // the window may have gone by the bound meanwhile.
-            GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
-            if (!GTK_IS_WINDOW(top) || !gtk_widget_get_realized(top)) return;
-            auto* host = static_cast<GtkHost*>(g_object_get_data(G_OBJECT(top), kHostKey));
-            if (keep_open && host) {
+            GtkWidget* top = open_window_of(view);
+            if (!top) return;
+            if (GtkHost* host = host_of(top); keep_open && host) {
                 host->keep_open();
                 return;
             }
@@ -511,16 +521,44 @@ void GtkHost::start_close_bound() {
     close_timeout_ = g_timeout_add(kCloseWaitMs, +[](gpointer host) -> gboolean {
         auto* h = static_cast<GtkHost*>(host);
         h->close_timeout_ = 0;
-        // A page waiting on a question asked meanwhile is not hung: answer it
-        // and give the page its time again, rather than drop its edits.
-        if (h->script_dialog_) {
-            h->script_dialog_->cancel();
-            h->start_close_bound();
-            return G_SOURCE_REMOVE;
-        }
-        h->finish_closing();
+        h->close_bound_reached();
         return G_SOURCE_REMOVE;
     }, this);
+}
+
+void GtkHost::close_bound_reached() {
+    // A page waiting on a question asked meanwhile is not hung: answer it
+    // and give the page its time again, rather than drop its edits.
+    if (script_dialog_) {
+        script_dialog_->cancel();
+        page_checked_ = false;
+        start_close_bound();
+        return;
+    }
+    // Nor is a page still working on its answer (a save the library holds
+    // up, a slow machine): its edits may yet be refused, and the page must
+    // be able to say so. Any answer from its script gives it its time again;
+    // none within the next bound, and the page is hung: the window goes.
+    if (page_checked_ || !view_) {
+        finish_closing();
+        return;
+    }
+    page_checked_ = true;
+    start_close_bound();
+    webkit_web_view_evaluate_javascript(
+        view_, "true", -1, nullptr, nullptr, nullptr,
+        +[](GObject* view, GAsyncResult* result, gpointer) {
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+            const bool answered = value != nullptr;
+            if (value) g_object_unref(value);
+            if (error) g_error_free(error);
+            GtkHost* host = host_of(open_window_of(view));
+            if (!answered || !host || !host->closing_) return;
+            host->page_checked_ = false;
+            host->start_close_bound();
+        },
+        nullptr);
 }
 
 gboolean GtkHost::on_script_dialog(WebKitWebView*, WebKitScriptDialog* request, gpointer data) {

@@ -64,6 +64,7 @@ private:
     static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* request, gpointer self);
     static gboolean on_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self);
     void start_close_bound();
+    void close_bound_reached();
     void finish_closing();
     void keep_open();  // the page refused the close: its edits could not be saved
     // Termination signals close the window as its close button does, so the
@@ -83,6 +84,7 @@ private:
     bool placed_ = false;
     bool closing_ = false;      // the page was asked to save before the window goes
     guint close_timeout_ = 0;   // the bound on that wait
+    bool page_checked_ = false;  // the page was asked for a sign of life at the last bound
     std::unique_ptr<ScriptDialog> script_dialog_;  // the page's open alert, confirm or prompt
     GtkNativeDialog* file_dialog_ = nullptr;       // the open file chooser (export, thumbnail, file fields)
     std::vector<std::pair<int, guint>> signal_sources_;  // signal number, its main-loop source
