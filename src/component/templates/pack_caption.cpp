@@ -244,7 +244,9 @@ void draw_pill_caption(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_lower_third(scene::Scene& scene, const LineCtx& ctx) {
-    const auto c = open_caption(scene, ctx, {20, 180, 14, 0.86});
+    // The bar reaches half an em past the rows, and 0.82 em about a row's
+    // middle: 0.27 em past its half height.
+    const auto c = open_caption(scene, ctx, {20, 180, 14, 0.86}, 1.1f, {}, {0.5f, 0.27f});
     if (!c) return;
     // The bar stands behind every row; bar and text kept in the safe area together.
     const double half = c->line.size / 2.0;
@@ -346,14 +348,18 @@ void draw_stacked_duo(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_edge_accent(scene::Scene& scene, const LineCtx& ctx) {
-    const auto c = open_caption(scene, ctx, {20, 175, 13, 0.85});
+    // The bar stands 0.32 em and its width left of the rows, 0.6 em about a
+    // row's middle at rest and the pulse's share more at its tallest.
+    const double pulse = std::fabs(number(ctx, "pulse"));
+    const auto c = open_caption(scene, ctx, {20, 175, 13, 0.85}, 1.1f, {std::fabs(number(ctx, "barWidth"))},
+                                {0.32f, static_cast<float>(num::max(0.6 * (1 + pulse) - 0.55, 0.0))});
     if (!c) return;
     const double slide = still_to_go(c->s, number(ctx, "slide"));
     // The bar runs beside every row; bar and text kept in the safe area
     // together, at rest and at the bar's tallest pulse.
     const double width = number(ctx, "barWidth");
     const double rest_right = c->extent ? c->extent->left - 0.32 * c->line.size : 0;
-    const double tallest = 0.6 * c->line.size * (std::fabs(number(ctx, "pulse")) + 1);
+    const double tallest = 0.6 * c->line.size * (pulse + 1);
     const scene::Affine fit =
         c->extent ? kit::fit_transform(kit::united({rest_right - std::fabs(width), c->rows.first_mid - tallest,
                                                     rest_right, c->rows.last_mid + tallest},
@@ -408,7 +414,10 @@ void draw_tick_caption(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_notch_caption(scene::Scene& scene, const LineCtx& ctx) {
-    const auto c = open_caption(scene, ctx, {20, 170, 14, 0.82});
+    // Closed, the brackets stand 0.3 em past the rows and 0.05 em above and
+    // below them (0.6 em about a row's middle), half their weight more.
+    const double half_weight = std::fabs(number(ctx, "notchW")) / 2;
+    const auto c = open_caption(scene, ctx, {20, 170, 14, 0.82}, 1.1f, {half_weight, half_weight}, {0.3f, 0.05f});
     if (!c) return;
     if (!c->extent) return draw_text(scene, *c, c->text, c->opacity);
     const double len = number(ctx, "notchLen");

@@ -9,6 +9,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/padding.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_docu {
@@ -161,8 +162,10 @@ struct Card {
     double top() const { return line.block.y; }
 };
 
-Card set_card(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1) {
-    Card c{kit::sized_line(ctx, {line_height, spacing}, size_factor)};
+// `padding`: the pixels a border or box reaches past the rows.
+Card set_card(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1,
+              const kit::Padding& padding = {}) {
+    Card c{kit::padded_line(ctx, {line_height, spacing}, padding, size_factor).line};
     c.cx = c.line.block.x + c.line.block.width / 2;
     c.cy = c.line.block.y + c.line.block.height / 2;
     return c;
@@ -264,7 +267,10 @@ void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const double s = settle(ctx, 11, 200, 14);
     const double o = num::clamp(kit::knee_ramp(s, 0.4) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
     if (!(o > 0)) return;
-    const Card c = set_card(ctx, 1.1f, 0.04f);
+    // The border reaches padX and padY past the rows, half its weight more.
+    const double border = std::fabs(number(ctx, "border"));
+    const Card c =
+        set_card(ctx, 1.1f, 0.04f, 1, {number(ctx, "padX") + border / 2, number(ctx, "padY") + border / 2});
     // The border shrinks from the overshoot onto its rest size and holds it
     // while the spring overshoots; below 1 the crossed clamp keeps stampScale.
     const double overshoot = number(ctx, "stampScale");
@@ -272,7 +278,6 @@ void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const double m = measured_text_width(c.block(), c.line.glyphs);
     // Border and text kept in the safe area at the border's rest size; the
     // overshoot is held inside it too.
-    const double border = std::fabs(number(ctx, "border"));
     const double rest_w = num::min(c.block().width, m) * 0.5 + number(ctx, "padX");
     const double rest_h = c.block().height * 0.5 + number(ctx, "padY");
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);

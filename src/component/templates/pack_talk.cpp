@@ -575,7 +575,9 @@ void draw_mention_glow(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));  // not clamped
     if (!(o > 0)) return;
-    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f});
+    // The pill reaches `padding` past the first word, which may open a row,
+    // and half that above and below its row.
+    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f}, {number(ctx, "padding"), 0.5 * number(ctx, "padding")});
     if (c.glyphs().empty()) return;
     // The first word with ink; a line of white space has none and gets no pill.
     std::optional<kit::GlyphExtent> word;
@@ -588,7 +590,7 @@ void draw_mention_glow(scene::Scene& scene, const LineCtx& ctx) {
     if (word) {
         const double pulse = number(ctx, "pulse") * (0.5 + 0.5 * std::sin(2 * kPi * ctx.frame_in_line / beat(ctx)));
         const double P = num::clamp(o * (0.45 + 0.5 * pulse), 0.0, 1.0);
-        const double padding = number(ctx, "padding"), glow = (pulse + 0.6) * number(ctx, "glow");
+        const double padding = c.pad_scale * number(ctx, "padding"), glow = (pulse + 0.6) * number(ctx, "glow");
         const double hh = c.row_height() / 2 + 0.5 * padding, r = num::max(hh, 2.0);
         const scene::Rect box{word->left - padding, word_mid - hh, word->right + padding, word_mid + hh};
         const scene::Color accent = kit::config_color(ctx.config, "accentColor");
