@@ -155,6 +155,7 @@ constexpr auto kClosingFields = kit::pack_fields("oswald", true, "#0f172a", kClo
 // letter spacing `spacing` × size, centred in the frame.
 struct Card {
     kit::SizedLine line;
+    double pad_scale = 1;  // a device's pixels at the size the line is set at (padding.h)
     double cx = 0;  // the canvas's horizontal centre
     double cy = 0;  // the canvas's vertical centre
 
@@ -165,7 +166,8 @@ struct Card {
 // `padding`: the pixels a border or box reaches past the rows.
 Card set_card(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1,
               const kit::Padding& padding = {}) {
-    Card c{kit::padded_line(ctx, {line_height, spacing}, padding, size_factor).line};
+    auto padded = kit::padded_line(ctx, {line_height, spacing}, padding, size_factor);
+    Card c{std::move(padded.line), padded.scale};
     c.cx = c.line.block.x + c.line.block.width / 2;
     c.cy = c.line.block.y + c.line.block.height / 2;
     return c;
@@ -275,11 +277,13 @@ void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
     // while the spring overshoots; below 1 the crossed clamp keeps stampScale.
     const double overshoot = number(ctx, "stampScale");
     const double k = num::clamp(s < 0 ? overshoot : s > 1 ? 1 : overshoot + s * (1 - overshoot), 1.0, overshoot);
-    const double m = measured_text_width(c.block(), c.line.glyphs);
+    // Around the ink: white space hanging past a wrapped row is left out.
+    const auto ink = kit::ink_extent(c.block(), c.line.glyphs);
+    const double m = ink ? ink->right - ink->left : measured_text_width(c.block(), c.line.glyphs);
     // Border and text kept in the safe area at the border's rest size; the
     // overshoot is held inside it too.
-    const double rest_w = num::min(c.block().width, m) * 0.5 + number(ctx, "padX");
-    const double rest_h = c.block().height * 0.5 + number(ctx, "padY");
+    const double rest_w = num::min(c.block().width, m) * 0.5 + c.pad_scale * number(ctx, "padX");
+    const double rest_h = c.block().height * 0.5 + c.pad_scale * number(ctx, "padY");
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
     const scene::Affine fit = kit::fit_transform(
         kit::grown({c.cx - rest_w, c.cy - rest_h, c.cx + rest_w, c.cy + rest_h}, border / 2), safe);

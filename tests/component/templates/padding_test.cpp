@@ -9,6 +9,7 @@
 
 #include "component/templates/device_fit.h"
 #include "line_fixture.h"
+#include "pack_manifest.h"
 
 namespace {
 
@@ -116,6 +117,26 @@ TEST_F(Padding, GrowthIsKeptInsideTheSafeArea) {
     };
     for (const auto& c : cases)
         EXPECT_NEAR(kit::fit_growth(c.device, centre, c.grow, 1920, 1080), c.want, 1e-9);
+}
+
+// Members that keep a device and their text inside the safe area together
+// state the device's room up front: on a line fitted to the full safe width
+// the text is drawn at the size it was set at, not shrunk afterwards.
+TEST_F(Padding, RoomIsKeptUpFrontNotTakenFromTheText) {
+    for (const char* id : {"cp-lower-third", "cp-edge-accent", "cp-notch-caption", "dc-archive-stamp"}) {
+        for (const auto& f : kFrames) {
+            SCOPED_TRACE(std::string(id) + " " + std::to_string(f.width) + "x" + std::to_string(f.height));
+            auto l = template_test::member_line(fonts, id, std::string(kWrapped).c_str(), 60, 120, LineKind::Chorus);
+            l.width = f.width;
+            l.height = f.height;
+            const auto runs = template_test::commands_of<scene::DrawGlyphs>(template_test::draw_member(id, l));
+            ASSERT_FALSE(runs.empty());
+            for (const auto& r : runs) {
+                EXPECT_DOUBLE_EQ(r.run.transform.a, 1.0);
+                EXPECT_DOUBLE_EQ(r.run.transform.d, 1.0);
+            }
+        }
+    }
 }
 
 }  // namespace
