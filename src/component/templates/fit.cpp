@@ -91,10 +91,14 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
     // A box that the template's margins leave narrower than half the safe
     // width (a frame smaller than they were made for) fits no word: the rule
     // widens it to that.
-    const double box = num::min(num::max(max_width, kNarrowestBox * safe_width(width, height)),
-                                safe_width(width, height));
-    // The room the rows have at a size, less the member's reach at it.
-    const auto row_at = [&](float size) { return num::max(box - 2.0 * num::max(type.reach.across, 0.0f) * size, 1.0); };
+    const double box = num::max(max_width, kNarrowestBox * safe_width(width, height));
+    // The room the rows have at a size: the template's box, within the safe
+    // width less the member's reach at that size (a box with room to spare
+    // inside the safe area keeps its rows).
+    const auto row_at = [&](float size) {
+        return num::max(num::min(box, safe_width(width, height) - 2.0 * num::max(type.reach.across, 0.0f) * size),
+                        1.0);
+    };
     const auto tall_at = [&](float size) {
         return num::max(safe_height(width, height) - 2.0 * num::max(type.reach.down, 0.0f) * size, 1.0);
     };

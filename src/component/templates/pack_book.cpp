@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "component/templates/kit.h"
+#include "component/templates/padding.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_book {
@@ -184,6 +185,12 @@ kit::GlyphExtent text_extent(const LineCtx& ctx, const kit::SizedLine& line) {
     return extent;
 }
 
+// The ink's horizontal extent in frame x (white space hanging past a wrapped
+// row left out), from the frame's centre like `text_extent`.
+kit::GlyphExtent ink_extent(const LineCtx& ctx, const kit::SizedLine& line) {
+    return kit::ink_extent(line.block, line.glyphs).value_or(kit::GlyphExtent{ctx.width / 2.0, ctx.width / 2.0});
+}
+
 // A square of half-side h centred on the origin, filled under `at`.
 void fill_square(scene::Scene& scene, const Affine& at, double h, const scene::Color& colour) {
     scene.fill(scene::FillRule::NonZero, at, colour, std::nullopt, scene::Rect{-h, -h, h, h});
@@ -267,12 +274,16 @@ void draw_chapter_head(scene::Scene& scene, const LineCtx& ctx) {
     const double v = spring_at(ctx, ctx.frame_in_line, 18, 130, 16);
     const double op = kit::glyph_opacity(v, 0.5, kit::exit_fade(ctx, 0.84));
     if (!(op > 0)) return;
-    const auto line = kit::sized_line(ctx, {1.1f, 0.06f});
+    // An ornament sits `gap` beside the rows, reaching its size past that
+    // (a square turned to a diamond).
+    const double orn_asked = num::max(number(ctx, "ornSize"), 0.0);
+    const auto padded = kit::padded_line(ctx, {1.1f, 0.06f}, {number(ctx, "gap") + orn_asked});
+    const auto& line = padded.line;
     kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op));
-    const double orn = number(ctx, "ornSize");
+    const double orn = padded.at_size(number(ctx, "ornSize"));
     if (!(orn > 0)) return;
-    const auto extent = text_extent(ctx, line);
-    const double gap = number(ctx, "gap");
+    const auto extent = ink_extent(ctx, line);
+    const double gap = padded.at_size(number(ctx, "gap"));
     const double cy = ctx.height / 2.0 - 0.18 * line.size;
     // A wobble on every beat plus a spin that unwinds as the spring settles.
     const double theta = 0.18 * std::sin(2 * kPi * ctx.frame_in_line / beat(ctx)) +
@@ -384,13 +395,24 @@ void draw_vellum_card(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double op = settled_opacity(ctx);
     if (!(op > 0)) return;
-    const auto line = kit::sized_line(ctx, kBookLook);
-    const auto extent = text_extent(ctx, line);
-    const double pad = number(ctx, "pad");
-    const double s = 1 + number(ctx, "breathe") * std::sin(kPi * ctx.frame_in_line / beat(ctx));
+    // The card reaches `pad` past the rows, and 0.05 em more above and below
+    // (0.6 em about a row's middle) with its shadow 12 pixels under it; it
+    // breathes about the frame's centre.
+    const double breathe = number(ctx, "breathe");
+    const kit::LineLook look{kBookLook.line_height, kBookLook.letter_spacing, {0, 0.05f}};
+    const auto padded = kit::padded_line(
+        ctx, look, {number(ctx, "pad"), number(ctx, "pad") + 12, 1 + num::max(breathe, 0.0)});
+    const auto& line = padded.line;
+    const auto extent = ink_extent(ctx, line);
+    const double pad = padded.at_size(number(ctx, "pad"));
     // One row's height, and the distance between the first and last row's middles on a wrapped line.
     const double rows = kit::row_span(line.block).extra();
-    const double hw = ((extent.right - extent.left) / 2 + pad) * s, hh = (0.6 * line.size + pad + rows / 2) * s;
+    const double w = (extent.right - extent.left) / 2 + pad, h = 0.6 * line.size + pad + rows / 2;
+    const double s = kit::fit_growth({ctx.width / 2.0 - w, ctx.height / 2.0 - h, ctx.width / 2.0 + w,
+                                      ctx.height / 2.0 + h + 12},
+                                     {ctx.width / 2.0, ctx.height / 2.0},
+                                     1 + breathe * std::sin(kPi * ctx.frame_in_line / beat(ctx)), ctx.width, ctx.height);
+    const double hw = w * s, hh = h * s;
     const double r = num::max(0.6 * pad, 2.0);
     const double cx = ctx.width / 2.0, cy = ctx.height / 2.0;
     const scene::Rect card{cx - hw, cy - hh, cx + hw, cy + hh};

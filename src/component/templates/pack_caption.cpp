@@ -7,6 +7,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/padding.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_caption {
@@ -152,6 +153,7 @@ struct Motion {
 // A caption on this frame.
 struct Caption {
     kit::SizedLine line;
+    double pad_scale = 1;  // the device's pixels at the size the line is set at (padding.h)
     double s = 0;        // entrance spring
     double exit = 0;     // exit ramp
     double opacity = 0;  // clamp(s × (1 − exit), 0, 1)
@@ -163,9 +165,11 @@ struct Caption {
 
 // The shared steps: nothing on a canvas without area, the kit's label for a
 // section line, nothing while the caption is invisible; otherwise the laid-out
-// caption with its timing and glyph extent.
+// caption with its timing and glyph extent, set with room for what the
+// member draws around it: `padding` in pixels, `reach` in ems.
 std::optional<Caption> open_caption(scene::Scene& scene, const LineCtx& ctx, const Motion& motion,
-                                    float line_height = 1.1f) {
+                                    float line_height = 1.1f, const kit::Padding& padding = {},
+                                    kit::Reach reach = {}) {
     if (!kit::begin_line(scene, ctx)) return std::nullopt;
     Caption c;
     c.s = kit::entrance(ctx, {1, motion.damping, motion.stiffness, false},
@@ -173,10 +177,12 @@ std::optional<Caption> open_caption(scene::Scene& scene, const LineCtx& ctx, con
     c.exit = kit::exit_fade(ctx, motion.exit);
     c.opacity = num::clamp(c.s * (1 - c.exit), 0.0, 1.0);
     if (!(c.opacity > 0)) return std::nullopt;
-    c.line = kit::sized_line(ctx, {line_height, 0.01f}, kCaptionSize);
+    auto padded = kit::padded_line(ctx, {line_height, 0.01f, reach}, padding, kCaptionSize);
+    c.line = std::move(padded.line);
+    c.pad_scale = padded.scale;
     c.cy = c.line.block.y + c.line.block.height / 2;
     c.rows = kit::row_span(c.line.block);
-    c.extent = kit::glyph_extent(c.line.block, c.line.glyphs);
+    c.extent = kit::ink_extent(c.line.block, c.line.glyphs);
     c.text = kit::config_color(ctx.config, "textColor");
     return c;
 }
@@ -208,17 +214,23 @@ scene::RoundedRect rounded(const scene::Rect& rect, double radius) {
 // ---- Members ---------------------------------------------------------------------------
 
 void draw_pill_caption(scene::Scene& scene, const LineCtx& ctx) {
-    const auto c = open_caption(scene, ctx, {18, 170, 14, 0.84});
+    // The pill reaches `pad` past the rows, half that and 0.07 em (0.62 em
+    // about a row's middle) above and below, swelling by the breath.
+    const double breathe = num::max(number(ctx, "breathe"), 0.0);
+    const auto c = open_caption(scene, ctx, {18, 170, 14, 0.84}, 1.1f,
+                                {number(ctx, "pad"), number(ctx, "pad") / 2, 1 + breathe}, {0, 0.07f});
     if (!c || c->line.glyphs.empty()) return;
     // Pill and text grow from 0.92 together and swell on each beat.
     const double grow = c->s < 0 ? 0.92 : c->s > 1 ? 1 : 0.92 + 0.08 * c->s;
-    const double q = (1 + number(ctx, "breathe") * kit::beat_envelope(ctx, 4)) * grow;
+    double q = (1 + number(ctx, "breathe") * kit::beat_envelope(ctx, 4)) * grow;
     if (c->extent) {
-        const double pad = number(ctx, "pad");
-        const double hw = q * (c->extent->right - c->extent->left + 2 * pad) / 2;
-        const double hh = q * (0.62 * c->line.size + pad / 2);
+        const double pad = c->pad_scale * number(ctx, "pad");
+        const double half_w = (c->extent->right - c->extent->left + 2 * pad) / 2, half_h = 0.62 * c->line.size + pad / 2;
         const double mid = (c->extent->left + c->extent->right) / 2;
         // Around every row, its rows' distance from the middle growing with the text.
+        q = kit::fit_growth({mid - half_w, c->rows.first_mid - half_h, mid + half_w, c->rows.last_mid + half_h},
+                            {mid, c->cy}, q, ctx.width, ctx.height);
+        const double hw = q * half_w, hh = q * half_h;
         const double top = c->cy + q * (c->rows.first_mid - c->cy) - hh;
         const double bottom = c->cy + q * (c->rows.last_mid - c->cy) + hh;
         kit::fill_shape(scene, scene::RoundedRect::make({mid - hw, top, mid + hw, bottom}, num::min(hh, hw)),
@@ -232,7 +244,9 @@ void draw_pill_caption(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_lower_third(scene::Scene& scene, const LineCtx& ctx) {
-    const auto c = open_caption(scene, ctx, {20, 180, 14, 0.86});
+    // The bar reaches half an em past the rows, and 0.82 em about a row's
+    // middle: 0.27 em past its half height.
+    const auto c = open_caption(scene, ctx, {20, 180, 14, 0.86}, 1.1f, {}, {0.5f, 0.27f});
     if (!c) return;
     // The bar stands behind every row; bar and text kept in the safe area together.
     const double half = c->line.size / 2.0;
@@ -273,10 +287,13 @@ void draw_speaker_chip(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_soft_card(scene::Scene& scene, const LineCtx& ctx) {
-    const auto c = open_caption(scene, ctx, {20, 160, 16, 0.85}, 1.12f);
+    // The card reaches `pad` past the rows, half that and 0.06 em (0.62 em
+    // about a row's middle) above and below.
+    const auto c = open_caption(scene, ctx, {20, 160, 16, 0.85}, 1.12f, {number(ctx, "pad"), number(ctx, "pad") / 2},
+                                {0, 0.06f});
     if (!c) return;
     if (c->extent) {
-        const double pad = number(ctx, "pad");
+        const double pad = c->pad_scale * number(ctx, "pad");
         const double half = 0.62 * c->line.size + pad / 2;
         const double radius = num::min(0.28 * c->line.size, half);
         const double left = c->extent->left - pad, right = c->extent->right + pad;
@@ -331,14 +348,18 @@ void draw_stacked_duo(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_edge_accent(scene::Scene& scene, const LineCtx& ctx) {
-    const auto c = open_caption(scene, ctx, {20, 175, 13, 0.85});
+    // The bar stands 0.32 em and its width left of the rows, 0.6 em about a
+    // row's middle at rest and the pulse's share more at its tallest.
+    const double pulse = std::fabs(number(ctx, "pulse"));
+    const auto c = open_caption(scene, ctx, {20, 175, 13, 0.85}, 1.1f, {std::fabs(number(ctx, "barWidth"))},
+                                {0.32f, static_cast<float>(num::max(0.6 * (1 + pulse) - 0.55, 0.0))});
     if (!c) return;
     const double slide = still_to_go(c->s, number(ctx, "slide"));
     // The bar runs beside every row; bar and text kept in the safe area
     // together, at rest and at the bar's tallest pulse.
     const double width = number(ctx, "barWidth");
     const double rest_right = c->extent ? c->extent->left - 0.32 * c->line.size : 0;
-    const double tallest = 0.6 * c->line.size * (std::fabs(number(ctx, "pulse")) + 1);
+    const double tallest = 0.6 * c->line.size * (pulse + 1);
     const scene::Affine fit =
         c->extent ? kit::fit_transform(kit::united({rest_right - std::fabs(width), c->rows.first_mid - tallest,
                                                     rest_right, c->rows.last_mid + tallest},
@@ -356,10 +377,13 @@ void draw_edge_accent(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_ghost_backdrop(scene::Scene& scene, const LineCtx& ctx) {
-    const auto c = open_caption(scene, ctx, {22, 170, 14, 0.85});
+    // The backdrop reaches 0.4 em × spread past the rows, and 0.62 em × spread
+    // about the middle, past a single row's half height of 0.55 em.
+    const double spread = num::max(number(ctx, "spread"), 0.0);
+    const auto c = open_caption(scene, ctx, {22, 170, 14, 0.85}, 1.1f, {},
+                                {static_cast<float>(0.4 * spread), static_cast<float>(num::max(0.62 * spread - 0.55, 0.0))});
     if (!c) return;
     if (c->extent) {
-        const double spread = number(ctx, "spread");
         const double hh = 0.62 * c->line.size * spread, px = 0.4 * c->line.size * spread;
         const double radius = num::max(num::min(hh, (c->extent->right - c->extent->left) / 2), 1.0);
         scene.draw_blurred_rounded_rect(
@@ -390,7 +414,10 @@ void draw_tick_caption(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_notch_caption(scene::Scene& scene, const LineCtx& ctx) {
-    const auto c = open_caption(scene, ctx, {20, 170, 14, 0.82});
+    // Closed, the brackets stand 0.3 em past the rows and 0.05 em above and
+    // below them (0.6 em about a row's middle), half their weight more.
+    const double half_weight = std::fabs(number(ctx, "notchW")) / 2;
+    const auto c = open_caption(scene, ctx, {20, 170, 14, 0.82}, 1.1f, {half_weight, half_weight}, {0.3f, 0.05f});
     if (!c) return;
     if (!c->extent) return draw_text(scene, *c, c->text, c->opacity);
     const double len = number(ctx, "notchLen");

@@ -9,6 +9,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/padding.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_docu {
@@ -154,6 +155,7 @@ constexpr auto kClosingFields = kit::pack_fields("oswald", true, "#0f172a", kClo
 // letter spacing `spacing` × size, centred in the frame.
 struct Card {
     kit::SizedLine line;
+    double pad_scale = 1;  // a device's pixels at the size the line is set at (padding.h)
     double cx = 0;  // the canvas's horizontal centre
     double cy = 0;  // the canvas's vertical centre
 
@@ -161,8 +163,11 @@ struct Card {
     double top() const { return line.block.y; }
 };
 
-Card set_card(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1) {
-    Card c{kit::sized_line(ctx, {line_height, spacing}, size_factor)};
+// `padding`: the pixels a border or box reaches past the rows.
+Card set_card(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1,
+              const kit::Padding& padding = {}) {
+    auto padded = kit::padded_line(ctx, {line_height, spacing}, padding, size_factor);
+    Card c{std::move(padded.line), padded.scale};
     c.cx = c.line.block.x + c.line.block.width / 2;
     c.cy = c.line.block.y + c.line.block.height / 2;
     return c;
@@ -264,17 +269,21 @@ void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const double s = settle(ctx, 11, 200, 14);
     const double o = num::clamp(kit::knee_ramp(s, 0.4) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
     if (!(o > 0)) return;
-    const Card c = set_card(ctx, 1.1f, 0.04f);
+    // The border reaches padX and padY past the rows, half its weight more.
+    const double border = std::fabs(number(ctx, "border"));
+    const Card c =
+        set_card(ctx, 1.1f, 0.04f, 1, {number(ctx, "padX") + border / 2, number(ctx, "padY") + border / 2});
     // The border shrinks from the overshoot onto its rest size and holds it
     // while the spring overshoots; below 1 the crossed clamp keeps stampScale.
     const double overshoot = number(ctx, "stampScale");
     const double k = num::clamp(s < 0 ? overshoot : s > 1 ? 1 : overshoot + s * (1 - overshoot), 1.0, overshoot);
-    const double m = measured_text_width(c.block(), c.line.glyphs);
+    // Around the ink: white space hanging past a wrapped row is left out.
+    const auto ink = kit::ink_extent(c.block(), c.line.glyphs);
+    const double m = ink ? ink->right - ink->left : measured_text_width(c.block(), c.line.glyphs);
     // Border and text kept in the safe area at the border's rest size; the
     // overshoot is held inside it too.
-    const double border = std::fabs(number(ctx, "border"));
-    const double rest_w = num::min(c.block().width, m) * 0.5 + number(ctx, "padX");
-    const double rest_h = c.block().height * 0.5 + number(ctx, "padY");
+    const double rest_w = num::min(c.block().width, m) * 0.5 + c.pad_scale * number(ctx, "padX");
+    const double rest_h = c.block().height * 0.5 + c.pad_scale * number(ctx, "padY");
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
     const scene::Affine fit = kit::fit_transform(
         kit::grown({c.cx - rest_w, c.cy - rest_h, c.cx + rest_w, c.cy + rest_h}, border / 2), safe);

@@ -159,6 +159,9 @@ constexpr double kSpiralAscent = 1.0, kSpiralDescent = 0.35, kSpiralOvershoot = 
 // The count sliders' tops: the Parts bound these counts only from below.
 constexpr std::uint32_t kMaxEchoes = 10, kMaxCopies = 8;
 
+// How far the invert flash's box reaches past the rows, in ems.
+constexpr double kFlashPast = 0.2;
+
 // The laid-out line and its clocks, once the line is known to be drawn.
 struct Line {
     kit::LineBlock block;
@@ -172,9 +175,9 @@ struct Line {
 };
 
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
-// section line.
-std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx) {
-    auto opened = kit::open_line(scene, ctx, {1.05f, 0.02f});
+// section line. `reach`: what the member draws past the rows, in ems (fit.h).
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::Reach reach = {}) {
+    auto opened = kit::open_line(scene, ctx, {1.05f, 0.02f, reach});
     if (!opened) return std::nullopt;
     const auto& b = opened->block;
     const double F = ctx.frame_in_line, fpb = num::max(ctx.frames_per_beat, 1.0f);
@@ -337,16 +340,20 @@ void draw_stretch_press(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_invert_flash(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    // The box reaches 0.2 em past the rows on every side.
+    const auto l = prepare(scene, ctx, {static_cast<float>(kFlashPast), static_cast<float>(kFlashPast)});
     if (!l) return;
     const double a = line_entrance(ctx);
     if (!(a > 0)) return;
     const bool flash = kit::period_phase(ctx, number(ctx, "speed")) < number(ctx, "flashDuty");
     if (!flash) return draw_text(scene, *l, colour_at(ctx, "textColor", a));
     // The box takes the text colour and the text the accent.
-    const double hw = l->block.width / 2 + 0.2 * l->size, hh = l->block.height / 2 + 0.2 * l->size;
+    // Around the line's box, cut to the safe area where that box reaches into
+    // the margin: the room kept past the rows stays boxed.
+    const double hw = l->block.width / 2 + kFlashPast * l->size, hh = l->block.height / 2 + kFlashPast * l->size;
     scene.fill(scene::FillRule::NonZero, Affine::identity(), colour_at(ctx, "textColor", a), std::nullopt,
-               scene::Rect{l->centre.x - hw, l->centre.y - hh, l->centre.x + hw, l->centre.y + hh});
+               kit::fit_rect({l->centre.x - hw, l->centre.y - hh, l->centre.x + hw, l->centre.y + hh},
+                             kit::safe_area(ctx.width, ctx.height)));
     draw_text(scene, *l, colour_at(ctx, "accentColor", a));
 }
 

@@ -9,6 +9,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/padding.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_lecture {
@@ -148,6 +149,11 @@ constexpr auto kPointerFields = kit::pack_fields("montserrat", false, "#facc15",
 constexpr double kPi = std::numbers::pi;
 constexpr double kEpsilon = 2.220446049250313e-16;
 
+// How far the highlighter's band and the lesson slab's shadow reach past a
+// row, in ems.
+constexpr double kBandPast = 0.18;
+constexpr double kSlabPast = 0.2;
+
 // The laid-out line with its centre and the horizontal extent of its glyphs.
 struct Lesson {
     kit::SizedLine line;
@@ -161,9 +167,10 @@ struct Lesson {
     double centre_of(const text::PlacedGlyph& g) const { return line.block.x + g.x + g.advance / 2; }
 };
 
-Lesson lay_out(const LineCtx& ctx, float line_height = 1.05f) {
+// `reach`: what the member draws past the rows, in ems (fit.h).
+Lesson lay_out(const LineCtx& ctx, float line_height = 1.05f, kit::Reach reach = {}) {
     Lesson l;
-    l.line = kit::sized_line(ctx, {line_height, 0.02f});
+    l.line = kit::sized_line(ctx, {line_height, 0.02f, reach});
     const kit::LineBlock& b = l.line.block;
     l.cx = b.x + b.width / 2;
     l.cy = b.y + b.height / 2;
@@ -189,12 +196,13 @@ struct LitLesson {
 // The opening of the members under the family entrance: nothing on a canvas
 // without area, the section label for a section line, nothing while the
 // line opacity is 0 or less, and, unless `keep_empty`, nothing for a line
-// without glyphs.
-std::optional<LitLesson> open_lit(scene::Scene& scene, const LineCtx& ctx, bool keep_empty = false) {
+// without glyphs. `reach` as for lay_out.
+std::optional<LitLesson> open_lit(scene::Scene& scene, const LineCtx& ctx, bool keep_empty = false,
+                                  kit::Reach reach = {}) {
     if (!kit::begin_line(scene, ctx)) return std::nullopt;
     const double o = line_opacity(ctx);
     if (!(o > 0)) return std::nullopt;
-    LitLesson lit{lay_out(ctx), o};
+    LitLesson lit{lay_out(ctx, 1.05f, reach), o};
     if (!keep_empty && !lit.l.has_glyphs()) return std::nullopt;
     return lit;
 }
@@ -246,7 +254,10 @@ void draw_glyph_at(scene::Scene& scene, const Lesson& l, const text::PlacedGlyph
 // ---- Members ---------------------------------------------------------------------------
 
 void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
-    const auto lit = open_lit(scene, ctx);
+    // The band reaches 0.18 em past each row, and padY / 2 em about a row's
+    // middle, past its half height.
+    const auto band_half = static_cast<float>(number(ctx, "padY") / 2);
+    const auto lit = open_lit(scene, ctx, false, {static_cast<float>(kBandPast), num::max(band_half - 0.525f, 0.0f)});
     if (!lit) return;
     const Lesson& l = lit->l;
     const double o = lit->o;
@@ -256,19 +267,19 @@ void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
     const double sweep = number(ctx, "sweep");
     const double prog = sweep < 1 ? num::clamp(spring_at(ctx, 18, 150, 16, ctx.frame_in_line * sweep), 0.0, 1.0)
                                    : num::clamp(spring(ctx, 18, 150, 16) * sweep, 0.0, 1.0);
-    const double mx0 = l.min_x - 0.18 * l.size(), mx1 = l.max_x + 0.18 * l.size(), mw = mx1 - mx0;
+    const double mx0 = l.min_x - kBandPast * l.size(), mx1 = l.max_x + kBandPast * l.size(), mw = mx1 - mx0;
     const double xe = num::max(mx0 + num::max(mw, 1.0) * prog, mx0);
     const double hh = number(ctx, "padY") * l.size() / 2;
     const scene::Color mark = paint(ctx, "accentColor", num::clamp(o * number(ctx, "markAlpha"), 0.0, 1.0));
-    // One band behind each row, from the row's own start as far as the sweep has come.
-    const auto rows = kit::row_extents(l.block(), l.line.glyphs);
+    // One band behind each row's ink, from its own start as far as the sweep has come.
+    const auto rows = kit::row_ink_extents(l.block(), l.line.glyphs);
     if (rows.size() < 2) {
         kit::fill_shape(scene, scene::Rect{mx0, l.cy - hh, xe, l.cy + hh}, mark);
     } else {
         for (std::size_t r = 0; r < rows.size(); ++r) {
             if (!rows[r]) continue;
-            const double x0 = rows[r]->left - 0.18 * l.size();
-            const double x1 = num::min(xe, rows[r]->right + 0.18 * l.size());
+            const double x0 = rows[r]->left - kBandPast * l.size();
+            const double x1 = num::min(xe, rows[r]->right + kBandPast * l.size());
             const double y = kit::row_mid(l.block(), r);
             if (x1 > x0) kit::fill_shape(scene, scene::Rect{x0, y - hh, x1, y + hh}, mark);
         }
@@ -444,13 +455,13 @@ void draw_lesson_slab(scene::Scene& scene, const LineCtx& ctx) {
     const double a = s < -0.1 ? 0 : s > 0.2 ? 1 : (s + 0.1) / 0.3;
     const double o = num::clamp((1 - kit::exit_fade(ctx, 0.84)) * a, 0.0, 1.0);
     if (!(o > 0)) return;
-    const Lesson l = lay_out(ctx, 1.04f);
+    const Lesson l = lay_out(ctx, 1.04f, {static_cast<float>(kSlabPast)});
     const double d = (1 - s) * number(ctx, "drop");
     const double shadow = number(ctx, "shadow");
     if (shadow > 0) {
         // The board shadow sharpens and sinks below the text as the slab settles.
         const double sc = num::clamp(s, 0.0, 1.0), size = l.size(), h = l.block().height;
-        const double hw = num::max(0.2 * size + l.text_width() / 2, 1.0);
+        const double hw = num::max(kSlabPast * size + l.text_width() / 2, 1.0);
         const double sink = d + 0.06 * size * sc;
         scene.draw_blurred_rounded_rect(scene::Affine::identity(),
                                         {l.cx - hw, l.cy - 0.42 * h + sink, l.cx + hw, l.cy + 0.42 * h + sink},
@@ -500,8 +511,9 @@ void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
     const double p = t < 0.6 ? 0 : (t - 0.6) / 0.4;
     const double hl = num::max(l.text_width() / 2, 1.0) * p;
     if (hl > 0) {
-        const double yr = l.cy + 0.14 * l.size();
-        kit::stroke_fitted(scene, fit, scene::Line{{l.cx - hl, yr}, {l.cx + hl, yr}},
+        // Under the text, which hangs off the block's middle where a wrapped row ends in white space.
+        const double yr = l.cy + 0.14 * l.size(), xm = (l.min_x + l.max_x) / 2;
+        kit::stroke_fitted(scene, fit, scene::Line{{xm - hl, yr}, {xm + hl, yr}},
                            num::max(number(ctx, "ruleWidth"), 0.1), paint(ctx, "accentColor", o));
     }
     if (!(p > 0.7)) return;

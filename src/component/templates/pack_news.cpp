@@ -6,6 +6,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/padding.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_news {
@@ -175,12 +176,17 @@ struct Desk {
     double last_mid() const { return kit::row_span(line.block).last_mid; }
 };
 
-// Line height 1.05 unless the member says otherwise.
-Desk desk(const LineCtx& ctx, float spacing, float line_height = 1.05f) {
-    Desk d{kit::sized_line(ctx, {line_height, spacing})};
+// A laid-out line at the desk.
+Desk at_desk(kit::SizedLine line) {
+    Desk d{std::move(line)};
     d.cx = d.block().x + d.block().width / 2;
     d.cy = d.block().y + d.block().height / 2;
     return d;
+}
+
+// Line height 1.05 unless the member says otherwise.
+Desk desk(const LineCtx& ctx, float spacing, float line_height = 1.05f) {
+    return at_desk(kit::sized_line(ctx, {line_height, spacing}));
 }
 
 // Every glyph scaled by k about the block centre.
@@ -234,10 +240,15 @@ void draw_bulletin_bar(scene::Scene& scene, const LineCtx& ctx) {
     const double v = num::clamp(1 - kit::exit_fade(ctx, 0.82), 0.0, 1.0);
     if (!(v > 0)) return;
     const double s = spring(ctx, 22, 150, frames_of(ctx, "openFrames"));
-    const Desk d = desk(ctx, 0.02f);
+    // The bar lies 0.62 em below the last row's middle (0.095 em below its
+    // half height), as tall as its setting.
+    const auto padded = kit::padded_line(ctx, {1.05f, 0.02f, {0, 0.095f}}, {0, number(ctx, "barHeight")});
+    const Desk d = at_desk(padded.line);
     const double open = num::clamp(s, 0.0, 1.0);
+    // Streaking open inside the safe area, then across the whole frame once its ends reach the margin.
     const double mid = ctx.width / 2.0, top = d.last_mid() + 0.62 * d.size();
-    kit::fill_shape(scene, Rect{mid - mid * open, top, mid + mid * open, top + number(ctx, "barHeight")},
+    const double half = mid * open > mid - kit::safe_margin(ctx.width, ctx.height) ? mid : mid * open;
+    kit::fill_shape(scene, Rect{mid - half, top, mid + half, top + padded.at_size(number(ctx, "barHeight"))},
                     colour_at(ctx, "accentColor", num::min(0.95 * v, 1.0)));
     const double t = number(ctx, "textDelay");
     if (s < t) return;

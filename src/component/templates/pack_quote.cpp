@@ -8,6 +8,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/padding.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_quote {
@@ -295,15 +296,25 @@ void draw_side_bars(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double op = quote_opacity(ctx);
     if (!(op > 0)) return;
-    const auto line = kit::sized_line(ctx, kQuoteLook);
+    // A bar stands `barGap` beside the rows, half its weight past that.
+    const auto padded =
+        kit::padded_line(ctx, kQuoteLook, {number(ctx, "barGap") + std::fabs(number(ctx, "barWeight")) / 2});
+    const auto& line = padded.line;
     draw_whole(scene, line.block, colour_at(ctx, "textColor", op));
     const double g = num::clamp(spring_at(ctx, ctx.frame_in_line, 20, 130, 16), 0.0, 1.0);
     const double kk = 1 + number(ctx, "pulse") * kit::beat_envelope(ctx, 4);
     const double hh = g * line.block.height / 2 + 0.12 * line.size * (kk - 1);
-    const double weight = number(ctx, "barWeight"), gap = number(ctx, "barGap");
+    const double weight = padded.at_size(number(ctx, "barWeight")), gap = padded.at_size(number(ctx, "barGap"));
     const double mid = ctx.height / 2.0;
     const scene::Color colour = colour_at(ctx, "accentColor", num::clamp(op * (0.7 + 0.3 * kk), 0.0, 1.0));
-    for (const double x : {line.block.x - gap, line.block.x + line.block.width + gap})
+    // Beside the line's box where the safe area has room for that; closer
+    // in where it has not, but never over the rows.
+    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -std::fabs(weight) / 2);
+    const auto ink = kit::ink_extent(line.block, line.glyphs);
+    const double left = num::min(num::max(line.block.x - gap, safe.x0), ink ? ink->left - gap : INFINITY);
+    const double right =
+        num::max(num::min(line.block.x + line.block.width + gap, safe.x1), ink ? ink->right + gap : -INFINITY);
+    for (const double x : {left, right})
         kit::fill_shape(scene, scene::Rect{x - weight / 2, mid - hh, x + weight / 2, mid + hh}, colour);
 }
 

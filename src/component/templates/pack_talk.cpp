@@ -10,6 +10,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/padding.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_talk {
@@ -155,6 +156,7 @@ struct Look {
 // A laid-out line with its block centre.
 struct Chat {
     kit::SizedLine line;
+    double pad_scale = 1;  // a device's pixels at the size the line is set at (padding.h)
     double cx = 0;  // the canvas's horizontal centre
     double cy = 0;  // the block's vertical centre
 
@@ -167,8 +169,10 @@ struct Chat {
     }
 };
 
-Chat lay_out(const LineCtx& ctx, const Look& look) {
-    Chat c{kit::sized_line(ctx, {look.line_height, look.spacing}, look.size)};
+// `padding`: the pixels a bubble or card reaches past the rows.
+Chat lay_out(const LineCtx& ctx, const Look& look, const kit::Padding& padding = {}) {
+    auto padded = kit::padded_line(ctx, {look.line_height, look.spacing}, padding, look.size);
+    Chat c{std::move(padded.line), padded.scale};
     c.cx = c.line.block.x + c.line.block.width / 2;
     c.cy = c.line.block.y + c.line.block.height / 2;
     return c;
@@ -284,6 +288,9 @@ scene::Path heart_path(double x, double y, double s) {
     return path;
 }
 
+// How far the chat bubble's tail hangs below it, in pixels.
+constexpr double kTailDrop = 22;
+
 // The side a line's thread bubble sits on, from its id: −1 left, +1 right.
 double thread_side(std::string_view id) {
     double seed = 0;
@@ -303,11 +310,17 @@ void draw_bubble_pop(scene::Scene& scene, const LineCtx& ctx) {
     const double s = spring(ctx, number(ctx, "bounce"), 180, 20);
     const double o = num::clamp(kit::knee_ramp(s, 0.4) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
     if (!(o > 0)) return;
-    const Chat c = lay_out(ctx, {0.88, 0.01f, 1.1f});
-    const double k = num::max(s, 0.01);
+    // The bubble reaches `padding` past the rows, 0.7 of it above and below
+    // and its tail a further 22 pixels down.
+    const Chat c = lay_out(ctx, {0.88, 0.01f, 1.1f},
+                           {number(ctx, "padding"), 0.7 * number(ctx, "padding") + kTailDrop});
     const kit::GlyphExtent ink = ink_span(c);
-    const double padding = number(ctx, "padding");
-    const double hw = k * ((ink.right - ink.left) / 2 + padding), hh = k * (c.height() / 2 + 0.7 * padding);
+    const double padding = c.pad_scale * number(ctx, "padding"), drop = c.pad_scale * kTailDrop;
+    const double half_w = (ink.right - ink.left) / 2 + padding, half_h = c.height() / 2 + 0.7 * padding;
+    // Its pop overshoots no further than the safe area lets it.
+    const double k = kit::fit_growth({c.cx - half_w, c.cy - half_h, c.cx + half_w, c.cy + half_h + drop},
+                                     {c.cx, c.cy}, num::max(s, 0.01), ctx.width, ctx.height);
+    const double hw = k * half_w, hh = k * half_h;
     const double r0 = num::max(0.85 * hh, 2.0);
     const scene::Color bubble = paint(ctx, "bubbleColor", o);
     kit::fill_shape(scene, rounded({c.cx - hw, c.cy - hh, c.cx + hw, c.cy + hh}, r0), bubble);
@@ -315,7 +328,7 @@ void draw_bubble_pop(scene::Scene& scene, const LineCtx& ctx) {
     const double left = c.cx - hw, bottom = c.cy + hh;
     scene::Path tail;
     tail.move_to(left + 0.35 * hw, bottom - 0.2 * r0)
-        .line_to(left + 0.05 * hw, bottom + 22 * k)
+        .line_to(left + 0.05 * hw, bottom + drop * k)
         .line_to(left + 0.7 * hw, bottom - 0.2 * r0)
         .close();
     kit::fill_shape(scene, tail, bubble);
@@ -513,12 +526,18 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double v = num::clamp(1 - kit::exit_fade(ctx, 0.84), 0.0, 1.0);
     if (!(v > 0)) return;
-    const Chat c = lay_out(ctx, {0.82, 0.02f, 1.1f});
+    // A bubble reaches this far past its word, across and down.
+    constexpr kit::Padding kWordPad{18, 14};
+    const Chat c = lay_out(ctx, {0.82, 0.02f, 1.1f}, kWordPad);
     if (c.glyphs().empty()) return;
     const std::vector<kit::GlyphSpan> words = kit::word_spans(c.glyphs());
     const kit::Stagger delay =
         kit::stagger_for(ctx, num::max(beat(ctx) * number(ctx, "clusterBeats"), 1.0), words.size(), 16);
-    const double rise = number(ctx, "rise");
+    const double pad_x = c.pad_scale * kWordPad.across, pad_y = c.pad_scale * kWordPad.down;
+    // The first word is lifted the most, once for each word after it: the
+    // stack rises no further than the room above its first row.
+    const double room = c.block().y - pad_y - kit::safe_area(ctx.width, ctx.height).y0;
+    const double rise = num::min(number(ctx, "rise"), num::max(room, 0.0) / num::max<double>(words.size() - 1, 1));
     const double F = ctx.frame_in_line;
     const scene::Color bubble = kit::config_color(ctx.config, "bubbleColor");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
@@ -542,7 +561,7 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
             // Around the word on its own row, which the scale about the block's middle moves too.
             const double row = kit::row_mid(c.block(), c.glyphs()[words[k].first].row);
             const double xm = (ink->left + ink->right) / 2, ym = c.cy + m * (row - c.cy) + dy;
-            const double hw = (ink->right - ink->left) / 2 * m + 18, hh = c.row_height() / 2 * m + 14;
+            const double hw = (ink->right - ink->left) / 2 * m + pad_x, hh = c.row_height() / 2 * m + pad_y;
             kit::fill_shape(scene,
                             rounded({xm - hw, ym - hh, xm + hw, ym + hh},
                                               num::max(num::min(hh, hw), 2.0)),
@@ -556,7 +575,9 @@ void draw_mention_glow(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));  // not clamped
     if (!(o > 0)) return;
-    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f});
+    // The pill reaches `padding` past the first word, which may open a row,
+    // and half that above and below its row.
+    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f}, {number(ctx, "padding"), 0.5 * number(ctx, "padding")});
     if (c.glyphs().empty()) return;
     // The first word with ink; a line of white space has none and gets no pill.
     std::optional<kit::GlyphExtent> word;
@@ -569,7 +590,7 @@ void draw_mention_glow(scene::Scene& scene, const LineCtx& ctx) {
     if (word) {
         const double pulse = number(ctx, "pulse") * (0.5 + 0.5 * std::sin(2 * kPi * ctx.frame_in_line / beat(ctx)));
         const double P = num::clamp(o * (0.45 + 0.5 * pulse), 0.0, 1.0);
-        const double padding = number(ctx, "padding"), glow = (pulse + 0.6) * number(ctx, "glow");
+        const double padding = c.pad_scale * number(ctx, "padding"), glow = (pulse + 0.6) * number(ctx, "glow");
         const double hh = c.row_height() / 2 + 0.5 * padding, r = num::max(hh, 2.0);
         const scene::Rect box{word->left - padding, word_mid - hh, word->right + padding, word_mid + hh};
         const scene::Color accent = kit::config_color(ctx.config, "accentColor");

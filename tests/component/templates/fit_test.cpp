@@ -200,6 +200,21 @@ TEST_F(FitLayout, RoomIsKeptForWhatReachesPastTheRows) {
     EXPECT_EQ(&one.layout.get(), &asked.get());
 }
 
+// The reach comes off the safe area, not off the template's own box: a box
+// with room to spare inside the safe area keeps the rows it broke the line
+// into.
+TEST_F(FitLayout, ReachLeavesABoxWithRoomToSpareAlone) {
+    const std::string text = "Don't you remember the way we ran through the rain, laughing all the way home";
+    const kit::TypeSpec asked{"inter", false, 96, 1.05f, 0, {}};
+    const kit::TypeSpec reaching{"inter", false, 96, 1.05f, 0, {0.4f, 0, 0}};
+    const double box = 1700;  // the safe width of 1920 × 1080 less 0.4 em on each side is wider
+    const auto plain = kit::fit_layout(fonts, text, asked, text::Align::Center, box, 1920, 1080);
+    const auto kept = kit::fit_layout(fonts, text, reaching, text::Align::Center, box, 1920, 1080);
+    ASSERT_GT(plain.layout->width, box - 2 * 0.4 * 96);  // a row the box alone would have narrowed
+    EXPECT_EQ(&kept.layout.get(), &plain.layout.get());
+    EXPECT_EQ(kept.max_width, box);
+}
+
 // A script face whose descenders reach the next row: wrapped rows are set
 // at its own clearance however tight the asked line height; one row keeps
 // the layout asked for.

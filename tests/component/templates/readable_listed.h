@@ -122,7 +122,6 @@ inline constexpr Listed kStillOpen[] = {
     {"tk-reply-indent", SafeArea, "'Don't you re...' verse 1080x1920 4.5 s 60 bpm"},
     {"tk-reaction-pulse", SafeArea, "a word wider than the safe width: 'Streichholzs...' chorus 1920x1080 3 s 60 bpm"},
     {"tk-reaction-pulse", Uncovered, "'Stay with me...' verse 1920x1080 6 s 60 bpm"},
-    {"tk-group-stack", SafeArea, "a word wider than the safe width: 'Streichholzs...' chorus 1080x1080 4.5 s 120 bpm"},
     {"dc-slow-push", SafeArea, "a word wider than the safe width: 'Streichholzs...' verse 1080x1920 2 s 120 bpm"},
     {"dc-ledger-fade", Revealed, "'Stay with me...' verse 1920x1080 2 s 60 bpm"},
     {"dc-witness-quiet", Revealed, "'Oh' chorus 1080x1080 4.5 s 180 bpm"},

@@ -1,0 +1,69 @@
+#include "component/templates/padding.h"
+
+#include "component/templates/device_fit.h"
+#include "component/templates/safe_area.h"
+#include "util/numeric.h"
+
+namespace component::templates::kit {
+
+namespace {
+
+// The room a span of the safe area's `extent` needs to grow by `grow` about
+// its middle: extent / 2 × (1 − 1 / grow).
+double growth_room(double extent, double grow) { return grow > 1 ? extent / 2 * (1 - 1 / grow) : 0; }
+
+}  // namespace
+
+Reach padding_reach(const Padding& padding, float size, std::uint32_t width, std::uint32_t height) {
+    if (!(size > 0)) return {};
+    // Grown by g, a device of half width w + p stays inside half the safe
+    // width S when w + p ≤ S / (2g): the rows keep p + S / 2 × (1 − 1 / g).
+    const double across = num::max(padding.across, 0.0) + growth_room(safe_width(width, height), padding.grow);
+    const double down = num::max(padding.down, 0.0) + growth_room(safe_height(width, height), padding.grow);
+    return {static_cast<float>(across / size), static_cast<float>(down / size), 0};
+}
+
+PaddedLine padded_line(const LineCtx& ctx, LineLook look, const Padding& padding, double size_factor) {
+    const float asked = text_size_narrowed(config_number(ctx.config, "fontScale"), ctx.line.kind,
+                                           aspect_class(ctx.width, ctx.height), size_factor);
+    const Reach room = padding_reach(padding, asked, ctx.width, ctx.height);
+    look.reach.across += room.across;
+    look.reach.down += room.down;
+    PaddedLine out{sized_line(ctx, look, size_factor)};
+    if (asked > 0) out.scale = num::min(static_cast<double>(out.line.size) / asked, 1.0);
+    return out;
+}
+
+namespace {
+
+void widen(std::optional<GlyphExtent>& ink, const LineBlock& block, const text::PlacedGlyph& g) {
+    const double left = block.x + g.x, right = left + g.advance;
+    ink = ink ? GlyphExtent{num::min(ink->left, left), num::max(ink->right, right)} : GlyphExtent{left, right};
+}
+
+}  // namespace
+
+std::optional<GlyphExtent> ink_extent(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    std::optional<GlyphExtent> ink;
+    for (const auto& g : glyphs)
+        if (!g.space) widen(ink, block, g);
+    if (ink && !(ink->right > ink->left)) return std::nullopt;
+    return ink;
+}
+
+std::vector<std::optional<GlyphExtent>> row_ink_extents(const LineBlock& block,
+                                                        std::span<const text::PlacedGlyph> glyphs) {
+    std::vector<std::optional<GlyphExtent>> rows(block.layout->lines.size());
+    for (const auto& g : glyphs)
+        if (!g.space && g.row < rows.size()) widen(rows[g.row], block, g);
+    return rows;
+}
+
+double fit_growth(const scene::Rect& device, scene::Point centre, double grow, std::uint32_t width,
+                  std::uint32_t height) {
+    const scene::Rect area = safe_area(width, height);
+    return num::min(fit_scale(device.x0, device.x1, centre.x, area.x0, area.x1, grow),
+                    fit_scale(device.y0, device.y1, centre.y, area.y0, area.y1, grow));
+}
+
+}  // namespace component::templates::kit
