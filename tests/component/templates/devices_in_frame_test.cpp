@@ -77,9 +77,6 @@ constexpr OpenDevice kOpenDevices[] = {
     {"lc-highlighter", "the band behind a wide row runs into the margin"},
     {"lc-lesson-slab", "the slab around a row fitted to the safe width reaches the side margins (portrait)"},
     {"mi-kerning-pop", "a letter of a wrapped line still popping in lies past the left edge (square)"},
-    {"nt-ruled-settle", "the ruled lines run past the frame"},
-    {"nt-scribble-underline", "the underline of a row fitted to the safe width reaches the side margins (portrait)"},
-    {"nt-spiral-margin", "the spiral rings sit in the margin"},
     {"nw-bulletin-bar", "the bar opens to the frame's full width"},
     {"pa-confetti", "confetti pieces in the top margin and past the top edge (landscape)"},
     {"pa-disintegrate", "fragments in the right margin (portrait)"},
@@ -90,10 +87,8 @@ constexpr OpenDevice kOpenDevices[] = {
     {"pa-sparkle", "sparkles leave the safe area"},
     {"pa-starburst", "burst rays leave the safe area"},
     {"qt-side-bars", "the side bars sit in the margin and cross wide rows"},
-    {"sb-karaoke-underline", "the underline of a row fitted to the safe width reaches the side margins (portrait)"},
     {"tk-bubble-pop", "the bubble around a wrapped line runs into the margin"},
     {"tk-group-stack", "the bubbles of a tall wrapped line run off the top (square)"},
-    {"tk-read-receipt", "the receipt mark after a row fitted to the safe width sits in the right margin (square)"},
     {"wv-ripple", "the ripple carries letters past the safe area"},
 };
 
