@@ -169,7 +169,7 @@ struct Chat {
     }
 };
 
-// `reach`: what the member draws past the rows, in pixels at the asked size.
+// `reach`: the room the rows keep for what the member draws past them.
 Chat lay_out(const LineCtx& ctx, const Look& look, kit::Reach reach = {}) {
     Chat c{kit::sized_line(ctx, {look.line_height, look.spacing, reach}, look.size)};
     c.cx = c.line.block.x + c.line.block.width / 2;
