@@ -6,11 +6,32 @@
 
 namespace component::templates::kit {
 
+Reach pixel_reach(double size, double across, double down, double between) {
+    if (!(size > 0)) return {};
+    const auto ems = [size](double px) { return static_cast<float>(num::max(px, 0.0) / size); };
+    return {ems(across), ems(down), ems(between)};
+}
+
+double asked_size(const LineCtx& ctx, double size_factor) {
+    return text_size_narrowed(config_number(ctx.config, "fontScale"), ctx.line.kind,
+                              aspect_class(ctx.width, ctx.height), size_factor);
+}
+
+double shrink(const LineCtx& ctx, const SizedLine& line, double size_factor) {
+    const double asked = asked_size(ctx, size_factor);
+    return asked > 0 && line.size < asked ? line.size / asked : 1.0;
+}
+
 Span fit_span(double lo, double hi, double min, double max) {
     if (hi - lo >= max - min) return {min, max};
     if (lo < min) return {min, hi + (min - lo)};
     if (hi > max) return {lo - (hi - max), max};
     return {lo, hi};
+}
+
+void cut_to(double& lo, double& length, double min, double max) {
+    if (lo < min) length -= min - lo, lo = min;
+    if (lo + length > max) length = max - lo;
 }
 
 scene::Rect fit_rect(const scene::Rect& rect, const scene::Rect& area) {

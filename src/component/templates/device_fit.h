@@ -20,9 +20,28 @@ struct Span {
     double hi = 0;
 };
 
+// A device's reach past the rows of fixed sizes in pixels (across, down,
+// between as in Reach), in ems of the size `size` the line is asked at.
+// Where the line is set smaller to fit, the device shrinks with it (by the
+// set size over the asked one) and keeps inside the room it was given.
+Reach pixel_reach(double size, double across, double down = 0, double between = 0);
+
+// The size `sized_line` asks a line of `ctx` to be set at with
+// `size_factor`, before it is fitted.
+double asked_size(const LineCtx& ctx, double size_factor = 1);
+
+// The scale of a device of fixed pixel sizes beside `line` (laid out by
+// `sized_line` with `size_factor`): the size the line is set at over the
+// size asked, 1 where it fits as asked.
+double shrink(const LineCtx& ctx, const SizedLine& line, double size_factor = 1);
+
 // [lo, hi] moved as little as possible to lie within [min, max]; a span
 // longer than that is cut down to it.
 Span fit_span(double lo, double hi, double min, double max);
+
+// A side of a box, from `lo` and `length` long, cut to lie within [min,
+// max]; left as it is where it does.
+void cut_to(double& lo, double& length, double min, double max);
 
 // A rectangle moved as little as possible to lie within `area`; on an axis
 // where it is larger than the area it is cut down to it.

@@ -326,17 +326,18 @@ void draw_pixel_streak(scene::Scene& scene, const LineCtx& ctx) {
     const double half = number(ctx, "streakWidth") / 2;
     const scene::Color streak = colour(ctx, "streakColor");
     const scene::Color text = colour(ctx, "textColor");
-    each_entered(ctx, *l, kTwitchEntrance, [&](std::size_t i, double, double a) {
-        // Each streak lies under its own glyph and over the earlier ones.
-        if (length > 0.5) {
+    // Every streak lies under the letters: a neighbour's letter may reach
+    // over a glyph's middle, where its streak falls.
+    if (length > 0.5)
+        each_entered(ctx, *l, kTwitchEntrance, [&](std::size_t i, double, double a) {
             const auto& g = l->glyphs[i];
             const double cx = l->block.x + g.x + g.advance / 2;
             const double top = l->block.y + g.y - 0.8 * l->size;
             kit::fill_shape(scene, scene::Rect{cx - half, top, cx + half, top + length},
                             kit::at_opacity(streak, num::clamp(0.9 * env * a, 0.0, 1.0)));
-        }
-        draw_glyph_at(scene, *l, i, 0, 0, 1, text, a);
-    });
+        });
+    each_entered(ctx, *l, kTwitchEntrance,
+                 [&](std::size_t i, double, double a) { draw_glyph_at(scene, *l, i, 0, 0, 1, text, a); });
 }
 
 void draw_signal_loss(scene::Scene& scene, const LineCtx& ctx) {

@@ -386,6 +386,10 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// How far a row's letters reach above and below its middle, in ems: about
+// half a capital's height and a little more.
+constexpr double kLetterHalfHeight = 0.4;
+
 void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
     const auto lit = open_lit(scene, ctx);
     if (!lit) return;
@@ -398,17 +402,29 @@ void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
     const double rest_ry = num::max(0.22 * l.size() + l.block().height / 2, 1.0);
     const auto rows = kit::row_extents(l.block(), l.line.glyphs);
     // The ring of width `widen` × the rows' half width, tall enough that each
-    // row's outer corners lie inside it (one row keeps the member's own).
+    // row's outer corners lie inside it.
+    const double pad = number(ctx, "padX"), half_row = l.block().height / static_cast<double>(rows.size()) / 2;
+    // The half extents of row r's box, padded, that the ring must hold.
+    const auto corner = [&](std::size_t r) {
+        return std::pair{1.04 * (num::max(l.cx - rows[r]->left, rows[r]->right - l.cx) + pad),
+                         1.04 * (std::fabs(kit::row_mid(l.block(), r) - l.cy) + half_row)};
+    };
+    // One row keeps the member's own ring where it clears the row's ends: as
+    // tall there as the letters about the ring's middle. A long row's flat
+    // ring would run through its first and last letters.
+    const auto rest_holds = [&] {
+        if (rows.size() != 1 || !rows[0]) return rows.size() < 2;
+        const double a = num::max(l.cx - rows[0]->left, rows[0]->right - l.cx) / rest_rx;
+        return a < 1 && rest_ry * std::sqrt(1 - a * a) >= kLetterHalfHeight * l.size();
+    }();
     const auto ring_of = [&](double widen) {
-        if (rows.size() < 2) return std::pair{rest_rx, rest_ry};
-        const double pad = number(ctx, "padX"), half_row = l.block().height / static_cast<double>(rows.size()) / 2;
+        if (rest_holds) return std::pair{rest_rx, rest_ry};
         double rx = widen * rest_rx, ry = rest_ry;
-        for (const auto& row : rows)
-            if (row) rx = num::max(rx, 1.05 * 1.04 * (num::max(l.cx - row->left, row->right - l.cx) + pad));
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (rows[r]) rx = num::max(rx, 1.05 * corner(r).first);
         for (std::size_t r = 0; r < rows.size(); ++r) {
             if (!rows[r]) continue;
-            const double a = 1.04 * (num::max(l.cx - rows[r]->left, rows[r]->right - l.cx) + pad);
-            const double b = 1.04 * (std::fabs(kit::row_mid(l.block(), r) - l.cy) + half_row);
+            const auto [a, b] = corner(r);
             ry = num::max(ry, b / std::sqrt(1 - (a / rx) * (a / rx)));
         }
         return std::pair{rx, ry};

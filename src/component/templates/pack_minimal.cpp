@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -160,11 +161,16 @@ struct WholeLine {
     kit::LineBlock block;
     double a = 0;  // the usual opacity, not clamped
 };
-std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx) {
+// The rows keep `across` pixels beside them and `down` above and below for
+// the member's accent.
+std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx, double across = 0,
+                                         double down = 0) {
     if (!kit::begin_line(scene, ctx)) return std::nullopt;
     const double a = kit::usual_opacity(ctx);
     if (!(a > 0)) return std::nullopt;
-    return WholeLine{kit::line_block(ctx, kLook), a};
+    kit::LineLook look = kLook;
+    look.reach = kit::pixel_reach(kit::line_text_size(ctx), across, down);
+    return WholeLine{kit::line_block(ctx, look), a};
 }
 
 void draw_text(scene::Scene& scene, const LineCtx& ctx, const kit::LineBlock& block, double alpha) {
@@ -176,13 +182,20 @@ void stroke_line(scene::Scene& scene, double x0, double y0, double x1, double y1
     kit::stroke_shape(scene, scene::Line{{x0, y0}, {x1, y1}}, width, colour);
 }
 
+// Room below the rows for an accent under them: its gap and its stroke.
+double under_reach(const LineCtx& ctx, std::string_view gap, std::string_view thick) {
+    return num::max(number(ctx, gap), 0.0) + num::max(number(ctx, thick), 0.0);
+}
+
 // A horizontal accent `length` long centred under the box, its stroke's top
-// edge `gap` below the layout.
+// edge `gap` below the layout; one longer than the safe area's width is cut
+// down to it.
 void stroke_under(scene::Scene& scene, const kit::LineBlock& block, double length, double gap, double thick,
                   const scene::Color& colour) {
+    const scene::Rect safe = kit::grown(kit::safe_area(block.frame_width, block.frame_height), -num::max(thick, 0.0) / 2);
     const double x = block.x + (block.width - length) / 2;
     const double y = block.y + block.height + gap + thick / 2;
-    stroke_line(scene, x, y, x + length, y, thick, colour);
+    stroke_line(scene, num::max(x, safe.x0), y, num::min(x + length, safe.x1), y, thick, colour);
 }
 
 // ---- Members --------------------------------------------------------------------
@@ -204,7 +217,7 @@ void draw_fade_tracking(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_underline_grow(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open_whole_line(scene, ctx);
+    const auto line = open_whole_line(scene, ctx, 0, under_reach(ctx, "gap", "lineThick"));
     if (!line) return;
     draw_text(scene, ctx, line->block, line->a);
     const double u = progress(ctx, {1, 18, 130, false}, 14);
@@ -239,7 +252,7 @@ void draw_wipe_reveal(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_rule_line(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open_whole_line(scene, ctx);
+    const auto line = open_whole_line(scene, ctx, 0, under_reach(ctx, "ruleGap", "ruleThick"));
     if (!line) return;
     const double a = line->a;
     const double r = progress(ctx, {1, 22, 150, false}, 14);
@@ -293,28 +306,37 @@ void draw_baseline_settle(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_dot_beat(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open_whole_line(scene, ctx);
+    // The rows keep room for the dot's gap and its radius on the beat.
+    const double gap = number(ctx, "dotGap"), size = number(ctx, "dotSize"), beat = number(ctx, "beatScale");
+    const double widest = num::max(size, 0.0) * num::max(beat, 1.0);
+    const auto line = open_whole_line(scene, ctx, num::max(gap, 0.0) + widest);
     if (!line) return;
     draw_text(scene, ctx, line->block, line->a);
     const double env = kit::beat_envelope(ctx, 5);
-    // Beyond the box's right edge, not the last letter's.
-    const scene::Circle dot{{line->block.x + line->block.width + number(ctx, "dotGap"), ctx.height / 2.0},
-                            number(ctx, "dotSize") * (1 + env * (number(ctx, "beatScale") - 1))};
+    // Beyond the box's right edge, not the last letter's, and inside the
+    // safe area at its widest: its centre holds still through the beat.
+    const double x = line->block.x + line->block.width + gap;
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const scene::Circle dot{{num::clamp(x, safe.x0 + widest, safe.x1 - widest), ctx.height / 2.0},
+                            size * (1 + env * (beat - 1))};
     kit::fill_shape(scene, dot, kit::at_opacity(accent_colour(ctx), num::clamp(line->a * (0.6 + 0.4 * env), 0.0, 1.0)));
 }
 
 void draw_frame_corners(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open_whole_line(scene, ctx);
+    const double gap = number(ctx, "cornerGap"), thick = number(ctx, "lineThick");
+    // The rows keep room for the corners at their widest flick.
+    const double reach = num::max(gap, 0.0) + num::max(number(ctx, "beatFlick"), 0.0) + num::max(thick, 0.0) / 2;
+    const auto line = open_whole_line(scene, ctx, reach, reach);
     if (!line) return;
     const auto& b = line->block;
     draw_text(scene, ctx, b, line->a);
     const double c = progress(ctx, {1, 20, 140, false}, 14);
     const double arm = number(ctx, "cornerLen") * c;
-    const double gap = number(ctx, "cornerGap");
     const double flick = kit::beat_envelope(ctx, 5) * number(ctx, "beatFlick");
-    const double xl = b.x - gap - flick, xr = b.x + b.width + gap + flick;
-    const double yt = b.y - gap - flick, yb = b.y + b.height + gap + flick;
-    const double thick = number(ctx, "lineThick");
+    // A corner that would leave the safe area stops at its edge.
+    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(thick, 0.0) / 2);
+    const double xl = num::max(b.x - gap - flick, safe.x0), xr = num::min(b.x + b.width + gap + flick, safe.x1);
+    const double yt = num::max(b.y - gap - flick, safe.y0), yb = num::min(b.y + b.height + gap + flick, safe.y1);
     const scene::Color colour = kit::at_opacity(accent_colour(ctx), num::clamp(line->a * c, 0.0, 1.0));
     // Each corner: its horizontal arm, then its vertical one, both pointing inwards.
     const struct {

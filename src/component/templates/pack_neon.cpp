@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -161,6 +162,8 @@ constexpr auto kHueFields = kit::pack_fields("bebas", true, "#ff3c6e", kHueOwn);
 // the counts only from below.
 constexpr double kMaxBulbs = 48;
 constexpr double kMaxArcs = 30;
+// The laser glow's blur as a share of its spread.
+constexpr double kGlowBlur = 0.6;
 // A powered bulb sign's brightness while it flickers.
 constexpr double kFlickerDim = 0.6;
 
@@ -185,6 +188,15 @@ std::optional<Line> open(scene::Scene& scene, const LineCtx& ctx, kit::LineLook 
     if (!(op > 0)) return std::nullopt;
     return Line{kit::line_block(ctx, look), op};
 }
+
+// The same with the rows keeping `reach` pixels on every side for what the
+// member draws around them.
+std::optional<Line> open_around(scene::Scene& scene, const LineCtx& ctx, double reach) {
+    kit::LineLook look = kLook;
+    look.reach = kit::pixel_reach(kit::line_text_size(ctx), reach, reach);
+    return open(scene, ctx, look);
+}
+
 
 // A blurred box grown by `grow` on every side of the line's box, moved down by `dy`.
 void glow_box(scene::Scene& scene, const kit::LineBlock& b, double grow, double dy, const scene::Color& c,
@@ -232,20 +244,24 @@ void draw_tube_flicker(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_marquee_bulbs(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open(scene, ctx);
+    const double p = number(ctx, "padding"), r = number(ctx, "bulbRadius");
+    const auto line = open_around(scene, ctx, num::max(p, 0.0) + num::max(r, 0.0));
     if (!line) return;
     const auto& b = line->block;
-    const double p = number(ctx, "padding"), r = number(ctx, "bulbRadius");
     const std::size_t n = count_of(number(ctx, "bulbCount"), 4, kMaxBulbs);
     const double phase = kit::period_phase(ctx, number(ctx, "chaseSpeed"));
     const double bright = 1 + 0.4 * kit::beat_envelope(ctx, 5), dim = 0.15;
-    const double bw = b.width + 2 * p, bh = b.height + 2 * p;
+    // The border, bulbs whole, kept in the safe area: the rows keep room inside it.
+    double left = b.x - p, top = b.y - p, bw = b.width + 2 * p, bh = b.height + 2 * p;
+    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(r, 0.0));
+    kit::cut_to(left, bw, safe.x0, safe.x1);
+    kit::cut_to(top, bh, safe.y0, safe.y1);
     const std::size_t lead = num::sat<std::size_t>(phase * static_cast<double>(n));
     const scene::Color bulb = colour(ctx, "bulbColor");
     for (std::size_t i = 0; i < n; ++i) {
         const double u = phase + static_cast<double>(i) / static_cast<double>(n);
         const double d = along(2 * (bw + bh), u - std::floor(u));
-        const scene::Point at = on_border(b.x - p, b.y - p, bw, bh, d);
+        const scene::Point at = on_border(left, top, bw, bh, d);
         const double factor = (lead + i) % 2 == 0 ? bright : dim;
         kit::fill_shape(scene, scene::Circle{at, r}, kit::at_opacity(bulb, line->op * factor));
     }
@@ -259,7 +275,12 @@ void draw_laser_scan(scene::Scene& scene, const LineCtx& ctx) {
     const double op = line->op;
     const scene::Color laser = colour(ctx, "laserColor"), text = colour(ctx, "textColor");
     const double speed = number(ctx, "scanSpeed");
-    const double lx = b.x + kit::period_phase(ctx, speed) * b.width;
+    const double gs = number(ctx, "glowSpread"), beam = number(ctx, "laserWidth");
+    // The beam and its glow's solid core (the glow less its blur) sweep
+    // within the safe area.
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const double core = num::max(beam / 2, (1 - kGlowBlur) * gs);
+    const double lx = num::clamp(b.x + kit::period_phase(ctx, speed) * b.width, safe.x0 + core, safe.x1 - core);
     const double base = num::min(0.15 * op, 1.0);
     // A letter once ignited stays lit: after the first sweep the beam passes
     // over a lit line. Were each sweep to start dark again, the whole line
@@ -277,12 +298,12 @@ void draw_laser_scan(scene::Scene& scene, const LineCtx& ctx) {
         }
         kit::draw_glyph_pivot(scene, b, g, kit::at_opacity(text, a), 0, 0, 1, 1, 0, 0, 0);
     }
-    const double gs = number(ctx, "glowSpread");
-    const double top = b.y - 0.1 * b.height, bottom = b.y + 1.1 * b.height;
+    const double cap = num::max(beam, 0.0) / 2;
+    const double top = num::max(b.y - 0.1 * b.height, safe.y0 + cap),
+                 bottom = num::min(b.y + 1.1 * b.height, safe.y1 - cap);
     scene.draw_blurred_rounded_rect(scene::Affine::identity(), {lx - gs, top, lx + gs, bottom},
-                                    kit::at_opacity(laser, 0.25 * op), 4, gs * 0.6);
-    kit::stroke_shape(scene, scene::Line{{lx, top}, {lx, bottom}}, number(ctx, "laserWidth"),
-                      kit::at_opacity(laser, 0.9 * op));
+                                    kit::at_opacity(laser, 0.25 * op), 4, gs * kGlowBlur);
+    kit::stroke_shape(scene, scene::Line{{lx, top}, {lx, bottom}}, beam, kit::at_opacity(laser, 0.9 * op));
 }
 
 void draw_chrome_shine(scene::Scene& scene, const LineCtx& ctx) {
@@ -328,22 +349,31 @@ void draw_synthwave(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_electric(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open(scene, ctx);
+    const double j = number(ctx, "jitterAmp"), len0 = number(ctx, "arcLength");
+    // The furthest an arc reaches out from the border: its longest length,
+    // half the jitter and half its widest stroke.
+    const double reach = 1.3 * num::max(len0, 0.0) + num::max(j, 0.0) / 2 + 1.2;
+    const auto line = open_around(scene, ctx, reach);
     if (!line) return;
     const auto& b = line->block;
     const double op = line->op, f = ctx.frame_in_line;
     const double e = kit::beat_envelope(ctx, number(ctx, "beatDecay"));
-    const double j = number(ctx, "jitterAmp"), len0 = number(ctx, "arcLength");
     const double strength = num::clamp(op * e * 0.9, 0.0, 1.0);
     const scene::Color arc = colour(ctx, "arcColor");
     glow_box(scene, b, 8, 0, kit::at_opacity(arc, 0.15 * op), 4, 16);
     if (strength > 0.005) {
         const std::size_t n = count_of(number(ctx, "arcCount"), 1, kMaxArcs);
         const scene::Point centre{b.x + b.width / 2, b.y + b.height / 2};
+        // The arcs leave from the box's border, drawn in from the safe area's
+        // edges by their reach; the rows keep that room inside it.
+        double left = b.x, top = b.y, bw = b.width, bh = b.height;
+        const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -reach);
+        kit::cut_to(left, bw, safe.x0, safe.x1);
+        kit::cut_to(top, bh, safe.y0, safe.y1);
         for (std::size_t i = 0; i < n; ++i) {
             const double seed = f * 0.07 + static_cast<double>(i) * 7.31;
             const auto h = [seed](double k) { return kit::hash01(seed + k); };
-            const scene::Point start = on_border(b.x, b.y, b.width, b.height, along(2 * (b.width + b.height), h(0)));
+            const scene::Point start = on_border(left, top, bw, bh, along(2 * (bw + bh), h(0)));
             const double a = std::atan2(start.y - centre.y, start.x - centre.x) + (h(1) - 0.5) * 1.2;
             const double len = len0 * (0.5 + 0.8 * h(2));
             const scene::Point end{start.x + len * std::cos(a) + j * (h(3) - 0.5),

@@ -175,9 +175,9 @@ struct Page {
     double fit() const { return num::max(gs, static_cast<double>(line.size)); }
 };
 
-Page lay_out(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1) {
+Page lay_out(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1, kit::Reach reach = {}) {
     Page p;
-    p.line = kit::sized_line(ctx, {line_height, spacing}, size_factor);
+    p.line = kit::sized_line(ctx, {line_height, spacing, reach}, size_factor);
     p.cx = p.line.block.x + p.line.block.width / 2;
     p.cy = p.line.block.y + p.line.block.height / 2;
     if (const auto extent = kit::glyph_extent(p.line.block, p.line.glyphs)) p.gs = extent->right - extent->left;
@@ -201,7 +201,7 @@ std::optional<OpenPage> open_page(scene::Scene& scene, const LineCtx& ctx, doubl
     page.e = kit::exit_fade(ctx, 0.84);
     page.o = num::clamp(page.s * (1 - page.e), 0.0, 1.0);
     if (!(page.o > 0)) return std::nullopt;
-    page.p = lay_out(ctx, look.line_height, look.letter_spacing, size_factor);
+    page.p = lay_out(ctx, look.line_height, look.letter_spacing, size_factor, look.reach);
     return page;
 }
 
@@ -299,20 +299,15 @@ void draw_margin_note(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, p, paint(ctx, "textColor", o), fit * kit::scale_about({p.cx, p.cy}, k, k, dx, 0));
 }
 
-void draw_scribble_underline(scene::Scene& scene, const LineCtx& ctx) {
-    const auto page = open_page(scene, ctx, 18, 16, {1.1f, 0.02f});
-    if (!page) return;
-    const auto& [p, s, e, o] = *page;
-    draw_text(scene, p, paint(ctx, "textColor", o));
-    // The underline waits 0.6 of its draw time, then draws across over one draw time.
-    const double u = kit::beats_in_line(ctx) / num::max(number(ctx, "drawSpeed"), 0.25);
-    const double q = u < 0.6 ? 0 : u > 1.6 ? 1 : u - 0.6;
-    const double progress = num::min(s, 1.0) * q;
-    if (!(progress > 0)) return;
+// The scribble of a progress through the underline, under the last row and
+// across the widest; nothing before it starts. Its ink stays in the safe area.
+std::optional<scene::Path> scribble(const LineCtx& ctx, const Page& p, double progress) {
     constexpr int kSegments = 22;
     const int n = num::min(num::round_to<int>(progress * kSegments), kSegments);
-    if (n <= 0) return;
-    const double length = p.fit(), xs = p.cx - length / 2;
+    if (!(progress > 0) || n <= 0) return std::nullopt;
+    double length = p.fit(), xs = p.cx - length / 2;
+    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(number(ctx, "weight"), 0.0) / 2);
+    kit::cut_to(xs, length, safe.x0, safe.x1);
     const double yb = p.block().y + p.block().height - 0.06 * p.size();
     const double wobble = number(ctx, "wobble");
     scene::Path path;
@@ -322,7 +317,22 @@ void draw_scribble_underline(scene::Scene& scene, const LineCtx& ctx) {
                                                    0.4 * wobble * std::sin(2 * kPi * 1.5 * t)};
         if (k == 0) path.move_to(at); else path.line_to(at);
     }
-    kit::stroke_shape(scene, path, number(ctx, "weight"), paint(ctx, "inkColor", o));
+    return path;
+}
+
+void draw_scribble_underline(scene::Scene& scene, const LineCtx& ctx) {
+    // Room below the last row for the scribble's wobble and half its ink.
+    const double below = 1.4 * num::max(number(ctx, "wobble"), 0.0) + num::max(number(ctx, "weight"), 0.0) / 2;
+    const auto page = open_page(scene, ctx, 18, 16, {1.1f, 0.02f, kit::pixel_reach(kit::asked_size(ctx), 0, below)});
+    if (!page) return;
+    const auto& [p, s, e, o] = *page;
+    // The underline waits 0.6 of its draw time, then draws across over one draw time.
+    const double u = kit::beats_in_line(ctx) / num::max(number(ctx, "drawSpeed"), 0.25);
+    const double q = u < 0.6 ? 0 : u > 1.6 ? 1 : u - 0.6;
+    // It runs through the descenders: the letters are drawn over it.
+    if (const auto path = scribble(ctx, p, num::min(s, 1.0) * q))
+        kit::stroke_shape(scene, *path, number(ctx, "weight"), paint(ctx, "inkColor", o));
+    draw_text(scene, p, paint(ctx, "textColor", o));
 }
 
 void draw_tape_label(scene::Scene& scene, const LineCtx& ctx) {
@@ -411,22 +421,35 @@ void draw_checkbox_done(scene::Scene& scene, const LineCtx& ctx) {
     kit::stroke_fitted(scene, fit, tick, num::max(0.13 * side, 3.0), paint(ctx, "checkColor", o));
 }
 
+// A spiral ring's radius on a line set at `size`.
+double ring_radius(double size) { return num::clamp(0.16 * size, 6.0, 22.0); }
+
 void draw_spiral_margin(scene::Scene& scene, const LineCtx& ctx) {
-    const auto page = open_page(scene, ctx, 15, 18, {1.1f, 0.01f});
+    constexpr std::array<double, 3> kSpine{66, 24, 38.4};
+    constexpr double kSway = 2, kStroke = 3;
+    const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
+    // The spine at the class's place, its rings whole inside the safe area.
+    const double safe_left = kit::safe_area(ctx.width, ctx.height).x0;
+    const auto spine = [&](double r) {
+        return num::max(kSpine[static_cast<std::size_t>(cls)], safe_left + r + kSway + kStroke / 2);
+    };
+    // The rows keep clear of the rings where they reach into the line's box.
+    const double asked = kit::asked_size(ctx), widest = ring_radius(asked);
+    const double box_left = (ctx.width - kit::max_line_width(ctx.width, kit::side_margin(cls))) / 2;
+    const double into_box = spine(widest) + widest + kSway + kStroke / 2 - box_left;
+    const auto page = open_page(scene, ctx, 15, 18, {1.1f, 0.01f, kit::pixel_reach(asked, into_box)});
     if (!page) return;
     const auto& [p, s, e, o] = *page;
-    constexpr std::array<double, 3> kSpine{66, 24, 38.4};
-    const double xs = kSpine[static_cast<std::size_t>(kit::aspect_class(ctx.width, ctx.height))];
+    const double r = ring_radius(p.size()), xs = spine(r);
     const double flip = -still_to_go(s, number(ctx, "flip"));
     draw_text(scene, p, paint(ctx, "textColor", o), scene::Affine::rotate_about(flip * kDegree, {xs, p.cy}));
     const int n = num::sat<int>(num::clamp(number(ctx, "rings"), 1.0, kMaxRings));
-    const double r = num::clamp(0.16 * p.size(), 6.0, 22.0);
     const double phase = kit::beat_phase(ctx);
     const scene::Color ring = paint(ctx, "ringColor", o);
     for (int j = 0; j < n; ++j) {
         const double place = n == 1 ? 0.5 : j / static_cast<double>(n - 1);
-        const scene::Point centre{xs + 2 * std::sin(phase + 0.6 * j), 0.28 * ctx.height + 0.44 * ctx.height * place};
-        kit::stroke_shape(scene, scene::Circle{centre, r}, 3, ring);
+        const scene::Point centre{xs + kSway * std::sin(phase + 0.6 * j), 0.28 * ctx.height + 0.44 * ctx.height * place};
+        kit::stroke_shape(scene, scene::Circle{centre, r}, kStroke, ring);
     }
 }
 
@@ -439,9 +462,15 @@ void draw_ruled_settle(scene::Scene& scene, const LineCtx& ctx) {
     const double h = p.block().height;
     const double pitch = num::max(h / 2, 0.7 * p.size());
     const scene::Color rule = paint(ctx, "ruleColor", num::clamp(o * number(ctx, "ruleAlpha"), 0.0, 1.0));
+    // The page's rules within the safe area: those of a tall line that would
+    // fall past it are left out.
+    constexpr double kRuleWidth = 1.5;
+    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -kRuleWidth / 2);
     for (int k = -3; k <= 3; ++k) {
         const double y = p.cy + 0.42 * h + k * pitch;
-        kit::stroke_shape(scene, scene::Line{{m, y}, {ctx.width - m, y}}, 1.5, rule);
+        if (y < safe.y0 || y > safe.y1) continue;
+        kit::stroke_shape(scene, scene::Line{{num::max(m, safe.x0), y}, {num::min(ctx.width - m, safe.x1), y}},
+                          kRuleWidth, rule);
     }
     const double drop = number(ctx, "drop");
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), p.line.glyphs.size(), 16);

@@ -440,16 +440,17 @@ void draw_closing_mark(scene::Scene& scene, const LineCtx& ctx) {
     if (!(op > 0) && !(sweep > 0)) return;
     const auto line = kit::sized_line(ctx, kQuoteLook);
     const double sx = line.block.x - line.size + sweep * (line.block.width + 2.0 * line.size);
+    // The mark rides the wipe's edge behind the letters still to go.
+    if (sweep > 0) {
+        const double ms = 0.6 * line.size * number(ctx, "markScale");
+        draw_quote_mark(scene, true, kit::config_flag(ctx.config, "markFill"),
+                        colour_at(ctx, "accentColor", num::min(4 * sweep, 1.0)), sx, line.block.y + 0.45 * ms, ms);
+    }
     if (op > 0) {
         const scene::Color colour = colour_at(ctx, "textColor", op);
         for (const auto& g : line.glyphs)
             if (pivot_x(line.block, g) >= sx)
                 kit::draw_glyph(scene, g, colour, Affine::translate(line.block.x + g.x, line.block.y + g.y));
-    }
-    if (sweep > 0) {
-        const double ms = 0.6 * line.size * number(ctx, "markScale");
-        draw_quote_mark(scene, true, kit::config_flag(ctx.config, "markFill"),
-                        colour_at(ctx, "accentColor", num::min(4 * sweep, 1.0)), sx, line.block.y + 0.45 * ms, ms);
     }
 }
 

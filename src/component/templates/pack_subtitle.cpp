@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -141,6 +142,7 @@ constexpr auto kTrailFields = kit::pack_fields("montserrat", false, "#fb7185", k
 // wider for those that move letters or mark beats.
 constexpr float kTightSpacing = 0.01f;
 constexpr float kWideSpacing = 0.02f;
+constexpr float kLineHeight = 1.1f;
 
 // A line being read on this frame.
 struct Read {
@@ -159,16 +161,13 @@ double number(const LineCtx& ctx, std::string_view key) { return kit::config_num
 // line with its opacity and front. The front reads the rows in order and has
 // passed the last glyph by `tail` (how far behind the front a glyph is fully
 // lit) before the exit fade.
-// A wrapped line's rows are `row_gap` pixels further apart, room for a mark
-// above each row.
+// The rows keep `reach` for a mark drawn past them (above or below each row).
 std::optional<Read> open_read(scene::Scene& scene, const LineCtx& ctx, float spacing, double tail = 0,
-                              double row_gap = 0) {
+                              kit::Reach reach = {}) {
     if (!kit::begin_line(scene, ctx)) return std::nullopt;
     const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));
     if (!(o > 0)) return std::nullopt;
-    auto line = kit::sized_line(ctx, {1.1f, spacing});
-    if (row_gap > 0 && line.block.layout->lines.size() > 1)
-        line = kit::sized_line(ctx, {1.1f + static_cast<float>(row_gap / num::max(line.size, 1.0f)), spacing});
+    auto line = kit::sized_line(ctx, {kLineHeight, spacing, reach});
     kit::ReadingPath path(line.glyphs);
     return Read{std::move(line), std::move(path), o, kit::reading_front(ctx, tail),
                 kit::config_rgb(ctx.config, "textColor"), kit::config_color(ctx.config, "textColor")};
@@ -222,8 +221,41 @@ void draw_word_brighten(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
-    const auto r = open_read(scene, ctx, kWideSpacing);
+    // Room below each row for the track, a thickness below it and as thick.
+    const double track = 2 * num::max(number(ctx, "thickness"), 0.0);
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(kit::asked_size(ctx), 0, track, track / 2));
     if (!r) return;
+    // Under each row, the track across its glyphs and the progress up to the front.
+    const double thickness = number(ctx, "thickness") * kit::shrink(ctx, r->line);
+    const scene::Color accent = kit::config_color(ctx.config, "accentColor");
+    const kit::LineBlock& b = r->line.block;
+    if (r->path.rows() == 0) {
+        // No text: the track across the wrap width, the progress with the time.
+        const double top = b.y + b.height + thickness, bottom = top + thickness, span = num::max(b.width, 1.0);
+        kit::fill_shape(scene, scene::Rect{b.x, top, b.x + span, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
+        const double right = b.x + num::min(r->p, 1.0) * span;
+        if (right > b.x) kit::fill_shape(scene, scene::Rect{b.x, top, right, bottom}, kit::at_opacity(accent, r->o));
+        return;
+    }
+    // Each row's track runs under its own glyphs (whatever the front's lookup
+    // gives at the row's end), beneath the letters: marks below a row's
+    // baseline, and those above the next row's, reach into it. A space
+    // hanging past a row's end widens no track past the safe area.
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const auto rows = kit::row_extents(b, r->line.glyphs);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (!rows[row]) continue;
+        const double left = num::max(rows[row]->left, safe.x0), last = num::min(rows[row]->right, safe.x1);
+        const auto& line = b.layout->lines[row];
+        const double under = b.y + line.top + line.height;
+        const double top = under + thickness, bottom = under + 2 * thickness;
+        kit::fill_shape(scene, scene::Rect{left, top, last, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
+        if (!(r->p > r->path.row_start(row))) continue;
+        const Spot front = spot_at(*r, r->p);
+        const double right = r->p < r->path.row_end(row) && front.row == row ? num::min(front.x, last) : last;
+        if (right > left)
+            kit::fill_shape(scene, scene::Rect{left, top, right, bottom}, kit::at_opacity(accent, r->o));
+    }
     const double dim = number(ctx, "dim");
     const double swell = number(ctx, "activeScale") - 1;
     for (const auto& g : r->line.glyphs) {
@@ -232,28 +264,6 @@ void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
         const double k = gap > 0.06 ? 0 : 1 - gap / 0.06;
         const double scale = 1 + swell * k;
         glyph(scene, *r, g, r->text, c > r->p ? r->o * dim : r->o, scale, scale);
-    }
-    // Under each row, the track across its glyphs and the progress up to the front.
-    const double thickness = number(ctx, "thickness");
-    const scene::Color accent = kit::config_color(ctx.config, "accentColor");
-    if (r->path.rows() == 0) {
-        // No text: the track across the wrap width, the progress with the time.
-        const kit::LineBlock& b = r->line.block;
-        const double top = b.y + b.height + thickness, bottom = top + thickness, span = num::max(b.width, 1.0);
-        kit::fill_shape(scene, scene::Rect{b.x, top, b.x + span, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
-        const double right = b.x + num::min(r->p, 1.0) * span;
-        if (right > b.x) kit::fill_shape(scene, scene::Rect{b.x, top, right, bottom}, kit::at_opacity(accent, r->o));
-        return;
-    }
-    for (std::size_t row = 0; row < r->path.rows(); ++row) {
-        const Spot start = spot_at(*r, r->path.row_start(row));
-        const Spot end = spot_at(*r, r->path.row_end(row));
-        const double top = end.bottom + thickness, bottom = end.bottom + 2 * thickness;
-        kit::fill_shape(scene, scene::Rect{start.x, top, end.x, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
-        if (!(r->p > r->path.row_start(row))) continue;
-        const double right = r->p < r->path.row_end(row) ? spot_at(*r, r->p).x : end.x;
-        if (right > start.x)
-            kit::fill_shape(scene, scene::Rect{start.x, top, right, bottom}, kit::at_opacity(accent, r->o));
     }
 }
 
@@ -290,17 +300,22 @@ void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
-    // The dot hops above the row being read: on a wrapped line, clear of the row above.
+    // The dot hops above the row being read: above the first row and, on a
+    // wrapped line, clear of the row above.
     const double reach = 2.5 * num::max(number(ctx, "dotSize"), 0.0) + num::max(number(ctx, "bounce"), 0.0);
-    const auto r = open_read(scene, ctx, kWideSpacing, 0, reach);
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(kit::asked_size(ctx), 0, reach, reach / 2));
     if (!r) return;
     dim_until_read(scene, *r, r->p, number(ctx, "dim"));
     // Highest at the start of every half beat, falling back to rest during it.
     const double half_beat = num::max(ctx.frames_per_beat, 1.0f) * 0.5;
     const double hop = std::pow(1 - std::fmod(static_cast<double>(ctx.frame_in_line), half_beat) / half_beat, 1.6);
-    const double size = number(ctx, "dotSize");
+    const double k = kit::shrink(ctx, r->line), size = number(ctx, "dotSize") * k;
     const Spot at = spot_at(*r, r->p);
-    const scene::Point centre{at.x, at.top - 1.5 * size - hop * number(ctx, "bounce")};
+    // Wrapped rows are set apart with the room shared above and below each:
+    // the dot keeps to the letters' top, not the taller row's.
+    const double lead =
+        r->line.block.layout->lines.size() > 1 ? num::max(at.bottom - at.top - kLineHeight * r->line.size, 0.0) / 2 : 0;
+    const scene::Point centre{at.x, at.top + lead - 1.5 * size - hop * number(ctx, "bounce") * k};
     kit::fill_shape(scene, scene::Circle{centre, num::max(size, 0.0)},
                     kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
 }

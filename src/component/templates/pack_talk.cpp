@@ -19,6 +19,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kEpsilon = 2.220446049250313e-16;
+// A heart's (or star's) width as a share of its size.
+constexpr double kHeartWidth = 1.1;
 
 // ---- Tables -------------------------------------------------------------------
 
@@ -475,7 +477,9 @@ void draw_reaction_pulse(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));  // not clamped
     if (!(o > 0)) return;
-    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f});
+    // The reaction sits past the last row's end, as wide as it grows on the beat.
+    const double widest = (1 + num::max(number(ctx, "pop"), 0.0)) * num::max(number(ctx, "reactSize"), 0.0);
+    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f}, kit::Padding{kHeartWidth * widest, 0});
     kit::draw_block_moved(scene, c.block(), paint(ctx, "textColor", num::min(o, 1.0)));
     // The reaction pops in between 0.4 and 0.9 of the first beat.
     const double B = beat(ctx), F = ctx.frame_in_line;
@@ -486,9 +490,12 @@ void draw_reaction_pulse(scene::Scene& scene, const LineCtx& ctx) {
         q = (F - 0.4 * B) / (0.5 * B);
         if (!(q > 0)) return;
     }
+    // Raised at the last row's end, its left edge clear of the last letter
+    // at its widest.
+    const double k = c.pad_scale;
     const scene::Point end = line_end(c);
-    const double ax = end.x, ay = end.y - 0.55 * c.row_height();  // above the last row's end
-    const double size = (1 + number(ctx, "pop") * kit::beat_envelope(ctx, 3)) * q * number(ctx, "reactSize");
+    const double ax = end.x + kHeartWidth / 2 * widest * k, ay = end.y - 0.55 * c.row_height();
+    const double size = (1 + number(ctx, "pop") * kit::beat_envelope(ctx, 3)) * q * number(ctx, "reactSize") * k;
     const scene::Color accent = paint(ctx, "accentColor", num::clamp(o * q, 0.0, 1.0));
     if (kit::config_text(ctx.config, "shape") == "star")
         kit::fill_shape(scene, star_path(ax, ay, size, 0.45 * size), accent);
@@ -500,7 +507,10 @@ void draw_read_receipt(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));  // not clamped
     if (!(o > 0)) return;
-    const Chat c = lay_out(ctx, {0.95, 0.02f, 1.05f});
+    // The ticks after the last row's end: the second's right arm and half its stroke.
+    constexpr Look kLook{0.95, 0.02f, 1.05f};
+    const double reach = 2.5 * num::max(number(ctx, "tickSize"), 0.0) + num::max(number(ctx, "tickWidth"), 0.0) / 2;
+    const Chat c = lay_out(ctx, kLook, kit::Padding{reach, 0});
     kit::draw_block_moved(scene, c.block(), paint(ctx, "textColor", num::min(o, 1.0)));
     const double B = beat(ctx), F = ctx.frame_in_line, t0 = 0.6 * B;
     if (c.glyphs().empty() || F <= t0) return;
@@ -517,7 +527,8 @@ void draw_read_receipt(scene::Scene& scene, const LineCtx& ctx) {
                      kit::MixPrecision::Double)
             .with_alpha(kit::quantize_opacity(num::min(o, 1.0)));
     const scene::Point end = line_end(c);
-    const double size = number(ctx, "tickSize"), width = number(ctx, "tickWidth");
+    const double k = c.pad_scale;
+    const double size = number(ctx, "tickSize") * k, width = number(ctx, "tickWidth") * k;
     draw_tick(scene, colour, end.x + 1.4 * size, end.y, size, p, width);
     draw_tick(scene, colour, end.x + 2.1 * size, end.y, size, num::max(p - 0.2, 0.0) / 0.8, width);
 }

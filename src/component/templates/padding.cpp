@@ -15,22 +15,19 @@ double growth_room(double extent, double grow) { return grow > 1 ? extent / 2 * 
 }  // namespace
 
 Reach padding_reach(const Padding& padding, float size, std::uint32_t width, std::uint32_t height) {
-    if (!(size > 0)) return {};
     // Grown by g, a device of half width w + p stays inside half the safe
     // width S when w + p ≤ S / (2g): the rows keep p + S / 2 × (1 − 1 / g).
-    const double across = num::max(padding.across, 0.0) + growth_room(safe_width(width, height), padding.grow);
-    const double down = num::max(padding.down, 0.0) + growth_room(safe_height(width, height), padding.grow);
-    return {static_cast<float>(across / size), static_cast<float>(down / size), 0};
+    return pixel_reach(size, num::max(padding.across, 0.0) + growth_room(safe_width(width, height), padding.grow),
+                       num::max(padding.down, 0.0) + growth_room(safe_height(width, height), padding.grow));
 }
 
 PaddedLine padded_line(const LineCtx& ctx, LineLook look, const Padding& padding, double size_factor) {
-    const float asked = text_size_narrowed(config_number(ctx.config, "fontScale"), ctx.line.kind,
-                                           aspect_class(ctx.width, ctx.height), size_factor);
-    const Reach room = padding_reach(padding, asked, ctx.width, ctx.height);
+    const double asked = asked_size(ctx, size_factor);
+    const Reach room = padding_reach(padding, static_cast<float>(asked), ctx.width, ctx.height);
     look.reach.across += room.across;
     look.reach.down += room.down;
     PaddedLine out{sized_line(ctx, look, size_factor)};
-    if (asked > 0) out.scale = num::min(static_cast<double>(out.line.size) / asked, 1.0);
+    out.scale = shrink(ctx, out.line, size_factor);
     return out;
 }
 

@@ -2,7 +2,11 @@
 // moved in as little as they must, shrunk only where they cannot fit.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "component/templates/device_fit.h"
+#include "line_fixture.h"
+#include "text/font_ctx.h"
 
 namespace {
 
@@ -63,3 +67,65 @@ TEST(DeviceFit, TransformsBringBoxesIntoTheArea) {
 }
 
 }  // namespace
+
+TEST(DeviceFit, SidesAreCutToTheArea) {
+    struct Case {
+        double lo, length, want_lo, want_length;
+    };
+    const Case cases[] = {
+        {10, 20, 10, 20},    // inside: unchanged
+        {-5, 20, 0, 15},     // cut on the low side
+        {90, 20, 90, 10},    // on the high side
+        {-50, 200, 0, 100},  // on both
+    };
+    for (const auto& c : cases) {
+        double lo = c.lo, length = c.length;
+        kit::cut_to(lo, length, 0, 100);
+        EXPECT_EQ(lo, c.want_lo) << c.lo;
+        EXPECT_EQ(length, c.want_length) << c.lo;
+    }
+}
+
+TEST(DeviceFit, PixelReachIsInEmsOfTheAskedSize) {
+    const kit::Reach r = kit::pixel_reach(80, 20, 40, 8);
+    EXPECT_FLOAT_EQ(r.across, 0.25f);
+    EXPECT_FLOAT_EQ(r.down, 0.5f);
+    EXPECT_FLOAT_EQ(r.between, 0.1f);
+    // Nothing negative or unreadable, and nothing for a size of 0.
+    const kit::Reach bad = kit::pixel_reach(80, -20, std::nan(""), 0);
+    EXPECT_EQ(bad.across, 0);
+    EXPECT_EQ(bad.down, 0);
+    const kit::Reach none = kit::pixel_reach(0, 20, 20, 20);
+    EXPECT_EQ(none.across, 0);
+    EXPECT_EQ(none.down, 0);
+}
+
+// A device of fixed pixels beside a line that must shrink to fit shrinks
+// with it, into the room the rows kept for it.
+TEST(DeviceFit, DevicesShrinkWithALineSetSmaller) {
+    text::FontCtx fonts;
+    const nlohmann::json config{{"fontScale", 1}, {"font", "poppins"}};
+    template_test::Line fits{fonts, template_test::timed("Stay with me", model::LineKind::Verse), config};
+    fits.width = 1080;
+    fits.height = 1920;
+    const auto whole = kit::sized_line(fits.ctx(), {});
+    ASSERT_GT(whole.size, 0);
+    EXPECT_EQ(kit::shrink(fits.ctx(), whole), 1);
+    EXPECT_FLOAT_EQ(whole.size, static_cast<float>(kit::asked_size(fits.ctx())));
+
+    template_test::Line wide{fonts, template_test::timed("Streichholzschachtelsammlung", model::LineKind::Chorus),
+                             config};
+    wide.width = 1080;
+    wide.height = 1920;
+    const double asked = kit::asked_size(wide.ctx(), 0.9);
+    const auto line = kit::sized_line(wide.ctx(), {1.05f, 0.02f, kit::pixel_reach(asked, 60)}, 0.9);
+    const double k = kit::shrink(wide.ctx(), line, 0.9);
+    EXPECT_LT(k, 1);
+    EXPECT_DOUBLE_EQ(k, line.size / asked);
+    // The rows keep 60 × k pixels on each side inside the safe width.
+    const auto extent = kit::glyph_extent(line.block, line.glyphs);
+    ASSERT_TRUE(extent);
+    const scene::Rect safe = kit::safe_area(1080, 1920);
+    EXPECT_GE(extent->left - safe.x0, 60 * k - 1);
+    EXPECT_GE(safe.x1 - extent->right, 60 * k - 1);
+}

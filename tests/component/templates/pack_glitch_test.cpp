@@ -290,21 +290,23 @@ TEST_F(GlitchDraw, GlyphMembers) {
         EXPECT_EQ(draw(Stutter, l).size(), glyphs.size());
     }
 
-    // Pixel Streak on the beat: a streak under each glyph, streak and glyph alternating.
+    // Pixel Streak on the beat: a streak under each glyph, every streak
+    // under every letter (a neighbour's letter may reach over a glyph's middle).
     {
         auto l = line(PixelStreak, 45);
         const auto b = kit::line_block(l.ctx());
         const auto glyphs = text::placed_glyphs(b.layout);
         const double exit = kit::exit_fade(45, 100, 0.82);
-        scene::Scene want;
+        scene::Scene want, letters;
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             const double s = anim::spring({1, 14, 180, false}, 45.0 - i, 30, 14.0);
             const double a = kit::glyph_opacity(s, 0.6, exit);
             const auto& g = glyphs[i];
             const double cx = b.x + g.x + g.advance / 2, top = b.y + g.y - 0.8 * 140;
             kit::fill_shape(want, scene::Rect{cx - 1.5, top, cx + 1.5, top + 60}, rgb(0x34d399, 0.9 * a));
-            kit::draw_glyph_pivot(want, b, g, rgb(kText, a), 0, 0, 1, 1, 0, 0, 0);
+            kit::draw_glyph_pivot(letters, b, g, rgb(kText, a), 0, 0, 1, 1, 0, 0, 0);
         }
+        want.append(letters);
         EXPECT_EQ(draw(PixelStreak, l), want);
         // Late in the beat the streak is 0.5 pixels or less: no streaks.
         EXPECT_TRUE(all_of<scene::Fill>(draw(PixelStreak, line(PixelStreak, 44))).empty());

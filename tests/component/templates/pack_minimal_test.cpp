@@ -249,8 +249,9 @@ TEST_F(MinimalDraw, AccentEdgeCases) {
     };
     EXPECT_EQ(corners(45).size(), 8u);
     EXPECT_EQ(corners(45), corners(52));
-    // Dot Beat on the beat: radius dotSize × beatScale; in a portrait frame a
-    // wide gap puts the dot's centre past the frame's right edge.
+    // Dot Beat on the beat: radius dotSize × beatScale. In a portrait frame a
+    // wide gap would put the dot's centre past the frame's right edge: it
+    // stays inside the safe area at its widest, and holds still off the beat.
     auto l = line(Dot, 45);
     l.config["dotGap"] = 48;
     l.width = 1080;
@@ -259,7 +260,12 @@ TEST_F(MinimalDraw, AccentEdgeCases) {
     ASSERT_EQ(dots.size(), 1u);
     const auto& dot = std::get<scene::Circle>(dots[0].shape);
     EXPECT_DOUBLE_EQ(dot.radius, 5 * 1.8);
-    EXPECT_DOUBLE_EQ(dot.center.x, 1080 - 40 + 48.0);
+    EXPECT_DOUBLE_EQ(dot.center.x, 1080 - kit::safe_margin(1080, 1920) - 5 * 1.8);
+    l.frame_in_line = 52;
+    const auto off_beat = all_of<scene::Fill>(draw(Dot, l));
+    ASSERT_EQ(off_beat.size(), 1u);
+    EXPECT_LT(std::get<scene::Circle>(off_beat[0].shape).radius, dot.radius);
+    EXPECT_DOUBLE_EQ(std::get<scene::Circle>(off_beat[0].shape).center.x, dot.center.x);
     // Quiet Float: on a 120-frame line's last frame the text has risen just under 5.4 pixels.
     auto first = line(Float, 1), last = line(Float, 119);
     first.line_frames = last.line_frames = 120;

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 
+#include "../ink_reader.h"
 #include "anim/spring.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
@@ -235,6 +236,29 @@ TEST_F(NotebookDraw, SpiralRingsAndTheirCount) {
             EXPECT_NEAR(ring.center.y, 1080 * c.ys[j], 1e-9);
             EXPECT_NEAR(ring.center.x, 66 + 2 * std::sin(2 * std::numbers::pi * 40 / 15 + 0.6 * j), 1e-9);
         }
+    }
+}
+
+// In portrait the spine moves in from the frame's edge to the safe area, and
+// the rows of a long line keep clear of its rings.
+TEST_F(NotebookDraw, SpiralRingsKeepClearOfTheRows) {
+    const scene::Rect safe = kit::safe_area(1080, 1920);
+    for (const char* text : {"Page", "Tonight I keep running back to you", "Streichholzschachtelsammlung"}) {
+        SCOPED_TRACE(text);
+        auto l = line("nt-spiral-margin", text, 60);
+        l.width = 1080;
+        l.height = 1920;
+        const auto s = draw("nt-spiral-margin", l);
+        double rings_right = 0;
+        for (const auto& stroke : strokes(s)) {
+            const auto ring = std::get<scene::Circle>(stroke.shape);
+            EXPECT_GE(ring.center.x - ring.radius - 1.5, safe.x0 - 1e-9);
+            rings_right = std::max(rings_right, ring.center.x + ring.radius + 1.5);
+        }
+        ASSERT_GT(rings_right, 0);
+        const auto reading = component::testing::ink::read(s);
+        ASSERT_FALSE(reading.glyphs.empty());
+        for (const auto& g : reading.glyphs) EXPECT_GE(g.outline.x0, rings_right);
     }
 }
 

@@ -262,9 +262,10 @@ TEST_F(QuoteDraw, ClosingMarkWipesLeftToRight) {
         pq::draw_quote_mark(mark, true, true,
                             scene::Color::rgb8(0xfb, 0x71, 0x85).with_alpha(kit::quantize_opacity(num::min(4 * sw, 1.0))),
                             sx, s.block.y + 0.45 * ms, ms);
+        // The mark rides the wipe's edge behind the letters still to go.
         ASSERT_EQ(got.size(), kept + 2);
-        EXPECT_EQ(got.commands()[kept], mark.commands()[0]);
-        EXPECT_EQ(got.commands()[kept + 1], mark.commands()[1]);
+        EXPECT_EQ(got.commands()[0], mark.commands()[0]);
+        EXPECT_EQ(got.commands()[1], mark.commands()[1]);
     }
 }
 

@@ -317,7 +317,8 @@ TEST_F(SubtitleDraw, DotTrackerHopsEveryHalfBeat) {
 }
 
 TEST_F(SubtitleDraw, MarksUnderAndAroundTheLine) {
-    // Karaoke: the track over the whole wrap width, then the progress up to the front.
+    // Karaoke: the track over the whole wrap width, then the progress up to
+    // the front, both beneath the letters.
     {
         auto l = line("sb-karaoke-underline", "Sing along", 40);
         const auto scene = draw("sb-karaoke-underline", l);
@@ -325,8 +326,8 @@ TEST_F(SubtitleDraw, MarksUnderAndAroundTheLine) {
         const auto& cmds = scene.commands();
         ASSERT_EQ(cmds.size(), sized.glyphs.size() + 2);
         const double y = sized.block.y + sized.block.height;
-        const auto& track = std::get<scene::Fill>(cmds[cmds.size() - 2]);
-        const auto& progress = std::get<scene::Fill>(cmds.back());
+        const auto& track = std::get<scene::Fill>(cmds[0]);
+        const auto& progress = std::get<scene::Fill>(cmds[1]);
         // Across the row's glyphs; the front there at 40 of the 75 frames it reads in.
         const kit::ReadingPath path(sized.glyphs);
         const double left = sized.block.x + path.place(0).x, right = sized.block.x + path.place(1).x;
