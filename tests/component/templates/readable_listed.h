@@ -41,6 +41,10 @@ inline constexpr Listed kByDesign[] = {
     {"gl-datamosh", SafeArea, "\"The word is sliced into horizontal slabs that jump sideways\""},
     {"gl-scanlines", Uncovered, "\"Horizontal scan gaps roll over the text like a CRT refresh\""},
     {"ne-laser-scan", Uncovered, "\"A bright laser beam sweeps left to right across the line\""},
+    {"dc-witness-quiet", Revealed,
+     "\"Small, dim, lower-positioned text\": shown at its Dimness, never at full opacity"},
+    {"bk-whisper-italic", Revealed,
+     "\"Soft low-contrast letters\": shown at their Text strength, never at full opacity"},
 };
 
 // Members read along: a reading front brightens the line as it passes, so
@@ -115,9 +119,7 @@ inline constexpr Listed kStillOpen[] = {
     {"tk-reaction-pulse", Uncovered, "'Stay with me...' verse 1920x1080 6 s 60 bpm"},
     {"tk-group-stack", SafeArea, "a word wider than the safe width: 'Streichholzs...' chorus 1080x1080 4.5 s 120 bpm"},
     {"dc-slow-push", SafeArea, "a word wider than the safe width: 'Streichholzs...' verse 1080x1920 2 s 120 bpm"},
-    {"dc-witness-quiet", Revealed, "'Oh' chorus 1080x1080 4.5 s 180 bpm"},
     {"nt-scribble-underline", Uncovered, "'Stay with me...' verse 1920x1080 3 s 60 bpm"},
-    {"bk-whisper-italic", Revealed, "'Oh' verse 1080x1080 6 s 60 bpm"},
     {"gl-pixel-streak", Uncovered, "'Ich bin ein...' chorus 1080x1920 6 s 120 bpm"},
     {"pa-disintegrate", RowsApart, "'Epäjärjeste...' verse 1080x1080 2 s 180 bpm"},
     {"sb-dot-tracker", Uncovered, "'Ich bin ein...' chorus 1080x1080 8 s 60 bpm"},
