@@ -362,8 +362,10 @@ void draw_hologram(scene::Scene& scene, const LineCtx& ctx) {
     if (!l) return;
     const double o = kit::usual_opacity(ctx, kUsualExit);
     if (!(o > 0)) return;
+    // The flicker holds off while the line is held whole.
     const double shade = (1 - l->p) * (1 - l->p) + 1;
-    const double lit = num::clamp(o * (1 - shade * h(5.3 * l->F) * number(ctx, "flicker")), 0.0, 1.0);
+    const double flicker = kit::in_hold(ctx) ? 0 : shade * h(5.3 * l->F) * number(ctx, "flicker");
+    const double lit = num::clamp(o * (1 - flicker), 0.0, 1.0);
     if (!(lit > 0)) return;
     const double sway = std::sin(2 * std::numbers::pi * l->beats) * number(ctx, "skewPx");
     const scene::Color holo = colour(ctx, "holoColor");

@@ -238,8 +238,10 @@ Badge badge_place(const LineCtx& ctx, const Lesson& l, double gap, double reach)
     const double left = rows.size() > 1 && rows.front() ? rows.front()->left : l.min_x;
     const scene::Point centre{left - gap, kit::row_mid(l.block(), 0)};
     const scene::Rect badge{centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach};
-    return {centre, kit::fit_transform(kit::united(badge, kit::text_box(l.block(), l.line.glyphs)),
-                                       kit::safe_area(ctx.width, ctx.height))};
+    // The text's box widened by 0.15 of the size: outlines (a fallback face's
+    // most of all) reach past the advances.
+    const scene::Rect text = kit::grown(kit::text_box(l.block(), l.line.glyphs), 0.15 * l.size());
+    return {centre, kit::fit_transform(kit::united(badge, text), kit::safe_area(ctx.width, ctx.height))};
 }
 
 void draw_glyph_at(scene::Scene& scene, const Lesson& l, const text::PlacedGlyph& g, const scene::Color& colour,
@@ -503,7 +505,9 @@ void draw_step_number(scene::Scene& scene, const LineCtx& ctx) {
         const double dot = num::clamp(0.32 + number(ctx, "pulse") * kit::beat_envelope(ctx, 3), 0.0, 1.0);
         kit::fill_fitted(scene, badge.fit, scene::Circle{badge.centre, r * dot}, accent);
     }
-    const double t = b < 0.5 ? 0 : b > 1.2 ? 1 : (b - 0.5) / 0.7;
+    // The line slides in as the badge grows from half its size, and is in
+    // once the badge is (the badge's spring settles at 1).
+    const double t = num::clamp((b - 0.5) / 0.5, 0.0, 1.0);
     const double alpha = num::clamp(o * t, 0.0, 1.0);
     if (alpha > 0)
         kit::draw_block_fitted(scene, badge.fit, l.block(), paint(ctx, "textColor", alpha),
@@ -545,12 +549,18 @@ void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {
     if (!lit) return;
     const Lesson& l = lit->l;
     const double o = lit->o;
-    const double prog = num::clamp(kit::beats_in_line(ctx) * number(ctx, "speed") * 0.5 * 0.18, 0.0, 1.0);
-    const double px = l.min_x + num::max(l.max_x - l.min_x, 1.0) * prog;
     const double dim = number(ctx, "dim"), size = l.size();
+    // The pointer reads the rows in order, 0.09 of the path a beat × speed,
+    // faster where it would not have lit the last glyph (lit fully once the
+    // pointer is 0.2 of the size past its middle) by three quarters of the line.
+    const kit::ReadingPath path(l.line.glyphs);
+    const double length = num::max(path.length(), 1.0);
+    const double per_frame = number(ctx, "speed") * 0.5 * 0.18 / num::max(ctx.frames_per_beat, 1.0f);
+    const double front = kit::reading_front(ctx, 0.2 * size / length, per_frame);
+    const double px = front * length;
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (const auto& g : l.line.glyphs) {
-        const double gx = l.centre_of(g);
+        const double gx = path.at(g) * length;
         const double k = px < gx - 0.6 * size   ? 0
                          : px > gx + 0.2 * size ? 1
                          : 0.8 * size < kEpsilon ? 0
@@ -562,7 +572,8 @@ void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {
     const double pointer = number(ctx, "pointer");
     const double tip = l.block().y + l.block().height + 0.12 * size + 0.12 * pointer * std::sin(kit::beat_phase(ctx));
     scene::Path triangle;
-    triangle.move_to(px, tip).line_to(px - pointer / 2, tip + pointer).line_to(px + pointer / 2, tip + pointer).close();
+    const double x = l.block().x + path.place(front).x;
+    triangle.move_to(x, tip).line_to(x - pointer / 2, tip + pointer).line_to(x + pointer / 2, tip + pointer).close();
     kit::fill_shape(scene, triangle, paint(ctx, "accentColor", o));
 }
 

@@ -238,8 +238,9 @@ void draw_wipe_reveal(scene::Scene& scene, const LineCtx& ctx) {
     if (!(stiffness > 0)) return;
     const double w = progress(ctx, {1, 22, stiffness, false}, 14);
     const auto& block = opened->block;
-    const double edge = block.x + w * block.width;
     const double soft = 0.08 * block.width + 1;
+    // The wipe runs on until its soft edge has passed the last letter.
+    const double edge = block.x + w * kit::wipe_reach(block.width, opened->glyphs, soft);
     const double scale = 1 + kit::beat_envelope(ctx, 4) * number(ctx, "beatPulse");
     const scene::Color text = text_colour(ctx);
     for (const auto& glyph : opened->glyphs) {

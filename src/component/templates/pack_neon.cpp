@@ -411,7 +411,13 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
     const auto& b = line->block;
     const auto glyphs = b.layout.glyphs();
     const double n = static_cast<double>(glyphs.size());
-    const double power = beats(ctx) * number(ctx, "powerOnSpeed");
+    // Letter k powers on (k ÷ n + ½) ÷ speed beats in; the sequence is drawn
+    // closer together where the last letter would light too late.
+    const double speed = number(ctx, "powerOnSpeed");
+    const double last_on = (num::max(n - 1, 0.0) / num::max(n, 1.0) + 0.5) * num::max(ctx.frames_per_beat, 1.0f) /
+                           num::max(speed, 1e-6);
+    const double fit = kit::delay_scale(last_on, ctx.line_frames, 0);
+    const double power = fit > 0 ? beats(ctx) * speed / fit : INFINITY;
     const double g = number(ctx, "glowSize") * (1 + 0.4 * kit::beat_envelope(ctx, 4));
     const double op1 = num::min(line->op, 1.0);
     const scene::Color lit = colour(ctx, "litColor");
@@ -422,7 +428,9 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
     // beats (chosen by the beat's number) every letter goes dark for the first
     // tenth of the beat. Letters dark at random on every frame could not be read.
     const double beat = std::floor(beats(ctx));
-    const bool blink = beats(ctx) - beat < 0.1 && kit::hash01(beat * 17.3 + 0.11) < number(ctx, "flickerRate");
+    // None while the line is held whole.
+    const bool blink = !kit::in_hold(ctx) && beats(ctx) - beat < 0.1 &&
+                       kit::hash01(beat * 17.3 + 0.11) < number(ctx, "flickerRate");
     // A lit letter's glow copies lie within the outer ring's radius.
     const kit::LetterReach reach(b, ctx.width, ctx.height, {.dx = 0.9 * g, .dy = 0.9 * g});
     for (std::size_t i = 0; i < glyphs.size(); ++i) {

@@ -346,8 +346,13 @@ void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
     const auto& glyphs = d.line.glyphs;
     const double n = static_cast<double>(glyphs.size());
     const double b = beat(ctx);
-    const double ticks = num::max(std::floor(ctx.frame_in_line / b * number(ctx, "speed") * 8), 0.0);
-    const double shown = std::trunc(num::max(number(ctx, "groupSize"), 1.0) * ticks);
+    // A group of glyphs is typed every eighth of a beat ÷ speed, faster where
+    // the last group would come in too late.
+    const double group = num::max(number(ctx, "groupSize"), 1.0);
+    const double per_tick = b / (8 * num::max(number(ctx, "speed"), 1e-6));
+    const auto groups = num::sat<std::size_t>(std::ceil(num::max(n, 1.0) / group));
+    const double ticks = static_cast<double>(kit::typed_count(ctx, per_tick, groups));
+    const double shown = std::trunc(group * ticks);
     const double limit = num::min(num::max(n, 1.0), shown);
     const scene::Color colour = colour_at(ctx, "textColor", num::min(o, 1.0));
     for (std::size_t i = 0; i < glyphs.size() && static_cast<double>(i) < limit; ++i)
@@ -378,9 +383,7 @@ void draw_segment_wipe(scene::Scene& scene, const LineCtx& ctx) {
     const double soft = num::max(number(ctx, "edge") * w, 1.0);
     // The wipe runs on until its soft edge has passed the last letter, which
     // on a row as wide as the block lies within `soft` of its end.
-    const auto extent = kit::glyph_extent(d.block(), d.line.glyphs);
-    const double reach = extent ? num::max(w, extent->right + soft - d.block().x) : w;
-    const double xe = d.block().x + p * reach;
+    const double xe = d.block().x + p * kit::wipe_reach(w, d.line.glyphs, soft);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (const auto& g : d.line.glyphs) {
         const double c = d.block().x + g.x + g.advance / 2;

@@ -414,19 +414,23 @@ void draw_spotlight_fade(scene::Scene& scene, const LineCtx& ctx) {
     const double m = quote_opacity(ctx);
     if (!(m > 0)) return;
     const auto line = kit::sized_line(ctx, {1.12f, 0.015f});
-    // Swings from the centre to the right first, once every 1 ÷ speed beats.
-    const double swing = 2 * kPi * number(ctx, "speed") * ctx.frame_in_line / beat(ctx);
-    const double p = num::clamp(0.5 + 0.5 * std::sin(swing), 0.0, 1.0);
-    const double bx = line.block.x + p * line.block.width;
+    // The beam sweeps the rows in reading order, once in 1 ÷ speed beats, or
+    // faster where it would not have passed the last letter by three quarters
+    // of the line; a letter it has passed stays lifted.
+    const kit::ReadingPath path(line.glyphs);
+    const double length = num::max(path.length(), 1.0);
     const double bw = num::max(number(ctx, "beam") * line.block.width, 1.0);
+    const double bx = length * kit::reading_front(ctx, bw / length, number(ctx, "speed") / beat(ctx));
     const double dim = number(ctx, "dim");
     const anim::Rgb text = kit::config_rgb(ctx.config, "textColor");
     const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");
     for (const auto& g : line.glyphs) {
-        const double light = num::clamp(1 - std::fabs(pivot_x(line.block, g) - bx) / bw, 0.0, 1.0);
+        const double past = bx - path.at(g) * length;  // how far the beam's middle is past the letter
+        const double beam = num::clamp(1 - std::fabs(past) / bw, 0.0, 1.0);
+        const double light = past >= 0 ? 1 : beam;
         const double a = num::clamp(m * (dim + (1 - dim) * light), 0.0, 1.0);
         if (!(a > 0)) continue;
-        kit::draw_glyph(scene, g, kit::at_opacity(kit::mix_rgb(text, accent, 0.6 * light), a),
+        kit::draw_glyph(scene, g, kit::at_opacity(kit::mix_rgb(text, accent, 0.6 * beam), a),
                         Affine::translate(line.block.x + g.x, line.block.y + g.y));
     }
 }

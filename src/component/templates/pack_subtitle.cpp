@@ -411,9 +411,10 @@ void draw_fade_trail(scene::Scene& scene, const LineCtx& ctx) {
         } else if (d <= 0) {
             glyph(scene, *r, g, r->text, r->o * dim);
         } else {
-            // Accent right behind the front, cooling to the text colour and back to dim.
+            // Read: accent right behind the front, cooling to the text colour;
+            // a word read stays bright, only the unread are dim.
             const double cool = num::clamp((d - front) / trail, 0.0, 1.0);
-            glyph(scene, *r, g, kit::mix_rgb(accent, r->text_rgb, cool), r->o * (dim + (1 - dim) * (1 - cool)));
+            glyph(scene, *r, g, kit::mix_rgb(accent, r->text_rgb, cool), r->o);
         }
     }
 }

@@ -337,10 +337,14 @@ void draw_bubble_pop(scene::Scene& scene, const LineCtx& ctx) {
     draw_scaled_line(scene, c, paint(ctx, "textColor", o), k);
 }
 
+// Frames the Typing Dots line takes to land once the dots are gone.
+constexpr double kLandFrames = 16;
+
 void draw_typing_dots(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double B = beat(ctx), F = ctx.frame_in_line;
-    const double T = num::max(B * number(ctx, "typeBeats"), 1.0);
+    // The typing window, shortened where the line would land too late to be read.
+    const double T = kit::fitted_lead(ctx, num::max(B * number(ctx, "typeBeats"), 1.0), kLandFrames);
     if (F < T) {
         // Dots: they fade in over the first fifth of the window and out over its last quarter.
         const double in = F > 0.2 * T ? 1 : 0.2 * T < kEpsilon ? 0 : F / (0.2 * T);
@@ -358,7 +362,7 @@ void draw_typing_dots(scene::Scene& scene, const LineCtx& ctx) {
         return;
     }
     // The line's own entrance starts when the typing window ends.
-    const double cs = num::clamp(spring(ctx, 14, 170, 16, F - T), 0.0, 1.0);
+    const double cs = num::clamp(spring(ctx, 14, 170, kLandFrames, F - T), 0.0, 1.0);
     const double o = num::clamp((1 - kit::exit_fade(ctx, 0.84)) * cs, 0.0, 1.0);
     if (!(o > 0)) return;
     const Chat c = lay_out(ctx, {1, 0.02f, 1.05f});

@@ -11,11 +11,24 @@ double fitted_stagger(double stagger, std::size_t count, std::uint32_t line_fram
     return stagger * delay_scale(stagger * static_cast<double>(count - 1), line_frames, item_frames);
 }
 
+double revealed_by(std::uint32_t line_frames) {
+    return num::max(kRevealedBy * line_frames - kHeldFrames, 0.0);
+}
+
+bool in_hold(const LineCtx& ctx) {
+    const double f = ctx.frame_in_line;
+    return f >= revealed_by(ctx.line_frames) && f <= kRevealedBy * ctx.line_frames;
+}
+
 double delay_scale(double latest, std::uint32_t line_frames, double item_frames) {
     if (!(latest > 0)) return 1;
-    const double last_in_by = kRevealedBy * line_frames - item_frames;
+    const double last_in_by = revealed_by(line_frames) - item_frames;
     if (latest <= last_in_by) return 1;
     return num::max(last_in_by / latest, 0.0);
+}
+
+double fitted_lead(const LineCtx& ctx, double lead, double item_frames) {
+    return lead * delay_scale(lead, ctx.line_frames, item_frames);
 }
 
 Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames) {
@@ -37,6 +50,12 @@ std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count) 
     if (!(step > 0)) return count;
     const double chars = std::floor(ctx.frame_in_line / step);
     return num::min(num::sat<std::size_t>(num::max(chars, 0.0)), count);
+}
+
+double wipe_reach(double width, std::span<const text::PlacedGlyph> glyphs, double soft) {
+    double reach = width;
+    for (const auto& g : glyphs) reach = num::max(reach, g.x + g.advance + soft);
+    return reach;
 }
 
 ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs) {
@@ -80,6 +99,11 @@ double ReadingPath::row_end(std::size_t row) const {
 double reading_front(const LineCtx& ctx, double tail) {
     const double by = num::max(kRevealedBy * ctx.line_frames, 1.0);
     return (1 + num::max(tail, 0.0)) * num::min(ctx.frame_in_line / by, 1.0);
+}
+
+double reading_front(const LineCtx& ctx, double tail, double per_frame) {
+    const double own = num::max(per_frame, 0.0) * ctx.frame_in_line;
+    return num::max(own, reading_front(ctx, tail));
 }
 
 }  // namespace component::templates::kit

@@ -1,8 +1,10 @@
 // The one reveal rule every staggered template goes through: a per-letter,
-// per-word or typing reveal is complete, every item at full opacity, by three
-// quarters of the line, whatever the line's length and slot. Lines that are
-// read whole in time keep the template's own timing; a longer line or a
-// shorter slot draws the items' starts closer together.
+// per-word or typing reveal is complete, every item at full opacity, a few
+// frames before three quarters of the line, whatever the line's length and
+// slot, so that the whole line is seen at once before its last quarter. Lines
+// that are read whole in time keep the template's own timing; a longer line
+// or a shorter slot draws the items' starts closer together, and shortens a
+// lead-in (typing dots, a power-on) that would outlast the slot.
 #pragma once
 
 #include <cstddef>
@@ -18,17 +20,34 @@ namespace component::templates::kit {
 
 // The part of a line by which every item is in.
 inline constexpr double kRevealedBy = 0.75;
+// Frames before that part by which the last item is in: the whole line is
+// held at full opacity at least this long.
+inline constexpr double kHeldFrames = 3;
+
+// The frame by which every item of a line `line_frames` long is in: kHeldFrames
+// before three quarters of it (0 for a line too short for that).
+double revealed_by(std::uint32_t line_frames);
+
+// Whether the ctx's frame lies in the line's hold: from `revealed_by` to three
+// quarters of the line. A flicker or blink that dims the whole line holds off
+// then, so that the line is seen whole and steady whatever its slot.
+bool in_hold(const LineCtx& ctx);
 
 // A per-item stagger fitted to the line: `stagger` as it is when the last of
 // `count` items, starting stagger × (count − 1) frames in and taking
-// `item_frames` to arrive, is in by three quarters of the line; otherwise the
-// stagger that brings it in then (0 when even one item cannot be).
+// `item_frames` to arrive, is in by `revealed_by`; otherwise the stagger that
+// brings it in then (0 when even one item cannot be).
 double fitted_stagger(double stagger, std::size_t count, std::uint32_t line_frames, double item_frames);
 
 // The factor on a template's own item delays (the latest of them `latest`
 // frames) that brings the latest item, taking `item_frames` to arrive, in by
-// three quarters of the line: 1 where it already is, 0 when no delay fits.
+// `revealed_by`: 1 where it already is, 0 when no delay fits.
 double delay_scale(double latest, std::uint32_t line_frames, double item_frames);
+
+// A lead-in of `lead` frames before a line's text starts to arrive (taking
+// `item_frames`), fitted to the ctx's line: kept where the text is then in by
+// `revealed_by`, shortened where it would not be, 0 when no lead-in fits.
+double fitted_lead(const LineCtx& ctx, double lead, double item_frames);
 
 // A line's stagger, fitted by the rule: made only by `stagger_for`, so that a
 // staggered reveal cannot skip the fit.
@@ -59,8 +78,13 @@ bool glyph_started(const LineCtx& ctx, const Stagger& stagger, std::size_t i);
 
 // How many of `count` characters are typed by this frame when one is typed
 // every `per_char` frames (none on the line's first frame), typed faster where
-// needed so that the last is in by three quarters of the line.
+// needed so that the last is in by `revealed_by`.
 std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count);
+
+// How far from the left of a line's layout a wipe with a soft edge `soft`
+// wide travels: at least the layout's `width`, and on until the soft edge has
+// passed the right of every glyph, so that the last letter ends fully shown.
+double wipe_reach(double width, std::span<const text::PlacedGlyph> glyphs, double soft);
 
 // ---- Read-along ---------------------------------------------------------------
 
@@ -87,6 +111,8 @@ public:
     double row_start(std::size_t row) const;
     double row_end(std::size_t row) const;
     std::size_t rows() const { return rows_.size(); }
+    // The path's length in layout units: its rows' lengths together.
+    double length() const { return length_; }
 
 private:
     struct Row {
@@ -102,5 +128,9 @@ private:
 // `tail` (the reach of the member's soft front) at three quarters of the line,
 // and stays there; the whole line is lit before it fades out.
 double reading_front(const LineCtx& ctx, double tail);
+// A member's own front, moving evenly by `per_frame` of the path a frame from
+// 0 on the line's first frame, where that passes the end by `tail` at three
+// quarters of the line; the kit's `reading_front` where it is slower.
+double reading_front(const LineCtx& ctx, double tail, double per_frame);
 
 }  // namespace component::templates::kit

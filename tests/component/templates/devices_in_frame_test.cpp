@@ -73,6 +73,7 @@ constexpr OpenDevice kOpenDevices[] = {
     {"pa-explode-out", "fragments fly past the safe area"},
     {"pa-firefly", "fireflies beside a row fitted to the safe width sit in the left margin (portrait)"},
     {"pa-magnet", "letters drawn in from past the safe area"},
+    {"pa-rain-drop", "letters still falling reach past the safe area (portrait)"},
     {"pa-scatter-in", "letters still gathering reach past the safe area"},
     {"pa-sparkle", "sparkles leave the safe area"},
     {"pa-starburst", "burst rays leave the safe area"},

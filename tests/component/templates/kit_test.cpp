@@ -617,8 +617,8 @@ TEST_F(TemplateKitDraw, WordSpansSplitAfterWhiteSpaceAndAtRows) {
 
 namespace {
 
-// A stagger is kept while the last letter is in by three quarters of the line,
-// and shortened to bring it in then otherwise.
+// A stagger is kept while the last letter is in three frames before three
+// quarters of the line, and shortened to bring it in then otherwise.
 TEST(TemplateKit, FittedStagger) {
     struct Case {
         double stagger;
@@ -628,9 +628,10 @@ TEST(TemplateKit, FittedStagger) {
         double want;
     };
     const Case cases[] = {
-        {3, 10, 240, 18, 3},           // 27 + 18 <= 180: fits, kept
-        {3, 55, 240, 18, 3},           // 162 + 18 = 180: just fits
-        {3, 55, 120, 18, 72.0 / 54},   // 162 + 18 > 90: (90 − 18) / 54
+        {3, 10, 240, 18, 3},           // 27 + 18 <= 177: fits, kept
+        {3, 54, 240, 18, 3},           // 159 + 18 = 177: just fits
+        {3, 55, 240, 18, 159.0 / 54},  // 162 + 18 > 177: (177 − 18) / 54
+        {3, 55, 120, 18, 69.0 / 54},   // 162 + 18 > 87: (87 − 18) / 54
         {2, 1, 10, 18, 2},             // one letter: nothing to stagger
         {2, 0, 10, 18, 2},
         {0, 55, 120, 18, 0},           // no stagger stays none
@@ -641,7 +642,7 @@ TEST(TemplateKit, FittedStagger) {
         const double got = kit::fitted_stagger(c.stagger, c.count, c.line_frames, c.letter_frames);
         EXPECT_DOUBLE_EQ(got, c.want);
         if (c.count > 1 && got > 0) {
-            EXPECT_LE(got * static_cast<double>(c.count - 1) + c.letter_frames, 0.75 * c.line_frames + 1e-9);
+            EXPECT_LE(got * static_cast<double>(c.count - 1) + c.letter_frames, 0.75 * c.line_frames - 3 + 1e-9);
         }
     }
 }

@@ -307,9 +307,11 @@ TEST_F(LectureDraw, BadgeDefinitionAndPointer) {
         EXPECT_EQ(std::get<scene::Color>(got[1].brush), scene::Color::rgb8(0x94, 0xa3, 0xb8).with_alpha(
                                                             kit::quantize_opacity(0.34)));
     }
-    // Pointer Sweep: 0.09 of the glyph span a beat; the pointer's tip bobs under the block.
+    // Pointer Sweep: 0.09 of the glyph span a beat × speed, at speed 2 in time
+    // on a 120-frame line; the pointer's tip bobs under the block.
     {
-        const auto l = line("lc-pointer-sweep", "Follow along", 30);
+        auto l = line("lc-pointer-sweep", "Follow along", 15);
+        l.config["speed"] = 2;
         const auto page = sized(l);
         const auto extent = *kit::glyph_extent(page.block, page.glyphs);
         const auto scene = draw("lc-pointer-sweep", l);

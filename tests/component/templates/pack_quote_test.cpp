@@ -270,29 +270,38 @@ TEST_F(QuoteDraw, ClosingMarkWipesLeftToRight) {
 }
 
 TEST_F(QuoteDraw, SpotlightBeamAndDim) {
-    // At frame 15 with 15 frames per beat and speed 0.5 the beam is back at the centre.
-    auto l = line("qt-spotlight-fade", "A long line of words swept by a soft spotlight beam", 15);
+    // At frame 15 with 15 frames per beat and speed 0.5 the beam is halfway
+    // along the line, a one-row line: the letters it has passed stay lifted,
+    // those ahead of it are dim (here not drawn) until it reaches them.
+    auto l = line("qt-spotlight-fade", "Swept by a beam", 15);
     l.config["dim"] = 0;
     l.config["beam"] = 0.1;
     const auto s = sized(l, {1.12f, 0.015f});
+    ASSERT_EQ(s.block.layout->lines.size(), 1u);
+    const auto extent = *kit::glyph_extent(s.block, s.glyphs);
     const double m = kit::entrance(l.ctx()) * (1 - kit::exit_fade(l.ctx(), 0.82));
-    const double bx = s.block.x + num::clamp(0.5 + 0.5 * std::sin(2 * kPi * 0.5 * 15 / 15), 0.0, 1.0) * s.block.width;
+    const double bx = extent.left + 0.5 * (extent.right - extent.left);
     const double bw = 0.1 * s.block.width;
     const auto runs = template_test::commands_of<scene::DrawGlyphs>(draw("qt-spotlight-fade", l));
     std::size_t r = 0;
     for (const auto& g : s.glyphs) {
-        const double light = num::clamp(1 - std::fabs(s.block.x + g.x + g.advance / 2 - bx) / bw, 0.0, 1.0);
-        const double a = num::clamp(m * light, 0.0, 1.0);
+        const double past = bx - (s.block.x + g.x + g.advance / 2);
+        const double beam = num::clamp(1 - std::fabs(past) / bw, 0.0, 1.0);
+        const double a = num::clamp(m * (past >= 0 ? 1 : beam), 0.0, 1.0);
         if (!(a > 0)) continue;
         ASSERT_LT(r, runs.size());
         EXPECT_EQ(runs[r].run.glyphs[0].id, g.glyph_id);
-        EXPECT_EQ(std::get<scene::Color>(runs[r].run.brush),
-                  kit::mix_rgb({0xf8, 0xfa, 0xfc}, {0xfc, 0xd3, 0x4d}, 0.6 * light).with_alpha(kit::quantize_opacity(a)));
+        const auto got = std::get<scene::Color>(runs[r].run.brush);
+        const auto want = kit::mix_rgb({0xf8, 0xfa, 0xfc}, {0xfc, 0xd3, 0x4d}, 0.6 * beam);
+        EXPECT_NEAR(got.r, want.r, 1e-6);
+        EXPECT_NEAR(got.g, want.g, 1e-6);
+        EXPECT_NEAR(got.b, want.b, 1e-6);
+        EXPECT_EQ(got.a, kit::quantize_opacity(a));
         ++r;
     }
     EXPECT_EQ(r, runs.size());
-    EXPECT_LT(r, s.glyphs.size());  // the glyphs out of the beam are not drawn
-    EXPECT_GT(r, 0u);
+    EXPECT_LT(r, s.glyphs.size());  // the glyphs ahead of the beam are not drawn
+    EXPECT_GT(r, s.glyphs.size() / 3);  // the first half is lifted
 }
 
 TEST_F(QuoteDraw, AttributionRuleGrowsOnItsOwnSpring) {

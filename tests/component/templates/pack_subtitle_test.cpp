@@ -209,9 +209,10 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
              } else if (d <= 0) {
                  a = o * 0.3;
              } else {
+                 // Read: the accent cools to the text colour, the word stays bright.
                  const double t = num::clamp((d - 0.08) / 0.22, 0.0, 1.0);
                  col = kit::mix_rgb({0xfb, 0x71, 0x85}, white, t);
-                 a = o * (0.3 + 0.7 * (1 - t));
+                 a = o;
              }
          }},
         {"sb-dot-tracker", kWide, "{}", 0,

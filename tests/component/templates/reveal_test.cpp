@@ -1,13 +1,16 @@
 // The reveal rule: every per-letter, per-word or typing reveal is complete,
-// each letter at full opacity, by three quarters of the line, whatever its
-// length and slot; a read-along front reads the rows in order and passes the
-// last letter before the line fades out.
+// each letter at full opacity, a few frames before three quarters of the
+// line, whatever its length and slot, and the whole line is held there; a
+// read-along front reads the rows in order and passes the last letter before
+// the line fades out.
 #include "component/templates/reveal.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "component/templates/kit.h"
 #include "pack_manifest.h"
@@ -32,8 +35,8 @@ TEST(RevealRule, StaggersAndDelaysFitTheLine) {
         double item_frames, want;
     };
     const Case cases[] = {
-        {2, 10, 100, 14, 2},                // 18 + 14 <= 75: kept
-        {2, 70, 90, 16, (67.5 - 16) / 69},  // a 70-letter line in a 3 s slot: closer together
+        {2, 10, 100, 14, 2},                // 18 + 14 <= 72: kept
+        {2, 70, 90, 16, (64.5 - 16) / 69},  // a 70-letter line in a 3 s slot: closer together
         {2, 70, 10, 16, 0},                 // not even one letter fits: all at once
         {2, 1, 10, 16, 2},                  // one letter: nothing to stagger
     };
@@ -42,8 +45,41 @@ TEST(RevealRule, StaggersAndDelaysFitTheLine) {
         EXPECT_DOUBLE_EQ(kit::fitted_stagger(c.stagger, c.count, c.line_frames, c.item_frames), c.want);
     }
     EXPECT_EQ(kit::delay_scale(40, 100, 20), 1);
-    EXPECT_DOUBLE_EQ(kit::delay_scale(110, 100, 20), 55.0 / 110);
+    EXPECT_DOUBLE_EQ(kit::delay_scale(110, 100, 20), 52.0 / 110);
     EXPECT_EQ(kit::delay_scale(0, 100, 20), 1);
+}
+
+TEST(RevealRule, TheLineIsHeldWholeBeforeThreeQuarters) {
+    EXPECT_EQ(kit::revealed_by(100), 72);
+    EXPECT_EQ(kit::revealed_by(45), 30.75);
+    EXPECT_EQ(kit::revealed_by(2), 0);  // too short for a hold: in at once
+    text::FontCtx fonts;
+    Line l{fonts, timed(kLong, LineKind::Verse, 45)};
+    l.line_frames = 45;
+    // Frames 31 to 33 of a 45-frame line: three whole frames by frame 33.
+    for (std::uint32_t f = 0; f < 45; ++f) {
+        l.frame_in_line = f;
+        EXPECT_EQ(kit::in_hold(l.ctx()), f >= 31 && f <= 33) << f;
+    }
+}
+
+TEST(RevealRule, LeadInsFitTheSlot) {
+    text::FontCtx fonts;
+    Line l{fonts, timed(kLong, LineKind::Verse, 100)};
+    l.line_frames = 100;
+    EXPECT_EQ(kit::fitted_lead(l.ctx(), 30, 16), 30);  // 30 + 16 <= 72: kept
+    EXPECT_DOUBLE_EQ(kit::fitted_lead(l.ctx(), 60, 16), 56);  // two beats of dots at 60 bpm: shortened
+    l.line_frames = 20;
+    EXPECT_EQ(kit::fitted_lead(l.ctx(), 60, 16), 0);  // the text alone takes longer than the slot: no lead-in
+}
+
+TEST(RevealRule, AWipeRunsPastTheLastLetterByItsSoftEdge) {
+    std::vector<text::PlacedGlyph> glyphs(2);
+    glyphs[0].x = 0, glyphs[0].advance = 40;
+    glyphs[1].x = 40, glyphs[1].advance = 60;
+    EXPECT_EQ(kit::wipe_reach(100, glyphs, 30), 130);  // the last letter's right + the soft edge
+    EXPECT_EQ(kit::wipe_reach(200, glyphs, 30), 200);  // a wider layout: its width
+    EXPECT_EQ(kit::wipe_reach(100, {}, 30), 100);
 }
 
 TEST(RevealRule, TypingFinishesByThreeQuarters) {
@@ -55,8 +91,8 @@ TEST(RevealRule, TypingFinishesByThreeQuarters) {
         return kit::typed_count(l.ctx(), per_char, 70);
     };
     EXPECT_EQ(typed(0, 2), 0u);    // none on the first frame
-    EXPECT_EQ(typed(68, 2), 70u);  // two frames a character would need 140: typed faster, done at 67.5
-    EXPECT_LT(typed(66, 2), 70u);
+    EXPECT_EQ(typed(65, 2), 70u);  // two frames a character would need 140: typed faster, done at 64.5
+    EXPECT_LT(typed(64, 2), 70u);
     EXPECT_EQ(typed(89, 2), 70u);
     l.line_frames = 900;  // time enough: the member's own rate
     EXPECT_EQ(typed(20, 2), 10u);
@@ -108,6 +144,57 @@ TEST(RevealRule, StaggeredMembersShowTheWholeLineByThreeQuarters) {
     }
 }
 
+// Members whose reveal has beats of its own (typing dots, a power-on, a
+// flicker, a wipe, a badge, typed groups) show every letter at full opacity on
+// the three frames up to three quarters of the line, in short slots and at
+// slow tempos, and so do those read along (a pointer, a spotlight, a trail)
+// once their front has passed the end there.
+TEST(RevealRule, LeadInsFlickersAndWipesHoldTheWholeLine) {
+    struct Member {
+        const char* id;
+        bool along;
+        const char* settings = "{}";
+    };
+    const Member members[] = {
+        {"typewriter", false},
+        {"tk-typing-dots", false},
+        {"gl-hologram", false},
+        {"ne-bulb-sign", false},
+        {"ne-bulb-sign", false, R"({"powerOnSpeed": 0.4})"},  // a power-on of four beats
+        {"mi-wipe-reveal", false},
+        {"lc-step-number", false},
+        {"nw-wire-type", false},
+        {"cp-soft-card", false},
+        {"dc-ledger-fade", false},
+        {"lc-pointer-sweep", true},
+        {"qt-spotlight-fade", true},
+        {"sb-fade-trail", true},
+    };
+    text::FontCtx fonts;
+    for (const auto& [id, along, settings] : members)
+        for (const char* text : {kLong, "Oh", "Stay with me tonight"})
+            for (const std::uint32_t frames : {45u, 90u})
+                for (const float per_beat : {30.0f, 10.0f})
+                    for (const auto& [w, h] : {std::pair{1920u, 1080u}, {1080u, 1920u}}) {
+                        SCOPED_TRACE(std::string(id) + " '" + text + "' " + std::to_string(frames) + " frames, " +
+                                     std::to_string(per_beat) + " a beat, " + std::to_string(w) + "x" +
+                                     std::to_string(h));
+                        const int letters = static_cast<int>(
+                            std::count_if(text, text + std::strlen(text), [](char c) { return c != ' '; }));
+                        auto l = template_test::member_line(fonts, id, text, 0, frames);
+                        l.config.update(nlohmann::json::parse(settings));
+                        l.frames_per_beat = per_beat;
+                        l.width = w;
+                        l.height = h;
+                        // Three frames up to three quarters of the line; read along, the frame after.
+                        const std::uint32_t by = frames * 3 / 4;
+                        for (std::uint32_t f = along ? by + 1 : by - 2; f <= by + along; ++f) {
+                            l.frame_in_line = f;
+                            EXPECT_GE(full_glyphs(template_test::draw_member(id, l)), letters) << "frame " << f;
+                        }
+                    }
+}
+
 // The group chat pops its words in reading order: early on, only the first word shows.
 TEST(RevealRule, GroupStackPopsTheFirstWordFirst) {
     text::FontCtx fonts;
@@ -150,6 +237,16 @@ TEST(ReadingPath, RowsInReadingOrder) {
     EXPECT_EQ(path.row_end(path.rows() - 1), 1);
     EXPECT_EQ(path.place(-1).row, 0u);
     EXPECT_EQ(path.place(2).row, path.rows() - 1);
+}
+
+TEST(ReadingPath, AMembersOwnFrontIsKeptWhereItIsInTime) {
+    text::FontCtx fonts;
+    Line l{fonts, timed(kWrapped, LineKind::Chorus)};
+    l.line_frames = 100;
+    l.frame_in_line = 30;
+    EXPECT_DOUBLE_EQ(kit::reading_front(l.ctx(), 0.1, 0.02), 0.6);  // own pace, ahead of the kit's 0.44
+    EXPECT_DOUBLE_EQ(kit::reading_front(l.ctx(), 0.1, 0.01), 0.44);  // too slow: the kit's
+    EXPECT_DOUBLE_EQ(kit::reading_front(l.ctx(), 0.1, -1), 0.44);
 }
 
 TEST(ReadingPath, FrontPassesTheEndByThreeQuarters) {
