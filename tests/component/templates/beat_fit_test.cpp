@@ -82,15 +82,17 @@ TEST(BeatFit, ScaledLinesStayInsideTheFrame) {
         std::string text;
         const char* scale_key;  // the member's beat scale setting
         double unfitted;        // its factor on the setting on the beat; 0: limited
+        double room = 0;        // its factor on the setting it keeps room for in its layout; 0: none
     };
     // Heartbeat's second thump, 0.28 of a beat after the first, still adds a little.
     const double dub = 1 + 0.6 * std::pow(0.28, 6);
+    // Heartbeat keeps room for its strongest thump: set smaller, the line takes it whole.
     const Case cases[] = {
-        {"k-heartbeat", 1080, 1920, filling, "thump", 0},
+        {"k-heartbeat", 1080, 1920, filling, "thump", dub, dub},
         {"im-kick-flash", 1080, 1920, filling, "flashScale", 0},
         {"im-bass-drop", 1080, 1920, filling, "squash", 0},
         // Fits in landscape: the beat scale is the member's own.
-        {"k-heartbeat", 1920, 1080, "HEART", "thump", dub},
+        {"k-heartbeat", 1920, 1080, "HEART", "thump", dub, dub},
         {"im-kick-flash", 1920, 1080, "FLASH", "flashScale", 1},
         {"im-bass-drop", 1920, 1080, "DROP", "squash", 0.5},
     };
@@ -107,7 +109,8 @@ TEST(BeatFit, ScaledLinesStayInsideTheFrame) {
         l.frame_in_line = 45;  // on a beat, the entrance long settled
         l.width = c.width;
         l.height = c.height;
-        const auto block = kit::line_block(l.ctx());
+        const auto room = static_cast<float>(1 + c.room * l.config[c.scale_key].get<double>());
+        const auto block = kit::line_block(l.ctx(), {.reach = {.grow_across = room, .grow_down = room}});
         scene::Scene scene;
         member->draw_line(scene, l.ctx());
         const Drawn d = drawn(scene, block);

@@ -72,7 +72,6 @@ constexpr OpenDevice kOpenDevices[] = {
     {"im-hammer", "glyphs of the bottom row of a four-row line reach the bottom margin (square)"},
     {"k-cascade-drop", "letters still falling reach past the safe area"},
     {"k-orbit-in", "letters still orbiting reach past the safe area"},
-    {"k-pendulum", "glyphs at the left end of a row fitted to the safe width reach the margin (portrait)"},
     {"lc-definition-card", "the card's rule under a wrapped line reaches the side margins (portrait)"},
     {"lc-highlighter", "the band behind a wide row runs into the margin"},
     {"lc-lesson-slab", "the slab around a row fitted to the safe width reaches the side margins (portrait)"},
