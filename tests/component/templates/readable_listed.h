@@ -38,7 +38,6 @@ inline constexpr Listed kByDesign[] = {
      "\"Ticker-style scrolling band. Words slide right-to-left and repeat\": a line wider than the frame is never "
      "in it whole"},
     {"marquee-roll", SafeArea, "\"Words slide right-to-left\": in at one edge and out at the other"},
-    {"gl-datamosh", SafeArea, "\"The word is sliced into horizontal slabs that jump sideways\""},
     {"gl-scanlines", Uncovered, "\"Horizontal scan gaps roll over the text like a CRT refresh\""},
     {"ne-laser-scan", Uncovered, "\"A bright laser beam sweeps left to right across the line\""},
 };
@@ -68,14 +67,9 @@ inline constexpr Listed kStillOpen[] = {
     {"k-cascade-drop", SafeArea, "a word wider than the safe width: 'Ich bin ein...' chorus 1080x1080 4.5 s 60 bpm"},
     {"k-cascade-drop", RowsApart, "'Ты — моё неб...' verse 1920x1080 2 s 180 bpm"},
     {"k-spin-in", RowsApart, "'मैं तुम्...' chorus 1080x1920 2 s 120 bpm"},
-    {"im-bass-drop", SafeArea, "'We were youn...' chorus 1920x1080 6 s 60 bpm"},
     {"im-hammer", SafeArea, "'I've got a h...' verse 1080x1080 3 s 60 bpm"},
     {"im-hammer", RowsApart, "'Don't you re...' verse 1080x1920 2 s 60 bpm"},
-    {"im-explode-hold", SafeArea, "a word wider than the safe width: 'Streichholzs...' verse 1080x1080 8 s 60 bpm"},
-    {"gl-rgb-split", SafeArea, "a word wider than the safe width: 'Streichholzs...' chorus 1920x1080 1.5 s 60 bpm"},
-    {"gl-rgb-split", RowsApart, "'I said \"no,\"...' verse 1080x1920 8 s 120 bpm"},
     {"gl-datamosh", RowsApart, "'मैं तुम्...' verse 1080x1080 8 s 120 bpm"},
-    {"gl-vhs", SafeArea, "a word wider than the safe width: 'Streichholzs...' chorus 1080x1920 4.5 s 60 bpm"},
     {"gl-vhs", RowsApart, "'मैं तुम्...' chorus 1080x1920 2 s 60 bpm"},
     {"gl-hologram", Revealed, "'我们一起走过的路...' chorus 1920x1080 1.5 s 180 bpm"},
     {"ne-synthwave", RowsApart, "'ฉันรักเธ...' verse 1080x1920 4.5 s 60 bpm"},
