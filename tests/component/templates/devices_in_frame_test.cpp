@@ -76,7 +76,6 @@ constexpr OpenDevice kOpenDevices[] = {
     {"lc-lesson-slab", "the slab around a row fitted to the safe width reaches the side margins (portrait)"},
     {"mi-dot-beat", "the beat dot beside a wide line runs into the margin"},
     {"mi-frame-corners", "the corner marks sit in the margin"},
-    {"mi-kerning-pop", "a letter of a wrapped line still popping in lies past the left edge (square)"},
     {"mi-underline-grow", "the underline grows into the margin"},
     {"ne-electric", "sparks leave the safe area"},
     {"ne-laser-scan", "a device beside a one-word line sits in the left margin (portrait)"},
