@@ -67,7 +67,6 @@ constexpr OpenDevice kOpenDevices[] = {
     {"dc-slow-push", "the push carries the right end of a row fitted to the safe width into the margin (portrait)"},
     {"ex-echo-trail", "the echoes trail past the safe area"},
     {"ex-invert-flash", "the flash box runs into the margin"},
-    {"glitch-cut", "the cut slices jump past the safe area"},
     {"im-hammer", "glyphs of the bottom row of a four-row line reach the bottom margin (square)"},
     {"k-cascade-drop", "letters still falling reach past the safe area"},
     {"k-orbit-in", "letters still orbiting reach past the safe area"},

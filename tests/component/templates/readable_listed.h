@@ -57,11 +57,7 @@ inline constexpr Listed kReadAlong[] = {
 // wider than the safe width" where that case's line holds one; "front late"
 // for a member read along).
 inline constexpr Listed kStillOpen[] = {
-    {"letter-dance", RowsApart, "'I've got a h...' chorus 1080x1920 1.5 s 180 bpm"},
     {"typewriter", Revealed, "'I've got a h...' chorus 1920x1080 2 s 120 bpm"},
-    {"glitch-cut", SafeArea, "'We were youn...' chorus 1920x1080 1.5 s 60 bpm"},
-    {"glitch-cut", RowsApart, "'I've got a h...' chorus 1920x1080 4.5 s 60 bpm"},
-    {"rubber-band", SafeArea, "'We were youn...' chorus 1920x1080 3 s 60 bpm"},
     {"extrude-3d", RowsApart, "'मैं तुम्...' chorus 1080x1920 6 s 60 bpm"},
     {"bounce-drop", RowsApart, "'The our come...' verse 1080x1920 3 s 180 bpm"},
     {"k-cascade-drop", SafeArea, "a word wider than the safe width: 'Ich bin ein...' chorus 1080x1080 4.5 s 60 bpm"},
