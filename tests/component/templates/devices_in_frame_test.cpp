@@ -68,7 +68,6 @@ constexpr OpenDevice kOpenDevices[] = {
     {"ex-echo-trail", "the echoes trail past the safe area"},
     {"ex-invert-flash", "the flash box runs into the margin"},
     {"im-hammer", "glyphs of the bottom row of a four-row line reach the bottom margin (square)"},
-    {"k-cascade-drop", "letters still falling reach past the safe area"},
     {"k-orbit-in", "letters still orbiting reach past the safe area"},
     {"lc-definition-card", "the card's rule under a wrapped line reaches the side margins (portrait)"},
     {"lc-highlighter", "the band behind a wide row runs into the margin"},

@@ -40,6 +40,10 @@ inline constexpr Listed kByDesign[] = {
     {"marquee-roll", SafeArea, "\"Words slide right-to-left\": in at one edge and out at the other"},
     {"gl-scanlines", Uncovered, "\"Horizontal scan gaps roll over the text like a CRT refresh\""},
     {"ne-laser-scan", Uncovered, "\"A bright laser beam sweeps left to right across the line\""},
+    {"k-cascade-drop", SafeArea, "\"Letters drop in from off-screen top, one after another\""},
+    {"k-cascade-drop", RowsApart,
+     "\"Letters drop in from off-screen top, one after another, bouncing as they land\": each passes the other "
+     "rows on its way"},
 };
 
 // Members read along: a reading front brightens the line as it passes, so
@@ -60,8 +64,6 @@ inline constexpr Listed kStillOpen[] = {
     {"typewriter", Revealed, "'I've got a h...' chorus 1920x1080 2 s 120 bpm"},
     {"extrude-3d", RowsApart, "'मैं तुम्...' chorus 1080x1920 6 s 60 bpm"},
     {"bounce-drop", RowsApart, "'The our come...' verse 1080x1920 3 s 180 bpm"},
-    {"k-cascade-drop", SafeArea, "a word wider than the safe width: 'Ich bin ein...' chorus 1080x1080 4.5 s 60 bpm"},
-    {"k-cascade-drop", RowsApart, "'Ты — моё неб...' verse 1920x1080 2 s 180 bpm"},
     {"k-spin-in", RowsApart, "'मैं तुम्...' chorus 1080x1920 2 s 120 bpm"},
     {"im-hammer", SafeArea, "'I've got a h...' verse 1080x1080 3 s 60 bpm"},
     {"im-hammer", RowsApart, "'Don't you re...' verse 1080x1920 2 s 60 bpm"},
