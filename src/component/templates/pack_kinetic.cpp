@@ -225,16 +225,23 @@ Affine scaled_about(const kit::LineBlock& block, const text::PlacedGlyph& glyph,
 
 void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
     constexpr GlyphSpring kSpring{{1, 14, 200, false}, 12, 0, 0.6};
+    constexpr double kRise = 60;  // pixels a letter rises into place
     const double amplitude = number(ctx, "amplitude"), swell = number(ctx, "beatSwell");
-    const double crest = kit::spring_peak(kSpring.spring) * std::fabs(amplitude) * (1 + 0.5 * std::fabs(swell));
-    const auto l = prepare(scene, ctx, reaching(kit::letter_reach({.dy = em(ctx, crest)})), kUsualExit);
+    // The crest at the spring's peak, and the rise left while the letter is
+    // shown at half its opacity or more (halfway up its reveal).
+    const double tallest = std::fabs(amplitude) * (1 + 0.5 * std::fabs(swell));
+    const double crest = kit::spring_peak(kSpring.spring) * tallest;
+    const double shown = kSpring.reveal_hi / 2;
+    const double rising = kRise * (1 - shown) + shown * tallest;
+    const auto l = prepare(scene, ctx, reaching(kit::letter_reach({.dy = em(ctx, num::max(crest, rising))})),
+                           kUsualExit);
     if (!l) return;
     const double height = l->ratio * amplitude * (1 + 0.5 * swell * std::sin(l->phi));
     const double wavelength = number(ctx, "wavelength");
     const kit::LetterMotion motion{.dy = 60 + kit::kSpringPeak * std::fabs(height), .min_scale = 0.6};
     each_staggered(ctx, *l, kSpring, motion, [&](std::size_t i, double g, scene::Color c) {
         const double settled = num::clamp(g, 0.0, 1.0);
-        const double rise = 60 * (1 - settled);
+        const double rise = kRise * (1 - settled);
         const double scale = 0.6 + 0.4 * settled;
         const double wave = g * height * std::sin(l->phi + wavelength * static_cast<double>(i));
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, rise + wave, scale, scale, 0, 0, 0);
@@ -322,7 +329,12 @@ void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) {
 void draw_stagger_rise(scene::Scene& scene, const LineCtx& ctx) {
     constexpr GlyphSpring kSpring{{1, 18, 130, false}, 18, 0, 0.8};
     const double float_px = number(ctx, "float");
-    const kit::Reach reach = kit::letter_reach({.dy = em(ctx, kit::spring_peak(kSpring.spring) * std::fabs(float_px))});
+    // The float once in, and the rise left while the letter is shown at half
+    // its opacity or more (halfway up its reveal).
+    const double shown = kSpring.reveal_hi / 2;
+    const double rising = std::fabs(number(ctx, "rise")) * (1 - shown) + shown * std::fabs(float_px);
+    const kit::Reach reach = kit::letter_reach(
+        {.dy = em(ctx, num::max(kit::spring_peak(kSpring.spring) * std::fabs(float_px), rising))});
     const auto l = prepare(scene, ctx, {1.1f, 0.01f, reach}, 0.84);
     if (!l) return;
     const double rise = number(ctx, "rise");
