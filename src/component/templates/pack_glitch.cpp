@@ -298,10 +298,14 @@ void draw_datamosh(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_corrupt(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = open(scene, ctx);
+    // A letter twitches by half the jitter on the beat and the whole jitter
+    // in a burst, across and half that up or down.
+    const double jitter_px = number(ctx, "jitterPx");
+    const double twitch = kit::ems(1.5 * std::fabs(jitter_px), kit::line_text_size(ctx));
+    const auto l = open(scene, ctx, kit::letter_reach({.dx = twitch, .dy = 0.5 * twitch}));
     if (!l) return;
     const double burst_rate = number(ctx, "burstRate");
-    const double jitter = number(ctx, "jitterPx");
+    const double jitter = l->ratio * jitter_px;
     const double env = l->env(4);
     const scene::Color text = colour(ctx, "textColor");
     const double F = l->F;

@@ -160,11 +160,11 @@ struct WholeLine {
     kit::LineBlock block;
     double a = 0;  // the usual opacity, not clamped
 };
-std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx) {
+std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx, const kit::Reach& reach = {}) {
     if (!kit::begin_line(scene, ctx)) return std::nullopt;
     const double a = kit::usual_opacity(ctx);
     if (!(a > 0)) return std::nullopt;
-    return WholeLine{kit::line_block(ctx, kLook), a};
+    return WholeLine{kit::line_block(ctx, {kLook.line_height, kLook.letter_spacing, reach}), a};
 }
 
 void draw_text(scene::Scene& scene, const LineCtx& ctx, const kit::LineBlock& block, double alpha) {
@@ -342,11 +342,17 @@ void draw_frame_corners(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_quiet_float(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open_whole_line(scene, ctx);
+    // The line floats up by the distance at its speed over the line, and the
+    // beat nudges it down.
+    const double rise_px = number(ctx, "floatDist") * number(ctx, "floatSpeed"), nudge_px = number(ctx, "beatNudge");
+    const double size = kit::line_text_size(ctx);
+    const auto line = open_whole_line(
+        scene, ctx, {.down = static_cast<float>(kit::ems(num::max(std::fabs(rise_px), std::fabs(nudge_px)), size))});
     if (!line) return;
-    const double drift = -num::min(ctx.frame_in_line / (ctx.line_frames + 1.0), 1.0) * number(ctx, "floatDist") *
-                         number(ctx, "floatSpeed");
-    const double nudge = kit::beat_envelope(ctx, 4) * number(ctx, "beatNudge");
+    const double ratio = kit::set_ratio(line->block, size);
+    const double drift = -num::min(ctx.frame_in_line / (ctx.line_frames + 1.0), 1.0) * ratio *
+                         number(ctx, "floatDist") * number(ctx, "floatSpeed");
+    const double nudge = kit::beat_envelope(ctx, 4) * ratio * nudge_px;
     const auto& b = line->block;
     kit::draw_block_moved(scene, b, kit::at_opacity(text_colour(ctx), line->a), 0, drift + nudge);
 }

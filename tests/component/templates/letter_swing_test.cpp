@@ -92,6 +92,7 @@ TEST(LetterSwing, LettersOfALineSetSmallerToFitSwingInsideTheFrame) {
         {"k-wave-letters", {{"amplitude", 80}, {"beatSwell", 1.5}}},
         {"gl-rgb-split", {{"splitPx", 40}, {"beatSpike", 6}}},
         {"letter-dance", {{"danceAmplitude", 48}}},
+        {"gl-corrupt", {{"jitterPx", 40}, {"burstRate", 1}}},
     };
     namespace ink = component::testing::ink;
     text::FontCtx fonts;
