@@ -73,8 +73,13 @@ void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
         return;
     }
     const auto size = static_cast<float>(kSungSize * font_scale * scale);
+    // A landing letter widens by up to 0.6 of the squash on its baseline,
+    // and its shadow lies below it.
+    const double squash_most = std::fabs(kit::config_number(ctx.config, "squash"));
+    const kit::Reach reach = kit::widest(kit::letter_reach({.sx = 1 + 0.6 * squash_most}),
+                                         kit::letter_reach({.dy = kit::ems(kShadowDrop, size)}));
     const kit::TypeSpec type{kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"), size,
-                             1.05f, 0};
+                             1.05f, 0, reach};
     const kit::LineBlock block = kit::centered_block(ctx.fonts, ctx.line.text, type, ctx.width, ctx.width, ctx.height);
     const auto glyphs = block.layout.glyphs();
 

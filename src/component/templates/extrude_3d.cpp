@@ -76,12 +76,20 @@ void draw_extrude_3d(scene::Scene& scene, const LineCtx& ctx) {
     }
 
     const float size = font_scale * kSungSize * scale;
-    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
-                                        {font, kit::config_flag(ctx.config, "uppercase"), size, 1.05f, 0.02f * size},
-                                        text::Align::Center, kit::max_line_width(ctx.width, kMargin), ctx.width,
-                                        ctx.height);
+    // The side layers reach down and right of the face by the depth, and the
+    // face grows about the frame's middle by the spring's overshoot.
+    const long layers = layer_count(ctx.config);
+    const double depth = kit::ems(kLayerStep * static_cast<double>(layers), size);
+    const auto peak = static_cast<float>(kit::spring_peak(kSpring));
+    const kit::Reach reach{static_cast<float>(depth), static_cast<float>(depth), static_cast<float>(depth / 2), peak,
+                           peak};
+    const auto fitted = kit::fit_layout(
+        ctx.fonts, ctx.line.text, {font, kit::config_flag(ctx.config, "uppercase"), size, 1.05f, 0.02f * size, reach},
+        text::Align::Center, kit::max_line_width(ctx.width, kMargin), ctx.width, ctx.height);
     const auto& layout = fitted.layout;
     const double max_width = fitted.max_width;
+    // The depth follows a line set smaller to fit.
+    const double step_size = fitted.size != size ? kLayerStep * fitted.size / size : kLayerStep;
     const double angle =
         kit::config_number(ctx.config, "tilt") * std::sin(kit::beat_phase(ctx)) * std::numbers::pi / 180;
     // Centred in the frame, scaled by the raw spring (overshoot included) and
@@ -90,8 +98,8 @@ void draw_extrude_3d(scene::Scene& scene, const LineCtx& ctx) {
                         Affine::scale(s) * Affine::translate(-max_width / 2, -layout->height / 2.0);
 
     const scene::Color side = kit::at_opacity(kit::config_color(ctx.config, "sideColor"), opacity);
-    for (long k = layer_count(ctx.config); k >= 1; --k) {  // farthest layer first
-        const double step = kLayerStep * static_cast<double>(k);
+    for (long k = layers; k >= 1; --k) {  // farthest layer first
+        const double step = step_size * static_cast<double>(k);
         kit::draw_layout(scene, layout, face * Affine::translate(step, step), side, ctx.width, ctx.height);
     }
     kit::draw_layout(scene, layout, face, kit::at_opacity(kit::config_color(ctx.config, "faceColor"), opacity),

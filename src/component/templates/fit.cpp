@@ -94,13 +94,15 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
     const double box = num::max(max_width, kNarrowestBox * safe_width(width, height));
     // The room the rows have at a size: the template's box, within the safe
     // width less the member's reach at that size (a box with room to spare
-    // inside the safe area keeps its rows).
+    // inside the safe area keeps its rows), shrunk by the most the member
+    // grows the block about its middle.
+    const double grow_across = num::max(type.reach.grow_across, 1.0f), grow_down = num::max(type.reach.grow_down, 1.0f);
     const auto row_at = [&](float size) {
-        return num::max(num::min(box, safe_width(width, height) - 2.0 * num::max(type.reach.across, 0.0f) * size),
-                        1.0);
+        const double swing = 2.0 * num::max(type.reach.across, 0.0f) * size;
+        return num::max(num::min(box, (safe_width(width, height) - swing) / grow_across), 1.0);
     };
     const auto tall_at = [&](float size) {
-        return num::max(safe_height(width, height) - 2.0 * num::max(type.reach.down, 0.0f) * size, 1.0);
+        return num::max((safe_height(width, height) - 2.0 * num::max(type.reach.down, 0.0f) * size) / grow_down, 1.0);
     };
     if (fits(*out.layout, row_at(out.size), tall_at(out.size))) return out;
 

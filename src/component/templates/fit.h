@@ -26,6 +26,11 @@ struct Reach {
     float between = 0;  // from a row towards its neighbour: wrapped rows are
                         // set twice this further apart (one swings down as
                         // the next swings up)
+    // Factors by which the member scales the whole block about its middle at
+    // most (a beat swell, a stretch): the rows fit the safe area shrunk by
+    // them, so that the scaled rows still lie inside it.
+    float grow_across = 1;
+    float grow_down = 1;
 };
 
 // Type settings of one layout call.

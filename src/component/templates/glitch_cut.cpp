@@ -42,6 +42,7 @@ constexpr double kExitFraction = 0.86;
 constexpr kit::PerClass kScale{1.0, 0.74, 0.86};
 constexpr double kSectionSize = 46, kSungSize = 130;
 constexpr double kJitterRange = 60;  // pixels, centred on 0
+constexpr double kGlitchSplit = 2.5;  // the split's factor at a glitch
 
 // This template's own tick noise: the signed sine, so unlike hash01 no
 // absolute value is taken before the fraction.
@@ -59,7 +60,8 @@ struct Glitch {
 Glitch glitch_at(const LineCtx& ctx) {
     const double k = std::floor(kit::config_number(ctx.config, "glitchRate") * ctx.frame_in_line);
     const double g = tick_noise(k) > 0.7 ? 1 : 0;
-    return {kit::config_number(ctx.config, "splitAmount") * (1 + 1.5 * g), g * (tick_noise(k + 3) - 0.5) * kJitterRange};
+    return {kit::config_number(ctx.config, "splitAmount") * (1 + (kGlitchSplit - 1) * g),
+            g * (tick_noise(k + 3) - 0.5) * kJitterRange};
 }
 
 void draw_glitch_cut(scene::Scene& scene, const LineCtx& ctx) {
@@ -76,15 +78,24 @@ void draw_glitch_cut(scene::Scene& scene, const LineCtx& ctx) {
         return;
     }
     const auto size = static_cast<float>(kSungSize * font_scale * scale);
+    // The red and blue layers part by up to the split at a glitch, and the
+    // three jump together by up to half the jitter range, the green one
+    // furthest down.
+    const double split = kGlitchSplit * std::fabs(kit::config_number(ctx.config, "splitAmount"));
+    const double down = kit::ems(kJitterRange / 2 + 0.5 * split, size);
+    const kit::Reach reach{static_cast<float>(kit::ems(split, size)), static_cast<float>(down),
+                           static_cast<float>(down / 2)};
     const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
                                         {kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"),
-                                         size, 1.05f, 0.04f * size},
+                                         size, 1.05f, 0.04f * size, reach},
                                         text::Align::Center, ctx.width, ctx.width, ctx.height);
     const auto& layout = fitted.layout;
     const double x0 = (ctx.width - fitted.max_width) / 2;  // 0 unless the line was broken narrower
     const double y0 = ctx.height / 2.0 - layout->height / 2.0;
     const Glitch g = glitch_at(ctx);
-    const double d = g.split, j = g.jitter;
+    // Motion follows a line set smaller to fit.
+    const double ratio = fitted.size != size ? fitted.size / size : 1;
+    const double d = ratio * g.split, j = ratio * g.jitter;
     const auto layer = [&](std::string_view key, double x, double y) {
         kit::draw_layout(scene, layout, scene::Affine::translate(x0 + x, y),
                          kit::at_opacity(kit::config_color(ctx.config, key), a), ctx.width, ctx.height);

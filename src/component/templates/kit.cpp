@@ -80,6 +80,7 @@ LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const Type
     FittedLayout fitted = fit_layout(fonts, text, type, text::Align::Center, max_width, width, height);
     LineBlock block;
     block.layout = fitted.layout;
+    block.size = fitted.size;
     max_width = fitted.max_width;
     if (used) *used = std::move(fitted);
     block.width = max_width;

@@ -33,6 +33,7 @@
 #include "component/member.h"
 #include "component/templates/fit.h"
 #include "component/templates/letter_reach.h"
+#include "component/templates/letter_swing.h"
 #include "component/templates/reveal.h"
 #include "model/records.h"
 #include "scene/scene.h"
@@ -89,6 +90,7 @@ struct LineBlock {
     double y = 0;
     double width = 0;   // the max width the line was laid out with
     double height = 0;  // the layout's height
+    float size = 0;     // the size it was set at (smaller than asked where it had to shrink to fit)
     // The frame it is placed in; 0 × 0 when not known, and then drawing the
     // block draws every glyph.
     std::uint32_t frame_width = 0;

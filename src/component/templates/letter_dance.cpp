@@ -114,27 +114,43 @@ void draw_section(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
     kit::draw_layout(scene, layout, at, kit::at_opacity(c.color, opacity), ctx.width, ctx.height);
 }
 
+// Room for the dance: a letter rises from kDrop below while it comes in
+// (shown from halfway up its spring), dances up and down, turns and swells
+// with the beat at its spring's peak, and the line rises as it fades out.
+kit::Reach dance_reach(const Common& c, const anim::SpringConfig& spring, double amplitude,
+                       double turn, double pulse) {
+    const double peak = kit::spring_peak(spring);
+    const double rise = num::max(kDrop / 2, std::fabs(kExitRise) / 2);
+    return kit::letter_reach({.dy = kit::ems(peak * std::fabs(amplitude) + rise, c.size),
+                              .sx = 1 + peak * std::fabs(pulse),
+                              .sy = 1 + peak * std::fabs(pulse),
+                              .turn = peak * std::fabs(turn) * std::numbers::pi / 180});
+}
+
 void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
-    const kit::TypeSpec type{c.font, c.uppercase, c.size, 1.05f, 0.02f * c.size};
+    const bool adlib = ctx.line.kind == LineKind::Adlib;
+    const double amplitude_px = kit::config_number(ctx.config, "danceAmplitude") * (adlib ? 1.8 : 1.0);
+    const double turn = kit::config_number(ctx.config, "rotation") * (adlib ? 1.7 : 1.0);
+    const double pulse = kit::config_number(ctx.config, "beatPulse");
+    const anim::SpringConfig& spring = adlib ? kAdlibGlyphSpring : kGlyphSpring;
+    const kit::TypeSpec type{c.font, c.uppercase, c.size, 1.05f, 0.02f * c.size,
+                             dance_reach(c, spring, amplitude_px, turn, pulse)};
     const kit::LineBlock block = kit::centered_block(ctx.fonts, ctx.line.text, type, c.max_width, ctx.width,
                                                      ctx.height);
     const auto glyphs = block.layout.glyphs();
+    const double ratio = kit::set_ratio(block, c.size);
 
     const double n = static_cast<double>(num::max<std::size_t>(scalar_count(ctx.line.text), 1));
     const kit::Stagger stagger = kit::stagger_for(
         ctx, num::clamp(ctx.line_frames * 0.35, 8.0, 18.0) / n * kit::config_number(ctx.config, "revealStagger"),
         glyphs.size(), kGlyphSpringFrames);
-    const bool adlib = ctx.line.kind == LineKind::Adlib;
-    const double amplitude = kit::config_number(ctx.config, "danceAmplitude") * (adlib ? 1.8 : 1.0);
-    const double turn = kit::config_number(ctx.config, "rotation") * (adlib ? 1.7 : 1.0);
-    const double pulse = kit::config_number(ctx.config, "beatPulse");
-    const anim::SpringConfig& spring = adlib ? kAdlibGlyphSpring : kGlyphSpring;
+    const double amplitude = ratio * amplitude_px;
     const double phi = kit::beat_phase(ctx);
-    const double exit_rise = kExitRise * num::clamp(c.exit, 0.0, 1.0);
+    const double exit_rise = ratio * kExitRise * num::clamp(c.exit, 0.0, 1.0);
     // A letter drops, dances and rises by these at most; it grows by the
     // pulse at the spring's peak and turns.
     const kit::LetterReach reach(block, ctx.width, ctx.height,
-                                 {.dy = kDrop + kit::kSpringPeak * std::fabs(amplitude) + std::fabs(exit_rise),
+                                 {.dy = ratio * kDrop + kit::kSpringPeak * std::fabs(amplitude) + std::fabs(exit_rise),
                                   .min_scale = 0,
                                   .max_scale = 1 + kit::kSpringPeak * std::fabs(pulse),
                                   .turns = true});
@@ -146,7 +162,7 @@ void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
         const double opacity = (1 - c.exit) * num::min(g, 1.0);
         if (!(opacity > 0)) continue;
 
-        const double drop = g < 0 ? kDrop : g > 1 ? 0 : kDrop * (1 - g);
+        const double drop = ratio * (g < 0 ? kDrop : g > 1 ? 0 : kDrop * (1 - g));
         const double base_scale = g < 0 ? 0.55 : g > 1 ? 1 : 0.55 + 0.45 * g;
         const double wave = kGlyphPhase * index;
         const double swell = num::max(std::cos(std::fmod(phi + wave, 2 * std::numbers::pi)), 0.0);

@@ -167,16 +167,19 @@ struct Line : kit::GlyphLine {
     double F = 0;     // frame_in_line
     double p = 0;     // fraction of the current beat
     double beats = 0; // beats since the line's first frame
+    double ratio = 1; // the size the line is set at over S: motion in pixels follows it
     double env(double k) const { return std::pow(1 - p, k); }
 };
 
 // The pattern up to the glyphs: nothing on a canvas without area, the kit's
-// label (and nothing else) for a section line.
-std::optional<Line> open(scene::Scene& scene, const LineCtx& ctx) {
-    auto opened = kit::open_line(scene, ctx, kLook);
+// label (and nothing else) for a section line. The layout keeps `reach` for
+// what the member draws past the rows.
+std::optional<Line> open(scene::Scene& scene, const LineCtx& ctx, const kit::Reach& reach = {}) {
+    auto opened = kit::open_line(scene, ctx, {kLook.line_height, kLook.letter_spacing, reach});
     if (!opened) return std::nullopt;
     Line l{std::move(*opened)};
     l.size = kit::line_text_size(ctx);
+    l.ratio = kit::set_ratio(l.block, l.size);
     l.F = ctx.frame_in_line;
     l.p = kit::beat_fraction(ctx);
     l.beats = ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f));
@@ -236,11 +239,15 @@ void each_entered(const LineCtx& ctx, const Line& l, const GlyphEntrance& entran
 // ---- Members --------------------------------------------------------------------
 
 void draw_rgb_split(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = open(scene, ctx);
+    // The ghosts part by up to the split at its spike: the red one furthest
+    // across, the blue one furthest down.
+    const double split = number(ctx, "splitPx"), spike = number(ctx, "beatSpike");
+    const double widest = kit::ems(std::fabs(split) * num::max(1.0, std::fabs(spike)), kit::line_text_size(ctx));
+    const auto l = open(scene, ctx, kit::letter_reach({.dx = widest, .dy = 0.3 * widest}));
     if (!l) return;
     const double o = kit::usual_opacity(ctx, kUsualExit);
     if (!(o > 0)) return;
-    const double C = number(ctx, "splitPx") * (1 + l->env(5) * (number(ctx, "beatSpike") - 1));
+    const double C = l->ratio * split * (1 + l->env(5) * (spike - 1));
     const double Z = (h(0.13 * l->F) - 0.5) * 0.5 * C;
     draw_block(scene, *l, -C, Z, colour(ctx, "rColor"), 0.75 * o);
     draw_block(scene, *l, 0.6 * C, -0.7 * Z, colour(ctx, "cColor"), 0.75 * o);
@@ -266,15 +273,18 @@ void draw_scanlines(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_datamosh(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = open(scene, ctx);
+    // A slab jumps sideways by up to the shift, times the beat's multiplier on the drop.
+    const double mult = number(ctx, "beatMult"), shift_px = number(ctx, "maxShift");
+    const auto jump = kit::ems(std::fabs(shift_px) * num::max(1.0, std::fabs(mult)), kit::line_text_size(ctx));
+    const auto l = open(scene, ctx, {.across = static_cast<float>(jump)});
     if (!l) return;
     const double o = kit::usual_opacity(ctx, kUsualExit);
     if (!(o > 0)) return;
     // At least one slab, so the slab arithmetic never divides by zero; at most
     // the count cap, so i × Q cannot overflow.
     const auto Q = num::sat<std::uint64_t>(num::min(num::max(number(ctx, "slabs"), 1.0), double{kMaxCount}));
-    const double m = 1 + l->env(5) * (number(ctx, "beatMult") - 1);
-    const double shift = number(ctx, "maxShift");
+    const double m = 1 + l->env(5) * (mult - 1);
+    const double shift = l->ratio * shift_px;
     const std::uint64_t base = ctx.frame_in_line % Q;
     const std::uint64_t n = l->glyphs.size();
     const scene::Color text = colour(ctx, "textColor");
@@ -288,10 +298,14 @@ void draw_datamosh(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_corrupt(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = open(scene, ctx);
+    // A letter twitches by half the jitter on the beat and the whole jitter
+    // in a burst, across and half that up or down.
+    const double jitter_px = number(ctx, "jitterPx");
+    const double twitch = kit::ems(1.5 * std::fabs(jitter_px), kit::line_text_size(ctx));
+    const auto l = open(scene, ctx, kit::letter_reach({.dx = twitch, .dy = 0.5 * twitch}));
     if (!l) return;
     const double burst_rate = number(ctx, "burstRate");
-    const double jitter = number(ctx, "jitterPx");
+    const double jitter = l->ratio * jitter_px;
     const double env = l->env(4);
     const scene::Color text = colour(ctx, "textColor");
     const double F = l->F;
@@ -305,14 +319,22 @@ void draw_corrupt(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_vhs(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = open(scene, ctx);
+    constexpr double kRoll = 0.4;  // of the frame's height, the tallest roll from top to bottom
+    // The wave and the fringe, each up to twice its setting, carry the line
+    // across; a roll carries it up or down.
+    const double wobble = number(ctx, "wobble"), fringe = number(ctx, "fringe");
+    const double size = kit::line_text_size(ctx);
+    const auto l = open(scene, ctx,
+                        {.across = static_cast<float>(kit::ems(2 * (std::fabs(wobble) + std::fabs(fringe)), size)),
+                         .down = static_cast<float>(kit::ems(kRoll / 2 * ctx.height, size))});
     if (!l) return;
     const double o = kit::usual_opacity(ctx, kUsualExit);
     if (!(o > 0)) return;
     const double F = l->F;
-    const double dx = number(ctx, "wobble") * (std::sin(0.17 * F) + (1 - l->p) * (1 - l->p));
-    const double dy = h(0.07 * F) < number(ctx, "rollChance") ? (h(0.29 * F) - 0.5) * 0.4 * ctx.height : 0;
-    const double f = number(ctx, "fringe") * (1 + l->env(3));
+    const double dx = l->ratio * wobble * (std::sin(0.17 * F) + (1 - l->p) * (1 - l->p));
+    const double dy =
+        h(0.07 * F) < number(ctx, "rollChance") ? l->ratio * (h(0.29 * F) - 0.5) * kRoll * ctx.height : 0;
+    const double f = l->ratio * fringe * (1 + l->env(3));
     draw_block(scene, *l, dx - f, dy, kFringeRed, 0.65 * o);
     draw_block(scene, *l, dx + f, dy, kFringeBlue, 0.65 * o);
     draw_block(scene, *l, dx, dy, colour(ctx, "textColor"), o);

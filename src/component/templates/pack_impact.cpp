@@ -155,16 +155,18 @@ constexpr long kMaxBars = 8;               // the bar-count slider's top: bounds
 struct Line : kit::GlyphLine {
     scene::Point centre = {};  // C, the frame centre (and the block's)
     double p = 0;              // position within the current beat, 0..1
+    double ratio = 1;          // the size the line is set at over the size asked: motion in pixels follows it
 };
 
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
-// section line.
-std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx) {
-    auto opened = kit::open_line(scene, ctx, {1.05f, 0.02f});
+// section line. The layout keeps `reach` for what the member draws past the rows.
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, const kit::Reach& reach = {}) {
+    auto opened = kit::open_line(scene, ctx, {1.05f, 0.02f, reach});
     if (!opened) return std::nullopt;
     Line l{std::move(*opened)};
     l.centre = {ctx.width / 2.0, ctx.height / 2.0};
     l.p = kit::beat_fraction(ctx);
+    l.ratio = kit::set_ratio(l.block, kit::line_text_size(ctx));
     return l;
 }
 
@@ -271,18 +273,21 @@ void draw_strobe_bars(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_bass_drop(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    // On the kick the line widens by half the squash and drops by the jolt.
+    const double squash = number(ctx, "squash"), jolt_px = number(ctx, "jolt");
+    const auto l = prepare(scene, ctx,
+                           {.down = static_cast<float>(kit::ems(std::fabs(jolt_px), kit::line_text_size(ctx))),
+                            .grow_across = static_cast<float>(1 + 0.5 * std::fabs(squash))});
     if (!l) return;
     const double a = usual_opacity(ctx);
     if (!(a > 0)) return;
     const double env = kick(ctx);
-    const double squash = number(ctx, "squash");
     const double sx = kit::fit_beat_scale(l->block, 1 + 0.5 * env * squash, ctx.width, ctx.height,
                                           kit::ScaleAxes::Horizontal);
     const double sy = num::max(1 - env * squash, 0.05);
     const scene::Point jolt =
         kit::fit_move(kit::scaled_box(kit::text_box(l->block, l->glyphs), l->centre, sx, sy),
-                      {0, env * number(ctx, "jolt")}, kit::safe_area(ctx.width, ctx.height));
+                      {0, env * l->ratio * jolt_px}, kit::safe_area(ctx.width, ctx.height));
     draw_scaled(scene, *l, text_at(ctx, a), sx, sy, 0, jolt.y);
 }
 
@@ -378,7 +383,9 @@ void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_explode_hold(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    // Once landed, the line bursts again by up to the re-burst on every kick.
+    const auto again = static_cast<float>(1 + std::fabs(number(ctx, "reBurst")));
+    const auto l = prepare(scene, ctx, {.grow_across = again, .grow_down = again});
     if (!l) return;
     const double a = usual_opacity(ctx);
     if (!(a > 0)) return;

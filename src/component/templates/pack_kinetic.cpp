@@ -151,6 +151,7 @@ struct Line : kit::GlyphLine {
     double fpb = 1;    // frames per beat, at least 1
     double u = 0;      // fraction of the current beat
     double frame = 0;  // frame_in_line
+    double ratio = 1;  // the size the line is set at over `size`: motion in pixels follows it
 };
 
 // The family pattern up to the glyphs: nothing on a canvas without area, the
@@ -166,8 +167,15 @@ std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LineLo
     l.fpb = num::max(ctx.frames_per_beat, 1.0f);
     l.frame = ctx.frame_in_line;
     l.u = kit::beat_fraction(ctx);
+    l.ratio = kit::set_ratio(l.block, l.size);
     return l;
 }
+
+// The usual look, keeping `reach` for what the member's letters swing past their rows.
+kit::LineLook reaching(const kit::Reach& reach) { return {kUsualLook.line_height, kUsualLook.letter_spacing, reach}; }
+
+// Pixels at the size the line is asked for, in ems.
+double em(const LineCtx& ctx, double pixels) { return kit::ems(pixels, kit::line_text_size(ctx)); }
 
 double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
 
@@ -216,14 +224,24 @@ Affine scaled_about(const kit::LineBlock& block, const text::PlacedGlyph& glyph,
 // ---- Members ---------------------------------------------------------------------------
 
 void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    constexpr GlyphSpring kSpring{{1, 14, 200, false}, 12, 0, 0.6};
+    constexpr double kRise = 60;  // pixels a letter rises into place
+    const double amplitude = number(ctx, "amplitude"), swell = number(ctx, "beatSwell");
+    // The crest at the spring's peak, and the rise left while the letter is
+    // shown at half its opacity or more (halfway up its reveal).
+    const double tallest = std::fabs(amplitude) * (1 + 0.5 * std::fabs(swell));
+    const double crest = kit::spring_peak(kSpring.spring) * tallest;
+    const double shown = kSpring.reveal_hi / 2;
+    const double rising = kRise * (1 - shown) + shown * tallest;
+    const auto l = prepare(scene, ctx, reaching(kit::letter_reach({.dy = em(ctx, num::max(crest, rising))})),
+                           kUsualExit);
     if (!l) return;
-    const double height = number(ctx, "amplitude") * (1 + 0.5 * number(ctx, "beatSwell") * std::sin(l->phi));
+    const double height = l->ratio * amplitude * (1 + 0.5 * swell * std::sin(l->phi));
     const double wavelength = number(ctx, "wavelength");
     const kit::LetterMotion motion{.dy = 60 + kit::kSpringPeak * std::fabs(height), .min_scale = 0.6};
-    each_staggered(ctx, *l, {{1, 14, 200, false}, 12, 0, 0.6}, motion, [&](std::size_t i, double g, scene::Color c) {
+    each_staggered(ctx, *l, kSpring, motion, [&](std::size_t i, double g, scene::Color c) {
         const double settled = num::clamp(g, 0.0, 1.0);
-        const double rise = 60 * (1 - settled);
+        const double rise = kRise * (1 - settled);
         const double scale = 0.6 + 0.4 * settled;
         const double wave = g * height * std::sin(l->phi + wavelength * static_cast<double>(i));
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, rise + wave, scale, scale, 0, 0, 0);
@@ -231,40 +249,52 @@ void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    constexpr GlyphSpring kSpring{{1, 12, 160, false}, 14, 0, 0.5};
+    constexpr double kThread = 1.2;  // ems from the baseline up to the thread's end
+    const double swing = number(ctx, "swing") * kPi / 180;
+    const auto l = prepare(
+        scene, ctx,
+        reaching(kit::letter_reach({.turn = kit::spring_peak(kSpring.spring) * swing, .pivot_dy = -kThread})),
+        kUsualExit);
     if (!l) return;
     // The swing shrinks over two beats, then starts again.
     const double settle = 1 - number(ctx, "decay") * std::fmod(l->frame, 2 * l->fpb) / (2 * l->fpb);
-    const double swing = number(ctx, "swing") * kPi / 180;
-    const double hang = -1.2 * l->size;  // the thread's end, above the baseline
-    each_staggered(ctx, *l, {{1, 12, 160, false}, 14, 0, 0.5}, {.turns = true, .pivot_dy = hang}, [&](std::size_t i, double g, scene::Color c) {
+    const double hang = -kThread * l->size * l->ratio;  // the thread's end, above the baseline
+    each_staggered(ctx, *l, kSpring, {.turns = true, .pivot_dy = hang}, [&](std::size_t i, double g, scene::Color c) {
         const double angle = settle * g * swing * std::sin(l->phi + 0.4 * static_cast<double>(i));
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, 1, 1, angle, 0, hang);
     });
 }
 
 void draw_typo_pop(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, {1.05f, 0.03f}, kUsualExit);
+    constexpr GlyphSpring kSpring{{1, 7, 180, false}, 14, 0, 0.4};
+    const double overshoot = number(ctx, "overshoot");
+    // The breath on the beat times the spring's overshoot at its peak.
+    const double most = (1 + std::fabs(number(ctx, "breathe"))) *
+                        (1 + std::fabs(overshoot) * (kit::spring_peak(kSpring.spring) - 1));
+    const auto l = prepare(scene, ctx, {1.05f, 0.03f, kit::letter_reach({.sx = most, .sy = most})}, kUsualExit);
     if (!l) return;
     const double breathe = 1 + number(ctx, "breathe") * (1 - l->u) * (1 - l->u);
-    const double overshoot = number(ctx, "overshoot");
     // g within [0, 2] puts the overshoot factor within 1 ± overshoot.
     const kit::LetterMotion motion{.min_scale = 0,
                                    .max_scale = num::max(std::fabs(breathe) * (1 + std::fabs(overshoot)), 0.01)};
-    each_staggered(ctx, *l, {{1, 7, 180, false}, 14, 0, 0.4}, motion, [&](std::size_t i, double g, scene::Color c) {
+    each_staggered(ctx, *l, kSpring, motion, [&](std::size_t i, double g, scene::Color c) {
         const double scale = num::max(breathe * (1 + overshoot * (g - 1)), 0.01);
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, scale, scale, 0, 0, 0);
     });
 }
 
 void draw_jelly_wobble(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    // The line widens about the frame's middle; each letter grows tall on its baseline.
+    const double squash = number(ctx, "squash");
+    kit::Reach room = kit::letter_reach({.sy = 1 + std::fabs(squash)});
+    room.grow_across = static_cast<float>(1 + std::fabs(squash));
+    const auto l = prepare(scene, ctx, reaching(room), kUsualExit);
     if (!l) return;
     const double opacity = whole_line_opacity(ctx, *l);
     if (!(opacity > 0)) return;
     // Two wobbles per beat, dying away within it.
     const double w = std::sin(4 * kPi * l->u) * std::exp(-number(ctx, "wobbleDecay") * l->u);
-    const double squash = number(ctx, "squash");
     const double sx = 1 + squash * w, sy = 1 - squash * w;
     const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(opacity, 1.0));
     const double centre_x = ctx.width / 2.0;
@@ -297,12 +327,20 @@ void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_stagger_rise(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, {1.1f, 0.01f}, 0.84);
+    constexpr GlyphSpring kSpring{{1, 18, 130, false}, 18, 0, 0.8};
+    const double float_px = number(ctx, "float");
+    // The float once in, and the rise left while the letter is shown at half
+    // its opacity or more (halfway up its reveal).
+    const double shown = kSpring.reveal_hi / 2;
+    const double rising = std::fabs(number(ctx, "rise")) * (1 - shown) + shown * std::fabs(float_px);
+    const kit::Reach reach = kit::letter_reach(
+        {.dy = em(ctx, num::max(kit::spring_peak(kSpring.spring) * std::fabs(float_px), rising))});
+    const auto l = prepare(scene, ctx, {1.1f, 0.01f, reach}, 0.84);
     if (!l) return;
     const double rise = number(ctx, "rise");
-    const double drift = number(ctx, "float");
+    const double drift = l->ratio * float_px;
     const kit::LetterMotion motion{.dy = std::fabs(rise) + kit::kSpringPeak * std::fabs(drift)};
-    each_staggered(ctx, *l, {{1, 18, 130, false}, 18, 0, 0.8}, motion, [&](std::size_t i, double g, scene::Color c) {
+    each_staggered(ctx, *l, kSpring, motion, [&](std::size_t i, double g, scene::Color c) {
         const double offset = rise * (1 - num::clamp(g, 0.0, 1.0));
         const double float_y = g * drift * std::sin(l->phi / 2 + 0.5 * static_cast<double>(i));
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, offset + float_y, 1, 1, 0, 0, 0);
@@ -310,16 +348,20 @@ void draw_stagger_rise(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    // Lub on the beat, dub kDubAfter of a beat later at kDubShare of its strength.
+    constexpr double kDubAfter = 0.28, kDubShare = 0.6;
+    // Strongest on the beat: the whole lub and what is left of the last dub.
+    const auto most = static_cast<float>(1 + std::fabs(number(ctx, "thump")) *
+                                                 (1 + kDubShare * std::pow(kDubAfter, 6)));
+    const auto l = prepare(scene, ctx, reaching({.grow_across = most, .grow_down = most}), kUsualExit);
     if (!l) return;
     const double opacity = whole_line_opacity(ctx, *l);
     if (!(opacity > 0)) return;
-    // Lub on the beat, dub 0.28 of a beat later.
-    double second = std::fmod(l->u - 0.28, 1.0);
+    double second = std::fmod(l->u - kDubAfter, 1.0);
     if (second < 0) second += 1;
     const double p1 = std::pow(1 - l->u, 6);
     const double p2 = std::pow(1 - second, 6);
-    const double scale = kit::fit_beat_scale(l->block, 1 + number(ctx, "thump") * (p1 + 0.6 * p2), ctx.width,
+    const double scale = kit::fit_beat_scale(l->block, 1 + number(ctx, "thump") * (p1 + kDubShare * p2), ctx.width,
                                              ctx.height);
     const double m = num::clamp((p1 + p2) * number(ctx, "flash"), 0.0, 1.0);
     const scene::Color c =
@@ -335,13 +377,20 @@ void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
+    constexpr double kTurn = 0.04;  // radians of turn at the jitter's own amplitude
+    const double jitter = number(ctx, "jitter"), boost = number(ctx, "beatBoost");
+    // The envelope runs from 1 on the beat to 0: the amplitude lies between jitter and jitter × boost.
+    const double most = num::max(1.0, std::fabs(boost));
+    const auto l = prepare(scene, ctx,
+                           reaching(kit::letter_reach({.dx = em(ctx, std::fabs(jitter) * most),
+                                                       .dy = em(ctx, std::fabs(jitter) * most),
+                                                       .turn = kTurn * most})),
+                           kUsualExit);
     if (!l) return;
     const double opacity = whole_line_opacity(ctx, *l);
     if (!(opacity > 0)) return;
-    const double jitter = number(ctx, "jitter");
-    const double amp = jitter * (1 + kit::beat_envelope(ctx, 3) * (number(ctx, "beatBoost") - 1));
-    const double turn = 0.04 * amp / num::max(jitter, 1.0);
+    const double amp = l->ratio * jitter * (1 + kit::beat_envelope(ctx, 3) * (boost - 1));
+    const double turn = kTurn * amp / num::max(l->ratio * jitter, 1.0);
     const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(opacity, 1.0));
     const double f = l->frame;
     const kit::LetterReach reach(l->block, ctx.width, ctx.height,
@@ -369,13 +418,25 @@ void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
-    if (!l) return;
+    constexpr GlyphSpring kSpring{{1, 15, 150, false}, 16, 0, 0.5};
     const double turns = number(ctx, "turns");
     const double tilt = number(ctx, "tilt") * kPi / 180;
-    each_staggered(ctx, *l, {{1, 15, 150, false}, 16, 0, 0.5}, {.min_scale = 0.2, .turns = true}, [&](std::size_t i, double g, scene::Color c) {
+    const auto scale_at = [](double g) { return g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g; };
+    // The rock on the beat once in, and the spin while the letter comes in
+    // shown at half its opacity or more (from halfway up its reveal).
+    kit::Reach reach = kit::letter_reach({.turn = kit::spring_peak(kSpring.spring) * std::fabs(tilt)});
+    constexpr int kSpinSteps = 16;
+    for (int k = 0; k < kSpinSteps; ++k) {
+        const double g = kSpring.reveal_hi / 2 + (1 - kSpring.reveal_hi / 2) * k / kSpinSteps;
+        const double scale = scale_at(g);
+        reach = kit::widest(reach, kit::letter_reach({.sx = scale, .sy = scale,
+                                                      .turn = (1 - g) * std::fabs(turns) * 2 * kPi + std::fabs(tilt)}));
+    }
+    const auto l = prepare(scene, ctx, reaching(reach), kUsualExit);
+    if (!l) return;
+    each_staggered(ctx, *l, kSpring, {.min_scale = 0.2, .turns = true}, [&](std::size_t i, double g, scene::Color c) {
         const double angle = (1 - g) * turns * 2 * kPi + g * tilt * std::sin(l->phi + 0.4 * static_cast<double>(i));
-        const double scale = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
+        const double scale = scale_at(g);
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, scale, scale, angle, 0, 0);
     });
 }

@@ -161,16 +161,16 @@ struct WholeLine {
     kit::LineBlock block;
     double a = 0;  // the usual opacity, not clamped
 };
-// The rows keep `across` pixels beside them and `down` above and below for
-// the member's accent.
-std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx, double across = 0,
-                                         double down = 0) {
+std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx, const kit::Reach& reach = {}) {
     if (!kit::begin_line(scene, ctx)) return std::nullopt;
     const double a = kit::usual_opacity(ctx);
     if (!(a > 0)) return std::nullopt;
-    kit::LineLook look = kLook;
-    look.reach = kit::pixel_reach(kit::line_text_size(ctx), across, down);
-    return WholeLine{kit::line_block(ctx, look), a};
+    return WholeLine{kit::line_block(ctx, {kLook.line_height, kLook.letter_spacing, reach}), a};
+}
+// The rows keep `across` pixels beside them and `down` above and below for
+// the member's accent.
+std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx, double across, double down = 0) {
+    return open_whole_line(scene, ctx, kit::pixel_reach(kit::line_text_size(ctx), across, down));
 }
 
 void draw_text(scene::Scene& scene, const LineCtx& ctx, const kit::LineBlock& block, double alpha) {
@@ -197,6 +197,9 @@ void stroke_under(scene::Scene& scene, const kit::LineBlock& block, double lengt
     const double y = block.y + block.height + gap + thick / 2;
     stroke_line(scene, num::max(x, safe.x0), y, num::min(x + length, safe.x1), y, thick, colour);
 }
+
+// The family's look, keeping `reach` for what the member's letters swing past their rows.
+kit::LineLook reaching(const kit::Reach& reach) { return {kLook.line_height, kLook.letter_spacing, reach}; }
 
 // ---- Members --------------------------------------------------------------------
 
@@ -227,7 +230,9 @@ void draw_underline_grow(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_wipe_reveal(scene::Scene& scene, const LineCtx& ctx) {
-    const auto opened = kit::open_line(scene, ctx, kLook);
+    // Each letter swells on the beat by up to the pulse.
+    const double pulse = 1 + std::fabs(number(ctx, "beatPulse"));
+    const auto opened = kit::open_line(scene, ctx, reaching(kit::letter_reach({.sx = pulse, .sy = pulse})));
     if (!opened) return;
     const double e = num::clamp(1 - kit::exit_fade(ctx, 0.82), 0.0, 1.0);
     if (!(e > 0)) return;
@@ -285,17 +290,27 @@ void draw_word_sequence(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_baseline_settle(scene::Scene& scene, const LineCtx& ctx) {
-    const auto opened = kit::open_line(scene, ctx, kLook);
+    constexpr anim::SpringConfig kSpring{1, 24, 170, false};
+    constexpr double kKnee = 0.8;
+    const double distance_px = number(ctx, "offsetAmt"), drift_px = number(ctx, "idleDrift");
+    // A letter is shown from halfway up its reveal, still settling from above
+    // by what is left of the distance; once in, it drifts.
+    const double size = kit::line_text_size(ctx);
+    const double most = kit::ems(std::fabs(distance_px) * (1 - kKnee / 2) +
+                                     std::fabs(drift_px) * kit::spring_peak(kSpring),
+                                 size);
+    const auto opened = kit::open_line(scene, ctx, reaching(kit::letter_reach({.dy = most})));
     if (!opened) return;
+    const double ratio = kit::set_ratio(opened->block, size);
     const double exit = kit::exit_fade(ctx, 0.85);
     const double phi = 2 * std::numbers::pi * 0.4 * ctx.frame_in_line / num::max(ctx.frames_per_beat, 1.0f);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), opened->glyphs.size(), 18);
-    const double distance = number(ctx, "offsetAmt");
-    const double drift = number(ctx, "idleDrift");
+    const double distance = ratio * distance_px;
+    const double drift = ratio * drift_px;
     const scene::Color text = text_colour(ctx);
     for (std::size_t i = 0; i < opened->glyphs.size(); ++i) {
-        const double s = kit::glyph_spring(ctx, {1, 24, 170, false}, stagger, i, 18);
-        const double alpha = kit::glyph_opacity(s, 0.8, exit);
+        const double s = kit::glyph_spring(ctx, kSpring, stagger, i, 18);
+        const double alpha = kit::glyph_opacity(s, kKnee, exit);
         if (!(alpha > 0)) continue;
         // Each letter starts between half and all of the distance above its baseline.
         const double start = -(0.5 + 0.5 * kit::hash01(7.31 * static_cast<double>(i) + 1)) * distance;
@@ -350,30 +365,42 @@ void draw_frame_corners(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_quiet_float(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open_whole_line(scene, ctx);
+    // The line floats up by the distance at its speed over the line, and the
+    // beat nudges it down.
+    const double rise_px = number(ctx, "floatDist") * number(ctx, "floatSpeed"), nudge_px = number(ctx, "beatNudge");
+    const double size = kit::line_text_size(ctx);
+    const auto line = open_whole_line(
+        scene, ctx, {.down = static_cast<float>(kit::ems(num::max(std::fabs(rise_px), std::fabs(nudge_px)), size))});
     if (!line) return;
-    const double drift = -num::min(ctx.frame_in_line / (ctx.line_frames + 1.0), 1.0) * number(ctx, "floatDist") *
-                         number(ctx, "floatSpeed");
-    const double nudge = kit::beat_envelope(ctx, 4) * number(ctx, "beatNudge");
+    const double ratio = kit::set_ratio(line->block, size);
+    const double drift = -num::min(ctx.frame_in_line / (ctx.line_frames + 1.0), 1.0) * ratio *
+                         number(ctx, "floatDist") * number(ctx, "floatSpeed");
+    const double nudge = kit::beat_envelope(ctx, 4) * ratio * nudge_px;
     const auto& b = line->block;
     kit::draw_block_moved(scene, b, kit::at_opacity(text_colour(ctx), line->a), 0, drift + nudge);
 }
 
 void draw_kerning_pop(scene::Scene& scene, const LineCtx& ctx) {
-    const auto opened = kit::open_line(scene, ctx, kLook);
+    const double micro = number(ctx, "beatMicro");
+    // The beat's pulse and each letter's own share of half of it on top.
+    const double most = (1 + std::fabs(micro)) * (1 + 0.5 * std::fabs(micro));
+    const auto opened = kit::open_line(scene, ctx, reaching(kit::letter_reach({.sx = most, .sy = most})));
     if (!opened) return;
     const double exit = kit::exit_fade(ctx, 0.84);
-    const double micro = number(ctx, "beatMicro");
     const double beat = 1 + kit::beat_envelope(ctx, 5) * micro;
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), opened->glyphs.size(), 16);
     const double tight = number(ctx, "tightSpacing");
     const scene::Color text = text_colour(ctx);
+    // Letters close up towards the first of their own row: each row tightens
+    // on its own, so a wrapped line never runs past its first letter.
+    std::size_t row_start = 0;
     for (std::size_t i = 0; i < opened->glyphs.size(); ++i) {
+        if (i > 0 && opened->glyphs[i].row != opened->glyphs[i - 1].row) row_start = i;
         const double s = kit::glyph_spring(ctx, {1, 20, 150, false}, stagger, i, 16);
         const double alpha = kit::glyph_opacity(s, 0.8, exit);
         if (!(alpha > 0)) continue;
         const double n = static_cast<double>(i);
-        const double dx = tight * (1 - num::clamp(s, 0.0, 1.0)) * n;
+        const double dx = tight * (1 - num::clamp(s, 0.0, 1.0)) * static_cast<double>(i - row_start);
         const double scale = num::max(beat * (1 + micro * kit::hash01(3.17 * n) * 0.5), 0.01);
         kit::draw_glyph_pivot(scene, opened->block, opened->glyphs[i], kit::at_opacity(text, alpha), dx, 0, scale,
                               scale, 0, 0, 0);

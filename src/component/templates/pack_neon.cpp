@@ -340,10 +340,18 @@ void draw_outline_pulse(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_synthwave(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open(scene, ctx);
+    // The cool copy lies the stack offset right of and below the warm line,
+    // and both bob down on the beat.
+    const double stack = number(ctx, "stackOffset"), bob_px = number(ctx, "bobAmount");
+    const double size = kit::line_text_size(ctx);
+    const double offset = kit::ems(std::fabs(stack), size), most = offset + kit::ems(std::fabs(bob_px), size);
+    const auto line = open(scene, ctx,
+                           {kLook.line_height, kLook.letter_spacing,
+                            {static_cast<float>(offset), static_cast<float>(most), static_cast<float>(offset / 2)}});
     if (!line) return;
-    const double bob = kit::beat_envelope(ctx, number(ctx, "bobSharp")) * number(ctx, "bobAmount");
-    const double o = number(ctx, "stackOffset");
+    const double ratio = kit::set_ratio(line->block, size);
+    const double bob = kit::beat_envelope(ctx, number(ctx, "bobSharp")) * ratio * bob_px;
+    const double o = ratio * stack;
     kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "coolColor"), 0.7 * line->op), o, o + bob);
     kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "warmColor"), line->op), 0, bob);
 }

@@ -70,9 +70,15 @@ void draw_rubber_band(scene::Scene& scene, const LineCtx& ctx) {
     const double X = shape.sx * (1 + tug), Y = shape.sy * (1 - 0.6 * tug);
 
     const auto size = static_cast<float>(kSungSize * font_scale * scale);
+    // Shown from half opacity (halfway up the spring) the line is still
+    // stretched by half the stretch, and the beat tugs it wider and flatter.
+    const double tug_most = std::fabs(kit::config_number(ctx.config, "beatTug"));
+    const double stretch_shown = 0.5 * std::fabs(kit::config_number(ctx.config, "stretch"));
+    const kit::Reach reach{.grow_across = static_cast<float>((1 + stretch_shown) * (1 + tug_most)),
+                           .grow_down = static_cast<float>(1 + 0.6 * tug_most)};
     const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
                                         {kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"),
-                                         size, 1.0f, 0.01f * size},
+                                         size, 1.0f, 0.01f * size, reach},
                                         text::Align::Center, ctx.width, ctx.width, ctx.height);
     const auto& layout = fitted.layout;
     // Scaled about the centre of the layout's box, that centre on the frame's.

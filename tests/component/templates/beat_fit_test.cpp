@@ -82,17 +82,29 @@ TEST(BeatFit, ScaledLinesStayInsideTheFrame) {
         std::string text;
         const char* scale_key;  // the member's beat scale setting
         double unfitted;        // its factor on the setting on the beat; 0: limited
+        // The room the member keeps in its layout for its swell, from its settings and the text size.
+        kit::Reach (*room)(const nlohmann::json& config, float size) = nullptr;
     };
     // Heartbeat's second thump, 0.28 of a beat after the first, still adds a little.
-    const double dub = 1 + 0.6 * std::pow(0.28, 6);
+    static const double dub = 1 + 0.6 * std::pow(0.28, 6);
+    // Heartbeat and bass drop keep room for their strongest kick: set smaller,
+    // the line takes it whole.
+    const auto heart = [](const nlohmann::json& config, float) {
+        const auto most = static_cast<float>(1 + config["thump"].get<double>() * dub);
+        return kit::Reach{.grow_across = most, .grow_down = most};
+    };
+    const auto bass = [](const nlohmann::json& config, float size) {
+        return kit::Reach{.down = static_cast<float>(config["jolt"].get<double>() / size),
+                          .grow_across = static_cast<float>(1 + 0.5 * config["squash"].get<double>())};
+    };
     const Case cases[] = {
-        {"k-heartbeat", 1080, 1920, filling, "thump", 0},
+        {"k-heartbeat", 1080, 1920, filling, "thump", dub, heart},
         {"im-kick-flash", 1080, 1920, filling, "flashScale", 0},
-        {"im-bass-drop", 1080, 1920, filling, "squash", 0},
+        {"im-bass-drop", 1080, 1920, filling, "squash", 0.5, bass},
         // Fits in landscape: the beat scale is the member's own.
-        {"k-heartbeat", 1920, 1080, "HEART", "thump", dub},
+        {"k-heartbeat", 1920, 1080, "HEART", "thump", dub, heart},
         {"im-kick-flash", 1920, 1080, "FLASH", "flashScale", 1},
-        {"im-bass-drop", 1920, 1080, "DROP", "squash", 0.5},
+        {"im-bass-drop", 1920, 1080, "DROP", "squash", 0.5, bass},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -107,7 +119,8 @@ TEST(BeatFit, ScaledLinesStayInsideTheFrame) {
         l.frame_in_line = 45;  // on a beat, the entrance long settled
         l.width = c.width;
         l.height = c.height;
-        const auto block = kit::line_block(l.ctx());
+        const auto block =
+            kit::line_block(l.ctx(), {.reach = c.room ? c.room(l.config, kit::line_text_size(l.ctx())) : kit::Reach{}});
         scene::Scene scene;
         member->draw_line(scene, l.ctx());
         const Drawn d = drawn(scene, block);

@@ -61,13 +61,8 @@ struct OpenDevice {
 constexpr OpenDevice kOpenDevices[] = {
     {"dc-slow-push", "the push carries the right end of a row fitted to the safe width into the margin (portrait)"},
     {"ex-echo-trail", "the echoes trail past the safe area"},
-    {"gl-rgb-split", "glyphs of a row fitted to the safe width reach the left margin (portrait)"},
-    {"glitch-cut", "the cut slices jump past the safe area"},
     {"im-hammer", "glyphs of the bottom row of a four-row line reach the bottom margin (square)"},
-    {"k-cascade-drop", "letters still falling reach past the safe area"},
     {"k-orbit-in", "letters still orbiting reach past the safe area"},
-    {"k-pendulum", "glyphs at the left end of a row fitted to the safe width reach the margin (portrait)"},
-    {"mi-kerning-pop", "a letter of a wrapped line still popping in lies past the left edge (square)"},
     {"pa-confetti", "confetti pieces in the top margin and past the top edge (landscape)"},
     {"pa-disintegrate", "fragments in the right margin (portrait)"},
     {"pa-explode-out", "fragments fly past the safe area"},

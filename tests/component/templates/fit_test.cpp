@@ -230,3 +230,24 @@ TEST_F(FitLayout, WrappedRowsOfAScriptFaceKeepClearOfEachOther) {
     const auto one = kit::fit_layout(fonts, "Oh", type, text::Align::Center, 700, 1920, 1080);
     EXPECT_EQ(&one.layout.get(), &asked.get());
 }
+
+// A member that swells the whole block about its middle keeps room for the
+// swell: the rows fit the safe area shrunk by it, wherever the template's own
+// box would let them reach further; a narrower box of its own is kept.
+TEST_F(FitLayout, RoomIsKeptForABlockThatGrowsAboutItsMiddle) {
+    const std::string text = "Don't you remember the way we ran through the rain, laughing";
+    const kit::Reach grows{.grow_across = 1.4f, .grow_down = 1.25f};
+    for (const auto& f : kFrames) {
+        SCOPED_TRACE(f.width);
+        const kit::TypeSpec type{"inter", false, 96, 1.05f, 0, grows};
+        const auto fitted = kit::fit_layout(fonts, text, type, text::Align::Center, f.width, f.width, f.height);
+        for (const auto& row : fitted.layout->lines)
+            EXPECT_LE(row.width * grows.grow_across, kit::safe_width(f.width, f.height) + 0.5);
+        EXPECT_LE(fitted.layout->height * grows.grow_down, kit::safe_height(f.width, f.height) + 0.5);
+    }
+    // A box of the template's own well inside the grown room: as asked.
+    const kit::TypeSpec type{"inter", false, 60, 1.05f, 0, grows};
+    const auto asked = fonts.shared_layout(text, type.font, false, text::Align::Center, 60, 1.05f, 0, 900);
+    const auto kept = kit::fit_layout(fonts, text, type, text::Align::Center, 900, 1920, 1080);
+    EXPECT_EQ(&kept.layout.get(), &asked.get());
+}

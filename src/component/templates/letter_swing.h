@@ -1,0 +1,56 @@
+// The room (fit.h's `Reach`) that letters moving about their place need past
+// their rows, worked out from the numbers the motion itself uses, so that a
+// member states it once where it lays the line out:
+//
+//   const double pulse = number(ctx, "beatPulse");
+//   const kit::Reach reach = kit::letter_reach({.sx = 1 + pulse, .sy = 1 + pulse});
+//   const auto line = kit::open_line(scene, ctx, {1.05f, 0.02f, reach});
+//
+// A motion given in pixels at the size asked for is stated in ems of it
+// (`ems`) and drawn times `set_ratio`: a line set smaller to fit moves less,
+// in step with the room the layout kept for it.
+#pragma once
+
+#include "anim/spring.h"
+#include "component/templates/fit.h"
+
+namespace component::templates::kit {
+
+struct LineBlock;
+
+// How far a letter moves from its place at most, in ems of the size the line
+// is set at: scaled by up to (sx, sy) and turned by up to `turn` radians
+// either way about its pivot (the middle of its advance on the baseline,
+// moved `pivot_dy` ems down, as for draw_glyph_pivot), then moved by up to
+// `dx` either way across and `dy` up or down.
+struct LetterSwing {
+    double dx = 0;
+    double dy = 0;
+    double sx = 1;
+    double sy = 1;
+    double turn = 0;
+    double pivot_dy = 0;
+};
+
+// The Reach of letters moving so: how far past its place at rest the ink of
+// a letter reaches (a letter's ink taken as a box of the tallest and widest
+// letters' extent about its pivot).
+Reach letter_reach(const LetterSwing& swing);
+
+// The larger reach of the two on each side and each factor: a member whose
+// letters move in two ways, or draw a copy beside themselves.
+Reach widest(const Reach& a, const Reach& b);
+
+// `pixels` at `size` in ems; 0 for a size of 0.
+double ems(double pixels, double size);
+
+// The size `block` was set at over the size asked for: exactly 1 where the
+// line was set as asked.
+double set_ratio(const LineBlock& block, double asked);
+
+// The most a spring released from 0 towards 1 reaches (anim::spring, any
+// stretch): 1 + its first overshoot; 1 when critically damped, over-damped
+// or clamped.
+double spring_peak(const anim::SpringConfig& spring);
+
+}  // namespace component::templates::kit
