@@ -100,7 +100,6 @@ constexpr OpenDevice kOpenDevices[] = {
     {"tk-bubble-pop", "the bubble around a wrapped line runs into the margin"},
     {"tk-group-stack", "the bubbles of a tall wrapped line run off the top (square)"},
     {"tk-read-receipt", "the receipt mark after a row fitted to the safe width sits in the right margin (square)"},
-    {"wv-ripple", "the ripple carries letters past the safe area"},
 };
 
 bool open_device(std::string_view id) {
