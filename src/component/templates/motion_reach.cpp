@@ -3,6 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "component/templates/device_fit.h"
+#include "scene/glyph_outlines.h"
+#include "text/draw.h"
 #include "util/numeric.h"
 
 namespace component::templates::kit {
@@ -41,11 +44,41 @@ double spring_peak(const anim::SpringConfig& spring) {
     return 1 + std::exp(-zeta * std::numbers::pi / std::sqrt(1 - zeta * zeta));
 }
 
+std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedGlyph& g) {
+    const auto outline = scene::glyph_outline(g.font, text::normalized_coords(g.variation_coords), g.glyph_id);
+    if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) return std::nullopt;
+    const double k = g.font_size / outline->units_per_em, x = block.x + g.x, y = block.y + g.y;
+    // Font units are y-up; the frame is y-down.
+    return scene::Rect{x + outline->bounds.x0 * k, y - outline->bounds.y1 * k, x + outline->bounds.x1 * k,
+                       y - outline->bounds.y0 * k};
+}
+
+scene::Point fit_flight(const LineBlock& block, const text::PlacedGlyph& g, scene::Point move, double scale,
+                        bool turns, const scene::Rect& area) {
+    const auto at_rest = glyph_ink(block, g);
+    if (!at_rest) return move;
+    // The ink about the pivot, grown by the scale.
+    const scene::Point pivot{block.x + g.x + g.advance / 2, block.y + g.y};
+    const double k = num::max(std::fabs(scale), 0.0);
+    scene::Rect ink{(at_rest->x0 - pivot.x) * k, (at_rest->y0 - pivot.y) * k, (at_rest->x1 - pivot.x) * k,
+                    (at_rest->y1 - pivot.y) * k};
+    if (turns) {
+        const double r = num::max(num::max(std::hypot(ink.x0, ink.y0), std::hypot(ink.x1, ink.y0)),
+                                  num::max(std::hypot(ink.x0, ink.y1), std::hypot(ink.x1, ink.y1)));
+        ink = {-r, -r, r, r};
+    }
+    return fit_move({pivot.x + ink.x0, pivot.y + ink.y0, pivot.x + ink.x1, pivot.y + ink.y1}, move, area);
+}
+
 std::size_t carrier_of(std::span<const text::PlacedGlyph> glyphs, std::size_t i) {
     std::size_t base = i;
     while (base > 0 && base < glyphs.size() && is_mark(glyphs[base]) && glyphs[base - 1].row == glyphs[base].row)
         --base;
     return base;
+}
+
+scene::Point carrier_pivot(const text::PlacedGlyph& carrier, const text::PlacedGlyph& mark) {
+    return {(carrier.x + carrier.advance / 2) - (mark.x + mark.advance / 2), carrier.y - mark.y};
 }
 
 }  // namespace component::templates::kit

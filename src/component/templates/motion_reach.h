@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 #include "anim/spring.h"
 #include "component/templates/fit.h"
+#include "component/templates/kit.h"
+#include "scene/scene.h"
 #include "text/placed_glyphs.h"
 
 namespace component::templates::kit {
@@ -35,10 +38,27 @@ Reach swing_reach(const LetterSwing& swing, double size);
 // first overshoot (1 for a spring damped enough not to overshoot, or clamped).
 double spring_peak(const anim::SpringConfig& spring);
 
+// Glyph `g` of `block` at rest: its ink's box in frame pixels, none for a
+// glyph without ink or an unreadable font.
+std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedGlyph& g);
+
+// `move` limited so that glyph `g` of `block`, grown by `scale` about its
+// pivot (the middle of its advance on the baseline) and, when it `turns`,
+// turned by any angle about it, stays inside `area`: a letter flying in from
+// far off is shown only inside the frame's safe area. A glyph already
+// reaching past a side there is not moved further that way.
+scene::Point fit_flight(const LineBlock& block, const text::PlacedGlyph& g, scene::Point move, double scale,
+                        bool turns, const scene::Rect& area);
+
 // The glyph whose motion glyph `i` shares: a mark without an advance of its
 // own (a Thai tone mark, a Devanagari vowel sign) rides on the letter before
 // it on its row, so that a letter moved on its own carries its marks along.
 // Any other glyph is its own.
 std::size_t carrier_of(std::span<const text::PlacedGlyph> glyphs, std::size_t i);
+
+// How far the pivot of `carrier` lies from that of `mark` (each the middle of
+// its advance on the baseline), to add to the pivot offsets a mark is drawn
+// with, so that it scales and turns with its carrier.
+scene::Point carrier_pivot(const text::PlacedGlyph& carrier, const text::PlacedGlyph& mark);
 
 }  // namespace component::templates::kit

@@ -210,12 +210,9 @@ void draw_wave(scene::Scene& scene, const LineCtx& ctx, const Entrance& entrance
         if (!(alpha > 0)) continue;
         const auto& glyph = opened->glyphs[i];
         const Pose m = pose(f, opened->glyphs[base], base, p);
-        // The pivot is the carrier's: moved by where the mark sits from it.
-        const double pivot_dx = m.pivot_dx + (opened->glyphs[base].x + opened->glyphs[base].advance / 2) -
-                                (glyph.x + glyph.advance / 2);
-        const double pivot_dy = m.pivot_dy + opened->glyphs[base].y - glyph.y;
+        const scene::Point pivot = kit::carrier_pivot(opened->glyphs[base], glyph);
         kit::draw_glyph_pivot(scene, f.block, glyph, kit::at_opacity(text, alpha), m.dx, m.dy, m.sx, m.sy, m.angle,
-                              pivot_dx, pivot_dy);
+                              m.pivot_dx + pivot.x, m.pivot_dy + pivot.y);
     }
 }
 

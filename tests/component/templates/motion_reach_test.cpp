@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim/spring.h"
+#include "component/templates/kit.h"
 #include "text/font_ctx.h"
 
 namespace {
@@ -75,6 +76,44 @@ TEST(CarrierOf, AMarkMovesWithTheLetterItSitsOn) {
     // Latin letters, the narrowest included, carry themselves.
     const auto latin = fonts.shared_layout("il. Hi", "", false, text::Align::Start, 80, 1.1f, 2, 1e6f).glyphs();
     for (std::size_t i = 0; i < latin.size(); ++i) EXPECT_EQ(kit::carrier_of(latin, i), i);
+}
+
+TEST(FitFlight, ALetterFlyingInIsShownOnlyInsideTheArea) {
+    text::FontCtx fonts;
+    const kit::LineBlock block =
+        kit::centered_block(fonts, "Wo", {"", false, 100}, 1000, 1920, 1080);
+    const auto glyphs = block.layout.glyphs();
+    ASSERT_EQ(glyphs.size(), 2u);
+    const auto& w = glyphs[0];
+    const auto ink = kit::glyph_ink(block, w);
+    ASSERT_TRUE(ink);
+    EXPECT_GT(ink->x1, ink->x0);
+    EXPECT_LT(ink->y0, block.y + w.y);  // above the baseline, y down
+    const scene::Rect area{100, 100, 1820, 980};
+    struct Case {
+        scene::Point move;
+        double scale;
+        bool turns;
+    };
+    for (const Case c : {Case{{5000, -3000}, 1, false}, Case{{-4000, 2500}, 0.2, false}, Case{{3000, 0}, 1.5, true}}) {
+        const scene::Point got = kit::fit_flight(block, w, c.move, c.scale, c.turns, area);
+        // The letter's ink, grown about its pivot, ends on the area's edge in the direction it was sent.
+        const double px = block.x + w.x + w.advance / 2, py = block.y + w.y;
+        double x0 = px + (ink->x0 - px) * c.scale, x1 = px + (ink->x1 - px) * c.scale;
+        double y0 = py + (ink->y0 - py) * c.scale, y1 = py + (ink->y1 - py) * c.scale;
+        if (c.turns) {
+            const double r = std::hypot(std::max(px - x0, x1 - px), std::max(py - y0, y1 - py));
+            x0 = px - r, x1 = px + r, y0 = py - r, y1 = py + r;
+        }
+        if (c.move.x > 0) EXPECT_NEAR(x1 + got.x, area.x1, 1e-9);
+        if (c.move.x < 0) EXPECT_NEAR(x0 + got.x, area.x0, 1e-9);
+        if (c.move.y > 0) EXPECT_NEAR(y1 + got.y, area.y1, 1e-9);
+        if (c.move.y < 0) EXPECT_NEAR(y0 + got.y, area.y0, 1e-9);
+    }
+    // A move that stays inside is kept as it is.
+    const scene::Point near = kit::fit_flight(block, w, {12, -7}, 1, true, area);
+    EXPECT_EQ(near.x, 12);
+    EXPECT_EQ(near.y, -7);
 }
 
 }  // namespace

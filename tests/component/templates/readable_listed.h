@@ -91,13 +91,7 @@ inline constexpr Listed kStillOpen[] = {
     {"mi-wipe-reveal", Revealed, "'We were youn...' chorus 1920x1080 4.5 s 60 bpm"},
     {"mi-baseline-settle", SafeArea, "'I've got a h...' chorus 1080x1080 8 s 60 bpm"},
     {"d3-extrude", RowsApart, "'ฉันรักเธ...' chorus 1920x1080 8 s 120 bpm"},
-    {"pa-scatter-in", SafeArea, "a word wider than the safe width: 'Streichholzs...' chorus 1080x1080 3 s 180 bpm"},
     {"pa-scatter-in", RowsApart, "'(oh-oh-oh, o...' chorus 1080x1080 2 s 60 bpm"},
-    {"pa-explode-out", SafeArea, "'I've got a h...' chorus 1080x1920 2 s 120 bpm"},
-    {"pa-explode-out", RowsApart, "'Go!' verse 1080x1080 6 s 180 bpm"},
-    {"pa-magnet", SafeArea, "a word wider than the safe width: 'Streichholzs...' verse 1080x1080 2 s 120 bpm"},
-    {"pa-magnet", RowsApart, "'ฉันรักเธ...' chorus 1920x1080 8 s 60 bpm"},
-    {"pa-rain-drop", SafeArea, "'We were youn...' verse 1920x1080 2 s 60 bpm"},
     {"ex-echo-trail", SafeArea, "a word wider than the safe width: 'Streichholzs...' verse 1080x1920 3 s 180 bpm"},
     {"ex-stretch-press", SafeArea, "a word wider than the safe width: 'Streichholzs...' verse 1920x1080 6 s 120 bpm"},
     {"cp-soft-card", Revealed, "'Every single...' chorus 1080x1920 2 s 180 bpm"},
@@ -122,7 +116,6 @@ inline constexpr Listed kStillOpen[] = {
     {"nw-wire-type", Revealed, "'We were youn...' verse 1920x1080 2 s 60 bpm"},
     {"bk-whisper-italic", Revealed, "'Oh' verse 1080x1080 6 s 60 bpm"},
     {"gl-pixel-streak", Uncovered, "'Ich bin ein...' chorus 1080x1920 6 s 120 bpm"},
-    {"pa-disintegrate", RowsApart, "'Epäjärjeste...' verse 1080x1080 2 s 180 bpm"},
     {"sb-dot-tracker", Uncovered, "'Ich bin ein...' chorus 1080x1080 8 s 60 bpm"},
 };
 
