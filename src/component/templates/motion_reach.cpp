@@ -44,6 +44,11 @@ double spring_peak(const anim::SpringConfig& spring) {
     return 1 + std::exp(-zeta * std::numbers::pi / std::sqrt(1 - zeta * zeta));
 }
 
+double fitted_share(std::span<const text::PlacedGlyph> glyphs, double asked) {
+    if (glyphs.empty() || !(asked > 0)) return 1;
+    return num::clamp(glyphs.front().font_size / asked, 0.0, 1.0);
+}
+
 std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedGlyph& g) {
     const auto outline = scene::glyph_outline(g.font, text::normalized_coords(g.variation_coords), g.glyph_id);
     if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) return std::nullopt;
@@ -51,6 +56,13 @@ std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedG
     // Font units are y-up; the frame is y-down.
     return scene::Rect{x + outline->bounds.x0 * k, y - outline->bounds.y1 * k, x + outline->bounds.x1 * k,
                        y - outline->bounds.y0 * k};
+}
+
+std::optional<scene::Rect> line_ink(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    std::optional<scene::Rect> out;
+    for (const auto& g : glyphs)
+        if (const auto ink = glyph_ink(block, g)) out = out ? united(*out, *ink) : *ink;
+    return out;
 }
 
 scene::Point fit_flight(const LineBlock& block, const text::PlacedGlyph& g, scene::Point move, double scale,

@@ -38,9 +38,17 @@ Reach swing_reach(const LetterSwing& swing, double size);
 // first overshoot (1 for a spring damped enough not to overshoot, or clamped).
 double spring_peak(const anim::SpringConfig& spring);
 
+// The share of `asked` a line was set at (its glyphs' size over the size
+// asked for, at most 1): a motion given in pixels shrinks by it with a line
+// set smaller to fit, so the room kept at the asked size still holds it.
+double fitted_share(std::span<const text::PlacedGlyph> glyphs, double asked);
+
 // Glyph `g` of `block` at rest: its ink's box in frame pixels, none for a
 // glyph without ink or an unreadable font.
 std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedGlyph& g);
+
+// The box of every glyph's ink of `block` at rest; none without ink.
+std::optional<scene::Rect> line_ink(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs);
 
 // `move` limited so that glyph `g` of `block`, grown by `scale` about its
 // pivot (the middle of its advance on the baseline) and, when it `turns`,

@@ -187,8 +187,7 @@ std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, const kit::
     auto opened = kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
     const double F = ctx.frame_in_line;
-    const double fitted =
-        opened->glyphs.empty() || !(size > 0) ? 1.0 : num::min(opened->glyphs.front().font_size / size, 1.0f);
+    const double fitted = kit::fitted_share(opened->glyphs, size);
     return Line{std::move(opened->block), std::move(opened->glyphs), size,   F, kit::beat_position(ctx),
                 F / num::max(ctx.frames_per_beat, 1.0f),                fitted, kit::safe_area(ctx.width, ctx.height)};
 }
@@ -496,12 +495,7 @@ void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
     // Every glyph squashes about the block's vertical centre line, on its
     // baseline; the splash widens the rows' ink no further than the safe area.
     const double centre_x = l->block.x + l->block.width / 2;
-    double ink_left = centre_x, ink_right = centre_x;
-    for (const auto& g : l->glyphs)
-        if (const auto ink = kit::glyph_ink(l->block, g)) {
-            ink_left = num::min(ink_left, ink->x0);
-            ink_right = num::max(ink_right, ink->x1);
-        }
+    const scene::Rect ink = kit::line_ink(l->block, l->glyphs).value_or(scene::Rect{centre_x, 0, centre_x, 0});
     std::vector<double> springs(l->glyphs.size());
     each_glyph(ctx, *l, {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
@@ -518,7 +512,7 @@ void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
         // into it, shown only inside the safe area.
         const double ty =
             kit::fit_flight(l->block, l->glyphs[base], {0, drop * num::max(1 - s, 0.0)}, 1, false, l->safe).y;
-        const double sx = kit::fit_scale(ink_left, ink_right, centre_x, l->safe.x0, l->safe.x1, 1 + 2.5 * Y);
+        const double sx = kit::fit_scale(ink.x0, ink.x1, centre_x, l->safe.x0, l->safe.x1, 1 + 2.5 * Y);
         const auto& g = l->glyphs[i];
         const scene::Point pivot{centre_x, l->block.y + g.y};
         kit::draw_glyph(scene, g, kit::at_opacity(text, o),

@@ -65,7 +65,6 @@ constexpr OpenDevice kOpenDevices[] = {
     {"cp-pill-caption", "the pill around a wrapped caption runs into the margin"},
     {"cp-soft-card", "the card around a wrapped caption runs into the margin"},
     {"dc-slow-push", "the push carries the right end of a row fitted to the safe width into the margin (portrait)"},
-    {"ex-echo-trail", "the echoes trail past the safe area"},
     {"ex-invert-flash", "the flash box runs into the margin"},
     {"gl-rgb-split", "glyphs of a row fitted to the safe width reach the left margin (portrait)"},
     {"glitch-cut", "the cut slices jump past the safe area"},
