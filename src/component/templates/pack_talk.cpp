@@ -509,6 +509,9 @@ void draw_read_receipt(scene::Scene& scene, const LineCtx& ctx) {
     draw_tick(scene, colour, end.x + 2.1 * size, end.y, size, num::max(p - 0.2, 0.0) / 0.8, width);
 }
 
+// Group Stack: a bubble's padding above and below its word.
+constexpr double kBubblePadY = 14;
+
 void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double v = num::clamp(1 - kit::exit_fade(ctx, 0.84), 0.0, 1.0);
@@ -518,8 +521,13 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
     const std::vector<kit::GlyphSpan> words = kit::word_spans(c.glyphs());
     const kit::Stagger delay =
         kit::stagger_for(ctx, num::max(beat(ctx) * number(ctx, "clusterBeats"), 1.0), words.size(), 16);
-    const double rise = number(ctx, "rise");
     const double F = ctx.frame_in_line;
+    // The first word's bubble is lifted furthest, once per word after it:
+    // each lift is no more than keeps that bubble inside the safe area.
+    const double top = kit::row_mid(c.block(), c.glyphs()[words.front().first].row) - c.row_height() / 2 -
+                       kBubblePadY - kit::safe_area(ctx.width, ctx.height).y0;
+    const double rise = num::min(number(ctx, "rise"),
+                                 num::max(top, 0.0) / num::max(static_cast<double>(words.size()) - 1, 1.0));
     const scene::Color bubble = kit::config_color(ctx.config, "bubbleColor");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     // The words pop in reading order, the first on the line's first frame; each
@@ -542,7 +550,7 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
             // Around the word on its own row, which the scale about the block's middle moves too.
             const double row = kit::row_mid(c.block(), c.glyphs()[words[k].first].row);
             const double xm = (ink->left + ink->right) / 2, ym = c.cy + m * (row - c.cy) + dy;
-            const double hw = (ink->right - ink->left) / 2 * m + 18, hh = c.row_height() / 2 * m + 14;
+            const double hw = (ink->right - ink->left) / 2 * m + 18, hh = c.row_height() / 2 * m + kBubblePadY;
             kit::fill_shape(scene,
                             rounded({xm - hw, ym - hh, xm + hw, ym + hh},
                                               num::max(num::min(hh, hw), 2.0)),

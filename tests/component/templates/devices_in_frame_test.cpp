@@ -64,7 +64,6 @@ constexpr OpenDevice kOpenDevices[] = {
     {"cp-ghost-backdrop", "the backdrop of a row fitted to the safe width reaches the right margin (portrait)"},
     {"cp-pill-caption", "the pill around a wrapped caption runs into the margin"},
     {"cp-soft-card", "the card around a wrapped caption runs into the margin"},
-    {"dc-slow-push", "the push carries the right end of a row fitted to the safe width into the margin (portrait)"},
     {"ex-invert-flash", "the flash box runs into the margin"},
     {"gl-rgb-split", "glyphs of a row fitted to the safe width reach the left margin (portrait)"},
     {"glitch-cut", "the cut slices jump past the safe area"},
@@ -89,7 +88,6 @@ constexpr OpenDevice kOpenDevices[] = {
     {"qt-side-bars", "the side bars sit in the margin and cross wide rows"},
     {"sb-karaoke-underline", "the underline of a row fitted to the safe width reaches the side margins (portrait)"},
     {"tk-bubble-pop", "the bubble around a wrapped line runs into the margin"},
-    {"tk-group-stack", "the bubbles of a tall wrapped line run off the top (square)"},
     {"tk-read-receipt", "the receipt mark after a row fitted to the safe width sits in the right margin (square)"},
 };
 
