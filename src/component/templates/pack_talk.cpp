@@ -10,6 +10,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_talk {
@@ -424,9 +425,11 @@ void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
     const double half = number(ctx, "thickness") / 2;
     const kit::GlyphExtent ink = ink_span(c);
     const scene::Rect thread{xt - std::fabs(half), c.cy - hl, xt + std::fabs(half), c.cy + hl};
-    const scene::Affine fit = kit::fit_transform(
-        kit::united(thread, {ink.left + indent, c.block().y, ink.right + indent, c.block().y + c.height()}),
-        kit::safe_area(ctx.width, ctx.height));
+    // The text's box across is its glyphs' ink where a glyph's reaches past its advance.
+    scene::Rect box{ink.left, c.block().y, ink.right, c.block().y + c.height()};
+    if (const auto drawn = kit::line_ink(c.block(), c.glyphs())) box = kit::united(box, *drawn);
+    const scene::Affine fit = kit::fit_transform(kit::united(thread, {box.x0 + indent, box.y0, box.x1 + indent, box.y1}),
+                                                 kit::safe_area(ctx.width, ctx.height));
     if (grown > 0.01)
         kit::fill_fitted(scene, fit,
                          rounded({xt - half, c.cy - hl, xt + half, c.cy - hl + 2 * hl * grown}, std::fabs(half)),

@@ -98,7 +98,6 @@ inline constexpr Listed kStillOpen[] = {
     {"sb-karaoke-underline", Uncovered, "'मैं तुम्...' chorus 1920x1080 1.5 s 120 bpm"},
     {"sb-fade-trail", Revealed, "front late: 'Hold me' chorus 1920x1080 6 s 60 bpm"},
     {"tk-typing-dots", Revealed, "'Yeah' verse 1920x1080 1.5 s 60 bpm"},
-    {"tk-reply-indent", SafeArea, "'Don't you re...' verse 1080x1920 4.5 s 60 bpm"},
     {"tk-reaction-pulse", Uncovered, "'Stay with me...' verse 1920x1080 6 s 60 bpm"},
     {"dc-ledger-fade", Revealed, "'Stay with me...' verse 1920x1080 2 s 60 bpm"},
     {"dc-witness-quiet", Revealed, "'Oh' chorus 1080x1080 4.5 s 180 bpm"},
