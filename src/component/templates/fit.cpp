@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "scene/glyph_outlines.h"
+#include "text/draw.h"
 #include "util/numeric.h"
 
 namespace component::templates::kit {
@@ -40,8 +42,39 @@ float row_clearance(std::string_view font) {
 
 double short_side(std::uint32_t width, std::uint32_t height) { return num::min(width, height); }
 
-bool fits(const text::Layout& layout, double row_width, double height) {
-    return layout.width <= row_width && layout.height <= height;
+// Ink never reaches further past a row's box than this share of its size.
+constexpr double kMostOverhang = 0.6;
+
+// How far the ink of the first row reaches above the layout's box, or that
+// of the last row below it, whichever is further: a face's tall accents or
+// deep descenders at a tight line height.
+double ink_overhang(const text::Layout& layout) {
+    double over = 0;
+    for (const text::Line* line : {&layout.lines.front(), &layout.lines.back()})
+        for (const auto& run : line->runs) {
+            const auto coords = text::normalized_coords(run.variation_coords);
+            for (const auto& g : run.glyphs) {
+                if (g.space) continue;
+                const auto outline = scene::glyph_outline(run.font, coords, g.id);
+                if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
+                const double k = run.font_size / outline->units_per_em, y = run.baseline + g.y_offset;
+                if (line == &layout.lines.front()) over = num::max(over, -(y - outline->bounds.y1 * k));
+                if (line == &layout.lines.back()) over = num::max(over, y - outline->bounds.y0 * k - layout.height);
+            }
+        }
+    return over;
+}
+
+// The height the layout's ink takes, centred as its box is.
+double ink_height(const text::Layout& layout, float size, double room) {
+    if (layout.lines.empty()) return layout.height;
+    // Only a layout near the room's height can have its ink cross it.
+    if (layout.height + 2 * kMostOverhang * size <= room) return layout.height;
+    return layout.height + 2 * ink_overhang(layout);
+}
+
+bool fits(const text::Layout& layout, float size, double row_width, double height) {
+    return layout.width <= row_width && ink_height(layout, size, height) <= height;
 }
 
 }  // namespace
@@ -104,7 +137,7 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
     const auto tall_at = [&](float size) {
         return num::max((safe_height(width, height) - 2.0 * num::max(type.reach.down, 0.0f) * size) / grow_down, 1.0);
     };
-    if (fits(*out.layout, row_at(out.size), tall_at(out.size))) return out;
+    if (fits(*out.layout, out.size, row_at(out.size), tall_at(out.size))) return out;
 
     const float floor = smallest_readable_size(type.size, width, height);
     float size = type.size;
@@ -115,9 +148,10 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
             if (set_rows_apart()) out = ask(text, size, row);
         }
         const double tall = tall_at(size);
-        if (fits(*out.layout, row, tall) || !(size > floor)) break;
+        if (fits(*out.layout, size, row, tall) || !(size > floor)) break;
         const double across = out.layout->width > row ? row / out.layout->width : 1.0;
-        const double down = out.layout->height > tall ? std::sqrt(tall / out.layout->height) : 1.0;
+        const double ink = ink_height(*out.layout, size, tall);
+        const double down = ink > tall ? std::sqrt(tall / ink) : 1.0;
         size = num::max(static_cast<float>(size * num::min(across, down) * kShrinkSlack), floor);
     }
     const double row = row_at(out.size);

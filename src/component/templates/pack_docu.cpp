@@ -10,6 +10,7 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "component/templates/padding.h"
+#include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_docu {
@@ -305,9 +306,18 @@ void draw_slow_push(scene::Scene& scene, const LineCtx& ctx) {
     const Card c = set_card(ctx, 1.1f, 0.03f);
     const double p = ramp_to(f, num::max(static_cast<double>(ctx.line_frames), 1.0));
     const double start = number(ctx, "startScale");
-    const double k = start + p * (number(ctx, "endScale") - start);
+    double k = start + p * (number(ctx, "endScale") - start);
     // One full sine every two beats.
     const double drift = number(ctx, "drift") * std::sin(kPi * f / beat(ctx));
+    // Pushed in no further than the safe area holds the letters' ink, at
+    // the furthest the drift carries it (a pixel short of the edge, which
+    // rounding could otherwise cross).
+    if (const auto ink = kit::line_ink(c.block(), c.line.glyphs)) {
+        const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -1);
+        const double swing = std::fabs(number(ctx, "drift"));
+        k = num::min(kit::fit_scale(ink->x0, ink->x1, c.cx, safe.x0, safe.x1, k),
+                     kit::fit_scale(ink->y0 - swing, ink->y1 + swing, c.cy, safe.y0, safe.y1, k));
+    }
     const scene::Color text = colour_at(ctx, "textColor", o);
     for (const auto& g : c.line.glyphs) kit::draw_glyph_about(scene, c.block(), g, text, {c.cx, c.cy}, k, k, 0, drift);
 }

@@ -9,6 +9,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_experimental {
@@ -283,14 +284,15 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_echo_trail(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    // The line and its echoes lurch at most `travel` either way.
+    const auto l = prepare(scene, ctx, kit::swing_reach({.across = number(ctx, "travel")}, kit::line_text_size(ctx)));
     if (!l) return;
     const double a = line_entrance(ctx);
     if (!(a > 0)) return;
     const double u = 1 - l->p;
     const std::uint32_t N = whole_count(ctx, "echoes", 1, kMaxEchoes);
     const double d = num::clamp(number(ctx, "decay"), 0.1, 0.95);
-    const double travel = number(ctx, "travel");
+    const double travel = number(ctx, "travel") * kit::fitted_share(l->glyphs, l->size);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     // The oldest echo first, the line itself (k = 0) last.
     for (std::uint32_t k = N + 1; k-- > 0;) {
@@ -331,10 +333,13 @@ void draw_stretch_press(scene::Scene& scene, const LineCtx& ctx) {
     if (!(a > 0)) return;
     const double p = l->p;
     const double P = p < 0.15 ? p / 0.15 : std::exp(-(p - 0.15) / 0.85 * number(ctx, "sharp"));
-    // Shot tall no further than the safe area lets the rows reach.
-    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
-    const double sy = kit::fit_scale(l->block.y, l->block.y + l->block.height, l->centre.y, safe.y0, safe.y1,
-                                     1 + (number(ctx, "stretch") - 1) * P);
+    // Shot tall no further than the safe area lets the letters' ink reach
+    // (accents stand above the rows' box); a pixel short of its edge, where
+    // rounding would otherwise carry the tallest letters past it.
+    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -1);
+    const scene::Rect ink = kit::line_ink(l->block, l->glyphs)
+                                .value_or(scene::Rect{0, l->block.y, 0, l->block.y + l->block.height});
+    const double sy = kit::fit_scale(ink.y0, ink.y1, l->centre.y, safe.y0, safe.y1, 1 + (number(ctx, "stretch") - 1) * P);
     const double sx = std::sqrt(1 / num::max(sy, 0.1));
     kit::draw_scaled(scene, l->block, l->glyphs, colour_at(ctx, "textColor", a), l->centre, sx, sy);
 }

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "util/fraction.h"
 #include "util/numeric.h"
 
@@ -163,23 +165,35 @@ constexpr long kMaxConfetti = 50, kMaxDots = 10, kMaxFragments = 16, kMaxFlies =
 struct Line {
     kit::LineBlock block;
     text::SharedGlyphs glyphs;
-    float size;  // the text size the line was laid out with
-    double F;    // frame_in_line
-    double p;    // position within the current beat, 0..1
-    double B;    // beats since the line's first frame
+    float size;     // the text size the line was laid out with
+    double F;       // frame_in_line
+    double p;       // position within the current beat, 0..1
+    double B;       // beats since the line's first frame
+    double fitted;  // the share of `size` the line was set at to fit: its motions in pixels shrink with it
+    scene::Rect safe;  // the frame's safe area
 };
 
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+constexpr kit::LineLook kUsualLook{1.05f, 0.02f};
+
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
-// section line.
-std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LineLook look = {1.05f, 0.02f}) {
+// section line. The rows keep room for `swing`, the furthest a letter or a
+// particle beside it reaches past its place, in pixels at the size asked for.
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, const kit::LetterTravel& swing = {},
+                            kit::LineLook look = kUsualLook) {
+    const float size = kit::line_text_size(ctx);
+    look.reach = kit::swing_reach(swing, size);
     auto opened = kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
     const double F = ctx.frame_in_line;
-    return Line{std::move(opened->block), std::move(opened->glyphs), kit::line_text_size(ctx), F,
-                kit::beat_position(ctx), F / num::max(ctx.frames_per_beat, 1.0f)};
+    const double fitted = kit::fitted_share(opened->glyphs, size);
+    return Line{std::move(opened->block), std::move(opened->glyphs), size,   F, kit::beat_position(ctx),
+                F / num::max(ctx.frames_per_beat, 1.0f),                fitted, kit::safe_area(ctx.width, ctx.height)};
 }
 
-double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+// A pixel setting of the member, shrunk with a line set smaller to fit.
+double pixels(const LineCtx& ctx, const Line& l, std::string_view key) { return l.fitted * number(ctx, key); }
 
 // A count slider truncated toward zero, kept to 0..top.
 long count(const LineCtx& ctx, std::string_view key, long top) {
@@ -207,6 +221,13 @@ void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spr
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 
+// White space that ends a wrapped row hangs past the row's end: no particles
+// gather about it.
+bool hangs(const Line& l, std::size_t i) {
+    const auto& g = l.glyphs[i];
+    return g.space && (i + 1 == l.glyphs.size() || l.glyphs[i + 1].row != g.row);
+}
+
 // Glyph i's particle anchor: the middle of its advance, h × size above the baseline.
 scene::Point anchor(const Line& l, const text::PlacedGlyph& g, double h) {
     return {l.block.x + g.x + g.advance / 2, l.block.y + g.y - h * l.size};
@@ -222,7 +243,9 @@ void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour) {
 }
 
 // The usual per-glyph member: a glyph revealed by doubling under the exit and
-// drawn with the offsets `place` gives for (i, s_i).
+// drawn with the offsets `place` gives for (i, s_i). A mark takes the motion
+// of the letter it sits on; a letter flying in from far off keeps to the
+// safe area.
 struct Pose {
     double tx = 0, ty = 0, sx = 1, sy = 1, angle = 0;
 };
@@ -231,13 +254,20 @@ void draw_revealed(scene::Scene& scene, const LineCtx& ctx, const Line& l, const
                    double frames, double knee, double exit_fraction, Place&& place) {
     const double e = kit::exit_fade(ctx, exit_fraction);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    each_glyph(ctx, l, spring, frames, [&](std::size_t i, double s) {
+    std::vector<double> springs(l.glyphs.size());
+    each_glyph(ctx, l, spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
+    for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
+        const std::size_t base = kit::carrier_of(l.glyphs, i);
+        const double s = springs[base];
         const double o = kit::glyph_opacity(s, knee, e);
-        if (!(o > 0)) return;
-        const Pose q = place(i, s);
-        kit::draw_glyph_pivot(scene, l.block, l.glyphs[i], kit::at_opacity(text, o), q.tx, q.ty, q.sx, q.sy, q.angle,
-                              0, 0);
-    });
+        if (!(o > 0)) continue;
+        const Pose q = place(base, s);
+        const auto& g = l.glyphs[base];
+        const scene::Point move = kit::fit_flight(l.block, g, {q.tx, q.ty}, num::max(q.sx, q.sy), q.angle != 0, l.safe);
+        const scene::Point pivot = kit::carrier_pivot(g, l.glyphs[i]);
+        kit::draw_glyph_pivot(scene, l.block, l.glyphs[i], kit::at_opacity(text, o), move.x, move.y, q.sx, q.sy,
+                              q.angle, pivot.x, pivot.y);
+    }
 }
 
 // 0 → lo, 1 and beyond → 1, linear between: a glyph's scale as it arrives.
@@ -254,7 +284,7 @@ using num::fract;
 void draw_scatter_in(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
-    const double spread = number(ctx, "spread"), spin = number(ctx, "spin");
+    const double spread = pixels(ctx, *l, "spread"), spin = number(ctx, "spin");
     draw_revealed(scene, ctx, *l, kRevealSpring, 14, kDoubling, kUsualExit, [&](std::size_t i, double s) {
         const double theta = kTau * kit::hash01(3.71 * seed(i));
         const double d = spread * (0.4 + 0.6 * kit::hash01(7.13 * seed(i)));
@@ -265,12 +295,20 @@ void draw_scatter_in(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    const double peak = kit::spring_peak(kRevealSpring), reach = number(ctx, "blastRadius") * peak;
+    const auto l = prepare(scene, ctx, {.across = reach, .up = reach, .down = reach, .scale = 1 + 0.15 * peak});
     if (!l) return;
     const double env = kit::beat_envelope(ctx, number(ctx, "sharpness"));
-    const double blast = number(ctx, "blastRadius");
+    const double blast = pixels(ctx, *l, "blastRadius");
+    const double centre_x = l->block.x + l->block.width / 2, centre_y = l->block.y + l->block.height / 2;
     draw_revealed(scene, ctx, *l, kRevealSpring, 14, kDoubling, kUsualExit, [&](std::size_t i, double s) {
-        const double theta = kTau * kit::hash01(4.13 * seed(i));
+        // Outward: away from the line's middle, a little either way, so that
+        // no two letters burst into each other. The rows' middles and a
+        // letter's height above its baseline stand in for its own middle.
+        const auto& g = l->glyphs[i];
+        const double away = std::atan2(l->block.y + g.y - 0.35 * l->size * l->fitted - centre_y,
+                                       l->block.x + g.x + g.advance / 2 - centre_x);
+        const double theta = away + kTau / 9 * (kit::hash01(4.13 * seed(i)) - 0.5);
         const double R = blast * env * s;
         const double k = num::max(1 + 0.15 * env * s, 0.01);
         return Pose{std::cos(theta) * R, std::sin(theta) * R, k, k};
@@ -278,9 +316,10 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_dust_settle(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, {1.1f, 0.01f});
+    const double settling = std::fabs(number(ctx, "drift")) + std::fabs(number(ctx, "shimmer"));
+    const auto l = prepare(scene, ctx, {.across = settling, .up = settling, .down = settling}, {1.1f, 0.01f});
     if (!l) return;
-    const double drift = number(ctx, "drift"), shimmer = number(ctx, "shimmer");
+    const double drift = pixels(ctx, *l, "drift"), shimmer = pixels(ctx, *l, "shimmer");
     // The wobble runs at 1.9 and 2.3 radians a frame, not tied to the beat,
     // and dies away with the drift as the letter settles.
     draw_revealed(scene, ctx, *l, {1, 20, 100, false}, 22, 0.8, 0.84, [&](std::size_t i, double s) {
@@ -306,12 +345,17 @@ void draw_confetti(scene::Scene& scene, const LineCtx& ctx) {
     const double A = a * num::min(2 * (1 - q), 1.0);
     if (A > 0) {
         const double W = ctx.width, H = ctx.height, size = number(ctx, "size");
+        // The burst reaches 0.6 × height across and 0.9 × height up at its
+        // widest: it is drawn in to keep every piece inside the safe area.
+        const double kx = num::clamp((l->safe.width() - std::fabs(size)) / 2 / (0.6 * H), 0.0, 1.0);
+        const double ky = num::clamp((l->safe.height() - 0.4 * std::fabs(size)) / 2 / (0.9 * H), 0.0, 1.0);
         const long n = count(ctx, "count", kMaxConfetti);
         for (long j = 0; j < n; ++j) {
             const double sj = static_cast<double>(j + 1);
             const double theta = kTau * kit::hash01(6.28 * sj);
             const double r = 0.6 * H * (0.3 + 0.7 * kit::hash01(3.7 * sj));
-            const scene::Point c{W / 2 + q * r * std::cos(theta), H / 2 + q * r * std::sin(theta) - 0.3 * H * q};
+            const scene::Point c{W / 2 + kx * q * r * std::cos(theta),
+                                 H / 2 + ky * (q * r * std::sin(theta) - 0.3 * H * q)};
             scene.fill(scene::FillRule::NonZero, Affine::identity(),
                        colour_at(ctx, j % 2 == 0 ? "accentColor" : "textColor", A), std::nullopt,
                        scene::Rect::from_center(c, size, 0.4 * size));
@@ -321,17 +365,20 @@ void draw_confetti(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    // The dots circle half an em above the baseline, 0.6 as far up and down as across.
+    const double orbit_reach = number(ctx, "orbitR") * kit::spring_peak(kRevealSpring), dot = number(ctx, "dotSize");
+    const auto l = prepare(scene, ctx, {.across = orbit_reach + dot, .up = 0.6 * orbit_reach + dot,
+                                        .down = 0.6 * orbit_reach + dot});
     if (!l) return;
     const LineEntrance entrance = line_entrance(ctx);
     const double a = entrance.a, e = entrance.e;
     if (!(a > 0)) return;
     const double env = kit::beat_envelope(ctx, 3);
-    const double rho = number(ctx, "dotSize") * (0.7 + 0.3 * env);
-    const double orbit = number(ctx, "orbitR");
+    const double rho = pixels(ctx, *l, "dotSize") * (0.7 + 0.3 * env);
+    const double orbit = pixels(ctx, *l, "orbitR");
     const long dots = count(ctx, "dotCount", kMaxDots);
     each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
-        if (!(s > 0)) return;
+        if (!(s > 0) || hangs(*l, i)) return;
         const scene::Point Q = anchor(*l, l->glyphs[i], 0.5);
         for (long j = 0; j < dots; ++j) {
             const double n = static_cast<double>(31 * static_cast<long>(i) + j + 1);
@@ -350,13 +397,18 @@ void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, *l, colour_at(ctx, "textColor", num::clamp(a * (1 - e), 0.0, 1.0)));
 }
 
+// A fragment's largest radius.
+constexpr double kFragment = 3.5;
+
 void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    // The fragments fly `shed` from a point on the letter; the letter shakes by three times its jitter.
+    const double fly = num::max(std::fabs(number(ctx, "shed")) + kFragment, 3 * std::fabs(number(ctx, "jitter")));
+    const auto l = prepare(scene, ctx, {.across = fly, .up = fly, .down = fly});
     if (!l) return;
     const double e = kit::exit_fade(ctx, kUsualExit);
     const double env = kit::beat_envelope(ctx, 4);
-    const double J = number(ctx, "jitter") * (1 + 2 * env);
-    const double shed = number(ctx, "shed");
+    const double J = pixels(ctx, *l, "jitter") * (1 + 2 * env);
+    const double shed = pixels(ctx, *l, "shed");
     const long fragments = count(ctx, "particles", kMaxFragments);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
@@ -364,7 +416,7 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
         if (!(o > 0)) return;
         // Each fragment is reborn once per beat at its own phase.
         const scene::Point Q = anchor(*l, l->glyphs[i], 0.3);
-        for (long k = 0; k < fragments; ++k) {
+        for (long k = 0; k < (hangs(*l, i) ? 0 : fragments); ++k) {
             const double n = static_cast<double>(17 * static_cast<long>(i) + k + 1);
             const double life = fract(l->p + kit::hash01(2.3 * n));
             const double A = o * (0.4 + 0.6 * env) * (1 - life) * (1 - life);
@@ -372,7 +424,7 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
             const double theta = kTau * kit::hash01(5.9 * n);
             const double d = shed * life * (0.5 + 0.5 * env);
             fill_circle(scene, {Q.x + d * std::cos(theta), Q.y + d * std::sin(theta)},
-                        1.5 + 2 * kit::hash01(1.7 * n), colour_at(ctx, "accentColor", A));
+                        (kFragment - 2) + 2 * kit::hash01(1.7 * n), colour_at(ctx, "accentColor", A));
         }
         const double fi = static_cast<double>(i);
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], kit::at_opacity(text, o),
@@ -382,10 +434,10 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_magnet(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    const auto l = prepare(scene, ctx, {.scale = 1 + num::max(number(ctx, "snapBoost"), 0.0)});
     if (!l) return;
     const double env = kit::beat_envelope(ctx, 6);
-    const double pull_dist = number(ctx, "pullDist"), boost = number(ctx, "snapBoost");
+    const double pull_dist = pixels(ctx, *l, "pullDist"), boost = number(ctx, "snapBoost");
     draw_revealed(scene, ctx, *l, {1, 18, 260, false}, 14, 0.4, kUsualExit, [&](std::size_t i, double s) {
         const double theta = kTau * kit::hash01(3.17 * seed(i));
         const double pull = num::max(1 - s, 0.0);
@@ -395,18 +447,20 @@ void draw_magnet(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_firefly(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    // The flies wander about a point on the letter, their glow three sizes wide.
+    const double wander_reach = std::fabs(number(ctx, "wanderR")) + 3 * std::fabs(number(ctx, "flySize"));
+    const auto l = prepare(scene, ctx, {.across = wander_reach, .up = wander_reach, .down = wander_reach});
     if (!l) return;
     const LineEntrance entrance = line_entrance(ctx);
     const double a = entrance.a, e = entrance.e;
     if (!(a > 0)) return;
     const double env = kit::beat_envelope(ctx, 3);
-    const double fly = number(ctx, "flySize");
+    const double fly = pixels(ctx, *l, "flySize");
     const double rho = fly * (0.8 + 0.2 * env);
-    const double wander = number(ctx, "wanderR");
+    const double wander = pixels(ctx, *l, "wanderR");
     const long flies = count(ctx, "flies", kMaxFlies);
     each_glyph(ctx, *l, {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
-        if (!(s > 0.01)) return;
+        if (!(s > 0.01) || hangs(*l, i)) return;
         // The flies close in on the letter as it arrives.
         const scene::Point Q = anchor(*l, l->glyphs[i], 0.4);
         const double W = wander * (1 - 0.7 * s);
@@ -436,35 +490,52 @@ void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double e = kit::exit_fade(ctx, 0.84);
-    const double drop = number(ctx, "dropH"), squash = number(ctx, "squash");
+    const double drop = pixels(ctx, *l, "dropH"), squash = number(ctx, "squash");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    // Every glyph squashes about the block's vertical centre line, on its baseline.
+    // Every glyph squashes about the block's vertical centre line, on its
+    // baseline; the splash widens the rows' ink no further than the safe area.
     const double centre_x = l->block.x + l->block.width / 2;
-    each_glyph(ctx, *l, {1, 9, 220, false}, 18, [&](std::size_t i, double s) {
+    const scene::Rect ink = kit::line_ink(l->block, l->glyphs).value_or(scene::Rect{centre_x, 0, centre_x, 0});
+    std::vector<double> springs(l->glyphs.size());
+    each_glyph(ctx, *l, {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
+    for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
+        // A mark falls with the letter it sits on.
+        const std::size_t base = kit::carrier_of(l->glyphs, i);
+        const double s = springs[base];
         // A glyph still waiting for its turn (s = 0) shows at a third of its
         // opacity, `dropH` below its place, as the formula gives.
         const double v = s < -0.1 ? 0 : s > 0.2 ? 1 : (s + 0.1) / (0.2 + 0.1);
         const double o = num::clamp((1 - e) * v, 0.0, 1.0);
-        if (!(o > 0)) return;
+        if (!(o > 0)) continue;
         const double Y = squash * num::max(s - 1, 0.0);  // only the overshoot squashes
-        // y grows downward: the glyph starts `dropH` below its place and rises into it.
-        const double ty = drop * num::max(1 - s, 0.0);
+        // y grows downward: the glyph starts `dropH` below its place and rises
+        // into it, shown only inside the safe area.
+        const double ty =
+            kit::fit_flight(l->block, l->glyphs[base], {0, drop * num::max(1 - s, 0.0)}, 1, false, l->safe).y;
+        const double sx = kit::fit_scale(ink.x0, ink.x1, centre_x, l->safe.x0, l->safe.x1, 1 + 2.5 * Y);
         const auto& g = l->glyphs[i];
         const scene::Point pivot{centre_x, l->block.y + g.y};
         kit::draw_glyph(scene, g, kit::at_opacity(text, o),
-                        kit::scale_about(pivot, 1 + 2.5 * Y, num::max(1 - Y, 0.05), 0, ty) *
+                        kit::scale_about(pivot, sx, num::max(1 - Y, 0.05), 0, ty) *
                             Affine::translate(l->block.x + g.x, l->block.y + g.y));
-    });
+    }
 }
 
+// The rays start this share of the text size out from their letter.
+constexpr double kRayStart = 0.15;
+
 void draw_starburst(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    // The rays reach from a point on each letter, with a round end as wide as they are thick.
+    const double ray_reach = kRayStart * kit::line_text_size(ctx) +
+                             std::fabs(number(ctx, "rayLen")) * kit::spring_peak(kRevealSpring) +
+                             std::fabs(number(ctx, "thickness"));
+    const auto l = prepare(scene, ctx, {.across = ray_reach, .up = ray_reach, .down = ray_reach});
     if (!l) return;
     const double e = kit::exit_fade(ctx, kUsualExit);
     const double env = kit::beat_envelope(ctx, 5);
     const double R = env * num::clamp(1 - l->p / 0.4, 0.0, 1.0);  // rays only in the first 40 % of a beat
-    const double thickness = number(ctx, "thickness"), ray_len = number(ctx, "rayLen");
-    const double inner = 0.15 * l->size;
+    const double thickness = pixels(ctx, *l, "thickness"), ray_len = pixels(ctx, *l, "rayLen");
+    const double inner = kRayStart * l->size * l->fitted;
     const long rays = count(ctx, "rays", kMaxRays);
     const auto stroke = scene::Stroke::make(thickness)
                             .with_join(scene::Join::Round)
@@ -474,7 +545,7 @@ void draw_starburst(scene::Scene& scene, const LineCtx& ctx) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         const double A = R * o * s;
-        if (!(A > 0)) return;
+        if (!(A > 0) || hangs(*l, i)) return;
         const scene::Point Q = anchor(*l, l->glyphs[i], 0.4);
         const double L = inner + env * ray_len * s;
         for (long k = 0; k < rays; ++k) {

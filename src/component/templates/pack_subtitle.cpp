@@ -7,6 +7,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_subtitle {
@@ -284,10 +285,16 @@ void draw_sweep_tint(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
-    const auto r = open_read(scene, ctx, kWideSpacing);
+    // A popping letter grows about its baseline and lifts: wrapped rows keep
+    // room for it.
+    const double pop = number(ctx, "pop");
+    const double size = kit::text_size_narrowed(number(ctx, "fontScale"), ctx.line.kind,
+                                                kit::aspect_class(ctx.width, ctx.height));
+    const kit::Reach reach =
+        kit::swing_reach({.up = 0.12 * size * std::fabs(pop), .scale = 1 + std::fabs(pop)}, size);
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, {0, 0, reach.between});
     if (!r) return;
     const double width = num::max(number(ctx, "width"), 0.001);
-    const double pop = number(ctx, "pop");
     const double dim = number(ctx, "dim");
     for (const auto& g : r->line.glyphs) {
         const double c = position(*r, g);

@@ -11,6 +11,7 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "component/templates/padding.h"
+#include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_talk {
@@ -443,9 +444,11 @@ void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
     const double half = number(ctx, "thickness") / 2;
     const kit::GlyphExtent ink = ink_span(c);
     const scene::Rect thread{xt - std::fabs(half), c.cy - hl, xt + std::fabs(half), c.cy + hl};
-    const scene::Affine fit = kit::fit_transform(
-        kit::united(thread, {ink.left + indent, c.block().y, ink.right + indent, c.block().y + c.height()}),
-        kit::safe_area(ctx.width, ctx.height));
+    // The text's box across is its glyphs' ink where a glyph's reaches past its advance.
+    scene::Rect box{ink.left, c.block().y, ink.right, c.block().y + c.height()};
+    if (const auto drawn = kit::line_ink(c.block(), c.glyphs())) box = kit::united(box, *drawn);
+    const scene::Affine fit = kit::fit_transform(kit::united(thread, {box.x0 + indent, box.y0, box.x1 + indent, box.y1}),
+                                                 kit::safe_area(ctx.width, ctx.height));
     if (grown > 0.01)
         kit::fill_fitted(scene, fit,
                          rounded({xt - half, c.cy - hl, xt + half, c.cy - hl + 2 * hl * grown}, std::fabs(half)),
@@ -549,11 +552,13 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
     const kit::Stagger delay =
         kit::stagger_for(ctx, num::max(beat(ctx) * number(ctx, "clusterBeats"), 1.0), words.size(), 16);
     const double pad_x = c.pad_scale * kWordPad.across, pad_y = c.pad_scale * kWordPad.down;
-    // The first word is lifted the most, once for each word after it: the
-    // stack rises no further than the room above its first row.
-    const double room = c.block().y - pad_y - kit::safe_area(ctx.width, ctx.height).y0;
-    const double rise = num::min(number(ctx, "rise"), num::max(room, 0.0) / num::max<double>(words.size() - 1, 1));
     const double F = ctx.frame_in_line;
+    // The first word's bubble is lifted furthest, once per word after it:
+    // each lift is no more than keeps that bubble inside the safe area.
+    const double top = kit::row_mid(c.block(), c.glyphs()[words.front().first].row) - c.row_height() / 2 - pad_y -
+                       kit::safe_area(ctx.width, ctx.height).y0;
+    const double rise = num::min(number(ctx, "rise"),
+                                 num::max(top, 0.0) / num::max(static_cast<double>(words.size()) - 1, 1.0));
     const scene::Color bubble = kit::config_color(ctx.config, "bubbleColor");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     // The words pop in reading order, the first on the line's first frame; each

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_three_d {
@@ -240,10 +241,17 @@ void draw_extrude(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double o = kit::usual_opacity(ctx);
     if (!(o > 0)) return;
-    const auto block = kit::line_block(ctx, kLook);
-    const double light = std::sin(kTau * beats(ctx)) * number(ctx, "lightShift");
-    const double ux = 0.7 + 0.2 * light, uy = 0.7 - 0.1 * light;
     const std::uint32_t n = layer_count(number(ctx, "depth"), kMaxExtrudeLayers);
+    // The layers reach n steps of (ux, uy) down and right of the letters:
+    // the rows keep that room, from the frame's edges and from each other.
+    const double shift = std::fabs(number(ctx, "lightShift"));
+    const float size = kit::line_text_size(ctx);
+    kit::LineLook look = kLook;
+    look.reach = kit::swing_reach({.across = n * (0.7 + 0.2 * shift), .down = n * (0.7 + 0.1 * shift)}, size);
+    const auto block = kit::line_block(ctx, look);
+    const double step = kit::fitted_share(block.layout.glyphs(), size);
+    const double light = std::sin(kTau * beats(ctx)) * number(ctx, "lightShift");
+    const double ux = step * (0.7 + 0.2 * light), uy = step * (0.7 - 0.1 * light);
     const scene::Color side = colour(ctx, "sideColor");
     for (std::uint32_t k = n; k >= 1; --k) {
         const double f = static_cast<double>(k) / n;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_wave {
@@ -147,8 +148,9 @@ constexpr auto kJellyFields = kit::pack_fields("anton", true, "#f0abfc", kJellyO
 constexpr auto kPulseFields = kit::pack_fields("bebas", true, "#f472b6", kPulseOwn);
 
 // What a member varies in the shared glyph loop.
-// The most a member moves a glyph up or down in waving, in pixels, from its settings.
-using HeaveFn = double (*)(const LineCtx& ctx);
+// The most a member's motion carries a letter, from its settings at a peak of
+// its spring, in pixels of a line set at the size asked for.
+using SwingFn = kit::LetterTravel (*)(const LineCtx& ctx, double size, double peak);
 
 struct Entrance {
     double exit_fraction;
@@ -156,7 +158,7 @@ struct Entrance {
     double frames;  // the spring is stretched to this many frames
     double knee;
     kit::LineLook look;
-    HeaveFn heave = nullptr;  // for members whose rows wave up and down against each other
+    SwingFn swing;
 };
 
 // ---- Shared steps -----------------------------------------------------------------
@@ -170,7 +172,9 @@ struct Frame {
     std::size_t n;  // placed glyphs
     double beats;   // beats since the line's first frame
     float size;     // the text size the line was set at
+    double fitted;  // the share of the asked size the line was set at: its motions in pixels shrink with it
     double number(std::string_view key) const { return kit::config_number(ctx.config, key); }
+    double pixels(std::string_view key) const { return fitted * number(key); }
 };
 
 // One glyph's motion, in the terms of `kit::draw_glyph_pivot`.
@@ -185,31 +189,30 @@ using PoseFn = Pose (*)(const Frame& f, const text::PlacedGlyph& glyph, std::siz
 
 // Every member's draw: each glyph on its own staggered spring, posed by the member.
 void draw_wave(scene::Scene& scene, const LineCtx& ctx, const Entrance& entrance, PoseFn pose) {
-    auto opened = kit::open_line(scene, ctx, entrance.look);
+    // The rows keep room inside the safe area, and from each other, for the
+    // furthest the member's motion carries a letter.
+    const float asked = kit::line_text_size(ctx);
+    kit::LineLook look = entrance.look;
+    look.reach = kit::swing_reach(entrance.swing(ctx, asked, kit::spring_peak(entrance.spring)), asked);
+    const auto opened = kit::open_line(scene, ctx, look);
     if (!opened || opened->glyphs.empty()) return;
-    if (entrance.heave && opened->block.layout->lines.size() > 1) {
-        // Rows waving out of step would run into each other: each row gets room
-        // for its neighbour's swing as well as its own.
-        kit::LineLook look = entrance.look;
-        const double size = num::max(static_cast<double>(opened->glyphs.front().font_size), 1.0);
-        look.line_height += static_cast<float>(2 * num::max(entrance.heave(ctx), 0.0) / size);
-        opened = kit::GlyphLine{kit::line_block(ctx, look), {}};
-        opened->glyphs = opened->block.layout.glyphs();
-    }
     const double exit = kit::exit_fade(ctx, entrance.exit_fraction);
+    const double fitted = kit::fitted_share(opened->glyphs, asked);
     const Frame f{ctx, opened->block, opened->glyphs.size(),
-                  ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f)),
-                  kit::line_text_size(ctx)};
+                  ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f)), asked, fitted};
     const kit::Stagger stagger = kit::stagger_for(ctx, f.number("stagger"), f.n, entrance.frames);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < f.n; ++i) {
-        const double p = kit::glyph_spring(ctx, entrance.spring, stagger, i, entrance.frames);
+        // A mark moves with the letter it sits on.
+        const std::size_t base = kit::carrier_of(opened->glyphs, i);
+        const double p = kit::glyph_spring(ctx, entrance.spring, stagger, base, entrance.frames);
         const double alpha = kit::glyph_opacity(p, entrance.knee, exit);
         if (!(alpha > 0)) continue;
         const auto& glyph = opened->glyphs[i];
-        const Pose m = pose(f, glyph, i, p);
+        const Pose m = pose(f, opened->glyphs[base], base, p);
+        const scene::Point pivot = kit::carrier_pivot(opened->glyphs[base], glyph);
         kit::draw_glyph_pivot(scene, f.block, glyph, kit::at_opacity(text, alpha), m.dx, m.dy, m.sx, m.sy, m.angle,
-                              m.pivot_dx, m.pivot_dy);
+                              m.pivot_dx + pivot.x, m.pivot_dy + pivot.y);
     }
 }
 
@@ -224,18 +227,25 @@ double pulse_profile(const Frame& f, std::size_t i) {
 }
 
 // ---- Members --------------------------------------------------------------------
+// Each with the most its motion carries a letter (see SwingFn), from the same
+// settings its pose reads.
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
 
 Pose flag(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
-    const double height = f.number("amplitude") * (1 + 0.4 * kit::beat_envelope(f.ctx, 3));
+    const double height = f.pixels("amplitude") * (1 + 0.4 * kit::beat_envelope(f.ctx, 3));
     const double phase = f.beats * f.number("speed") * kTau;
-    const double rise = p <= 1 ? 50 * (1 - p) : 0;
+    const double rise = p <= 1 ? 50 * f.fitted * (1 - p) : 0;
     const double s = p <= 1 ? 0.5 + 0.5 * p : 1;
     return {.dy = height * std::sin(f.number("wavelength") * static_cast<double>(i) - phase) * p + rise,
             .sx = s,
             .sy = s};
 }
 
-double flag_heave(const LineCtx& ctx) { return 1.4 * kit::config_number(ctx.config, "amplitude"); }
+kit::LetterTravel flag_swing(const LineCtx& ctx, double, double peak) {
+    const double height = 1.4 * number(ctx, "amplitude") * peak;
+    return {.up = height, .down = height};
+}
 
 Pose ripple(const Frame& f, const text::PlacedGlyph& glyph, std::size_t, double p) {
     const auto& b = f.block;
@@ -249,19 +259,28 @@ Pose ripple(const Frame& f, const text::PlacedGlyph& glyph, std::size_t, double 
     const double z = width == 0 ? 0 : (r - d) / width;
     const double g = width == 0 ? 0 : std::exp(-z * z);
     const double side = gx < cx ? -1 : 1;
-    const double push = f.number("push");
+    const double push = f.pixels("push");
     return {.dx = push * side * g * p, .dy = -0.3 * push * g * p, .sx = 1 + 0.05 * g, .sy = 1 + 0.05 * g};
 }
 
+kit::LetterTravel ripple_swing(const LineCtx& ctx, double, double peak) {
+    const double push = number(ctx, "push") * peak;
+    return {.across = push, .up = 0.3 * push, .scale = 1.05};
+}
+
 Pose ocean(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
-    const double height = f.number("swell") * (1 + f.number("beatBoost") * kit::beat_envelope(f.ctx, 2.5));
+    const double height = f.pixels("swell") * (1 + f.number("beatBoost") * kit::beat_envelope(f.ctx, 2.5));
     const double phase = f.beats * std::numbers::pi;
     return {.dy = height * std::sin(phase + f.number("spacing") * static_cast<double>(i)) * p};
 }
 
-double ocean_heave(const LineCtx& ctx) {
-    return kit::config_number(ctx.config, "swell") * (1 + num::max(kit::config_number(ctx.config, "beatBoost"), 0.0));
+kit::LetterTravel ocean_swing(const LineCtx& ctx, double, double peak) {
+    const double height = number(ctx, "swell") * (1 + num::max(number(ctx, "beatBoost"), 0.0)) * peak;
+    return {.up = height, .down = height};
 }
+
+// Gooey's beat swell and stretch at their strongest.
+double gooey_beat(const LineCtx& ctx) { return 1 + 0.5 * num::max(number(ctx, "beatPulse"), 0.0); }
 
 Pose gooey(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double beat = 1 + 0.5 * f.number("beatPulse") * kit::beat_envelope(f.ctx, 3);
@@ -272,35 +291,64 @@ Pose gooey(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     return {.sx = v * grow, .sy = beat * num::max(1 / std::sqrt(v), 0.05) * grow};
 }
 
+kit::LetterTravel gooey_swing(const LineCtx& ctx, double, double peak) {
+    const double beat = gooey_beat(ctx), stretch = std::fabs(number(ctx, "stretch")) * beat * peak;
+    const double widest = 1 + stretch, tallest = beat / std::sqrt(num::max(1 - stretch, 0.05));
+    return {.scale = num::max(widest, tallest)};
+}
+
 Pose liquid_rise(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double phase = f.beats * f.number("wobbleSpeed") * kTau;
-    const double rise = p <= 1 ? f.number("riseHeight") * (1 - p) : 0;
-    return {.dy = rise + f.number("wobble") * std::sin(phase + 0.7 * static_cast<double>(i)) * num::min(p, 1.0),
+    const double rise = p <= 1 ? f.pixels("riseHeight") * (1 - p) : 0;
+    return {.dy = rise + f.pixels("wobble") * std::sin(phase + 0.7 * static_cast<double>(i)) * num::min(p, 1.0),
             .sy = p <= 0.5 ? 0.1 + 1.8 * p : 1};
+}
+
+kit::LetterTravel liquid_swing(const LineCtx& ctx, double, double) {
+    const double wobble = number(ctx, "wobble");
+    return {.up = wobble, .down = wobble};
 }
 
 Pose sway(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double phase = f.beats * f.number("speed") * kTau;
     return {.angle = f.number("lean") * std::numbers::pi / 180 *
                      std::sin(phase + f.number("phaseSpread") * static_cast<double>(i)) * p,
-            .pivot_dy = -0.85 * f.size};
+            .pivot_dy = -0.85 * f.size * f.fitted};
+}
+
+kit::LetterTravel sway_swing(const LineCtx& ctx, double, double peak) {
+    return {.lean = number(ctx, "lean") * std::numbers::pi / 180 * peak};
 }
 
 Pose bounce_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double h = pulse_profile(f, i);
-    return {.dy = -f.number("height") * h * p, .sx = 1 + 0.15 * h, .sy = 1 + 0.15 * h};
+    return {.dy = -f.pixels("height") * h * p, .sx = 1 + 0.15 * h, .sy = 1 + 0.15 * h};
+}
+
+kit::LetterTravel bounce_swing(const LineCtx& ctx, double, double peak) {
+    return {.up = number(ctx, "height") * peak, .scale = 1.15};
 }
 
 Pose tide(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double p1 = f.beats * f.number("speed") * kTau;
     const double spread = f.number("phaseSpread") * static_cast<double>(i);
-    const double drift = f.number("drift");
+    const double drift = f.pixels("drift");
     return {.dx = drift * std::sin(p1 + spread) * p, .dy = 0.2 * drift * std::sin(2 * p1 + 0.5 * spread) * p};
+}
+
+kit::LetterTravel tide_swing(const LineCtx& ctx, double, double peak) {
+    const double drift = number(ctx, "drift") * peak;
+    return {.across = drift, .up = 0.2 * drift, .down = 0.2 * drift};
 }
 
 Pose jelly_row(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double a = f.number("squash") * pulse_profile(f, i) * p;
-    return {.dy = 0.25 * f.size * a, .sx = num::max(1 + 0.5 * a, 0.05), .sy = num::max(1 - a, 0.05)};
+    return {.dy = 0.25 * f.size * f.fitted * a, .sx = num::max(1 + 0.5 * a, 0.05), .sy = num::max(1 - a, 0.05)};
+}
+
+kit::LetterTravel jelly_swing(const LineCtx& ctx, double size, double peak) {
+    const double a = std::fabs(number(ctx, "squash")) * peak;
+    return {.down = 0.25 * size * a, .scale = 1 + 0.5 * a};
 }
 
 Pose pulse_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
@@ -312,18 +360,23 @@ Pose pulse_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double 
     return {.sx = s, .sy = s, .angle = i % 2 == 0 ? tilt : -tilt};
 }
 
-// The members' entrances: exit fraction, spring, frames, knee and look.
+kit::LetterTravel pulse_swing(const LineCtx& ctx, double, double peak) {
+    const double grow = num::max(number(ctx, "pulseScale"), 0.0);
+    return {.scale = (1 + grow * peak) * (1 + 0.3 * grow), .lean = 0.08 * peak};
+}
+
+// The members' entrances: exit fraction, spring, frames, knee, look and swing.
 constexpr kit::LineLook kLook{1.05f, 0.02f};
-constexpr Entrance kFlagIn{0.82, {1, 14, 190, false}, 12, 0.6, kLook, flag_heave};
-constexpr Entrance kRippleIn{0.82, {1, 15, 180, false}, 14, 0.5, kLook};
-constexpr Entrance kOceanIn{0.84, {1, 18, 120, false}, 18, 0.7, {1.1f, 0.01f}, ocean_heave};
-constexpr Entrance kGooeyIn{0.82, {1, 10, 160, false}, 14, 0.5, {1.05f, 0.03f}};
-constexpr Entrance kLiquidIn{0.84, {1, 20, 140, false}, 16, 0.7, kLook};
-constexpr Entrance kSwayIn{0.84, {1, 16, 130, false}, 16, 0.6, kLook};
-constexpr Entrance kBounceIn{0.82, {1, 12, 200, false}, 14, 0.5, kLook};
-constexpr Entrance kTideIn{0.84, {1, 16, 150, false}, 16, 0.6, kLook};
-constexpr Entrance kJellyIn{0.82, {1, 12, 180, false}, 14, 0.5, kLook};
-constexpr Entrance kPulseIn{0.82, {1, 14, 190, false}, 12, 0.5, kLook};
+constexpr Entrance kFlagIn{0.82, {1, 14, 190, false}, 12, 0.6, kLook, flag_swing};
+constexpr Entrance kRippleIn{0.82, {1, 15, 180, false}, 14, 0.5, kLook, ripple_swing};
+constexpr Entrance kOceanIn{0.84, {1, 18, 120, false}, 18, 0.7, {1.1f, 0.01f}, ocean_swing};
+constexpr Entrance kGooeyIn{0.82, {1, 10, 160, false}, 14, 0.5, {1.05f, 0.03f}, gooey_swing};
+constexpr Entrance kLiquidIn{0.84, {1, 20, 140, false}, 16, 0.7, kLook, liquid_swing};
+constexpr Entrance kSwayIn{0.84, {1, 16, 130, false}, 16, 0.6, kLook, sway_swing};
+constexpr Entrance kBounceIn{0.82, {1, 12, 200, false}, 14, 0.5, kLook, bounce_swing};
+constexpr Entrance kTideIn{0.84, {1, 16, 150, false}, 16, 0.6, kLook, tide_swing};
+constexpr Entrance kJellyIn{0.82, {1, 12, 180, false}, 14, 0.5, kLook, jelly_swing};
+constexpr Entrance kPulseIn{0.82, {1, 14, 190, false}, 12, 0.5, kLook, pulse_swing};
 
 template <const Entrance& In, PoseFn Move>
 void draw(scene::Scene& scene, const LineCtx& ctx) {

@@ -59,20 +59,8 @@ struct OpenDevice {
     std::string_view seen;
 };
 constexpr OpenDevice kOpenDevices[] = {
-    {"dc-slow-push", "the push carries the right end of a row fitted to the safe width into the margin (portrait)"},
-    {"ex-echo-trail", "the echoes trail past the safe area"},
     {"im-hammer", "glyphs of the bottom row of a four-row line reach the bottom margin (square)"},
     {"k-orbit-in", "letters still orbiting reach past the safe area"},
-    {"pa-confetti", "confetti pieces in the top margin and past the top edge (landscape)"},
-    {"pa-disintegrate", "fragments in the right margin (portrait)"},
-    {"pa-explode-out", "fragments fly past the safe area"},
-    {"pa-firefly", "fireflies beside a row fitted to the safe width sit in the left margin (portrait)"},
-    {"pa-magnet", "letters drawn in from past the safe area"},
-    {"pa-rain-drop", "letters still falling reach past the safe area (portrait)"},
-    {"pa-scatter-in", "letters still gathering reach past the safe area"},
-    {"pa-sparkle", "sparkles leave the safe area"},
-    {"pa-starburst", "burst rays leave the safe area"},
-    {"wv-ripple", "the ripple carries letters past the safe area"},
 };
 
 bool open_device(std::string_view id) {

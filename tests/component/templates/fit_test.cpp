@@ -9,6 +9,7 @@
 #include <string>
 
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "line_fixture.h"
 
 namespace {
@@ -250,4 +251,23 @@ TEST_F(FitLayout, RoomIsKeptForABlockThatGrowsAboutItsMiddle) {
     const auto asked = fonts.shared_layout(text, type.font, false, text::Align::Center, 60, 1.05f, 0, 900);
     const auto kept = kit::fit_layout(fonts, text, type, text::Align::Center, 900, 1920, 1080);
     EXPECT_EQ(&kept.layout.get(), &asked.get());
+}
+
+// A face whose descenders and accents reach past its rows' boxes at a tight
+// line height: a line as tall as the frame holds is fitted by its ink, so
+// the last row's descenders and the first row's accents stay in the safe area.
+TEST_F(FitLayout, TheInkOfTheFirstAndLastRowsStaysInside) {
+    const std::string text = "Ángel, why did you go? Every gypsy jig plays gently yet joylessly, Éjy gypsy pyjama Ágj";
+    // Sizes from a few rows to more than the frame holds, some landing with
+    // the rows' boxes just inside it.
+    for (const auto& f : kFrames)
+        for (float size = 100; size < 400; size += 6) {
+            const kit::LineBlock block =
+                kit::centered_block(fonts, text, {"poppins", false, size, 1.0f, 0}, f.width - 80.0, f.width, f.height);
+            const double margin = kit::safe_margin(f.width, f.height);
+            const auto ink = kit::line_ink(block, block.layout.glyphs());
+            ASSERT_TRUE(ink);
+            EXPECT_GE(ink->y0, margin - 0.5) << f.width << "x" << f.height << " at " << size;
+            EXPECT_LE(ink->y1, f.height - margin + 0.5) << f.width << "x" << f.height << " at " << size;
+        }
 }

@@ -196,15 +196,18 @@ TEST_F(ParticleDraw, ConfettiBurstStart) {
     const auto text = whole_text(l, a);
     ASSERT_EQ(got.size(), fills.size() + text.size());
     EXPECT_EQ(got.commands().back(), text.commands().back());
-    // Mid-period the pieces have flown out and up.
+    // Mid-period the pieces have flown out and up, the burst drawn in to
+    // keep to the safe area (3 % of the short side): on this frame only
+    // upwards, where it would reach 0.9 × the height from the centre.
     l.frame_in_line = 37;
+    const double ky = (1080 - 2 * 0.03 * 1080 - 0.4 * 7) / 2 / (0.9 * 1080);
     const auto later = all_of<scene::Fill>(draw(Confetti, l));
     ASSERT_EQ(later.size(), 22u);
     const double q = 7 / 15.0, theta = 2 * std::numbers::pi * kit::hash01(6.28);
     const double r = 0.6 * 1080 * (0.3 + 0.7 * kit::hash01(3.7));
     const auto c0 = std::get<scene::Rect>(later[0].shape);
     EXPECT_NEAR((c0.x0 + c0.x1) / 2, 960 + q * r * std::cos(theta), 1e-9);
-    EXPECT_NEAR((c0.y0 + c0.y1) / 2, 540 + q * r * std::sin(theta) - 0.3 * 1080 * q, 1e-9);
+    EXPECT_NEAR((c0.y0 + c0.y1) / 2, 540 + ky * (q * r * std::sin(theta) - 0.3 * 1080 * q), 1e-9);
 }
 
 // The confetti is seen: through the first half of every burst of a line at

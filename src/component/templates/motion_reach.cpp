@@ -1,0 +1,89 @@
+#include "component/templates/motion_reach.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "component/templates/device_fit.h"
+#include "scene/glyph_outlines.h"
+#include "text/draw.h"
+#include "util/numeric.h"
+
+namespace component::templates::kit {
+
+namespace {
+
+// A letter's extent about its baseline pivot, in ems: what a scale or a lean
+// carries past its place.
+constexpr double kAscent = 1.0;
+constexpr double kDescent = 0.3;
+constexpr double kHalfAdvance = 0.5;
+// A mark has no advance of its own; letter spacing may give it a little.
+// The narrowest letters (i, l, a full stop) take a fifth of an em or more.
+constexpr double kMarkAdvance = 0.12;
+
+float ems(double v) { return static_cast<float>(num::max(v, 0.0)); }
+
+bool is_mark(const text::PlacedGlyph& g) { return !g.space && g.advance < kMarkAdvance * g.font_size; }
+
+}  // namespace
+
+Reach swing_reach(const LetterTravel& swing, double size) {
+    const double em = num::max(size, 1.0);
+    const double grow = num::max(swing.scale - 1, 0.0);
+    const double lean = std::sin(num::min(std::fabs(swing.lean), std::numbers::pi / 2));
+    const double up = std::fabs(swing.up) / em + grow * kAscent + lean * kHalfAdvance;
+    const double down = std::fabs(swing.down) / em + grow * kDescent + lean * kHalfAdvance;
+    return {ems(std::fabs(swing.across) / em + grow * kHalfAdvance + lean * kAscent), ems(num::max(up, down)),
+            ems((up + down) / 2)};
+}
+
+double fitted_share(std::span<const text::PlacedGlyph> glyphs, double asked) {
+    if (glyphs.empty() || !(asked > 0)) return 1;
+    return num::clamp(glyphs.front().font_size / asked, 0.0, 1.0);
+}
+
+std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedGlyph& g) {
+    const auto outline = scene::glyph_outline(g.font, text::normalized_coords(g.variation_coords), g.glyph_id);
+    if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) return std::nullopt;
+    const double k = g.font_size / outline->units_per_em, x = block.x + g.x, y = block.y + g.y;
+    // Font units are y-up; the frame is y-down.
+    return scene::Rect{x + outline->bounds.x0 * k, y - outline->bounds.y1 * k, x + outline->bounds.x1 * k,
+                       y - outline->bounds.y0 * k};
+}
+
+std::optional<scene::Rect> line_ink(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    std::optional<scene::Rect> out;
+    for (const auto& g : glyphs)
+        if (const auto ink = glyph_ink(block, g)) out = out ? united(*out, *ink) : *ink;
+    return out;
+}
+
+scene::Point fit_flight(const LineBlock& block, const text::PlacedGlyph& g, scene::Point move, double scale,
+                        bool turns, const scene::Rect& area) {
+    const auto at_rest = glyph_ink(block, g);
+    if (!at_rest) return move;
+    // The ink about the pivot, grown by the scale.
+    const scene::Point pivot{block.x + g.x + g.advance / 2, block.y + g.y};
+    const double k = num::max(std::fabs(scale), 0.0);
+    scene::Rect ink{(at_rest->x0 - pivot.x) * k, (at_rest->y0 - pivot.y) * k, (at_rest->x1 - pivot.x) * k,
+                    (at_rest->y1 - pivot.y) * k};
+    if (turns) {
+        const double r = num::max(num::max(std::hypot(ink.x0, ink.y0), std::hypot(ink.x1, ink.y0)),
+                                  num::max(std::hypot(ink.x0, ink.y1), std::hypot(ink.x1, ink.y1)));
+        ink = {-r, -r, r, r};
+    }
+    return fit_move({pivot.x + ink.x0, pivot.y + ink.y0, pivot.x + ink.x1, pivot.y + ink.y1}, move, area);
+}
+
+std::size_t carrier_of(std::span<const text::PlacedGlyph> glyphs, std::size_t i) {
+    std::size_t base = i;
+    while (base > 0 && base < glyphs.size() && is_mark(glyphs[base]) && glyphs[base - 1].row == glyphs[base].row)
+        --base;
+    return base;
+}
+
+scene::Point carrier_pivot(const text::PlacedGlyph& carrier, const text::PlacedGlyph& mark) {
+    return {(carrier.x + carrier.advance / 2) - (mark.x + mark.advance / 2), carrier.y - mark.y};
+}
+
+}  // namespace component::templates::kit

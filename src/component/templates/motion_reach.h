@@ -1,0 +1,71 @@
+// The room letters that move past their place take, in the terms of the
+// layout's `Reach` (fit.h): a member states the most its motion carries a
+// letter, and the layout keeps that room inside the safe area.
+//
+//   const double peak = kit::spring_peak(kSpring);
+//   look.reach = kit::swing_reach({.across = drift * peak, .up = lift, .down = lift}, size);
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "anim/spring.h"
+#include "component/templates/fit.h"
+#include "component/templates/kit.h"
+#include "component/templates/letter_swing.h"
+#include "scene/scene.h"
+#include "text/placed_glyphs.h"
+
+namespace component::templates::kit {
+
+// The most a letter moves from its place (letter_swing.h states it in ems
+// about the letter's pivot; this in pixels at the size asked for): across (either way), up
+// and down, grown by a factor about its baseline, and leaned either way by an
+// angle in radians about a point on it.
+struct LetterTravel {
+    double across = 0;
+    double up = 0;
+    double down = 0;
+    double scale = 1;
+    double lean = 0;
+};
+
+// That room in ems of `size`, the size the line is asked at. A growing letter
+// reaches its own ascent further up and its half advance further across; the
+// rows are set apart by what one row swings down and the next swings up.
+Reach swing_reach(const LetterTravel& swing, double size);
+
+
+// The share of `asked` a line was set at (its glyphs' size over the size
+// asked for, at most 1): a motion given in pixels shrinks by it with a line
+// set smaller to fit, so the room kept at the asked size still holds it.
+double fitted_share(std::span<const text::PlacedGlyph> glyphs, double asked);
+
+// Glyph `g` of `block` at rest: its ink's box in frame pixels, none for a
+// glyph without ink or an unreadable font.
+std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedGlyph& g);
+
+// The box of every glyph's ink of `block` at rest; none without ink.
+std::optional<scene::Rect> line_ink(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs);
+
+// `move` limited so that glyph `g` of `block`, grown by `scale` about its
+// pivot (the middle of its advance on the baseline) and, when it `turns`,
+// turned by any angle about it, stays inside `area`: a letter flying in from
+// far off is shown only inside the frame's safe area. A glyph already
+// reaching past a side there is not moved further that way.
+scene::Point fit_flight(const LineBlock& block, const text::PlacedGlyph& g, scene::Point move, double scale,
+                        bool turns, const scene::Rect& area);
+
+// The glyph whose motion glyph `i` shares: a mark without an advance of its
+// own (a Thai tone mark, a Devanagari vowel sign) rides on the letter before
+// it on its row, so that a letter moved on its own carries its marks along.
+// Any other glyph is its own.
+std::size_t carrier_of(std::span<const text::PlacedGlyph> glyphs, std::size_t i);
+
+// How far the pivot of `carrier` lies from that of `mark` (each the middle of
+// its advance on the baseline), to add to the pivot offsets a mark is drawn
+// with, so that it scales and turns with its carrier.
+scene::Point carrier_pivot(const text::PlacedGlyph& carrier, const text::PlacedGlyph& mark);
+
+}  // namespace component::templates::kit

@@ -1,0 +1,119 @@
+// The room a member keeps for letters that move past their rows: pixels of
+// motion and growth as ems of the line's size, the furthest a spring carries,
+// and marks that move with the letter they sit on.
+#include "component/templates/motion_reach.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "anim/spring.h"
+#include "component/templates/kit.h"
+#include "text/font_ctx.h"
+
+namespace {
+
+namespace kit = component::templates::kit;
+
+TEST(SwingReach, PixelsOfMotionAreEmsOfTheSizeAsked) {
+    struct Case {
+        kit::LetterTravel swing;
+        double size;
+        float across, down, between;
+    };
+    const Case cases[] = {
+        {{}, 80, 0, 0, 0},
+        // Down and up: the edge rows reach the larger, wrapped rows are set
+        // apart by what one row swings down and the next swings up.
+        {{.across = 40, .up = 20, .down = 60}, 80, 0.5f, 0.75f, 0.5f},
+        // A letter grown about its baseline reaches its ascent up, its
+        // descent down and half its advance across.
+        {{.scale = 1.5}, 100, 0.25f, 0.5f, 0.325f},
+        // Signs of a setting do not turn the room inside out.
+        {{.across = -40, .up = -40}, 80, 0.5f, 0.5f, 0.25f},
+    };
+    for (const auto& c : cases) {
+        const kit::Reach r = kit::swing_reach(c.swing, c.size);
+        EXPECT_FLOAT_EQ(r.across, c.across);
+        EXPECT_FLOAT_EQ(r.down, c.down);
+        EXPECT_FLOAT_EQ(r.between, c.between);
+    }
+    // A shrinking letter keeps no room, a size of nothing no infinities.
+    EXPECT_FLOAT_EQ(kit::swing_reach({.scale = 0.5}, 80).down, 0);
+    EXPECT_TRUE(std::isfinite(kit::swing_reach({.up = 10}, 0).down));
+}
+
+TEST(SpringPeak, IsTheSpringsHighestPoint) {
+    const anim::SpringConfig springs[] = {{1, 14, 190, false}, {1, 10, 160, false}, {1, 20, 140, false},
+                                          {1, 18, 260, false}};
+    for (const auto& s : springs) {
+        double highest = 0;
+        for (double f = 0; f < 200; f += 0.05) highest = std::max(highest, anim::spring(s, f, 30));
+        EXPECT_NEAR(kit::spring_peak(s), highest, 1e-3) << s.damping << " " << s.stiffness;
+    }
+    EXPECT_EQ(kit::spring_peak({1, 40, 100, false}), 1);  // damped past overshooting
+    EXPECT_EQ(kit::spring_peak({1, 10, 160, true}), 1);   // clamped
+    EXPECT_EQ(kit::spring_peak({0, 10, 160, false}), 1);  // no mass: no motion to bound
+}
+
+TEST(CarrierOf, AMarkMovesWithTheLetterItSitsOn) {
+    text::FontCtx fonts;
+    // Thai stacks a vowel sign and a tone mark on one consonant; letter
+    // spacing gives the marks a little advance.
+    const auto layout = fonts.shared_layout("ที่นี่ บ้าน", "", false, text::Align::Start, 80, 1.1f, 2, 1e6f);
+    const auto glyphs = layout.glyphs();
+    ASSERT_FALSE(glyphs.empty());
+    std::size_t marks = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const std::size_t base = kit::carrier_of(glyphs, i);
+        ASSERT_LE(base, i);
+        // The carrier is a letter of the same row, and everything between rides on it.
+        EXPECT_GE(glyphs[base].advance, 0.12 * glyphs[base].font_size) << i;
+        EXPECT_EQ(glyphs[base].row, glyphs[i].row);
+        marks += base != i;
+    }
+    EXPECT_GE(marks, 4u);
+    // Latin letters, the narrowest included, carry themselves.
+    const auto latin = fonts.shared_layout("il. Hi", "", false, text::Align::Start, 80, 1.1f, 2, 1e6f).glyphs();
+    for (std::size_t i = 0; i < latin.size(); ++i) EXPECT_EQ(kit::carrier_of(latin, i), i);
+}
+
+TEST(FitFlight, ALetterFlyingInIsShownOnlyInsideTheArea) {
+    text::FontCtx fonts;
+    const kit::LineBlock block =
+        kit::centered_block(fonts, "Wo", {"", false, 100}, 1000, 1920, 1080);
+    const auto glyphs = block.layout.glyphs();
+    ASSERT_EQ(glyphs.size(), 2u);
+    const auto& w = glyphs[0];
+    const auto ink = kit::glyph_ink(block, w);
+    ASSERT_TRUE(ink);
+    EXPECT_GT(ink->x1, ink->x0);
+    EXPECT_LT(ink->y0, block.y + w.y);  // above the baseline, y down
+    const scene::Rect area{100, 100, 1820, 980};
+    struct Case {
+        scene::Point move;
+        double scale;
+        bool turns;
+    };
+    for (const Case c : {Case{{5000, -3000}, 1, false}, Case{{-4000, 2500}, 0.2, false}, Case{{3000, 0}, 1.5, true}}) {
+        const scene::Point got = kit::fit_flight(block, w, c.move, c.scale, c.turns, area);
+        // The letter's ink, grown about its pivot, ends on the area's edge in the direction it was sent.
+        const double px = block.x + w.x + w.advance / 2, py = block.y + w.y;
+        double x0 = px + (ink->x0 - px) * c.scale, x1 = px + (ink->x1 - px) * c.scale;
+        double y0 = py + (ink->y0 - py) * c.scale, y1 = py + (ink->y1 - py) * c.scale;
+        if (c.turns) {
+            const double r = std::hypot(std::max(px - x0, x1 - px), std::max(py - y0, y1 - py));
+            x0 = px - r, x1 = px + r, y0 = py - r, y1 = py + r;
+        }
+        if (c.move.x > 0) EXPECT_NEAR(x1 + got.x, area.x1, 1e-9);
+        if (c.move.x < 0) EXPECT_NEAR(x0 + got.x, area.x0, 1e-9);
+        if (c.move.y > 0) EXPECT_NEAR(y1 + got.y, area.y1, 1e-9);
+        if (c.move.y < 0) EXPECT_NEAR(y0 + got.y, area.y0, 1e-9);
+    }
+    // A move that stays inside is kept as it is.
+    const scene::Point near = kit::fit_flight(block, w, {12, -7}, 1, true, area);
+    EXPECT_EQ(near.x, 12);
+    EXPECT_EQ(near.y, -7);
+}
+
+}  // namespace
