@@ -21,8 +21,10 @@ make_media() {
   # A song with twelve cover pictures of 11000².
   [ -f covers.mp3 ] || ff -i song.wav -i big.png $(for _ in $(seq 12); do printf -- '-map 1:v '; done) -map 0:a \
       -c:v copy -c:a libmp3lame -disposition:v attached_pic -id3v2_version 3 covers.mp3
-  # An animated GIF of 121 megapixels a frame.
+  # Animated GIFs of 121 and 64 megapixels a frame: the first is refused at
+  # import, the second drawn by fewer workers.
   [ -f big.gif ] || ff -f lavfi -i "testsrc=s=11000x11000:r=2:d=2,format=rgb8" -c:v gif big.gif
+  [ -f mid.gif ] || ff -f lavfi -i "testsrc=s=8000x8000:r=2:d=2,format=rgb8" -c:v gif mid.gif
   # A clip whose header says 64 × 64 while its frames are 11000².
   if [ ! -f lying.mov ]; then
     ff -f lavfi -i "color=c=0x993366:s=11000x11000:r=2:d=2" -c:v png lying.mov
@@ -62,8 +64,11 @@ p=$(new_project streams)
 peak "backdrop set: 8-stream MKV" "$bin" cli backdrop set --project "$p" --file "$media/streams.mkv"
 peak "project new: 12-cover MP3" "$bin" cli project new --title covers --audio "$media/covers.mp3"
 p=$(new_project gif)
-"$bin" cli backdrop set --project "$p" --file "$media/big.gif" >/dev/null
+"$bin" cli backdrop set --project "$p" --file "$media/big.gif" || true
 peak "export: 121 MP animated GIF" "$bin" cli export --project "$p" --out "$media/gif.mp4"
+p=$(new_project mid-gif)
+"$bin" cli backdrop set --project "$p" --file "$media/mid.gif" >/dev/null
+peak "export: 64 MP animated GIF" "$bin" cli export --project "$p" --out "$media/mid-gif.mp4"
 p=$(new_project mov)
 "$bin" cli backdrop set --project "$p" --file "$media/lying.mov" || true
 peak "export: MOV saying 64x64, frames 11000²" "$bin" cli export --project "$p" --out "$media/mov.mp4"
