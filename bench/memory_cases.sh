@@ -25,19 +25,14 @@ make_media() {
   # import, the second drawn by fewer workers.
   [ -f big.gif ] || ff -f lavfi -i "testsrc=s=11000x11000:r=2:d=2,format=rgb8" -c:v gif big.gif
   [ -f mid.gif ] || ff -f lavfi -i "testsrc=s=8000x8000:r=2:d=2,format=rgb8" -c:v gif mid.gif
-  # A clip whose header says 64 × 64 while its frames are 11000².
+  # A clip whose header says 64 × 64 while its frames are 11000²: half a
+  # second of 64² pictures, then 11000² ones, joined without re-encoding
+  # (the library stores it as 64x64).
   if [ ! -f lying.mov ]; then
-    ff -f lavfi -i "color=c=0x993366:s=11000x11000:r=2:d=2" -c:v png lying.mov
-    python3 - lying.mov <<'PY'
-import struct, sys
-b = bytearray(open(sys.argv[1], 'rb').read())
-entry = b.find(b'png ', b.find(b'stsd'))
-struct.pack_into('>HH', b, entry + 28, 64, 64)  # the sample entry's width and height
-tkhd = b.find(b'tkhd')
-size = struct.unpack_from('>I', b, tkhd - 4)[0]
-struct.pack_into('>II', b, tkhd - 4 + size - 8, 64 << 16, 64 << 16)  # the track's display size
-open(sys.argv[1], 'wb').write(b)
-PY
+    ff -f lavfi -i "color=c=0x993366:s=64x64:r=2:d=0.5" -c:v png lying-head.mov
+    ff -f lavfi -i "color=c=0x993366:s=11000x11000:r=2:d=2" -c:v png lying-tail.mov
+    printf "file '%s'\nfile '%s'\n" "$PWD/lying-head.mov" "$PWD/lying-tail.mov" > lying.txt
+    ff -f concat -safe 0 -i lying.txt -c copy lying.mov
   fi
   # The largest lyrics allowed: 10,000 lines of 4096 bytes.
   [ -f lyrics.txt ] || python3 -c "

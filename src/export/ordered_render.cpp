@@ -1,6 +1,5 @@
 #include "export/ordered_render.h"
 
-#include <cmath>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "backdrop/backdrop.h"
 #include "export/backdrop_attach.h"
 #include "export/encoder_planes.h"
 #include "export/export_video.h"
@@ -122,10 +122,9 @@ struct SharedBackdrop {
 // A clip is decoded once, in order, for all workers; a still is decoded once
 // and its pixels shared (a large photo decoded by every worker multiplied
 // the memory and the time).
-SharedBackdrop open_shared_backdrop(const model::Project& project, const ExportSettings& settings) {
+SharedBackdrop open_shared_backdrop(const engine::Composition& comp, const ExportSettings& settings) {
     SharedBackdrop shared;
     if (!has_backdrop_file(settings)) return shared;
-    const auto comp = engine::Composition::from_project(project);
     if (settings.backdrop_is_image) {
         auto still = open_export_still(comp, *settings.backdrop_path);
         if (still)
@@ -155,15 +154,14 @@ void start_feeder(SharedBackdrop& shared, std::uint32_t fps, RenderRange range, 
 }
 
 // What the export holds, for its memory budget.
-util::ExportLoad export_load(const model::Project& project, const ExportSettings& settings,
+util::ExportLoad export_load(const engine::Composition& comp, const ExportSettings& settings,
                              const SharedBackdrop& shared) {
     util::ExportLoad load;
-    load.width = project.width;
-    load.height = project.height;
+    load.width = comp.width;
+    load.height = comp.height;
     load.codec = settings.codec.debug_name();
-    for (const auto& line : project.lines) load.lyric_bytes += line.text.size();
-    const auto comp = engine::Composition::from_project(project);
-    load.backdrop_processed = std::fabs(comp.backdrop_config.brightness - 1.0) > 0.001 || comp.backdrop_config.blur > 0;
+    for (const auto& line : comp.lines) load.lyric_bytes += line.text.size();
+    load.backdrop_processed = backdrop::processes_pixels(comp.backdrop_config);
     if (shared.decoder) {
         load.decoder_bytes = shared.decoder->memory_bytes();
         load.decoder_kept = true;
@@ -266,8 +264,14 @@ util::Result<void> render_ordered(const model::Project& project, const ExportSet
                                   std::size_t depth, unsigned workers, const FrameConsumer& consume) {
     if (range.start >= range.end) return {};
     // Outlives the workers (declared before them); its thread stops with it.
-    SharedBackdrop backdrop = open_shared_backdrop(project, settings);
-    const util::MemoryPlan plan = TRY(util::plan_export(export_load(project, settings, backdrop), workers, depth));
+    SharedBackdrop backdrop;
+    util::ExportLoad load;
+    {
+        const auto comp = engine::Composition::from_project(project);
+        backdrop = open_shared_backdrop(comp, settings);
+        load = export_load(comp, settings, backdrop);
+    }
+    const util::MemoryPlan plan = TRY(util::plan_export(load, workers, depth));
     workers = plan.workers;
     const std::size_t window = plan.depth + workers;
     start_feeder(backdrop, project.fps, range, window);
