@@ -21,21 +21,18 @@ make_media() {
   # A song with twelve cover pictures of 11000².
   [ -f covers.mp3 ] || ff -i song.wav -i big.png $(for _ in $(seq 12); do printf -- '-map 1:v '; done) -map 0:a \
       -c:v copy -c:a libmp3lame -disposition:v attached_pic -id3v2_version 3 covers.mp3
-  # An animated GIF of 121 megapixels a frame.
+  # Animated GIFs of 121 and 64 megapixels a frame: the first is refused at
+  # import, the second drawn by fewer workers.
   [ -f big.gif ] || ff -f lavfi -i "testsrc=s=11000x11000:r=2:d=2,format=rgb8" -c:v gif big.gif
-  # A clip whose header says 64 × 64 while its frames are 11000².
+  [ -f mid.gif ] || ff -f lavfi -i "testsrc=s=8000x8000:r=2:d=2,format=rgb8" -c:v gif mid.gif
+  # A clip whose header says 64 × 64 while its frames are 11000²: half a
+  # second of 64² pictures, then 11000² ones, joined without re-encoding
+  # (the library stores it as 64x64).
   if [ ! -f lying.mov ]; then
-    ff -f lavfi -i "color=c=0x993366:s=11000x11000:r=2:d=2" -c:v png lying.mov
-    python3 - lying.mov <<'PY'
-import struct, sys
-b = bytearray(open(sys.argv[1], 'rb').read())
-entry = b.find(b'png ', b.find(b'stsd'))
-struct.pack_into('>HH', b, entry + 28, 64, 64)  # the sample entry's width and height
-tkhd = b.find(b'tkhd')
-size = struct.unpack_from('>I', b, tkhd - 4)[0]
-struct.pack_into('>II', b, tkhd - 4 + size - 8, 64 << 16, 64 << 16)  # the track's display size
-open(sys.argv[1], 'wb').write(b)
-PY
+    ff -f lavfi -i "color=c=0x993366:s=64x64:r=2:d=0.5" -c:v png lying-head.mov
+    ff -f lavfi -i "color=c=0x993366:s=11000x11000:r=2:d=2" -c:v png lying-tail.mov
+    printf "file '%s'\nfile '%s'\n" "$PWD/lying-head.mov" "$PWD/lying-tail.mov" > lying.txt
+    ff -f concat -safe 0 -i lying.txt -c copy lying.mov
   fi
   # The largest lyrics allowed: 10,000 lines of 4096 bytes.
   [ -f lyrics.txt ] || python3 -c "
@@ -62,8 +59,11 @@ p=$(new_project streams)
 peak "backdrop set: 8-stream MKV" "$bin" cli backdrop set --project "$p" --file "$media/streams.mkv"
 peak "project new: 12-cover MP3" "$bin" cli project new --title covers --audio "$media/covers.mp3"
 p=$(new_project gif)
-"$bin" cli backdrop set --project "$p" --file "$media/big.gif" >/dev/null
+"$bin" cli backdrop set --project "$p" --file "$media/big.gif" || true
 peak "export: 121 MP animated GIF" "$bin" cli export --project "$p" --out "$media/gif.mp4"
+p=$(new_project mid-gif)
+"$bin" cli backdrop set --project "$p" --file "$media/mid.gif" >/dev/null
+peak "export: 64 MP animated GIF" "$bin" cli export --project "$p" --out "$media/mid-gif.mp4"
 p=$(new_project mov)
 "$bin" cli backdrop set --project "$p" --file "$media/lying.mov" || true
 peak "export: MOV saying 64x64, frames 11000²" "$bin" cli export --project "$p" --out "$media/mov.mp4"

@@ -46,6 +46,10 @@ struct Backdrop {
 void draw(scene::Scene& scene, Backdrop& backdrop, const BackdropConfig& config, std::uint32_t width,
           std::uint32_t height, double t);
 
+// Whether `config` brightens or blurs the picture: each drawing then keeps a
+// processed copy of it beside the frame it was made from.
+bool processes_pixels(const BackdropConfig& config);
+
 // Where a frame_width x frame_height picture lands in a width x height frame:
 // scaled to cover the frame (or, with `contain`, to fit inside it) and
 // centred. Equal aspects give exactly the frame.

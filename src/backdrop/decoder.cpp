@@ -8,6 +8,7 @@
 
 #include "backdrop/config.h"
 #include "util/media_input.h"
+#include "util/memory_budget.h"
 #include "util/numeric.h"
 
 extern "C" {
@@ -29,11 +30,7 @@ constexpr double kTimeTolerance = 0.0001;
 // held, forwards for requests at most this far after it.
 constexpr double kBackwardSlack = 0.001;
 constexpr double kForwardSlack = 1.0;
-constexpr int kDecodeThreads = 2;
-// Decoded pictures larger than this (16 megapixels as RGBA) are scaled to
-// the size they are shown at as soon as they are decoded, and decoded on one
-// thread.
-constexpr std::uint64_t kScaleAtDecodeBytes = 64ull << 20;
+using util::kScaleAtDecodeBytes;
 
 std::uint64_t picture_bytes(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 ? 4 * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) : 0;
@@ -156,12 +153,11 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     // Software decoding: these machines have no video hardware to ask for.
     // Every frame thread holds a picture of its own: a large one is decoded
     // on one thread.
-    d.threads_ = picture_bytes(stream->codecpar->width, stream->codecpar->height) > kScaleAtDecodeBytes
-                     ? 1
-                     : kDecodeThreads;
+    d.threads_ = util::backdrop_decode_threads(stream->codecpar->width, stream->codecpar->height);
+    d.codec_id_ = stream->codecpar->codec_id;
     d.decoder_->thread_count = d.threads_;
     d.decoder_->thread_type = FF_THREAD_FRAME;
-    ff::limit_picture_size(*d.decoder_);
+    ff::limit_to_opened_size(*d.decoder_, stream->codecpar->width, stream->codecpar->height);
     if ((r = avcodec_open2(d.decoder_.get(), codec, nullptr)) < 0) return util::fail(ff::error(r));
 
     TRY_VOID(ff::check_picture_size(path, d.decoder_->width, d.decoder_->height));
@@ -218,12 +214,10 @@ util::Result<void> BackdropDecoder::read_first_frame() {
 }
 
 std::uint64_t BackdropDecoder::memory_bytes() const {
-    const std::uint64_t decoded = picture_bytes(decoded_width_, decoded_height_);
-    const std::uint64_t shown = picture_bytes(target_width_, target_height_);
-    // Each frame thread's picture and the decoder's reference, the two held
-    // here (unless scaled as decoded), the scaler's output and the answer.
-    const std::uint64_t held = decoded > kScaleAtDecodeBytes ? 0 : 2;
-    return decoded * (static_cast<std::uint64_t>(threads_) + 1 + held) + shown * 4;
+    // The decoder's pictures, then the scaler's output and the answer, at the
+    // drawn size (two held ahead when scaled as decoded).
+    return util::backdrop_decoder_bytes(codec_id_, decoded_width_, decoded_height_, threads_, true) +
+           4 * picture_bytes(target_width_, target_height_);
 }
 
 util::Result<BackdropDecoder> BackdropDecoder::open_for_drawing(const std::filesystem::path& path,

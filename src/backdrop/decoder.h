@@ -78,7 +78,7 @@ public:
     util::Result<void> cache_frame(const AVFrame* decoded);
 
     // The most memory the decoder's pictures take at once: its threads'
-    // pictures at their decoded size, the frames it holds, and its answers.
+    // pictures at their decoded size, the frames it holds, and its answer.
     std::uint64_t memory_bytes() const;
     // The size of the decoded pictures: the stream's, or a photo's first
     // picture's, whatever its header says (later pictures larger than that
@@ -132,6 +132,7 @@ private:
     int decoded_height_ = 0;
     bool size_known_ = false;  // a photo's first picture was decoded (or it has none)
     int threads_ = 1;
+    int codec_id_ = 0;
     std::uint32_t target_width_ = 2;   // of the picture as shown
     std::uint32_t target_height_ = 2;
     int turns_ = 0;  // quarter turns clockwise from the stored picture to the one shown

@@ -20,10 +20,12 @@ bool reusable(const std::optional<CachedImage>& cache, const SharedFrame& frame,
 
 // The frame's bytes brightened and blurred, as a new buffer. With neither to
 // do, the frame's own buffer serves: published buffers never change.
+bool brightens(const BackdropConfig& config) { return std::fabs(config.brightness - 1.0) > 0.001; }
+std::int32_t blur_radius(const BackdropConfig& config) { return num::round_to<std::int32_t>(config.blur); }
+
 SharedFrame processed(const SharedFrame& frame, std::uint32_t fw, std::uint32_t fh, const BackdropConfig& config) {
-    const bool brighten_it = std::fabs(config.brightness - 1.0) > 0.001;
-    const std::int32_t radius = num::round_to<std::int32_t>(config.blur);
-    if (!brighten_it && radius <= 0) return frame;
+    if (!processes_pixels(config)) return frame;
+    const std::int32_t radius = blur_radius(config);
     auto out = std::make_shared<Frame>(*frame);
     brighten(*out, config.brightness);
     if (radius > 0) {
@@ -35,6 +37,8 @@ SharedFrame processed(const SharedFrame& frame, std::uint32_t fw, std::uint32_t 
 }
 
 }  // namespace
+
+bool processes_pixels(const BackdropConfig& config) { return brightens(config) || blur_radius(config) > 0; }
 
 scene::Affine placement(std::uint32_t frame_width, std::uint32_t frame_height, std::uint32_t width,
                         std::uint32_t height, bool contain) {

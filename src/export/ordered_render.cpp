@@ -9,9 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "backdrop/backdrop.h"
 #include "export/backdrop_attach.h"
 #include "export/encoder_planes.h"
 #include "export/export_video.h"
+#include "util/memory_budget.h"
 #include "util/numeric.h"
 #include "yuv/yuv_converter.h"
 
@@ -107,10 +109,11 @@ struct WorkerTools {
     render::FrameRenderer renderer;
 };
 
-// What the workers share of the backdrop: a clip's feeder, a still's
-// pixels, or the error that opening either gave (reported by the worker of
-// the first frame, in order).
+// What the workers share of the backdrop: a clip's decoder (then its
+// feeder), a still's pixels, or the error that opening either gave (reported
+// by the worker of the first frame, in order).
 struct SharedBackdrop {
+    std::optional<backdrop::BackdropDecoder> decoder;
     std::shared_ptr<backdrop::BackdropFeeder> feeder;
     std::optional<backdrop::StaticBackdrop> still;
     std::optional<util::Error> error;
@@ -119,11 +122,9 @@ struct SharedBackdrop {
 // A clip is decoded once, in order, for all workers; a still is decoded once
 // and its pixels shared (a large photo decoded by every worker multiplied
 // the memory and the time).
-SharedBackdrop share_backdrop(const model::Project& project, const ExportSettings& settings, RenderRange range,
-                              std::size_t window) {
+SharedBackdrop open_shared_backdrop(const engine::Composition& comp, const ExportSettings& settings) {
     SharedBackdrop shared;
     if (!has_backdrop_file(settings)) return shared;
-    const auto comp = engine::Composition::from_project(project);
     if (settings.backdrop_is_image) {
         auto still = open_export_still(comp, *settings.backdrop_path);
         if (still)
@@ -133,18 +134,42 @@ SharedBackdrop share_backdrop(const model::Project& project, const ExportSetting
         return shared;
     }
     auto decoder = open_export_backdrop_video(comp, *settings.backdrop_path);
-    if (!decoder) {
+    if (decoder)
+        shared.decoder = std::move(*decoder);
+    else
         shared.error = std::move(decoder.error());
-        return shared;
-    }
-    // Room for every frame in flight, so a worker waiting for its frame never
-    // waits behind frames nobody has claimed.
-    auto feeder = backdrop::BackdropFeeder::start(std::move(*decoder), project.fps, range.start, range.end, window);
+    return shared;
+}
+
+// Starts the clip's feeder with room for every frame in flight, so a worker
+// waiting for its frame never waits behind frames nobody has claimed.
+void start_feeder(SharedBackdrop& shared, std::uint32_t fps, RenderRange range, std::size_t window) {
+    if (!shared.decoder) return;
+    auto feeder = backdrop::BackdropFeeder::start(std::move(*shared.decoder), fps, range.start, range.end, window);
+    shared.decoder.reset();
     if (!feeder)
         shared.error = std::move(feeder.error());
     else
         shared.feeder = std::move(*feeder);
-    return shared;
+}
+
+// What the export holds, for its memory budget.
+util::ExportLoad export_load(const engine::Composition& comp, const ExportSettings& settings,
+                             const SharedBackdrop& shared) {
+    util::ExportLoad load;
+    load.width = comp.width;
+    load.height = comp.height;
+    load.codec = settings.codec.debug_name();
+    for (const auto& line : comp.lines) load.lyric_bytes += line.text.size();
+    load.backdrop_processed = backdrop::processes_pixels(comp.backdrop_config);
+    if (shared.decoder) {
+        load.decoder_bytes = shared.decoder->memory_bytes();
+        load.decoder_kept = true;
+        load.backdrop_frame_bytes = 4ull * shared.decoder->target_width() * shared.decoder->target_height();
+    } else if (shared.still) {
+        load.backdrop_frame_bytes = 4ull * shared.still->width * shared.still->height;
+    }
+    return load;
 }
 
 util::Result<WorkerTools> make_tools(const model::Project& project, const SharedBackdrop& backdrop) {
@@ -238,10 +263,18 @@ struct Workers {
 util::Result<void> render_ordered(const model::Project& project, const ExportSettings& settings, RenderRange range,
                                   std::size_t depth, unsigned workers, const FrameConsumer& consume) {
     if (range.start >= range.end) return {};
-    workers = num::max(workers, 1u);
-    const std::size_t window = num::max(depth, std::size_t{1}) + workers;
     // Outlives the workers (declared before them); its thread stops with it.
-    const SharedBackdrop backdrop = share_backdrop(project, settings, range, window);
+    SharedBackdrop backdrop;
+    util::ExportLoad load;
+    {
+        const auto comp = engine::Composition::from_project(project);
+        backdrop = open_shared_backdrop(comp, settings);
+        load = export_load(comp, settings, backdrop);
+    }
+    const util::MemoryPlan plan = TRY(util::plan_export(load, workers, depth));
+    workers = plan.workers;
+    const std::size_t window = plan.depth + workers;
+    start_feeder(backdrop, project.fps, range, window);
     FrameQueue queue(range, window);
     Workers pool{queue, project, settings, backdrop, {}, {}};
     pool.start(1);

@@ -10,7 +10,7 @@
 // lock); the claim counter, the finished
 // frames and the stop flag live in one queue under one mutex. At most
 // depth + workers frames exist at once (being rendered, waiting, or being
-// consumed).
+// consumed), and as many backdrop pictures wait in the feeder.
 #pragma once
 
 #include <cstddef>
@@ -34,8 +34,10 @@ struct RenderRange {
     std::uint32_t end = 0;  // exclusive
 };
 
-// Renders `range` with `workers` threads (at least 1) and a reorder window of
-// `depth` frames (at least 1). RGBA frames of an even size are handed over as
+// Renders `range` with up to `workers` threads (at least 1) and a reorder
+// window of up to `depth` frames (at least 1): fewer, and shallower, when the
+// export's memory budget (util::plan_export) leaves room for no more; the
+// budget's error when even one worker cannot draw within it. RGBA frames of an even size are handed over as
 // YUV planes made by the encoder's own conversion (encoder_planes.h). A worker's failure comes out in frame order as
 // "render thread failed: {the error's full chain}", an exception that escaped
 // a worker as "render thread panicked". Every worker is joined before this

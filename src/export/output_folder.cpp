@@ -1,6 +1,8 @@
 #include "export/output_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,48 @@ std::optional<fs::path> descriptor_path(int fd) {
 
 int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `name` in `folder` is still the file open at `fd`.
+bool still_named(int folder, const char* name, int fd) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           same_file(held, named);
+}
+
+// Every file the program writes is locked for as long as it is written, so a
+// later export tells a live one from what a killed run left behind.
+bool lock_while_written(int fd) {
+    int r = 0;
+    do r = ::flock(fd, LOCK_EX);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// Removes what killed runs left in the program's own folder: regular files
+// that nobody holds locked. A file being written, a link (never followed)
+// and anything that is not a regular file stay.
+void remove_leftovers(int own) {
+    const int listing = duplicate(own);
+    if (listing < 0) return;
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        const util::UniqueFd file(::openat(own, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st {};
+        if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        // Under the lock: the name still holds the very file that was locked.
+        if (still_named(own, name, file.get())) ::unlinkat(own, name, 0);
+    }
+    ::closedir(dir);
+}
+
 // A name for a file in the program's own folder, with the output's extension
 // so that FFmpeg can still tell the container from it.
 std::string own_file_name(const std::string& output_name) {
@@ -82,6 +126,7 @@ tl::expected<int, std::string> OutputFolder::own_folder() {
     // Never through a link: what is written there must stay in this folder.
     own_fd_.reset(::openat(fd_.get(), kOwnFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (own_fd_.get() < 0) return os_reason(errno);
+    remove_leftovers(own_fd_.get());
     return own_fd_.get();
 }
 
@@ -92,7 +137,14 @@ tl::expected<TempFile, std::string> OutputFolder::named_temp_file() {
         if (!own) return Reason(own.error());
         file.name_ = own_file_name(name_);
         file.fd_.reset(::openat(*own, file.name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-        if (file.fd_.get() >= 0) break;
+        if (file.fd_.get() >= 0) {
+            if (!lock_while_written(file.fd_.get())) return os_reason(errno);
+            // Another export's clean-up may have taken the new file, still
+            // unlocked, for a leftover: then it is gone, and another is made.
+            if (still_named(*own, file.name_.c_str(), file.fd_.get())) break;
+            if (attempt >= 8) return os_reason(ENOENT);
+            continue;
+        }
         // ENOENT: another export removed the folder when it was done with it.
         if ((errno != EEXIST && errno != ENOENT) || attempt >= 8) return os_reason(errno);
         if (errno == ENOENT) own_fd_.reset();
@@ -109,7 +161,8 @@ tl::expected<TempFile, std::string> OutputFolder::temp_file() {
         TempFile file;
         file.fd_.reset(::openat(fd_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644));
         // Linked into place through its descriptor's path, so it needs one.
-        if (file.fd_.get() >= 0) {
+        // Locked, as it may be named in the program's folder on its way there.
+        if (file.fd_.get() >= 0 && lock_while_written(file.fd_.get())) {
             if (auto path = descriptor_path(file.fd_.get())) {
                 file.path_ = std::move(*path);
                 return file;

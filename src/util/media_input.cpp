@@ -108,6 +108,13 @@ int find_used_stream(AVFormatContext& input, int type, const AVCodec** decoder) 
 
 void limit_picture_size(AVCodecContext& decoder) { decoder.max_pixels = kMaxPicturePixels; }
 
+void limit_to_opened_size(AVCodecContext& decoder, std::int64_t width, std::int64_t height) {
+    // The margin covers what decoders add to the size shown: rows padded,
+    // blocks coded whole (1088 rows for 1080).
+    const std::int64_t most = (padded_width(width) + kDecodedRowAlign) * (height + kDecodedRowAlign);
+    decoder.max_pixels = width > 0 && height > 0 && most < kMaxPicturePixels ? most : kMaxPicturePixels;
+}
+
 bool picture_fits(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && padded_width(width) * height <= kMaxPicturePixels;
 }

@@ -52,6 +52,12 @@ int find_used_stream(AVFormatContext& input, int type, const AVCodec** decoder =
 // opening it.
 void limit_picture_size(AVCodecContext& decoder);
 
+// Makes a decoder refuse pictures much larger than `width` x `height`, the
+// size everything about a clip was planned for (its memory among them): a
+// clip whose first picture is small cannot go on with huge ones. Within
+// kMaxPicturePixels in any case.
+void limit_to_opened_size(AVCodecContext& decoder, std::int64_t width, std::int64_t height);
+
 // Whether a decoder can decode a `width` x `height` picture within the limit.
 bool picture_fits(std::int64_t width, std::int64_t height);
 

@@ -169,6 +169,32 @@ TEST_F(BackdropDecoderTest, UnknownDurationHoldsTheLastFrameAndClampsNegativeTim
     EXPECT_EQ(shown(d, 0.7), 21);
 }
 
+// A clip that says (and starts) 64 x 64, then goes on with far larger
+// pictures: everything was planned for its first size, so the larger ones
+// are never decoded and the last small one stays on screen.
+TEST_F(BackdropDecoderTest, PicturesLargerThanTheClipOpenedWithAreNotDecoded) {
+    const auto small = *dir / "small.mov";
+    const auto large = *dir / "large.mov";
+    const auto list = *dir / "list.txt";
+    const auto liar = *dir / "liar.mov";
+    ASSERT_TRUE(backdrop_test::ffmpeg("-f lavfi -i color=c=red:s=64x64:r=2:d=1 -c:v png '" + small.string() + "'"));
+    ASSERT_TRUE(backdrop_test::ffmpeg("-f lavfi -i color=c=blue:s=1024x1024:r=2:d=1 -c:v png '" + large.string() + "'"));
+    backdrop_test::write_file(list, "file '" + small.string() + "'\nfile '" + large.string() + "'\n");
+    ASSERT_TRUE(backdrop_test::ffmpeg("-f concat -safe 0 -i '" + list.string() + "' -c copy '" + liar.string() + "'"));
+
+    auto d = BackdropDecoder::open_sized(liar, 64, 64, true);
+    ASSERT_TRUE(d) << d.error().full();
+    EXPECT_EQ(d->decoded_width(), 64u);
+    for (const double t : {0.0, 1.5}) {
+        SCOPED_TRACE(t);
+        (void)d->rgba_at(t);
+        ASSERT_TRUE(d->frame());
+        const auto p = backdrop_test::pixel(*d->frame(), d->target_width(), 32, 32);
+        EXPECT_GT(p.r, 200);  // red, never the large blue picture
+        EXPECT_LT(p.b, 50);
+    }
+}
+
 TEST_F(BackdropDecoderTest, SizingTable) {
     struct Case {
         int w, h;

@@ -10,6 +10,7 @@
 #include "backdrop/still.h"
 #include "media.h"
 #include "store/probe.h"
+#include "util/memory_budget.h"
 #include "util/picture_header.h"
 
 namespace {
@@ -73,6 +74,29 @@ TEST(PictureBounds, APictureWithinTheLimitStillOpens) {
     const auto probe = store::probe_video(path);
     ASSERT_TRUE(probe);
     EXPECT_EQ(probe->width, 4000u);
+}
+
+std::string le16(std::uint16_t v) { return {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; }
+
+// A GIF of a few dozen bytes with a `w` x `h` screen and one pixel drawn on it:
+// its decoder still keeps whole screens.
+std::string gif_screen(std::uint16_t w, std::uint16_t h) {
+    return "GIF89a" + le16(w) + le16(h) + std::string("\x80\0\0", 3) + std::string("\0\0\0\xff\xff\xff", 6) +
+           "," + le16(0) + le16(0) + le16(1) + le16(1) + std::string("\0\x02\x02\x44\x01\0;", 8);
+}
+
+// Within the picture limit, yet its decoder alone (two screens, as the GIF
+// and PNG decoders of a clip keep) leaves an export no room to draw it: refused
+// at import, not at every export.
+TEST(PictureBounds, AClipWhoseDecoderLeavesAnExportNoRoomIsRefusedAtImport) {
+    backdrop_test::TempDir dir;
+    backdrop_test::write_file(dir / "screen.gif", gif_screen(10000, 10000));
+    const auto probe = store::probe_video(dir / "screen.gif");
+    ASSERT_FALSE(probe);
+    EXPECT_EQ(probe.error().full(),
+              "the picture is 10000 \u00d7 10000 pixels: decoding it as a clip takes about 767 MB, more than the " +
+                  std::to_string(util::megabytes(util::backdrop_decoder_allowance())) +
+                  " MB an export can give its backdrop");
 }
 
 TEST(PictureBounds, AFifoInPlaceOfThePictureIsRefusedWithoutWaiting) {

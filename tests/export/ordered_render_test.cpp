@@ -133,6 +133,23 @@ TEST(OrderedRenderTest, AWorkerFailureComesOutInOrderWithItsWholeChain) {
 
 // The first worker renders the first frames alone and the others join after:
 // ranges that end before, at and just after that point lose no frame.
+// The export's memory budget decides before any frame is drawn: a canvas
+// whose encoder alone goes past it is refused, with what it would need.
+TEST(OrderedRenderTest, AnExportPastTheMemoryBudgetDrawsNothing) {
+    auto project = render_test::default_project(32, 18);
+    project.width = 7680;
+    project.height = 4320;
+    std::atomic<int> calls = 0;
+    const auto r = exporter::render_ordered(project, {}, {0, 4}, 3, 7, [&](FrameData&&, std::uint32_t) {
+        ++calls;
+        return util::Result<void>{};
+    });
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().full().find("MB, more than the 1024 MB one export may use"), std::string::npos)
+        << r.error().full();
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(OrderedRenderTest, RangesAroundTheWarmUpGiveEveryFrame) {
     const auto project = render_test::default_project(64, 36);
     exporter::ExportSettings settings;

@@ -106,6 +106,44 @@ TEST_P(OutputFolderTest, AKilledExportLeavesNothingBesideTheOutput) {
     }
 }
 
+// On a file system without unnamed files, a later export clears what a killed
+// one left in the program's folder, and only that: a file another export is
+// still writing, a link (and what it leads to) and a folder stay.
+TEST(OwnFolderCleanUp, ALaterExportRemovesOnlyAKilledRunsLeftovers) {
+    exporter::set_unnamed_files_allowed(false);
+    struct Restore {
+        ~Restore() { exporter::set_unnamed_files_allowed(true); }
+    } restore;
+    testmedia::TempDir dir;
+    const auto song = dir / "song.wav";
+    testmedia::write_wav(song, 48000, 1, testmedia::sine(48000, 1.0, 440, 0.5));
+    std::ofstream(dir / "mine.txt") << "the user's";
+    const fs::path own = dir / exporter::kOwnFolderName;
+
+    auto other = exporter::OutputFolder::open(dir / "other.mp4");
+    ASSERT_TRUE(other);
+    auto live = other->temp_file();
+    ASSERT_TRUE(live);
+    ASSERT_EQ(::write(live->fd(), "being written", 13), 13);
+    const auto live_names = names_in(own);
+    ASSERT_EQ(live_names.size(), 1u);
+    killed_while_writing(dir / "clip.mp4");
+    ASSERT_EQ(names_in(own).size(), 2u);  // the live one and the leftover
+    fs::create_symlink(dir / "mine.txt", own / "link.mp4");
+    fs::create_directory(own / "kept");
+    std::ofstream(own / "kept" / "inside.mp4") << "not looked into";
+
+    const auto r = exporter::export_video(project_with_song(), settings_for(dir / "clip.mp4", song), {});
+    ASSERT_TRUE(r) << r.error().full();
+    std::vector<std::string> kept = {live_names[0], "kept", "link.mp4"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names_in(own), kept);
+    EXPECT_EQ(read_file(own / live_names[0]), "being written");
+    EXPECT_EQ(read_file(dir / "mine.txt"), "the user's");
+    EXPECT_EQ(names_in(own / "kept"), std::vector<std::string>{"inside.mp4"});
+    EXPECT_EQ(testmedia::probe(dir / "clip.mp4").size(), 2u);
+}
+
 TEST_P(OutputFolderTest, AFolderSwappedInMidExportReceivesNothing) {
     testmedia::TempDir dir;
     const auto song = dir / "song.wav";

@@ -1,0 +1,122 @@
+#include "util/memory_budget.h"
+
+#include <array>
+#include <string>
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
+#include "util/numeric.h"
+
+namespace util {
+namespace {
+
+constexpr std::uint64_t kMiB = 1ull << 20;
+
+// The program itself while exporting: code, fonts, the components' caches.
+constexpr std::uint64_t kProgramBytes = 64 * kMiB;
+
+// An encoder's look-ahead, threads and references, per canvas pixel, as
+// measured at the look-ahead and threads the encoders are opened with (at
+// high quality; hardware encoders are counted as their software ones).
+struct EncoderCost {
+    std::string_view codec;
+    std::uint64_t bytes_per_pixel;
+};
+constexpr std::array<EncoderCost, 3> kEncoderCosts = {{{"H264", 128}, {"Hevc", 176}, {"Av1", 192}}};
+
+// Per canvas pixel: the encoder's own RGBA and YUV copies of the frame it
+// takes (RGBA 4 + YUV 1.5, in halves); each worker's surfaces (the frame,
+// a layer and the blend's scratch, RGBA); a finished frame (YUV 4:2:0).
+constexpr std::uint64_t kEncoderCopyHalves = 11;
+constexpr std::uint64_t kWorkerSurfaceBytes = 3 * 4;
+constexpr std::uint64_t kFrameHalves = 3;
+
+// Pictures a decoder keeps per frame thread, beyond the one it hands out.
+struct DecoderCost {
+    AVCodecID codec;
+    std::uint64_t pictures;
+};
+constexpr std::array<DecoderCost, 3> kDecoderCosts = {{{AV_CODEC_ID_PNG, 2}, {AV_CODEC_ID_APNG, 2}, {AV_CODEC_ID_GIF, 2}}};
+constexpr std::uint64_t kDecoderDefaultPictures = 1;
+
+// Decoders pad each row to this many pixels.
+constexpr std::int64_t kRowAlign = 64;
+constexpr int kDecodeThreads = 2;
+
+std::uint64_t rgba_bytes(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 ? 4 * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) : 0;
+}
+
+std::uint64_t encoder_bytes_per_pixel(std::string_view codec) {
+    std::uint64_t most = 0;
+    for (const auto& row : kEncoderCosts) {
+        if (row.codec == codec) return row.bytes_per_pixel;
+        most = num::max(most, row.bytes_per_pixel);
+    }
+    return most;
+}
+
+std::uint64_t decoder_pictures(int codec_id) {
+    for (const auto& row : kDecoderCosts)
+        if (row.codec == codec_id) return row.pictures;
+    return kDecoderDefaultPictures;
+}
+
+}  // namespace
+
+std::uint64_t export_bytes(const ExportLoad& load, unsigned workers, std::size_t depth) {
+    const std::uint64_t pixels = std::uint64_t{load.width} * load.height;
+    const std::uint64_t fixed = kProgramBytes + pixels * encoder_bytes_per_pixel(load.codec) +
+                                pixels * kEncoderCopyHalves / 2;
+    // The image the renderer draws, and the brightened copy with the blur's scratch.
+    const std::uint64_t backdrop_copies = load.backdrop_processed ? 3 : 1;
+    const std::uint64_t per_worker =
+        pixels * kWorkerSurfaceBytes + load.lyric_bytes + load.backdrop_frame_bytes * backdrop_copies;
+    // Frames in flight: finished ones and the backdrop pictures the feeder holds for them.
+    const std::uint64_t in_flight = depth + workers;
+    const std::uint64_t per_frame = pixels * kFrameHalves / 2 + load.backdrop_frame_bytes;
+    const std::uint64_t drawing = workers * per_worker + in_flight * per_frame;
+    // A clip's decoder lives through the export; a still's is gone before the first frame is drawn.
+    if (load.decoder_kept) return fixed + load.decoder_bytes + drawing;
+    return fixed + num::max(load.decoder_bytes, drawing);
+}
+
+util::Result<MemoryPlan> plan_export(const ExportLoad& load, unsigned max_workers, std::size_t max_depth) {
+    MemoryPlan plan{num::max(max_workers, 1u), num::max(max_depth, std::size_t{1}), 0};
+    for (;;) {
+        plan.bytes = export_bytes(load, plan.workers, plan.depth);
+        if (plan.bytes <= kExportMemoryBudget) return plan;
+        if (plan.depth > 1)
+            --plan.depth;
+        else if (plan.workers > 1)
+            --plan.workers;
+        else
+            return util::fail("this export needs about " + std::to_string(megabytes(plan.bytes)) + " MB, more than the " +
+                              std::to_string(megabytes(kExportMemoryBudget)) + " MB one export may use");
+    }
+}
+
+int backdrop_decode_threads(std::int64_t width, std::int64_t height) {
+    return rgba_bytes(width, height) > kScaleAtDecodeBytes ? 1 : kDecodeThreads;
+}
+
+std::uint64_t backdrop_decoder_bytes(int codec_id, std::int64_t width, std::int64_t height, int threads, bool clip) {
+    const std::uint64_t picture = rgba_bytes((width + kRowAlign - 1) / kRowAlign * kRowAlign, height);
+    // A large picture is scaled as soon as it is decoded; a small one is held
+    // as decoded, and a clip holds the next one too.
+    const std::uint64_t held = picture > kScaleAtDecodeBytes ? 0 : (clip ? 2 : 1);
+    const std::uint64_t per_thread = clip ? decoder_pictures(codec_id) : 1;
+    return picture * (static_cast<std::uint64_t>(num::max(threads, 1)) * per_thread + held);
+}
+
+std::uint64_t backdrop_decoder_allowance() {
+    const ExportLoad lightest{1920, 1080, "H264", 0, 0, true, 0, false};  // a clip decoder, kept
+    const std::uint64_t rest = export_bytes(lightest, 1, 1);
+    return rest < kExportMemoryBudget ? kExportMemoryBudget - rest : 0;
+}
+
+std::uint64_t megabytes(std::uint64_t bytes) { return (bytes + kMiB - 1) / kMiB; }
+
+}  // namespace util

@@ -1,0 +1,114 @@
+// One export, one memory budget: the plan keeps the most workers and the
+// deepest pipeline that fit, shallower first, then fewer workers, and refuses
+// what even one worker cannot draw within it.
+#include "util/memory_budget.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
+namespace {
+
+constexpr std::uint64_t kMiB = 1ull << 20;
+
+util::ExportLoad hd_load() {
+    util::ExportLoad load;
+    load.width = 1920;
+    load.height = 1080;
+    load.codec = "H264";
+    return load;
+}
+
+// A clip backdrop decoded at `decoder_mib` and drawn at 1920 x 1920.
+util::ExportLoad with_clip(std::uint64_t decoder_mib, bool processed = false) {
+    auto load = hd_load();
+    load.decoder_bytes = decoder_mib * kMiB;
+    load.decoder_kept = true;
+    load.backdrop_frame_bytes = 4ull * 1920 * 1920;
+    load.backdrop_processed = processed;
+    return load;
+}
+
+TEST(MemoryBudget, AnExportThatFitsKeepsEveryWorkerAndItsDepth) {
+    const auto plan = util::plan_export(hd_load(), 7, 3);
+    ASSERT_TRUE(plan) << plan.error().full();
+    EXPECT_EQ(plan->workers, 7u);
+    EXPECT_EQ(plan->depth, 3u);
+    EXPECT_LE(plan->bytes, util::kExportMemoryBudget);
+}
+
+TEST(MemoryBudget, ABigBackdropTakesTheDepthFirstThenWorkers) {
+    struct Case {
+        const char* name;
+        util::ExportLoad load;
+    };
+    const Case cases[] = {
+        {"large clip decoder", with_clip(480)},
+        {"brightened large clip", with_clip(400, true)},
+        {"the longest lyrics beside a clip", [] {
+             auto load = with_clip(300);
+             load.lyric_bytes = 10'000ull * 4096;
+             return load;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(util::export_bytes(c.load, 7, 3), util::kExportMemoryBudget);  // the default would not fit
+        const auto plan = util::plan_export(c.load, 7, 3);
+        ASSERT_TRUE(plan) << plan.error().full();
+        EXPECT_LE(plan->bytes, util::kExportMemoryBudget);
+        EXPECT_EQ(plan->bytes, util::export_bytes(c.load, plan->workers, plan->depth));
+        // As many as fit: one more worker, or a deeper pipeline, goes past the budget.
+        if (plan->workers < 7) {
+            EXPECT_EQ(plan->depth, 1u);
+            EXPECT_GT(util::export_bytes(c.load, plan->workers + 1, 1), util::kExportMemoryBudget);
+        } else {
+            EXPECT_GT(util::export_bytes(c.load, 7, plan->depth + 1), util::kExportMemoryBudget);
+        }
+    }
+}
+
+TEST(MemoryBudget, AStillsDecoderIsGoneBeforeTheWorkersStart) {
+    auto load = with_clip(600);
+    const auto kept = util::plan_export(load, 7, 3);
+    load.decoder_kept = false;
+    const auto still = util::plan_export(load, 7, 3);
+    ASSERT_TRUE(kept && still);
+    EXPECT_LT(kept->workers, still->workers);
+    EXPECT_EQ(still->workers, 7u);
+}
+
+TEST(MemoryBudget, WhatOneWorkerCannotDrawWithinTheBudgetIsRefused) {
+    for (const auto& load : {with_clip(1000), [] {
+                                 auto big = hd_load();
+                                 big.width = 7680;
+                                 big.height = 4320;
+                                 return big;
+                             }()}) {
+        const auto plan = util::plan_export(load, 7, 3);
+        ASSERT_FALSE(plan);
+        EXPECT_EQ(plan.error().full(), "this export needs about " +
+                                           std::to_string(util::megabytes(util::export_bytes(load, 1, 1))) +
+                                           " MB, more than the 1024 MB one export may use");
+    }
+}
+
+TEST(MemoryBudget, DecodersAreCountedByThePicturesTheyKeep) {
+    // 11000 wide rows are padded to 11008 pixels.
+    const std::uint64_t big = 4ull * 11008 * 11000;
+    // PNG and GIF clips keep the previous picture beside the new one; a still
+    // is one picture; a small clip holds two pictures ahead on two threads.
+    EXPECT_EQ(util::backdrop_decoder_bytes(AV_CODEC_ID_PNG, 11000, 11000, 1, true), 2 * big);
+    EXPECT_EQ(util::backdrop_decoder_bytes(AV_CODEC_ID_GIF, 11000, 11000, 1, true), 2 * big);
+    EXPECT_EQ(util::backdrop_decoder_bytes(AV_CODEC_ID_PNG, 11000, 11000, 1, false), big);
+    EXPECT_EQ(util::backdrop_decoder_bytes(AV_CODEC_ID_H264, 1920, 1080, 2, true), 4 * 4ull * 1920 * 1080);
+    EXPECT_EQ(util::backdrop_decode_threads(11000, 11000), 1);
+    EXPECT_EQ(util::backdrop_decode_threads(1920, 1080), 2);
+    // Such a clip leaves no room; such a still does.
+    EXPECT_GT(2 * big, util::backdrop_decoder_allowance());
+    EXPECT_LT(big, util::backdrop_decoder_allowance());
+}
+
+}  // namespace
