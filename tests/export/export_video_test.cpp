@@ -11,6 +11,11 @@
 #include "../mux/test_media.h"
 #include "../render/default_project.h"
 #include "../support/scoped_env.h"
+#include "engine/composition.h"
+#include "export/encoder_planes.h"
+#include "export/ordered_render.h"
+#include "render/frame_renderer.h"
+#include "same_frame.h"
 
 namespace {
 
@@ -100,35 +105,48 @@ TEST(ExportVideoTest, ProgressFollowsEveryEncodedFrameInBothModes) {
 
 // The workers convert RGBA frames themselves (the encoder does in the
 // single-thread mode); 60 pixels is no multiple of 8, so the renderer's own
-// conversion declines that size.
+// conversion declines that size. Compared before encoding: the H.264
+// encoder's frame threads do not give the same bytes on every run for moving
+// pictures, even from identical frames, when the frames reach it at another
+// pace (as parallel renderers on a busy machine hand them over).
 TEST(ExportVideoTest, ParallelExportEqualsSingleThreadExport) {
     struct Case {
         bool gpu_yuv;
         std::uint32_t width;
     };
+    const exporter::RenderRange range{25, 45};
     for (const Case c : {Case{false, 64}, Case{true, 64}, Case{false, 60}, Case{true, 60}}) {
         SCOPED_TRACE((c.gpu_yuv ? "yuv " : "rgba ") + std::to_string(c.width));
-        testmedia::TempDir dir;
-        std::vector<std::vector<media_probe::Picture>> decoded;
-        for (const char* depth : {"0", "3"}) {
-            const test_support::ScopedEnv scoped("BRUMEL_PIPELINE_DEPTH", depth);
-            ExportSettings s;
-            s.out_path = dir / (std::string("d") + depth + ".mp4");
-            s.start_frame = 25;
-            s.end_frame = 45;
-            s.gpu_yuv = c.gpu_yuv;
-            auto project = small_project();
-            project.width = c.width;
-            const auto r = exporter::export_video(project, s, {});
-            ASSERT_TRUE(r) << r.error().full();
-            decoded.push_back(media_probe::decode(s.out_path));
+        auto project = small_project();
+        project.width = c.width;
+        // One renderer as the single-thread export draws, its RGBA frames
+        // converted as the encoder converts them.
+        auto renderer = render::FrameRenderer::create(c.width, 36, 1);
+        ASSERT_TRUE(renderer);
+        const auto comp = engine::Composition::from_project(project);
+        std::optional<encode::RgbaScaler> scaler;
+        std::vector<exporter::FrameData> reference;
+        for (std::uint32_t f = range.start; f < range.end; ++f) {
+            auto drawn = exporter::render_one(*renderer, comp, f, c.gpu_yuv);
+            ASSERT_TRUE(drawn) << drawn.error().full();
+            auto planes = exporter::to_encoder_planes(std::move(*drawn), scaler, c.width, 36, f);
+            ASSERT_TRUE(planes) << planes.error().full();
+            reference.push_back(std::move(*planes));
         }
-        ASSERT_EQ(decoded[0].size(), 20u);
-        ASSERT_EQ(decoded[1].size(), 20u);
-        for (std::size_t i = 0; i < 20; ++i) {
-            EXPECT_EQ(decoded[0][i].y, decoded[1][i].y) << "frame " << i;
-            EXPECT_EQ(decoded[0][i].u, decoded[1][i].u) << "frame " << i;
-            EXPECT_EQ(decoded[0][i].v, decoded[1][i].v) << "frame " << i;
+        exporter::ExportSettings s;
+        s.gpu_yuv = c.gpu_yuv;
+        for (int run = 0; run < 3; ++run) {
+            std::size_t n = 0;
+            const auto r = exporter::render_ordered(
+                project, s, range, 3, 4, [&](exporter::FrameData&& f, std::uint32_t index) {
+                    EXPECT_EQ(index, n);
+                    EXPECT_TRUE(index < reference.size() && export_test::same_frame(f, reference[index]))
+                        << "frame " << range.start + index << ", run " << run;
+                    ++n;
+                    return util::Result<void>{};
+                });
+            ASSERT_TRUE(r) << r.error().full();
+            EXPECT_EQ(n, reference.size());
         }
     }
 }
