@@ -271,3 +271,33 @@ TEST_F(FitLayout, TheInkOfTheFirstAndLastRowsStaysInside) {
             EXPECT_LE(ink->y1, f.height - margin + 0.5) << f.width << "x" << f.height << " at " << size;
         }
 }
+
+// Scripts whose marks reach past the line box (Devanagari's vowel signs,
+// Thai's stacked tone marks, Vietnamese accents over accents) in wrapped
+// rows at a tight line height: no glyph's ink comes nearer than the
+// member's room between rows to the ink of a glyph above or below it in the
+// next row.
+TEST_F(FitLayout, WrappedRowsOfAnyScriptKeepTheirInkApart) {
+    const std::string_view lines[] = {"मैं तुम्हें हमेशा याद करूँगा, मैं तुम्हें कभी नहीं भूलूँगा",
+                                      "ฉันรักเธอมากกว่าทุกสิ่งในโลกนี้และตลอดไป",
+                                      "Tôi yêu em, người ơi, đừng rời xa, Ấy Ỷ Ẫ Ẵ Ỗ Ợ Ữ"};
+    for (const auto text : lines)
+        for (const float between : {0.0f, 0.1f}) {
+            SCOPED_TRACE(std::string(text) + " between " + std::to_string(between));
+            const kit::TypeSpec type{"", false, 110, 0.9f, 0, {.between = between}};
+            const kit::LineBlock block = kit::centered_block(fonts, text, type, 700, 1920, 1080);
+            const auto glyphs = block.layout.glyphs();
+            ASSERT_GT(glyphs.back().row, 0u);
+            std::size_t pairs = 0;
+            for (const auto& a : glyphs)
+                for (const auto& b : glyphs) {
+                    if (b.row != a.row + 1) continue;
+                    const auto upper = kit::glyph_ink(block, a), lower = kit::glyph_ink(block, b);
+                    if (!upper || !lower || !(upper->x0 < lower->x1 && lower->x0 < upper->x1)) continue;
+                    ++pairs;
+                    EXPECT_LE(upper->y1 + 2 * between * block.size, lower->y0 + 0.5)
+                        << "row " << a.row << " glyph " << a.glyph_id << " over " << b.glyph_id;
+                }
+            EXPECT_GT(pairs, 0u);
+        }
+}
