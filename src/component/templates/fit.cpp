@@ -26,22 +26,6 @@ constexpr double kNarrowestBox = 0.5;  // of the safe width
 // adds neither a glyph nor letter spacing.
 constexpr std::string_view kBreakHere = "\xE2\x80\x8B";
 
-// Faces whose descenders and swashes reach into the next row below a line
-// height of their own: wrapped rows are set at least that far apart.
-struct RowClearance {
-    std::string_view font;
-    float line_height;  // factor of the size
-};
-constexpr RowClearance kRowClearance[] = {
-    {"pacifico", 1.3f},
-};
-
-float row_clearance(std::string_view font) {
-    for (const auto& c : kRowClearance)
-        if (c.font == font) return c.line_height;
-    return 0;
-}
-
 double short_side(std::uint32_t width, std::uint32_t height) { return num::min(width, height); }
 
 // A glyph's ink box in layout coordinates (y down), with the row it sits on.
@@ -141,7 +125,7 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
     // swings between them, and then, once, by as much more as their ink needs
     // to clear the next row's ink.
     const float between = num::max(type.reach.between, 0.0f);
-    const float wrapped_height = num::max(type.line_height + 2 * between, row_clearance(type.font));
+    const float wrapped_height = type.line_height + 2 * between;
     const auto ask = [&](std::string_view t, float size, double box) {
         FittedLayout f = ask_at(t, size, box, type.line_height);
         if (f.layout->lines.size() < 2) return f;
