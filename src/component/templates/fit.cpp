@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "scene/glyph_outlines.h"
 #include "text/draw.h"
+#include "text/placed_glyphs.h"
 #include "util/numeric.h"
 
 namespace component::templates::kit {
@@ -24,46 +26,57 @@ constexpr double kNarrowestBox = 0.5;  // of the safe width
 // adds neither a glyph nor letter spacing.
 constexpr std::string_view kBreakHere = "\xE2\x80\x8B";
 
-// Faces whose descenders and swashes reach into the next row below a line
-// height of their own: wrapped rows are set at least that far apart.
-struct RowClearance {
-    std::string_view font;
-    float line_height;  // factor of the size
-};
-constexpr RowClearance kRowClearance[] = {
-    {"pacifico", 1.3f},
-};
-
-float row_clearance(std::string_view font) {
-    for (const auto& c : kRowClearance)
-        if (c.font == font) return c.line_height;
-    return 0;
-}
-
 double short_side(std::uint32_t width, std::uint32_t height) { return num::min(width, height); }
 
-// Ink never reaches further past a row's box than this share of its size.
-constexpr double kMostOverhang = 0.6;
+// A glyph's ink box in layout coordinates (y down), with the row it sits on.
+struct InkBox {
+    double x0 = 0, x1 = 0, top = 0, bottom = 0;
+    std::uint32_t row = 0;
+};
+
+std::vector<InkBox> ink_boxes(const text::Layout& layout) {
+    std::vector<InkBox> out;
+    for (const auto& g : text::placed_glyphs(layout)) {
+        if (g.space) continue;
+        const auto coords = text::normalized_coords(g.variation_coords);
+        const auto outline = scene::glyph_outline(g.font, coords, g.glyph_id);
+        if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
+        const double k = g.font_size / outline->units_per_em;
+        const auto& b = outline->bounds;
+        out.push_back({g.x + b.x0 * k, g.x + b.x1 * k, g.y - b.y1 * k, g.y - b.y0 * k, g.row});
+    }
+    return out;
+}
 
 // How far the ink of the first row reaches above the layout's box, or that
 // of the last row below it, whichever is further: a face's tall accents or
 // deep descenders at a tight line height.
 double ink_overhang(const text::Layout& layout) {
+    const std::uint32_t last = static_cast<std::uint32_t>(layout.lines.size() - 1);
     double over = 0;
-    for (const text::Line* line : {&layout.lines.front(), &layout.lines.back()})
-        for (const auto& run : line->runs) {
-            const auto coords = text::normalized_coords(run.variation_coords);
-            for (const auto& g : run.glyphs) {
-                if (g.space) continue;
-                const auto outline = scene::glyph_outline(run.font, coords, g.id);
-                if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
-                const double k = run.font_size / outline->units_per_em, y = run.baseline + g.y_offset;
-                if (line == &layout.lines.front()) over = num::max(over, -(y - outline->bounds.y1 * k));
-                if (line == &layout.lines.back()) over = num::max(over, y - outline->bounds.y0 * k - layout.height);
-            }
-        }
+    for (const auto& g : ink_boxes(layout)) {
+        if (g.row == 0) over = num::max(over, -g.top);
+        if (g.row == last) over = num::max(over, g.bottom - layout.height);
+    }
     return over;
 }
+
+// How much further apart the rows must be set so that no glyph's ink comes
+// nearer than `gap` to the ink above or below it in the next row: tall marks,
+// stacked accents and deep descenders of scripts and faces whose ink reaches
+// past the line box. 0 when the rows already clear.
+double rows_short_by(const text::Layout& layout, double gap) {
+    const auto boxes = ink_boxes(layout);
+    double short_by = 0;
+    for (const auto& a : boxes)
+        for (const auto& b : boxes)
+            if (b.row == a.row + 1 && a.x0 < b.x1 && b.x0 < a.x1)
+                short_by = num::max(short_by, a.bottom + gap - b.top);
+    return short_by;
+}
+
+// Ink never reaches further past a row's box than this share of its size.
+constexpr double kMostOverhang = 0.6;
 
 // The height the layout's ink takes, centred as its box is.
 double ink_height(const text::Layout& layout, float size, double room) {
@@ -100,27 +113,32 @@ std::string breakable_everywhere(std::string_view word) {
     return out;
 }
 
-FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeSpec& asked, text::Align align,
+FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, text::Align align,
                         double max_width, std::uint32_t width, std::uint32_t height) {
-    TypeSpec type = asked;
-    const auto ask = [&](std::string_view t, float size, double box) {
+    const auto ask_at = [&](std::string_view t, float size, double box, float line_height) {
         const float spacing = type.size > 0 ? type.letter_spacing * (size / type.size) : type.letter_spacing;
-        return FittedLayout{fonts.shared_layout(t, type.font, type.uppercase, align, size, type.line_height, spacing,
+        return FittedLayout{fonts.shared_layout(t, type.font, type.uppercase, align, size, line_height, spacing,
                                                 static_cast<float>(box)),
                             size, spacing, box};
     };
-    FittedLayout out = ask(text, type.size, max_width);
-    if (width == 0 || height == 0) return out;
-    // One row keeps the asked line height; wrapped rows keep clear of each
-    // other, and of what swings between them.
-    const float wrapped_height =
-        num::max(type.line_height + 2 * num::max(type.reach.between, 0.0f), row_clearance(type.font));
-    const auto set_rows_apart = [&] {
-        if (out.layout->lines.size() < 2 || !(type.line_height < wrapped_height)) return false;
-        type.line_height = wrapped_height;
-        return true;
+    // One row keeps the asked line height; wrapped rows are set apart by what
+    // swings between them, and then, once, by as much more as their ink needs
+    // to clear the next row's ink.
+    const float between = num::max(type.reach.between, 0.0f);
+    const float wrapped_height = type.line_height + 2 * between;
+    const auto ask = [&](std::string_view t, float size, double box) {
+        FittedLayout f = ask_at(t, size, box, type.line_height);
+        if (f.layout->lines.size() < 2) return f;
+        float line_height = type.line_height;
+        if (line_height < wrapped_height) f = ask_at(t, size, box, line_height = wrapped_height);
+        const double short_by = rows_short_by(*f.layout, 2.0 * between * size);
+        // A whole pixel more: the rows' baselines are rounded to pixels.
+        if (short_by > 0 && size > 0)
+            f = ask_at(t, size, box, line_height + static_cast<float>((std::ceil(short_by) + 1) / size));
+        return f;
     };
-    if (set_rows_apart()) out = ask(text, type.size, max_width);
+    if (width == 0 || height == 0) return ask_at(text, type.size, max_width, type.line_height);
+    FittedLayout out = ask(text, type.size, max_width);
     // A box that the template's margins leave narrower than half the safe
     // width (a frame smaller than they were made for) fits no word: the rule
     // widens it to that.
@@ -143,10 +161,7 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
     float size = type.size;
     for (int step = 0; step < kShrinkSteps; ++step) {
         const double row = row_at(size);
-        if (step > 0 || row < max_width) {
-            out = ask(text, size, row);
-            if (set_rows_apart()) out = ask(text, size, row);
-        }
+        if (step > 0 || row < max_width) out = ask(text, size, row);
         const double tall = tall_at(size);
         if (fits(*out.layout, size, row, tall) || !(size > floor)) break;
         const double across = out.layout->width > row ? row / out.layout->width : 1.0;
@@ -163,9 +178,7 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
                             out.letter_spacing, 1e9f)
                    .width > row;
     });
-    out = ask(broken, out.size, row);
-    if (set_rows_apart()) out = ask(broken, out.size, row);
-    return out;
+    return ask(broken, out.size, row);
 }
 
 }  // namespace component::templates::kit

@@ -216,22 +216,6 @@ TEST_F(FitLayout, ReachLeavesABoxWithRoomToSpareAlone) {
     EXPECT_EQ(kept.max_width, box);
 }
 
-// A script face whose descenders reach the next row: wrapped rows are set
-// at its own clearance however tight the asked line height; one row keeps
-// the layout asked for.
-TEST_F(FitLayout, WrappedRowsOfAScriptFaceKeepClearOfEachOther) {
-    const kit::TypeSpec type{"pacifico", false, 100, 1.05f, 0};
-    const auto rows = kit::fit_layout(fonts, "We were young and we were free", type, text::Align::Center, 700, 1920,
-                                      1080);
-    ASSERT_GT(rows.layout->lines.size(), 1u);
-    for (std::size_t i = 1; i < rows.layout->lines.size(); ++i)
-        EXPECT_GE(rows.layout->lines[i].baseline - rows.layout->lines[i - 1].baseline, 1.3 * rows.size - 1);
-
-    const auto asked = fonts.shared_layout("Oh", type.font, false, text::Align::Center, 100, 1.05f, 0, 700);
-    const auto one = kit::fit_layout(fonts, "Oh", type, text::Align::Center, 700, 1920, 1080);
-    EXPECT_EQ(&one.layout.get(), &asked.get());
-}
-
 // A member that swells the whole block about its middle keeps room for the
 // swell: the rows fit the safe area shrunk by it, wherever the template's own
 // box would let them reach further; a narrower box of its own is kept.
@@ -270,4 +254,45 @@ TEST_F(FitLayout, TheInkOfTheFirstAndLastRowsStaysInside) {
             EXPECT_GE(ink->y0, margin - 0.5) << f.width << "x" << f.height << " at " << size;
             EXPECT_LE(ink->y1, f.height - margin + 0.5) << f.width << "x" << f.height << " at " << size;
         }
+}
+
+// Scripts whose marks reach past the line box (Devanagari's vowel signs,
+// Thai's stacked tone marks, Vietnamese accents over accents) and a script
+// face's swashes, in wrapped rows at a tight line height: no glyph's ink
+// comes nearer than the member's room between rows to the ink of a glyph
+// above or below it in the next row. One row keeps the layout asked for.
+TEST_F(FitLayout, WrappedRowsOfAnyScriptKeepTheirInkApart) {
+    struct Case {
+        std::string_view font, text;
+    };
+    const Case cases[] = {
+        {"", "मैं तुम्हें हमेशा याद करूँगा, मैं तुम्हें कभी नहीं भूलूँगा"},
+        {"", "ฉันรักเธอมากกว่าทุกสิ่งในโลกนี้และตลอดไป"},
+        {"", "Tôi yêu em, người ơi, đừng rời xa, Ấy Ỷ Ẫ Ẵ Ỗ Ợ Ữ"},
+        {"pacifico", "We were young and we were free, Just playing jiggy"},
+    };
+    for (const auto& c : cases)
+        for (const float between : {0.0f, 0.1f}) {
+            SCOPED_TRACE(std::string(c.text) + " between " + std::to_string(between));
+            const kit::TypeSpec type{c.font, false, 110, 0.9f, 0, {.between = between}};
+            const kit::LineBlock block = kit::centered_block(fonts, c.text, type, 700, 1920, 1080);
+            const auto glyphs = block.layout.glyphs();
+            ASSERT_GT(glyphs.back().row, 0u);
+            std::size_t pairs = 0;
+            for (const auto& a : glyphs)
+                for (const auto& b : glyphs) {
+                    if (b.row != a.row + 1) continue;
+                    const auto upper = kit::glyph_ink(block, a), lower = kit::glyph_ink(block, b);
+                    if (!upper || !lower || !(upper->x0 < lower->x1 && lower->x0 < upper->x1)) continue;
+                    ++pairs;
+                    EXPECT_LE(upper->y1 + 2 * between * block.size, lower->y0 + 0.5)
+                        << "row " << a.row << " glyph " << a.glyph_id << " over " << b.glyph_id;
+                }
+            EXPECT_GT(pairs, 0u);
+        }
+
+    const kit::TypeSpec type{"pacifico", false, 100, 0.9f, 0};
+    const auto asked = fonts.shared_layout("Oh, joy", type.font, false, text::Align::Center, 100, 0.9f, 0, 700);
+    const auto one = kit::fit_layout(fonts, "Oh, joy", type, text::Align::Center, 700, 1920, 1080);
+    EXPECT_EQ(&one.layout.get(), &asked.get());
 }
