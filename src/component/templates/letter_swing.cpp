@@ -51,12 +51,6 @@ Reach widest(const Reach& a, const Reach& b) {
             num::max(a.grow_across, b.grow_across), num::max(a.grow_down, b.grow_down)};
 }
 
-double ems(double pixels, double size) { return size > 0 ? pixels / size : 0; }
-
-double set_ratio(const LineBlock& block, double asked) {
-    return asked > 0 && block.size > 0 && block.size != asked ? block.size / asked : 1;
-}
-
 double spring_peak(const anim::SpringConfig& spring) {
     if (spring.overshoot_clamping || !(spring.mass > 0) || !(spring.stiffness > 0)) return 1;
     const double zeta = spring.damping / (2 * std::sqrt(spring.stiffness * spring.mass));

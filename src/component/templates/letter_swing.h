@@ -13,6 +13,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/fit.h"
+#include "component/templates/set_size.h"
 
 namespace component::templates::kit {
 
@@ -40,13 +41,6 @@ Reach letter_reach(const LetterSwing& swing);
 // The larger reach of the two on each side and each factor: a member whose
 // letters move in two ways, or draw a copy beside themselves.
 Reach widest(const Reach& a, const Reach& b);
-
-// `pixels` at `size` in ems; 0 for a size of 0.
-double ems(double pixels, double size);
-
-// The size `block` was set at over the size asked for: exactly 1 where the
-// line was set as asked.
-double set_ratio(const LineBlock& block, double asked);
 
 // The most a spring released from 0 towards 1 reaches (anim::spring, any
 // stretch): 1 + its first overshoot; 1 when critically damped, over-damped

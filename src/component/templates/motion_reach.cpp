@@ -37,11 +37,6 @@ Reach swing_reach(const LetterTravel& swing, double size) {
             ems((up + down) / 2)};
 }
 
-double fitted_share(std::span<const text::PlacedGlyph> glyphs, double asked) {
-    if (glyphs.empty() || !(asked > 0)) return 1;
-    return num::clamp(glyphs.front().font_size / asked, 0.0, 1.0);
-}
-
 std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedGlyph& g) {
     const auto outline = scene::glyph_outline(g.font, text::normalized_coords(g.variation_coords), g.glyph_id);
     if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) return std::nullopt;

@@ -36,12 +36,6 @@ struct LetterTravel {
 // rows are set apart by what one row swings down and the next swings up.
 Reach swing_reach(const LetterTravel& swing, double size);
 
-
-// The share of `asked` a line was set at (its glyphs' size over the size
-// asked for, at most 1): a motion given in pixels shrinks by it with a line
-// set smaller to fit, so the room kept at the asked size still holds it.
-double fitted_share(std::span<const text::PlacedGlyph> glyphs, double asked);
-
 // Glyph `g` of `block` at rest: its ink's box in frame pixels, none for a
 // glyph without ink or an unreadable font.
 std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedGlyph& g);

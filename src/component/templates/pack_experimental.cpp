@@ -292,7 +292,7 @@ void draw_echo_trail(scene::Scene& scene, const LineCtx& ctx) {
     const double u = 1 - l->p;
     const std::uint32_t N = whole_count(ctx, "echoes", 1, kMaxEchoes);
     const double d = num::clamp(number(ctx, "decay"), 0.1, 0.95);
-    const double travel = number(ctx, "travel") * kit::fitted_share(l->glyphs, l->size);
+    const double travel = number(ctx, "travel") * kit::set_ratio(l->block.size, l->size, 1);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     // The oldest echo first, the line itself (k = 0) last.
     for (std::uint32_t k = N + 1; k-- > 0;) {

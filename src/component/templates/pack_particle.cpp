@@ -187,7 +187,7 @@ std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, const kit::
     auto opened = kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
     const double F = ctx.frame_in_line;
-    const double fitted = kit::fitted_share(opened->glyphs, size);
+    const double fitted = kit::set_ratio(opened->block.size, size, 1);
     return Line{std::move(opened->block), std::move(opened->glyphs), size,   F, kit::beat_position(ctx),
                 F / num::max(ctx.frames_per_beat, 1.0f),                fitted, kit::safe_area(ctx.width, ctx.height)};
 }

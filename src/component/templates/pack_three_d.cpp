@@ -249,7 +249,7 @@ void draw_extrude(scene::Scene& scene, const LineCtx& ctx) {
     kit::LineLook look = kLook;
     look.reach = kit::swing_reach({.across = n * (0.7 + 0.2 * shift), .down = n * (0.7 + 0.1 * shift)}, size);
     const auto block = kit::line_block(ctx, look);
-    const double step = kit::fitted_share(block.layout.glyphs(), size);
+    const double step = kit::set_ratio(block.size, size, 1);
     const double light = std::sin(kTau * beats(ctx)) * number(ctx, "lightShift");
     const double ux = step * (0.7 + 0.2 * light), uy = step * (0.7 - 0.1 * light);
     const scene::Color side = colour(ctx, "sideColor");

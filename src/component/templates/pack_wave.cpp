@@ -197,7 +197,7 @@ void draw_wave(scene::Scene& scene, const LineCtx& ctx, const Entrance& entrance
     const auto opened = kit::open_line(scene, ctx, look);
     if (!opened || opened->glyphs.empty()) return;
     const double exit = kit::exit_fade(ctx, entrance.exit_fraction);
-    const double fitted = kit::fitted_share(opened->glyphs, asked);
+    const double fitted = kit::set_ratio(opened->block.size, asked, 1);
     const Frame f{ctx, opened->block, opened->glyphs.size(),
                   ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f)), asked, fitted};
     const kit::Stagger stagger = kit::stagger_for(ctx, f.number("stagger"), f.n, entrance.frames);
