@@ -285,7 +285,8 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
 
 void draw_echo_trail(scene::Scene& scene, const LineCtx& ctx) {
     // The line and its echoes lurch at most `travel` either way.
-    const auto l = prepare(scene, ctx, kit::swing_reach({.across = number(ctx, "travel")}, kit::line_text_size(ctx)));
+    const auto l = prepare(scene, ctx, kit::letter_reach({.dx = number(ctx, "travel"), .half_width = 0.5},
+                                                         kit::line_text_size(ctx)));
     if (!l) return;
     const double a = line_entrance(ctx);
     if (!(a > 0)) return;

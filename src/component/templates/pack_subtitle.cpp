@@ -291,7 +291,9 @@ void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
     const double size = kit::text_size_narrowed(number(ctx, "fontScale"), ctx.line.kind,
                                                 kit::aspect_class(ctx.width, ctx.height));
     const kit::Reach reach =
-        kit::swing_reach({.up = 0.12 * size * std::fabs(pop), .scale = 1 + std::fabs(pop)}, size);
+        kit::letter_reach(
+            {.up = 0.12 * size * std::fabs(pop), .sx = 1 + std::fabs(pop), .sy = 1 + std::fabs(pop), .half_width = 0.5},
+            size);
     const auto r = open_read(scene, ctx, kWideSpacing, 0, {0, 0, reach.between});
     if (!r) return;
     const double width = num::max(number(ctx, "width"), 0.001);
