@@ -7,19 +7,13 @@
 namespace component::templates::kit {
 
 Reach pixel_reach(double size, double across, double down, double between) {
-    if (!(size > 0)) return {};
-    const auto ems = [size](double px) { return static_cast<float>(num::max(px, 0.0) / size); };
-    return {ems(across), ems(down), ems(between)};
+    const auto in_ems = [size](double px) { return static_cast<float>(ems(num::max(px, 0.0), size)); };
+    return {in_ems(across), in_ems(down), in_ems(between)};
 }
 
 double asked_size(const LineCtx& ctx, double size_factor) {
     return text_size_narrowed(config_number(ctx.config, "fontScale"), ctx.line.kind,
                               aspect_class(ctx.width, ctx.height), size_factor);
-}
-
-double shrink(const LineCtx& ctx, const SizedLine& line, double size_factor) {
-    const double asked = asked_size(ctx, size_factor);
-    return asked > 0 && line.size < asked ? line.size / asked : 1.0;
 }
 
 Span fit_span(double lo, double hi, double min, double max) {

@@ -9,6 +9,7 @@
 
 #include "component/templates/kit.h"
 #include "component/templates/safe_area.h"
+#include "component/templates/set_size.h"
 #include "scene/scene.h"
 #include "text/text.h"
 
@@ -29,11 +30,6 @@ Reach pixel_reach(double size, double across, double down = 0, double between = 
 // The size `sized_line` asks a line of `ctx` to be set at with
 // `size_factor`, before it is fitted.
 double asked_size(const LineCtx& ctx, double size_factor = 1);
-
-// The scale of a device of fixed pixel sizes beside `line` (laid out by
-// `sized_line` with `size_factor`): the size the line is set at over the
-// size asked, 1 where it fits as asked.
-double shrink(const LineCtx& ctx, const SizedLine& line, double size_factor = 1);
 
 // [lo, hi] moved as little as possible to lie within [min, max]; a span
 // longer than that is cut down to it.

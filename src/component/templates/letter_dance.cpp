@@ -138,7 +138,7 @@ void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
     const kit::LineBlock block = kit::centered_block(ctx.fonts, ctx.line.text, type, c.max_width, ctx.width,
                                                      ctx.height);
     const auto glyphs = block.layout.glyphs();
-    const double ratio = kit::set_ratio(block, c.size);
+    const double ratio = kit::set_ratio(block.size, c.size);
 
     const double n = static_cast<double>(num::max<std::size_t>(scalar_count(ctx.line.text), 1));
     const kit::Stagger stagger = kit::stagger_for(

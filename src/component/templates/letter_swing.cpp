@@ -13,23 +13,25 @@ namespace {
 // A letter's ink about the middle of its advance on the baseline, in ems
 // (y down): wide letters reach this far to each side, capitals with accents
 // and marks above a script's head line this far up, descenders this far down.
-constexpr double kHalfWidth = 0.45;
 constexpr double kTop = 1.0;
 constexpr double kBottom = 0.3;
 // Turns are sampled this many times each way; the ink's box turns smoothly.
 constexpr int kTurnSteps = 12;
 
+float at_least_0(double v) { return static_cast<float>(num::max(v, 0.0)); }
+
 }  // namespace
 
-Reach letter_reach(const LetterSwing& swing) {
+Reach letter_reach(const LetterSwing& swing, double size) {
+    const double em = num::max(size, 1.0), half = swing.half_width;
     const double turn = num::min(std::fabs(swing.turn), std::numbers::pi);
     const double pivot = swing.pivot_dy;
-    double x0 = -kHalfWidth, x1 = kHalfWidth, y0 = -kTop, y1 = kBottom;
+    double x0 = -half, x1 = half, y0 = -kTop, y1 = kBottom;
     for (const double sx : {num::min(swing.sx, 1.0), num::max(swing.sx, 1.0)})
         for (const double sy : {num::min(swing.sy, 1.0), num::max(swing.sy, 1.0)})
             for (int k = -kTurnSteps; k <= kTurnSteps; ++k) {
                 const double angle = turn * k / kTurnSteps, c = std::cos(angle), s = std::sin(angle);
-                for (const double cx : {-kHalfWidth, kHalfWidth})
+                for (const double cx : {-half, half})
                     for (const double cy : {-kTop, kBottom}) {
                         const double px = sx * cx, py = sy * (cy - pivot);
                         const double x = c * px - s * py, y = pivot + s * px + c * py;
@@ -39,22 +41,17 @@ Reach letter_reach(const LetterSwing& swing) {
                         y1 = num::max(y1, y);
                     }
             }
-    const double dx = std::fabs(swing.dx), dy = std::fabs(swing.dy);
-    const double across = num::max(-kHalfWidth - x0, x1 - kHalfWidth) + dx;
-    const double up = -kTop - y0 + dy, down = y1 - kBottom + dy;
-    return {static_cast<float>(across), static_cast<float>(num::max(up, down)),
-            static_cast<float>((up + down) / 2)};
+    const double lean = std::sin(num::min(std::fabs(swing.lean), std::numbers::pi / 2));
+    const double dy = std::fabs(swing.dy) / em;
+    const double across = num::max(-half - x0, x1 - half) + std::fabs(swing.dx) / em + lean * kTop;
+    const double up = -kTop - y0 + dy + std::fabs(swing.up) / em + lean * half;
+    const double down = y1 - kBottom + dy + std::fabs(swing.down) / em + lean * half;
+    return {at_least_0(across), at_least_0(num::max(up, down)), at_least_0((up + down) / 2)};
 }
 
 Reach widest(const Reach& a, const Reach& b) {
     return {num::max(a.across, b.across), num::max(a.down, b.down), num::max(a.between, b.between),
             num::max(a.grow_across, b.grow_across), num::max(a.grow_down, b.grow_down)};
-}
-
-double ems(double pixels, double size) { return size > 0 ? pixels / size : 0; }
-
-double set_ratio(const LineBlock& block, double asked) {
-    return asked > 0 && block.size > 0 && block.size != asked ? block.size / asked : 1;
 }
 
 double spring_peak(const anim::SpringConfig& spring) {

@@ -3,7 +3,7 @@
 // letter, and the layout keeps that room inside the safe area.
 //
 //   const double peak = kit::spring_peak(kSpring);
-//   look.reach = kit::swing_reach({.across = drift * peak, .up = lift, .down = lift}, size);
+//   look.reach = kit::letter_reach({.dx = drift * peak, .up = lift, .down = lift, .half_width = 0.5}, size);
 #pragma once
 
 #include <cstddef>
@@ -18,29 +18,6 @@
 #include "text/placed_glyphs.h"
 
 namespace component::templates::kit {
-
-// The most a letter moves from its place (letter_swing.h states it in ems
-// about the letter's pivot; this in pixels at the size asked for): across (either way), up
-// and down, grown by a factor about its baseline, and leaned either way by an
-// angle in radians about a point on it.
-struct LetterTravel {
-    double across = 0;
-    double up = 0;
-    double down = 0;
-    double scale = 1;
-    double lean = 0;
-};
-
-// That room in ems of `size`, the size the line is asked at. A growing letter
-// reaches its own ascent further up and its half advance further across; the
-// rows are set apart by what one row swings down and the next swings up.
-Reach swing_reach(const LetterTravel& swing, double size);
-
-
-// The share of `asked` a line was set at (its glyphs' size over the size
-// asked for, at most 1): a motion given in pixels shrinks by it with a line
-// set smaller to fit, so the room kept at the asked size still holds it.
-double fitted_share(std::span<const text::PlacedGlyph> glyphs, double asked);
 
 // Glyph `g` of `block` at rest: its ink's box in frame pixels, none for a
 // glyph without ink or an unreadable font.

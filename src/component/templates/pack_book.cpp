@@ -280,10 +280,10 @@ void draw_chapter_head(scene::Scene& scene, const LineCtx& ctx) {
     const auto padded = kit::padded_line(ctx, {1.1f, 0.06f}, {number(ctx, "gap") + orn_asked});
     const auto& line = padded.line;
     kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op));
-    const double orn = padded.at_size(number(ctx, "ornSize"));
+    const double orn = number(ctx, "ornSize") * padded.scale;
     if (!(orn > 0)) return;
     const auto extent = ink_extent(ctx, line);
-    const double gap = padded.at_size(number(ctx, "gap"));
+    const double gap = number(ctx, "gap") * padded.scale;
     const double cy = ctx.height / 2.0 - 0.18 * line.size;
     // A wobble on every beat plus a spin that unwinds as the spring settles.
     const double theta = 0.18 * std::sin(2 * kPi * ctx.frame_in_line / beat(ctx)) +
@@ -404,7 +404,7 @@ void draw_vellum_card(scene::Scene& scene, const LineCtx& ctx) {
         ctx, look, {number(ctx, "pad"), number(ctx, "pad") + 12, 1 + num::max(breathe, 0.0)});
     const auto& line = padded.line;
     const auto extent = ink_extent(ctx, line);
-    const double pad = padded.at_size(number(ctx, "pad"));
+    const double pad = number(ctx, "pad") * padded.scale;
     // One row's height, and the distance between the first and last row's middles on a wrapped line.
     const double rows = kit::row_span(line.block).extra();
     const double w = (extent.right - extent.left) / 2 + pad, h = 0.6 * line.size + pad + rows / 2;

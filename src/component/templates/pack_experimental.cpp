@@ -285,14 +285,15 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
 
 void draw_echo_trail(scene::Scene& scene, const LineCtx& ctx) {
     // The line and its echoes lurch at most `travel` either way.
-    const auto l = prepare(scene, ctx, kit::swing_reach({.across = number(ctx, "travel")}, kit::line_text_size(ctx)));
+    const auto l = prepare(scene, ctx, kit::letter_reach({.dx = number(ctx, "travel"), .half_width = 0.5},
+                                                         kit::line_text_size(ctx)));
     if (!l) return;
     const double a = line_entrance(ctx);
     if (!(a > 0)) return;
     const double u = 1 - l->p;
     const std::uint32_t N = whole_count(ctx, "echoes", 1, kMaxEchoes);
     const double d = num::clamp(number(ctx, "decay"), 0.1, 0.95);
-    const double travel = number(ctx, "travel") * kit::fitted_share(l->glyphs, l->size);
+    const double travel = number(ctx, "travel") * kit::set_ratio(l->block.size, l->size, 1);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     // The oldest echo first, the line itself (k = 0) last.
     for (std::uint32_t k = N + 1; k-- > 0;) {

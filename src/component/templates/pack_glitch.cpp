@@ -179,7 +179,7 @@ std::optional<Line> open(scene::Scene& scene, const LineCtx& ctx, const kit::Rea
     if (!opened) return std::nullopt;
     Line l{std::move(*opened)};
     l.size = kit::line_text_size(ctx);
-    l.ratio = kit::set_ratio(l.block, l.size);
+    l.ratio = kit::set_ratio(l.block.size, l.size);
     l.F = ctx.frame_in_line;
     l.p = kit::beat_fraction(ctx);
     l.beats = ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f));

@@ -166,7 +166,7 @@ std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, const kit::
     Line l{std::move(*opened)};
     l.centre = {ctx.width / 2.0, ctx.height / 2.0};
     l.p = kit::beat_fraction(ctx);
-    l.ratio = kit::set_ratio(l.block, kit::line_text_size(ctx));
+    l.ratio = kit::set_ratio(l.block.size, kit::line_text_size(ctx));
     return l;
 }
 

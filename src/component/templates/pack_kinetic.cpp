@@ -167,7 +167,7 @@ std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LineLo
     l.fpb = num::max(ctx.frames_per_beat, 1.0f);
     l.frame = ctx.frame_in_line;
     l.u = kit::beat_fraction(ctx);
-    l.ratio = kit::set_ratio(l.block, l.size);
+    l.ratio = kit::set_ratio(l.block.size, l.size);
     return l;
 }
 

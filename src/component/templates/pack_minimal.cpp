@@ -301,7 +301,7 @@ void draw_baseline_settle(scene::Scene& scene, const LineCtx& ctx) {
                                  size);
     const auto opened = kit::open_line(scene, ctx, reaching(kit::letter_reach({.dy = most})));
     if (!opened) return;
-    const double ratio = kit::set_ratio(opened->block, size);
+    const double ratio = kit::set_ratio(opened->block.size, size);
     const double exit = kit::exit_fade(ctx, 0.85);
     const double phi = 2 * std::numbers::pi * 0.4 * ctx.frame_in_line / num::max(ctx.frames_per_beat, 1.0f);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), opened->glyphs.size(), 18);
@@ -372,7 +372,7 @@ void draw_quiet_float(scene::Scene& scene, const LineCtx& ctx) {
     const auto line = open_whole_line(
         scene, ctx, {.down = static_cast<float>(kit::ems(num::max(std::fabs(rise_px), std::fabs(nudge_px)), size))});
     if (!line) return;
-    const double ratio = kit::set_ratio(line->block, size);
+    const double ratio = kit::set_ratio(line->block.size, size);
     const double drift = -num::min(ctx.frame_in_line / (ctx.line_frames + 1.0), 1.0) * ratio *
                          number(ctx, "floatDist") * number(ctx, "floatSpeed");
     const double nudge = kit::beat_envelope(ctx, 4) * ratio * nudge_px;

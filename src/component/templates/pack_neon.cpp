@@ -349,7 +349,7 @@ void draw_synthwave(scene::Scene& scene, const LineCtx& ctx) {
                            {kLook.line_height, kLook.letter_spacing,
                             {static_cast<float>(offset), static_cast<float>(most), static_cast<float>(offset / 2)}});
     if (!line) return;
-    const double ratio = kit::set_ratio(line->block, size);
+    const double ratio = kit::set_ratio(line->block.size, size);
     const double bob = kit::beat_envelope(ctx, number(ctx, "bobSharp")) * ratio * bob_px;
     const double o = ratio * stack;
     kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "coolColor"), 0.7 * line->op), o, o + bob);

@@ -248,7 +248,7 @@ void draw_bulletin_bar(scene::Scene& scene, const LineCtx& ctx) {
     // Streaking open inside the safe area, then across the whole frame once its ends reach the margin.
     const double mid = ctx.width / 2.0, top = d.last_mid() + 0.62 * d.size();
     const double half = mid * open > mid - kit::safe_margin(ctx.width, ctx.height) ? mid : mid * open;
-    kit::fill_shape(scene, Rect{mid - half, top, mid + half, top + padded.at_size(number(ctx, "barHeight"))},
+    kit::fill_shape(scene, Rect{mid - half, top, mid + half, top + number(ctx, "barHeight") * padded.scale},
                     colour_at(ctx, "accentColor", num::min(0.95 * v, 1.0)));
     const double t = number(ctx, "textDelay");
     if (s < t) return;

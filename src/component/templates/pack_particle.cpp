@@ -180,14 +180,15 @@ constexpr kit::LineLook kUsualLook{1.05f, 0.02f};
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
 // section line. The rows keep room for `swing`, the furthest a letter or a
 // particle beside it reaches past its place, in pixels at the size asked for.
-std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, const kit::LetterTravel& swing = {},
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LetterSwing swing = {},
                             kit::LineLook look = kUsualLook) {
     const float size = kit::line_text_size(ctx);
-    look.reach = kit::swing_reach(swing, size);
+    swing.half_width = 0.5;
+    look.reach = kit::letter_reach(swing, size);
     auto opened = kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
     const double F = ctx.frame_in_line;
-    const double fitted = kit::fitted_share(opened->glyphs, size);
+    const double fitted = kit::set_ratio(opened->block.size, size, 1);
     return Line{std::move(opened->block), std::move(opened->glyphs), size,   F, kit::beat_position(ctx),
                 F / num::max(ctx.frames_per_beat, 1.0f),                fitted, kit::safe_area(ctx.width, ctx.height)};
 }
@@ -296,7 +297,8 @@ void draw_scatter_in(scene::Scene& scene, const LineCtx& ctx) {
 
 void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
     const double peak = kit::spring_peak(kRevealSpring), reach = number(ctx, "blastRadius") * peak;
-    const auto l = prepare(scene, ctx, {.across = reach, .up = reach, .down = reach, .scale = 1 + 0.15 * peak});
+    const auto l = prepare(scene, ctx, {.dx = reach, .up = reach, .down = reach, .sx = 1 + 0.15 * peak,
+                                        .sy = 1 + 0.15 * peak});
     if (!l) return;
     const double env = kit::beat_envelope(ctx, number(ctx, "sharpness"));
     const double blast = pixels(ctx, *l, "blastRadius");
@@ -317,7 +319,7 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
 
 void draw_dust_settle(scene::Scene& scene, const LineCtx& ctx) {
     const double settling = std::fabs(number(ctx, "drift")) + std::fabs(number(ctx, "shimmer"));
-    const auto l = prepare(scene, ctx, {.across = settling, .up = settling, .down = settling}, {1.1f, 0.01f});
+    const auto l = prepare(scene, ctx, {.dx = settling, .up = settling, .down = settling}, {1.1f, 0.01f});
     if (!l) return;
     const double drift = pixels(ctx, *l, "drift"), shimmer = pixels(ctx, *l, "shimmer");
     // The wobble runs at 1.9 and 2.3 radians a frame, not tied to the beat,
@@ -367,7 +369,7 @@ void draw_confetti(scene::Scene& scene, const LineCtx& ctx) {
 void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
     // The dots circle half an em above the baseline, 0.6 as far up and down as across.
     const double orbit_reach = number(ctx, "orbitR") * kit::spring_peak(kRevealSpring), dot = number(ctx, "dotSize");
-    const auto l = prepare(scene, ctx, {.across = orbit_reach + dot, .up = 0.6 * orbit_reach + dot,
+    const auto l = prepare(scene, ctx, {.dx = orbit_reach + dot, .up = 0.6 * orbit_reach + dot,
                                         .down = 0.6 * orbit_reach + dot});
     if (!l) return;
     const LineEntrance entrance = line_entrance(ctx);
@@ -403,7 +405,7 @@ constexpr double kFragment = 3.5;
 void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
     // The fragments fly `shed` from a point on the letter; the letter shakes by three times its jitter.
     const double fly = num::max(std::fabs(number(ctx, "shed")) + kFragment, 3 * std::fabs(number(ctx, "jitter")));
-    const auto l = prepare(scene, ctx, {.across = fly, .up = fly, .down = fly});
+    const auto l = prepare(scene, ctx, {.dx = fly, .up = fly, .down = fly});
     if (!l) return;
     const double e = kit::exit_fade(ctx, kUsualExit);
     const double env = kit::beat_envelope(ctx, 4);
@@ -434,7 +436,8 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_magnet(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, {.scale = 1 + num::max(number(ctx, "snapBoost"), 0.0)});
+    const double snap = 1 + num::max(number(ctx, "snapBoost"), 0.0);
+    const auto l = prepare(scene, ctx, {.sx = snap, .sy = snap});
     if (!l) return;
     const double env = kit::beat_envelope(ctx, 6);
     const double pull_dist = pixels(ctx, *l, "pullDist"), boost = number(ctx, "snapBoost");
@@ -449,7 +452,7 @@ void draw_magnet(scene::Scene& scene, const LineCtx& ctx) {
 void draw_firefly(scene::Scene& scene, const LineCtx& ctx) {
     // The flies wander about a point on the letter, their glow three sizes wide.
     const double wander_reach = std::fabs(number(ctx, "wanderR")) + 3 * std::fabs(number(ctx, "flySize"));
-    const auto l = prepare(scene, ctx, {.across = wander_reach, .up = wander_reach, .down = wander_reach});
+    const auto l = prepare(scene, ctx, {.dx = wander_reach, .up = wander_reach, .down = wander_reach});
     if (!l) return;
     const LineEntrance entrance = line_entrance(ctx);
     const double a = entrance.a, e = entrance.e;
@@ -529,7 +532,7 @@ void draw_starburst(scene::Scene& scene, const LineCtx& ctx) {
     const double ray_reach = kRayStart * kit::line_text_size(ctx) +
                              std::fabs(number(ctx, "rayLen")) * kit::spring_peak(kRevealSpring) +
                              std::fabs(number(ctx, "thickness"));
-    const auto l = prepare(scene, ctx, {.across = ray_reach, .up = ray_reach, .down = ray_reach});
+    const auto l = prepare(scene, ctx, {.dx = ray_reach, .up = ray_reach, .down = ray_reach});
     if (!l) return;
     const double e = kit::exit_fade(ctx, kUsualExit);
     const double env = kit::beat_envelope(ctx, 5);

@@ -304,7 +304,7 @@ void draw_side_bars(scene::Scene& scene, const LineCtx& ctx) {
     const double g = num::clamp(spring_at(ctx, ctx.frame_in_line, 20, 130, 16), 0.0, 1.0);
     const double kk = 1 + number(ctx, "pulse") * kit::beat_envelope(ctx, 4);
     const double hh = g * line.block.height / 2 + 0.12 * line.size * (kk - 1);
-    const double weight = padded.at_size(number(ctx, "barWeight")), gap = padded.at_size(number(ctx, "barGap"));
+    const double weight = number(ctx, "barWeight") * padded.scale, gap = number(ctx, "barGap") * padded.scale;
     const double mid = ctx.height / 2.0;
     const scene::Color colour = colour_at(ctx, "accentColor", num::clamp(op * (0.7 + 0.3 * kk), 0.0, 1.0));
     // Beside the line's box where the safe area has room for that; closer

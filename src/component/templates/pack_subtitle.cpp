@@ -227,7 +227,7 @@ void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
     const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(kit::asked_size(ctx), 0, track, track / 2));
     if (!r) return;
     // Under each row, the track across its glyphs and the progress up to the front.
-    const double thickness = number(ctx, "thickness") * kit::shrink(ctx, r->line);
+    const double thickness = number(ctx, "thickness") * kit::set_ratio(r->line.size, kit::asked_size(ctx), 1);
     const scene::Color accent = kit::config_color(ctx.config, "accentColor");
     const kit::LineBlock& b = r->line.block;
     if (r->path.rows() == 0) {
@@ -291,7 +291,9 @@ void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
     const double size = kit::text_size_narrowed(number(ctx, "fontScale"), ctx.line.kind,
                                                 kit::aspect_class(ctx.width, ctx.height));
     const kit::Reach reach =
-        kit::swing_reach({.up = 0.12 * size * std::fabs(pop), .scale = 1 + std::fabs(pop)}, size);
+        kit::letter_reach(
+            {.up = 0.12 * size * std::fabs(pop), .sx = 1 + std::fabs(pop), .sy = 1 + std::fabs(pop), .half_width = 0.5},
+            size);
     const auto r = open_read(scene, ctx, kWideSpacing, 0, {0, 0, reach.between});
     if (!r) return;
     const double width = num::max(number(ctx, "width"), 0.001);
@@ -316,7 +318,7 @@ void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
     // Highest at the start of every half beat, falling back to rest during it.
     const double half_beat = num::max(ctx.frames_per_beat, 1.0f) * 0.5;
     const double hop = std::pow(1 - std::fmod(static_cast<double>(ctx.frame_in_line), half_beat) / half_beat, 1.6);
-    const double k = kit::shrink(ctx, r->line), size = number(ctx, "dotSize") * k;
+    const double k = kit::set_ratio(r->line.size, kit::asked_size(ctx), 1), size = number(ctx, "dotSize") * k;
     const Spot at = spot_at(*r, r->p);
     // Wrapped rows are set apart with the room shared above and below each:
     // the dot keeps to the letters' top, not the taller row's.

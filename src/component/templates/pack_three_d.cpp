@@ -247,9 +247,10 @@ void draw_extrude(scene::Scene& scene, const LineCtx& ctx) {
     const double shift = std::fabs(number(ctx, "lightShift"));
     const float size = kit::line_text_size(ctx);
     kit::LineLook look = kLook;
-    look.reach = kit::swing_reach({.across = n * (0.7 + 0.2 * shift), .down = n * (0.7 + 0.1 * shift)}, size);
+    look.reach = kit::letter_reach(
+        {.dx = n * (0.7 + 0.2 * shift), .down = n * (0.7 + 0.1 * shift), .half_width = 0.5}, size);
     const auto block = kit::line_block(ctx, look);
-    const double step = kit::fitted_share(block.layout.glyphs(), size);
+    const double step = kit::set_ratio(block.size, size, 1);
     const double light = std::sin(kTau * beats(ctx)) * number(ctx, "lightShift");
     const double ux = step * (0.7 + 0.2 * light), uy = step * (0.7 - 0.1 * light);
     const scene::Color side = colour(ctx, "sideColor");

@@ -150,7 +150,7 @@ constexpr auto kPulseFields = kit::pack_fields("bebas", true, "#f472b6", kPulseO
 // What a member varies in the shared glyph loop.
 // The most a member's motion carries a letter, from its settings at a peak of
 // its spring, in pixels of a line set at the size asked for.
-using SwingFn = kit::LetterTravel (*)(const LineCtx& ctx, double size, double peak);
+using SwingFn = kit::LetterSwing (*)(const LineCtx& ctx, double size, double peak);
 
 struct Entrance {
     double exit_fraction;
@@ -193,11 +193,13 @@ void draw_wave(scene::Scene& scene, const LineCtx& ctx, const Entrance& entrance
     // furthest the member's motion carries a letter.
     const float asked = kit::line_text_size(ctx);
     kit::LineLook look = entrance.look;
-    look.reach = kit::swing_reach(entrance.swing(ctx, asked, kit::spring_peak(entrance.spring)), asked);
+    kit::LetterSwing swing = entrance.swing(ctx, asked, kit::spring_peak(entrance.spring));
+    swing.half_width = 0.5;
+    look.reach = kit::letter_reach(swing, asked);
     const auto opened = kit::open_line(scene, ctx, look);
     if (!opened || opened->glyphs.empty()) return;
     const double exit = kit::exit_fade(ctx, entrance.exit_fraction);
-    const double fitted = kit::fitted_share(opened->glyphs, asked);
+    const double fitted = kit::set_ratio(opened->block.size, asked, 1);
     const Frame f{ctx, opened->block, opened->glyphs.size(),
                   ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f)), asked, fitted};
     const kit::Stagger stagger = kit::stagger_for(ctx, f.number("stagger"), f.n, entrance.frames);
@@ -242,7 +244,7 @@ Pose flag(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
             .sy = s};
 }
 
-kit::LetterTravel flag_swing(const LineCtx& ctx, double, double peak) {
+kit::LetterSwing flag_swing(const LineCtx& ctx, double, double peak) {
     const double height = 1.4 * number(ctx, "amplitude") * peak;
     return {.up = height, .down = height};
 }
@@ -263,9 +265,9 @@ Pose ripple(const Frame& f, const text::PlacedGlyph& glyph, std::size_t, double 
     return {.dx = push * side * g * p, .dy = -0.3 * push * g * p, .sx = 1 + 0.05 * g, .sy = 1 + 0.05 * g};
 }
 
-kit::LetterTravel ripple_swing(const LineCtx& ctx, double, double peak) {
+kit::LetterSwing ripple_swing(const LineCtx& ctx, double, double peak) {
     const double push = number(ctx, "push") * peak;
-    return {.across = push, .up = 0.3 * push, .scale = 1.05};
+    return {.dx = push, .up = 0.3 * push, .sx = 1.05, .sy = 1.05};
 }
 
 Pose ocean(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
@@ -274,7 +276,7 @@ Pose ocean(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     return {.dy = height * std::sin(phase + f.number("spacing") * static_cast<double>(i)) * p};
 }
 
-kit::LetterTravel ocean_swing(const LineCtx& ctx, double, double peak) {
+kit::LetterSwing ocean_swing(const LineCtx& ctx, double, double peak) {
     const double height = number(ctx, "swell") * (1 + num::max(number(ctx, "beatBoost"), 0.0)) * peak;
     return {.up = height, .down = height};
 }
@@ -291,10 +293,10 @@ Pose gooey(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     return {.sx = v * grow, .sy = beat * num::max(1 / std::sqrt(v), 0.05) * grow};
 }
 
-kit::LetterTravel gooey_swing(const LineCtx& ctx, double, double peak) {
+kit::LetterSwing gooey_swing(const LineCtx& ctx, double, double peak) {
     const double beat = gooey_beat(ctx), stretch = std::fabs(number(ctx, "stretch")) * beat * peak;
     const double widest = 1 + stretch, tallest = beat / std::sqrt(num::max(1 - stretch, 0.05));
-    return {.scale = num::max(widest, tallest)};
+    return {.sx = num::max(widest, tallest), .sy = num::max(widest, tallest)};
 }
 
 Pose liquid_rise(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
@@ -304,7 +306,7 @@ Pose liquid_rise(const Frame& f, const text::PlacedGlyph&, std::size_t i, double
             .sy = p <= 0.5 ? 0.1 + 1.8 * p : 1};
 }
 
-kit::LetterTravel liquid_swing(const LineCtx& ctx, double, double) {
+kit::LetterSwing liquid_swing(const LineCtx& ctx, double, double) {
     const double wobble = number(ctx, "wobble");
     return {.up = wobble, .down = wobble};
 }
@@ -316,7 +318,7 @@ Pose sway(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
             .pivot_dy = -0.85 * f.size * f.fitted};
 }
 
-kit::LetterTravel sway_swing(const LineCtx& ctx, double, double peak) {
+kit::LetterSwing sway_swing(const LineCtx& ctx, double, double peak) {
     return {.lean = number(ctx, "lean") * std::numbers::pi / 180 * peak};
 }
 
@@ -325,8 +327,8 @@ Pose bounce_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double
     return {.dy = -f.pixels("height") * h * p, .sx = 1 + 0.15 * h, .sy = 1 + 0.15 * h};
 }
 
-kit::LetterTravel bounce_swing(const LineCtx& ctx, double, double peak) {
-    return {.up = number(ctx, "height") * peak, .scale = 1.15};
+kit::LetterSwing bounce_swing(const LineCtx& ctx, double, double peak) {
+    return {.up = number(ctx, "height") * peak, .sx = 1.15, .sy = 1.15};
 }
 
 Pose tide(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
@@ -336,9 +338,9 @@ Pose tide(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     return {.dx = drift * std::sin(p1 + spread) * p, .dy = 0.2 * drift * std::sin(2 * p1 + 0.5 * spread) * p};
 }
 
-kit::LetterTravel tide_swing(const LineCtx& ctx, double, double peak) {
+kit::LetterSwing tide_swing(const LineCtx& ctx, double, double peak) {
     const double drift = number(ctx, "drift") * peak;
-    return {.across = drift, .up = 0.2 * drift, .down = 0.2 * drift};
+    return {.dx = drift, .up = 0.2 * drift, .down = 0.2 * drift};
 }
 
 Pose jelly_row(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
@@ -346,9 +348,9 @@ Pose jelly_row(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p
     return {.dy = 0.25 * f.size * f.fitted * a, .sx = num::max(1 + 0.5 * a, 0.05), .sy = num::max(1 - a, 0.05)};
 }
 
-kit::LetterTravel jelly_swing(const LineCtx& ctx, double size, double peak) {
+kit::LetterSwing jelly_swing(const LineCtx& ctx, double size, double peak) {
     const double a = std::fabs(number(ctx, "squash")) * peak;
-    return {.down = 0.25 * size * a, .scale = 1 + 0.5 * a};
+    return {.down = 0.25 * size * a, .sx = 1 + 0.5 * a, .sy = 1 + 0.5 * a};
 }
 
 Pose pulse_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
@@ -360,9 +362,9 @@ Pose pulse_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double 
     return {.sx = s, .sy = s, .angle = i % 2 == 0 ? tilt : -tilt};
 }
 
-kit::LetterTravel pulse_swing(const LineCtx& ctx, double, double peak) {
+kit::LetterSwing pulse_swing(const LineCtx& ctx, double, double peak) {
     const double grow = num::max(number(ctx, "pulseScale"), 0.0);
-    return {.scale = (1 + grow * peak) * (1 + 0.3 * grow), .lean = 0.08 * peak};
+    return {.sx = (1 + grow * peak) * (1 + 0.3 * grow), .sy = (1 + grow * peak) * (1 + 0.3 * grow), .lean = 0.08 * peak};
 }
 
 // The members' entrances: exit fraction, spring, frames, knee, look and swing.

@@ -14,20 +14,18 @@ double growth_room(double extent, double grow) { return grow > 1 ? extent / 2 * 
 
 }  // namespace
 
-Reach padding_reach(const Padding& padding, float size, std::uint32_t width, std::uint32_t height) {
-    // Grown by g, a device of half width w + p stays inside half the safe
-    // width S when w + p ≤ S / (2g): the rows keep p + S / 2 × (1 − 1 / g).
-    return pixel_reach(size, num::max(padding.across, 0.0) + growth_room(safe_width(width, height), padding.grow),
-                       num::max(padding.down, 0.0) + growth_room(safe_height(width, height), padding.grow));
-}
-
 PaddedLine padded_line(const LineCtx& ctx, LineLook look, const Padding& padding, double size_factor) {
     const double asked = asked_size(ctx, size_factor);
-    const Reach room = padding_reach(padding, static_cast<float>(asked), ctx.width, ctx.height);
+    // Grown by g, a device of half width w + p stays inside half the safe
+    // width S when w + p ≤ S / (2g): the rows keep p + S / 2 × (1 − 1 / g).
+    const Reach room = pixel_reach(
+        static_cast<float>(asked),
+        num::max(padding.across, 0.0) + growth_room(safe_width(ctx.width, ctx.height), padding.grow),
+        num::max(padding.down, 0.0) + growth_room(safe_height(ctx.width, ctx.height), padding.grow));
     look.reach.across += room.across;
     look.reach.down += room.down;
     PaddedLine out{sized_line(ctx, look, size_factor)};
-    out.scale = shrink(ctx, out.line, size_factor);
+    out.scale = set_ratio(out.line.size, asked, 1);
     return out;
 }
 

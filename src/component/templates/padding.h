@@ -23,18 +23,11 @@ struct Padding {
     double grow = 1;    // the most the device grows about the frame's centre (a breath, a beat)
 };
 
-// `padding` around a line asked at `size` in a width × height frame as a
-// reach: its pixels in ems of that size, and a growth by `grow` about the
-// centre as the room it takes at the safe area's edges.
-Reach padding_reach(const Padding& padding, float size, std::uint32_t width, std::uint32_t height);
-
 // A sung line (`sized_line`) set with room for `padding` besides what
 // `look.reach` keeps.
 struct PaddedLine {
     SizedLine line;
-    double scale = 1;  // the size set at ÷ the size asked for: 1 where the line fits
-    // `pixels` of padding at the size the line is set at.
-    double at_size(double pixels) const { return pixels * scale; }
+    double scale = 1;  // set_ratio of the line, at most 1: pixels of padding times this
 };
 PaddedLine padded_line(const LineCtx& ctx, LineLook look, const Padding& padding, double size_factor = 1);
 

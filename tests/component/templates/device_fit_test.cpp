@@ -110,7 +110,7 @@ TEST(DeviceFit, DevicesShrinkWithALineSetSmaller) {
     fits.height = 1920;
     const auto whole = kit::sized_line(fits.ctx(), {});
     ASSERT_GT(whole.size, 0);
-    EXPECT_EQ(kit::shrink(fits.ctx(), whole), 1);
+    EXPECT_EQ(kit::set_ratio(whole.size, kit::asked_size(fits.ctx()), 1), 1);
     EXPECT_FLOAT_EQ(whole.size, static_cast<float>(kit::asked_size(fits.ctx())));
 
     template_test::Line wide{fonts, template_test::timed("Streichholzschachtelsammlung", model::LineKind::Chorus),
@@ -119,7 +119,7 @@ TEST(DeviceFit, DevicesShrinkWithALineSetSmaller) {
     wide.height = 1920;
     const double asked = kit::asked_size(wide.ctx(), 0.9);
     const auto line = kit::sized_line(wide.ctx(), {1.05f, 0.02f, kit::pixel_reach(asked, 60)}, 0.9);
-    const double k = kit::shrink(wide.ctx(), line, 0.9);
+    const double k = kit::set_ratio(line.size, asked, 1);
     EXPECT_LT(k, 1);
     EXPECT_DOUBLE_EQ(k, line.size / asked);
     // The rows keep 60 × k pixels on each side inside the safe width.

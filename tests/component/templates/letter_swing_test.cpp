@@ -71,12 +71,13 @@ TEST(LetterSwing, ASpringPeaksAtItsFirstOvershoot) {
 TEST(LetterSwing, PixelsFollowTheSizeTheLineIsSetAt) {
     EXPECT_DOUBLE_EQ(kit::ems(30, 120), 0.25);
     EXPECT_EQ(kit::ems(30, 0), 0);
-    kit::LineBlock block;
-    block.size = 96;
-    EXPECT_EQ(kit::set_ratio(block, 96), 1);  // exactly: a line set as asked moves as before
-    EXPECT_DOUBLE_EQ(kit::set_ratio(block, 120), 0.8);
-    block.size = 0;  // not known
-    EXPECT_EQ(kit::set_ratio(block, 120), 1);
+    EXPECT_EQ(kit::set_ratio(96, 96), 1);  // exactly: a line set as asked moves as before
+    EXPECT_DOUBLE_EQ(kit::set_ratio(96, 120), 0.8);
+    EXPECT_EQ(kit::set_ratio(0, 120), 1);  // not known
+    // A line set larger than asked: motions follow it, devices held at 1 do not.
+    EXPECT_DOUBLE_EQ(kit::set_ratio(120, 96), 1.25);
+    EXPECT_EQ(kit::set_ratio(120, 96, 1), 1);
+    EXPECT_DOUBLE_EQ(kit::set_ratio(96, 120, 1), 0.8);
 }
 
 // A word wider than a portrait frame sets the line far smaller than asked;

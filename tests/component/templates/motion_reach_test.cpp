@@ -17,7 +17,7 @@ namespace kit = component::templates::kit;
 
 TEST(SwingReach, PixelsOfMotionAreEmsOfTheSizeAsked) {
     struct Case {
-        kit::LetterTravel swing;
+        kit::LetterSwing swing;
         double size;
         float across, down, between;
     };
@@ -25,22 +25,22 @@ TEST(SwingReach, PixelsOfMotionAreEmsOfTheSizeAsked) {
         {{}, 80, 0, 0, 0},
         // Down and up: the edge rows reach the larger, wrapped rows are set
         // apart by what one row swings down and the next swings up.
-        {{.across = 40, .up = 20, .down = 60}, 80, 0.5f, 0.75f, 0.5f},
+        {{.dx = 40, .up = 20, .down = 60, .half_width = 0.5}, 80, 0.5f, 0.75f, 0.5f},
         // A letter grown about its baseline reaches its ascent up, its
         // descent down and half its advance across.
-        {{.scale = 1.5}, 100, 0.25f, 0.5f, 0.325f},
+        {{.sx = 1.5, .sy = 1.5, .half_width = 0.5}, 100, 0.25f, 0.5f, 0.325f},
         // Signs of a setting do not turn the room inside out.
-        {{.across = -40, .up = -40}, 80, 0.5f, 0.5f, 0.25f},
+        {{.dx = -40, .up = -40, .half_width = 0.5}, 80, 0.5f, 0.5f, 0.25f},
     };
     for (const auto& c : cases) {
-        const kit::Reach r = kit::swing_reach(c.swing, c.size);
+        const kit::Reach r = kit::letter_reach(c.swing, c.size);
         EXPECT_FLOAT_EQ(r.across, c.across);
         EXPECT_FLOAT_EQ(r.down, c.down);
         EXPECT_FLOAT_EQ(r.between, c.between);
     }
     // A shrinking letter keeps no room, a size of nothing no infinities.
-    EXPECT_FLOAT_EQ(kit::swing_reach({.scale = 0.5}, 80).down, 0);
-    EXPECT_TRUE(std::isfinite(kit::swing_reach({.up = 10}, 0).down));
+    EXPECT_FLOAT_EQ(kit::letter_reach({.sx = 0.5, .sy = 0.5, .half_width = 0.5}, 80).down, 0);
+    EXPECT_TRUE(std::isfinite(kit::letter_reach({.up = 10, .half_width = 0.5}, 0).down));
 }
 
 TEST(SpringPeak, IsTheSpringsHighestPoint) {

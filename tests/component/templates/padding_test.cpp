@@ -53,8 +53,8 @@ TEST_F(Padding, DeviceAroundTheRowsStaysInsideTheSafeArea) {
             const auto& b = padded.line.block;
             const auto ink = kit::ink_extent(b, padded.line.glyphs);
             ASSERT_TRUE(ink);
-            const scene::Rect card{ink->left - padded.at_size(pad.across), b.y - padded.at_size(pad.down),
-                                   ink->right + padded.at_size(pad.across), b.y + b.height + padded.at_size(pad.down)};
+            const scene::Rect card{ink->left - pad.across * padded.scale, b.y - pad.down * padded.scale,
+                                   ink->right + pad.across * padded.scale, b.y + b.height + pad.down * padded.scale};
             const scene::Rect grown = kit::scaled_box(card, {f.width / 2.0, f.height / 2.0}, pad.grow, pad.grow);
             const scene::Rect safe = kit::safe_area(f.width, f.height);
             EXPECT_GE(grown.x0, safe.x0 - 0.5);
@@ -74,14 +74,14 @@ TEST_F(Padding, LineThatFitsIsAsAskedAndAShrunkOneShrinksItsPadding) {
     const auto plain = kit::sized_line(fits.ctx(), {1.1f, 0.02f});
     EXPECT_EQ(&padded.line.block.layout.get(), &plain.block.layout.get());
     EXPECT_EQ(padded.scale, 1.0);
-    EXPECT_EQ(padded.at_size(48), 48.0);
+    EXPECT_EQ(48 * padded.scale, 48.0);
 
     const Line shrinks = line(kLongWord, {1080, 1920});
     const auto small = kit::padded_line(shrinks.ctx(), {1.1f, 0.02f}, {48, 30});
     const auto asked = kit::padded_line(shrinks.ctx(), {1.1f, 0.02f}, {});
     EXPECT_LT(small.line.size, asked.line.size);
     EXPECT_LT(small.scale, 1.0);
-    EXPECT_NEAR(small.at_size(48), 48 * small.line.size / (asked.line.size / asked.scale), 1e-3);
+    EXPECT_NEAR(48 * small.scale, 48 * small.line.size / (asked.line.size / asked.scale), 1e-3);
 }
 
 // White space hanging past a wrapped row's end is no ink: the ink of a
