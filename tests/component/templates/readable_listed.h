@@ -63,10 +63,6 @@ inline constexpr Listed kReadAlong[] = {
 // for a member read along).
 inline constexpr Listed kStillOpen[] = {
     {"extrude-3d", RowsApart, "'मैं तुम्...' chorus 1080x1920 6 s 60 bpm"},
-    {"bounce-drop", RowsApart, "'The our come...' verse 1080x1920 3 s 180 bpm"},
-    {"k-orbit-in", SafeArea, "'Every single...' verse 1080x1920 3 s 180 bpm"},
-    {"im-hammer", SafeArea, "'I've got a h...' verse 1080x1080 3 s 60 bpm"},
-    {"im-hammer", RowsApart, "'Don't you re...' verse 1080x1920 2 s 60 bpm"},
     {"gl-datamosh", RowsApart, "'मैं तुम्...' verse 1080x1080 8 s 120 bpm"},
     {"gl-vhs", RowsApart, "'मैं तुम्...' chorus 1080x1920 2 s 60 bpm"},
     {"pa-scatter-in", RowsApart, "'(oh-oh-oh, o...' chorus 1080x1080 2 s 60 bpm"},
