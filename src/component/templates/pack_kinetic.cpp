@@ -416,9 +416,12 @@ void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
     const double drop = number(ctx, "dropHeight");
     const GlyphSpring spring{{1, number(ctx, "bounce"), 200, false}, 20, -0.2, 0.2};
     // g within [0, 2]: at most `drop` pixels from its place either way.
+    const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
     each_staggered(ctx, *l, spring, {.dy = std::fabs(drop)}, [&](std::size_t i, double g, scene::Color c) {
-        // Starts `drop` pixels below its place; the overshoot carries it past.
-        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, (1 - g) * drop, 1, 1, 0, 0, 0);
+        // Starts `drop` pixels above its place (y grows downward); the overshoot carries it past.
+        const auto& glyph = l->glyphs[i];
+        const double fall = kit::fit_flight(l->block, glyph, {0, -(1 - g) * drop}, 1, false, rooms.of(glyph)).y;
+        kit::draw_glyph_pivot(scene, l->block, glyph, c, 0, fall, 1, 1, 0, 0, 0);
     });
 }
 

@@ -44,7 +44,6 @@ inline constexpr Listed kByDesign[] = {
      "\"Small, dim, lower-positioned text\": shown at its Dimness, never at full opacity"},
     {"bk-whisper-italic", Revealed,
      "\"Soft low-contrast letters\": shown at their Text strength, never at full opacity"},
-    {"k-cascade-drop", SafeArea, "\"Letters drop in from off-screen top, one after another\""},
 };
 
 // Members read along: a reading front brightens the line as it passes, so
