@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
+#include "component/templates/safe_area.h"
 #include "util/numeric.h"
 
 namespace component::templates::bounce_drop {
@@ -44,11 +46,13 @@ constexpr double kSectionSize = 46, kSungSize = 130;
 constexpr double kShadowDrop = 6;  // pixels below the letter, before its scaling
 
 // One letter: its fall, squash and shadow, at the letter's own spring value.
+// A letter keeps to `room` on its way down.
 void draw_letter(scene::Scene& scene, const kit::LineBlock& block, const text::PlacedGlyph& glyph, double s,
-                 double e, double drop, double squash, const scene::Color& text, const scene::Color& shadow) {
+                 double e, double drop, double squash, const scene::Rect& room, const scene::Color& text,
+                 const scene::Color& shadow) {
     if (s < 0) return;
     const double p = s > 1 ? 1 : s;
-    const double fall = s > 1 ? 0 : -drop * (1 - s);
+    const double fall = s > 1 ? 0 : kit::fit_flight(block, glyph, {0, -drop * (1 - s)}, 1, false, room).y;
     const double opacity = e * p;
     if (!(opacity > 0)) return;
     const double q = squash * std::sin(std::numbers::pi * p);
@@ -89,9 +93,10 @@ void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
     const double squash = kit::config_number(ctx.config, "squash");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const scene::Color shadow = kit::config_color(ctx.config, "shadowColor");
+    const kit::FlightRooms rooms(block, glyphs, kit::safe_area(ctx.width, ctx.height));
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         draw_letter(scene, block, glyphs[i], kit::glyph_spring(ctx, kLetterSpring, stagger, i, kLetterFrames), e, drop,
-                    squash, text, shadow);
+                    squash, rooms.of(glyphs[i]), text, shadow);
 }
 
 constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_bounce_drop}};

@@ -53,6 +53,31 @@ scene::Point fit_flight(const LineBlock& block, const text::PlacedGlyph& g, scen
     return fit_move({pivot.x + ink.x0, pivot.y + ink.y0, pivot.x + ink.x1, pivot.y + ink.y1}, move, area);
 }
 
+FlightRooms::FlightRooms(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs, const scene::Rect& safe)
+    : safe_(safe) {
+    // Each row's ink from top to bottom; a row without ink takes no room away.
+    std::vector<std::optional<scene::Rect>> inks;
+    for (const auto& g : glyphs) {
+        if (g.row >= inks.size()) inks.resize(g.row + 1);
+        if (const auto ink = glyph_ink(block, g)) inks[g.row] = inks[g.row] ? united(*inks[g.row], *ink) : *ink;
+    }
+    rooms_.assign(inks.size(), safe);
+    std::optional<std::size_t> above;
+    for (std::size_t r = 0; r < inks.size(); ++r) {
+        if (!inks[r]) continue;
+        if (above) {
+            const double cut = (inks[*above]->y1 + inks[r]->y0) / 2;
+            for (std::size_t k = *above; k < r; ++k) rooms_[k].y1 = num::min(rooms_[k].y1, cut);
+            rooms_[r].y0 = num::max(rooms_[r].y0, cut);
+        }
+        above = r;
+    }
+}
+
+const scene::Rect& FlightRooms::of(const text::PlacedGlyph& g) const {
+    return g.row < rooms_.size() ? rooms_[g.row] : safe_;
+}
+
 std::size_t carrier_of(std::span<const text::PlacedGlyph> glyphs, std::size_t i) {
     std::size_t base = i;
     while (base > 0 && base < glyphs.size() && is_mark(glyphs[base]) && glyphs[base - 1].row == glyphs[base].row)

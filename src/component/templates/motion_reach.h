@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "anim/spring.h"
 #include "component/templates/fit.h"
@@ -33,6 +34,22 @@ std::optional<scene::Rect> line_ink(const LineBlock& block, std::span<const text
 // reaching past a side there is not moved further that way.
 scene::Point fit_flight(const LineBlock& block, const text::PlacedGlyph& g, scene::Point move, double scale,
                         bool turns, const scene::Rect& area);
+
+// Where the letters of each row may be shown on their way in: the safe area,
+// cut between neighbouring rows midway across the gap between their inks, so
+// that a letter in flight is neither outside the frame's safe area nor over
+// another row. Pass `of(g)` to `fit_flight` as its area.
+class FlightRooms {
+public:
+    FlightRooms(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs, const scene::Rect& safe);
+
+    // The room of glyph `g`'s row (the safe area for a row it does not know).
+    const scene::Rect& of(const text::PlacedGlyph& g) const;
+
+private:
+    scene::Rect safe_;
+    std::vector<scene::Rect> rooms_;  // by row, top to bottom
+};
 
 // The glyph whose motion glyph `i` shares: a mark without an advance of its
 // own (a Thai tone mark, a Devanagari vowel sign) rides on the letter before

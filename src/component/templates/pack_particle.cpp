@@ -245,8 +245,8 @@ void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour) {
 
 // The usual per-glyph member: a glyph revealed by doubling under the exit and
 // drawn with the offsets `place` gives for (i, s_i). A mark takes the motion
-// of the letter it sits on; a letter flying in from far off keeps to the
-// safe area.
+// of the letter it sits on; a letter flying in from far off keeps to its
+// row's room.
 struct Pose {
     double tx = 0, ty = 0, sx = 1, sy = 1, angle = 0;
 };
@@ -257,6 +257,7 @@ void draw_revealed(scene::Scene& scene, const LineCtx& ctx, const Line& l, const
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     std::vector<double> springs(l.glyphs.size());
     each_glyph(ctx, l, spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
+    const kit::FlightRooms rooms(l.block, l.glyphs, l.safe);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
         const std::size_t base = kit::carrier_of(l.glyphs, i);
         const double s = springs[base];
@@ -264,7 +265,7 @@ void draw_revealed(scene::Scene& scene, const LineCtx& ctx, const Line& l, const
         if (!(o > 0)) continue;
         const Pose q = place(base, s);
         const auto& g = l.glyphs[base];
-        const scene::Point move = kit::fit_flight(l.block, g, {q.tx, q.ty}, num::max(q.sx, q.sy), q.angle != 0, l.safe);
+        const scene::Point move = kit::fit_flight(l.block, g, {q.tx, q.ty}, num::max(q.sx, q.sy), q.angle != 0, rooms.of(g));
         const scene::Point pivot = kit::carrier_pivot(g, l.glyphs[i]);
         kit::draw_glyph_pivot(scene, l.block, l.glyphs[i], kit::at_opacity(text, o), move.x, move.y, q.sx, q.sy,
                               q.angle, pivot.x, pivot.y);

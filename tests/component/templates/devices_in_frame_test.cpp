@@ -58,9 +58,8 @@ struct OpenDevice {
     std::string_view id;
     std::string_view seen;
 };
-constexpr OpenDevice kOpenDevices[] = {
-    {"im-hammer", "glyphs of the bottom row of a four-row line reach the bottom margin (square)"},
-    {"k-orbit-in", "letters still orbiting reach past the safe area"},
+// A vector, so that the list may be empty.
+const std::vector<OpenDevice> kOpenDevices = {
 };
 
 bool open_device(std::string_view id) {

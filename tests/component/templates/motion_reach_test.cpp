@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim/spring.h"
+#include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "text/font_ctx.h"
 
@@ -114,6 +115,44 @@ TEST(FitFlight, ALetterFlyingInIsShownOnlyInsideTheArea) {
     const scene::Point near = kit::fit_flight(block, w, {12, -7}, 1, true, area);
     EXPECT_EQ(near.x, 12);
     EXPECT_EQ(near.y, -7);
+}
+
+TEST(FlightRooms, ALetterInFlightKeepsClearOfTheOtherRows) {
+    text::FontCtx fonts;
+    // Narrow enough that each word takes a row of its own.
+    const kit::LineBlock block = kit::centered_block(fonts, "Hop Hop Hop", {"", false, 100}, 260, 1920, 1080);
+    const auto glyphs = block.layout.glyphs();
+    ASSERT_EQ(glyphs.back().row, 2u);
+    const scene::Rect safe{60, 40, 1860, 1040};
+    const kit::FlightRooms rooms(block, glyphs, safe);
+    std::vector<scene::Rect> inks(3, {1e9, 1e9, -1e9, -1e9});
+    for (const auto& g : glyphs)
+        if (const auto ink = kit::glyph_ink(block, g)) inks[g.row] = kit::united(inks[g.row], *ink);
+    ASSERT_LT(inks[0].y1, inks[1].y0);
+    ASSERT_LT(inks[1].y1, inks[2].y0);
+    const auto& top = rooms.of(glyphs.front());
+    const auto& bottom = rooms.of(glyphs.back());
+    // The edge rows reach the safe area's edges; rows meet midway across their gap.
+    EXPECT_EQ(top.y0, safe.y0);
+    EXPECT_EQ(bottom.y1, safe.y1);
+    EXPECT_DOUBLE_EQ(top.y1, (inks[0].y1 + inks[1].y0) / 2);
+    EXPECT_DOUBLE_EQ(bottom.y0, (inks[1].y1 + inks[2].y0) / 2);
+    for (const auto& g : glyphs) {
+        const auto& room = rooms.of(g);
+        EXPECT_EQ(room.x0, safe.x0);
+        EXPECT_EQ(room.x1, safe.x1);
+        if (g.row == 1) {
+            EXPECT_EQ(room.y0, top.y1);
+            EXPECT_EQ(room.y1, bottom.y0);
+        }
+    }
+    // A letter of the middle row sent far up or down stops short of its neighbours' ink.
+    const auto& h = glyphs[4];
+    ASSERT_EQ(h.row, 1u);
+    const auto ink = kit::glyph_ink(block, h);
+    ASSERT_TRUE(ink);
+    EXPECT_DOUBLE_EQ(ink->y0 + kit::fit_flight(block, h, {0, -900}, 1, false, rooms.of(h)).y, top.y1);
+    EXPECT_DOUBLE_EQ(ink->y1 + kit::fit_flight(block, h, {0, 900}, 1, false, rooms.of(h)).y, bottom.y0);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(ImpactDraw, SectionLinesAreTheKitLabel) {
 }
 
 // On the first frame only Hammer draws: its waiting glyphs sit `dropHeight`
-// below their place at v = 0.75, in the text colour.
+// above their place (they drop from above) at v = 0.75, in the text colour.
 TEST_F(ImpactDraw, FirstFrame) {
     for (std::size_t m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
@@ -170,7 +170,7 @@ TEST_F(ImpactDraw, FirstFrame) {
         ASSERT_EQ(runs.size(), glyphs.size());
         ASSERT_EQ(got.size(), glyphs.size());
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            EXPECT_EQ(runs[i].run.transform, Affine::translate(b.x + glyphs[i].x, b.y + glyphs[i].y + 260));
+            EXPECT_EQ(runs[i].run.transform, Affine::translate(b.x + glyphs[i].x, b.y + glyphs[i].y - 260));
             EXPECT_EQ(std::get<scene::Color>(runs[i].run.brush),
                       scene::Color::rgb8(0xf8, 0xfa, 0xfc).with_alpha(191 / 255.0f));
         }

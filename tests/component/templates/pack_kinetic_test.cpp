@@ -146,7 +146,7 @@ TEST_F(KineticDraw, SectionLinesAreTheKitLabel) {
 }
 
 // On the first frame nothing is drawn, except by CascadeDrop: its waiting
-// glyphs sit at half opacity `dropHeight` pixels below their place.
+// glyphs sit at half opacity `dropHeight` pixels above their place.
 TEST_F(KineticDraw, FirstFrame) {
     for (std::size_t m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
@@ -162,7 +162,7 @@ TEST_F(KineticDraw, FirstFrame) {
         ASSERT_EQ(runs.size(), 4u);
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(std::get<scene::Color>(runs[i].brush).a, 128 / 255.0f);
-            EXPECT_EQ(runs[i].transform, kit::glyph_pivot_transform(b, glyphs[i], 0, 320, 1, 1, 0, 0, 0));
+            EXPECT_EQ(runs[i].transform, kit::glyph_pivot_transform(b, glyphs[i], 0, -320, 1, 1, 0, 0, 0));
         }
     }
 }
@@ -212,7 +212,7 @@ TEST_F(KineticDraw, StaggeredMembersFollowTheirSprings) {
          }},
         {"cascade drop", 8, {1, 8, 200, false}, 20, 1.8, -0.2, 0.2, {},
          [&](const auto& b, const auto& gl, double g, std::size_t) {
-             return kit::glyph_pivot_transform(b, gl, 0, (1 - g) * 320, 1, 1, 0, 0, 0);
+             return kit::glyph_pivot_transform(b, gl, 0, -(1 - g) * 320, 1, 1, 0, 0, 0);
          }},
         {"spin in", 9, {1, 15, 150, false}, 16, 1.5, 0, 0.5, {},
          [&](const auto& b, const auto& gl, double g, std::size_t i) {

@@ -44,7 +44,6 @@ inline constexpr Listed kByDesign[] = {
      "\"Small, dim, lower-positioned text\": shown at its Dimness, never at full opacity"},
     {"bk-whisper-italic", Revealed,
      "\"Soft low-contrast letters\": shown at their Text strength, never at full opacity"},
-    {"k-cascade-drop", SafeArea, "\"Letters drop in from off-screen top, one after another\""},
 };
 
 // Members read along: a reading front brightens the line as it passes, so
@@ -62,10 +61,6 @@ inline constexpr Listed kReadAlong[] = {
 // wider than the safe width" where that case's line holds one; "front late"
 // for a member read along).
 inline constexpr Listed kStillOpen[] = {
-    {"bounce-drop", RowsApart, "'The our come...' verse 1080x1920 3 s 180 bpm"},
-    {"k-orbit-in", SafeArea, "'Every single...' verse 1080x1920 3 s 180 bpm"},
-    {"im-hammer", SafeArea, "'I've got a h...' verse 1080x1080 3 s 60 bpm"},
-    {"im-hammer", RowsApart, "'Don't you re...' verse 1080x1920 2 s 60 bpm"},
     {"pa-scatter-in", RowsApart, "'(oh-oh-oh, o...' chorus 1080x1080 2 s 60 bpm"},
     {"pa-magnet", SafeArea, "'Comes keep n...' verse 1080x1920 2 s 180 bpm"},
 };
