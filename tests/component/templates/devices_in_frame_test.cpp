@@ -39,7 +39,7 @@ constexpr double kVisible = 0.25;
 constexpr double kTolerance = 2;
 
 // One word, wrapped rows, a word wider than a portrait frame, scripts
-// without spaces or written right to left, emoji.
+// without spaces or written right to left, stacked marks, emoji, a paragraph.
 constexpr std::string_view kUserLines[] = {
     "Oh",
     "Stay with me tonight",
@@ -50,6 +50,11 @@ constexpr std::string_view kUserLines[] = {
     "أحبك أكثر من أي شيء في هذا العالم",
     "Dancing 💃 under the disco ball ✨",
     "Tonight I keep running back to you, running back to you",
+    "يَا حَبِيبِي تَعَالَ إِلَى جَانِبِي اللَّيْلَة",
+    "मेरे सपनों की रानी कब आएगी तू, आई रुत मस्तानी",
+    "Người ơi, người ở đừng về, đừng về người ơi",
+    "I walked along the empty boulevard of broken dreams where the shadows are my only friends and the street "
+    "lights are the only thing that keeps me going until the morning comes again and I can finally sleep",
 };
 
 // Members still open on this check, with what it sees; each must go on
@@ -60,6 +65,25 @@ struct OpenDevice {
 };
 // A vector, so that the list may be empty.
 const std::vector<OpenDevice> kOpenDevices = {
+    {"im-shockwave", "glyph 'मेरे सपनों की रा...' 1920x1080 frame 30"},
+    {"im-bass-drop", "glyph 'मेरे सपनों की रा...' 1080x1080 frame 30"},
+    {"im-kick-flash", "glyph 'मेरे सपनों की रा...' 1920x1080 frame 30"},
+    {"gl-scanlines", "device 'I walked along t...' 1080x1080 frame 30"},
+    {"gl-hologram", "device 'I walked along t...' 1080x1080 frame 30"},
+    {"d3-depth-parallax", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
+    {"d3-iso-bob", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
+    {"pa-magnet", "glyph 'يَا حَبِيبِي تَع...' 1080x1920 frame 30"},
+    {"pa-starburst", "device 'يَا حَبِيبِي تَع...' 1080x1080 frame 30"},
+    {"ci-slow-zoom", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 89"},
+    {"ci-reveal-bar", "device 'I walked along t...' 1920x1080 frame 30"},
+    {"ex-mirror", "glyph 'I walked along t...' 1080x1080 frame 30"},
+    {"ex-bouncing-ball", "device 'I walked along t...' 1920x1080 frame 89"},
+    {"lc-pointer-sweep", "device 'I walked along t...' 1920x1080 frame 30"},
+    {"qt-attribution-rule", "device 'I walked along t...' 1920x1080 frame 30"},
+    {"sb-block-highlight", "device 'I walked along t...' 1920x1080 frame 89"},
+    {"sb-beat-meter", "device 'I walked along t...' 1080x1080 frame 30"},
+    {"tk-sticker-slap", "glyph 'I walked along t...' 1080x1920 frame 30"},
+    {"nw-wire-type", "device 'मेरे सपनों की रा...' 1080x1920 frame 60"},
 };
 
 bool open_device(std::string_view id) {

@@ -1,6 +1,6 @@
 // The space of lines a template meets: lines as users write them (the
-// fixture lines.txt beside this file) and lines generated up to 120
-// characters, verse and chorus, slots from 1.5 s to 8 s, three tempos and
+// fixtures lines.txt and more_lines.txt beside this file) and lines generated
+// up to 120 characters, verse and chorus, slots from 1.2 s to 10 s, six tempos and
 // three frame shapes. Every combination would be far too many to draw, so
 // the cases form a covering design: each member meets every line once, and
 // every pair of values of any two factors (member, line, kind, slot, tempo,
@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,16 +27,26 @@ struct FrameShape {
 };
 inline constexpr FrameShape kShapes[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
 inline constexpr model::LineKind kKinds[] = {model::LineKind::Verse, model::LineKind::Chorus};
-inline constexpr double kSlotSeconds[] = {1.5, 2, 3, 4.5, 6, 8};
-inline constexpr float kTempos[] = {60, 120, 180};
+inline constexpr double kSlotSeconds[] = {1.2, 1.5, 2, 2.5, 3, 3.5, 4.5, 6, 8, 10};
+inline constexpr float kTempos[] = {60, 75, 96, 120, 180, 200};
 inline constexpr std::size_t kGeneratedLengths[] = {12, 30, 50, 75, 100, 120};
 
-// The fixture's lines: one a row, blank rows and rows starting with '#' skipped.
-inline std::vector<std::string> fixture_lines() {
-    std::ifstream in(std::filesystem::path(test_paths::source_dir()) / "tests/component/templates/lines.txt");
+// The lines of one file: one a row, blank rows and rows starting with '#' skipped.
+inline std::vector<std::string> lines_of(const std::filesystem::path& file) {
+    std::ifstream in(file);
     std::vector<std::string> out;
     for (std::string row; std::getline(in, row);)
         if (!row.empty() && row[0] != '#') out.push_back(row);
+    return out;
+}
+
+// The fixture's lines (lines.txt and more_lines.txt beside this file), or,
+// to try other lines, those of the file SORVEL_TEMPLATE_LINES names.
+inline std::vector<std::string> fixture_lines() {
+    if (const char* other = std::getenv("SORVEL_TEMPLATE_LINES")) return lines_of(other);
+    const auto here = std::filesystem::path(test_paths::source_dir()) / "tests/component/templates";
+    auto out = lines_of(here / "lines.txt");
+    for (auto& line : lines_of(here / "more_lines.txt")) out.push_back(std::move(line));
     return out;
 }
 
@@ -111,6 +122,14 @@ private:
     std::array<std::array<std::vector<bool>, kFactors>, kFactors> seen_;
 };
 
+// Other cases of the same space: SORVEL_TEMPLATE_TURN=N turns every tie
+// by N, so that each member meets each line in another kind, slot, tempo
+// and shape.
+inline std::size_t design_turn() {
+    const char* turn = std::getenv("SORVEL_TEMPLATE_TURN");
+    return turn ? std::strtoul(turn, nullptr, 10) : 0;
+}
+
 // The design, greedily: member by member, each line once, with the kind,
 // slot, tempo and shape that bring the most new pairs together (ties go to
 // the first in an order turned by the case, so that equal choices spread).
@@ -125,7 +144,7 @@ inline std::vector<std::vector<LineCase>> pairwise_design(std::size_t members, s
             LineCase best{};
             std::size_t best_fresh = 0;
             for (std::size_t k = 0; k < choices; ++k) {
-                std::size_t c = (k + 7 * m + 5 * line) % choices;
+                std::size_t c = (k + 7 * m + 5 * line + design_turn()) % choices;
                 LineCase option{line, 0, 0, 0, 0};
                 option.shape = c % sizes[5], c /= sizes[5];
                 option.tempo = c % sizes[4], c /= sizes[4];
