@@ -8,7 +8,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
-#include "component/templates/padding.h"
+#include "component/templates/words_box.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_minimal {
@@ -350,13 +350,10 @@ void draw_frame_corners(scene::Scene& scene, const LineCtx& ctx) {
     const double c = progress(ctx, {1, 20, 140, false}, 14);
     const double arm = number(ctx, "cornerLen") * c;
     const double flick = kit::beat_envelope(ctx, 5) * number(ctx, "beatFlick");
-    // The corners frame the rows' ink, not the width the line was broken at:
-    // a short line would otherwise sit in a frame as wide as the safe area.
-    const auto ink = kit::ink_extent(b, text::placed_glyphs(b.layout));
-    const double left = ink ? ink->left : b.x, right = ink ? ink->right : b.x + b.width;
+    const scene::Rect words = kit::words_box(b);
     // A corner that would leave the safe area stops at its edge.
     const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(thick, 0.0) / 2);
-    const double xl = num::max(left - gap - flick, safe.x0), xr = num::min(right + gap + flick, safe.x1);
+    const double xl = num::max(words.x0 - gap - flick, safe.x0), xr = num::min(words.x1 + gap + flick, safe.x1);
     const double yt = num::max(b.y - gap - flick, safe.y0), yb = num::min(b.y + b.height + gap + flick, safe.y1);
     const scene::Color colour = kit::at_opacity(accent_colour(ctx), num::clamp(line->a * c, 0.0, 1.0));
     // Each corner: its horizontal arm, then its vertical one, both pointing inwards.

@@ -9,7 +9,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
-#include "component/templates/padding.h"
+#include "component/templates/words_box.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_neon {
@@ -199,19 +199,10 @@ std::optional<Line> open_around(scene::Scene& scene, const LineCtx& ctx, double 
 }
 
 
-// The box the line's words take, less the space hanging past a wrapped row's
-// end. The block is as wide as the width the line was broken at: a glow or
-// border drawn about it would span the safe area beside a short line.
-scene::Rect text_rect(const kit::LineBlock& b) {
-    const auto ink = kit::ink_extent(b, text::placed_glyphs(b.layout));
-    if (!ink) return {b.x, b.y, b.x + b.width, b.y + b.height};
-    return {ink->left, b.y, ink->right, b.y + b.height};
-}
-
-// A blurred box grown by `grow` on every side of the line's text, moved down by `dy`.
+// A blurred box grown by `grow` on every side of the line's words, moved down by `dy`.
 void glow_box(scene::Scene& scene, const kit::LineBlock& b, double grow, double dy, const scene::Color& c,
               double radius, double blur) {
-    const scene::Rect t = text_rect(b);
+    const scene::Rect t = kit::words_box(b);
     scene.draw_blurred_rounded_rect(scene::Affine::identity(),
                                     {t.x0 - grow, t.y0 + dy - grow, t.x1 + grow, t.y1 + dy + grow}, c, radius, blur);
 }
@@ -262,7 +253,7 @@ void draw_marquee_bulbs(scene::Scene& scene, const LineCtx& ctx) {
     const double phase = kit::period_phase(ctx, number(ctx, "chaseSpeed"));
     const double bright = 1 + 0.4 * kit::beat_envelope(ctx, 5), dim = 0.15;
     // The border, bulbs whole, kept in the safe area: the rows keep room inside it.
-    const scene::Rect t = text_rect(b);
+    const scene::Rect t = kit::words_box(b);
     double left = t.x0 - p, top = t.y0 - p, bw = t.width() + 2 * p, bh = t.height() + 2 * p;
     const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(r, 0.0));
     kit::cut_to(left, bw, safe.x0, safe.x1);
@@ -382,7 +373,7 @@ void draw_electric(scene::Scene& scene, const LineCtx& ctx) {
     glow_box(scene, b, 8, 0, kit::at_opacity(arc, 0.15 * op), 4, 16);
     if (strength > 0.005) {
         const std::size_t n = count_of(number(ctx, "arcCount"), 1, kMaxArcs);
-        const scene::Rect t = text_rect(b);
+        const scene::Rect t = kit::words_box(b);
         const scene::Point centre{(t.x0 + t.x1) / 2, (t.y0 + t.y1) / 2};
         // The arcs leave from the text box's border, drawn in from the safe
         // area's edges by their reach; the rows keep that room inside it.

@@ -11,7 +11,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
-#include "component/templates/padding.h"
+#include "component/templates/words_box.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -200,11 +200,10 @@ TEST_F(MinimalDraw, WholeLineAccents) {
         const auto b = kit::line_block(l.ctx());
         const double c = num::clamp(spring({1, 20, 140, false}, f, 14), 0.0, 1.0);
         const double R = 18 * c, k = env(f, 5) * 5;
-        // About the rows' ink: "Quiet hours" is far narrower than the width it was broken at.
-        const auto ink = kit::ink_extent(b, text::placed_glyphs(b.layout));
-        ASSERT_TRUE(ink);
-        ASSERT_GT(ink->left - b.x, 100);
-        const double xl = ink->left - 12 - k, xr = ink->right + 12 + k, yt = b.y - 12 - k, yb = b.y + b.height + 12 + k;
+        // About the words: "Quiet hours" is far narrower than the width it was broken at.
+        const auto words = kit::words_box(b);
+        ASSERT_GT(words.x0 - b.x, 100);
+        const double xl = words.x0 - 12 - k, xr = words.x1 + 12 + k, yt = b.y - 12 - k, yb = b.y + b.height + 12 + k;
         const auto col = rgb(0x67e8f9, num::clamp(a * c, 0.0, 1.0));
         scene::Scene want;
         text(want, b, a);

@@ -12,7 +12,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
-#include "component/templates/padding.h"
+#include "component/templates/words_box.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -131,13 +131,6 @@ class NeonDraw : public template_test::PackDraw {
 protected:
     NeonDraw() : PackDraw(pn::members(), "Glow on") {}
 
-    // The box the words take: their ink across, the block down.
-    static scene::Rect words(const kit::LineBlock& b) {
-        const auto ink = kit::ink_extent(b, text::placed_glyphs(b.layout));
-        EXPECT_TRUE(ink);
-        return ink ? scene::Rect{ink->left, b.y, ink->right, b.y + b.height} : scene::Rect{};
-    }
-
     static double usual(const Line& l) {
         return anim::spring({1, 16, 150, false}, l.frame_in_line, 30, 18.0) *
                (1 - kit::exit_fade(l.frame_in_line, l.line_frames, 0.82));
@@ -190,7 +183,7 @@ TEST_F(NeonDraw, GlowRings) {
         // Two beats into the line with 12 steps: still hue 0, RGB (255, 25, 25).
         const auto glow = [](double a) { return scene::Color::rgb8(255, 25, 25).with_alpha(kit::quantize_opacity(a)); };
         // The glow is about the words, far narrower than the width "Glow on" was broken at.
-        const auto t = words(b);
+        const auto t = kit::words_box(b);
         ASSERT_LT(t.width(), b.width / 2);
         scene::Scene want;
         want.draw_blurred_rounded_rect(Affine::identity(), {t.x0 - 20, t.y0 - 20, t.x1 + 20, t.y1 + 20},
@@ -207,7 +200,7 @@ TEST_F(NeonDraw, GlowRings) {
         const double op = usual(l);
         const double fy = 8 * std::sin(2 * std::numbers::pi * 0.5 * (f / 15.0));
         const double g = 30 * (1 + 0.4 * env(l, 2));
-        const auto t = words(b);
+        const auto t = kit::words_box(b);
         scene::Scene want;
         want.draw_blurred_rounded_rect(Affine::identity(), {t.x0 - g, t.y0 + fy - g, t.x1 + g, t.y1 + fy + g},
                                        rgb(0xff9de2, 0.22 * op), 8, 0.8 * g);
@@ -274,7 +267,7 @@ TEST_F(NeonDraw, BordersRunRoundTheWords) {
         SCOPED_TRACE(m);
         const auto l = line(m, 45);  // on the beat: the arcs are drawn
         const auto b = kit::line_block(l.ctx());
-        const auto t = words(b);
+        const auto t = kit::words_box(b);
         ASSERT_LT(t.width(), b.width / 2);
         std::vector<scene::Point> at;
         for (const auto& f : all_of<scene::Fill>(draw(m, l))) at.push_back(std::get<scene::Circle>(f.shape).center);
