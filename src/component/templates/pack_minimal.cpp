@@ -330,9 +330,10 @@ void draw_dot_beat(scene::Scene& scene, const LineCtx& ctx) {
     if (!line) return;
     draw_text(scene, ctx, line->block, line->a);
     const double env = kit::beat_envelope(ctx, 5);
-    // Beyond the box's right edge, not the last letter's, and inside the
-    // safe area at its widest: its centre holds still through the beat.
-    const double x = line->block.x + line->block.width + gap;
+    // Beside the words' right edge (the widest row's, not the last letter's),
+    // and inside the safe area at its widest: its centre holds still through
+    // the beat.
+    const double x = kit::words_box(line->block).x1 + gap;
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
     const scene::Circle dot{{num::clamp(x, safe.x0 + widest, safe.x1 - widest), ctx.height / 2.0},
                             size * (1 + env * (beat - 1))};
