@@ -88,6 +88,30 @@ TEST_F(LettersInFlight, ACrossingLetterIsFadedAndTheOneItCrossesIsNot) {
     for (const float a : drawn(bottom, glyphs[top].x - glyphs[bottom].x, -rows_apart, 0.3f)) EXPECT_EQ(a, 0.3f);
 }
 
+// Letters of one row that touch at their places (set tight here, as joined
+// scripts are) cross once one of them is off its baseline.
+TEST(LettersInFlightRow, NeighboursTouchingAtTheirPlacesCrossOffTheRow) {
+    text::FontCtx fonts;
+    const kit::LineBlock block = kit::centered_block(fonts, "HH", {"", false, 100, 1.05f, -25}, 1000, 1920, 1080);
+    const auto glyphs = block.layout.glyphs();
+    ASSERT_EQ(glyphs.size(), 2u);
+    const auto left = kit::glyph_ink(block, glyphs[0]), right = kit::glyph_ink(block, glyphs[1]);
+    ASSERT_LT(right->x0, left->x1);  // touching at rest
+    const auto drawn = [&](double dy) {
+        kit::LettersInFlight flight(block);
+        for (std::size_t i = 0; i < 2; ++i)
+            flight.add(glyphs[i], i, Affine::translate(block.x + glyphs[i].x, block.y + glyphs[i].y + (i ? dy : 0)),
+                       {1, 1, 1, 1});
+        scene::Scene s;
+        flight.draw(s);
+        return alphas(s);
+    };
+    EXPECT_EQ(drawn(0), (std::vector<float>{1, 1}));
+    const auto off = drawn(-60);  // 0.6 em up, still on its neighbour
+    EXPECT_EQ(off[0], 1.0f);
+    EXPECT_LE(off[1], kit::kCrossingOpacity + 1e-3);
+}
+
 // Where nothing crosses, the scene is the one the glyphs draw on their own.
 TEST_F(LettersInFlight, DrawsWhatItIsGivenWhereNothingCrosses) {
     kit::LettersInFlight flight(block);
