@@ -282,12 +282,15 @@ void draw_laser_scan(scene::Scene& scene, const LineCtx& ctx) {
     // within the safe area.
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
     const double core = num::max(beam / 2, (1 - kGlowBlur) * gs);
-    const double lx = num::clamp(b.x + kit::period_phase(ctx, speed) * b.width, safe.x0 + core, safe.x1 - core);
-    const double base = num::min(0.15 * op, 1.0);
     // A letter once ignited stays lit: after the first sweep the beam passes
     // over a lit line. Were each sweep to start dark again, the whole line
-    // would drop to its base brightness on every beat.
-    const bool swept = ctx.frame_in_line >= num::max(ctx.frames_per_beat, 1.0f) / num::max(speed, 0.01);
+    // would drop to its base brightness on every beat. The first sweep ends
+    // in time for the line to be read whole, however short its slot.
+    const double period = kit::sweep_period(ctx, speed);
+    const bool swept = !(ctx.frame_in_line < period);
+    const double phase = period > 0 ? std::fmod(ctx.frame_in_line, period) / period : 0;
+    const double lx = num::clamp(b.x + phase * b.width, safe.x0 + core, safe.x1 - core);
+    const double base = num::min(0.15 * op, 1.0);
     for (const auto& g : b.layout.glyphs()) {
         const double d = lx - (b.x + g.x + g.advance / 2);
         const double lit = swept ? 1.0 : num::clamp(d / (0.15 * b.width + 1), 0.0, 1.0);

@@ -363,6 +363,27 @@ TEST_F(NeonDraw, LaserScanLettersStayLit) {
     EXPECT_LT(first.back(), 0.5f);
 }
 
+// In a slot shorter than one sweep (1.2 s at 60 bpm) the first sweep is
+// quickened: every letter is lit at the line's opacity from a few frames
+// before three quarters of the line, a long line's last letters included.
+TEST_F(NeonDraw, LaserScanLightsAShortSlotInTime) {
+    const char* text = "Ich bin ein Nachtschwärmer und tanze bis zum Morgengrauen durch die Stadt";
+    for (std::uint32_t f = 24; f <= 27; ++f) {
+        auto l = line(Laser, f, text);
+        l.line.length_frames = l.line_frames = 36;
+        l.frames_per_beat = 30;
+        std::size_t lit = 0;
+        for (const auto& r : all_of<scene::DrawGlyphs>(draw(Laser, l))) {
+            const auto& c = std::get<scene::Color>(r.run.brush);
+            if (c.r > 0.9f && c.g > 0.9f) {
+                EXPECT_EQ(c.a, 1.0f) << "frame " << f;  // in, and not yet fading out
+                ++lit;
+            }
+        }
+        EXPECT_GT(lit, 60u) << "frame " << f;
+    }
+}
+
 // Flickering on every beat, a powered sign is never dark: on every frame of
 // the three beats before the exit every letter is drawn in the Text colour at
 // half opacity or more.
