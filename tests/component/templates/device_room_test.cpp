@@ -2,11 +2,23 @@
 // for them, and how they shrink with a line set smaller to fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
+#include "pack_manifest.h"
+#include "scene/content_bounds.h"
 
 namespace {
 
 namespace kit = component::templates::kit;
+using template_test::commands_of;
+
+constexpr const char* kParagraph =
+    "I walked along the empty boulevard of broken dreams where the shadows are my only friends and the street "
+    "lights are the only thing that keeps me going until the morning comes again and I can finally sleep";
 
 TEST(DeviceRoom, StatesItsPixelsInEmsOfTheAskedSizeBesideTheMembersEms) {
     struct Case {
@@ -39,6 +51,70 @@ TEST(DeviceRoom, ShrinksWithALineSetSmallerButNeverGrows) {
     EXPECT_DOUBLE_EQ(room.scale(58), 0.5);
     EXPECT_EQ(room.scale(140), 1);
     EXPECT_EQ((kit::DeviceRoom{0, 0, 40}.scale(58)), 1);
+}
+
+// The one glyph size a scene's runs are drawn at.
+double set_size(const scene::Scene& s) {
+    const auto runs = commands_of<scene::DrawGlyphs>(s);
+    EXPECT_FALSE(runs.empty());
+    return runs.empty() ? 0 : runs.front().run.font_size;
+}
+
+// The pointer is drawn at its size where the line fits, and smaller by the
+// size the line was set at where it had to shrink; either way inside the
+// safe area below the rows.
+TEST(DevicesPastTheRows, PointerShrinksWithTheLine) {
+    text::FontCtx fonts;
+    const double asked = 116, pointer = 18;
+    const scene::Rect safe = kit::safe_area(1920, 1080);
+    for (const char* text : {"Oh", kParagraph}) {
+        SCOPED_TRACE(text);
+        const auto l = template_test::member_line(fonts, "lc-pointer-sweep", text, 60, 120);
+        const auto s = template_test::draw_member("lc-pointer-sweep", l);
+        const auto fills = commands_of<scene::Fill>(s);
+        ASSERT_EQ(fills.size(), 1u);
+        const scene::Rect triangle = scene::shape_bounds(fills[0].shape);
+        const double k = std::min(set_size(s) / asked, 1.0);
+        EXPECT_NEAR(triangle.width(), pointer * k, 1e-6);
+        EXPECT_LE(triangle.y1, safe.y1);
+    }
+}
+
+// The highlight's box keeps to its row's ink: a space hanging past the end
+// of a row that fills the safe width takes it no further.
+TEST(DevicesPastTheRows, HighlightKeepsToTheRowsInk) {
+    text::FontCtx fonts;
+    auto l = template_test::member_line(fonts, "sb-block-highlight", "ÉCOUTE-MOI ÂME ÎLE ÖLÜ ÅNGSTRÖM ÑANDÚ ÇA", 30,
+                                        120, model::LineKind::Chorus);
+    l.width = 1080;
+    l.height = 1920;
+    const auto s = template_test::draw_member("sb-block-highlight", l);
+    const auto fills = commands_of<scene::Fill>(s);
+    ASSERT_EQ(fills.size(), 1u);
+    const scene::Rect box = scene::shape_bounds(fills[0].shape);
+    const scene::Rect safe = kit::safe_area(1080, 1920);
+    EXPECT_GE(box.x0, safe.x0);
+    EXPECT_LE(box.x1, safe.x1);
+}
+
+// The caret stands after a typed row that fills the safe width, inside the
+// safe area, in every shape.
+TEST(DevicesPastTheRows, CaretStaysInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto l = template_test::member_line(fonts, "typewriter",
+                                            "사랑한다는 말을 아직도 하지 못했어 너에게 다가가는 길이 너무 멀어서 오늘도 혼자 걸어",
+                                            30, 120, model::LineKind::Chorus);
+        l.width = width;
+        l.height = height;
+        const auto fills = commands_of<scene::Fill>(template_test::draw_member("typewriter", l));
+        ASSERT_EQ(fills.size(), 1u);
+        const scene::Rect caret = scene::shape_bounds(fills[0].shape);
+        const scene::Rect safe = kit::safe_area(width, height);
+        EXPECT_GE(caret.x0, safe.x0);
+        EXPECT_LE(caret.x1, safe.x1);
+    }
 }
 
 }  // namespace
