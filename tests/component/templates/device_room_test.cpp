@@ -117,4 +117,34 @@ TEST(DevicesPastTheRows, CaretStaysInsideTheSafeArea) {
     }
 }
 
+// Every fill and stroke of a scene, stroke and all, lies inside the safe area.
+void expect_devices_inside(const scene::Scene& s, std::uint32_t width, std::uint32_t height) {
+    const scene::Rect safe = kit::safe_area(width, height);
+    const auto expect_inside = [&](const scene::Rect& box) {
+        EXPECT_GE(box.x0, safe.x0);
+        EXPECT_GE(box.y0, safe.y0);
+        EXPECT_LE(box.x1, safe.x1);
+        EXPECT_LE(box.y1, safe.y1);
+    };
+    for (const auto& f : commands_of<scene::Fill>(s)) expect_inside(scene::shape_bounds(f.shape));
+    for (const auto& f : commands_of<scene::StrokeCmd>(s))
+        expect_inside(kit::grown(scene::shape_bounds(f.shape), f.style.width / 2));
+}
+
+// Rules and hairlines under a line whose rows fill a square frame's height.
+TEST(DevicesPastTheRows, RulesUnderTallLinesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    constexpr const char* kTall = "I can't stop, won't stop, gotta keep on moving, gotta keep on grooving, never gonna "
+                                  "stop until the sun comes up again, yeah yeah yeah";
+    for (const char* id : {"nw-byline-fade", "ci-elegant-rise", "ci-title-card", "qt-attribution-rule"}) {
+        for (const auto kind : {model::LineKind::Verse, model::LineKind::Chorus}) {
+            SCOPED_TRACE(std::string(id) + (kind == model::LineKind::Chorus ? " chorus" : " verse"));
+            auto l = template_test::member_line(fonts, id, kTall, 60, 120, kind);
+            l.width = 1080;
+            l.height = 1080;
+            expect_devices_inside(template_test::draw_member(id, l), 1080, 1080);
+        }
+    }
+}
+
 }  // namespace
