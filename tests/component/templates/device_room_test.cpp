@@ -8,6 +8,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
+#include "../ink_reader.h"
 #include "pack_manifest.h"
 #include "scene/content_bounds.h"
 
@@ -144,6 +145,29 @@ TEST(DevicesPastTheRows, RulesUnderTallLinesStayInsideTheSafeArea) {
             l.height = 1080;
             expect_devices_inside(template_test::draw_member(id, l), 1080, 1080);
         }
+    }
+}
+
+// A rule above or below the rows takes its room from the layout, not by
+// moving rows whose ink fills the frame's height past the safe area.
+TEST(DevicesPastTheRows, RuleAboveTallRowsLeavesTheirInkInside) {
+    text::FontCtx fonts;
+    constexpr const char* kTall = "Покажи мне, где кончается дорога и начинается небо над старым городом, где мы "
+                                  "гуляли до рассвета каждую ночь";
+    const scene::Rect safe = kit::safe_area(1080, 1080);
+    for (const char* id : {"dc-title-rule", "dc-kicker-stack", "dc-dateline"}) {
+        SCOPED_TRACE(id);
+        auto l = template_test::member_line(fonts, id, kTall, 60, 120, model::LineKind::Chorus);
+        l.width = 1080;
+        l.height = 1080;
+        const auto s = template_test::draw_member(id, l);
+        const auto r = component::testing::ink::read(s);
+        ASSERT_FALSE(r.glyphs.empty());
+        for (const auto& g : r.glyphs) {
+            EXPECT_GE(g.outline.y0, safe.y0);
+            EXPECT_LE(g.outline.y1, safe.y1);
+        }
+        expect_devices_inside(s, 1080, 1080);
     }
 }
 
