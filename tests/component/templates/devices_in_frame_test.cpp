@@ -65,9 +65,6 @@ struct OpenDevice {
 };
 // A vector, so that the list may be empty.
 const std::vector<OpenDevice> kOpenDevices = {
-    {"im-shockwave", "glyph 'मेरे सपनों की रा...' 1920x1080 frame 30"},
-    {"im-bass-drop", "glyph 'मेरे सपनों की रा...' 1080x1080 frame 30"},
-    {"im-kick-flash", "glyph 'मेरे सपनों की रा...' 1920x1080 frame 30"},
     {"gl-scanlines", "device 'I walked along t...' 1080x1080 frame 30"},
     {"gl-hologram", "device 'I walked along t...' 1080x1080 frame 30"},
     {"d3-depth-parallax", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
