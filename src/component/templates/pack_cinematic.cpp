@@ -168,8 +168,8 @@ struct Line {
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
 // section line.
 std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, float letter_spacing,
-                            float line_height = 1.05f) {
-    auto opened = kit::open_line(scene, ctx, {line_height, letter_spacing});
+                            float line_height = 1.05f, kit::Reach reach = {}) {
+    auto opened = kit::open_line(scene, ctx, {line_height, letter_spacing, reach});
     if (!opened) return std::nullopt;
     return Line{std::move(opened->block), std::move(opened->glyphs), {ctx.width / 2.0, ctx.height / 2.0},
                 kit::beat_position(ctx)};
@@ -340,14 +340,15 @@ void draw_gilded(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_slow_zoom(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, 0.02f);
+    const double from = number(ctx, "zoomStart"), to = number(ctx, "zoomEnd"), breath = number(ctx, "beatBreath");
+    // The line grows about the frame's middle to the larger zoom and a breath.
+    const auto most = static_cast<float>(num::max(from, to) + std::fabs(breath));
+    const auto l = prepare(scene, ctx, 0.02f, 1.05f, {.grow_across = most, .grow_down = most});
     if (!l) return;
     const auto [s, e, o] = reveal(ctx, {{1, 28, 60, false}, 24, 0.86});
     if (!(o > 0)) return;
     const double q = num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0);
-    const double from = number(ctx, "zoomStart");
-    const double k = from + q * (number(ctx, "zoomEnd") - from) +
-                     std::sin(kit::beat_phase(ctx)) * number(ctx, "beatBreath");
+    const double k = from + q * (to - from) + std::sin(kit::beat_phase(ctx)) * breath;
     kit::draw_scaled(scene, l->block, l->glyphs, text_at(ctx, o), l->centre, k, k);
 }
 

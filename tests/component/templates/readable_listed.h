@@ -70,8 +70,6 @@ inline constexpr Listed kStillOpen[] = {
     {"gl-decode", RowsApart, "'Người ơi, ng...' verse 1080x1080 8 s 180 bpm"},
     {"wv-flag", RowsApart, "'يَا حَبِيبِي...' chorus 1080x1920 8 s 200 bpm"},
     {"d3-depth-parallax", RowsApart, "'يَا حَبِيبِي...' verse 1080x1080 3.5 s 60 bpm"},
-    {"d3-fold", SafeArea, "'megszentségt...' verse 1080x1920 2 s 120 bpm"},
-    {"ex-mirror", SafeArea, "'I walked alo...' chorus 1080x1080 8 s 120 bpm"},
     {"ex-type-rain", RowsApart, "'मेरे सपन...' chorus 1080x1920 4.5 s 200 bpm"},
     {"ex-bouncing-ball", Uncovered, "'मेरे सपन...' chorus 1080x1080 10 s 120 bpm"},
     {"cp-underline-caption", Uncovered, "'يَا حَبِيبِي...' chorus 1080x1920 10 s 200 bpm"},
