@@ -30,9 +30,6 @@ constexpr double kSectionSpringFrames = 14;
 constexpr double kSectionExitFraction = 0.84;
 constexpr double kSectionRise = 22;
 
-// Pixels a fitted beat scale keeps clear of the safe area's edge.
-constexpr double kHair = 0.01;
-
 
 }  // namespace
 
@@ -121,8 +118,6 @@ double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width,
         top = num::min(top, ink->y0);
         bottom = num::max(bottom, ink->y1);
     }
-    // A hair inside the safe area: ink scaled to its very edge is scaled
-    // again when it is drawn, and rounding must not carry it past.
     const scene::Rect area = grown(safe_area(width, height), -kHair);
     double k = fit_scale(left, right, width / 2.0, area.x0, area.x1, scale);
     if (axes == ScaleAxes::Both) k = num::min(k, fit_scale(top, bottom, height / 2.0, area.y0, area.y1, scale));

@@ -27,6 +27,10 @@ std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedG
 // The box of every glyph's ink of `block` at rest; none without ink.
 std::optional<scene::Rect> line_ink(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs);
 
+// The box the line takes at rest, its advances' (`text_box`) and its ink's
+// together: what a motion of the whole line keeps inside the safe area.
+scene::Rect inked_box(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs);
+
 // `move` limited so that glyph `g` of `block`, grown by `scale` about its
 // pivot (the middle of its advance on the baseline) and, when it `turns`,
 // turned by any angle about it, stays inside `area`: a letter flying in from
