@@ -22,6 +22,9 @@ constexpr double kSmallestReadable = 0.035;  // of the short side
 constexpr double kShrinkSlack = 0.98;
 constexpr int kShrinkSteps = 8;
 constexpr double kNarrowestBox = 0.5;  // of the safe width
+// Rows broken narrower for ink past their ends at most this many times: the
+// row's last glyph can change with each.
+constexpr int kNarrowings = 3;
 // U+200B ZERO WIDTH SPACE: a break opportunity that the shaper drops, so it
 // adds neither a glyph nor letter spacing.
 constexpr std::string_view kBreakHere = "\xE2\x80\x8B";
@@ -86,8 +89,23 @@ double ink_height(const text::Layout& layout, float size, double room) {
     return layout.height + 2 * ink_overhang(layout);
 }
 
-bool fits(const text::Layout& layout, float size, double row_width, double height) {
-    return layout.width <= row_width && ink_height(layout, size, height) <= height;
+// The width the rows take, each centred as the layout centres it in its
+// box: twice the furthest a row's advances or ink reach from the middle of
+// its advances to either side. A row's ink can reach past its advances: side
+// bearings, conjuncts and marks that overhang, italic and fallback faces. (A
+// row wider than its box, which is not centred in it, is measured as it
+// would be once it fits.)
+double ink_width(const text::Layout& layout, float size, double room) {
+    double half = 0;
+    for (const auto& line : layout.lines) half = num::max(half, line.width / 2.0);
+    // Only rows near the room's width can have their ink cross it.
+    if (2 * (half + kMostOverhang * size) <= room) return 2 * half;
+    for (const auto& g : ink_boxes(layout)) {
+        const auto& line = layout.lines[g.row];
+        const double middle = line.offset + line.width / 2.0;
+        half = num::max(half, num::max(middle - g.x0, g.x1 - middle));
+    }
+    return 2 * half;
 }
 
 }  // namespace
@@ -138,47 +156,73 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
         return f;
     };
     if (width == 0 || height == 0) return ask_at(text, type.size, max_width, type.line_height);
-    FittedLayout out = ask(text, type.size, max_width);
     // A box that the template's margins leave narrower than half the safe
     // width (a frame smaller than they were made for) fits no word: the rule
     // widens it to that.
     const double box = num::max(max_width, kNarrowestBox * safe_width(width, height));
-    // The room the rows have at a size: the template's box, within the safe
-    // width less the member's reach at that size (a box with room to spare
-    // inside the safe area keeps its rows), shrunk by the most the member
-    // grows the block about its middle.
+    // The room at a size: the safe area less the member's reach at that
+    // size, shrunk by the most the member grows the block about its middle.
+    // The rows' ink fits the room's width, centred as the block is placed;
+    // their advances the template's box within it (a box with room to spare
+    // inside the safe area keeps its rows).
     const double grow_across = num::max(type.reach.grow_across, 1.0f), grow_down = num::max(type.reach.grow_down, 1.0f);
-    const auto row_at = [&](float size) {
+    const auto room_at = [&](float size) {
         const double swing = 2.0 * num::max(type.reach.across, 0.0f) * size;
-        return num::max(num::min(box, (safe_width(width, height) - swing) / grow_across), 1.0);
+        return num::max((safe_width(width, height) - swing) / grow_across, 1.0);
     };
+    const auto row_at = [&](float size) { return num::min(box, room_at(size)); };
     const auto tall_at = [&](float size) {
         return num::max((safe_height(width, height) - 2.0 * num::max(type.reach.down, 0.0f) * size) / grow_down, 1.0);
     };
-    if (fits(*out.layout, out.size, row_at(out.size), tall_at(out.size))) return out;
+    const auto inked = [&](const FittedLayout& f) { return ink_width(*f.layout, f.size, room_at(f.size)); };
+    const auto fits_across = [&](const FittedLayout& f) {
+        return f.layout->width <= row_at(f.size) && inked(f) <= room_at(f.size);
+    };
+    const auto fits = [&](const FittedLayout& f) {
+        return fits_across(f) && ink_height(*f.layout, f.size, tall_at(f.size)) <= tall_at(f.size);
+    };
+    // Rows whose ink reaches past the room are broken narrower by as much
+    // (the ink past a row's ends stays with it), while every word still fits
+    // the narrower box; a word whose own ink is too wide takes a smaller size.
+    const auto narrowed = [&](std::string_view t, FittedLayout f) {
+        for (int i = 0; i < kNarrowings; ++i) {
+            const double over = inked(f) - room_at(f.size);
+            if (!(over > 0) || f.layout->width > row_at(f.size)) break;
+            const double narrower = f.max_width - std::ceil(over) - 1;
+            if (!(narrower > 1)) break;
+            FittedLayout g = ask(t, f.size, narrower);
+            if (g.layout->width > narrower) break;
+            f = std::move(g);
+        }
+        return f;
+    };
 
+    FittedLayout out = ask(text, type.size, max_width);
+    if (fits(out)) return out;
     const float floor = smallest_readable_size(type.size, width, height);
     float size = type.size;
     for (int step = 0; step < kShrinkSteps; ++step) {
         const double row = row_at(size);
-        if (step > 0 || row < max_width) out = ask(text, size, row);
+        out = narrowed(text, step > 0 || row < max_width ? ask(text, size, row) : std::move(out));
         const double tall = tall_at(size);
-        if (fits(*out.layout, size, row, tall) || !(size > floor)) break;
-        const double across = out.layout->width > row ? row / out.layout->width : 1.0;
-        const double ink = ink_height(*out.layout, size, tall);
-        const double down = ink > tall ? std::sqrt(tall / ink) : 1.0;
+        if (fits(out) || !(size > floor)) break;
+        const double ink = inked(out);
+        const double across = num::min(out.layout->width > row ? row / out.layout->width : 1.0,
+                                       ink > room_at(size) ? room_at(size) / ink : 1.0);
+        const double high = ink_height(*out.layout, size, tall);
+        const double down = high > tall ? std::sqrt(tall / high) : 1.0;
         size = num::max(static_cast<float>(size * num::min(across, down) * kShrinkSlack), floor);
     }
-    const double row = row_at(out.size);
-    if (out.layout->width <= row) return out;
+    if (fits_across(out)) return out;
 
     // At the smallest readable size a word is still wider than a row.
+    const double row = row_at(out.size), room = room_at(out.size);
     const std::string broken = breakable_words(text, [&](std::string_view word) {
-        return fonts.layout(word, type.font, type.uppercase, text::Align::Start, out.size, type.line_height,
-                            out.letter_spacing, 1e9f)
-                   .width > row;
+        const text::Layout alone = fonts.layout(word, type.font, type.uppercase, text::Align::Start, out.size,
+                                                type.line_height, out.letter_spacing, 1e9f);
+        return alone.width > row || ink_width(alone, out.size, room) > room;
     });
-    return ask(broken, out.size, row);
+    return narrowed(broken, ask(broken, out.size, row));
 }
 
 }  // namespace component::templates::kit

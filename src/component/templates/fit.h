@@ -56,11 +56,16 @@ struct FittedLayout {
 };
 
 // Lays `text` out in `type`, broken at `max_width` and aligned by `align`, so
-// that its rows fit the safe area of a width × height frame:
+// that its rows fit the safe area of a width × height frame, the block placed
+// with the middle of the width it was broken at on the frame's middle:
 // The safe area is taken less the type's `reach` at the size the line is set
-// at, and wrapped rows are set `reach.between` further apart on each side:
+// at, and wrapped rows are set `reach.between` further apart on each side.
+// What fits is the rows' ink, not only their advances (ink reaches past them
+// at a row's ends: side bearings, overhanging conjuncts and marks, italic and
+// fallback faces):
 //   - as asked when every row fits (the same layout call, so the same scene);
-//   - broken at the safe width instead when a row is only wider than that;
+//   - broken at the safe width instead when a row is only wider than that,
+//     and narrower still by as much as a row's ink reaches past the room;
 //   - set smaller (letter spacing alike) when its longest word or its rows
 //     still do not fit, never below `smallest_readable_size`;
 //   - at that size, with each word still wider than the row broken between

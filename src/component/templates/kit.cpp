@@ -1,6 +1,7 @@
 #include "component/templates/kit.h"
 
 #include "component/templates/device_fit.h"
+#include "component/templates/motion_reach.h"
 
 #include <array>
 #include <cmath>
@@ -109,10 +110,17 @@ double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width,
         left = num::min(left, block.x + line.offset);
         right = num::max(right, block.x + line.offset + line.width);
     }
-    const scene::Rect area = safe_area(width, height);
+    // The rows' ink as well: it can reach past a row's advances and box.
+    double top = block.y, bottom = block.y + block.height;
+    if (const auto ink = line_ink(block, block.layout.glyphs())) {
+        left = num::min(left, ink->x0);
+        right = num::max(right, ink->x1);
+        top = num::min(top, ink->y0);
+        bottom = num::max(bottom, ink->y1);
+    }
+    const scene::Rect area = grown(safe_area(width, height), -kHair);
     double k = fit_scale(left, right, width / 2.0, area.x0, area.x1, scale);
-    if (axes == ScaleAxes::Both)
-        k = num::min(k, fit_scale(block.y, block.y + block.height, height / 2.0, area.y0, area.y1, scale));
+    if (axes == ScaleAxes::Both) k = num::min(k, fit_scale(top, bottom, height / 2.0, area.y0, area.y1, scale));
     return k;
 }
 

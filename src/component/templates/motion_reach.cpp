@@ -60,6 +60,12 @@ scene::Point fit_pose(const scene::Rect& ink, scene::Point pivot, scene::Point m
 
 }  // namespace
 
+scene::Rect inked_box(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const scene::Rect box = text_box(block, glyphs);
+    const auto ink = line_ink(block, glyphs);
+    return ink ? united(box, *ink) : box;
+}
+
 scene::Point fit_flight(const LineBlock& block, const text::PlacedGlyph& g, scene::Point move, double scale,
                         double angle, const scene::Rect& area) {
     const auto at_rest = glyph_ink(block, g);

@@ -27,6 +27,10 @@ std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedG
 // The box of every glyph's ink of `block` at rest; none without ink.
 std::optional<scene::Rect> line_ink(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs);
 
+// The box the line takes at rest, its advances' (`text_box`) and its ink's
+// together: what a motion of the whole line keeps inside the safe area.
+scene::Rect inked_box(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs);
+
 // How far inside an edge a letter fitted to it stops, in pixels: invisible,
 // and enough that rounding where it is drawn never puts its ink past the edge.
 inline constexpr double kEdgeHair = 1e-3;

@@ -213,8 +213,12 @@ void draw_breath_scale(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double opacity = spring_entrance(ctx, 26, 90, 40, 0.8);
     if (!(opacity > 0)) return;
-    const auto line = kit::sized_line(ctx, kCalmLook);
-    const double k = 1 + number(ctx, "breathDepth") * std::sin(2 * kPi * number(ctx, "breathSpeed") * beats(ctx));
+    const double depth = number(ctx, "breathDepth");
+    // The line breathes about its middle, by up to the depth.
+    kit::LineLook look = kCalmLook;
+    look.reach.grow_across = look.reach.grow_down = static_cast<float>(1 + std::fabs(depth));
+    const auto line = kit::sized_line(ctx, look);
+    const double k = 1 + depth * std::sin(2 * kPi * number(ctx, "breathSpeed") * beats(ctx));
     const scene::Point centre{line.block.x + line.block.width / 2, line.block.y + line.block.height / 2};
     const scene::Color colour = text_at(ctx, opacity);
     for (const auto& g : line.glyphs) kit::draw_glyph_about(scene, line.block, g, colour, centre, k, k);

@@ -9,6 +9,7 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_cinematic {
@@ -355,14 +356,15 @@ void draw_gilded(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_slow_zoom(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, 0.02f);
+    const double from = number(ctx, "zoomStart"), to = number(ctx, "zoomEnd"), breath = number(ctx, "beatBreath");
+    // The line grows about the frame's middle to the larger zoom and a breath.
+    const auto most = static_cast<float>(num::max(from, to) + std::fabs(breath));
+    const auto l = prepare(scene, ctx, 0.02f, 1.05f, {.grow_across = most, .grow_down = most});
     if (!l) return;
     const auto [s, e, o] = reveal(ctx, {{1, 28, 60, false}, 24, 0.86});
     if (!(o > 0)) return;
     const double q = num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0);
-    const double from = number(ctx, "zoomStart");
-    const double k = from + q * (number(ctx, "zoomEnd") - from) +
-                     std::sin(kit::beat_phase(ctx)) * number(ctx, "beatBreath");
+    const double k = from + q * (to - from) + std::sin(kit::beat_phase(ctx)) * breath;
     kit::draw_scaled(scene, l->block, l->glyphs, text_at(ctx, o), l->centre, k, k);
 }
 
@@ -395,10 +397,14 @@ void draw_grand_settle(scene::Scene& scene, const LineCtx& ctx) {
     const auto [s, e, A] = reveal(ctx, {{1, 26, 75, false}, 22, 0.84});
     if (!(A > 0)) return;
     const double env = std::pow(1 - l->p, 2.5);
-    // The beat's pulse keeps the settled line inside the safe area.
-    const double pulse = kit::fit_beat_scale(l->block, 1 + s * env * number(ctx, "beatPulse"), ctx.width, ctx.height);
-    const double k = num::max((1 + (1 - s) * number(ctx, "dropFrom")) * pulse, 0.01);
-    const double dy = number(ctx, "dropY") * (1 - s);
+    // The drop's zoom and fall and the beat's pulse keep the line inside the
+    // safe area: a line too large for them settles from nearer.
+    const double zoom = (1 + (1 - s) * number(ctx, "dropFrom")) * (1 + s * env * number(ctx, "beatPulse"));
+    const double k = num::max(kit::fit_beat_scale(l->block, zoom, ctx.width, ctx.height), 0.01);
+    const double dy = kit::fit_move(kit::scaled_box(kit::inked_box(l->block, l->glyphs), l->centre, k, k),
+                                    {0, number(ctx, "dropY") * (1 - s)},
+                                    kit::grown(kit::safe_area(ctx.width, ctx.height), -kit::kHair))
+                          .y;
     const double J = 0.5 * num::min(ctx.width, ctx.height) * k;
     draw_glow(scene, {l->centre.x, l->centre.y + dy}, J, J / 2, 0.4 * J, 0.55 * J,
               accent_at(ctx, num::clamp((1 - 0.25 * env) * A * number(ctx, "glowAlpha"), 0.0, 1.0)));

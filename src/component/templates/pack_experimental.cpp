@@ -227,14 +227,21 @@ std::uint32_t whole_count(const LineCtx& ctx, std::string_view key, std::uint32_
 // ---- Members ---------------------------------------------------------------------------
 
 void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    constexpr anim::SpringConfig kSpring{1, 14, 180, false};
+    // The copies part by up to the split at the beat's punch, carried past
+    // by the spring: the upright copy rises above the first row, the last
+    // row's reflection hangs below its baseline.
+    const double split = number(ctx, "split"), punch = number(ctx, "beatPunch");
+    const double parted = std::fabs(split) * (1 + std::fabs(punch)) * kit::spring_peak(kSpring);
+    const auto l = prepare(scene, ctx, {.down = static_cast<float>(
+                                            kit::letter_reach({.dy = parted, .sy = -1}, kit::line_text_size(ctx)).down)});
     if (!l) return;
     const double a = line_entrance(ctx);
     if (!(a > 0)) return;
-    const double D = number(ctx, "split") * (1 + number(ctx, "beatPunch") * kit::beat_envelope(ctx, 4));
+    const double D = kit::set_ratio(l->block.size, l->size) * split * (1 + punch * kit::beat_envelope(ctx, 4));
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const std::size_t last_row = l->block.layout->lines.size() - 1;
-    each_glyph(ctx, *l, {1, 14, 180, false}, 14, [&](std::size_t i, double s) {
+    each_glyph(ctx, *l, kSpring, 14, [&](std::size_t i, double s) {
         const double o = num::clamp(a * kit::knee_ramp(s, 0.6), 0.0, 1.0);
         if (!(o > 0)) return;
         // The upright copy rises; the reflection, mirrored about the glyph's

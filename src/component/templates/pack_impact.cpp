@@ -229,13 +229,15 @@ void draw_zoom_slam(scene::Scene& scene, const LineCtx& ctx) {
     const double z = kit::entrance(ctx, {1, 18, 260, false}, 20);
     const double slam = z < 0 ? overshoot : z > 1 ? 1 : overshoot + z * (1 - overshoot);
     const double env = kick(ctx);
-    // The kick's swell and shake keep the landed line inside the safe area.
-    const double k = num::max(slam, 0.01) * kit::fit_beat_scale(l->block, 1 + 0.08 * env, ctx.width, ctx.height);
+    // The slam's zoom and the kick's swell and shake keep the line inside
+    // the safe area: a line too long for the zoom lands from a smaller one.
+    const double k = kit::fit_beat_scale(l->block, num::max(slam, 0.01) * (1 + 0.08 * env), ctx.width, ctx.height);
     const double f = ctx.frame_in_line;
     const double shake = number(ctx, "shake");
     const scene::Point move = kit::fit_move(
-        kit::scaled_box(kit::text_box(l->block, l->glyphs), l->centre, k, k),
-        {std::sin(7.3 * f) * env * shake, 0.6 * std::cos(5.1 * f) * env * shake}, kit::safe_area(ctx.width, ctx.height));
+        kit::scaled_box(kit::inked_box(l->block, l->glyphs), l->centre, k, k),
+        {std::sin(7.3 * f) * env * shake, 0.6 * std::cos(5.1 * f) * env * shake},
+        kit::grown(kit::safe_area(ctx.width, ctx.height), -kit::kHair));
     draw_scaled(scene, *l, text_at(ctx, a), k, k, move.x, move.y);
 }
 

@@ -454,7 +454,10 @@ void draw_spiral_margin(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_ruled_settle(scene::Scene& scene, const LineCtx& ctx) {
-    const auto page = open_page(scene, ctx, 16, 16, {1.15f, 0.01f});
+    // Letters drop into place from up to `drop` above or below their row.
+    const double asked = kit::asked_size(ctx);
+    const auto page =
+        open_page(scene, ctx, 16, 16, {1.15f, 0.01f, kit::pixel_reach(asked, 0, std::fabs(number(ctx, "drop")))});
     if (!page) return;
     const auto& [p, s, e, o] = *page;
     constexpr std::array<double, 3> kRuleMargin{110, 40, 64};
@@ -472,7 +475,7 @@ void draw_ruled_settle(scene::Scene& scene, const LineCtx& ctx) {
         kit::stroke_shape(scene, scene::Line{{num::max(m, safe.x0), y}, {num::min(ctx.width - m, safe.x1), y}},
                           kRuleWidth, rule);
     }
-    const double drop = number(ctx, "drop");
+    const double drop = kit::set_ratio(p.block().size, asked) * number(ctx, "drop");
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), p.line.glyphs.size(), 16);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {

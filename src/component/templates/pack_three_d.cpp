@@ -371,7 +371,10 @@ void draw_zoom_tunnel(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_fold(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = kit::open_line(scene, ctx, {1.1f, 0.02f});
+    // Letters unfold about the crease, the block's middle, overshooting to at most kMostUnfold.
+    constexpr double kMostUnfold = 1.2;
+    const auto unfold = static_cast<float>(num::min(kit::spring_peak(kFoldIn.spring), kMostUnfold));
+    const auto line = kit::open_line(scene, ctx, {1.1f, 0.02f, {.grow_across = unfold}});
     if (!line) return;
     const auto& b = line->block;
     const double crease = b.x + b.width / 2;
@@ -382,18 +385,23 @@ void draw_fold(scene::Scene& scene, const LineCtx& ctx) {
         const float keep = 1 - static_cast<float>(num::clamp((1 - num::min(e.s, 1.0)) * shade, 0.0, 1.0));
         const auto dark = [keep](std::uint8_t c) { return num::sat<std::uint8_t>(static_cast<float>(c) * keep); };
         const scene::Color c = scene::Color::rgb8(dark(text.r), dark(text.g), dark(text.b));
-        kit::draw_glyph_pivot(scene, b, g, kit::at_opacity(c, e.alpha), 0, 0, num::min(num::max(e.s, 0.01), 1.2), 1,
+        kit::draw_glyph_pivot(scene, b, g, kit::at_opacity(c, e.alpha), 0, 0, num::min(num::max(e.s, 0.01), kMostUnfold), 1,
                               0, crease - (b.x + g.x + g.advance / 2), 0);
     });
 }
 
 void draw_iso_bob(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = kit::open_line(scene, ctx, kLook);
-    if (!line) return;
-    const double phi = kTau * beats(ctx);
     const double bob = number(ctx, "bob"), squash = number(ctx, "squash");
     const double angle = number(ctx, "isoAngle") * std::numbers::pi / 180;
     const double size = kit::line_text_size(ctx);
+    // Turned letters bob, and rise into place: shown at half their opacity
+    // or more, a quarter of the rise is behind them.
+    kit::LineLook look = kLook;
+    look.reach = kit::letter_reach({.dy = std::fabs(bob) + 0.5 * size * (1 - kIsoIn.knee / 2), .turn = std::fabs(angle)},
+                                   size);
+    const auto line = kit::open_line(scene, ctx, look);
+    if (!line) return;
+    const double phi = kTau * beats(ctx);
     const scene::Color text = colour(ctx, "textColor");
     for_each_entered(ctx, *line, kIsoIn, [&](const text::PlacedGlyph& g, const Entered& e) {
         const double grow = num::min(num::max(e.s, 0.2), 1.0);

@@ -11,6 +11,11 @@ namespace component::templates::kit {
 // Share of the frame's short side kept clear at each edge.
 inline constexpr double kSafeShare = 0.03;
 
+// Pixels that a motion fitted to the very edge of the safe area keeps clear
+// of it: the fitted transform is applied again when the ink is drawn, and
+// rounding must not carry the ink past the edge.
+inline constexpr double kHair = 0.01;
+
 // kSafeShare of the frame's short side.
 double safe_margin(std::uint32_t width, std::uint32_t height);
 // The frame's width and height less the margin on both sides, at least 1.

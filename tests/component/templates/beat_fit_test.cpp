@@ -13,6 +13,7 @@
 #include "schema/schema.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "line_fixture.h"
 
 namespace {
@@ -162,6 +163,36 @@ TEST(BeatFit, TheHelperLimitsOnlyGrowthThatLeavesTheFrame) {
     // the width counts.
     EXPECT_EQ(kit::fit_beat_scale(block, 1.01, 5000, 1, kit::ScaleAxes::Horizontal), 1.01);
     EXPECT_EQ(kit::fit_beat_scale(block, 1.01, 5000, 1), 1);
+}
+
+// Ink that reaches past the rows' advances and boxes (Devanagari and Bengali
+// vowel signs, stacked marks) limits the scale too: scaled as far as the
+// helper lets it, every glyph's ink stays inside the safe area.
+TEST(BeatFit, TheHelperKeepsTheInkInside) {
+    text::FontCtx fonts;
+    struct Frame {
+        std::uint32_t width, height;
+    };
+    for (const std::string_view text : {"मैं तुम्हें हमेशा याद करूँगा, मैं तुम्हें कभी नहीं भूलूँगा",
+                                        "আমি তোমাকে ভালোবাসি, সারা জীবন ধরে", "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind"})
+        for (const Frame f : {Frame{1920, 1080}, Frame{1080, 1920}, Frame{1080, 1080}}) {
+            SCOPED_TRACE(std::string(text) + " " + std::to_string(f.width) + "x" + std::to_string(f.height));
+            Line l{fonts, timed(std::string(text), LineKind::Chorus, 120)};
+            l.config = component::template_by_id("im-shockwave")->schema().default_config();
+            l.width = f.width;
+            l.height = f.height;
+            const auto block = kit::line_block(l.ctx());
+            const double k = kit::fit_beat_scale(block, 3, f.width, f.height);
+            const scene::Point centre{f.width / 2.0, f.height / 2.0};
+            const scene::Rect safe = kit::safe_area(f.width, f.height);
+            const auto ink = kit::line_ink(block, block.layout.glyphs());
+            ASSERT_TRUE(ink);
+            const scene::Rect scaled = kit::scaled_box(*ink, centre, k, k);
+            EXPECT_GE(scaled.x0, safe.x0);
+            EXPECT_LE(scaled.x1, safe.x1);
+            EXPECT_GE(scaled.y0, safe.y0);
+            EXPECT_LE(scaled.y1, safe.y1);
+        }
 }
 
 }  // namespace

@@ -67,13 +67,7 @@ struct OpenDevice {
 };
 // A vector, so that the list may be empty.
 const std::vector<OpenDevice> kOpenDevices = {
-    {"im-shockwave", "glyph 'मेरे सपनों की रा...' 1920x1080 frame 30"},
-    {"im-bass-drop", "glyph 'मेरे सपनों की रा...' 1080x1080 frame 30"},
-    {"im-kick-flash", "glyph 'मेरे सपनों की रा...' 1920x1080 frame 30"},
     {"d3-depth-parallax", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
-    {"d3-iso-bob", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
-    {"ci-slow-zoom", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 89"},
-    {"ex-mirror", "glyph 'I walked along t...' 1080x1080 frame 30"},
     {"tk-sticker-slap", "glyph 'I walked along t...' 1080x1920 frame 30"},
 };
 

@@ -296,3 +296,55 @@ TEST_F(FitLayout, WrappedRowsOfAnyScriptKeepTheirInkApart) {
     const auto one = kit::fit_layout(fonts, "Oh, joy", type, text::Align::Center, 700, 1920, 1080);
     EXPECT_EQ(&one.layout.get(), &asked.get());
 }
+
+// A row's ink can reach past its advances at either end: a fallback face's
+// Cyrillic, Devanagari and Bengali conjuncts, stacked Vietnamese marks, Zalgo
+// marks, a script face's swashes. Broken at the safe width, every row's ink
+// stays inside it less the member's reach, in every frame shape and at sizes
+// that bring different letters to the rows' ends.
+TEST_F(FitLayout, EveryRowsInkStaysInsideTheSafeWidth) {
+    struct Case {
+        std::string_view font, text;
+    };
+    const Case cases[] = {
+        {"poppins", "Я никогда не забуду тот вечер на берегу реки Волги"},
+        {"oswald", "मेरे सपनों की रानी कब आएगी तू, आई रुत मस्तानी"},
+        {"", "আমি তোমাকে ভালোবাসি, সারা জীবন ধরে"},
+        {"bebas", "Trời ơi, sao mình lại yêu nhau như thế này được nhỉ"},
+        {"anton", "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind"},
+        {"pacifico", "Jiggly fjords of wavy Jupiter, fly away tonight"},
+        {"archivo", "يَا حَبِيبِي تَعَالَ إِلَى جَانِبِي اللَّيْلَة"},
+    };
+    for (const auto& c : cases)
+        for (const auto& f : kFrames)
+            for (const double scale : {0.8, 1.0, 1.3})
+                for (const float across : {0.0f, 0.15f}) {
+                    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(f.width) + "x" + std::to_string(f.height) +
+                                 " scale " + std::to_string(scale) + " across " + std::to_string(across));
+                    const float size = kit::text_size(scale, LineKind::Chorus, kit::aspect_class(f.width, f.height));
+                    const kit::TypeSpec type{c.font, false, size, 1.05f, 0.02f * size, {.across = across}};
+                    kit::FittedLayout used;
+                    const kit::LineBlock block = kit::centered_block(fonts, c.text, type, f.width, f.width, f.height,
+                                                                     &used);
+                    const double room = across * used.size + kit::safe_margin(f.width, f.height);
+                    for (const auto& g : block.layout.glyphs()) {
+                        const auto ink = kit::glyph_ink(block, g);
+                        if (!ink) continue;
+                        EXPECT_GE(ink->x0, room - 0.5) << "row " << g.row;
+                        EXPECT_LE(ink->x1, f.width - room + 0.5) << "row " << g.row;
+                    }
+                }
+}
+
+// The Cyrillic line in portrait is only a little too wide for its ink: it is
+// broken narrower at the size asked, not set smaller.
+TEST_F(FitLayout, InkPastARowsEndBreaksTheRowNarrower) {
+    const float size = kit::text_size(1, LineKind::Verse, kit::AspectClass::Portrait);
+    const kit::TypeSpec type{"poppins", false, size, 1.1f, 0.01f * size};
+    const std::string_view text = "Я никогда не забуду тот вечер на берегу реки Волги";
+    const auto fitted = kit::fit_layout(fonts, text, type, text::Align::Center, 1000, 1080, 1920);
+    EXPECT_EQ(fitted.size, size);
+    EXPECT_LT(fitted.max_width, 1000);
+    const auto asked = fonts.shared_layout(text, "poppins", false, text::Align::Center, size, 1.1f, 0.01f * size, 1000);
+    EXPECT_LE(asked->width, 1000);  // the advances alone fit the box asked for
+}

@@ -62,17 +62,11 @@ inline constexpr Listed kReadAlong[] = {
 // for a member read along).
 inline constexpr Listed kStillOpen[] = {
     {"extrude-3d", RowsApart, "'เธอคือทุ...' verse 1920x1080 2.5 s 60 bpm"},
-    {"im-shockwave", SafeArea, "'मेरे सपन...' verse 1080x1920 3.5 s 96 bpm"},
-    {"im-punch-zoom", SafeArea, "'Ṱ̺̺o͞ ̷i̲̬n̝...' chorus 1920x1080 1.5 s 96 bpm"},
     {"gl-rgb-split", RowsApart, "'เธอคือทุ...' verse 1080x1080 8 s 120 bpm"},
     {"gl-decode", RowsApart, "'Người ơi, ng...' verse 1080x1080 8 s 180 bpm"},
     {"wv-flag", RowsApart, "'يَا حَبِيبِي...' chorus 1080x1920 8 s 200 bpm"},
     {"d3-depth-parallax", RowsApart, "'يَا حَبِيبِي...' verse 1080x1080 3.5 s 60 bpm"},
-    {"d3-fold", SafeArea, "'megszentségt...' verse 1080x1920 2 s 120 bpm"},
-    {"ci-grand-settle", SafeArea, "'Ṱ̺̺o͞ ̷i̲̬n̝...' chorus 1920x1080 10 s 96 bpm"},
-    {"ex-mirror", SafeArea, "'I walked alo...' chorus 1080x1080 8 s 120 bpm"},
     {"ex-type-rain", RowsApart, "'मेरे सपन...' chorus 1080x1920 4.5 s 200 bpm"},
-    {"ex-kaleido", SafeArea, "'Я никогда не...' chorus 1080x1080 6 s 200 bpm"},
     {"cp-underline-caption", Uncovered, "'يَا حَبِيبِي...' chorus 1080x1920 10 s 200 bpm"},
     {"cp-tick-caption", Uncovered, "'Я никогда не...' verse 1080x1920 2.5 s 96 bpm"},
     {"lc-definition-card", Uncovered, "'يَا حَبِيبِي...' verse 1920x1080 3.5 s 96 bpm"},
