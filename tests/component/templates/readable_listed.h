@@ -63,12 +63,10 @@ inline constexpr Listed kReadAlong[] = {
 inline constexpr Listed kStillOpen[] = {
     {"pa-scatter-in", RowsApart, "'(oh-oh-oh, o...' chorus 1080x1080 2 s 60 bpm"},
     {"pa-magnet", SafeArea, "'Comes keep n...' verse 1080x1920 2 s 180 bpm"},
-    {"extrude-3d", RowsApart, "'เธอคือทุ...' verse 1920x1080 2.5 s 60 bpm"},
     {"k-orbit-in", RowsApart, "'The our come...' verse 1920x1080 6 s 180 bpm"},
     {"k-cascade-drop", RowsApart, "'ฉันรักเธ...' chorus 1080x1920 3.5 s 60 bpm"},
     {"im-shockwave", SafeArea, "'मेरे सपन...' verse 1080x1920 3.5 s 96 bpm"},
     {"im-punch-zoom", SafeArea, "'Ṱ̺̺o͞ ̷i̲̬n̝...' chorus 1920x1080 1.5 s 96 bpm"},
-    {"gl-rgb-split", RowsApart, "'เธอคือทุ...' verse 1080x1080 8 s 120 bpm"},
     {"gl-decode", RowsApart, "'Người ơi, ng...' verse 1080x1080 8 s 180 bpm"},
     {"wv-flag", RowsApart, "'يَا حَبِيبِي...' chorus 1080x1920 8 s 200 bpm"},
     {"d3-depth-parallax", RowsApart, "'يَا حَبِيبِي...' verse 1080x1080 3.5 s 60 bpm"},
