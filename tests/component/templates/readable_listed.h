@@ -68,7 +68,6 @@ inline constexpr Listed kStillOpen[] = {
     {"im-shockwave", SafeArea, "'मेरे सपन...' verse 1080x1920 3.5 s 96 bpm"},
     {"im-punch-zoom", SafeArea, "'Ṱ̺̺o͞ ̷i̲̬n̝...' chorus 1920x1080 1.5 s 96 bpm"},
     {"gl-decode", RowsApart, "'Người ơi, ng...' verse 1080x1080 8 s 180 bpm"},
-    {"wv-flag", RowsApart, "'يَا حَبِيبِي...' chorus 1080x1920 8 s 200 bpm"},
     {"d3-depth-parallax", RowsApart, "'يَا حَبِيبِي...' verse 1080x1080 3.5 s 60 bpm"},
     {"d3-fold", SafeArea, "'megszentségt...' verse 1080x1920 2 s 120 bpm"},
     {"ci-grand-settle", SafeArea, "'Ṱ̺̺o͞ ̷i̲̬n̝...' chorus 1920x1080 10 s 96 bpm"},
