@@ -70,7 +70,6 @@ const std::vector<OpenDevice> kOpenDevices = {
     {"im-kick-flash", "glyph 'मेरे सपनों की रा...' 1920x1080 frame 30"},
     {"gl-scanlines", "device 'I walked along t...' 1080x1080 frame 30"},
     {"gl-hologram", "device 'I walked along t...' 1080x1080 frame 30"},
-    {"d3-depth-parallax", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
     {"d3-iso-bob", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
     {"pa-starburst", "device 'يَا حَبِيبِي تَع...' 1080x1080 frame 30"},
     {"ci-slow-zoom", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 89"},
