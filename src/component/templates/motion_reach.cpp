@@ -116,10 +116,22 @@ scene::Point FlightRooms::fit(std::size_t i, scene::Point move, double scale, do
 }
 
 std::size_t carrier_of(std::span<const text::PlacedGlyph> glyphs, std::size_t i) {
-    std::size_t base = i;
-    while (base > 0 && base < glyphs.size() && is_mark(glyphs[base]) && glyphs[base - 1].row == glyphs[base].row)
-        --base;
-    return base;
+    if (i >= glyphs.size() || !is_mark(glyphs[i])) return i;
+    const auto row = glyphs[i].row;
+    const auto letter = [&](std::size_t k) { return glyphs[k].row == row && !is_mark(glyphs[k]); };
+    std::size_t before = i, after = i;
+    while (before > 0 && glyphs[before - 1].row == row && !letter(before)) --before;
+    while (after + 1 < glyphs.size() && glyphs[after + 1].row == row && !letter(after)) ++after;
+    const bool has_before = letter(before), has_after = letter(after);
+    // Glyphs run left to right: a right-to-left script's mark comes before
+    // the letter it sits on. The mark's ink says which letter that is.
+    if (has_after) {
+        const auto ink = glyph_ink(LineBlock{}, glyphs[i]);
+        const double middle = ink ? (ink->x0 + ink->x1) / 2 : glyphs[i].x;
+        const auto& a = glyphs[after];
+        if (!has_before || (middle >= a.x && middle <= a.x + a.advance)) return after;
+    }
+    return has_before ? before : i;
 }
 
 scene::Point carrier_pivot(const text::PlacedGlyph& carrier, const text::PlacedGlyph& mark) {

@@ -71,9 +71,10 @@ private:
 };
 
 // The glyph whose motion glyph `i` shares: a mark without an advance of its
-// own (a Thai tone mark, a Devanagari vowel sign) rides on the letter before
-// it on its row, so that a letter moved on its own carries its marks along.
-// Any other glyph is its own.
+// own (a Thai tone mark, a Devanagari vowel sign, an Arabic vowel sign) rides
+// on the letter it sits on: the one before it on its row, or, in a
+// right-to-left script, the one after it under its ink; so that a letter
+// moved on its own carries its marks along. Any other glyph is its own.
 std::size_t carrier_of(std::span<const text::PlacedGlyph> glyphs, std::size_t i);
 
 // How far the pivot of `carrier` lies from that of `mark` (each the middle of

@@ -10,6 +10,8 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
+#include "component/templates/safe_area.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_glitch {
@@ -434,22 +436,31 @@ void draw_stutter(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_decode(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = open(scene, ctx);
+    // Once in, a letter re-scrambles on the beat by the jitter's share of the
+    // distance, carried further by the spring's overshoot; on its way in it
+    // scrambles further, kept to its row's room.
+    const double px = number(ctx, "scramblePx"), jitter = number(ctx, "beatJitter");
+    const double beat = kit::ems(std::fabs(px * jitter) * kit::spring_peak(kDecodeEntrance.spring),
+                                 kit::line_text_size(ctx));
+    const auto l = open(scene, ctx, kit::letter_reach({.dx = beat, .dy = 0.3 * beat}));
     if (!l) return;
-    const double px = number(ctx, "scramblePx");
-    const double jitter = number(ctx, "beatJitter");
+    const double scramble = l->ratio * px;
     const double env = l->env(5);
     const double F = l->F;
     const scene::Color text = colour(ctx, "textColor");
+    const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
     each_entered(ctx, *l, kDecodeEntrance, [&](std::size_t i, double s, double a) {
         const double k = static_cast<double>(i);
         // A fixed scramble per glyph that fades as it settles, and a fresh one on every beat.
         const double u = num::max(1 - s, 0.0);
-        const double dx =
-            u * (2 * h(17.1 * k + 1) - 1) * px + s * env * (2 * h(0.17 * F + 3.3 * k) - 1) * px * jitter;
-        const double dy = u * (2 * h(5.9 * k + 2) - 1) * 0.5 * px +
-                          s * env * (2 * h(0.31 * F + 9.1 * k) - 1) * 0.3 * px * jitter;
-        draw_glyph_at(scene, *l, i, dx, dy, num::min(0.3 + 0.7 * s, 1.0), text, a);
+        const double dx = u * (2 * h(17.1 * k + 1) - 1) * scramble +
+                          s * env * (2 * h(0.17 * F + 3.3 * k) - 1) * scramble * jitter;
+        const double dy = u * (2 * h(5.9 * k + 2) - 1) * 0.5 * scramble +
+                          s * env * (2 * h(0.31 * F + 9.1 * k) - 1) * 0.3 * scramble * jitter;
+        const double scale = num::min(0.3 + 0.7 * s, 1.0);
+        const auto& glyph = l->glyphs[i];
+        const scene::Point move = kit::fit_flight(l->block, glyph, {dx, dy}, scale, false, rooms.of(glyph));
+        draw_glyph_at(scene, *l, i, move.x, move.y, scale, text, a);
     });
 }
 

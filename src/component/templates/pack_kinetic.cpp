@@ -246,8 +246,11 @@ void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
         const double settled = num::clamp(g, 0.0, 1.0);
         const double rise = kRise * (1 - settled);
         const double scale = 0.6 + 0.4 * settled;
-        const double wave = g * height * std::sin(l->phi + wavelength * static_cast<double>(i));
-        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, rise + wave, scale, scale, 0, 0, 0);
+        // A mark rides the crest of the letter it sits on.
+        const std::size_t base = kit::carrier_of(l->glyphs, i);
+        const scene::Point pivot = kit::carrier_pivot(l->glyphs[base], l->glyphs[i]);
+        const double wave = g * height * std::sin(l->phi + wavelength * static_cast<double>(base));
+        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, rise + wave, scale, scale, 0, pivot.x, pivot.y);
     });
 }
 

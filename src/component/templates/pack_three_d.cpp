@@ -343,9 +343,16 @@ void draw_depth_parallax(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double o = kit::usual_opacity(ctx);
     if (!(o > 0)) return;
-    const auto block = kit::line_block(ctx, kLook);
     const std::uint32_t n = layer_count(number(ctx, "layers"), kMaxDepthLayers);
-    const double sway = number(ctx, "sway"), spread = number(ctx, "spread");
+    // The deepest layer lies furthest off, down and right, swaying either way:
+    // the rows keep room for it, and it follows a line set smaller to fit.
+    const double farthest = std::fabs(number(ctx, "spread")) * n + std::fabs(number(ctx, "sway"));
+    const float asked = kit::line_text_size(ctx);
+    kit::LineLook look = kLook;
+    look.reach = kit::letter_reach({.dx = farthest, .dy = 0.4 * farthest}, asked);
+    const auto block = kit::line_block(ctx, look);
+    const double ratio = kit::set_ratio(block.size, asked, 1);
+    const double sway = ratio * number(ctx, "sway"), spread = ratio * number(ctx, "spread");
     const double theta0 = kTau * beats(ctx);
     const scene::Color depth = colour(ctx, "depthColor");
     for (std::uint32_t k = n; k >= 1; --k) {
@@ -359,10 +366,15 @@ void draw_depth_parallax(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_zoom_tunnel(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = kit::open_line(scene, ctx, kLook);
+    const double pulse = number(ctx, "pulse"), far = number(ctx, "farScale");
+    // A letter grows about its place by the beat's swell of its depth, which
+    // is at most 1 once in (or the far scale, were that the larger).
+    const double most = (1 + num::max(pulse, 0.0)) * num::max(std::fabs(far), 1.0);
+    kit::LineLook look = kLook;
+    look.reach = kit::letter_reach({.sx = most, .sy = most});
+    const auto line = kit::open_line(scene, ctx, look);
     if (!line) return;
-    const double swell = 1 + kit::beat_envelope(ctx, 3) * number(ctx, "pulse");
-    const double far = number(ctx, "farScale");
+    const double swell = 1 + kit::beat_envelope(ctx, 3) * pulse;
     const scene::Color text = colour(ctx, "textColor");
     for_each_entered(ctx, *line, kTunnelIn, [&](const text::PlacedGlyph& g, const Entered& e) {
         const double z = num::max(swell * (far + (1 - far) * num::min(e.s, 1.0)), 0.01);

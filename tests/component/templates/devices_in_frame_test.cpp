@@ -67,7 +67,6 @@ struct OpenDevice {
 };
 // A vector, so that the list may be empty.
 const std::vector<OpenDevice> kOpenDevices = {
-    {"d3-depth-parallax", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
     {"tk-sticker-slap", "glyph 'I walked along t...' 1080x1920 frame 30"},
 };
 

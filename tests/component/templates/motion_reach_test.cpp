@@ -79,6 +79,30 @@ TEST(CarrierOf, AMarkMovesWithTheLetterItSitsOn) {
     for (std::size_t i = 0; i < latin.size(); ++i) EXPECT_EQ(kit::carrier_of(latin, i), i);
 }
 
+TEST(CarrierOf, AMarkRidesTheLetterUnderItsInkInEitherDirection) {
+    // Glyphs run left to right: an Arabic or Hebrew vowel sign comes before
+    // the letter it sits on, a Thai mark after it.
+    text::FontCtx fonts;
+    for (const std::string_view line : {"يَا حَبِيبِي تَعَالَ", "שָׁלוֹם עֲלֵיכֶם", "ที่นี่ บ้าน"}) {
+        SCOPED_TRACE(line);
+        const kit::LineBlock block = kit::centered_block(fonts, line, {"", false, 80}, 1e6, 0, 0);
+        const auto glyphs = block.layout.glyphs();
+        std::size_t marks = 0;
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const std::size_t base = kit::carrier_of(glyphs, i);
+            if (base == i) continue;
+            ++marks;
+            const auto ink = kit::glyph_ink(block, glyphs[i]);
+            ASSERT_TRUE(ink);
+            const double middle = (ink->x0 + ink->x1) / 2 - block.x;
+            EXPECT_EQ(glyphs[base].row, glyphs[i].row);
+            EXPECT_GE(middle, glyphs[base].x - 1) << i;
+            EXPECT_LE(middle, glyphs[base].x + glyphs[base].advance + 1) << i;
+        }
+        EXPECT_GE(marks, 2u);
+    }
+}
+
 TEST(FitFlight, ALetterFlyingInIsShownOnlyInsideTheArea) {
     text::FontCtx fonts;
     const kit::LineBlock block =

@@ -61,16 +61,10 @@ inline constexpr Listed kReadAlong[] = {
 // wider than the safe width" where that case's line holds one; "front late"
 // for a member read along).
 inline constexpr Listed kStillOpen[] = {
-    {"extrude-3d", RowsApart, "'เธอคือทุ...' verse 1920x1080 2.5 s 60 bpm"},
-    {"gl-rgb-split", RowsApart, "'เธอคือทุ...' verse 1080x1080 8 s 120 bpm"},
-    {"gl-decode", RowsApart, "'Người ơi, ng...' verse 1080x1080 8 s 180 bpm"},
-    {"wv-flag", RowsApart, "'يَا حَبِيبِي...' chorus 1080x1920 8 s 200 bpm"},
-    {"d3-depth-parallax", RowsApart, "'يَا حَبِيبِي...' verse 1080x1080 3.5 s 60 bpm"},
     {"ex-type-rain", RowsApart, "'मेरे सपन...' chorus 1080x1920 4.5 s 200 bpm"},
     {"cp-underline-caption", Uncovered, "'يَا حَبِيبِي...' chorus 1080x1920 10 s 200 bpm"},
     {"cp-tick-caption", Uncovered, "'Я никогда не...' verse 1080x1920 2.5 s 96 bpm"},
     {"lc-definition-card", Uncovered, "'يَا حَبِيبِي...' verse 1920x1080 3.5 s 96 bpm"},
-    {"qt-italic-drift", RowsApart, "'เธอคือทุ...' verse 1080x1080 10 s 96 bpm"},
     {"tk-group-stack", Uncovered, "'We and will ...' verse 1080x1080 2.5 s 200 bpm"},
     {"nt-margin-note", SafeArea, "'Llanfairpwll...' verse 1080x1920 2 s 180 bpm"},
     {"nt-checkbox-done", SafeArea, "'मेरे सपन...' verse 1080x1920 10 s 120 bpm"},
