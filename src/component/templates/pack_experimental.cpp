@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
@@ -427,7 +428,12 @@ void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_bouncing_ball(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    // The ball and its glow reach the bounce and two radii above the first
+    // row: room enough too for it raised off ink that stands above the row.
+    const double radius = number(ctx, "ballRadius"), blur = number(ctx, "glowStd");
+    const double bounce = number(ctx, "bounceHeight");
+    const auto l = prepare(scene, ctx,
+                           kit::pixel_reach(kit::line_text_size(ctx), 0, num::max(bounce, 0.0) + 2 * std::fabs(radius)));
     if (!l) return;
     const double a = line_entrance(ctx);
     // A line without glyphs has nothing for the ball to stand on: nothing is drawn.
@@ -437,11 +443,15 @@ void draw_bouncing_ball(scene::Scene& scene, const LineCtx& ctx) {
     const std::size_t j = i + 1 == n ? 0 : i + 1;
     const auto centre_x = [&](std::size_t k) { return l->block.x + l->glyphs[k].x + l->glyphs[k].advance / 2; };
     const double p = l->p, lift = 0.1 * l->size;
-    const double radius = number(ctx, "ballRadius"), blur = number(ctx, "glowStd");
-    // It touches down just above the block's top on each beat and peaks
-    // `bounceHeight` above it at mid-beat.
+    // It touches down just above the block's top on each beat, or above the
+    // ink of the letters it passes over, and peaks `bounceHeight` above that
+    // at mid-beat.
+    const double from = num::min(centre_x(i), centre_x(j)), to = num::max(centre_x(i), centre_x(j));
+    const double r = std::fabs(radius);
+    const double ground = kit::above_ink(l->block.y - lift, r, kit::ink_across(l->block, l->glyphs, {from - r, to + r}),
+                                         kit::ink_clearance(l->block.size));
     const scene::Point ball{centre_x(i) + p * (centre_x(j) - centre_x(i)),
-                            l->block.y - lift + 4 * p * (1 - p) * (lift - number(ctx, "bounceHeight"))};
+                            ground + 4 * p * (1 - p) * (lift - bounce)};
     // The glyph the ball just left is lit on the beat and fades as (1 − p)^4.
     const anim::Rgb text = kit::config_rgb(ctx.config, "textColor");
     const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
 
@@ -221,16 +223,26 @@ void draw_headline_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const double s = spring(ctx, 11, 220, frames_of(ctx, "settle"));
     const double opacity = kit::glyph_opacity(s, 0.3, kit::exit_fade(ctx, 0.84));
     if (!(opacity > 0)) return;
-    const Desk d = desk(ctx, 0.03f);
+    // The bar lies 0.66 em below the last row's middle (0.135 em below its
+    // half height), as tall as its setting: room enough for it moved below ink
+    // that hangs past the row (kit::ink_clearance).
+    const double asked_bar = number(ctx, "underline");
+    const auto padded = kit::padded_line(ctx, {1.05f, 0.03f, {0, 0.135f}}, {0, num::max(asked_bar, 0.0)});
+    const Desk d = at_desk(padded.line);
     const double stamp = number(ctx, "stampScale");
     const double k = num::max(s < 0 ? stamp : stamp + num::min(s, 1.0) * (1 - stamp), 0.05);
     draw_scaled_line(scene, d, colour_at(ctx, "textColor", opacity), k);
-    const double underline = number(ctx, "underline");
+    const double underline = asked_bar * padded.scale;
     if (!(underline > 0) || !(s >= 0.55)) return;
     const double r = s <= 1 ? (s - 0.55) / 0.45 : 1;
     if (!(r > 0)) return;
-    // Below the last row as the stamp scales it about the block's middle.
-    const double half = d.block().width / 2 * r, top = d.cy + k * (d.last_mid() - d.cy) + 0.66 * d.size();
+    // Below the last row as the stamp scales it about the block's middle,
+    // clear of the ink that hangs below the rows.
+    auto ink = kit::line_ink(d.block(), d.line.glyphs);
+    if (ink) ink = kit::scaled_box(*ink, {d.cx, d.cy}, k, k);
+    const double half = d.block().width / 2 * r;
+    const double top = kit::below_ink(d.cy + k * (d.last_mid() - d.cy) + 0.66 * d.size(), 0, ink,
+                                      kit::ink_clearance(k * d.size()));
     kit::fill_shape(scene, Rect{d.cx - half, top, d.cx + half, top + underline},
                     colour_at(ctx, "accentColor", opacity));
 }

@@ -569,26 +569,31 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
     // How far the words after k have popped, together.
     for (std::size_t k = words.size() - 1; k > 0; --k)
         lifted[k - 1] = lifted[k] + num::clamp(popped[k], 0.0, 1.0);
+    // Each shown word's opacity, scale and lift.
+    struct Shown {
+        std::size_t k;
+        double ok, m, dy;
+    };
+    std::vector<Shown> shown;
     for (std::size_t k = 0; k < words.size(); ++k) {
         if (!kit::glyph_started(ctx, delay, k)) continue;
         const double sk = popped[k];
         const double ck = num::clamp(sk, 0.0, 1.0);
         const double ok = num::clamp(v * kit::knee_ramp(sk, 0.4), 0.0, 1.0);
-        if (!(ok > 0)) continue;
-        const double m = 0.7 + 0.3 * ck;
-        const double dy = 30 * (1 - ck) - rise * lifted[k];
-        if (const auto ink = ink_of(c, words[k])) {
-            // Around the word on its own row, which the scale about the block's middle moves too.
-            const double row = kit::row_mid(c.block(), c.glyphs()[words[k].first].row);
-            const double xm = (ink->left + ink->right) / 2, ym = c.cy + m * (row - c.cy) + dy;
-            const double hw = (ink->right - ink->left) / 2 * m + pad_x, hh = c.row_height() / 2 * m + pad_y;
-            kit::fill_shape(scene,
-                            rounded({xm - hw, ym - hh, xm + hw, ym + hh},
-                                              num::max(num::min(hh, hw), 2.0)),
-                            kit::at_opacity(bubble, ok));
-        }
-        draw_scaled_line(scene, c, kit::at_opacity(text, ok), m, dy, words[k]);
+        if (ok > 0) shown.push_back({k, ok, 0.7 + 0.3 * ck, 30 * (1 - ck) - rise * lifted[k]});
     }
+    // The bubbles first: a bubble overlaps its neighbours, and lies under
+    // every word, not over the end of the word before it.
+    for (const auto& w : shown)
+        if (const auto ink = ink_of(c, words[w.k])) {
+            // Around the word on its own row, which the scale about the block's middle moves too.
+            const double row = kit::row_mid(c.block(), c.glyphs()[words[w.k].first].row);
+            const double xm = (ink->left + ink->right) / 2, ym = c.cy + w.m * (row - c.cy) + w.dy;
+            const double hw = (ink->right - ink->left) / 2 * w.m + pad_x, hh = c.row_height() / 2 * w.m + pad_y;
+            kit::fill_shape(scene, rounded({xm - hw, ym - hh, xm + hw, ym + hh}, num::max(num::min(hh, hw), 2.0)),
+                            kit::at_opacity(bubble, w.ok));
+        }
+    for (const auto& w : shown) draw_scaled_line(scene, c, kit::at_opacity(text, w.ok), w.m, w.dy, words[w.k]);
 }
 
 void draw_mention_glow(scene::Scene& scene, const LineCtx& ctx) {

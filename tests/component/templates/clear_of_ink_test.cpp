@@ -1,20 +1,28 @@
 // Marks beside a line's rows keep clear of the rows' ink: the kit moves a
-// mark only as far as ink that hangs past the em box asks.
+// mark only as far as ink that hangs past the em box asks, and the members
+// that draw an underline, a tick, a rule, an arm, a bar, a ball, bubbles or
+// fragments paint none of it over a letter on lines whose marks reach above
+// or below their rows, nor past the frame's safe area.
 #include "component/templates/clear_of_ink.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "../contexts.h"
+#include "../ink_reader.h"
+#include "../registered.h"
 #include "component/templates/motion_reach.h"
 #include "line_fixture.h"
 
 namespace {
 
 namespace kit = component::templates::kit;
+namespace ink = component::testing::ink;
 using model::LineKind;
 
 // ---- The rule -------------------------------------------------------------------
@@ -99,5 +107,101 @@ TEST_F(InkOfRows, AMarkSetFromTheEmBoxClearsMarksThatHangBelowIt) {
         }
     }
 }
+
+// ---- The members ------------------------------------------------------------------
+
+// Lines with marks above and below their rows, in the frame shapes where
+// they wrap, and one that fills the frame: a mark moved off the ink must
+// still find room inside the safe area.
+constexpr std::string_view kMarkedLines[] = {
+    "We and will hold the our comes keep nobody go on silver burning again running knows when tight night hearts "
+    "so through w",
+    "يَا حَبِيبِي تَعَالَ إِلَى جَانِبِي اللَّيْلَة",
+    "Я никогда не забуду тот вечер на берегу реки Волги",
+    "Ты — моё небо, моя весна",
+    "ฉันรักเธอมากกว่าทุกสิ่งในโลกนี้และตลอดไป",
+    "मेरे सपनों की रानी कब आएगी तू, आई रुत मस्तानी",
+    "夜空に浮かぶ月を見上げて、君の名前をそっと呼んだ",
+    "Người ơi, người ở đừng về, đừng về người ơi",
+};
+
+struct Shape {
+    std::uint32_t width, height;
+};
+constexpr Shape kShapes[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
+
+// Glyphs shown at half opacity or more with any ink under paint drawn after them.
+int covered_glyphs(const scene::Scene& s) {
+    const auto r = ink::read(s);
+    int n = 0;
+    for (const auto& g : r.glyphs) {
+        if (g.alpha < 0.5) continue;
+        const auto samples = ink::samples_of(g.outline, 8);
+        n += std::any_of(samples.begin(), samples.end(), [&](const ink::Point& p) {
+            return r.in_clips(g.clips, p) && r.covering(p, g.command, ~std::size_t{0}, 0.5);
+        });
+    }
+    return n;
+}
+
+// Paint shown at a quarter opacity or more that reaches past the safe area
+// by more than antialiasing does.
+int paint_outside(const scene::Scene& s, std::uint32_t width, std::uint32_t height) {
+    const auto r = ink::read(s);
+    const scene::Rect safe = kit::grown(kit::safe_area(width, height), 2);
+    int n = 0;
+    for (const auto& p : r.paint) {
+        const auto& o = *p.shape;
+        const double pad = std::max(p.half_stroke, 0.0);
+        const bool shown = p.alpha_on(o.middle()) >= 0.25;
+        n += shown && (o.x0 - pad < safe.x0 || o.y0 - pad < safe.y0 || o.x1 + pad > safe.x1 || o.y1 + pad > safe.y1);
+    }
+    return n;
+}
+
+class MarksBesideTheRows : public ::testing::TestWithParam<std::string_view> {
+protected:
+    text::FontCtx fonts;
+};
+
+TEST_P(MarksBesideTheRows, CoverNoLetterAndStayInsideTheSafeArea) {
+    const auto& t = component::testing::registered_template(GetParam());
+    const auto schema = t.schema();
+    const auto config = schema.resolve(schema.default_config());
+    // A 2.5 s slot at 96 bpm, where staggered letters still rise past the
+    // marks drawn once the entrance is done and words still pop in, and an
+    // 8 s slot at 180 bpm, where fragments fly on many beats.
+    struct Slot {
+        std::uint32_t frames;
+        float bpm;
+    };
+    for (const Slot slot : {Slot{75, 96}, Slot{240, 180}})
+        for (const auto text : kMarkedLines)
+            for (const auto& shape : kShapes)
+                for (const auto kind : {LineKind::Verse, LineKind::Chorus})
+                    for (const std::uint32_t frame : {slot.frames / 4, slot.frames / 2, slot.frames * 3 / 4}) {
+                        const model::TimedLine line{"line", std::string(text), 0, slot.frames, kind};
+                        scene::Scene s;
+                        t.draw_line(s, component::testing::line_ctx(line, config, fonts, frame, shape.width,
+                                                                    shape.height, {30, slot.bpm, 100000}));
+                        const auto where = ::testing::Message()
+                                           << text << (kind == LineKind::Chorus ? " chorus " : " verse ")
+                                           << shape.width << "x" << shape.height << " frame " << frame << " of "
+                                           << slot.frames;
+                        EXPECT_EQ(covered_glyphs(s), 0) << where;
+                        EXPECT_EQ(paint_outside(s, shape.width, shape.height), 0) << where;
+                    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, MarksBesideTheRows,
+                         ::testing::Values("cp-underline-caption", "cp-tick-caption", "cp-notch-caption",
+                                           "lc-definition-card", "nw-headline-stamp", "ex-bouncing-ball",
+                                           "tk-group-stack", "ci-elegant-rise", "mi-underline-grow", "mi-rule-line",
+                                           "pa-disintegrate"),
+                         [](const auto& info) {
+                             std::string name(info.param);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace

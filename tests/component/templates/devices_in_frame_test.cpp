@@ -77,7 +77,6 @@ const std::vector<OpenDevice> kOpenDevices = {
     {"ci-slow-zoom", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 89"},
     {"ci-reveal-bar", "device 'I walked along t...' 1920x1080 frame 30"},
     {"ex-mirror", "glyph 'I walked along t...' 1080x1080 frame 30"},
-    {"ex-bouncing-ball", "device 'I walked along t...' 1920x1080 frame 89"},
     {"lc-pointer-sweep", "device 'I walked along t...' 1920x1080 frame 30"},
     {"qt-attribution-rule", "device 'I walked along t...' 1920x1080 frame 30"},
     {"sb-block-highlight", "device 'I walked along t...' 1920x1080 frame 89"},
