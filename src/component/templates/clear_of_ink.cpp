@@ -34,4 +34,8 @@ double above_ink(double mid, double half, const std::optional<scene::Rect>& ink,
     return ink ? num::min(mid, ink->y0 - clearance - half) : mid;
 }
 
+double right_of_ink(double left, const std::optional<scene::Rect>& ink, double clearance) {
+    return ink ? num::max(left, ink->x1 + clearance) : left;
+}
+
 }  // namespace component::templates::kit

@@ -1,8 +1,9 @@
 // Marks drawn beside a line's rows (an underline, a progress tick, a rule, a
-// bracket's arm, a stamp's bar, a ball bouncing on the letters) are placed by
-// each member from the em box of its rows. Ink does not keep to that box:
-// stacked accents and tone marks above, vowel signs, nuktas and descenders
-// below reach past it, and a mark painted over them hides part of a letter.
+// bracket's arm, a stamp's bar, a ball bouncing on the letters, a cursor)
+// are placed by each member from the em box of its rows or the advances of
+// its letters. Ink does not keep to them: stacked accents and tone marks
+// above, vowel signs, nuktas and descenders below, swashes beside reach
+// past, and a mark painted over them hides part of a letter.
 // These helpers move such a mark only as far as it must to keep clear of the
 // ink it stands beside; a mark already clear stays exactly where it was.
 //
@@ -37,5 +38,10 @@ double below_ink(double mid, double half, const std::optional<scene::Rect>& ink,
 // The same for a mark above `ink`: `mid` where the mark's bottom keeps
 // `clearance` above the ink's top, else raised until it does.
 double above_ink(double mid, double half, const std::optional<scene::Rect>& ink, double clearance);
+
+// The left edge of a mark wanted at `left` beside `ink`, to its right (a
+// cursor after the letters typed so far): `left` where the ink ends
+// `clearance` before it (or there is none), else moved right until it does.
+double right_of_ink(double left, const std::optional<scene::Rect>& ink, double clearance);
 
 }  // namespace component::templates::kit

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,11 @@ TEST(ClearOfInk, AMarkMovesOnlyAsFarAsTheInkAsks) {
         EXPECT_DOUBLE_EQ(kit::below_ink(c.below, c.half, c.ink, 4), c.below_to);
         EXPECT_DOUBLE_EQ(kit::above_ink(c.above, c.half, c.ink, 4), c.above_to);
     }
+    // Beside the ink: a cursor after the letters typed so far.
+    EXPECT_DOUBLE_EQ(kit::right_of_ink(320, ink, 4), 320);
+    EXPECT_DOUBLE_EQ(kit::right_of_ink(290, ink, 4), 304);
+    EXPECT_DOUBLE_EQ(kit::right_of_ink(290, ink, 0), 300);
+    EXPECT_DOUBLE_EQ(kit::right_of_ink(290, std::nullopt, 4), 290);
     EXPECT_DOUBLE_EQ(kit::ink_clearance(50), 4);
     EXPECT_DOUBLE_EQ(kit::ink_clearance(-3), 0);
 }
@@ -159,13 +165,23 @@ int paint_outside(const scene::Scene& s, std::uint32_t width, std::uint32_t heig
     return n;
 }
 
-class MarksBesideTheRows : public ::testing::TestWithParam<std::string_view> {
+// A member, and whether its marks are checked against the safe area here
+// too (a member whose devices still leave it is listed in
+// devices_in_frame_test.cpp instead).
+struct Marked {
+    std::string_view id;
+    bool in_frame = true;
+};
+
+void PrintTo(const Marked& m, std::ostream* out) { *out << m.id; }
+
+class MarksBesideTheRows : public ::testing::TestWithParam<Marked> {
 protected:
     text::FontCtx fonts;
 };
 
 TEST_P(MarksBesideTheRows, CoverNoLetterAndStayInsideTheSafeArea) {
-    const auto& t = component::testing::registered_template(GetParam());
+    const auto& t = component::testing::registered_template(GetParam().id);
     const auto schema = t.schema();
     const auto config = schema.resolve(schema.default_config());
     // A 2.5 s slot at 96 bpm, where staggered letters still rise past the
@@ -189,17 +205,21 @@ TEST_P(MarksBesideTheRows, CoverNoLetterAndStayInsideTheSafeArea) {
                                            << shape.width << "x" << shape.height << " frame " << frame << " of "
                                            << slot.frames;
                         EXPECT_EQ(covered_glyphs(s), 0) << where;
-                        EXPECT_EQ(paint_outside(s, shape.width, shape.height), 0) << where;
+                        if (GetParam().in_frame) {
+                            EXPECT_EQ(paint_outside(s, shape.width, shape.height), 0) << where;
+                        }
                     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, MarksBesideTheRows,
-                         ::testing::Values("cp-underline-caption", "cp-tick-caption", "cp-notch-caption",
-                                           "lc-definition-card", "nw-headline-stamp", "ex-bouncing-ball",
-                                           "tk-group-stack", "ci-elegant-rise", "mi-underline-grow", "mi-rule-line",
-                                           "pa-disintegrate"),
+                         ::testing::Values(Marked{"cp-underline-caption"}, Marked{"cp-tick-caption"},
+                                           Marked{"cp-notch-caption"}, Marked{"lc-definition-card"},
+                                           Marked{"nw-headline-stamp"}, Marked{"ex-bouncing-ball"},
+                                           Marked{"tk-group-stack"}, Marked{"ci-elegant-rise"},
+                                           Marked{"mi-underline-grow"}, Marked{"mi-rule-line"},
+                                           Marked{"pa-disintegrate"}, Marked{"nw-wire-type", false}),
                          [](const auto& info) {
-                             std::string name(info.param);
+                             std::string name(info.param.id);
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
