@@ -26,6 +26,16 @@ std::optional<scene::Rect> ink_across(const LineBlock& block, std::span<const te
     return out;
 }
 
+std::optional<scene::Rect> row_ink(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                                   std::uint32_t row) {
+    std::optional<scene::Rect> out;
+    for (const auto& g : glyphs) {
+        if (g.row != row) continue;
+        if (const auto ink = glyph_ink(block, g)) out = out ? united(*out, *ink) : *ink;
+    }
+    return out;
+}
+
 double below_ink(double mid, double half, const std::optional<scene::Rect>& ink, double clearance) {
     return ink ? num::max(mid, ink->y1 + clearance + half) : mid;
 }

@@ -11,6 +11,7 @@
 //   const double y = kit::below_ink(wanted_y, thickness / 2, ink, kit::ink_clearance(size));
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -29,6 +30,11 @@ double ink_clearance(double size);
 // `across` (frame x, ends included); none when no glyph's ink does.
 std::optional<scene::Rect> ink_across(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                                       Span across);
+
+// The box of the ink of those glyphs of `block`, at rest, that sit on row
+// `row` (a row's typed letters, its last word); none when none of them has ink.
+std::optional<scene::Rect> row_ink(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                                   std::uint32_t row);
 
 // The middle line of a mark reaching `half` above and below it, wanted at
 // `mid` below `ink`: `mid` where the mark's top keeps `clearance` below the

@@ -379,10 +379,8 @@ void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
         x = shown < n ? d.block().x + next.x : d.block().x + next.x + next.advance;
         y = kit::row_mid(d.block(), next.row);
         // Past the ink of the glyphs typed on that row, which may reach beyond their advance.
-        const auto typed = num::sat<std::size_t>(num::min(shown, n));
-        std::size_t first = typed;
-        while (first > 0 && glyphs[first - 1].row == next.row) --first;
-        x = kit::right_of_ink(x, kit::line_ink(d.block(), glyphs.span().subspan(first, typed - first)), 0);
+        const auto typed = glyphs.span().first(num::sat<std::size_t>(num::min(shown, n)));
+        x = kit::right_of_ink(x, kit::row_ink(d.block(), typed, next.row), 0);
     }
     const double size = d.size();
     kit::fill_shape(scene, Rect::from_xywh(x, y - 0.31 * size, 0.12 * size, 0.62 * size),

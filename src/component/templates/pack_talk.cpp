@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "component/templates/padding.h"
@@ -238,10 +239,13 @@ void draw_moved(scene::Scene& scene, const Chat& c, const scene::Color& colour, 
     for (const auto& g : c.glyphs()) kit::draw_glyph_pivot(scene, c.block(), g, colour, dx, dy, 1, 1, 0, 0, 0);
 }
 
-// The anchor at the end of the line: the last glyph's advance end and baseline.
+// The anchor at the end of the line: the last glyph's advance end and
+// baseline, or further right where the last row's ink reaches past it (a
+// vowel sign or a swash), so that what stands there keeps off the letters.
 scene::Point line_end(const Chat& c) {
     const auto& g = c.glyphs().back();
-    return {c.block().x + g.x + g.advance, c.block().y + g.y};
+    return {kit::right_of_ink(c.block().x + g.x + g.advance, kit::row_ink(c.block(), c.glyphs(), g.row), 0),
+            c.block().y + g.y};
 }
 
 // A check mark at (x, y) of size z whose drawn length follows progress p: a
@@ -498,10 +502,13 @@ void draw_reaction_pulse(scene::Scene& scene, const LineCtx& ctx) {
         if (!(q > 0)) return;
     }
     // Raised at the last row's end, its left edge clear of the last letter
-    // at its widest.
+    // at its widest, and lowered where the row above hangs into it.
     const double k = c.pad_scale;
     const scene::Point end = line_end(c);
-    const double ax = end.x + kHeartWidth / 2 * widest * k, ay = end.y - 0.55 * c.row_height();
+    const double half = kHeartWidth / 2 * widest * k;
+    const double ax = end.x + half;
+    const double ay = kit::below_ink(end.y - 0.55 * c.row_height(), half,
+                                     kit::ink_across(c.block(), c.glyphs(), {ax - half, ax + half}), 0);
     const double size = (1 + number(ctx, "pop") * kit::beat_envelope(ctx, 3)) * q * number(ctx, "reactSize") * k;
     const scene::Color accent = paint(ctx, "accentColor", num::clamp(o * q, 0.0, 1.0));
     if (kit::config_text(ctx.config, "shape") == "star")

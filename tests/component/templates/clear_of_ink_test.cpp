@@ -91,6 +91,26 @@ TEST_F(InkOfRows, InkAcrossTakesTheGlyphsOverTheSpanOnly) {
     EXPECT_FALSE(kit::ink_across(b, line.glyphs, {-20, -10}));
 }
 
+// A row's ink is that of its own glyphs: the first row's ends above the
+// second's, and a row past the last has none.
+TEST_F(InkOfRows, RowInkTakesTheGlyphsOfThatRowOnly) {
+    const auto line = set("ggg jjj yyy qqq aaa ooo ccc eee ggg jjj yyy qqq aaa ooo ccc eee", 1080, 1080);
+    const auto& b = line.block;
+    ASSERT_GE(b.layout->lines.size(), 2u);
+    const auto first = kit::row_ink(b, line.glyphs, 0), second = kit::row_ink(b, line.glyphs, 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_LT(first->y0, second->y0);
+    EXPECT_LT(first->y1, second->y1);
+    for (const auto& g : line.glyphs) {
+        const auto box = kit::glyph_ink(b, g);
+        if (!box || g.row != 0) continue;
+        EXPECT_GE(box->x0, first->x0);
+        EXPECT_LE(box->x1, first->x1);
+        EXPECT_LE(box->y1, first->y1);
+    }
+    EXPECT_FALSE(kit::row_ink(b, line.glyphs, 99));
+}
+
 // Lines whose marks reach past the em box: a mark set below the last row by
 // an em share (as the captions set theirs) meets their ink, and is lowered
 // clear of every glyph on it.
@@ -129,6 +149,7 @@ constexpr std::string_view kMarkedLines[] = {
     "मेरे सपनों की रानी कब आएगी तू, आई रुत मस्तानी",
     "夜空に浮かぶ月を見上げて、君の名前をそっと呼んだ",
     "Người ơi, người ở đừng về, đừng về người ơi",
+    "હું તને પ્રેમ કરું છું",
 };
 
 struct Shape {
@@ -217,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Members, MarksBesideTheRows,
                                            Marked{"nw-headline-stamp"}, Marked{"ex-bouncing-ball"},
                                            Marked{"tk-group-stack"}, Marked{"ci-elegant-rise"},
                                            Marked{"mi-underline-grow"}, Marked{"mi-rule-line"},
-                                           Marked{"pa-disintegrate"}, Marked{"nw-wire-type", false}),
+                                           Marked{"pa-disintegrate"}, Marked{"nw-wire-type", false},
+                                           Marked{"tk-reaction-pulse"}, Marked{"tk-read-receipt"}),
                          [](const auto& info) {
                              std::string name(info.param.id);
                              std::replace(name.begin(), name.end(), '-', '_');
