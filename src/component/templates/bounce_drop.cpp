@@ -52,7 +52,7 @@ void draw_letter(scene::Scene& scene, const kit::LineBlock& block, const text::P
                  const scene::Color& shadow) {
     if (s < 0) return;
     const double p = s > 1 ? 1 : s;
-    const double fall = s > 1 ? 0 : kit::fit_flight(block, glyph, {0, -drop * (1 - s)}, 1, false, room).y;
+    const double fall = s > 1 ? 0 : kit::fit_flight(block, glyph, {0, -drop * (1 - s)}, 1, 0, room).y;
     const double opacity = e * p;
     if (!(opacity > 0)) return;
     const double q = squash * std::sin(std::numbers::pi * p);

@@ -36,21 +36,35 @@ std::optional<scene::Rect> line_ink(const LineBlock& block, std::span<const text
     return out;
 }
 
+namespace {
+
+// The pivot a letter in flight grows and turns about: the middle of its
+// advance on the baseline.
+scene::Point pivot_of(const LineBlock& block, const text::PlacedGlyph& g) {
+    return {block.x + g.x + g.advance / 2, block.y + g.y};
+}
+
+// The move nearest `move` that keeps `ink` (at rest), grown by `scale` and
+// turned by `angle` about `pivot`, inside `area` widened to the ink at rest.
+scene::Point fit_pose(const scene::Rect& ink, scene::Point pivot, scene::Point move, double scale, double angle,
+                      const scene::Rect& area) {
+    const scene::Affine pose = scene::Affine::translate(pivot.x, pivot.y) * scene::Affine::rotate(angle) *
+                               scene::Affine::scale(num::max(std::fabs(scale), 0.0)) *
+                               scene::Affine::translate(-pivot.x, -pivot.y);
+    const scene::Rect box = transformed_box(pose, ink);
+    const scene::Rect room = united(grown(area, -kEdgeHair), ink);
+    // Bounds that cross (a letter wider than its room) keep its far edge in.
+    return {num::clamp(move.x, room.x0 - box.x0, room.x1 - box.x1),
+            num::clamp(move.y, room.y0 - box.y0, room.y1 - box.y1)};
+}
+
+}  // namespace
+
 scene::Point fit_flight(const LineBlock& block, const text::PlacedGlyph& g, scene::Point move, double scale,
-                        bool turns, const scene::Rect& area) {
+                        double angle, const scene::Rect& area) {
     const auto at_rest = glyph_ink(block, g);
     if (!at_rest) return move;
-    // The ink about the pivot, grown by the scale.
-    const scene::Point pivot{block.x + g.x + g.advance / 2, block.y + g.y};
-    const double k = num::max(std::fabs(scale), 0.0);
-    scene::Rect ink{(at_rest->x0 - pivot.x) * k, (at_rest->y0 - pivot.y) * k, (at_rest->x1 - pivot.x) * k,
-                    (at_rest->y1 - pivot.y) * k};
-    if (turns) {
-        const double r = num::max(num::max(std::hypot(ink.x0, ink.y0), std::hypot(ink.x1, ink.y0)),
-                                  num::max(std::hypot(ink.x0, ink.y1), std::hypot(ink.x1, ink.y1)));
-        ink = {-r, -r, r, r};
-    }
-    return fit_move({pivot.x + ink.x0, pivot.y + ink.y0, pivot.x + ink.x1, pivot.y + ink.y1}, move, area);
+    return fit_pose(*at_rest, pivot_of(block, g), move, scale, angle, area);
 }
 
 FlightRooms::FlightRooms(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs, const scene::Rect& safe)
@@ -72,10 +86,27 @@ FlightRooms::FlightRooms(const LineBlock& block, std::span<const text::PlacedGly
         }
         above = r;
     }
+    groups_.resize(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const std::size_t base = carrier_of(glyphs, i);
+        Group& group = groups_[base];
+        if (base == i) group.pivot = pivot_of(block, glyphs[i]), group.row = glyphs[i].row;
+        if (const auto ink = glyph_ink(block, glyphs[i])) group.ink = group.ink ? united(*group.ink, *ink) : *ink;
+    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const std::size_t base = carrier_of(glyphs, i);
+        if (base != i) groups_[i] = groups_[base];
+    }
 }
 
 const scene::Rect& FlightRooms::of(const text::PlacedGlyph& g) const {
     return g.row < rooms_.size() ? rooms_[g.row] : safe_;
+}
+
+scene::Point FlightRooms::fit(std::size_t i, scene::Point move, double scale, double angle) const {
+    if (i >= groups_.size() || !groups_[i].ink) return move;
+    const Group& group = groups_[i];
+    return fit_pose(*group.ink, group.pivot, move, scale, angle, group.row < rooms_.size() ? rooms_[group.row] : safe_);
 }
 
 std::size_t carrier_of(std::span<const text::PlacedGlyph> glyphs, std::size_t i) {

@@ -27,13 +27,18 @@ std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedG
 // The box of every glyph's ink of `block` at rest; none without ink.
 std::optional<scene::Rect> line_ink(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs);
 
-// `move` limited so that glyph `g` of `block`, grown by `scale` about its
-// pivot (the middle of its advance on the baseline) and, when it `turns`,
-// turned by any angle about it, stays inside `area`: a letter flying in from
-// far off is shown only inside the frame's safe area. A glyph already
-// reaching past a side there is not moved further that way.
+// How far inside an edge a letter fitted to it stops, in pixels: invisible,
+// and enough that rounding where it is drawn never puts its ink past the edge.
+inline constexpr double kEdgeHair = 1e-3;
+
+// `move` limited so that glyph `g` of `block`, grown by `scale` and turned by
+// `angle` about its pivot (the middle of its advance on the baseline), stays
+// inside `area`: a letter flying in from far off is shown only inside the
+// frame's safe area, and one turned or grown past an edge where it stands is
+// moved back in. A glyph whose ink at rest already reaches past a side of the
+// area may reach as far there.
 scene::Point fit_flight(const LineBlock& block, const text::PlacedGlyph& g, scene::Point move, double scale,
-                        bool turns, const scene::Rect& area);
+                        double angle, const scene::Rect& area);
 
 // Where the letters of each row may be shown on their way in: the safe area,
 // cut between neighbouring rows midway across the gap between their inks, so
@@ -46,9 +51,19 @@ public:
     // The room of glyph `g`'s row (the safe area for a row it does not know).
     const scene::Rect& of(const text::PlacedGlyph& g) const;
 
+    // `fit_flight` for glyph i together with the marks it carries (see
+    // `carrier_of`), in its row's room: the move of glyph i's carrier.
+    scene::Point fit(std::size_t i, scene::Point move, double scale, double angle) const;
+
 private:
     scene::Rect safe_;
     std::vector<scene::Rect> rooms_;  // by row, top to bottom
+    struct Group {
+        std::optional<scene::Rect> ink;  // the carrier's and its marks' ink at rest
+        scene::Point pivot;
+        std::size_t row = 0;
+    };
+    std::vector<Group> groups_;  // by glyph: its carrier's
 };
 
 // The glyph whose motion glyph `i` shares: a mark without an advance of its

@@ -141,7 +141,12 @@ constexpr auto kCandleFields = kit::pack_fields("poppins", false, "#f59e0b", kCa
 constexpr auto kFairyFields = kit::pack_fields("pacifico", false, "#c084fc", kFairyOwn);
 constexpr auto kWhisperFields = kit::pack_fields("pacifico", false, "#a8a29e", kWhisperOwn);
 constexpr auto kGoldFields = kit::pack_fields("montserrat", true, "#d4af37", kGoldOwn);
-constexpr auto kVellumFields = kit::pack_fields("poppins", false, "#caa472", kVellumOwn);
+// Dark ink: the family's light text hardly shows on the parchment card.
+constexpr auto kVellumFields = [] {
+    auto fields = kit::pack_fields("poppins", false, "#caa472", kVellumOwn);
+    fields.front() = color_row("textColor", "Text", "#3b2a1a");
+    return fields;
+}();
 constexpr auto kEndFields = kit::pack_fields("pacifico", false, "#92400e", kEndOwn);
 
 // ---- Shared steps -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/safe_area.h"
 #include "util/numeric.h"
@@ -369,6 +370,7 @@ void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
     const double flash = number(ctx, "impactFlash");
     const anim::SpringConfig spring{1, number(ctx, "bounce"), 220, false};
     const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
+    kit::LettersInFlight flight(l->block);
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
         const double s = kit::glyph_spring(ctx, spring, stagger, i, 22);
         const double v = s < -0.3 ? 0 : s > 0.1 ? 1 : (s + 0.3) / 0.4;
@@ -380,10 +382,10 @@ void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
                                     0.0, 1.0);
         // y grows downward: the glyph starts `drop` pixels above its place.
         const auto& g = l->glyphs[i];
-        const double fall = kit::fit_flight(l->block, g, {0, -(1 - s) * drop}, 1, false, rooms.of(g)).y;
-        kit::draw_glyph(scene, g, kit::at_opacity(mix(ctx, f), o),
-                        Affine::translate(l->block.x + g.x, l->block.y + g.y + fall));
+        const double fall = kit::fit_flight(l->block, g, {0, -(1 - s) * drop}, 1, 0, rooms.of(g)).y;
+        flight.add(g, i, Affine::translate(l->block.x + g.x, l->block.y + g.y + fall), kit::at_opacity(mix(ctx, f), o));
     }
+    flight.draw(scene);
 }
 
 void draw_explode_hold(scene::Scene& scene, const LineCtx& ctx) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "component/templates/kit.h"
+#include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/safe_area.h"
 #include "util/numeric.h"
@@ -318,6 +319,7 @@ void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) {
     const kit::LetterMotion motion{
         .dx = std::fabs(radius), .dy = std::fabs(radius), .min_scale = 0.3, .turns = true};
     const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
+    kit::LettersInFlight flight(l->block);
     each_staggered(ctx, *l, {{1, 16, 150, false}, 16, 0, 0.5}, motion, [&](std::size_t i, double g, scene::Color c) {
         const double index = static_cast<double>(i);
         const double theta = std::fmod(index * 2.399963, 2 * kPi);  // golden-angle spread of directions
@@ -325,10 +327,12 @@ void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) {
         const double angle = (1 - g) * spin * 2 * kPi + 0.05 * std::sin(l->phi + 0.3 * index);
         const double scale = g < 0 ? 0.3 : g > 1 ? 1 : 0.3 + 0.7 * g;
         const scene::Point move =
-            kit::fit_flight(l->block, l->glyphs[i], {r * std::cos(theta), r * std::sin(theta)}, scale, true,
+            kit::fit_flight(l->block, l->glyphs[i], {r * std::cos(theta), r * std::sin(theta)}, scale, angle,
                             rooms.of(l->glyphs[i]));
-        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, move.x, move.y, scale, scale, angle, 0, 0);
+        flight.add(l->glyphs[i], i,
+                   kit::glyph_pivot_transform(l->block, l->glyphs[i], move.x, move.y, scale, scale, angle, 0, 0), c);
     });
+    flight.draw(scene);
 }
 
 void draw_stagger_rise(scene::Scene& scene, const LineCtx& ctx) {
@@ -417,12 +421,14 @@ void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
     const GlyphSpring spring{{1, number(ctx, "bounce"), 200, false}, 20, -0.2, 0.2};
     // g within [0, 2]: at most `drop` pixels from its place either way.
     const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
+    kit::LettersInFlight flight(l->block);
     each_staggered(ctx, *l, spring, {.dy = std::fabs(drop)}, [&](std::size_t i, double g, scene::Color c) {
         // Starts `drop` pixels above its place (y grows downward); the overshoot carries it past.
         const auto& glyph = l->glyphs[i];
-        const double fall = kit::fit_flight(l->block, glyph, {0, -(1 - g) * drop}, 1, false, rooms.of(glyph)).y;
-        kit::draw_glyph_pivot(scene, l->block, glyph, c, 0, fall, 1, 1, 0, 0, 0);
+        const double fall = kit::fit_flight(l->block, glyph, {0, -(1 - g) * drop}, 1, 0, rooms.of(glyph)).y;
+        flight.add(glyph, i, kit::glyph_pivot_transform(l->block, glyph, 0, fall, 1, 1, 0, 0, 0), c);
     });
+    flight.draw(scene);
 }
 
 void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) {

@@ -10,6 +10,7 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/words_box.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_minimal {
@@ -334,9 +335,10 @@ void draw_dot_beat(scene::Scene& scene, const LineCtx& ctx) {
     if (!line) return;
     draw_text(scene, ctx, line->block, line->a);
     const double env = kit::beat_envelope(ctx, 5);
-    // Beyond the box's right edge, not the last letter's, and inside the
-    // safe area at its widest: its centre holds still through the beat.
-    const double x = line->block.x + line->block.width + gap;
+    // Beside the words' right edge (the widest row's, not the last letter's),
+    // and inside the safe area at its widest: its centre holds still through
+    // the beat.
+    const double x = kit::words_box(line->block).x1 + gap;
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
     const scene::Circle dot{{num::clamp(x, safe.x0 + widest, safe.x1 - widest), ctx.height / 2.0},
                             size * (1 + env * (beat - 1))};
@@ -354,9 +356,10 @@ void draw_frame_corners(scene::Scene& scene, const LineCtx& ctx) {
     const double c = progress(ctx, {1, 20, 140, false}, 14);
     const double arm = number(ctx, "cornerLen") * c;
     const double flick = kit::beat_envelope(ctx, 5) * number(ctx, "beatFlick");
+    const scene::Rect words = kit::words_box(b);
     // A corner that would leave the safe area stops at its edge.
     const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(thick, 0.0) / 2);
-    const double xl = num::max(b.x - gap - flick, safe.x0), xr = num::min(b.x + b.width + gap + flick, safe.x1);
+    const double xl = num::max(words.x0 - gap - flick, safe.x0), xr = num::min(words.x1 + gap + flick, safe.x1);
     const double yt = num::max(b.y - gap - flick, safe.y0), yb = num::min(b.y + b.height + gap + flick, safe.y1);
     const scene::Color colour = kit::at_opacity(accent_colour(ctx), num::clamp(line->a * c, 0.0, 1.0));
     // Each corner: its horizontal arm, then its vertical one, both pointing inwards.

@@ -9,6 +9,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/words_box.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_neon {
@@ -198,12 +199,12 @@ std::optional<Line> open_around(scene::Scene& scene, const LineCtx& ctx, double 
 }
 
 
-// A blurred box grown by `grow` on every side of the line's box, moved down by `dy`.
+// A blurred box grown by `grow` on every side of the line's words, moved down by `dy`.
 void glow_box(scene::Scene& scene, const kit::LineBlock& b, double grow, double dy, const scene::Color& c,
               double radius, double blur) {
+    const scene::Rect t = kit::words_box(b);
     scene.draw_blurred_rounded_rect(scene::Affine::identity(),
-                                    {b.x - grow, b.y + dy - grow, b.x + b.width + grow, b.y + b.height + dy + grow},
-                                    c, radius, blur);
+                                    {t.x0 - grow, t.y0 + dy - grow, t.x1 + grow, t.y1 + dy + grow}, c, radius, blur);
 }
 
 // A whole part of a count setting, at least `lo` and at most `hi`.
@@ -252,7 +253,8 @@ void draw_marquee_bulbs(scene::Scene& scene, const LineCtx& ctx) {
     const double phase = kit::period_phase(ctx, number(ctx, "chaseSpeed"));
     const double bright = 1 + 0.4 * kit::beat_envelope(ctx, 5), dim = 0.15;
     // The border, bulbs whole, kept in the safe area: the rows keep room inside it.
-    double left = b.x - p, top = b.y - p, bw = b.width + 2 * p, bh = b.height + 2 * p;
+    const scene::Rect t = kit::words_box(b);
+    double left = t.x0 - p, top = t.y0 - p, bw = t.width() + 2 * p, bh = t.height() + 2 * p;
     const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(r, 0.0));
     kit::cut_to(left, bw, safe.x0, safe.x1);
     kit::cut_to(top, bh, safe.y0, safe.y1);
@@ -280,12 +282,15 @@ void draw_laser_scan(scene::Scene& scene, const LineCtx& ctx) {
     // within the safe area.
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
     const double core = num::max(beam / 2, (1 - kGlowBlur) * gs);
-    const double lx = num::clamp(b.x + kit::period_phase(ctx, speed) * b.width, safe.x0 + core, safe.x1 - core);
-    const double base = num::min(0.15 * op, 1.0);
     // A letter once ignited stays lit: after the first sweep the beam passes
     // over a lit line. Were each sweep to start dark again, the whole line
-    // would drop to its base brightness on every beat.
-    const bool swept = ctx.frame_in_line >= num::max(ctx.frames_per_beat, 1.0f) / num::max(speed, 0.01);
+    // would drop to its base brightness on every beat. The first sweep ends
+    // in time for the line to be read whole, however short its slot.
+    const double period = kit::sweep_period(ctx, speed);
+    const bool swept = !(ctx.frame_in_line < period);
+    const double phase = period > 0 ? std::fmod(ctx.frame_in_line, period) / period : 0;
+    const double lx = num::clamp(b.x + phase * b.width, safe.x0 + core, safe.x1 - core);
+    const double base = num::min(0.15 * op, 1.0);
     for (const auto& g : b.layout.glyphs()) {
         const double d = lx - (b.x + g.x + g.advance / 2);
         const double lit = swept ? 1.0 : num::clamp(d / (0.15 * b.width + 1), 0.0, 1.0);
@@ -371,10 +376,11 @@ void draw_electric(scene::Scene& scene, const LineCtx& ctx) {
     glow_box(scene, b, 8, 0, kit::at_opacity(arc, 0.15 * op), 4, 16);
     if (strength > 0.005) {
         const std::size_t n = count_of(number(ctx, "arcCount"), 1, kMaxArcs);
-        const scene::Point centre{b.x + b.width / 2, b.y + b.height / 2};
-        // The arcs leave from the box's border, drawn in from the safe area's
-        // edges by their reach; the rows keep that room inside it.
-        double left = b.x, top = b.y, bw = b.width, bh = b.height;
+        const scene::Rect t = kit::words_box(b);
+        const scene::Point centre{(t.x0 + t.x1) / 2, (t.y0 + t.y1) / 2};
+        // The arcs leave from the text box's border, drawn in from the safe
+        // area's edges by their reach; the rows keep that room inside it.
+        double left = t.x0, top = t.y0, bw = t.width(), bh = t.height();
         const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -reach);
         kit::cut_to(left, bw, safe.x0, safe.x1);
         kit::cut_to(top, bh, safe.y0, safe.y1);

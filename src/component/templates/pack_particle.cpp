@@ -9,6 +9,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
 #include "util/fraction.h"
 #include "util/numeric.h"
@@ -258,18 +259,21 @@ void draw_revealed(scene::Scene& scene, const LineCtx& ctx, const Line& l, const
     std::vector<double> springs(l.glyphs.size());
     each_glyph(ctx, l, spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
     const kit::FlightRooms rooms(l.block, l.glyphs, l.safe);
+    kit::LettersInFlight flight(l.block);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
         const std::size_t base = kit::carrier_of(l.glyphs, i);
         const double s = springs[base];
         const double o = kit::glyph_opacity(s, knee, e);
         if (!(o > 0)) continue;
         const Pose q = place(base, s);
-        const auto& g = l.glyphs[base];
-        const scene::Point move = kit::fit_flight(l.block, g, {q.tx, q.ty}, num::max(q.sx, q.sy), q.angle != 0, rooms.of(g));
-        const scene::Point pivot = kit::carrier_pivot(g, l.glyphs[i]);
-        kit::draw_glyph_pivot(scene, l.block, l.glyphs[i], kit::at_opacity(text, o), move.x, move.y, q.sx, q.sy,
-                              q.angle, pivot.x, pivot.y);
+        const scene::Point move = rooms.fit(base, {q.tx, q.ty}, num::max(q.sx, q.sy), q.angle);
+        const scene::Point pivot = kit::carrier_pivot(l.glyphs[base], l.glyphs[i]);
+        flight.add(l.glyphs[i], base,
+                   kit::glyph_pivot_transform(l.block, l.glyphs[i], move.x, move.y, q.sx, q.sy, q.angle, pivot.x,
+                                              pivot.y),
+                   kit::at_opacity(text, o));
     }
+    flight.draw(scene);
 }
 
 // 0 → lo, 1 and beyond → 1, linear between: a glyph's scale as it arrives.
@@ -508,6 +512,8 @@ void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Rect ink = kit::line_ink(l->block, l->glyphs).value_or(scene::Rect{centre_x, 0, centre_x, 0});
     std::vector<double> springs(l->glyphs.size());
     each_glyph(ctx, *l, {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
+    const kit::FlightRooms rooms(l->block, l->glyphs, l->safe);
+    kit::LettersInFlight flight(l->block);
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
         // A mark falls with the letter it sits on.
         const std::size_t base = kit::carrier_of(l->glyphs, i);
@@ -519,16 +525,18 @@ void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
         if (!(o > 0)) continue;
         const double Y = squash * num::max(s - 1, 0.0);  // only the overshoot squashes
         // y grows downward: the glyph starts `dropH` below its place and rises
-        // into it, shown only inside the safe area.
-        const double ty =
-            kit::fit_flight(l->block, l->glyphs[base], {0, drop * num::max(1 - s, 0.0)}, 1, false, l->safe).y;
-        const double sx = kit::fit_scale(ink.x0, ink.x1, centre_x, l->safe.x0, l->safe.x1, 1 + 2.5 * Y);
+        // into it, shown only inside its row's room.
+        const double ty = rooms.fit(base, {0, drop * num::max(1 - s, 0.0)}, 1, 0).y;
+        const double sx = kit::fit_scale(ink.x0, ink.x1, centre_x, l->safe.x0 + kit::kEdgeHair,
+                                         l->safe.x1 - kit::kEdgeHair, 1 + 2.5 * Y);
         const auto& g = l->glyphs[i];
         const scene::Point pivot{centre_x, l->block.y + g.y};
-        kit::draw_glyph(scene, g, kit::at_opacity(text, o),
-                        kit::scale_about(pivot, sx, num::max(1 - Y, 0.05), 0, ty) *
-                            Affine::translate(l->block.x + g.x, l->block.y + g.y));
+        flight.add(g, base,
+                   kit::scale_about(pivot, sx, num::max(1 - Y, 0.05), 0, ty) *
+                       Affine::translate(l->block.x + g.x, l->block.y + g.y),
+                   kit::at_opacity(text, o));
     }
+    flight.draw(scene);
 }
 
 // The rays start this share of the text size out from their letter.

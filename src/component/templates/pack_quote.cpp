@@ -9,6 +9,7 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "component/templates/padding.h"
+#include "component/templates/words_box.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_quote {
@@ -307,14 +308,9 @@ void draw_side_bars(scene::Scene& scene, const LineCtx& ctx) {
     const double weight = number(ctx, "barWeight") * padded.scale, gap = number(ctx, "barGap") * padded.scale;
     const double mid = ctx.height / 2.0;
     const scene::Color colour = colour_at(ctx, "accentColor", num::clamp(op * (0.7 + 0.3 * kk), 0.0, 1.0));
-    // Beside the line's box where the safe area has room for that; closer
-    // in where it has not, but never over the rows.
-    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -std::fabs(weight) / 2);
-    const auto ink = kit::ink_extent(line.block, line.glyphs);
-    const double left = num::min(num::max(line.block.x - gap, safe.x0), ink ? ink->left - gap : INFINITY);
-    const double right =
-        num::max(num::min(line.block.x + line.block.width + gap, safe.x1), ink ? ink->right + gap : -INFINITY);
-    for (const double x : {left, right})
+    // Beside the words (the padded line keeps that room inside the safe area).
+    const scene::Rect words = kit::words_box(line.block, line.glyphs);
+    for (const double x : {words.x0 - gap, words.x1 + gap})
         kit::fill_shape(scene, scene::Rect{x - weight / 2, mid - hh, x + weight / 2, mid + hh}, colour);
 }
 
@@ -390,17 +386,19 @@ void draw_card_rule(scene::Scene& scene, const LineCtx& ctx) {
     const double w = num::clamp(spring_at(ctx, ctx.frame_in_line, 20, 130, 18), 0.0, 1.0);
     const double drawn = w >= 0.2 ? (w - 0.2) / 0.8 : 0;
     const double o = num::clamp(drawn * (1 - kit::exit_fade(ctx, 0.86)), 0.0, 1.0);
-    // Card and text kept in the safe area at the card's full size.
+    // Card and text kept in the safe area at the card's full size; the card
+    // is about the words, not the width the line was broken at.
     const double pad = number(ctx, "pad");
-    const double cx = ctx.width / 2.0, cy = ctx.height / 2.0;
-    const scene::Rect full{cx - (line.block.width / 2 + pad), cy - (line.block.height / 2 + pad),
-                           cx + (line.block.width / 2 + pad), cy + (line.block.height / 2 + pad)};
+    const scene::Rect words = kit::words_box(line.block, line.glyphs);
+    const double cx = (words.x0 + words.x1) / 2, cy = ctx.height / 2.0, half_w = words.width() / 2;
+    const scene::Rect full{cx - (half_w + pad), cy - (line.block.height / 2 + pad), cx + (half_w + pad),
+                           cy + (line.block.height / 2 + pad)};
     const scene::Affine fit =
         kit::fit_transform(kit::grown(full, std::fabs(number(ctx, "border")) / 2), kit::safe_area(ctx.width, ctx.height));
     if (o > 0) {
         const double stroke = num::clamp((0.75 + 0.25 * kit::beat_envelope(ctx, 4)) * o, 0.0, 1.0);
         const double s = 0.6 + 0.4 * w;
-        const double hw = s * (line.block.width / 2 + pad);
+        const double hw = s * (half_w + pad);
         const double hh = s * (line.block.height / 2 + pad);
         const double radius = num::min(std::fabs(number(ctx, "radius")), num::min(std::fabs(hw), std::fabs(hh)));
         kit::stroke_fitted(scene, fit, scene::RoundedRect::make({cx - hw, cy - hh, cx + hw, cy + hh}, radius),

@@ -315,11 +315,24 @@ void draw_long_shadow(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_moved(scene, block, kit::at_opacity(colour(ctx, "textColor"), o));
 }
 
+// Share of a flip's period the card spends turning; it rests face up for the rest.
+constexpr double kCardTurnShare = 0.4;
+
+// The card's turn: once round, eased, at the start of each flip period (a beat
+// at flip speed 1), face up for the rest of it. Turning all the time, it showed
+// its back half of every beat and was never still long enough to read.
+double card_turn(const LineCtx& ctx) {
+    const double speed = number(ctx, "flipSpeed");
+    if (!(speed > 0)) return 0;
+    const double x = kit::period_phase(ctx, speed) / kCardTurnShare;
+    return x < 1 ? kTau * x * x * (3 - 2 * x) : 0;
+}
+
 void draw_card_flip(scene::Scene& scene, const LineCtx& ctx) {
     const auto line = open_whole_line(scene, ctx);
     if (!line) return;
     const auto& b = line->line.block;
-    const double c = std::cos(kTau * beats(ctx) * number(ctx, "flipSpeed"));
+    const double c = std::cos(card_turn(ctx));
     const scene::Color face = colour(ctx, c >= 0 ? "textColor" : "backColor");
     // Never collapsed to nothing: a sliver 0.5 % of the height at the edge-on turn.
     kit::draw_scaled(scene, b, line->line.glyphs, kit::at_opacity(face, line->o), block_centre(b), 1,

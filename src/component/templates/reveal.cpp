@@ -31,6 +31,12 @@ double fitted_lead(const LineCtx& ctx, double lead, double item_frames) {
     return lead * delay_scale(lead, ctx.line_frames, item_frames);
 }
 
+double sweep_period(const LineCtx& ctx, double speed) {
+    // max ignores NaN, so an unreadable speed takes the floor.
+    const double own = num::max(ctx.frames_per_beat, 1.0f) / num::max(speed, 0.01);
+    return own * delay_scale(own, ctx.line_frames, 0);
+}
+
 Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames) {
     return Stagger(fitted_stagger(stagger, count, ctx.line_frames, item_frames));
 }

@@ -49,6 +49,12 @@ double delay_scale(double latest, std::uint32_t line_frames, double item_frames)
 // `revealed_by`, shortened where it would not be, 0 when no lead-in fits.
 double fitted_lead(const LineCtx& ctx, double lead, double item_frames);
 
+// The frames one pass of a sweep takes that lights the line as it passes
+// and keeps it lit: `speed` passes a beat, quicker where the first pass would
+// end after `revealed_by`, so that the line is lit whole in time (0 when not
+// even a pass can end by then).
+double sweep_period(const LineCtx& ctx, double speed);
+
 // A line's stagger, fitted by the rule: made only by `stagger_for`, so that a
 // staggered reveal cannot skip the fit.
 class Stagger {

@@ -72,7 +72,6 @@ const std::vector<OpenDevice> kOpenDevices = {
     {"gl-hologram", "device 'I walked along t...' 1080x1080 frame 30"},
     {"d3-depth-parallax", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
     {"d3-iso-bob", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
-    {"pa-magnet", "glyph 'يَا حَبِيبِي تَع...' 1080x1920 frame 30"},
     {"pa-starburst", "device 'يَا حَبِيبِي تَع...' 1080x1080 frame 30"},
     {"ci-slow-zoom", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 89"},
     {"ci-reveal-bar", "device 'I walked along t...' 1920x1080 frame 30"},

@@ -93,28 +93,37 @@ TEST(FitFlight, ALetterFlyingInIsShownOnlyInsideTheArea) {
     const scene::Rect area{100, 100, 1820, 980};
     struct Case {
         scene::Point move;
-        double scale;
-        bool turns;
+        double scale, angle;
     };
-    for (const Case c : {Case{{5000, -3000}, 1, false}, Case{{-4000, 2500}, 0.2, false}, Case{{3000, 0}, 1.5, true}}) {
-        const scene::Point got = kit::fit_flight(block, w, c.move, c.scale, c.turns, area);
-        // The letter's ink, grown about its pivot, ends on the area's edge in the direction it was sent.
-        const double px = block.x + w.x + w.advance / 2, py = block.y + w.y;
-        double x0 = px + (ink->x0 - px) * c.scale, x1 = px + (ink->x1 - px) * c.scale;
-        double y0 = py + (ink->y0 - py) * c.scale, y1 = py + (ink->y1 - py) * c.scale;
-        if (c.turns) {
-            const double r = std::hypot(std::max(px - x0, x1 - px), std::max(py - y0, y1 - py));
-            x0 = px - r, x1 = px + r, y0 = py - r, y1 = py + r;
-        }
-        if (c.move.x > 0) EXPECT_NEAR(x1 + got.x, area.x1, 1e-9);
-        if (c.move.x < 0) EXPECT_NEAR(x0 + got.x, area.x0, 1e-9);
-        if (c.move.y > 0) EXPECT_NEAR(y1 + got.y, area.y1, 1e-9);
-        if (c.move.y < 0) EXPECT_NEAR(y0 + got.y, area.y0, 1e-9);
+    for (const Case c : {Case{{5000, -3000}, 1, 0}, Case{{-4000, 2500}, 0.2, 0}, Case{{3000, 0}, 1.5, 0.7}}) {
+        const scene::Point got = kit::fit_flight(block, w, c.move, c.scale, c.angle, area);
+        // The letter's ink, grown and turned about its pivot, ends on the area's edge in the direction it was sent.
+        const scene::Point pivot{block.x + w.x + w.advance / 2, block.y + w.y};
+        const scene::Rect box = kit::transformed_box(scene::Affine::translate(pivot.x, pivot.y) *
+                                                         scene::Affine::rotate(c.angle) * scene::Affine::scale(c.scale) *
+                                                         scene::Affine::translate(-pivot.x, -pivot.y),
+                                                     *ink);
+        EXPECT_TRUE(box.x0 + got.x >= area.x0 && box.x1 + got.x <= area.x1 && box.y0 + got.y >= area.y0 &&
+                    box.y1 + got.y <= area.y1);
+        if (c.move.x > 0) EXPECT_NEAR(box.x1 + got.x, area.x1, 1e-2);
+        if (c.move.x < 0) EXPECT_NEAR(box.x0 + got.x, area.x0, 1e-2);
+        if (c.move.y > 0) EXPECT_NEAR(box.y1 + got.y, area.y1, 1e-2);
+        if (c.move.y < 0) EXPECT_NEAR(box.y0 + got.y, area.y0, 1e-2);
     }
     // A move that stays inside is kept as it is.
-    const scene::Point near = kit::fit_flight(block, w, {12, -7}, 1, true, area);
+    const scene::Point near = kit::fit_flight(block, w, {12, -7}, 1, 0.3, area);
     EXPECT_EQ(near.x, 12);
     EXPECT_EQ(near.y, -7);
+    // A letter turned or grown at its place past an edge of the area is moved back inside.
+    const scene::Rect tight{ink->x0, ink->y0, ink->x1, ink->y1};
+    const scene::Point back = kit::fit_flight(block, w, {0, 0}, 1, 0.5, tight);
+    EXPECT_NE(back.y, 0);
+    const scene::Point pivot{block.x + w.x + w.advance / 2, block.y + w.y};
+    const scene::Rect turned = kit::transformed_box(
+        scene::Affine::translate(pivot.x, pivot.y) * scene::Affine::rotate(0.5) * scene::Affine::translate(-pivot.x, -pivot.y),
+        *ink);
+    // Taller turned than standing: it cannot fit, and keeps its lower edge in.
+    EXPECT_NEAR(turned.y1 + back.y, tight.y1, 1e-2);
 }
 
 TEST(FlightRooms, ALetterInFlightKeepsClearOfTheOtherRows) {
@@ -151,8 +160,30 @@ TEST(FlightRooms, ALetterInFlightKeepsClearOfTheOtherRows) {
     ASSERT_EQ(h.row, 1u);
     const auto ink = kit::glyph_ink(block, h);
     ASSERT_TRUE(ink);
-    EXPECT_DOUBLE_EQ(ink->y0 + kit::fit_flight(block, h, {0, -900}, 1, false, rooms.of(h)).y, top.y1);
-    EXPECT_DOUBLE_EQ(ink->y1 + kit::fit_flight(block, h, {0, 900}, 1, false, rooms.of(h)).y, bottom.y0);
+    EXPECT_NEAR(ink->y0 + kit::fit_flight(block, h, {0, -900}, 1, 0, rooms.of(h)).y, top.y1, 1e-2);
+    EXPECT_NEAR(ink->y1 + kit::fit_flight(block, h, {0, 900}, 1, 0, rooms.of(h)).y, bottom.y0, 1e-2);
+}
+
+// A letter in flight carries its marks: sent far up, the marks stacked on it
+// stop at the top of the room, not the letter below them.
+TEST(FlightRooms, ALetterAndItsMarksStayInsideTogether) {
+    text::FontCtx fonts;
+    const kit::LineBlock block = kit::centered_block(fonts, "ที่", {"", false, 100}, 1000, 1920, 1080);
+    const auto glyphs = block.layout.glyphs();
+    ASSERT_GE(glyphs.size(), 2u);
+    ASSERT_EQ(kit::carrier_of(glyphs, 1), 0u);
+    const scene::Rect safe{60, 40, 1860, 1040};
+    const kit::FlightRooms rooms(block, glyphs, safe);
+    scene::Rect group = *kit::glyph_ink(block, glyphs[0]);
+    for (std::size_t i = 1; i < glyphs.size(); ++i)
+        if (const auto ink = kit::glyph_ink(block, glyphs[i])) group = kit::united(group, *ink);
+    ASSERT_LT(group.y0, kit::glyph_ink(block, glyphs[0])->y0);  // the marks stand above the letter
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        // Every glyph of the group gets the carrier's move.
+        const scene::Point up = rooms.fit(i, {0, -5000}, 1, 0);
+        EXPECT_NEAR(group.y0 + up.y, safe.y0, 1e-2) << i;
+        EXPECT_GE(group.y0 + up.y, safe.y0) << i;
+    }
 }
 
 }  // namespace

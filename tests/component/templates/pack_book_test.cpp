@@ -111,7 +111,8 @@ TEST(BookPackManifest, MembersMatchTheTables) {
          "poppins", false,
          {slider_row("pad", "Card padding", "Style", 46, 10, 120, 2),
           slider_row("breathe", "Breathe", "Motion", 0.02, 0, 0.08, 0.005),
-          slider_row("edgeDark", "Edge shade", "Style", 0.5, 0, 1, 0.05)}},
+          slider_row("edgeDark", "Edge shade", "Style", 0.5, 0, 1, 0.05)},
+         "#3b2a1a"},
         {"bk-end-flourish", "The End Flourish",
          "The line fades in plainly, then on exit a flourish underline draws across as the text lifts gracefully "
          "away upward. A perfect closing card.",
@@ -246,6 +247,21 @@ struct Case {
     const char* text;
     std::function<void(const Line&, const scene::Scene&)> check;
 };
+
+// Vellum Card's default ink reads on its default parchment: a contrast of 4.5:1 or more, as for body text.
+TEST_F(BookDraw, VellumInkReadsOnItsCard) {
+    const auto luminance = [](const anim::Rgb& c) {
+        const auto lin = [](std::uint8_t v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    const auto l = line("bk-vellum-card", 40);
+    const double ink = luminance(kit::config_rgb(l.config, "textColor"));
+    const double card = luminance(kit::config_rgb(l.config, "accentColor"));
+    EXPECT_GE((num::max(ink, card) + 0.05) / (num::min(ink, card) + 0.05), 4.5);
+}
 
 TEST_F(BookDraw, CasesOnTheRecordedScene) {
     const Case cases[] = {

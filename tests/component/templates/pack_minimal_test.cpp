@@ -11,6 +11,8 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "component/templates/padding.h"
+#include "component/templates/words_box.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -189,7 +191,9 @@ TEST_F(MinimalDraw, WholeLineAccents) {
         const auto b = kit::line_block(l.ctx());
         scene::Scene want;
         text(want, b, a);
-        kit::fill_shape(want, scene::Circle{{b.x + b.width + 18, 540}, 5 * (1 + env(f, 5) * 0.8)},
+        // Beside the words, not the 1700 pixels "Quiet hours" was broken at.
+        ASSERT_LT(kit::words_box(b).x1, b.x + b.width - 100);
+        kit::fill_shape(want, scene::Circle{{kit::words_box(b).x1 + 18, 540}, 5 * (1 + env(f, 5) * 0.8)},
                         rgb(0xfb923c, num::clamp(a * (0.6 + 0.4 * env(f, 5)), 0.0, 1.0)));
         EXPECT_EQ(draw(Dot, l), want);
     }
@@ -199,7 +203,10 @@ TEST_F(MinimalDraw, WholeLineAccents) {
         const auto b = kit::line_block(l.ctx());
         const double c = num::clamp(spring({1, 20, 140, false}, f, 14), 0.0, 1.0);
         const double R = 18 * c, k = env(f, 5) * 5;
-        const double xl = b.x - 12 - k, xr = b.x + b.width + 12 + k, yt = b.y - 12 - k, yb = b.y + b.height + 12 + k;
+        // About the words: "Quiet hours" is far narrower than the width it was broken at.
+        const auto words = kit::words_box(b);
+        ASSERT_GT(words.x0 - b.x, 100);
+        const double xl = words.x0 - 12 - k, xr = words.x1 + 12 + k, yt = b.y - 12 - k, yb = b.y + b.height + 12 + k;
         const auto col = rgb(0x67e8f9, num::clamp(a * c, 0.0, 1.0));
         scene::Scene want;
         text(want, b, a);
@@ -249,10 +256,11 @@ TEST_F(MinimalDraw, AccentEdgeCases) {
     };
     EXPECT_EQ(corners(45).size(), 8u);
     EXPECT_EQ(corners(45), corners(52));
-    // Dot Beat on the beat: radius dotSize × beatScale. In a portrait frame a
-    // wide gap would put the dot's centre past the frame's right edge: it
-    // stays inside the safe area at its widest, and holds still off the beat.
-    auto l = line(Dot, 45);
+    // Dot Beat on the beat: radius dotSize × beatScale. On a wrapped line in a
+    // portrait frame it sits the gap past the widest row's right edge, not the
+    // last letter's, inside the safe area at its widest, and holds still off
+    // the beat.
+    auto l = line(Dot, 45, "Quiet hours falling over the sleeping town, oh");
     l.config["dotGap"] = 48;
     l.width = 1080;
     l.height = 1920;
@@ -260,7 +268,12 @@ TEST_F(MinimalDraw, AccentEdgeCases) {
     ASSERT_EQ(dots.size(), 1u);
     const auto& dot = std::get<scene::Circle>(dots[0].shape);
     EXPECT_DOUBLE_EQ(dot.radius, 5 * 1.8);
-    EXPECT_DOUBLE_EQ(dot.center.x, 1080 - kit::safe_margin(1080, 1920) - 5 * 1.8);
+    const auto b = kit::line_block(l.ctx(), {1.05f, 0.02f, kit::pixel_reach(kit::line_text_size(l.ctx()), 48 + 9)});
+    ASSERT_GT(b.layout->lines.size(), 1u);
+    const auto rows = kit::row_ink_extents(b, text::placed_glyphs(b.layout));
+    ASSERT_LT(rows.back()->right + 100, kit::words_box(b).x1);  // the last row is the short one
+    EXPECT_DOUBLE_EQ(dot.center.x, num::min(kit::words_box(b).x1 + 48, 1080 - kit::safe_margin(1080, 1920) - 9));
+    EXPECT_LE(dot.center.x + dot.radius, 1080 - kit::safe_margin(1080, 1920));
     l.frame_in_line = 52;
     const auto off_beat = all_of<scene::Fill>(draw(Dot, l));
     ASSERT_EQ(off_beat.size(), 1u);

@@ -12,6 +12,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "component/templates/words_box.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -181,8 +182,11 @@ TEST_F(NeonDraw, GlowRings) {
         const double op = usual(l);
         // Two beats into the line with 12 steps: still hue 0, RGB (255, 25, 25).
         const auto glow = [](double a) { return scene::Color::rgb8(255, 25, 25).with_alpha(kit::quantize_opacity(a)); };
+        // The glow is about the words, far narrower than the width "Glow on" was broken at.
+        const auto t = kit::words_box(b);
+        ASSERT_LT(t.width(), b.width / 2);
         scene::Scene want;
-        want.draw_blurred_rounded_rect(Affine::identity(), {b.x - 20, b.y - 20, b.x + b.width + 20, b.y + b.height + 20},
+        want.draw_blurred_rounded_rect(Affine::identity(), {t.x0 - 20, t.y0 - 20, t.x1 + 20, t.y1 + 20},
                                        glow(op * (1 + 0.4 * env(l, 4)) * 0.35), 6, 16);
         ring(want, b, 8, 0.35 * 20, glow(0.3 * op));
         ring(want, b, 8, 0.75 * 20, glow(0.14 * op));
@@ -196,11 +200,12 @@ TEST_F(NeonDraw, GlowRings) {
         const double op = usual(l);
         const double fy = 8 * std::sin(2 * std::numbers::pi * 0.5 * (f / 15.0));
         const double g = 30 * (1 + 0.4 * env(l, 2));
+        const auto t = kit::words_box(b);
         scene::Scene want;
-        want.draw_blurred_rounded_rect(Affine::identity(), {b.x - g, b.y + fy - g, b.x + b.width + g, b.y + b.height + fy + g},
+        want.draw_blurred_rounded_rect(Affine::identity(), {t.x0 - g, t.y0 + fy - g, t.x1 + g, t.y1 + fy + g},
                                        rgb(0xff9de2, 0.22 * op), 8, 0.8 * g);
         const double h = 0.7 * g;
-        want.draw_blurred_rounded_rect(Affine::identity(), {b.x - h, b.y + fy - h, b.x + b.width + h, b.y + b.height + fy + h},
+        want.draw_blurred_rounded_rect(Affine::identity(), {t.x0 - h, t.y0 + fy - h, t.x1 + h, t.y1 + fy + h},
                                        rgb(0x9de2ff, 0.18 * op), 8, 0.6 * g);
         ring(want, b, 6, 0.35 * g, rgb(0xff9de2, 0.22 * op), fy);
         ring(want, b, 6, 0.75 * g, rgb(0xff9de2, 0.1 * op), fy);
@@ -254,6 +259,27 @@ TEST_F(NeonDraw, CountsAtTheirFloorsAndCaps) {
     const auto s = draw(Electric, faded);
     EXPECT_TRUE(all_of<scene::StrokeCmd>(s).empty());
     EXPECT_EQ(all_of<scene::BlurredRoundedRect>(s).size(), 1u);
+}
+
+// Bulbs and arcs run round the words, not round the width the line was broken at.
+TEST_F(NeonDraw, BordersRunRoundTheWords) {
+    for (const std::size_t m : {Marquee, Electric}) {
+        SCOPED_TRACE(m);
+        const auto l = line(m, 45);  // on the beat: the arcs are drawn
+        const auto b = kit::line_block(l.ctx());
+        const auto t = kit::words_box(b);
+        ASSERT_LT(t.width(), b.width / 2);
+        std::vector<scene::Point> at;
+        for (const auto& f : all_of<scene::Fill>(draw(m, l))) at.push_back(std::get<scene::Circle>(f.shape).center);
+        const auto strokes = all_of<scene::StrokeCmd>(draw(m, l));
+        for (std::size_t k = 0; k < strokes.size(); k += 2) at.push_back(std::get<scene::Line>(strokes[k].shape).p0);
+        ASSERT_FALSE(at.empty());
+        const double pad = m == Marquee ? 22 : 0;  // the border's padding; an arc leaves from the box itself
+        for (const auto& p : at) {
+            EXPECT_GE(p.x, t.x0 - pad - 1e-6);
+            EXPECT_LE(p.x, t.x1 + pad + 1e-6);
+        }
+    }
 }
 
 TEST_F(NeonDraw, BoxGlowsWithoutFontScaleOrText) {
@@ -335,6 +361,27 @@ TEST_F(NeonDraw, LaserScanLettersStayLit) {
     const auto first = text_alphas(2);
     ASSERT_EQ(first.size(), 4u);
     EXPECT_LT(first.back(), 0.5f);
+}
+
+// In a slot shorter than one sweep (1.2 s at 60 bpm) the first sweep is
+// quickened: every letter is lit at the line's opacity from a few frames
+// before three quarters of the line, a long line's last letters included.
+TEST_F(NeonDraw, LaserScanLightsAShortSlotInTime) {
+    const char* text = "Ich bin ein Nachtschwärmer und tanze bis zum Morgengrauen durch die Stadt";
+    for (std::uint32_t f = 24; f <= 27; ++f) {
+        auto l = line(Laser, f, text);
+        l.line.length_frames = l.line_frames = 36;
+        l.frames_per_beat = 30;
+        std::size_t lit = 0;
+        for (const auto& r : all_of<scene::DrawGlyphs>(draw(Laser, l))) {
+            const auto& c = std::get<scene::Color>(r.run.brush);
+            if (c.r > 0.9f && c.g > 0.9f) {
+                EXPECT_EQ(c.a, 1.0f) << "frame " << f;  // in, and not yet fading out
+                ++lit;
+            }
+        }
+        EXPECT_GT(lit, 60u) << "frame " << f;
+    }
 }
 
 // Flickering on every beat, a powered sign is never dark: on every frame of

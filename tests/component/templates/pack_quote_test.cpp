@@ -11,6 +11,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "component/templates/words_box.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
 #include "../registered.h"
@@ -391,7 +392,8 @@ TEST_F(QuoteDraw, QuietSettings) {
 }
 
 TEST_F(QuoteDraw, CardAndBarsStandAtTheTextBox) {
-    // The card: no outline until the growth passes 0.2; at full growth the text box plus pad each side.
+    // The card: no outline until the growth passes 0.2; at full growth the words' box plus pad each side (not
+    // the 1700 pixels the line was broken at).
     {
         EXPECT_TRUE(template_test::commands_of<scene::StrokeCmd>(draw("qt-card-rule", line("qt-card-rule", "Card", 1))).empty());
         auto l = line("qt-card-rule", "Card", 60);
@@ -401,12 +403,15 @@ TEST_F(QuoteDraw, CardAndBarsStandAtTheTextBox) {
         ASSERT_EQ(strokes.size(), 1u);
         const auto card = std::get<scene::RoundedRect>(strokes[0].shape);
         const double w = num::clamp(spring(20, 130, 60, 18), 0.0, 1.0), sc = 0.6 + 0.4 * w;
-        EXPECT_NEAR(card.rect.width(), sc * (1700 + 96), 1e-9);
+        const auto words = kit::words_box(s.block, s.glyphs);
+        ASSERT_LT(words.width(), 1700 / 2);
+        EXPECT_NEAR(card.rect.width(), sc * (words.width() + 96), 1e-9);
+        EXPECT_NEAR((card.rect.x0 + card.rect.x1) / 2, (words.x0 + words.x1) / 2, 1e-9);
         EXPECT_NEAR(card.rect.height(), sc * (s.block.height + 96), 1e-9);
         EXPECT_NEAR(card.radii.top_left, card.rect.height() / 2, 1e-9);  // |−500| capped at half the smaller side
         EXPECT_EQ(strokes[0].style.width, 2.5);
     }
-    // The bars, with no pulse: at the box's edges, half as tall as the grown text.
+    // The bars, with no pulse: beside the words, half as tall as the grown text.
     {
         auto l = line("qt-side-bars", "Hi", 45);
         l.config["pulse"] = 0;
@@ -414,8 +419,12 @@ TEST_F(QuoteDraw, CardAndBarsStandAtTheTextBox) {
         const auto fills = template_test::commands_of<scene::Fill>(draw("qt-side-bars", l));
         ASSERT_EQ(fills.size(), 2u);
         const double g = num::clamp(spring(20, 130, 45, 16), 0.0, 1.0), hh = g * s.block.height / 2;
-        EXPECT_EQ(std::get<scene::Rect>(fills[0].shape), (scene::Rect{110 - 34 - 3, 540 - hh, 110 - 34 + 3, 540 + hh}));
-        EXPECT_EQ(std::get<scene::Rect>(fills[1].shape), (scene::Rect{1810 + 34 - 3, 540 - hh, 1810 + 34 + 3, 540 + hh}));
+        const auto words = kit::words_box(s.block, s.glyphs);
+        ASSERT_GT(words.x0, 110 + 500);
+        EXPECT_EQ(std::get<scene::Rect>(fills[0].shape),
+                  (scene::Rect{words.x0 - 34 - 3, 540 - hh, words.x0 - 34 + 3, 540 + hh}));
+        EXPECT_EQ(std::get<scene::Rect>(fills[1].shape),
+                  (scene::Rect{words.x1 + 34 - 3, 540 - hh, words.x1 + 34 + 3, 540 + hh}));
         const double op = kit::entrance(l.ctx()) * (1 - kit::exit_fade(l.ctx(), 0.82));
         EXPECT_EQ(std::get<scene::Color>(fills[0].brush).a, kit::quantize_opacity(op));
     }

@@ -224,25 +224,39 @@ TEST_F(ThreeDDraw, StacksBackToFront) {
 }
 
 TEST_F(ThreeDDraw, WholeLineTurnsAboutTheBlockCentre) {
-    const auto expect_card = [&](Line l, double sy, std::uint32_t hex) {
+    const auto card = [&](const Line& l, double sy, std::uint32_t hex) {
         const auto b = kit::line_block(l.ctx());
         scene::Scene want;
         kit::draw_scaled(want, b, text::placed_glyphs(b.layout), rgb(hex, usual(l)),
                          {b.x + b.width / 2, b.y + b.height / 2}, 1, sy);
-        EXPECT_EQ(draw(CardFlip, l), want);
+        return want;
     };
-    // Edge-on at 0.75 turns (|C| ~ 1e-16): a sliver of 0.5 % in the back colour.
-    auto edge = line(CardFlip, 45);
-    edge.config["flipSpeed"] = 0.25;
-    expect_card(edge, 0.005, 0x166534);
+    const auto expect_card = [&](const Line& l, double sy, std::uint32_t hex) {
+        EXPECT_EQ(draw(CardFlip, l), card(l, sy, hex));
+    };
+    // Card Flip turns once round in the first 40 % of each flip period and rests face up after it: at flip
+    // speed 0.25 (a turn every 60 frames) frame 45 is at rest.
+    auto rest = line(CardFlip, 45);
+    rest.config["flipSpeed"] = 0.25;
+    expect_card(rest, 1, kText);
     // A missing speed never turns: front colour, full height.
     auto still = line(CardFlip, 52);
     still.config.erase("flipSpeed");
     expect_card(still, 1, kText);
-    // Mid-turn at the defaults.
-    const auto mid = line(CardFlip, 40);
-    const double c = std::cos(2 * std::numbers::pi * beats(mid));
-    expect_card(mid, num::max(std::abs(c), 0.005), c >= 0 ? kText : 0x166534);
+    // Halfway through the turn at the defaults (3 of its 6 frames): half round, the back at full height.
+    expect_card(line(CardFlip, 33), 1, 0x166534);
+    // Over two beats the line reads face up at full height most of the time and shows its back only briefly.
+    int face_up = 0, back = 0;
+    for (std::uint32_t f = 30; f < 60; ++f) {
+        const auto l = line(CardFlip, f);
+        const auto got = draw(CardFlip, l);
+        face_up += got == card(l, 1, kText);
+        const auto runs = all_of<scene::DrawGlyphs>(got);
+        ASSERT_FALSE(runs.empty());
+        back += std::get<scene::Color>(runs[0].run.brush).with_alpha(1) == rgb(0x166534, 1);
+    }
+    EXPECT_GE(face_up, 15);
+    EXPECT_LE(back, 6);
 
     // Perspective In: the shadow while arriving (also with no font scale,
     // where the glyphs have no size), none once the spring reaches 1.

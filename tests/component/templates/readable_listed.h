@@ -61,11 +61,7 @@ inline constexpr Listed kReadAlong[] = {
 // wider than the safe width" where that case's line holds one; "front late"
 // for a member read along).
 inline constexpr Listed kStillOpen[] = {
-    {"pa-scatter-in", RowsApart, "'(oh-oh-oh, o...' chorus 1080x1080 2 s 60 bpm"},
-    {"pa-magnet", SafeArea, "'Comes keep n...' verse 1080x1920 2 s 180 bpm"},
     {"extrude-3d", RowsApart, "'เธอคือทุ...' verse 1920x1080 2.5 s 60 bpm"},
-    {"k-orbit-in", RowsApart, "'The our come...' verse 1920x1080 6 s 180 bpm"},
-    {"k-cascade-drop", RowsApart, "'ฉันรักเธ...' chorus 1080x1920 3.5 s 60 bpm"},
     {"im-shockwave", SafeArea, "'मेरे सपन...' verse 1080x1920 3.5 s 96 bpm"},
     {"im-punch-zoom", SafeArea, "'Ṱ̺̺o͞ ̷i̲̬n̝...' chorus 1920x1080 1.5 s 96 bpm"},
     {"gl-rgb-split", RowsApart, "'เธอคือทุ...' verse 1080x1080 8 s 120 bpm"},

@@ -73,6 +73,28 @@ TEST(RevealRule, LeadInsFitTheSlot) {
     EXPECT_EQ(kit::fitted_lead(l.ctx(), 60, 16), 0);  // the text alone takes longer than the slot: no lead-in
 }
 
+TEST(RevealRule, ASweepLightsTheLineInTime) {
+    text::FontCtx fonts;
+    Line l{fonts, timed(kLong, LineKind::Verse, 36)};
+    l.frames_per_beat = 30;  // 60 bpm
+    struct Case {
+        std::uint32_t line_frames;
+        double speed, want;
+    };
+    const Case cases[] = {
+        {300, 1, 30},   // a beat a pass, done long before three quarters: kept
+        {300, 2, 15},   // two passes a beat
+        {36, 1, 24},    // 1.2 s at 60 bpm: the first pass ends at revealed_by, not a beat in
+        {36, 0, 24},    // no speed: the floor of the speed, fitted alike
+        {2, 1, 0},      // no time for a pass: lit at once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line_frames) + " frames at speed " + std::to_string(c.speed));
+        l.line_frames = c.line_frames;
+        EXPECT_DOUBLE_EQ(kit::sweep_period(l.ctx(), c.speed), c.want);
+    }
+}
+
 TEST(RevealRule, AWipeRunsPastTheLastLetterByItsSoftEdge) {
     std::vector<text::PlacedGlyph> glyphs(2);
     glyphs[0].x = 0, glyphs[0].advance = 40;
