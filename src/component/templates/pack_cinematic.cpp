@@ -8,6 +8,7 @@
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "util/numeric.h"
@@ -170,8 +171,8 @@ struct Line {
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
 // section line.
 std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, float letter_spacing,
-                            float line_height = 1.05f) {
-    auto opened = kit::open_line(scene, ctx, {line_height, letter_spacing});
+                            float line_height = 1.05f, kit::Reach reach = {}) {
+    auto opened = kit::open_line(scene, ctx, {line_height, letter_spacing, reach});
     if (!opened) return std::nullopt;
     return Line{std::move(opened->block), std::move(opened->glyphs), {ctx.width / 2.0, ctx.height / 2.0},
                 kit::beat_position(ctx)};
@@ -233,6 +234,11 @@ void draw_band(scene::Scene& scene, const LineCtx& ctx, const Line& l, double ba
 
 // ---- Members ---------------------------------------------------------------------------
 
+// Pixels between the rows and the hairline under them: the title card's, the elegant rise's.
+constexpr double kTitleGap = 14, kRiseGap = 12;
+// The elegant rise's hairline, a stroke this many pixels wide.
+constexpr double kRiseHairline = 1.5;
+
 void draw_title_card(scene::Scene& scene, const LineCtx& ctx) {
     if (kit::drawn_apart(scene, ctx)) return;
     const auto [s, e, o] = reveal(ctx, {{1, 22, 80, false}, 18, 0.85});
@@ -240,16 +246,22 @@ void draw_title_card(scene::Scene& scene, const LineCtx& ctx) {
     // The letter spacing eases open with the spring, in single precision.
     const float size = kit::line_text_size(ctx);
     const auto cls = kit::aspect_class(ctx.width, ctx.height);
-    const kit::TypeSpec type{kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"), size,
+    // The hairline lies 14 pixels below the rows.
+    const kit::DeviceRoom room{size, 0, kTitleGap + std::fabs(number(ctx, "hairlineH"))};
+    const kit::TypeSpec type{kit::config_text(ctx.config, "font"),
+                             kit::config_flag(ctx.config, "uppercase"),
+                             size,
                              1.05f,
-                             0.02f * size + static_cast<float>(s) * static_cast<float>(number(ctx, "spacing"))};
+                             0.02f * size + static_cast<float>(s) * static_cast<float>(number(ctx, "spacing")),
+                             room.reach()};
     const auto block = kit::centered_block(ctx.fonts, ctx.line.text, type,
                                            kit::max_line_width(ctx.width, kit::side_margin(cls)), ctx.width,
                                            ctx.height);
     draw_block(scene, block, text_at(ctx, o));
-    const double w = s * number(ctx, "hairlineW");
-    const double y = block.y + block.height + 14;
-    fill_rect(scene, {ctx.width / 2.0 - w / 2, y, ctx.width / 2.0 + w / 2, y + number(ctx, "hairlineH")},
+    const double k = room.scale(block.size);
+    const double w = s * number(ctx, "hairlineW") * k;
+    const double y = block.y + block.height + kTitleGap * k;
+    fill_rect(scene, {ctx.width / 2.0 - w / 2, y, ctx.width / 2.0 + w / 2, y + number(ctx, "hairlineH") * k},
               accent_at(ctx, 0.9 * o));
 }
 
@@ -296,7 +308,9 @@ void draw_fade_through_black(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, 0.01f, 1.1f);
+    // The hairline lies 12 pixels below the rows, half its stroke past that.
+    const kit::DeviceRoom room{kit::line_text_size(ctx), 0, kRiseGap + kRiseHairline / 2};
+    const auto l = prepare(scene, ctx, 0.01f, 1.1f, room.reach());
     if (!l) return;
     constexpr anim::SpringConfig kSpring{1, 20, 80, false};
     const double e = kit::exit_fade(ctx, 0.84);
@@ -309,11 +323,11 @@ void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
     const double g = h < 0.7 ? 0 : (h - 0.7) / (1 - 0.7);
     const double J = num::clamp((1 - e) * g, 0.0, 1.0);
     if (J > 0) {
-        constexpr double kHairline = 1.5;  // pixels thick
-        const double half = J * number(ctx, "hairlineW") / 2;
-        const double y = kit::below_ink(l->block.y + l->block.height + 12, kHairline / 2,
+        const double k = room.scale(l->block.size);
+        const double half = J * number(ctx, "hairlineW") * k / 2;
+        const double y = kit::below_ink(l->block.y + l->block.height + kRiseGap * k, kRiseHairline * k / 2,
                                         kit::line_ink(l->block, l->glyphs), kit::ink_clearance(l->block.size));
-        scene.stroke(scene::Stroke::make(kHairline).with_join(scene::Join::Round).with_caps(scene::Cap::Round),
+        scene.stroke(scene::Stroke::make(kRiseHairline * k).with_join(scene::Join::Round).with_caps(scene::Cap::Round),
                      Affine::identity(), accent_at(ctx, 0.85 * J), std::nullopt,
                      scene::Line{{l->centre.x - half, y}, {l->centre.x + half, y}});
     }
@@ -374,7 +388,9 @@ void draw_reveal_bar(scene::Scene& scene, const LineCtx& ctx) {
     const double from = num::max(start, safe.x0 + std::fabs(half_w));
     const double to = num::max(num::min(start + span, safe.x1 - std::fabs(half_w)), from);
     const double x_r = from == start && to == start + span ? start + span * s : from + (to - from) * s;
-    fill_rect(scene, {x_r - half_w, l->centre.y - half_h, x_r + half_w, l->centre.y + half_h}, accent_at(ctx, o));
+    // A bar taller than the safe area (rows that fill its height) is cut to it.
+    fill_rect(scene, kit::fit_rect({x_r - half_w, l->centre.y - half_h, x_r + half_w, l->centre.y + half_h}, safe),
+              accent_at(ctx, o));
     const scene::Color text = text_at(ctx, o);
     for (const auto& g : l->glyphs)
         if (l->block.x + g.x + g.advance / 2 < x_r) draw_in_place(scene, *l, g, text);

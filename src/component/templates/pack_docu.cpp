@@ -216,6 +216,26 @@ scene::Affine rule_fit(const LineCtx& ctx, const Card& c, double y, double r, do
                               kit::safe_area(ctx.width, ctx.height));
 }
 
+// A rule above or below a card's rows: `gap` pixels from them, `width`
+// thick, with end caps of `cap`, and `reach` at its longest either side of
+// the middle.
+struct Rule {
+    double gap = 0, width = 0, cap = 0, reach = 0;
+};
+
+// A card whose layout keeps room for `asked` (pixels at the size asked for)
+// past its rows, with the rule's pixels as drawn on the line as set.
+struct RuledCard {
+    Card card;
+    Rule rule;
+};
+RuledCard ruled_card(const LineCtx& ctx, float line_height, float spacing, const Rule& asked) {
+    const double half = num::max(std::fabs(asked.cap), 0.0) / 2 + std::fabs(asked.width) / 2;
+    Card c = set_card(ctx, line_height, spacing, 1, {0, std::fabs(asked.gap) + half});
+    const double k = c.pad_scale;
+    return {std::move(c), {asked.gap * k, asked.width * k, asked.cap * k, asked.reach * k}};
+}
+
 // The ink width of a laid-out text: from the leftmost glyph origin to the
 // rightmost advance end, kept to 1..the box width; the box width without glyphs.
 double measured_text_width(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
@@ -237,10 +257,11 @@ void draw_title_rule(scene::Scene& scene, const LineCtx& ctx) {
     const double s = settle(ctx, 20, 130, kit::entrance_frames(ctx.line_frames, 20));
     const double o = kit::line_opacity(s, kit::exit_fade(ctx, 0.84));
     if (!(o > 0)) return;
-    const Card c = set_card(ctx, 1.1f, 0.04f);
-    const double r = clamped(s) * number(ctx, "ruleWidth") * 0.5, y = c.top() - number(ctx, "ruleGap");
-    const scene::Affine fit = rule_fit(ctx, c, y, number(ctx, "ruleWidth") * 0.5, number(ctx, "ruleThick"), 0);
-    if (r > 0.5) capped_rule(scene, c.cx, y, r, number(ctx, "ruleThick"), 0, colour_at(ctx, "accentColor", o), fit);
+    const auto [c, rule] =
+        ruled_card(ctx, 1.1f, 0.04f, {number(ctx, "ruleGap"), number(ctx, "ruleThick"), 0, number(ctx, "ruleWidth") * 0.5});
+    const double r = clamped(s) * rule.reach, y = c.top() - rule.gap;
+    const scene::Affine fit = rule_fit(ctx, c, y, rule.reach, rule.width, rule.cap);
+    if (r > 0.5) capped_rule(scene, c.cx, y, r, rule.width, rule.cap, colour_at(ctx, "accentColor", o), fit);
     kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o), 0,
                            number(ctx, "rise") * (1 - clamped(s)));
 }
@@ -256,12 +277,13 @@ void draw_kicker_stack(scene::Scene& scene, const LineCtx& ctx) {
     const double u = num::clamp((1 - e) * sk, 0.0, 1.0);
     const double t = started ? num::clamp((1 - e) * kit::knee_ramp(st, 0.8), 0.0, 1.0) : 0;
     if (!(u > 0) && !(t > 0)) return;
-    const Card c = set_card(ctx, 1.1f, 0.05f);
-    const double y = c.top() - number(ctx, "kickGap");
-    const scene::Affine fit = rule_fit(ctx, c, y, number(ctx, "kickWidth") * 0.5, 2, number(ctx, "tickLen"));
+    const auto [c, rule] =
+        ruled_card(ctx, 1.1f, 0.05f, {number(ctx, "kickGap"), 2, number(ctx, "tickLen"), number(ctx, "kickWidth") * 0.5});
+    const double y = c.top() - rule.gap;
+    const scene::Affine fit = rule_fit(ctx, c, y, rule.reach, rule.width, rule.cap);
     if (u > 0)
-        capped_rule(scene, c.cx, y, clamped(sk) * number(ctx, "kickWidth") * 0.5, 2, number(ctx, "tickLen"),
-                    colour_at(ctx, "accentColor", u), fit);
+        capped_rule(scene, c.cx, y, clamped(sk) * rule.reach, rule.width, rule.cap, colour_at(ctx, "accentColor", u),
+                    fit);
     if (t > 0) kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", t), 0, 22 * (1 - clamped(st)));
 }
 
@@ -327,11 +349,12 @@ void draw_dateline(scene::Scene& scene, const LineCtx& ctx) {
     const double s = settle(ctx, 22, 150, 16);
     const double o = kit::line_opacity(s, kit::exit_fade(ctx, 0.84));
     if (!(o > 0)) return;
-    const Card c = set_card(ctx, 1.05f, 0.04f);
-    const double r = number(ctx, "ruleWidth") * 0.5 * clamped(s);
-    const double y = c.top() + c.block().height + number(ctx, "ruleGap");
-    const scene::Affine fit = rule_fit(ctx, c, y, number(ctx, "ruleWidth") * 0.5, 1.5, number(ctx, "capLen"));
-    if (r > 0.5) capped_rule(scene, c.cx, y, r, 1.5, number(ctx, "capLen"), colour_at(ctx, "accentColor", o), fit);
+    const auto [c, rule] =
+        ruled_card(ctx, 1.05f, 0.04f, {number(ctx, "ruleGap"), 1.5, number(ctx, "capLen"), number(ctx, "ruleWidth") * 0.5});
+    const double r = rule.reach * clamped(s);
+    const double y = c.top() + c.block().height + rule.gap;
+    const scene::Affine fit = rule_fit(ctx, c, y, rule.reach, rule.width, rule.cap);
+    if (r > 0.5) capped_rule(scene, c.cx, y, r, rule.width, rule.cap, colour_at(ctx, "accentColor", o), fit);
     kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o), 0,
                            number(ctx, "slide") * (1 - clamped(s)));
 }

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "util/numeric.h"
@@ -427,13 +427,20 @@ void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {
     });
 }
 
+// Where the ball rests, `lift` above the rows' top and at least its radius
+// above their ink (marks standing above the row), and how high it bounces.
+struct Bounce {
+    double lift, radius, height;
+    double rest(double top, double ink_top) const { return num::min(top - lift, ink_top - num::max(lift, radius)); }
+    // How far above the rows' top, or their ink's, the ball and its glow reach.
+    double reach() const { return num::max(lift, radius) + num::max(height - lift, 0.0) + 2 * radius; }
+};
+
 void draw_bouncing_ball(scene::Scene& scene, const LineCtx& ctx) {
-    // The ball and its glow reach the bounce and two radii above the first
-    // row: room enough too for it raised off ink that stands above the row.
-    const double radius = number(ctx, "ballRadius"), blur = number(ctx, "glowStd");
-    const double bounce = number(ctx, "bounceHeight");
-    const auto l = prepare(scene, ctx,
-                           kit::pixel_reach(kit::line_text_size(ctx), 0, num::max(bounce, 0.0) + 2 * std::fabs(radius)));
+    const double asked = kit::line_text_size(ctx);
+    const Bounce asked_bounce{0.1 * asked, std::fabs(number(ctx, "ballRadius")), number(ctx, "bounceHeight")};
+    const kit::DeviceRoom room{asked, 0, asked_bounce.reach()};
+    const auto l = prepare(scene, ctx, room.reach());
     if (!l) return;
     const double a = line_entrance(ctx);
     // A line without glyphs has nothing for the ball to stand on: nothing is drawn.
@@ -442,16 +449,16 @@ void draw_bouncing_ball(scene::Scene& scene, const LineCtx& ctx) {
     const std::size_t i = num::sat<std::size_t>(std::floor(l->F / l->fpb)) % n;
     const std::size_t j = i + 1 == n ? 0 : i + 1;
     const auto centre_x = [&](std::size_t k) { return l->block.x + l->glyphs[k].x + l->glyphs[k].advance / 2; };
-    const double p = l->p, lift = 0.1 * l->size;
-    // It touches down just above the block's top on each beat, or above the
-    // ink of the letters it passes over, and peaks `bounceHeight` above that
-    // at mid-beat.
-    const double from = num::min(centre_x(i), centre_x(j)), to = num::max(centre_x(i), centre_x(j));
-    const double r = std::fabs(radius);
-    const double ground = kit::above_ink(l->block.y - lift, r, kit::ink_across(l->block, l->glyphs, {from - r, to + r}),
-                                         kit::ink_clearance(l->block.size));
+    const double p = l->p, k = room.scale(l->block.size);
+    const Bounce bounce{asked_bounce.lift * k, number(ctx, "ballRadius") * k, asked_bounce.height * k};
+    const double radius = bounce.radius, blur = number(ctx, "glowStd");
+    // It touches down just above the rows on each beat and peaks
+    // `bounceHeight` above the block's top at mid-beat (above the ink, where
+    // the ink stands higher).
+    const auto ink = kit::line_ink(l->block, l->glyphs);
+    const double rest = bounce.rest(l->block.y, ink ? ink->y0 : l->block.y);
     const scene::Point ball{centre_x(i) + p * (centre_x(j) - centre_x(i)),
-                            ground + 4 * p * (1 - p) * (lift - bounce)};
+                            rest + 4 * p * (1 - p) * (bounce.lift - bounce.height)};
     // The glyph the ball just left is lit on the beat and fades as (1 − p)^4.
     const anim::Rgb text = kit::config_rgb(ctx.config, "textColor");
     const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "component/templates/device_fit.h"
+#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -203,15 +205,21 @@ scene::Color truncated_alpha(const scene::Color& c, double a) {
 }
 
 // Horizontal bands 4 pixels past the box on both sides, `height` tall, one
-// every `pitch` pixels from `top` while a band starts above `bottom`. No
-// bands without a pitch (a line of size 0), and never more than the count cap.
+// every `pitch` pixels from `top` while a band starts above `bottom`, cut to
+// the frame's safe area (rows that fill it leave the bands no room past
+// them). No bands without a pitch (a line of size 0), and never more than
+// the count cap.
 void fill_bands(scene::Scene& scene, const Line& l, double top, double bottom, double height, double pitch,
                 const scene::Color& c) {
     if (!(pitch > 0)) return;
-    const double x0 = l.block.x - 4, x1 = l.block.x + l.block.width + 4;
+    const scene::Rect safe = kit::safe_area(l.block.frame_width, l.block.frame_height);
+    const double x0 = num::max(l.block.x - 4, safe.x0), x1 = num::min(l.block.x + l.block.width + 4, safe.x1);
     double y = top;
-    for (std::uint32_t n = 0; y < bottom && n < kMaxCount; ++n, y += pitch)
-        kit::fill_shape(scene, scene::Rect{x0, y, x1, y + height}, c);
+    for (std::uint32_t n = 0; y < bottom && n < kMaxCount; ++n, y += pitch) {
+        double band_top = y, band_height = height;
+        kit::cut_to(band_top, band_height, safe.y0, safe.y1);
+        if (band_height > 0) kit::fill_shape(scene, scene::Rect{x0, band_top, x1, band_top + band_height}, c);
+    }
 }
 
 // The per-glyph entrance of Decode, Corrupt and PixelStreak.
@@ -380,7 +388,8 @@ void draw_signal_loss(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_hologram(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = open(scene, ctx);
+    // The letters sway `skewPx` either way across.
+    const auto l = open(scene, ctx, kit::DeviceRoom{kit::line_text_size(ctx), std::fabs(number(ctx, "skewPx"))}.reach());
     if (!l) return;
     const double o = kit::usual_opacity(ctx, kUsualExit);
     if (!(o > 0)) return;
@@ -389,7 +398,7 @@ void draw_hologram(scene::Scene& scene, const LineCtx& ctx) {
     const double flicker = kit::in_hold(ctx) ? 0 : shade * h(5.3 * l->F) * number(ctx, "flicker");
     const double lit = num::clamp(o * (1 - flicker), 0.0, 1.0);
     if (!(lit > 0)) return;
-    const double sway = std::sin(2 * std::numbers::pi * l->beats) * number(ctx, "skewPx");
+    const double sway = std::sin(2 * std::numbers::pi * l->beats) * number(ctx, "skewPx") * l->ratio;
     const scene::Color holo = colour(ctx, "holoColor");
     draw_block(scene, *l, sway, 0, holo, 0.55 * lit);
 

@@ -9,6 +9,7 @@
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
@@ -150,6 +151,9 @@ constexpr auto kPointerFields = kit::pack_fields("montserrat", false, "#facc15",
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kEpsilon = 2.220446049250313e-16;
+
+// How far below the rows the pointer's bob is centred, in ems.
+constexpr double kPointerGap = 0.12;
 
 // How far the highlighter's band and the lesson slab's shadow reach past a
 // row, in ems.
@@ -552,7 +556,11 @@ void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {
-    const auto lit = open_lit(scene, ctx);
+    // The pointer hangs a bob and its height below the rows, half its width
+    // past a row's end.
+    const double asked_pointer = std::fabs(number(ctx, "pointer"));
+    const kit::DeviceRoom room{kit::asked_size(ctx), asked_pointer / 2, 1.12 * asked_pointer};
+    const auto lit = open_lit(scene, ctx, false, room.reach({.down = static_cast<float>(kPointerGap)}));
     if (!lit) return;
     const Lesson& l = lit->l;
     const double o = lit->o;
@@ -576,8 +584,9 @@ void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {
         if (alpha > 0) draw_glyph_at(scene, l, g, kit::at_opacity(text, alpha));
     }
     // The pointer bobs once a beat under the text, pointing up at it.
-    const double pointer = number(ctx, "pointer");
-    const double tip = l.block().y + l.block().height + 0.12 * size + 0.12 * pointer * std::sin(kit::beat_phase(ctx));
+    const double pointer = number(ctx, "pointer") * room.scale(size);
+    const double tip =
+        l.block().y + l.block().height + kPointerGap * size + 0.12 * pointer * std::sin(kit::beat_phase(ctx));
     scene::Path triangle;
     const double x = l.block().x + path.place(front).x;
     triangle.move_to(x, tip).line_to(x - pointer / 2, tip + pointer).line_to(x + pointer / 2, tip + pointer).close();

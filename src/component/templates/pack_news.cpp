@@ -6,6 +6,7 @@
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
@@ -186,9 +187,10 @@ Desk at_desk(kit::SizedLine line) {
     return d;
 }
 
-// Line height 1.05 unless the member says otherwise.
-Desk desk(const LineCtx& ctx, float spacing, float line_height = 1.05f) {
-    return at_desk(kit::sized_line(ctx, {line_height, spacing}));
+// Line height 1.05 unless the member says otherwise; `reach`: what the
+// member draws past the rows (fit.h).
+Desk desk(const LineCtx& ctx, float spacing, float line_height = 1.05f, kit::Reach reach = {}) {
+    return at_desk(kit::sized_line(ctx, {line_height, spacing, reach}));
 }
 
 // Every glyph scaled by k about the block centre.
@@ -223,16 +225,16 @@ void draw_headline_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const double s = spring(ctx, 11, 220, frames_of(ctx, "settle"));
     const double opacity = kit::glyph_opacity(s, 0.3, kit::exit_fade(ctx, 0.84));
     if (!(opacity > 0)) return;
-    // The bar lies 0.66 em below the last row's middle (0.135 em below its
-    // half height), as tall as its setting: room enough for it moved below ink
-    // that hangs past the row (kit::ink_clearance).
-    const double asked_bar = number(ctx, "underline");
-    const auto padded = kit::padded_line(ctx, {1.05f, 0.03f, {0, 0.135f}}, {0, num::max(asked_bar, 0.0)});
-    const Desk d = at_desk(padded.line);
+    // The underline lies 0.66 em below the last row's middle (0.135 em below
+    // its half height) once the stamp has settled, as tall as its setting:
+    // room enough too for it moved below ink that hangs past the row
+    // (kit::ink_clearance).
+    const kit::DeviceRoom room{kit::asked_size(ctx), 0, std::fabs(number(ctx, "underline"))};
+    const Desk d = desk(ctx, 0.03f, 1.05f, room.reach({.down = 0.135f}));
     const double stamp = number(ctx, "stampScale");
     const double k = num::max(s < 0 ? stamp : stamp + num::min(s, 1.0) * (1 - stamp), 0.05);
     draw_scaled_line(scene, d, colour_at(ctx, "textColor", opacity), k);
-    const double underline = asked_bar * padded.scale;
+    const double underline = number(ctx, "underline");
     if (!(underline > 0) || !(s >= 0.55)) return;
     const double r = s <= 1 ? (s - 0.55) / 0.45 : 1;
     if (!(r > 0)) return;
@@ -243,7 +245,7 @@ void draw_headline_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const double half = d.block().width / 2 * r;
     const double top = kit::below_ink(d.cy + k * (d.last_mid() - d.cy) + 0.66 * d.size(), 0, ink,
                                       kit::ink_clearance(k * d.size()));
-    kit::fill_shape(scene, Rect{d.cx - half, top, d.cx + half, top + underline},
+    kit::fill_shape(scene, Rect{d.cx - half, top, d.cx + half, top + underline * room.scale(d.size())},
                     colour_at(ctx, "accentColor", opacity));
 }
 
@@ -333,13 +335,16 @@ void draw_byline_fade(scene::Scene& scene, const LineCtx& ctx) {
     const double v = num::clamp(1 - kit::exit_fade(ctx, 0.85), 0.0, 1.0);
     if (!(v > 0)) return;
     const double s = spring(ctx, 24, 120, frames_of(ctx, "ruleFrames"));
-    const Desk d = desk(ctx, 0.01f, 1.1f);
+    // The rule lies 0.7 em below the last row's middle (0.15 em below its
+    // half height), half its thickness past that.
+    const kit::DeviceRoom room{kit::asked_size(ctx), 0, std::fabs(number(ctx, "ruleWidth")) / 2};
+    const Desk d = desk(ctx, 0.01f, 1.1f, room.reach({.down = 0.15f}));
     const double p = num::clamp(s, 0.0, 1.0);
     if (p > 0) {
         const double w = d.block().width;
         const double xs = d.block().x + w / 2 - 0.46 * w, y = d.last_mid() + 0.7 * d.size();
-        kit::stroke_shape(scene, scene::Line{{xs, y}, {xs + 0.92 * w * p, y}}, number(ctx, "ruleWidth"),
-                          colour_at(ctx, "accentColor", v));
+        kit::stroke_shape(scene, scene::Line{{xs, y}, {xs + 0.92 * w * p, y}},
+                          number(ctx, "ruleWidth") * room.scale(d.size()), colour_at(ctx, "accentColor", v));
     }
     const double r = s < 0.1 ? 0 : s <= 0.8 ? (s - 0.1) / 0.7 : 1;
     const double alpha = num::clamp(v * r, 0.0, 1.0);
@@ -349,12 +354,16 @@ void draw_byline_fade(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", alpha), 0, shift);
 }
 
+// The wire's block cursor, this many ems wide.
+constexpr double kCursorWidth = 0.12;
+
 void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     // Not clamped, as the Breaking Pulse opacity.
     const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));
     if (!(o > 0)) return;
-    const Desk d = desk(ctx, 0.02f);
+    // The cursor stands past the end of a full row.
+    const Desk d = desk(ctx, 0.02f, 1.05f, {.across = static_cast<float>(kCursorWidth)});
     const auto& glyphs = d.line.glyphs;
     const double n = static_cast<double>(glyphs.size());
     const double b = beat(ctx);
@@ -383,7 +392,7 @@ void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
         x = kit::right_of_ink(x, kit::row_ink(d.block(), typed, next.row), 0);
     }
     const double size = d.size();
-    kit::fill_shape(scene, Rect::from_xywh(x, y - 0.31 * size, 0.12 * size, 0.62 * size),
+    kit::fill_shape(scene, Rect::from_xywh(x, y - 0.31 * size, kCursorWidth * size, 0.62 * size),
                     colour_at(ctx, "accentColor", num::min(blink * o, 1.0)));
 }
 

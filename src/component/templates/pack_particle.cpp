@@ -223,11 +223,13 @@ void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spr
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 
-// White space that ends a wrapped row hangs past the row's end: no particles
-// gather about it.
+// White space that ends a wrapped row hangs past the row's end (its left
+// end on a row written right to left): no particles gather about it.
 bool hangs(const Line& l, std::size_t i) {
     const auto& g = l.glyphs[i];
-    return g.space && (i + 1 == l.glyphs.size() || l.glyphs[i + 1].row != g.row);
+    const bool ends_row = i + 1 == l.glyphs.size() || l.glyphs[i + 1].row != g.row;
+    const bool opens_row = i == 0 || l.glyphs[i - 1].row != g.row;
+    return g.space && (ends_row || opens_row);
 }
 
 // Glyph i's particle anchor: the middle of its advance, h × size above the baseline.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "component/templates/device_fit.h"
+#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
 #include "component/templates/padding.h"
 #include "component/templates/words_box.h"
@@ -277,7 +278,13 @@ void draw_attribution_rule(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double m = quote_opacity(ctx);
     if (!(m > 0)) return;
-    const auto line = kit::sized_line(ctx, kQuoteLook);
+    // The rule lies `ruleGap` below the rows, half its weight past that.
+    const kit::DeviceRoom room{kit::asked_size(ctx), 0,
+                               std::fabs(number(ctx, "ruleGap")) + std::fabs(number(ctx, "ruleWeight")) / 2};
+    kit::LineLook look = kQuoteLook;
+    look.reach = room.reach();
+    const auto line = kit::sized_line(ctx, look);
+    const double k = room.scale(line.size);
     const double f = ctx.frame_in_line;
     const double rise = 24 * (1 - num::clamp(spring_at(ctx, f, 20, 130, 16), 0.0, 1.0));
     draw_whole(scene, line.block, colour_at(ctx, "textColor", num::min(m, 1.0)), rise);
@@ -287,9 +294,9 @@ void draw_attribution_rule(scene::Scene& scene, const LineCtx& ctx) {
     const double w = num::clamp(grow * (1 - kit::exit_fade(ctx, 0.86)), 0.0, 1.0);
     if (!(w > 0)) return;
     const double cx = line.block.x + line.block.width / 2;
-    const double half = 0.5 * number(ctx, "ruleWidth") * grow;
-    const double y = line.block.y + line.block.height + number(ctx, "ruleGap");
-    kit::stroke_shape(scene, scene::Line{{cx - half, y}, {cx + half, y}}, number(ctx, "ruleWeight"),
+    const double half = 0.5 * number(ctx, "ruleWidth") * k * grow;
+    const double y = line.block.y + line.block.height + number(ctx, "ruleGap") * k;
+    kit::stroke_shape(scene, scene::Line{{cx - half, y}, {cx + half, y}}, number(ctx, "ruleWeight") * k,
                       colour_at(ctx, "accentColor", w));
 }
 

@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "component/templates/device_fit.h"
+#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/padding.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_subtitle {
@@ -329,17 +331,25 @@ void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
                     kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
 }
 
+// How far the highlight's box reaches past its row, in ems.
+constexpr double kBlockPad = 0.18;
+
 void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
     const double bw = num::max(number(ctx, "boxWidth"), 0.001);
-    const auto r = open_read(scene, ctx, kTightSpacing, bw / 2);
+    // The box reaches its pad past the top and the bottom of the front's row.
+    const auto r = open_read(scene, ctx, kTightSpacing, bw / 2, {.down = static_cast<float>(kBlockPad)});
     if (!r) return;
     const double lo = r->p - bw / 2, hi = r->p + bw / 2;
-    // Around the front on its row, no further than the row's ends.
+    // Around the front on its row, no further than the row's ink (a space
+    // hanging past a wrapped row's end is not lit).
     const Spot at = spot_at(*r, num::clamp(r->p, 0.0, 1.0));
-    const double left = spot_at(*r, num::max(lo, r->path.row_start(at.row))).x;
-    const double right = spot_at(*r, num::min(hi, r->path.row_end(at.row))).x;
+    const auto inks = kit::row_ink_extents(r->line.block, r->line.glyphs);
+    double left = spot_at(*r, num::max(lo, r->path.row_start(at.row))).x;
+    double right = spot_at(*r, num::min(hi, r->path.row_end(at.row))).x;
+    if (at.row < inks.size() && inks[at.row])
+        left = num::max(left, inks[at.row]->left), right = num::min(right, inks[at.row]->right);
     if (right > left) {
-        const double pad = 0.18 * r->line.size;
+        const double pad = kBlockPad * r->line.size;
         const scene::Rect box{left, at.top - pad, right, at.bottom + pad};
         const double radius = num::min(0.6 * pad, num::min(box.width(), box.height()) / 2);
         kit::fill_shape(scene, scene::RoundedRect::make(box, radius),
@@ -381,14 +391,21 @@ void draw_fill_rise(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// The meter's head, a stroke this many pixels wide.
+constexpr double kMeterHead = 2;
+
 void draw_beat_meter(scene::Scene& scene, const LineCtx& ctx) {
-    const auto r = open_read(scene, ctx, kWideSpacing);
+    // Below the rows: the ticks from 0.6 to 1.6 of their height, the head's
+    // stroke, with its round cap, to 1.2 past their top.
+    const kit::DeviceRoom room{kit::asked_size(ctx), 0, 1.8 * std::fabs(number(ctx, "tickH")) + kMeterHead / 2};
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, room.reach());
     if (!r) return;
     dim_until_read(scene, *r, r->p, number(ctx, "dim"));
     const double fpb = num::max(ctx.frames_per_beat, 1.0f);
     const int ticks = num::clamp(num::sat<int>(std::floor(ctx.line_frames / fpb)), 1, 64);
     const double beats = ctx.frame_in_line / fpb;
-    const double tick_h = number(ctx, "tickH"), tick_w = number(ctx, "tickW");
+    const double k = room.scale(r->line.size);
+    const double tick_h = number(ctx, "tickH") * k, tick_w = number(ctx, "tickW") * k;
     const kit::LineBlock& b = r->line.block;
     const double span = num::max(b.width, 1.0);
     const double top = b.y + b.height + 0.6 * tick_h;
@@ -402,7 +419,7 @@ void draw_beat_meter(scene::Scene& scene, const LineCtx& ctx) {
     }
     // The head shows the time through the line, as the ticks do.
     const double head = b.x + num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0) * span;
-    kit::stroke_shape(scene, scene::Line{{head, top - 0.3 * tick_h}, {head, top + 1.2 * tick_h}}, 2,
+    kit::stroke_shape(scene, scene::Line{{head, top - 0.3 * tick_h}, {head, top + 1.2 * tick_h}}, kMeterHead * k,
                       kit::at_opacity(accent, 0.7 * r->o));
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 #include "util/text.h"
@@ -65,14 +66,21 @@ void draw_typewriter(scene::Scene& scene, const LineCtx& ctx) {
     const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
     const auto asked = static_cast<float>((section ? kSectionSize : kSungSize) *
                                           kit::config_number(ctx.config, "fontScale") * kit::by_class(cls, kScale));
-    // The whole line decides the type, so that the text does not shrink as it is typed.
-    const kit::TypeSpec whole{kit::config_text(ctx.config, "font"), section || kit::config_flag(ctx.config, "uppercase"),
-                              asked, 1.15f, (section ? 0.4f : 0.01f) * asked};
+    // The whole line decides the type, so that the text does not shrink as it
+    // is typed; the rows keep room for the caret after them.
+    const kit::DeviceRoom caret_room{asked, kCaretGap};
+    const kit::TypeSpec whole{kit::config_text(ctx.config, "font"),
+                              section || kit::config_flag(ctx.config, "uppercase"),
+                              asked,
+                              1.15f,
+                              (section ? 0.4f : 0.01f) * asked,
+                              caret_room.reach({.across = static_cast<float>(kCaretWidth)})};
     const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text, whole, text::Align::Center,
                                         kit::max_line_width(ctx.width, kit::by_class(cls, kMargin)), ctx.width,
                                         ctx.height);
     const double size = fitted.size, max_width = fitted.max_width;
-    const kit::TypeSpec type{whole.font, whole.uppercase, fitted.size, whole.line_height, fitted.letter_spacing};
+    const kit::TypeSpec type{whole.font, whole.uppercase, fitted.size, whole.line_height, fitted.letter_spacing,
+                             whole.reach};
     const auto layout =
         kit::fit_layout(ctx.fonts, typed(ctx), type, text::Align::Center, max_width, ctx.width, ctx.height).layout;
     const scene::Color colour = kit::config_color(ctx.config, section ? "sectionColor" : "textColor");
@@ -81,9 +89,10 @@ void draw_typewriter(scene::Scene& scene, const LineCtx& ctx) {
                      kit::at_opacity(colour, a), ctx.width, ctx.height);
     if (!caret_shown(ctx)) return;
 
-    // 6 pixels after the typed text, but never past the frame's right edge.
+    // 6 pixels after the typed text, but never past the safe area's right edge.
     const double cw = kCaretWidth * size;
-    const double left = num::min(ctx.width / 2.0 + layout->width / 2.0 + kCaretGap, ctx.width - cw);
+    const double left = num::min(ctx.width / 2.0 + layout->width / 2.0 + kCaretGap * caret_room.scale(size),
+                                 kit::safe_area(ctx.width, ctx.height).x1 - cw);
     const double half = kCaretHalfHeight * size;
     kit::fill_shape(scene, scene::Rect{left, ctx.height / 2.0 - half, left + cw, ctx.height / 2.0 + half},
                     kit::at_opacity(kit::config_color(ctx.config, "caretColor"), a));

@@ -39,7 +39,8 @@ constexpr double kVisible = 0.25;
 constexpr double kTolerance = 2;
 
 // One word, wrapped rows, a word wider than a portrait frame, scripts
-// without spaces or written right to left, stacked marks, emoji, a paragraph.
+// without spaces or written right to left, stacked marks, emoji, a paragraph,
+// and long lines whose rows fill the frame's height or width.
 constexpr std::string_view kUserLines[] = {
     "Oh",
     "Stay with me tonight",
@@ -55,6 +56,7 @@ constexpr std::string_view kUserLines[] = {
     "Người ơi, người ở đừng về, đừng về người ơi",
     "I walked along the empty boulevard of broken dreams where the shadows are my only friends and the street "
     "lights are the only thing that keeps me going until the morning comes again and I can finally sleep",
+    "Αγαπώ τη θάλασσα, τον ήλιο και το φεγγάρι που λάμπει πάνω από το νησί μας κάθε καλοκαίρι",
 };
 
 // Members still open on this check, with what it sees; each must go on
@@ -68,20 +70,11 @@ const std::vector<OpenDevice> kOpenDevices = {
     {"im-shockwave", "glyph 'मेरे सपनों की रा...' 1920x1080 frame 30"},
     {"im-bass-drop", "glyph 'मेरे सपनों की रा...' 1080x1080 frame 30"},
     {"im-kick-flash", "glyph 'मेरे सपनों की रा...' 1920x1080 frame 30"},
-    {"gl-scanlines", "device 'I walked along t...' 1080x1080 frame 30"},
-    {"gl-hologram", "device 'I walked along t...' 1080x1080 frame 30"},
     {"d3-depth-parallax", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
     {"d3-iso-bob", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 60"},
-    {"pa-starburst", "device 'يَا حَبِيبِي تَع...' 1080x1080 frame 30"},
     {"ci-slow-zoom", "glyph 'मेरे सपनों की रा...' 1080x1920 frame 89"},
-    {"ci-reveal-bar", "device 'I walked along t...' 1920x1080 frame 30"},
     {"ex-mirror", "glyph 'I walked along t...' 1080x1080 frame 30"},
-    {"lc-pointer-sweep", "device 'I walked along t...' 1920x1080 frame 30"},
-    {"qt-attribution-rule", "device 'I walked along t...' 1920x1080 frame 30"},
-    {"sb-block-highlight", "device 'I walked along t...' 1920x1080 frame 89"},
-    {"sb-beat-meter", "device 'I walked along t...' 1080x1080 frame 30"},
     {"tk-sticker-slap", "glyph 'I walked along t...' 1080x1920 frame 30"},
-    {"nw-wire-type", "device 'मेरे सपनों की रा...' 1080x1920 frame 60"},
 };
 
 bool open_device(std::string_view id) {
