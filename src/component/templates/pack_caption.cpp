@@ -5,8 +5,10 @@
 #include <optional>
 #include <string_view>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
 
@@ -200,6 +202,14 @@ void draw_text(scene::Scene& scene, const Caption& c, const scene::Color& colour
     kit::draw_block_moved(scene, b, kit::at_opacity(colour, opacity), dx, dy);
 }
 
+// The middle line of a mark below the caption's last row (an underline, a
+// track) that covers `across` and reaches `half` above and below it: `mid`
+// as the member places it, lowered clear of ink that hangs below the rows there.
+double mark_below(const Caption& c, kit::Span across, double mid, double half) {
+    return kit::below_ink(mid, half, kit::ink_across(c.line.block, c.line.glyphs, across),
+                          kit::ink_clearance(c.line.size));
+}
+
 // `full` × (1 − s) while the spring travels; `full` before it starts, 0 once it has passed 1.
 double still_to_go(double s, double full) { return s < 0 ? full : s > 1 ? 0 : full * (1 - s); }
 
@@ -329,11 +339,14 @@ void draw_underline_caption(scene::Scene& scene, const LineCtx& ctx) {
     const double p = num::max(num::clamp(beats * number(ctx, "drawSpeed") * 0.5, 0.0, 1.0),
                               0.4 * num::clamp(c->s, 0.0, 1.0));
     // Cut to the safe area, round caps and all, where a row runs into the margin.
-    const scene::Rect room = kit::grown(kit::safe_area(ctx.width, ctx.height), -std::fabs(number(ctx, "thickness")) / 2);
-    const double left = num::max(c->extent->left, room.x0);
-    const double end = left + (num::min(c->extent->right, room.x1) - left) * p;
+    const double half = std::fabs(number(ctx, "thickness")) / 2;
+    const scene::Rect room = kit::grown(kit::safe_area(ctx.width, ctx.height), -half);
+    const double left = num::max(c->extent->left, room.x0), right = num::min(c->extent->right, room.x1);
+    const double end = left + (right - left) * p;
     if (!(end > left)) return;
-    const double y = c->rows.last_mid + 0.55 * c->line.size + number(ctx, "gap");  // below the last row
+    // Below the last row, the whole underline's length clear of the ink.
+    const double y = mark_below(*c, {left - half, right + half},
+                                c->rows.last_mid + 0.55 * c->line.size + number(ctx, "gap"), half);
     kit::stroke_shape(scene, scene::Line{{left, y}, {end, y}}, number(ctx, "thickness"), accent_at(ctx, c->opacity));
 }
 
@@ -400,11 +413,13 @@ void draw_tick_caption(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, *c, c->text, c->opacity);
     if (!c->extent) return;
     const double tick = number(ctx, "tickH");
-    const double mid = c->rows.last_mid + 0.55 * c->line.size + number(ctx, "gap");  // below the last row
-    const double top = mid - tick / 2, bottom = mid + tick / 2;
     // The track spans the caption, cut to the safe area where a row runs into the margin.
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
     const double left = num::max(c->extent->left, safe.x0), end = num::min(c->extent->right, safe.x1);
+    // Below the last row, clear of the ink.
+    const double mid = mark_below(*c, {left, end}, c->rows.last_mid + 0.55 * c->line.size + number(ctx, "gap"),
+                                  std::fabs(tick) / 2);
+    const double top = mid - tick / 2, bottom = mid + tick / 2;
     const auto band = [&](double right) { return rounded({left, top, right, bottom}, tick / 2); };
     kit::fill_shape(scene, band(end), accent_at(ctx, num::clamp(c->opacity * number(ctx, "trackOp"), 0.0, 1.0)));
     // The line's linear progress, like a playback bar.
@@ -422,7 +437,11 @@ void draw_notch_caption(scene::Scene& scene, const LineCtx& ctx) {
     if (!c->extent) return draw_text(scene, *c, c->text, c->opacity);
     const double len = number(ctx, "notchLen");
     const double width = number(ctx, "notchW");
-    const double yt = c->rows.first_mid - 0.6 * c->line.size, yb = c->rows.last_mid + 0.6 * c->line.size;
+    // The arms clear of marks stacked above the first row and hanging below the last.
+    const auto ink = kit::line_ink(c->line.block, c->line.glyphs);
+    const double clear = kit::ink_clearance(c->line.size);
+    const double yt = kit::above_ink(c->rows.first_mid - 0.6 * c->line.size, half_weight, ink, clear);
+    const double yb = kit::below_ink(c->rows.last_mid + 0.6 * c->line.size, half_weight, ink, clear);
     // Brackets and text kept in the safe area with the brackets closed; while
     // they open they stay inside it too.
     const double closed = 0.3 * c->line.size;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
 #include "component/templates/kit.h"
@@ -315,6 +316,21 @@ void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
     const double e = kit::exit_fade(ctx, 0.84);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l->glyphs.size(), 20);
     const double rise = number(ctx, "rise");
+    // The hairline grows from the centre once the entrance is 70 % done,
+    // below the rows clear of their ink, and under the letters that still
+    // rise past it.
+    const double h = num::clamp(kit::entrance(ctx, kSpring, 20), 0.0, 1.0);
+    const double g = h < 0.7 ? 0 : (h - 0.7) / (1 - 0.7);
+    const double J = num::clamp((1 - e) * g, 0.0, 1.0);
+    if (J > 0) {
+        const double k = room.scale(l->block.size);
+        const double half = J * number(ctx, "hairlineW") * k / 2;
+        const double y = kit::below_ink(l->block.y + l->block.height + kRiseGap * k, kRiseHairline * k / 2,
+                                        kit::line_ink(l->block, l->glyphs), kit::ink_clearance(l->block.size));
+        scene.stroke(scene::Stroke::make(kRiseHairline * k).with_join(scene::Join::Round).with_caps(scene::Cap::Round),
+                     Affine::identity(), accent_at(ctx, 0.85 * J), std::nullopt,
+                     scene::Line{{l->centre.x - half, y}, {l->centre.x + half, y}});
+    }
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
         const double s = num::clamp(kit::glyph_spring(ctx, kSpring, stagger, i, 20), 0.0, 1.5);
@@ -322,16 +338,6 @@ void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
         if (!(o > 0)) continue;
         draw_in_place(scene, *l, l->glyphs[i], kit::at_opacity(text, o), s <= 1 ? rise * (1 - s) : 0);
     }
-    // The hairline grows from the centre once the entrance is 70 % done.
-    const double h = num::clamp(kit::entrance(ctx, kSpring, 20), 0.0, 1.0);
-    const double g = h < 0.7 ? 0 : (h - 0.7) / (1 - 0.7);
-    const double J = num::clamp((1 - e) * g, 0.0, 1.0);
-    if (!(J > 0)) return;
-    const double k = room.scale(l->block.size);
-    const double half = J * number(ctx, "hairlineW") * k / 2, y = l->block.y + l->block.height + kRiseGap * k;
-    scene.stroke(scene::Stroke::make(kRiseHairline * k).with_join(scene::Join::Round).with_caps(scene::Cap::Round),
-                 Affine::identity(), accent_at(ctx, 0.85 * J), std::nullopt,
-                 scene::Line{{l->centre.x - half, y}, {l->centre.x + half, y}});
 }
 
 void draw_spotlight(scene::Scene& scene, const LineCtx& ctx) {

@@ -7,9 +7,11 @@
 #include <string_view>
 #include <utility>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
 
@@ -535,8 +537,13 @@ void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
     const double p = t < 0.6 ? 0 : (t - 0.6) / 0.4;
     const double hl = num::max(l.text_width() / 2, 1.0) * p;
     if (hl > 0) {
-        // Under the text, which hangs off the block's middle where a wrapped row ends in white space.
-        const double yr = l.cy + 0.14 * l.size(), xm = (l.min_x + l.max_x) / 2;
+        // Under the text, which hangs off the block's middle where a wrapped
+        // row ends in white space, and clear of the ink that hangs below its rows.
+        // Worked out where the line lies at rest, half a block below where it rides.
+        const double half = num::max(number(ctx, "ruleWidth"), 0.1) / 2, xm = (l.min_x + l.max_x) / 2;
+        const double yr = kit::below_ink(l.cy + 0.14 * l.size() + h / 2, half, kit::line_ink(l.block(), l.line.glyphs),
+                                         kit::ink_clearance(l.size())) -
+                          h / 2;
         kit::stroke_fitted(scene, fit, scene::Line{{xm - hl, yr}, {xm + hl, yr}},
                            num::max(number(ctx, "ruleWidth"), 0.1), paint(ctx, "accentColor", o));
     }

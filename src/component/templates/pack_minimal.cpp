@@ -6,8 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "component/templates/words_box.h"
 #include "util/numeric.h"
 
@@ -183,19 +185,22 @@ void stroke_line(scene::Scene& scene, double x0, double y0, double x1, double y1
     kit::stroke_shape(scene, scene::Line{{x0, y0}, {x1, y1}}, width, colour);
 }
 
-// Room below the rows for an accent under them: its gap and its stroke.
+// Room below the rows for an accent under them: its gap, at least what it
+// keeps from ink hanging below the rows, and its stroke.
 double under_reach(const LineCtx& ctx, std::string_view gap, std::string_view thick) {
-    return num::max(number(ctx, gap), 0.0) + num::max(number(ctx, thick), 0.0);
+    return num::max(number(ctx, gap), kit::ink_clearance(kit::line_text_size(ctx))) +
+           num::max(number(ctx, thick), 0.0);
 }
 
 // A horizontal accent `length` long centred under the box, its stroke's top
-// edge `gap` below the layout; one longer than the safe area's width is cut
-// down to it.
+// edge `gap` below the layout, or lower, clear of ink hanging below the rows;
+// one longer than the safe area's width is cut down to it.
 void stroke_under(scene::Scene& scene, const kit::LineBlock& block, double length, double gap, double thick,
                   const scene::Color& colour) {
     const scene::Rect safe = kit::grown(kit::safe_area(block.frame_width, block.frame_height), -num::max(thick, 0.0) / 2);
     const double x = block.x + (block.width - length) / 2;
-    const double y = block.y + block.height + gap + thick / 2;
+    const double y = kit::below_ink(block.y + block.height + gap + thick / 2, thick / 2,
+                                    kit::line_ink(block, block.layout.glyphs()), kit::ink_clearance(block.size));
     stroke_line(scene, num::max(x, safe.x0), y, num::min(x + length, safe.x1), y, thick, colour);
 }
 

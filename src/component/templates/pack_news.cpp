@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
 
@@ -224,7 +226,9 @@ void draw_headline_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const double opacity = kit::glyph_opacity(s, 0.3, kit::exit_fade(ctx, 0.84));
     if (!(opacity > 0)) return;
     // The underline lies 0.66 em below the last row's middle (0.135 em below
-    // its half height) once the stamp has settled, as tall as its setting.
+    // its half height) once the stamp has settled, as tall as its setting:
+    // room enough too for it moved below ink that hangs past the row
+    // (kit::ink_clearance).
     const kit::DeviceRoom room{kit::asked_size(ctx), 0, std::fabs(number(ctx, "underline"))};
     const Desk d = desk(ctx, 0.03f, 1.05f, room.reach({.down = 0.135f}));
     const double stamp = number(ctx, "stampScale");
@@ -234,8 +238,13 @@ void draw_headline_stamp(scene::Scene& scene, const LineCtx& ctx) {
     if (!(underline > 0) || !(s >= 0.55)) return;
     const double r = s <= 1 ? (s - 0.55) / 0.45 : 1;
     if (!(r > 0)) return;
-    // Below the last row as the stamp scales it about the block's middle.
-    const double half = d.block().width / 2 * r, top = d.cy + k * (d.last_mid() - d.cy) + 0.66 * d.size();
+    // Below the last row as the stamp scales it about the block's middle,
+    // clear of the ink that hangs below the rows.
+    auto ink = kit::line_ink(d.block(), d.line.glyphs);
+    if (ink) ink = kit::scaled_box(*ink, {d.cx, d.cy}, k, k);
+    const double half = d.block().width / 2 * r;
+    const double top = kit::below_ink(d.cy + k * (d.last_mid() - d.cy) + 0.66 * d.size(), 0, ink,
+                                      kit::ink_clearance(k * d.size()));
     kit::fill_shape(scene, Rect{d.cx - half, top, d.cx + half, top + underline * room.scale(d.size())},
                     colour_at(ctx, "accentColor", opacity));
 }
@@ -378,6 +387,9 @@ void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
         const auto& next = shown < n ? glyphs[num::sat<std::size_t>(shown)] : glyphs.back();
         x = shown < n ? d.block().x + next.x : d.block().x + next.x + next.advance;
         y = kit::row_mid(d.block(), next.row);
+        // Past the ink of the glyphs typed on that row, which may reach beyond their advance.
+        const auto typed = glyphs.span().first(num::sat<std::size_t>(num::min(shown, n)));
+        x = kit::right_of_ink(x, kit::row_ink(d.block(), typed, next.row), 0);
     }
     const double size = d.size();
     kit::fill_shape(scene, Rect::from_xywh(x, y - 0.31 * size, kCursorWidth * size, 0.62 * size),

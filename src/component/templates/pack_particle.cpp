@@ -420,6 +420,8 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
     const double shed = pixels(ctx, *l, "shed");
     const long fragments = count(ctx, "particles", kMaxFragments);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
+    // Every letter's fragments first: shed from one letter they fly over its
+    // neighbours, and crumble out from under the letters rather than hide them.
     each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
@@ -435,6 +437,10 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
             fill_circle(scene, {Q.x + d * std::cos(theta), Q.y + d * std::sin(theta)},
                         (kFragment - 2) + 2 * kit::hash01(1.7 * n), colour_at(ctx, "accentColor", A));
         }
+    });
+    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
+        const double o = kit::glyph_opacity(s, kDoubling, e);
+        if (!(o > 0)) return;
         const double fi = static_cast<double>(i);
         kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], kit::at_opacity(text, o),
                               J * std::sin(2.3 * l->F + 11.7 * fi), J * std::cos(3.1 * l->F + 8.3 * fi), 1, 1, 0, 0,

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "component/templates/padding.h"
@@ -238,10 +239,13 @@ void draw_moved(scene::Scene& scene, const Chat& c, const scene::Color& colour, 
     for (const auto& g : c.glyphs()) kit::draw_glyph_pivot(scene, c.block(), g, colour, dx, dy, 1, 1, 0, 0, 0);
 }
 
-// The anchor at the end of the line: the last glyph's advance end and baseline.
+// The anchor at the end of the line: the last glyph's advance end and
+// baseline, or further right where the last row's ink reaches past it (a
+// vowel sign or a swash), so that what stands there keeps off the letters.
 scene::Point line_end(const Chat& c) {
     const auto& g = c.glyphs().back();
-    return {c.block().x + g.x + g.advance, c.block().y + g.y};
+    return {kit::right_of_ink(c.block().x + g.x + g.advance, kit::row_ink(c.block(), c.glyphs(), g.row), 0),
+            c.block().y + g.y};
 }
 
 // A check mark at (x, y) of size z whose drawn length follows progress p: a
@@ -498,10 +502,13 @@ void draw_reaction_pulse(scene::Scene& scene, const LineCtx& ctx) {
         if (!(q > 0)) return;
     }
     // Raised at the last row's end, its left edge clear of the last letter
-    // at its widest.
+    // at its widest, and lowered where the row above hangs into it.
     const double k = c.pad_scale;
     const scene::Point end = line_end(c);
-    const double ax = end.x + kHeartWidth / 2 * widest * k, ay = end.y - 0.55 * c.row_height();
+    const double half = kHeartWidth / 2 * widest * k;
+    const double ax = end.x + half;
+    const double ay = kit::below_ink(end.y - 0.55 * c.row_height(), half,
+                                     kit::ink_across(c.block(), c.glyphs(), {ax - half, ax + half}), 0);
     const double size = (1 + number(ctx, "pop") * kit::beat_envelope(ctx, 3)) * q * number(ctx, "reactSize") * k;
     const scene::Color accent = paint(ctx, "accentColor", num::clamp(o * q, 0.0, 1.0));
     if (kit::config_text(ctx.config, "shape") == "star")
@@ -569,26 +576,31 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
     // How far the words after k have popped, together.
     for (std::size_t k = words.size() - 1; k > 0; --k)
         lifted[k - 1] = lifted[k] + num::clamp(popped[k], 0.0, 1.0);
+    // Each shown word's opacity, scale and lift.
+    struct Shown {
+        std::size_t k;
+        double ok, m, dy;
+    };
+    std::vector<Shown> shown;
     for (std::size_t k = 0; k < words.size(); ++k) {
         if (!kit::glyph_started(ctx, delay, k)) continue;
         const double sk = popped[k];
         const double ck = num::clamp(sk, 0.0, 1.0);
         const double ok = num::clamp(v * kit::knee_ramp(sk, 0.4), 0.0, 1.0);
-        if (!(ok > 0)) continue;
-        const double m = 0.7 + 0.3 * ck;
-        const double dy = 30 * (1 - ck) - rise * lifted[k];
-        if (const auto ink = ink_of(c, words[k])) {
-            // Around the word on its own row, which the scale about the block's middle moves too.
-            const double row = kit::row_mid(c.block(), c.glyphs()[words[k].first].row);
-            const double xm = (ink->left + ink->right) / 2, ym = c.cy + m * (row - c.cy) + dy;
-            const double hw = (ink->right - ink->left) / 2 * m + pad_x, hh = c.row_height() / 2 * m + pad_y;
-            kit::fill_shape(scene,
-                            rounded({xm - hw, ym - hh, xm + hw, ym + hh},
-                                              num::max(num::min(hh, hw), 2.0)),
-                            kit::at_opacity(bubble, ok));
-        }
-        draw_scaled_line(scene, c, kit::at_opacity(text, ok), m, dy, words[k]);
+        if (ok > 0) shown.push_back({k, ok, 0.7 + 0.3 * ck, 30 * (1 - ck) - rise * lifted[k]});
     }
+    // The bubbles first: a bubble overlaps its neighbours, and lies under
+    // every word, not over the end of the word before it.
+    for (const auto& w : shown)
+        if (const auto ink = ink_of(c, words[w.k])) {
+            // Around the word on its own row, which the scale about the block's middle moves too.
+            const double row = kit::row_mid(c.block(), c.glyphs()[words[w.k].first].row);
+            const double xm = (ink->left + ink->right) / 2, ym = c.cy + w.m * (row - c.cy) + w.dy;
+            const double hw = (ink->right - ink->left) / 2 * w.m + pad_x, hh = c.row_height() / 2 * w.m + pad_y;
+            kit::fill_shape(scene, rounded({xm - hw, ym - hh, xm + hw, ym + hh}, num::max(num::min(hh, hw), 2.0)),
+                            kit::at_opacity(bubble, w.ok));
+        }
+    for (const auto& w : shown) draw_scaled_line(scene, c, kit::at_opacity(text, w.ok), w.m, w.dy, words[w.k]);
 }
 
 void draw_mention_glow(scene::Scene& scene, const LineCtx& ctx) {

@@ -62,13 +62,8 @@ inline constexpr Listed kReadAlong[] = {
 // for a member read along).
 inline constexpr Listed kStillOpen[] = {
     {"ex-type-rain", RowsApart, "'मेरे सपन...' chorus 1080x1920 4.5 s 200 bpm"},
-    {"cp-underline-caption", Uncovered, "'يَا حَبِيبِي...' chorus 1080x1920 10 s 200 bpm"},
-    {"cp-tick-caption", Uncovered, "'Я никогда не...' verse 1080x1920 2.5 s 96 bpm"},
-    {"lc-definition-card", Uncovered, "'يَا حَبِيبِي...' verse 1920x1080 3.5 s 96 bpm"},
-    {"tk-group-stack", Uncovered, "'We and will ...' verse 1080x1080 2.5 s 200 bpm"},
     {"nt-margin-note", SafeArea, "'Llanfairpwll...' verse 1080x1920 2 s 180 bpm"},
     {"nt-checkbox-done", SafeArea, "'मेरे सपन...' verse 1080x1920 10 s 120 bpm"},
-    {"nw-headline-stamp", Uncovered, "'يَا حَبِيبِي...' verse 1920x1080 10 s 200 bpm"},
 };
 
 inline bool names(std::string_view listed, std::string_view id) {
