@@ -376,7 +376,7 @@ void draw_edge_accent(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Affine fit =
         c->extent ? kit::fit_transform(kit::united({rest_right - std::fabs(width), c->rows.first_mid - tallest,
                                                     rest_right, c->rows.last_mid + tallest},
-                                                   kit::text_box(c->line.block, c->line.glyphs)),
+                                                   kit::inked_box(c->line.block, c->line.glyphs)),
                                        kit::safe_area(ctx.width, ctx.height))
                   : scene::Affine::identity();
     if (c->extent) {

@@ -212,7 +212,7 @@ scene::Affine rule_fit(const LineCtx& ctx, const Card& c, double y, double r, do
     const double half = num::max(std::fabs(cap), 0.0) / 2 + std::fabs(width) / 2;
     const scene::Rect rule{c.cx - std::fabs(r) - std::fabs(width) / 2, y - half, c.cx + std::fabs(r) + std::fabs(width) / 2,
                            y + half};
-    return kit::fit_transform(kit::united(rule, kit::text_box(c.block(), c.line.glyphs)),
+    return kit::fit_transform(kit::united(rule, kit::inked_box(c.block(), c.line.glyphs)),
                               kit::safe_area(ctx.width, ctx.height));
 }
 
@@ -425,7 +425,7 @@ void draw_index_mark(scene::Scene& scene, const LineCtx& ctx) {
     // Marker and text kept in the safe area together.
     const scene::Affine fit = kit::fit_transform(
         kit::united(kit::grown({mx, my, mx + S, my + S}, std::fabs(number(ctx, "border")) / 2),
-                    kit::text_box(c.block(), c.line.glyphs)),
+                    kit::inked_box(c.block(), c.line.glyphs)),
         kit::safe_area(ctx.width, ctx.height));
     kit::stroke_fitted(scene, fit, scene::Rect{mx, my, mx + S, my + S}, number(ctx, "border"),
                        colour_at(ctx, "accentColor", o));

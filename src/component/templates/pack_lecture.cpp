@@ -246,7 +246,7 @@ Badge badge_place(const LineCtx& ctx, const Lesson& l, double gap, double reach)
     const scene::Rect badge{centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach};
     // The text's box widened by 0.15 of the size: outlines (a fallback face's
     // most of all) reach past the advances.
-    const scene::Rect text = kit::grown(kit::text_box(l.block(), l.line.glyphs), 0.15 * l.size());
+    const scene::Rect text = kit::grown(kit::inked_box(l.block(), l.line.glyphs), 0.15 * l.size());
     return {centre, kit::fit_transform(kit::united(badge, text), kit::safe_area(ctx.width, ctx.height))};
 }
 

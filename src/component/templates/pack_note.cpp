@@ -9,6 +9,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_note {
@@ -291,7 +292,7 @@ void draw_margin_note(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
     const scene::Affine fit = kit::fit_transform(
         kit::united(scene::Rect{x - 1.5, p.cy - 0.9 * h - 1.5, x + 1.5, p.cy + 0.9 * h + 1.5},
-                    kit::text_box(p.block(), p.line.glyphs)),
+                    kit::inked_box(p.block(), p.line.glyphs)),
         safe);
     const double xr = num::max(x + dx, (safe.x0 - fit.e) / fit.a + 1.5);
     kit::stroke_fitted(scene, fit, scene::Line{{xr, p.cy - 0.9 * h}, {xr, p.cy + 0.9 * h}}, 3,
@@ -395,8 +396,8 @@ void draw_checkbox_done(scene::Scene& scene, const LineCtx& ctx) {
     // Box and text kept in the safe area where they rest.
     const scene::Affine fit = kit::fit_transform(
         kit::united(kit::grown(scene::Rect::from_center({bx, p.cy}, side, side), border / 2),
-                    kit::text_box(p.block(), p.line.glyphs)),
-        kit::safe_area(ctx.width, ctx.height));
+                    kit::inked_box(p.block(), p.line.glyphs)),
+        kit::grown(kit::safe_area(ctx.width, ctx.height), -kit::kHair));
     draw_text(scene, p, text, fit * scene::Affine::translate(0, dy));
     const double by = p.cy + dy;
     kit::stroke_fitted(scene, fit,

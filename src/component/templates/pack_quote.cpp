@@ -9,6 +9,7 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
 #include "component/templates/words_box.h"
 #include "util/numeric.h"
@@ -241,7 +242,7 @@ void draw_big_quotes(scene::Scene& scene, const LineCtx& ctx) {
     const double open_x = left - gap - most, close_x = right + gap + most;
     const scene::Rect all = kit::united(kit::united(mark_box(open_x, line.block.y + 0.45 * most),
                                                     mark_box(close_x, y_close - 0.45 * ms + 0.45 * most)),
-                                        kit::text_box(line.block, line.glyphs));
+                                        kit::inked_box(line.block, line.glyphs));
     const scene::Affine fit = kit::fit_transform(all, kit::safe_area(ctx.width, ctx.height));
     const scene::Point open_at = fit.apply({left - gap - ms, y}), close_at = fit.apply({right + gap + ms, y_close});
     draw_quote_mark(scene, false, filled, colour, open_at.x, open_at.y, fit.a * ms);

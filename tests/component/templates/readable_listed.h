@@ -62,8 +62,6 @@ inline constexpr Listed kReadAlong[] = {
 // for a member read along).
 inline constexpr Listed kStillOpen[] = {
     {"ex-type-rain", RowsApart, "'मेरे सपन...' chorus 1080x1920 4.5 s 200 bpm"},
-    {"nt-margin-note", SafeArea, "'Llanfairpwll...' verse 1080x1920 2 s 180 bpm"},
-    {"nt-checkbox-done", SafeArea, "'मेरे सपन...' verse 1080x1920 10 s 120 bpm"},
 };
 
 inline bool names(std::string_view listed, std::string_view id) {
