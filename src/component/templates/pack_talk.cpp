@@ -479,9 +479,18 @@ void draw_sticker_slap(scene::Scene& scene, const LineCtx& ctx) {
     const double k = num::max(1 + (1 - s) * 0.6 * overshoot, 0.05);
     const double theta = s * number(ctx, "tilt") * kPi / 180 + (1 - s) * 0.5 * overshoot;
     const scene::Color text = paint(ctx, "textColor", o);
+    // The whole sticker, grown and turned about its middle, is fitted to the
+    // safe area: a tall block turned reaches past it at its corners.
+    const scene::Affine pose = scene::Affine::translate(c.cx, c.cy) * scene::Affine::rotate(theta) *
+                               scene::Affine::scale(k, k) * scene::Affine::translate(-c.cx, -c.cy);
+    const scene::Affine fit =
+        kit::fit_transform(kit::transformed_box(pose, kit::inked_box(c.block(), c.glyphs())),
+                           kit::grown(kit::safe_area(ctx.width, ctx.height), -kit::kHair));
     for (const auto& g : c.glyphs())
-        kit::draw_glyph_pivot(scene, c.block(), g, text, 0, 0, k, k, theta,
-                              c.cx - (c.block().x + g.x + g.advance / 2), c.cy - (c.block().y + g.y));
+        kit::draw_glyph(scene, g, text,
+                        fit * kit::glyph_pivot_transform(c.block(), g, 0, 0, k, k, theta,
+                                                         c.cx - (c.block().x + g.x + g.advance / 2),
+                                                         c.cy - (c.block().y + g.y)));
 }
 
 void draw_reaction_pulse(scene::Scene& scene, const LineCtx& ctx) {

@@ -67,7 +67,6 @@ struct OpenDevice {
 };
 // A vector, so that the list may be empty.
 const std::vector<OpenDevice> kOpenDevices = {
-    {"tk-sticker-slap", "glyph 'I walked along t...' 1080x1920 frame 30"},
 };
 
 bool open_device(std::string_view id) {
