@@ -10,6 +10,7 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
 #include "component/templates/kit.h"
+#include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
@@ -278,17 +279,23 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
     const double drop = number(ctx, "dropHeight"), trail = number(ctx, "trailAlpha");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     constexpr double kTrailWeight[] = {1, 0.5, 1.0 / 3};
+    // The faint trails first; the letters still rising over them fade where
+    // they pass over other letters.
+    kit::LettersInFlight flight(l->block);
     each_glyph(ctx, *l, {1, 20, 260, false}, 18, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         // y grows downward: the glyph starts `dropHeight` below its place and
         // rises into it, its trail copies stacked above it.
         const double S = drop * num::max(1 - s, 0.0);
+        const auto& g = l->glyphs[i];
+        const std::size_t carrier = kit::carrier_of(l->glyphs, i);
         for (int k = 1; k <= 3; ++k)
             draw_glyph_at(scene, *l, i, kit::at_opacity(text, num::clamp(o * trail * kTrailWeight[k - 1], 0.0, 1.0)),
                           0, S - 0.7 * k * l->size, 0.9, 0.9);
-        draw_glyph_at(scene, *l, i, kit::at_opacity(text, o), 0, S);
+        flight.add(g, carrier, kit::glyph_pivot_transform(l->block, g, 0, S, 1, 1, 0, 0, 0), kit::at_opacity(text, o));
     });
+    flight.draw(scene);
 }
 
 void draw_echo_trail(scene::Scene& scene, const LineCtx& ctx) {

@@ -213,7 +213,8 @@ TEST_F(ExperimentalDraw, MirrorAndTypeRainCopies) {
             EXPECT_EQ(t.a, 0.9);
             EXPECT_EQ(std::get<scene::Color>(runs[k - 1].brush), rgb(kText, trail * weights[k - 1]));
         }
-        EXPECT_NEAR(runs[3].transform.f, b.y + glyphs[0].y + S, 1e-9);
+        // Every trail first, then the letters over them.
+        EXPECT_NEAR(runs[3 * glyphs.size()].transform.f, b.y + glyphs[0].y + S, 1e-9);
     }
 }
 

@@ -4,6 +4,7 @@
 // ending in '-' names a whole pack.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace template_test {
@@ -60,16 +61,15 @@ inline constexpr Listed kReadAlong[] = {
 // the line's start, its kind, the frame, the slot and the tempo ("a word
 // wider than the safe width" where that case's line holds one; "front late"
 // for a member read along).
-inline constexpr Listed kStillOpen[] = {
-    {"ex-type-rain", RowsApart, "'मेरे सपन...' chorus 1080x1920 4.5 s 200 bpm"},
-};
+// An array, so that the list may be empty.
+inline constexpr std::array<Listed, 0> kStillOpen{};
 
 inline bool names(std::string_view listed, std::string_view id) {
     return !listed.empty() && (listed.ends_with('-') ? id.starts_with(listed) : listed == id);
 }
 
-template <std::size_t N>
-inline unsigned listed_rules(const Listed (&table)[N], std::string_view id) {
+template <class Table>
+inline unsigned listed_rules(const Table& table, std::string_view id) {
     unsigned out = 0;
     for (const auto& l : table)
         if (names(l.id, id)) out |= l.rules;
