@@ -119,7 +119,7 @@ double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width,
         top = num::min(top, ink->y0);
         bottom = num::max(bottom, ink->y1);
     }
-    const scene::Rect area = grown(safe_area(width, height), -kHair);
+    const scene::Rect area = hair_inside_safe_area(width, height);
     double k = fit_scale(left, right, width / 2.0, area.x0, area.x1, scale);
     if (axes == ScaleAxes::Both) k = num::min(k, fit_scale(top, bottom, height / 2.0, area.y0, area.y1, scale));
     return k;

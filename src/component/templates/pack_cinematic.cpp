@@ -409,7 +409,7 @@ void draw_grand_settle(scene::Scene& scene, const LineCtx& ctx) {
     const double k = num::max(kit::fit_beat_scale(l->block, zoom, ctx.width, ctx.height), 0.01);
     const double dy = kit::fit_move(kit::scaled_box(kit::inked_box(l->block, l->glyphs), l->centre, k, k),
                                     {0, number(ctx, "dropY") * (1 - s)},
-                                    kit::grown(kit::safe_area(ctx.width, ctx.height), -kit::kHair))
+                                    kit::hair_inside_safe_area(ctx.width, ctx.height))
                           .y;
     const double J = 0.5 * num::min(ctx.width, ctx.height) * k;
     draw_glow(scene, {l->centre.x, l->centre.y + dy}, J, J / 2, 0.4 * J, 0.55 * J,

@@ -237,7 +237,7 @@ void draw_zoom_slam(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Point move = kit::fit_move(
         kit::scaled_box(kit::inked_box(l->block, l->glyphs), l->centre, k, k),
         {std::sin(7.3 * f) * env * shake, 0.6 * std::cos(5.1 * f) * env * shake},
-        kit::grown(kit::safe_area(ctx.width, ctx.height), -kit::kHair));
+        kit::hair_inside_safe_area(ctx.width, ctx.height));
     draw_scaled(scene, *l, text_at(ctx, a), k, k, move.x, move.y);
 }
 

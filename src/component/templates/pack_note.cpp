@@ -397,7 +397,7 @@ void draw_checkbox_done(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Affine fit = kit::fit_transform(
         kit::united(kit::grown(scene::Rect::from_center({bx, p.cy}, side, side), border / 2),
                     kit::inked_box(p.block(), p.line.glyphs)),
-        kit::grown(kit::safe_area(ctx.width, ctx.height), -kit::kHair));
+        kit::hair_inside_safe_area(ctx.width, ctx.height));
     draw_text(scene, p, text, fit * scene::Affine::translate(0, dy));
     const double by = p.cy + dy;
     kit::stroke_fitted(scene, fit,

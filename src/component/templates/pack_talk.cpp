@@ -485,7 +485,7 @@ void draw_sticker_slap(scene::Scene& scene, const LineCtx& ctx) {
                                scene::Affine::scale(k, k) * scene::Affine::translate(-c.cx, -c.cy);
     const scene::Affine fit =
         kit::fit_transform(kit::transformed_box(pose, kit::inked_box(c.block(), c.glyphs())),
-                           kit::grown(kit::safe_area(ctx.width, ctx.height), -kit::kHair));
+                           kit::hair_inside_safe_area(ctx.width, ctx.height));
     for (const auto& g : c.glyphs())
         kit::draw_glyph(scene, g, text,
                         fit * kit::glyph_pivot_transform(c.block(), g, 0, 0, k, k, theta,

@@ -19,4 +19,9 @@ scene::Rect safe_area(std::uint32_t width, std::uint32_t height) {
     return {m, m, width - m, height - m};
 }
 
+scene::Rect hair_inside_safe_area(std::uint32_t width, std::uint32_t height) {
+    const scene::Rect area = safe_area(width, height);
+    return {area.x0 + kHair, area.y0 + kHair, area.x1 - kHair, area.y1 - kHair};
+}
+
 }  // namespace component::templates::kit

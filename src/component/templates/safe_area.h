@@ -23,5 +23,8 @@ double safe_width(std::uint32_t width, std::uint32_t height);
 double safe_height(std::uint32_t width, std::uint32_t height);
 // The frame less `safe_margin` at each edge.
 scene::Rect safe_area(std::uint32_t width, std::uint32_t height);
+// The safe area less `kHair` at each edge: what ink fitted to the very edge
+// is fitted to.
+scene::Rect hair_inside_safe_area(std::uint32_t width, std::uint32_t height);
 
 }  // namespace component::templates::kit
