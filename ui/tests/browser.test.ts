@@ -1150,16 +1150,26 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.setInputFiles("#legacy-file", { name: "many.json", mimeType: "application/json", buffer: Buffer.from(JSON.stringify({ title: "Many", lines })) });
     await page.waitForFunction(() => document.querySelectorAll("#sync-regions .region").length === 400);
     await page.waitForSelector("#inspector-body .cs-thumb[src]"); // arrives once, not per frame
+    // The import's autosave is not what is measured here: let it finish first.
+    await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Saved");
     await page.keyboard.press("Space");
     await page.waitForTimeout(300);
     // Each frame moves the playhead, the scrub bar and the two time readouts. A
     // write elsewhere, or into a box whose size follows its content, makes the
     // browser lay out the timing strip again, with every region and row in it.
-    const written = await page.evaluate(async () => {
+    await page.evaluate(() => {
       const targets = new Set<Node>();
       const observer = new MutationObserver((records) => records.forEach((r) => targets.add(r.target)));
       observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
-      await new Promise((r) => setTimeout(r, 1000));
+      (window as unknown as { __watch: unknown }).__watch = { targets, observer };
+    });
+    // A save while the song plays writes the save status: that must lay out
+    // nothing but the status itself.
+    await page.waitForTimeout(300);
+    await page.keyboard.press("Control+s");
+    await page.waitForTimeout(700);
+    const written = await page.evaluate(() => {
+      const { targets, observer } = (window as unknown as { __watch: { targets: Set<Node>; observer: MutationObserver } }).__watch;
       observer.disconnect();
       const laidOutAlone = (el: Element) => {
         const contain = getComputedStyle(el).contain;
@@ -1178,11 +1188,13 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
         frame: Number((document.getElementById("scrub") as HTMLInputElement).value),
         outside: [...targets].map(where).filter((w) => w !== null),
         count: targets.size,
+        statusWritten: [...targets].some((t) => (t instanceof Element ? t : t.parentElement)?.id === "save-status"),
       };
     });
     await page.keyboard.press("Space");
     assert.ok(written.frame > 0 && written.count > 0, "playback ran");
     assert.ok(written.scrubAlone, "the scrub bar is laid out on its own");
+    assert.ok(written.statusWritten, "the save by hand wrote the status");
     assert.deepEqual(written.outside, []);
     await page.context().close();
   });
