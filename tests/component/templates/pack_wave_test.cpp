@@ -13,6 +13,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -339,6 +340,15 @@ TEST_F(WaveDraw, EdgeCases) {
     black.config["textColor"] = "teal";
     for (const auto& r : all_of<scene::DrawGlyphs>(draw(Ocean, black)))
         EXPECT_EQ(std::get<scene::Color>(r.run.brush), scene::Color::rgb8(0, 0, 0).with_alpha(1));
+}
+
+// A line that fills the frame, read on every frame in the three shapes: no
+// letter shown at half opacity or more leaves the safe area, however far the
+// member's own motion carries it (Liquid Rise's letters rise from well below
+// their place, not only by the wobble).
+TEST(WaveEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const auto& m : pw::members()) template_test::expect_inside_safe_area_every_frame(fonts, std::string(m.meta.id));
 }
 
 }  // namespace
