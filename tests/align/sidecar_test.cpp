@@ -251,7 +251,10 @@ TEST(AlignSidecar, WorkersThatLeftTheGroupEndWithTheService) {
     std::vector<pid_t> pids;
     for (pid_t p = 0; in >> p;) pids.push_back(p);
     ASSERT_EQ(pids.size(), 5u);
-    for (std::size_t i = 2; i < pids.size(); ++i) EXPECT_NE(::getpgid(pids[i]), pids[0]) << pids[i];
+    // The session's and the group's worker left the group; the double-forked
+    // one is an orphan.
+    EXPECT_NE(::getpgid(pids[2]), pids[0]);
+    EXPECT_NE(::getpgid(pids[4]), pids[0]);
     sidecar.stop();
     for (const pid_t p : pids) EXPECT_TRUE(process_ended(p)) << p;
 }
