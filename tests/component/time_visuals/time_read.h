@@ -73,8 +73,10 @@ inline std::vector<std::string> shown_rows(text::FontCtx& fonts, const scene::Sc
     std::vector<std::string> out;
     for (auto& row : rows) {
         std::sort(row.begin(), row.end(), [](const Seen& a, const Seen& b) { return a.at.x < b.at.x; });
+        // A copy of a glyph where it stands (a glow, a shadow) reads once.
         std::string text;
-        for (const auto& g : row) text += g.c;
+        for (std::size_t i = 0; i < row.size(); ++i)
+            if (i == 0 || row[i].c != row[i - 1].c || row[i].at.x - row[i - 1].at.x > row[i].em / 5) text += row[i].c;
         out.push_back(std::move(text));
     }
     return out;
