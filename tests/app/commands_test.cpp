@@ -480,7 +480,7 @@ TEST_F(Commands, ThumbnailExportRefusesANameThatIsNotPng) {
         const auto out = dir.path() / name;
         const std::string ext = std::filesystem::path(name).extension().string();
         EXPECT_EQ(err("export_thumbnail_cmd", {{"project", p}, {"frame", 0}, {"outPath", out.string()}}),
-                  "output " + out.string() + ": the picture is written as PNG; name the file .png, not " + ext);
+                  "name the file .png, not " + ext + " (the picture is written as PNG): " + out.string());
         EXPECT_FALSE(std::filesystem::exists(out)) << name;
     }
     for (const char* name : {"card.PNG", "card"}) {
