@@ -875,7 +875,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
         untimed: el.classList.contains("untimed"),
         left: parseFloat((el as HTMLElement).style.left),
         width: parseFloat((el as HTMLElement).style.width),
-        title: (el as HTMLElement).title,
+        title: (el as HTMLElement).dataset.tip ?? "",
       })),
     );
     const pps = regions[1].left / 4;
