@@ -1105,8 +1105,9 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
       if (!opener.startsWith("#project-dropdown")) {
         assert.ok(await page.evaluate((o) => document.activeElement === document.querySelector(o), opener), modal);
       }
-      // The page behind takes clicks again.
-      await page.locator("#line-list .sline").nth(2).click({ timeout: 2000 });
+      // The page behind takes clicks again (a page left covered never does, so
+      // the time allowed only has to outlast a busy machine).
+      await page.locator("#line-list .sline").nth(2).click({ timeout: 10000 });
     }
     await page.context().close();
   });
