@@ -199,7 +199,7 @@ TEST_F(TimeInItsBox, ALongSongsTimeStaysOnItsDevice) {
                 {
                     // The player chip's time stays inside the chip's outline.
                     const auto s = frame("tvpd-player-chip", {}, f);
-                    const auto& chip = strokes(s)[0];
+                    const auto chip = strokes(s)[0];
                     EXPECT_EQ(share_outside(glyphs(s).back().run, ink::outline(chip.shape, chip.transform)), 0)
                         << "player chip";
                 }
@@ -212,7 +212,7 @@ TEST_F(TimeInItsBox, ThePendantsTimeReadsOverTheLyricItComesDownInto) {
         for (const double p : {0.3, 0.6, 1.0}) {
             // A white lyric row of heavy letters centred on the time, drawn first.
             const auto alone = frame("tvl-pendant-drop", {}, at(p, size));
-            const auto& time = glyphs(alone).back().run;
+            const auto time = glyphs(alone).back().run;
             double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
             for (const auto& g : ink::glyph_outlines(time))
                 x0 = std::min(x0, g.x0), x1 = std::max(x1, g.x1), y0 = std::min(y0, g.y0), y1 = std::max(y1, g.y1);
