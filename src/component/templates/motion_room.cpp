@@ -6,8 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
+#include "component/config_read.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/motion_reach.h"
 #include "util/numeric.h"
@@ -38,7 +37,7 @@ struct Key {
     float frames_per_beat;
     float line_height, letter_spacing;
     float reach[5];
-    nlohmann::json config;
+    std::string config;  // config_fingerprint
 
     bool operator==(const Key&) const = default;
 };
@@ -52,7 +51,7 @@ struct KeyHash {
         mix(static_cast<std::size_t>(k.kind));
         mix(k.line_frames), mix(k.fps), mix(k.width), mix(k.height);
         mix(std::hash<float>{}(k.frames_per_beat));
-        mix(std::hash<nlohmann::json>{}(k.config));
+        mix(std::hash<std::string>{}(k.config));
         return h;
     }
 };
@@ -156,7 +155,7 @@ Reach motion_reach(const LineCtx& ctx, Motion motion, OpenLine open,
             look.line_height,
             look.letter_spacing,
             {look.reach.across, look.reach.down, look.reach.between, look.reach.grow_across, look.reach.grow_down},
-            ctx.config};
+            config_fingerprint(ctx.config)};
     Remembered& r = remembered();
     {
         std::lock_guard lock(r.mutex);
