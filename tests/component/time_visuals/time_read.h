@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "component/time_visuals/conventions.h"
@@ -38,15 +39,39 @@ inline const std::map<std::pair<std::uint64_t, std::uint32_t>, char>& clock_char
     return map;
 }
 
-// The rows of text the runs `is_checked` picks show, each left to right,
-// the rows top to bottom; a glyph of no clock character reads as '?'. A glyph
-// is seen when it is painted at `faint` or more and at least half its ink
-// lies inside the frame and its clips.
+// The turn of a run's baseline from the horizontal, in radians.
+inline double baseline_turn(const scene::GlyphRun& r) { return std::atan2(r.transform.b, r.transform.a); }
+
+// A point in the frame turned back by `turn`: along a turned baseline, x
+// grows as the text reads and y is the same for every glyph on it.
+inline ink::Point along_baseline(ink::Point p, double turn) {
+    return {p.x * std::cos(turn) + p.y * std::sin(turn), p.y * std::cos(turn) - p.x * std::sin(turn)};
+}
+
+// The turn of each glyph run's baseline.
+inline std::vector<double> run_turns(const scene::Scene& s) {
+    std::vector<double> out;
+    for (const auto& c : s.commands())
+        if (const auto* g = std::get_if<scene::DrawGlyphs>(&c)) out.push_back(baseline_turn(g->run));
+    return out;
+}
+
+// How the text is read: in rows, each left to right, the rows top to bottom;
+// or in columns, each top to bottom, the columns left to right (digits set
+// one over the other).
+enum class Reading { Rows, Columns };
+
+// The rows (or columns) of text the runs `is_checked` picks show; a glyph of
+// no clock character reads as '?'. A glyph is seen when it is painted at
+// `faint` or more and at least half its ink lies inside the frame and its
+// clips. A run set at a turn (a timecode reading upwards) is read along its
+// baseline.
 inline std::vector<std::string> shown_rows(text::FontCtx& fonts, const scene::Scene& s,
                                            const std::function<bool(std::size_t)>& is_checked, double width,
-                                           double height, double faint) {
+                                           double height, double faint, Reading order = Reading::Rows) {
     const auto& characters = clock_characters(fonts);
     const ink::Reading reading = ink::read(s);
+    const auto turns = run_turns(s);
     struct Seen {
         ink::Point at;
         double em;
@@ -61,7 +86,9 @@ inline std::vector<std::string> shown_rows(text::FontCtx& fonts, const scene::Sc
         });
         if (samples.empty() || 2 * in < static_cast<std::ptrdiff_t>(samples.size())) continue;
         const auto it = characters.find({g.font, g.id});
-        seen.push_back({g.origin, g.em, it == characters.end() ? '?' : it->second});
+        auto at = along_baseline(g.origin, turns[g.run]);
+        if (order == Reading::Columns) at = {at.y, at.x};
+        seen.push_back({at, g.em, it == characters.end() ? '?' : it->second});
     }
     // Rows by baseline: a glyph within a third of its size of a row's baseline is on it.
     std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.at.y < b.at.y; });

@@ -4,14 +4,17 @@
 // any clip they are drawn under, are painted at a readable opacity, no opaque
 // paint drawn after them covers them, and no other text lies on them; and what
 // they read holds the song's time at that frame (elapsed or remaining, in any
-// clock format). A member shows a timecode unless it is named as showing none.
+// clock format; a counter's digits but its rolling last; for the few whose
+// text is drawn from the time but is no clock, what they show instead). A
+// member shows a timecode unless it is named as showing none.
 //
 // The timecode is what the member stops drawing when its "showText" setting
 // is off; a member without that setting shows its time in the texts that
-// change when the clock moves on.
+// change when the clock moves on, with the characters set beside them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -52,14 +55,32 @@ const std::map<std::string, std::string, std::less<>> kClippedCopy = {
     {"tve-versal", "the solid fill is a second copy clipped to the progress over the translucent whole one"},
 };
 
-// Members whose time the reader does not read yet: the runs picked as their
-// timecode are not the digits (the total beside digit cards or tubes, a
-// counter's digits in their windows, a slot's reels), or their digits are
-// drawn in pieces. Their time is checked by their scene tests.
-const std::set<std::string, std::less<>> kNotReadYet = {
-    "flip-clock",          "nixie-tubes",         "tve-drop-cap",          "tvr-tape-counter", "tvr-pager-lcd",
-    "tvr-odometer",        "tvu-loop-brace",      "tvx-halo-digits",       "tvp-slot-window",
-    "tvc-countdown-leader", "tvc-film-strip-edge", "tvv-super8-counter",   "tvdt-bar-fill",
+// Members whose text is drawn from the song's time but is not its clock:
+// what they show instead, as the digits it reads at a frame.
+struct Shows {
+    const char* what;
+    std::string (*digits)(const Frame& f);
+};
+const std::map<std::string, Shows, std::less<>> kShowsOther = {
+    {"tvu-loop-brace", {"the loop's out point, the song's length (its in point, 0:00, stands still)",
+                        [](const Frame& f) { return digits_of(time_visuals::m_ss(f.duration)); }}},
+    {"tvc-countdown-leader", {"a leader's count from 60 down to 1 through every minute",
+                              [](const Frame& f) {
+                                  const double left = std::ceil(60 - std::fmod(num::max(f.t, 0.0), 60.0));
+                                  return std::to_string(num::clamp(num::sat<int>(left), 1, 60));
+                              }}},
+    {"tvv-super8-counter", {"the feet of film run, one every three seconds",
+                            [](const Frame& f) {
+                                return time_visuals::fixed(num::max(f.t, 0.0) / 3, 0, time_visuals::Ties::Even, 4,
+                                                           time_visuals::Fill::Zeros);
+                            }}},
+    {"tvdt-bar-fill", {"the progress in percent, riding the fill's edge",
+                       [](const Frame& f) { return digits_of(time_visuals::fixed(100 * f.progress, 0)); }}},
+};
+
+// Members whose digits stand one over the other: read in columns.
+const std::map<std::string, std::string, std::less<>> kInColumns = {
+    {"tve-drop-cap", "the minutes in a tall cap, the seconds beside it with their tens over their ones"},
 };
 
 // Members that show no timecode in glyphs.
@@ -122,6 +143,113 @@ std::set<std::size_t> missing_from(const std::vector<scene::GlyphRun>& on, const
     return out;
 }
 
+// A run's font size in device pixels.
+double em_of(const scene::GlyphRun& r) { return r.font_size * std::sqrt(std::fabs(r.transform.determinant())); }
+
+// The middle of a run's ink, in device pixels (a centred digit's pen and
+// block move with its width; its ink stays in its slot).
+ink::Point ink_middle(const scene::GlyphRun& r) {
+    ink::Outline box;
+    for (const auto& g : r.glyphs)
+        if (const auto shape = scene::glyph_outline(r.font, r.normalized_coords, g.id); shape && !shape->path.empty())
+            for (auto& c : ink::outline(shape->path, ink::glyph_to_device(r, g, shape->units_per_em)).contours)
+                box.add(std::move(c));
+    return box.x0 <= box.x1 ? box.middle() : r.transform.apply({0, 0});
+}
+
+// The indices of the runs of `on` that `later` changes: a run that `later`
+// draws in the same place in the same font and size is changed when it reads
+// otherwise there (a digit drawn alone changes where it stands); any other is
+// changed when `later` draws nothing that reads like it anywhere (a label the
+// clock's new width has moved is not).
+std::set<std::size_t> changed_in(const std::vector<scene::GlyphRun>& on, const std::vector<scene::GlyphRun>& later) {
+    std::vector<ink::Point> middles;
+    for (const auto& r : later) middles.push_back(ink_middle(r));
+    std::set<std::size_t> out;
+    std::vector<std::size_t> unplaced;
+    std::vector<bool> placed(later.size(), false);
+    for (std::size_t i = 0; i < on.size(); ++i) {
+        // Within a quarter of the size of its place, the nearest.
+        const auto at = ink_middle(on[i]);
+        const double reach = em_of(on[i]) / 4;
+        std::optional<std::size_t> same;
+        double nearest = INFINITY;
+        for (std::size_t j = 0; j < later.size(); ++j) {
+            const double d = std::hypot(middles[j].x - at.x, middles[j].y - at.y);
+            if (!placed[j] && later[j].font.id == on[i].font.id && later[j].font_size == on[i].font_size &&
+                d <= reach && d < nearest)
+                same = j, nearest = d;
+        }
+        if (!same) {
+            unplaced.push_back(i);
+            continue;
+        }
+        placed[*same] = true;
+        if (ids(later[*same]) != ids(on[i])) out.insert(i);
+    }
+    std::vector<scene::GlyphRun> moved, rest;
+    for (const auto i : unplaced) moved.push_back(on[i]);
+    for (std::size_t j = 0; j < later.size(); ++j)
+        if (!placed[j]) rest.push_back(later[j]);
+    for (const auto k : missing_from(moved, rest)) out.insert(unplaced[k]);
+    return out;
+}
+
+// A run's place on its line: its baseline's turn, and along its baseline,
+// the baseline's height and the span of its glyphs' pens.
+struct Span {
+    double turn, y, x0, x1;
+};
+Span span_of(const scene::GlyphRun& r) {
+    Span out{baseline_turn(r), 0, INFINITY, -INFINITY};
+    for (const auto& g : r.glyphs) {
+        const auto p = along_baseline(r.transform.apply({g.x, g.y}), out.turn);
+        out.y = p.y, out.x0 = num::min(out.x0, p.x), out.x1 = num::max(out.x1, p.x);
+    }
+    return out;
+}
+
+// Whether two runs are characters of one text: the same font and size, on
+// one baseline, the gap between their pens under a size and a fifth.
+bool side_by_side(const scene::GlyphRun& a, const scene::GlyphRun& b) {
+    if (a.glyphs.empty() || b.glyphs.empty() || a.font.id != b.font.id || a.font_size != b.font_size) return false;
+    const Span p = span_of(a), q = span_of(b);
+    return std::fabs(p.turn - q.turn) < 1e-6 && std::fabs(p.y - q.y) < em_of(a) / 3 &&
+           num::max(p.x0, q.x0) - num::min(p.x1, q.x1) < 1.2 * em_of(a);
+}
+
+// The texts the runs `picked` belong to, each as its runs: a clock set a
+// character at a time keeps the characters the clock did not change (the
+// colon, a digit that is the same in every moment) beside those it did.
+std::vector<std::set<std::size_t>> texts_of(const std::set<std::size_t>& picked,
+                                            const std::vector<scene::GlyphRun>& all) {
+    std::vector<std::set<std::size_t>> out;
+    std::vector<bool> taken(all.size(), false);
+    for (const auto first : picked) {
+        if (taken[first]) continue;
+        std::set<std::size_t> text{first};
+        std::vector<std::size_t> open{first};
+        taken[first] = true;
+        while (!open.empty()) {
+            const auto i = open.back();
+            open.pop_back();
+            for (std::size_t j = 0; j < all.size(); ++j)
+                if (!taken[j] && side_by_side(all[i], all[j])) taken[j] = true, text.insert(j), open.push_back(j);
+        }
+        out.push_back(std::move(text));
+    }
+    return out;
+}
+
+// How far the clock is moved on to find the texts it changes, and the
+// song's length with it (the time remaining moves on by the difference):
+// every digit of a clock, or of a seconds counter of up to seven digits,
+// changes in one of them.
+struct MovedOn {
+    double t, duration;
+};
+constexpr MovedOn kMovedOn[] = {{61.37, 127.13}, {671.37, 1342.74}, {1111111.37, 1112382.5}};
+
 Frame frame_at(const Size& size, double duration, double p) {
     const double t = p * duration;
     return {.t = t,
@@ -146,19 +274,31 @@ protected:
             off["showText"] = false;
             return missing_from(runs(shown), runs(draw(c, off, fonts, f)));
         }
-        // Moved on by 61.37 s (every digit changes), the rest of the frame as it was.
-        Frame later = f;
-        later.t += 61.37;
-        later.duration += 127.13;
+        // The rest of the frame as it was.
         const auto all = runs(shown);
-        auto changed = missing_from(all, runs(draw(c, cfg, fonts, later)));
+        std::set<std::size_t> changed;
+        for (const auto& moved : kMovedOn) {
+            Frame later = f;
+            later.t += moved.t;
+            later.duration += moved.duration;
+            changed.merge(changed_in(all, runs(draw(c, cfg, fonts, later))));
+        }
         // Counters that also move with the clock (frame numbers) are not the
-        // time when a text with a colon is.
-        std::set<std::size_t> with_colon;
-        for (const auto i : changed)
-            for (const auto& g : all[i].glyphs)
-                if (colons().contains({all[i].font.id, g.id})) with_colon.insert(i);
-        return with_colon.empty() ? changed : with_colon;
+        // time when a text with a colon is. A colon drawn alone is the
+        // clock's but not its time (it may blink).
+        const auto is_colon = [&](std::size_t i, const scene::Glyph& g) {
+            return colons().contains({all[i].font.id, g.id});
+        };
+        std::set<std::size_t> with_colon, every;
+        for (auto text : texts_of(changed, all)) {
+            const bool colon = std::ranges::any_of(
+                text, [&](std::size_t i) { return std::ranges::any_of(all[i].glyphs, std::bind_front(is_colon, i)); });
+            std::erase_if(text, [&](std::size_t i) {
+                return std::ranges::all_of(all[i].glyphs, std::bind_front(is_colon, i));
+            });
+            (colon ? with_colon : every).merge(text);
+        }
+        return with_colon.empty() ? every : with_colon;
     }
 
     // The colon of each embedded font, as (font, glyph).
@@ -186,7 +326,7 @@ std::set<std::size_t> without_copies(const std::set<std::size_t>& checked, const
 
 // What the timecode reads on the frame (its rows apart) when it does not show
 // the song's time there: a clock text of the elapsed or the remaining time;
-// a counter's digits but its last.
+// a counter's digits but its last; what a member shows in the clock's stead.
 std::optional<std::string> misread(std::string_view id, const nlohmann::json& cfg, const std::vector<std::string>& rows,
                                    const Frame& f) {
     std::string shown, digits;
@@ -205,6 +345,8 @@ std::optional<std::string> misread(std::string_view id, const nlohmann::json& cf
         if (row.size() + 1 < n || row.size() > n || !row.starts_with(want)) return shown;
         return std::nullopt;
     }
+    if (const auto other = kShowsOther.find(id); other != kShowsOther.end())
+        return digits.find(other->second.digits(f)) == std::string::npos ? std::optional(shown) : std::nullopt;
     if (!shows_any(digits, {clock_digits(f.t, f.fps), clock_digits(time_visuals::remaining(f.t, f.duration), f.fps)}))
         return shown;
     return std::nullopt;
@@ -236,9 +378,10 @@ TEST_P(TimecodeReadable, InsideTheFrameAndNotCovered) {
                                   << l.command
                                   << (l.why.starts_with("covered") ? ", by command " + std::to_string(l.cover) : "")
                                   << ")";
-                if (checked.empty() || kNoTime.contains(id) || kNotReadYet.contains(id)) continue;
-                const auto rows = shown_rows(
-                    fonts, s, [&](std::size_t run) { return checked.contains(run); }, size.width, size.height, faint);
+                if (checked.empty() || kNoTime.contains(id)) continue;
+                const auto rows =
+                    shown_rows(fonts, s, [&](std::size_t run) { return checked.contains(run); }, size.width,
+                               size.height, faint, kInColumns.contains(id) ? Reading::Columns : Reading::Rows);
                 if (const auto read = misread(id, cfg, rows, f))
                     ADD_FAILURE() << id << " at " << size.width << "x" << size.height << ", a " << duration
                                   << " s song at progress " << p << " (" << f.t << " s) reads \"" << *read
