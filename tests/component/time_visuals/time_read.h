@@ -61,22 +61,25 @@ inline std::vector<double> run_turns(const scene::Scene& s) {
 // one over the other).
 enum class Reading { Rows, Columns };
 
-// The rows (or columns) of text the runs `is_checked` picks show; a glyph of
-// no clock character reads as '?'. A glyph is seen when it is painted at
-// `faint` or more and at least half its ink lies inside the frame and its
+// A glyph seen: where it stands along its baseline (in columns, across it),
+// its size, the clock character it reads as ('?' for none) and its run.
+struct Seen {
+    ink::Point at;
+    double em;
+    char c;
+    std::size_t run;
+};
+
+// The glyphs of the runs `is_checked` picks that are seen: painted at
+// `faint` or more, with at least half their ink inside the frame and their
 // clips. A run set at a turn (a timecode reading upwards) is read along its
 // baseline.
-inline std::vector<std::string> shown_rows(text::FontCtx& fonts, const scene::Scene& s,
-                                           const std::function<bool(std::size_t)>& is_checked, double width,
-                                           double height, double faint, Reading order = Reading::Rows) {
+inline std::vector<Seen> seen_glyphs(text::FontCtx& fonts, const scene::Scene& s,
+                                     const std::function<bool(std::size_t)>& is_checked, double width, double height,
+                                     double faint, Reading order = Reading::Rows) {
     const auto& characters = clock_characters(fonts);
     const ink::Reading reading = ink::read(s);
     const auto turns = run_turns(s);
-    struct Seen {
-        ink::Point at;
-        double em;
-        char c;
-    };
     std::vector<Seen> seen;
     for (const auto& g : reading.glyphs) {
         if (!is_checked(g.run) || g.alpha < faint) continue;
@@ -88,8 +91,17 @@ inline std::vector<std::string> shown_rows(text::FontCtx& fonts, const scene::Sc
         const auto it = characters.find({g.font, g.id});
         auto at = along_baseline(g.origin, turns[g.run]);
         if (order == Reading::Columns) at = {at.y, at.x};
-        seen.push_back({at, g.em, it == characters.end() ? '?' : it->second});
+        seen.push_back({at, g.em, it == characters.end() ? '?' : it->second, g.run});
     }
+    return seen;
+}
+
+// The rows (or columns) of text the seen glyphs of the runs `is_checked`
+// picks show.
+inline std::vector<std::string> shown_rows(text::FontCtx& fonts, const scene::Scene& s,
+                                           const std::function<bool(std::size_t)>& is_checked, double width,
+                                           double height, double faint, Reading order = Reading::Rows) {
+    auto seen = seen_glyphs(fonts, s, is_checked, width, height, faint, order);
     // Rows by baseline: a glyph within a third of its size of a row's baseline is on it.
     std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.at.y < b.at.y; });
     std::vector<std::vector<Seen>> rows;

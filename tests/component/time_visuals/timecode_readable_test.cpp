@@ -35,7 +35,7 @@ namespace component::testing::tv {
 namespace {
 
 // Counters of the elapsed seconds whose last digit rolls through its window
-// as the seconds tick: their other digits are read.
+// as the seconds tick: their other digits are read and their ink checked.
 struct Counter {
     const char* why;
     std::uint32_t (*digits)(const nlohmann::json& cfg);
@@ -313,6 +313,19 @@ protected:
         }();
         return set;
     }
+    // A counter's wheels but its last, as the runs of the digits they show
+    // in their windows: the rolling digit, and the digits turned out of the
+    // windows, are not the counter's ink.
+    std::set<std::size_t> still_wheels(const scene::Scene& s, const std::set<std::size_t>& checked, const Size& size) {
+        const auto seen = seen_glyphs(
+            fonts, s, [&](std::size_t run) { return checked.contains(run); }, size.width, size.height, kFaintest);
+        double last = -INFINITY;
+        for (const auto& g : seen) last = num::max(last, g.at.x);
+        std::set<std::size_t> out;
+        for (const auto& g : seen)
+            if (g.at.x < last - g.em / 2) out.insert(g.run);
+        return out;
+    }
 };
 
 // The runs after the first of each text: the clipped copies.
@@ -366,9 +379,10 @@ TEST_P(TimecodeReadable, InsideTheFrameAndNotCovered) {
                 auto checked = timecode(c, cfg, f, s);
                 if (kClippedCopy.contains(id)) checked = without_copies(checked, runs(s));
                 any = any || !checked.empty();
+                const auto inked = kCounters.contains(id) ? still_wheels(s, checked, size) : checked;
                 const auto lost =
-                    ink_checked(duration, p) && !kCounters.contains(id)
-                        ? ink::lost_glyphs(s, [&](std::size_t run) { return checked.contains(run); },
+                    ink_checked(duration, p)
+                        ? ink::lost_glyphs(s, [&](std::size_t run) { return inked.contains(run); },
                                            {.width = double(size.width), .height = double(size.height), .faint = faint})
                         : std::vector<ink::Lost>{};
                 for (const auto& l : lost)
