@@ -16,28 +16,14 @@
 #include "../support/build_paths.h"
 #include "../fakes/test_support.h"
 #include "../support/sanitizers.h"
+#include "editor_window.h"
 #include "store/store.h"
 #include "util/data_dir.h"
 
 namespace {
 
-bool have(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
-// Why the windowed program cannot run here; empty when it can.
-std::string window_unavailable() {
-#if defined(SORVEL_UNDER_ASAN)
-    // WebKit's JavaScript engine, built without RTTI, calls this program's
-    // instrumented copy of a libstdc++ shared_ptr helper; the vptr check then
-    // stops the window mid-run. The sanitized program is covered by the other tests.
-    return "the windowed program does not run under the sanitizers (UBSan vptr check inside WebKit)";
-#else
-    return have("xvfb-run") ? "" : "xvfb-run is not installed";
-#endif
-}
+using editor_window::have;
+using editor_window::quoted;
 
 // The shell's set-up for a run on a library of its own under `dir`.
 std::string own_library(const test_support::TempDir& dir) {
@@ -62,14 +48,14 @@ std::string wait_for(const std::filesystem::path& file, const std::string& patte
 std::string run_in_display(const test_support::TempDir& dir, const std::string& lines,
                            const std::filesystem::path& log) {
     fakes::write_file(dir / "run.sh", lines + "\n");
-    const int rc = std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh " + quoted(dir / "run.sh") + " > " +
+    const int rc = std::system((editor_window::own_display("1280x800x24") + "sh " + quoted(dir / "run.sh") + " > " +
                                 quoted(dir / "xvfb.txt") + " 2>&1").c_str());
     if (fakes::read_file(log).empty() && rc != 0) return "no virtual display: " + fakes::read_file(dir / "xvfb.txt");
     return "";
 }
 
 TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
-    if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = editor_window::unavailable(); !why.empty()) GTEST_SKIP() << why;
     if (!have("ffmpeg") || !have("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
     test_support::TempDir dir;
     const auto out_mp4 = dir / "editor.mp4";
@@ -176,7 +162,7 @@ TEST(EditorEndToEnd, LibraryPreviewTimingAndExport) {
 // save dialog or a file chooser open, whose modal grab would keep the close from the window.
 // Each run checks that the previous run's edit is there when the editor opens again.
 TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
-    if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = editor_window::unavailable(); !why.empty()) GTEST_SKIP() << why;
     test_support::TempDir dir;
     const std::string sorvel = quoted(test_paths::sorvel_testing_binary());
     const std::string env = own_library(dir);
@@ -253,7 +239,7 @@ TEST(EditorEndToEnd, TerminationSignalRightAfterAnEditKeepsIt) {
 // the page's answer, the save is refused only late: the window must wait for
 // the refusal rather than take the page for hung and drop its edits.
 TEST(EditorEndToEnd, CloseWithRefusedEditsStaysOpenOnce) {
-    if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = editor_window::unavailable(); !why.empty()) GTEST_SKIP() << why;
     struct Case {
         const char* name;
         const char* answer_reload;  // script that answers the reload question, or "" to leave it open
@@ -347,7 +333,7 @@ TEST(EditorEndToEnd, CloseWithRefusedEditsStaysOpenOnce) {
 // A page whose script no longer runs cannot save nor answer: the window waits
 // for it within a bound, then closes all the same.
 TEST(EditorEndToEnd, CloseOfAHungPageEndsWithinABound) {
-    if (const std::string why = window_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = editor_window::unavailable(); !why.empty()) GTEST_SKIP() << why;
     test_support::TempDir dir;
     const std::string sorvel = quoted(test_paths::sorvel_testing_binary());
     const std::string env = own_library(dir);

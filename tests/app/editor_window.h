@@ -31,8 +31,18 @@ inline std::string unavailable() {
     // stops the window mid-run. The sanitized program is covered by the other tests.
     return "the windowed program does not run under the sanitizers (UBSan vptr check inside WebKit)";
 #else
-    return have("xvfb-run") && have("xdotool") ? "" : "xvfb-run or xdotool is not installed";
+    for (const char* program : {"Xvfb", "xauth", "mcookie", "xdotool"})
+        if (!have(program)) return std::string(program) + " is not installed";
+    return "";
 #endif
+}
+
+// The shell's words that run the command after them under a virtual display of
+// its own, `screen` ("WIDTHxHEIGHTxDEPTH") in size. (Not `xvfb-run -a`: two
+// test processes starting at once could pick the same display number.)
+inline std::string own_display(const std::string& screen) {
+    return "sh " + quoted(std::filesystem::path(test_paths::source_dir()) / "tests/app/own_display.sh") + " " + screen +
+           " ";
 }
 
 // The shell's set-up for a run on a library of its own under `dir`.
@@ -62,7 +72,7 @@ struct Run {
 inline std::string display_unavailable(const std::filesystem::path& dir) {
     static const std::string why = [&] {
         const auto out = dir / "display-probe.txt";
-        const int rc = std::system(("xvfb-run -a -s '-screen 0 320x200x24' xdotool getdisplaygeometry > " +
+        const int rc = std::system((own_display("320x200x24") + "xdotool getdisplaygeometry > " +
                                     quoted(out) + " 2>&1").c_str());
         const std::string said = fakes::read_file(out);
         std::filesystem::remove(out);
@@ -97,7 +107,7 @@ inline Run run_page(const std::filesystem::path& dir, const std::string& name, c
         "xdotool mousemove --window \"$wid\" \"$1\" \"$2\" click 1; n=$((n + 1)); done; kill $pid; wait $pid";
     fakes::write_file(dir / (name + ".sh"), run + "\n");
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const int rc = std::system(("xvfb-run -a -s '-screen 0 " + screen + "' sh " + quoted(dir / (name + ".sh")) +
+    const int rc = std::system((own_display(screen) + "sh " + quoted(dir / (name + ".sh")) +
                                 " > " + quoted(dir / (name + "-xvfb.txt")) + " 2>&1").c_str());
     Run result{fakes::read_file(log), ""};
     if (result.out.empty())

@@ -11,12 +11,9 @@
 
 #include "../support/build_paths.h"
 #include "../fakes/test_support.h"
+#include "editor_window.h"
 
 namespace {
-
-bool have(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 TEST(WindowSmoke, TheShippedProgramRunsNoTestScript) {
     // The hook that runs a script named by SORVEL_TEST_SCRIPT in the page is
@@ -31,7 +28,7 @@ TEST(WindowSmoke, TheShippedProgramRunsNoTestScript) {
 }
 
 TEST(WindowSmoke, PageBridgePreviewAndEvents) {
-    if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (const std::string why = editor_window::unavailable(); !why.empty()) GTEST_SKIP() << why;
     fakes::TempDir dir;
     std::string script = fakes::read_file(std::filesystem::path(test_paths::source_dir()) / "tests/app/smoke_script.js");
     script.replace(script.find("__OUT__"), 7, (dir.path() / "smoke.mp4").string());
@@ -48,7 +45,7 @@ TEST(WindowSmoke, PageBridgePreviewAndEvents) {
         "grep SigIgn /proc/$pid/status > '" + (dir / "signals.txt").string() + "'; " +
         (shot ? "sleep 0.5; import -window root '" + std::string(shot) + "' || true; " : std::string()) + "kill $pid; wait $pid";
     fakes::write_file(dir / "run.sh", inner + "\n");
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x800x24' sh '" + (dir / "run.sh").string() + "' > '" +
+    const std::string cmd = editor_window::own_display("1280x800x24") + "sh '" + (dir / "run.sh").string() + "' > '" +
                             (dir / "xvfb.txt").string() + "' 2>&1";
     const int rc = std::system(cmd.c_str());
     const std::string out = fakes::read_file(dir / "out.txt");
