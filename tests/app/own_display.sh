@@ -5,6 +5,9 @@
 # lock, so runs started at the same moment never pick the same one, as
 # `xvfb-run -a` can (it looks for a free number, then starts the server on it).
 # Only holders of the display's cookie may connect, as with xvfb-run.
+# -noreset: a helper (xdotool) that connects and leaves before the window's
+# first connection would otherwise make the server reset, and a client
+# connecting during the reset is refused.
 # Exits with the command's status, or 127 when no display starts.
 set -u
 screen=$1
@@ -26,7 +29,7 @@ cookie=$(mcookie)
 # the clients' entry is filed under the display's number once it is known.
 xauth -q -f "$dir/auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null || exit 127
 mkfifo "$dir/number" || exit 127
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -auth "$dir/auth" 3>"$dir/number" >"$dir/xvfb.txt" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset -auth "$dir/auth" 3>"$dir/number" >"$dir/xvfb.txt" 2>&1 &
 xpid=$!
 # The number comes once the server takes connections; nothing comes when it fails.
 read -r number <"$dir/number"
