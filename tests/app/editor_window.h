@@ -94,12 +94,12 @@ inline Run run_page(const std::filesystem::path& dir, const std::string& name, c
     const char* shot = std::getenv("SORVEL_E2E_SHOT");
     const std::string size = std::to_string(width) + " " + std::to_string(height);
     const std::string wait_log = "for i in $(seq 1200); do grep -q \"E2E click $n \\|E2E done\\|E2E error\" " +
-                                 quoted(log) + " && break; sleep 0.1; done; ";
+                                 quoted(log) + " && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done; ";
     const std::string run =
         own_library(dir) + "SORVEL_TEST_SCRIPT=" + quoted(script_file) + " " + sorvel() + " > " + quoted(log) +
         " 2>&1 & pid=$!; "
         "for i in $(seq 600); do wid=$(xdotool search --onlyvisible --name '^Sorvel$' | head -n 1); [ -n \"$wid\" ] && break; "
-        "sleep 0.1; done; "
+        "kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
         "xdotool windowsize \"$wid\" " + size + "; n=1; while :; do " + wait_log +
         "set -- $(sed -n \"s/.*E2E click $n \\([0-9]*\\) \\([0-9]*\\)$/\\1 \\2/p\" " + quoted(log) +
         " | head -n 1); [ -n \"$2\" ] || break; " +
