@@ -9,6 +9,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/letter_swing.h"
 #include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
@@ -250,27 +251,35 @@ void draw_marker_write(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// The note's pop: its entrance spring, held below this.
+constexpr double kStickyDamping = 11, kStickyStiffness = 170, kStickyCap = 20, kMostPop = 1.3;
+
 void draw_sticky_note(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double s = entrance(ctx, 11, 170, 20);
+    const double s = entrance(ctx, kStickyDamping, kStickyStiffness, kStickyCap);
     const double o = num::clamp(num::min(s, 1.2) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
     if (!(o > 0)) return;
     const Page p = lay_out(ctx, 1.1f, 0.01f);
     const double pad = number(ctx, "pad");
     const double hw = pad + p.fit() / 2;
     const double hh = p.block().height / 2 + 0.8 * pad;
-    const double pop = num::clamp(s, 0.0, 1.3);
+    const double pop = num::clamp(s, 0.0, kMostPop);
     const double tilt = number(ctx, "tilt") + number(ctx, "sway") * std::sin(kit::beat_phase(ctx));
     const double radius = num::min(num::min(2 * hw, 2 * hh) / 2, 10.0);
     const scene::Rect note{p.cx - hw, p.cy - hh, p.cx + hw, p.cy + hh};
     const scene::Rect shadow{note.x0 + 7, note.y0 + 9, note.x1 + 7, note.y1 + 9};
-    // Note, shadow and text kept in the safe area at the widest tilt the sway reaches.
+    // Note, shadow and text kept in the safe area at the widest tilt the
+    // sway reaches and the furthest the spring's overshoot pops them.
     const double widest = (std::fabs(number(ctx, "tilt")) + std::fabs(number(ctx, "sway"))) * kDegree;
-    const scene::Affine turned = scene::Affine::rotate_about(widest, {p.cx, p.cy});
-    const scene::Affine fit = kit::fit_transform(
-        kit::united(kit::transformed_box(turned, kit::united(note, shadow)),
-                    kit::transformed_box(scene::Affine::rotate_about(-widest, {p.cx, p.cy}), kit::united(note, shadow))),
-        kit::safe_area(ctx.width, ctx.height));
+    const double most_pop = num::clamp(kit::spring_peak({1, kStickyDamping, kStickyStiffness, false}), 1.0, kMostPop);
+    const auto at_widest = [&](double angle) {
+        return scene::Affine::translate(p.cx, p.cy) * scene::Affine::rotate(angle) * scene::Affine::scale(most_pop) *
+               scene::Affine::translate(-p.cx, -p.cy);
+    };
+    const scene::Affine fit =
+        kit::fit_transform(kit::united(kit::transformed_box(at_widest(widest), kit::united(note, shadow)),
+                                       kit::transformed_box(at_widest(-widest), kit::united(note, shadow))),
+                           kit::safe_area(ctx.width, ctx.height));
     const scene::Affine t = fit * scene::Affine::translate(p.cx, p.cy) * scene::Affine::rotate(tilt * kDegree) *
                             scene::Affine::scale(pop) * scene::Affine::translate(-p.cx, -p.cy);
     fill_under(scene, t, scene::RoundedRect::make(shadow, radius),

@@ -14,6 +14,7 @@
 #include "component/templates/padding.h"
 #include "component/templates/words_box.h"
 #include "pack_fixture.h"
+#include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -376,6 +377,15 @@ TEST_F(MinimalDraw, StaggeredLetters) {
         EXPECT_FALSE(want.empty());
         EXPECT_EQ(draw(c.m, l), want);
     }
+}
+
+// The members whose letters move, on every frame of the lines that press the
+// layout hardest: the room their poses take keeps every shown letter inside.
+TEST(MinimalEveryFrame, MovingLettersStayInsideTheSafeAreaOnEveryFrame) {
+    text::FontCtx fonts;
+    for (const char* id : {"mi-wipe-reveal", "mi-word-sequence", "mi-baseline-settle", "mi-quiet-float",
+                           "mi-kerning-pop"})
+        template_test::expect_inside_on_long_lines(fonts, id);
 }
 
 }  // namespace
