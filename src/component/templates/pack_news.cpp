@@ -485,8 +485,14 @@ constexpr TemplateMember kMembers[] = {
     {kRows[9], kSignOffFields, draw_sign_off},
 };
 
+constexpr EntersFromOutside kEntering[] = {
+    {"nw-ticker-slide",
+     "The line glides in horizontally along a footer-style bar, eases to center, then slides out the other side"},
+};
+
 }  // namespace
 
 std::span<const TemplateMember> members() { return kMembers; }
+std::span<const EntersFromOutside> entering_from_outside() { return kEntering; }
 
 }  // namespace component::templates::pack_news
