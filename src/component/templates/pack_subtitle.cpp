@@ -3,12 +3,15 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
 #include "component/templates/kit.h"
+#include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
@@ -166,12 +169,14 @@ double number(const LineCtx& ctx, std::string_view key) { return kit::config_num
 // passed the last glyph by `tail` (how far behind the front a glyph is fully
 // lit) before the exit fade.
 // The rows keep `reach` for a mark drawn past them (above or below each row).
+// A member whose letters move passes their `motion`: the rows keep the room it takes.
 std::optional<Read> open_read(scene::Scene& scene, const LineCtx& ctx, float spacing, double tail = 0,
-                              kit::Reach reach = {}) {
+                              kit::Reach reach = {}, kit::Motion motion = nullptr) {
     if (!kit::begin_line(scene, ctx)) return std::nullopt;
     const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));
     if (!(o > 0)) return std::nullopt;
-    auto line = kit::sized_line(ctx, {kLineHeight, spacing, reach});
+    const kit::LineLook look{kLineHeight, spacing, reach};
+    auto line = motion ? kit::sized_moving_line(ctx, look, motion) : kit::sized_line(ctx, look);
     kit::ReadingPath path(line.glyphs);
     return Read{std::move(line), std::move(path), o, kit::reading_front(ctx, tail),
                 kit::config_rgb(ctx.config, "textColor"), kit::config_color(ctx.config, "textColor")};
@@ -287,28 +292,34 @@ void draw_sweep_tint(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
-    // A popping letter grows about its baseline and lifts: wrapped rows keep
-    // room for it.
+// The line's opacity and reading front, as open_read finds them.
+double read_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82)); }
+
+// Each letter pops as the front passes it: it grows about its baseline and
+// lifts, and the unread stay dim.
+void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
+    const double o = read_opacity(ctx), p = kit::reading_front(ctx, 0);
+    const kit::ReadingPath path(glyphs);
     const double pop = number(ctx, "pop");
-    const double size = kit::text_size_narrowed(number(ctx, "fontScale"), ctx.line.kind,
-                                                kit::aspect_class(ctx.width, ctx.height));
-    const kit::Reach reach =
-        kit::letter_reach(
-            {.up = 0.12 * size * std::fabs(pop), .sx = 1 + std::fabs(pop), .sy = 1 + std::fabs(pop), .half_width = 0.5},
-            size);
-    const auto r = open_read(scene, ctx, kWideSpacing, 0, {0, 0, reach.between});
-    if (!r) return;
     const double width = num::max(number(ctx, "width"), 0.001);
     const double dim = number(ctx, "dim");
-    for (const auto& g : r->line.glyphs) {
-        const double c = position(*r, g);
-        const double z = (r->p - c) / width;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double c = path.at(glyphs[i]);
+        const double z = (p - c) / width;
         const double bump = std::exp(-(z * z));
         const double scale = 1 + pop * bump;
-        const double lift = -0.12 * r->line.size * pop * bump;
-        glyph(scene, *r, g, r->text, c > r->p ? r->o * dim : r->o, scale, scale, lift);
+        out[i] = {.dy = -0.12 * block.size * pop * bump, .sx = scale, .sy = scale, .opacity = c > p ? o * dim : o};
     }
+}
+
+void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, {}, pop_read_poses);
+    if (!r) return;
+    std::vector<kit::GlyphPose> poses;
+    pop_read_poses(ctx, r->line.block, r->line.glyphs, poses);
+    kit::draw_posed(scene, r->line.block, r->line.glyphs, poses, r->text);
 }
 
 void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
@@ -378,19 +389,30 @@ void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
     dim_until_read(scene, *r, lit_to, number(ctx, "dim"));
 }
 
-void draw_soft_wipe(scene::Scene& scene, const LineCtx& ctx) {
+// Unread letters hover faint, smaller and `drift` lower, and settle as the
+// front wipes through.
+void soft_wipe_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double s = num::max(number(ctx, "softness"), 0.001);
-    const auto r = open_read(scene, ctx, kTightSpacing, s);
-    if (!r) return;
+    const double o = read_opacity(ctx), p = kit::reading_front(ctx, s);
+    const kit::ReadingPath path(glyphs);
     const double dim = number(ctx, "dim");
     const double drift = number(ctx, "drift");
-    for (const auto& g : r->line.glyphs) {
-        const double read = ramp(r->p - position(*r, g), s);
-        const double alpha = r->o * (dim + (1 - dim) * read);
-        if (!(alpha > 0)) continue;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double read = ramp(p - path.at(glyphs[i]), s);
         const double scale = 0.94 + (1 - 0.94) * read;
-        glyph(scene, *r, g, r->text, alpha, scale, scale, drift * (1 - read));
+        out[i] = {.dy = drift * (1 - read), .sx = scale, .sy = scale, .opacity = o * (dim + (1 - dim) * read)};
     }
+}
+
+void draw_soft_wipe(scene::Scene& scene, const LineCtx& ctx) {
+    const double s = num::max(number(ctx, "softness"), 0.001);
+    const auto r = open_read(scene, ctx, kTightSpacing, s, {}, soft_wipe_poses);
+    if (!r) return;
+    std::vector<kit::GlyphPose> poses;
+    soft_wipe_poses(ctx, r->line.block, r->line.glyphs, poses);
+    kit::draw_posed(scene, r->line.block, r->line.glyphs, poses, r->text);
 }
 
 void draw_fill_rise(scene::Scene& scene, const LineCtx& ctx) {
