@@ -52,4 +52,8 @@ SizedLine sized_moving_line(const LineCtx& ctx, LineLook look, Motion motion) {
     return sized_line(ctx, moving_look(ctx, look, motion, sized_block));
 }
 
+SizedLine sized_moving_block(const LineCtx& ctx, LineLook look, Motion motion) {
+    return sized_line(ctx, moving_block_look(ctx, look, motion, sized_block));
+}
+
 }  // namespace component::templates::kit

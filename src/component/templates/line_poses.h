@@ -40,5 +40,7 @@ LineLook moving_block_look(const LineCtx& ctx, LineLook look, Motion motion, Ope
 
 // The line `sized_line` sets (its size factor 1) with the room `motion` takes.
 SizedLine sized_moving_line(const LineCtx& ctx, LineLook look, Motion motion);
+// The same for a motion of the whole line as one piece (moving_block_look).
+SizedLine sized_moving_block(const LineCtx& ctx, LineLook look, Motion motion);
 
 }  // namespace component::templates::kit

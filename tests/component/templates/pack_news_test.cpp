@@ -381,4 +381,13 @@ TEST(NewsEveryFrame, TickerSlideLeavesTheFrameOnlyComingInAndGoingOut) {
         }
 }
 
+// The members whose line scales, rises or squashes keep the room those
+// poses take: every shown letter stays inside the safe area.
+TEST(NewsEveryFrame, MovingLinesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"nw-headline-stamp", "nw-bulletin-bar", "nw-two-deck", "nw-byline-fade", "nw-stat-punch",
+                           "nw-sign-off"})
+        template_test::expect_inside_on_long_lines(fonts, id);
+}
+
 }  // namespace
