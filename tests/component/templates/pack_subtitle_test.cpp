@@ -424,7 +424,7 @@ TEST_F(SubtitleDraw, BadTextColourDrawsBlack) {
 // their poses take: every shown letter stays inside the safe area.
 TEST(SubtitleEveryFrame, MovingLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"sb-pop-read", "sb-soft-wipe"}) template_test::expect_inside_on_long_lines(fonts, id);
+    for (const char* id : {"sb-pop-read", "sb-soft-wipe", "sb-karaoke-underline"}) template_test::expect_inside_on_long_lines(fonts, id);
 }
 
 }  // namespace
