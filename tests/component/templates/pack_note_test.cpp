@@ -376,10 +376,10 @@ TEST_F(NotebookDraw, InkSmearsOnTheWayOut) {
 }
 
 // The sticky note's text, popped past its size by the spring and swayed,
-// stays inside the safe area on every frame.
-TEST(NotebookEveryFrame, StickyNoteTextStaysInsideTheSafeAreaOnEveryFrame) {
+// and Ruled Settle's bouncing letters stay inside the safe area on every frame.
+TEST(NotebookEveryFrame, ShownLettersStayInsideTheSafeAreaOnEveryFrame) {
     text::FontCtx fonts;
-    template_test::expect_inside_on_long_lines(fonts, "nt-sticky-note");
+    for (const char* id : {"nt-sticky-note", "nt-ruled-settle"}) template_test::expect_inside_on_long_lines(fonts, id);
 }
 
 }  // namespace
