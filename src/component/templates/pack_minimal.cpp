@@ -327,14 +327,29 @@ void baseline_settle_poses(const LineCtx& ctx, const kit::LineBlock& block, std:
 
 void draw_baseline_settle(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, baseline_settle_poses); }
 
+// The most of `at_frame(f)` over the frames of the line the room is found on.
+template <class AtFrame>
+double most_over_line(const LineCtx& ctx, AtFrame&& at_frame) {
+    double most = 0;
+    for (const std::uint32_t f : kit::sampled_frames(ctx.line_frames)) most = num::max(most, at_frame(f));
+    return most;
+}
+
+// The dot's radius on `frame`: it swells on the beat.
+double dot_radius(const LineCtx& ctx, std::uint32_t frame) {
+    const double env = kit::beat_envelope(frame, ctx.frames_per_beat, 5);
+    return number(ctx, "dotSize") * (1 + env * (number(ctx, "beatScale") - 1));
+}
+
 void draw_dot_beat(scene::Scene& scene, const LineCtx& ctx) {
-    // The rows keep room for the dot's gap and its radius on the beat.
-    const double gap = number(ctx, "dotGap"), size = number(ctx, "dotSize"), beat = number(ctx, "beatScale");
-    const double widest = num::max(size, 0.0) * num::max(beat, 1.0);
+    // The rows keep room for the dot's gap and its radius at its widest on the beat.
+    const double gap = number(ctx, "dotGap");
+    const double widest = most_over_line(ctx, [&](std::uint32_t f) { return std::fabs(dot_radius(ctx, f)); });
     const auto line = open_whole_line(scene, ctx, num::max(gap, 0.0) + widest);
     if (!line) return;
     draw_text(scene, ctx, line->block, line->a);
     const double env = kit::beat_envelope(ctx, 5);
+    const double size = number(ctx, "dotSize"), beat = number(ctx, "beatScale");
     // Beside the words' right edge (the widest row's, not the last letter's),
     // and inside the safe area at its widest: its centre holds still through
     // the beat.
@@ -345,17 +360,23 @@ void draw_dot_beat(scene::Scene& scene, const LineCtx& ctx) {
     kit::fill_shape(scene, dot, kit::at_opacity(accent_colour(ctx), num::clamp(line->a * (0.6 + 0.4 * env), 0.0, 1.0)));
 }
 
+// How far out the corners flick on `frame`: on each beat, settling before the next.
+double corner_flick(const LineCtx& ctx, std::uint32_t frame) {
+    return kit::beat_envelope(frame, ctx.frames_per_beat, 5) * number(ctx, "beatFlick");
+}
+
 void draw_frame_corners(scene::Scene& scene, const LineCtx& ctx) {
     const double gap = number(ctx, "cornerGap"), thick = number(ctx, "lineThick");
-    // The rows keep room for the corners at their widest flick.
-    const double reach = num::max(gap, 0.0) + num::max(number(ctx, "beatFlick"), 0.0) + num::max(thick, 0.0) / 2;
+    // The rows keep room for the corners at their widest flick over the line.
+    const double widest = most_over_line(ctx, [&](std::uint32_t f) { return corner_flick(ctx, f); });
+    const double reach = num::max(gap, 0.0) + widest + num::max(thick, 0.0) / 2;
     const auto line = open_whole_line(scene, ctx, reach, reach);
     if (!line) return;
     const auto& b = line->block;
     draw_text(scene, ctx, b, line->a);
     const double c = progress(ctx, {1, 20, 140, false}, 14);
     const double arm = number(ctx, "cornerLen") * c;
-    const double flick = kit::beat_envelope(ctx, 5) * number(ctx, "beatFlick");
+    const double flick = corner_flick(ctx, ctx.frame_in_line);
     const scene::Rect words = kit::words_box(b);
     // A corner that would leave the safe area stops at its edge.
     const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(thick, 0.0) / 2);
