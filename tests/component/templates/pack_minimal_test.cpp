@@ -380,12 +380,22 @@ TEST_F(MinimalDraw, StaggeredLetters) {
 }
 
 // The members whose letters move, on every frame of the lines that press the
-// layout hardest: the room their poses take keeps every shown letter inside.
+// layout hardest, their motion at its largest: the room their poses take
+// keeps every shown letter inside.
 TEST(MinimalEveryFrame, MovingLettersStayInsideTheSafeAreaOnEveryFrame) {
+    struct Case {
+        const char* id;
+        nlohmann::json settings;
+    };
+    const Case cases[] = {
+        {"mi-wipe-reveal", {{"beatPulse", 0.5}}},
+        {"mi-word-sequence", {{"riseOffset", 40}}},
+        {"mi-baseline-settle", {{"offsetAmt", 40}, {"idleDrift", 6}}},
+        {"mi-quiet-float", {{"floatDist", 60}, {"floatSpeed", 1}, {"beatNudge", 8}}},
+        {"mi-kerning-pop", {{"beatMicro", 0.08}}},
+    };
     text::FontCtx fonts;
-    for (const char* id : {"mi-wipe-reveal", "mi-word-sequence", "mi-baseline-settle", "mi-quiet-float",
-                           "mi-kerning-pop"})
-        template_test::expect_inside_on_long_lines(fonts, id);
+    for (const auto& c : cases) template_test::expect_inside_on_long_lines(fonts, c.id, c.settings);
 }
 
 }  // namespace
