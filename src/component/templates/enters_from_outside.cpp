@@ -3,12 +3,13 @@
 #include <span>
 
 #include "component/templates/pack_impact.h"
+#include "component/templates/pack_news.h"
 
 namespace component::templates {
 
 std::string_view enters_from_outside(std::string_view id) {
     using Listed = std::span<const EntersFromOutside> (*)();
-    for (const Listed pack : {pack_impact::entering_from_outside})
+    for (const Listed pack : {pack_impact::entering_from_outside, pack_news::entering_from_outside})
         for (const auto& m : pack())
             if (m.id == id) return m.quote;
     return {};

@@ -3,13 +3,14 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
-#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
+#include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
@@ -170,12 +171,16 @@ struct Line {
 
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
 // section line.
-std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, float letter_spacing,
-                            float line_height = 1.05f, kit::Reach reach = {}) {
-    auto opened = kit::open_line(scene, ctx, {line_height, letter_spacing, reach});
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LineLook look) {
+    auto opened = kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
     return Line{std::move(opened->block), std::move(opened->glyphs), {ctx.width / 2.0, ctx.height / 2.0},
                 kit::beat_position(ctx)};
+}
+
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, float letter_spacing,
+                            float line_height = 1.05f, kit::Reach reach = {}) {
+    return prepare(scene, ctx, kit::LineLook{line_height, letter_spacing, reach});
 }
 
 double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
@@ -247,18 +252,18 @@ void draw_title_card(scene::Scene& scene, const LineCtx& ctx) {
     const float size = kit::line_text_size(ctx);
     const auto cls = kit::aspect_class(ctx.width, ctx.height);
     // The hairline lies 14 pixels below the rows.
-    const kit::DeviceRoom room{size, 0, kTitleGap + std::fabs(number(ctx, "hairlineH"))};
+    const kit::Reach room = kit::pixel_reach(size, 0, kTitleGap + std::fabs(number(ctx, "hairlineH")));
     const kit::TypeSpec type{kit::config_text(ctx.config, "font"),
                              kit::config_flag(ctx.config, "uppercase"),
                              size,
                              1.05f,
                              0.02f * size + static_cast<float>(s) * static_cast<float>(number(ctx, "spacing")),
-                             room.reach()};
+                             room};
     const auto block = kit::centered_block(ctx.fonts, ctx.line.text, type,
                                            kit::max_line_width(ctx.width, kit::side_margin(cls)), ctx.width,
                                            ctx.height);
     draw_block(scene, block, text_at(ctx, o));
-    const double k = room.scale(block.size);
+    const double k = kit::set_ratio(block.size, size, 1);
     const double w = s * number(ctx, "hairlineW") * k;
     const double y = block.y + block.height + kTitleGap * k;
     fill_rect(scene, {ctx.width / 2.0 - w / 2, y, ctx.width / 2.0 + w / 2, y + number(ctx, "hairlineH") * k},
@@ -291,39 +296,72 @@ void draw_letterbox(scene::Scene& scene, const LineCtx& ctx) {
     draw_block(scene, l->block, text_at(ctx, o));
 }
 
+constexpr LineSpring kThroughBlack{{1, 24, 60, false}, 20, 0.86};
+constexpr kit::LineLook kThroughBlackLook{1.1f, 0.01f};
+
+// The line rises into place and sinks half as far again on its way out.
+double through_black_drop(const LineCtx& ctx) {
+    const auto [s, e, o] = reveal(ctx, kThroughBlack);
+    const double rise = number(ctx, "rise");
+    return rise * (1 - s) + rise / 2 * num::clamp(e, 0.0, 1.0);
+}
+
+// Its opacity, dimmed on the beat.
+double through_black_opacity(const LineCtx& ctx) {
+    const double env = std::pow(1 - kit::beat_position(ctx), 3);
+    return num::clamp(reveal(ctx, kThroughBlack).o * (1 - env * number(ctx, "beatDim")), 0.0, 1.0);
+}
+
+void through_black_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                         std::vector<kit::GlyphPose>& out) {
+    kit::moved_poses(glyphs, 0, through_black_drop(ctx), through_black_opacity(ctx), out);
+}
+
 void draw_fade_through_black(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, 0.01f, 1.1f);
+    const auto l = prepare(scene, ctx,
+                           kit::moving_block_look(ctx, kThroughBlackLook, through_black_poses, kit::line_block));
     if (!l) return;
-    const auto [s, e, o] = reveal(ctx, {{1, 24, 60, false}, 20, 0.86});
+    const auto [s, e, o] = reveal(ctx, kThroughBlack);
     if (!(o > 0)) return;
     // The vignette's alpha is truncated, not rounded: at most 220/255 of vigAlpha.
     const double F = 0.55 * num::min(ctx.width, ctx.height);
     const int vignette = num::clamp(num::sat<int>(o * number(ctx, "vigAlpha") * 220), 0, 255);
     draw_glow(scene, l->centre, F, 0.55 * F, 0.4 * F, 0.45 * F,
               scene::Color{0, 0, 0, static_cast<float>(vignette) / 255.0f});
-    const double env = std::pow(1 - l->p, 3);
-    const double opacity = num::clamp(o * (1 - env * number(ctx, "beatDim")), 0.0, 1.0);
-    const double rise = number(ctx, "rise");
-    draw_block(scene, l->block, text_at(ctx, opacity), rise * (1 - s) + rise / 2 * num::clamp(e, 0.0, 1.0));
+    draw_block(scene, l->block, text_at(ctx, through_black_opacity(ctx)), through_black_drop(ctx));
+}
+
+constexpr anim::SpringConfig kRiseSpring{1, 20, 80, false};
+
+// Each letter rises into place in turn; the rise follows a line set
+// smaller to fit.
+void elegant_rise_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
+    const double e = kit::exit_fade(ctx, 0.84);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 20);
+    const double rise = kit::set_ratio(block.size, kit::line_text_size(ctx)) * number(ctx, "rise");
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double s = num::clamp(kit::glyph_spring(ctx, kRiseSpring, stagger, i, 20), 0.0, 1.5);
+        out[i] = {.dy = s <= 1 ? rise * (1 - s) : 0, .opacity = kit::glyph_opacity(s, 0.8, e)};
+    }
 }
 
 void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
     // The hairline lies 12 pixels below the rows, half its stroke past that.
-    const kit::DeviceRoom room{kit::line_text_size(ctx), 0, kRiseGap + kRiseHairline / 2};
-    const auto l = prepare(scene, ctx, 0.01f, 1.1f, room.reach());
+    const double size = kit::line_text_size(ctx);
+    const kit::LineLook look{1.1f, 0.01f, kit::pixel_reach(size, 0, kRiseGap + kRiseHairline / 2)};
+    const auto l = prepare(scene, ctx, kit::moving_look(ctx, look, elegant_rise_poses, kit::line_block));
     if (!l) return;
-    constexpr anim::SpringConfig kSpring{1, 20, 80, false};
     const double e = kit::exit_fade(ctx, 0.84);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l->glyphs.size(), 20);
-    const double rise = number(ctx, "rise");
     // The hairline grows from the centre once the entrance is 70 % done,
     // below the rows clear of their ink, and under the letters that still
     // rise past it.
-    const double h = num::clamp(kit::entrance(ctx, kSpring, 20), 0.0, 1.0);
+    const double h = num::clamp(kit::entrance(ctx, kRiseSpring, 20), 0.0, 1.0);
     const double g = h < 0.7 ? 0 : (h - 0.7) / (1 - 0.7);
     const double J = num::clamp((1 - e) * g, 0.0, 1.0);
     if (J > 0) {
-        const double k = room.scale(l->block.size);
+        const double k = kit::set_ratio(l->block.size, size, 1);
         const double half = J * number(ctx, "hairlineW") * k / 2;
         const double y = kit::below_ink(l->block.y + l->block.height + kRiseGap * k, kRiseHairline * k / 2,
                                         kit::line_ink(l->block, l->glyphs), kit::ink_clearance(l->block.size));
@@ -331,13 +369,9 @@ void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
                      Affine::identity(), accent_at(ctx, 0.85 * J), std::nullopt,
                      scene::Line{{l->centre.x - half, y}, {l->centre.x + half, y}});
     }
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
-        const double s = num::clamp(kit::glyph_spring(ctx, kSpring, stagger, i, 20), 0.0, 1.5);
-        const double o = kit::glyph_opacity(s, 0.8, e);
-        if (!(o > 0)) continue;
-        draw_in_place(scene, *l, l->glyphs[i], kit::at_opacity(text, o), s <= 1 ? rise * (1 - s) : 0);
-    }
+    std::vector<kit::GlyphPose> poses;
+    elegant_rise_poses(ctx, l->block, l->glyphs, poses);
+    kit::draw_posed(scene, l->block, l->glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_spotlight(scene::Scene& scene, const LineCtx& ctx) {
@@ -361,16 +395,30 @@ void draw_gilded(scene::Scene& scene, const LineCtx& ctx) {
               kit::config_rgb(ctx.config, "accentColor"), a);
 }
 
-void draw_slow_zoom(scene::Scene& scene, const LineCtx& ctx) {
-    const double from = number(ctx, "zoomStart"), to = number(ctx, "zoomEnd"), breath = number(ctx, "beatBreath");
-    // The line grows about the frame's middle to the larger zoom and a breath.
-    const auto most = static_cast<float>(num::max(from, to) + std::fabs(breath));
-    const auto l = prepare(scene, ctx, 0.02f, 1.05f, {.grow_across = most, .grow_down = most});
-    if (!l) return;
-    const auto [s, e, o] = reveal(ctx, {{1, 28, 60, false}, 24, 0.86});
-    if (!(o > 0)) return;
+constexpr LineSpring kZoom{{1, 28, 60, false}, 24, 0.86};
+
+// The line zooms from the start to the end scale over the line, breathing
+// with the beat, about the frame's middle.
+double zoom_at(const LineCtx& ctx) {
+    const double from = number(ctx, "zoomStart"), to = number(ctx, "zoomEnd");
     const double q = num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0);
-    const double k = from + q * (to - from) + std::sin(kit::beat_phase(ctx)) * breath;
+    return from + q * (to - from) + std::sin(kit::beat_phase(ctx)) * number(ctx, "beatBreath");
+}
+
+scene::Point frame_centre(const LineCtx& ctx) { return {ctx.width / 2.0, ctx.height / 2.0}; }
+
+void slow_zoom_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out) {
+    const double k = zoom_at(ctx);
+    kit::poses_about(block, glyphs, frame_centre(ctx), k, k, 0, 0, num::min(reveal(ctx, kZoom).o, 1.0), out);
+}
+
+void draw_slow_zoom(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, kit::moving_block_look(ctx, {1.05f, 0.02f}, slow_zoom_poses, kit::line_block));
+    if (!l) return;
+    const auto [s, e, o] = reveal(ctx, kZoom);
+    if (!(o > 0)) return;
+    const double k = zoom_at(ctx);
     kit::draw_scaled(scene, l->block, l->glyphs, text_at(ctx, o), l->centre, k, k);
 }
 

@@ -9,6 +9,7 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/line_poses.h"
 #include "component/templates/padding.h"
 #include "component/templates/motion_reach.h"
 #include "util/numeric.h"
@@ -165,13 +166,16 @@ struct Card {
 };
 
 // `padding`: the pixels a border or box reaches past the rows.
-Card set_card(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1,
-              const kit::Padding& padding = {}) {
-    auto padded = kit::padded_line(ctx, {line_height, spacing}, padding, size_factor);
+Card set_card(const LineCtx& ctx, kit::LineLook look, double size_factor = 1, const kit::Padding& padding = {}) {
+    auto padded = kit::padded_line(ctx, look, padding, size_factor);
     Card c{std::move(padded.line), padded.scale};
     c.cx = c.line.block.x + c.line.block.width / 2;
     c.cy = c.line.block.y + c.line.block.height / 2;
     return c;
+}
+Card set_card(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1,
+              const kit::Padding& padding = {}) {
+    return set_card(ctx, kit::LineLook{line_height, spacing}, size_factor, padding);
 }
 
 double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
@@ -401,16 +405,32 @@ void draw_ledger_fade(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_witness_quiet(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// Witness Quiet's text: small, below the centre.
+constexpr kit::LineLook kWitnessLook{1.15f, 0.02f};
+constexpr double kWitnessSize = 0.62;
+
+kit::LineBlock witness_block(const LineCtx& ctx, kit::LineLook look) {
+    return kit::sized_line(ctx, look, kWitnessSize).block;
+}
+
+// Every glyph breathing about the block's middle, `drop` below it and
+// entering from 12 pixels lower; the drop follows a line set smaller to fit.
+void witness_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                   std::vector<kit::GlyphPose>& out) {
     const double s = settle(ctx, 24, 120, 18);
     const double o = num::clamp(s * (1 - kit::exit_fade(ctx, 0.82)) * number(ctx, "dim"), 0.0, 1.0);
-    if (!(o > 0)) return;
-    const Card c = set_card(ctx, 1.15f, 0.02f, 0.62);
     const double k = 1 + number(ctx, "breathe") * std::sin(kPi * ctx.frame_in_line / beat(ctx));
-    const double drop = number(ctx, "drop") + 12 * (1 - clamped(s));
-    const scene::Color text = colour_at(ctx, "textColor", o);
-    for (const auto& g : c.line.glyphs) kit::draw_glyph_about(scene, c.block(), g, text, {c.cx, c.cy}, k, k, 0, drop);
+    const double ratio = kit::set_ratio(block.size, kit::asked_size(ctx, kWitnessSize));
+    const double drop = ratio * (number(ctx, "drop") + 12 * (1 - clamped(s)));
+    kit::poses_about(block, glyphs, kit::block_centre(block), k, k, 0, drop, o, out);
+}
+
+void draw_witness_quiet(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const Card c = set_card(ctx, kit::moving_block_look(ctx, kWitnessLook, witness_poses, witness_block), kWitnessSize);
+    std::vector<kit::GlyphPose> poses;
+    witness_poses(ctx, c.block(), c.line.glyphs, poses);
+    kit::draw_posed(scene, c.block(), c.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_index_mark(scene::Scene& scene, const LineCtx& ctx) {

@@ -9,8 +9,8 @@
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
-#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_room.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
@@ -555,12 +555,20 @@ void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
                            echo_top + 24 * (1 - q));
 }
 
+// How far the pointer has bobbed down on `frame`, in its heights: once a beat.
+double pointer_bob(const LineCtx& ctx, std::uint32_t frame) {
+    return 0.12 * std::sin(kit::beat_phase(frame, ctx.frames_per_beat));
+}
+
 void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {
-    // The pointer hangs a bob and its height below the rows, half its width
-    // past a row's end.
-    const double asked_pointer = std::fabs(number(ctx, "pointer"));
-    const kit::DeviceRoom room{kit::asked_size(ctx), asked_pointer / 2, 1.12 * asked_pointer};
-    const auto lit = open_lit(scene, ctx, false, room.reach({.down = static_cast<float>(kPointerGap)}));
+    // The pointer hangs its gap, its height and its lowest bob over the
+    // line's frames below the rows, half its width past a row's end.
+    const double asked = kit::asked_size(ctx), asked_pointer = std::fabs(number(ctx, "pointer"));
+    double lowest = 0;
+    for (const std::uint32_t f : kit::sampled_frames(ctx.line_frames)) lowest = num::max(lowest, pointer_bob(ctx, f));
+    kit::Reach room = kit::pixel_reach(asked, asked_pointer / 2, (1 + lowest) * asked_pointer);
+    room.down += static_cast<float>(kPointerGap);
+    const auto lit = open_lit(scene, ctx, false, room);
     if (!lit) return;
     const Lesson& l = lit->l;
     const double o = lit->o;
@@ -584,9 +592,8 @@ void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {
         if (alpha > 0) draw_glyph_at(scene, l, g, kit::at_opacity(text, alpha));
     }
     // The pointer bobs once a beat under the text, pointing up at it.
-    const double pointer = number(ctx, "pointer") * room.scale(size);
-    const double tip =
-        l.block().y + l.block().height + kPointerGap * size + 0.12 * pointer * std::sin(kit::beat_phase(ctx));
+    const double pointer = number(ctx, "pointer") * kit::set_ratio(size, asked, 1);
+    const double tip = l.block().y + l.block().height + kPointerGap * size + pointer * pointer_bob(ctx, ctx.frame_in_line);
     scene::Path triangle;
     const double x = l.block().x + path.place(front).x;
     triangle.move_to(x, tip).line_to(x - pointer / 2, tip + pointer).line_to(x + pointer / 2, tip + pointer).close();

@@ -4,11 +4,15 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/line_poses.h"
+#include "component/templates/motion_room.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/words_box.h"
 #include "util/numeric.h"
@@ -204,8 +208,11 @@ void stroke_under(scene::Scene& scene, const kit::LineBlock& block, double lengt
     stroke_line(scene, num::max(x, safe.x0), y, num::min(x + length, safe.x1), y, thick, colour);
 }
 
-// The family's look, keeping `reach` for what the member's letters swing past their rows.
-kit::LineLook reaching(const kit::Reach& reach) { return {kLook.line_height, kLook.letter_spacing, reach}; }
+// The member's line opened with the room its letters' poses take, and its
+// poses on this frame drawn in the text colour.
+void draw_moving(scene::Scene& scene, const LineCtx& ctx, kit::Motion motion) {
+    kit::draw_moving_line(scene, ctx, kLook, motion);
+}
 
 // ---- Members --------------------------------------------------------------------
 
@@ -235,11 +242,10 @@ void draw_underline_grow(scene::Scene& scene, const LineCtx& ctx) {
                  kit::at_opacity(accent_colour(ctx), line->a));
 }
 
-void draw_wipe_reveal(scene::Scene& scene, const LineCtx& ctx) {
-    // Each letter swells on the beat by up to the pulse.
-    const double pulse = 1 + std::fabs(number(ctx, "beatPulse"));
-    const auto opened = kit::open_line(scene, ctx, reaching(kit::letter_reach({.sx = pulse, .sy = pulse})));
-    if (!opened) return;
+// Each letter shows as the wipe passes it and swells on the beat.
+void wipe_reveal_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double e = num::clamp(1 - kit::exit_fade(ctx, 0.82), 0.0, 1.0);
     if (!(e > 0)) return;
     // The speed scales the spring's stiffness. At 0 (or below) the wipe never
@@ -248,20 +254,19 @@ void draw_wipe_reveal(scene::Scene& scene, const LineCtx& ctx) {
     const double stiffness = 160 * number(ctx, "wipeSpeed");
     if (!(stiffness > 0)) return;
     const double w = progress(ctx, {1, 22, stiffness, false}, 14);
-    const auto& block = opened->block;
     const double soft = 0.08 * block.width + 1;
     // The wipe runs on until its soft edge has passed the last letter.
-    const double edge = block.x + w * kit::wipe_reach(block.width, opened->glyphs, soft);
+    const double edge = block.x + w * kit::wipe_reach(block.width, glyphs, soft);
     const double scale = 1 + kit::beat_envelope(ctx, 4) * number(ctx, "beatPulse");
-    const scene::Color text = text_colour(ctx);
-    for (const auto& glyph : opened->glyphs) {
-        const double cx = block.x + glyph.x + glyph.advance / 2;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double cx = block.x + glyphs[i].x + glyphs[i].advance / 2;
         if (cx > edge) continue;
         const double alpha = num::clamp(e * num::clamp((edge - cx) / soft, 0.0, 1.0), 0.0, 1.0);
-        if (!(alpha > 0)) continue;
-        kit::draw_glyph_pivot(scene, block, glyph, kit::at_opacity(text, alpha), 0, 0, scale, scale, 0, 0, 0);
+        out[i] = {.sx = scale, .sy = scale, .opacity = alpha};
     }
 }
+
+void draw_wipe_reveal(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, wipe_reveal_poses); }
 
 void draw_rule_line(scene::Scene& scene, const LineCtx& ctx) {
     const auto line = open_whole_line(scene, ctx, 0, under_reach(ctx, "ruleGap", "ruleThick"));
@@ -276,65 +281,75 @@ void draw_rule_line(scene::Scene& scene, const LineCtx& ctx) {
     if (alpha > 0) draw_text(scene, ctx, line->block, alpha);
 }
 
-void draw_word_sequence(scene::Scene& scene, const LineCtx& ctx) {
-    const auto opened = kit::open_line(scene, ctx, kLook);
-    if (!opened) return;
+// Letters rise into place in turn; those not yet revealed still flash
+// faintly with the beat glow.
+void word_sequence_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                         std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double e = 1 - kit::exit_fade(ctx, 0.84);
     const double glow = kit::beat_envelope(ctx, 3) * number(ctx, "beatGlow");
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), opened->glyphs.size(), 18);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 18);
     const double rise = number(ctx, "riseOffset");
-    const scene::Color text = text_colour(ctx);
-    for (std::size_t i = 0; i < opened->glyphs.size(); ++i) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double s = kit::glyph_spring(ctx, {1, 22, 160, false}, stagger, i, 18);
-        // Letters not yet revealed still flash faintly with the beat glow.
         const double alpha = num::clamp(glow + e * kit::knee_ramp(s, 0.9), 0.0, 1.0);
         if (!(alpha > 0)) continue;
-        const double dy = s < 0 ? rise : s > 1 ? 0 : rise * (1 - s);
-        kit::draw_glyph_pivot(scene, opened->block, opened->glyphs[i], kit::at_opacity(text, alpha), 0, dy, 1, 1, 0,
-                              0, 0);
+        out[i] = {.dy = s < 0 ? rise : s > 1 ? 0 : rise * (1 - s), .opacity = alpha};
     }
 }
 
-void draw_baseline_settle(scene::Scene& scene, const LineCtx& ctx) {
-    constexpr anim::SpringConfig kSpring{1, 24, 170, false};
-    constexpr double kKnee = 0.8;
-    const double distance_px = number(ctx, "offsetAmt"), drift_px = number(ctx, "idleDrift");
-    // A letter is shown from halfway up its reveal, still settling from above
-    // by what is left of the distance; once in, it drifts.
-    const double size = kit::line_text_size(ctx);
-    const double most = kit::ems(std::fabs(distance_px) * (1 - kKnee / 2) +
-                                     std::fabs(drift_px) * kit::spring_peak(kSpring),
-                                 size);
-    const auto opened = kit::open_line(scene, ctx, reaching(kit::letter_reach({.dy = most})));
-    if (!opened) return;
-    const double ratio = kit::set_ratio(opened->block.size, size);
+void draw_word_sequence(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, word_sequence_poses); }
+
+constexpr anim::SpringConfig kSettleSpring{1, 24, 170, false};
+constexpr double kSettleKnee = 0.8;
+
+// Each letter settles from above its baseline, then drifts; motion in
+// pixels follows a line set smaller to fit.
+void baseline_settle_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                           std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
+    const double ratio = kit::set_ratio(block.size, kit::line_text_size(ctx));
     const double exit = kit::exit_fade(ctx, 0.85);
     const double phi = 2 * std::numbers::pi * 0.4 * ctx.frame_in_line / num::max(ctx.frames_per_beat, 1.0f);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), opened->glyphs.size(), 18);
-    const double distance = ratio * distance_px;
-    const double drift = ratio * drift_px;
-    const scene::Color text = text_colour(ctx);
-    for (std::size_t i = 0; i < opened->glyphs.size(); ++i) {
-        const double s = kit::glyph_spring(ctx, kSpring, stagger, i, 18);
-        const double alpha = kit::glyph_opacity(s, kKnee, exit);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 18);
+    const double distance = ratio * number(ctx, "offsetAmt");
+    const double drift = ratio * number(ctx, "idleDrift");
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double s = kit::glyph_spring(ctx, kSettleSpring, stagger, i, 18);
+        const double alpha = kit::glyph_opacity(s, kSettleKnee, exit);
         if (!(alpha > 0)) continue;
         // Each letter starts between half and all of the distance above its baseline.
         const double start = -(0.5 + 0.5 * kit::hash01(7.31 * static_cast<double>(i) + 1)) * distance;
         const double settle = s < 0 ? start : s > 1 ? 0 : start * (1 - s);
-        const double dy = drift * std::sin(phi + 0.6 * static_cast<double>(i)) * s + settle;
-        kit::draw_glyph_pivot(scene, opened->block, opened->glyphs[i], kit::at_opacity(text, alpha), 0, dy, 1, 1, 0,
-                              0, 0);
+        out[i] = {.dy = drift * std::sin(phi + 0.6 * static_cast<double>(i)) * s + settle, .opacity = alpha};
     }
 }
 
+void draw_baseline_settle(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, baseline_settle_poses); }
+
+// The most of `at_frame(f)` over the frames of the line the room is found on.
+template <class AtFrame>
+double most_over_line(const LineCtx& ctx, AtFrame&& at_frame) {
+    double most = 0;
+    for (const std::uint32_t f : kit::sampled_frames(ctx.line_frames)) most = num::max(most, at_frame(f));
+    return most;
+}
+
+// The dot's radius on `frame`: it swells on the beat.
+double dot_radius(const LineCtx& ctx, std::uint32_t frame) {
+    const double env = kit::beat_envelope(frame, ctx.frames_per_beat, 5);
+    return number(ctx, "dotSize") * (1 + env * (number(ctx, "beatScale") - 1));
+}
+
 void draw_dot_beat(scene::Scene& scene, const LineCtx& ctx) {
-    // The rows keep room for the dot's gap and its radius on the beat.
-    const double gap = number(ctx, "dotGap"), size = number(ctx, "dotSize"), beat = number(ctx, "beatScale");
-    const double widest = num::max(size, 0.0) * num::max(beat, 1.0);
+    // The rows keep room for the dot's gap and its radius at its widest on the beat.
+    const double gap = number(ctx, "dotGap");
+    const double widest = most_over_line(ctx, [&](std::uint32_t f) { return std::fabs(dot_radius(ctx, f)); });
     const auto line = open_whole_line(scene, ctx, num::max(gap, 0.0) + widest);
     if (!line) return;
     draw_text(scene, ctx, line->block, line->a);
     const double env = kit::beat_envelope(ctx, 5);
+    const double size = number(ctx, "dotSize"), beat = number(ctx, "beatScale");
     // Beside the words' right edge (the widest row's, not the last letter's),
     // and inside the safe area at its widest: its centre holds still through
     // the beat.
@@ -345,17 +360,23 @@ void draw_dot_beat(scene::Scene& scene, const LineCtx& ctx) {
     kit::fill_shape(scene, dot, kit::at_opacity(accent_colour(ctx), num::clamp(line->a * (0.6 + 0.4 * env), 0.0, 1.0)));
 }
 
+// How far out the corners flick on `frame`: on each beat, settling before the next.
+double corner_flick(const LineCtx& ctx, std::uint32_t frame) {
+    return kit::beat_envelope(frame, ctx.frames_per_beat, 5) * number(ctx, "beatFlick");
+}
+
 void draw_frame_corners(scene::Scene& scene, const LineCtx& ctx) {
     const double gap = number(ctx, "cornerGap"), thick = number(ctx, "lineThick");
-    // The rows keep room for the corners at their widest flick.
-    const double reach = num::max(gap, 0.0) + num::max(number(ctx, "beatFlick"), 0.0) + num::max(thick, 0.0) / 2;
+    // The rows keep room for the corners at their widest flick over the line.
+    const double widest = most_over_line(ctx, [&](std::uint32_t f) { return corner_flick(ctx, f); });
+    const double reach = num::max(gap, 0.0) + widest + num::max(thick, 0.0) / 2;
     const auto line = open_whole_line(scene, ctx, reach, reach);
     if (!line) return;
     const auto& b = line->block;
     draw_text(scene, ctx, b, line->a);
     const double c = progress(ctx, {1, 20, 140, false}, 14);
     const double arm = number(ctx, "cornerLen") * c;
-    const double flick = kit::beat_envelope(ctx, 5) * number(ctx, "beatFlick");
+    const double flick = corner_flick(ctx, ctx.frame_in_line);
     const scene::Rect words = kit::words_box(b);
     // A corner that would leave the safe area stops at its edge.
     const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(thick, 0.0) / 2);
@@ -372,48 +393,53 @@ void draw_frame_corners(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_quiet_float(scene::Scene& scene, const LineCtx& ctx) {
-    // The line floats up by the distance at its speed over the line, and the
-    // beat nudges it down.
-    const double rise_px = number(ctx, "floatDist") * number(ctx, "floatSpeed"), nudge_px = number(ctx, "beatNudge");
-    const double size = kit::line_text_size(ctx);
-    const auto line = open_whole_line(
-        scene, ctx, {.down = static_cast<float>(kit::ems(num::max(std::fabs(rise_px), std::fabs(nudge_px)), size))});
-    if (!line) return;
-    const double ratio = kit::set_ratio(line->block.size, size);
+// The line floats up by the distance at its speed over the line, and the
+// beat nudges it down; motion in pixels follows a line set smaller to fit.
+double float_move(const LineCtx& ctx, const kit::LineBlock& block) {
+    const double ratio = kit::set_ratio(block.size, kit::line_text_size(ctx));
     const double drift = -num::min(ctx.frame_in_line / (ctx.line_frames + 1.0), 1.0) * ratio *
                          number(ctx, "floatDist") * number(ctx, "floatSpeed");
-    const double nudge = kit::beat_envelope(ctx, 4) * ratio * nudge_px;
-    const auto& b = line->block;
-    kit::draw_block_moved(scene, b, kit::at_opacity(text_colour(ctx), line->a), 0, drift + nudge);
+    return drift + kit::beat_envelope(ctx, 4) * ratio * number(ctx, "beatNudge");
 }
 
-void draw_kerning_pop(scene::Scene& scene, const LineCtx& ctx) {
+void quiet_float_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<kit::GlyphPose>& out) {
+    kit::moved_poses(glyphs, 0, float_move(ctx, block), kit::usual_opacity(ctx), out);
+}
+
+void draw_quiet_float(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double a = kit::usual_opacity(ctx);
+    if (!(a > 0)) return;
+    const auto b = kit::line_block(ctx, kit::moving_block_look(ctx, kLook, quiet_float_poses, kit::line_block));
+    kit::draw_block_moved(scene, b, kit::at_opacity(text_colour(ctx), a), 0, float_move(ctx, b));
+}
+
+// Letters close up towards the first of their own row as they come in, each
+// swelling with the beat and by its own share of half of it: each row
+// tightens on its own, so a wrapped line never runs past its first letter.
+void kerning_pop_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double micro = number(ctx, "beatMicro");
-    // The beat's pulse and each letter's own share of half of it on top.
-    const double most = (1 + std::fabs(micro)) * (1 + 0.5 * std::fabs(micro));
-    const auto opened = kit::open_line(scene, ctx, reaching(kit::letter_reach({.sx = most, .sy = most})));
-    if (!opened) return;
     const double exit = kit::exit_fade(ctx, 0.84);
     const double beat = 1 + kit::beat_envelope(ctx, 5) * micro;
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), opened->glyphs.size(), 16);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 16);
     const double tight = number(ctx, "tightSpacing");
-    const scene::Color text = text_colour(ctx);
-    // Letters close up towards the first of their own row: each row tightens
-    // on its own, so a wrapped line never runs past its first letter.
     std::size_t row_start = 0;
-    for (std::size_t i = 0; i < opened->glyphs.size(); ++i) {
-        if (i > 0 && opened->glyphs[i].row != opened->glyphs[i - 1].row) row_start = i;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (i > 0 && glyphs[i].row != glyphs[i - 1].row) row_start = i;
         const double s = kit::glyph_spring(ctx, {1, 20, 150, false}, stagger, i, 16);
         const double alpha = kit::glyph_opacity(s, 0.8, exit);
         if (!(alpha > 0)) continue;
         const double n = static_cast<double>(i);
         const double dx = tight * (1 - num::clamp(s, 0.0, 1.0)) * static_cast<double>(i - row_start);
         const double scale = num::max(beat * (1 + micro * kit::hash01(3.17 * n) * 0.5), 0.01);
-        kit::draw_glyph_pivot(scene, opened->block, opened->glyphs[i], kit::at_opacity(text, alpha), dx, 0, scale,
-                              scale, 0, 0, 0);
+        out[i] = {.dx = dx, .sx = scale, .sy = scale, .opacity = alpha};
     }
 }
+
+void draw_kerning_pop(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, kerning_pop_poses); }
 
 constexpr TemplateMember kMembers[] = {
     {kRows[0], kFadeTrackingFields, draw_fade_tracking}, {kRows[1], kUnderlineFields, draw_underline_grow},

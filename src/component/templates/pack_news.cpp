@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
-#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
+#include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
@@ -193,9 +195,20 @@ Desk desk(const LineCtx& ctx, float spacing, float line_height = 1.05f, kit::Rea
     return at_desk(kit::sized_line(ctx, {line_height, spacing, reach}));
 }
 
-// Every glyph scaled by k about the block centre.
-void draw_scaled_line(scene::Scene& scene, const Desk& d, const scene::Color& colour, double k) {
-    for (const auto& g : d.line.glyphs) kit::draw_glyph_about(scene, d.block(), g, colour, {d.cx, d.cy}, k, k);
+// The glyphs of a desk in their poses of `motion` on this frame, in `colour`.
+void draw_posed(scene::Scene& scene, const LineCtx& ctx, const Desk& d, kit::Motion motion,
+                const scene::Color& colour) {
+    std::vector<kit::GlyphPose> poses;
+    motion(ctx, d.block(), d.line.glyphs, poses);
+    kit::draw_posed(scene, d.block(), d.line.glyphs, poses, colour);
+}
+
+// The room below the last row's middle a device lying `below` ems under it
+// takes past the rows of `line_height`, and `pixels` more at the asked size.
+kit::Reach below_last_row(const LineCtx& ctx, double below, float line_height, double pixels) {
+    kit::Reach room = kit::pixel_reach(kit::asked_size(ctx), 0, std::fabs(pixels));
+    room.down += static_cast<float>(num::max(below - line_height / 2.0, 0.0));
+    return room;
 }
 
 }  // namespace
@@ -220,21 +233,41 @@ void draw_ticker_slide(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", opacity), shift - e * travel, 0);
 }
 
+// The stamp: its spring, and the underline's place below the last row's
+// middle, in ems, once the stamp has settled.
+double stamp_spring(const LineCtx& ctx) { return spring(ctx, 11, 220, frames_of(ctx, "settle")); }
+constexpr double kStampUnderline = 0.66;
+constexpr float kStampLineHeight = 1.05f;
+
+// The line starts at the stamp scale and shrinks to 1, where it holds while
+// the spring overshoots.
+double stamp_scale(const LineCtx& ctx, double s) {
+    const double stamp = number(ctx, "stampScale");
+    return num::max(s < 0 ? stamp : stamp + num::min(s, 1.0) * (1 - stamp), 0.05);
+}
+
+void stamp_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<kit::GlyphPose>& out) {
+    const double s = stamp_spring(ctx);
+    const double k = stamp_scale(ctx, s);
+    kit::poses_about(block, glyphs, kit::block_centre(block), k, k, 0, 0,
+                     kit::glyph_opacity(s, 0.3, kit::exit_fade(ctx, 0.84)), out);
+}
+
 void draw_headline_stamp(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double s = spring(ctx, 11, 220, frames_of(ctx, "settle"));
+    const double s = stamp_spring(ctx);
     const double opacity = kit::glyph_opacity(s, 0.3, kit::exit_fade(ctx, 0.84));
     if (!(opacity > 0)) return;
-    // The underline lies 0.66 em below the last row's middle (0.135 em below
-    // its half height) once the stamp has settled, as tall as its setting:
-    // room enough too for it moved below ink that hangs past the row
+    // The underline, as tall as its setting, takes room below the last row:
+    // enough too for it moved below ink that hangs past the row
     // (kit::ink_clearance).
-    const kit::DeviceRoom room{kit::asked_size(ctx), 0, std::fabs(number(ctx, "underline"))};
-    const Desk d = desk(ctx, 0.03f, 1.05f, room.reach({.down = 0.135f}));
-    const double stamp = number(ctx, "stampScale");
-    const double k = num::max(s < 0 ? stamp : stamp + num::min(s, 1.0) * (1 - stamp), 0.05);
-    draw_scaled_line(scene, d, colour_at(ctx, "textColor", opacity), k);
     const double underline = number(ctx, "underline");
+    const Desk d = at_desk(kit::sized_moving_block(
+        ctx, {kStampLineHeight, 0.03f, below_last_row(ctx, kStampUnderline, kStampLineHeight, underline)},
+        stamp_poses));
+    const double k = stamp_scale(ctx, s);
+    draw_posed(scene, ctx, d, stamp_poses, kit::config_color(ctx.config, "textColor"));
     if (!(underline > 0) || !(s >= 0.55)) return;
     const double r = s <= 1 ? (s - 0.55) / 0.45 : 1;
     if (!(r > 0)) return;
@@ -243,10 +276,41 @@ void draw_headline_stamp(scene::Scene& scene, const LineCtx& ctx) {
     auto ink = kit::line_ink(d.block(), d.line.glyphs);
     if (ink) ink = kit::scaled_box(*ink, {d.cx, d.cy}, k, k);
     const double half = d.block().width / 2 * r;
-    const double top = kit::below_ink(d.cy + k * (d.last_mid() - d.cy) + 0.66 * d.size(), 0, ink,
+    const double top = kit::below_ink(d.cy + k * (d.last_mid() - d.cy) + kStampUnderline * d.size(), 0, ink,
                                       kit::ink_clearance(k * d.size()));
-    kit::fill_shape(scene, Rect{d.cx - half, top, d.cx + half, top + underline * room.scale(d.size())},
-                    colour_at(ctx, "accentColor", opacity));
+    const double thick = underline * kit::set_ratio(d.size(), kit::asked_size(ctx), 1);
+    kit::fill_shape(scene, Rect{d.cx - half, top, d.cx + half, top + thick}, colour_at(ctx, "accentColor", opacity));
+}
+
+// The bar lies this many ems below the last row's middle, as tall as its setting.
+constexpr double kBulletinBar = 0.62;
+constexpr float kBulletinLineHeight = 1.05f;
+
+kit::PaddedLine bulletin_line(const LineCtx& ctx, kit::LineLook look) {
+    look.reach = kit::plus(look.reach, below_last_row(ctx, kBulletinBar, kBulletinLineHeight, 0));
+    return kit::padded_line(ctx, look, {0, number(ctx, "barHeight")});
+}
+kit::LineBlock bulletin_block(const LineCtx& ctx, kit::LineLook look) { return bulletin_line(ctx, look).line.block; }
+
+// The text fades up over the bar once its spring passes the delay, rising
+// the last 18 pixels into place.
+struct BulletinText {
+    double alpha = 0, shift = 0;
+};
+BulletinText bulletin_text(const LineCtx& ctx) {
+    const double v = num::clamp(1 - kit::exit_fade(ctx, 0.82), 0.0, 1.0);
+    const double s = spring(ctx, 22, 150, frames_of(ctx, "openFrames"));
+    const double t = number(ctx, "textDelay");
+    if (s < t) return {};
+    const double end = num::min(t + 0.45, 1.0);
+    const double r = s > end ? 1 : end - t < kEpsilon ? 0 : (s - t) / (end - t);
+    return {num::clamp(v * r, 0.0, 1.0), s > 1 ? 0 : 1 - t < kEpsilon ? 18 : 18 * (1 - (s - t) / (1 - t))};
+}
+
+void bulletin_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    const BulletinText text = bulletin_text(ctx);
+    kit::moved_poses(glyphs, 0, text.shift, text.alpha, out);
 }
 
 void draw_bulletin_bar(scene::Scene& scene, const LineCtx& ctx) {
@@ -254,24 +318,18 @@ void draw_bulletin_bar(scene::Scene& scene, const LineCtx& ctx) {
     const double v = num::clamp(1 - kit::exit_fade(ctx, 0.82), 0.0, 1.0);
     if (!(v > 0)) return;
     const double s = spring(ctx, 22, 150, frames_of(ctx, "openFrames"));
-    // The bar lies 0.62 em below the last row's middle (0.095 em below its
-    // half height), as tall as its setting.
-    const auto padded = kit::padded_line(ctx, {1.05f, 0.02f, {0, 0.095f}}, {0, number(ctx, "barHeight")});
+    const auto padded = bulletin_line(
+        ctx, kit::moving_block_look(ctx, {kBulletinLineHeight, 0.02f}, bulletin_poses, bulletin_block));
     const Desk d = at_desk(padded.line);
     const double open = num::clamp(s, 0.0, 1.0);
     // Streaking open inside the safe area, then across the whole frame once its ends reach the margin.
-    const double mid = ctx.width / 2.0, top = d.last_mid() + 0.62 * d.size();
+    const double mid = ctx.width / 2.0, top = d.last_mid() + kBulletinBar * d.size();
     const double half = mid * open > mid - kit::safe_margin(ctx.width, ctx.height) ? mid : mid * open;
     kit::fill_shape(scene, Rect{mid - half, top, mid + half, top + number(ctx, "barHeight") * padded.scale},
                     colour_at(ctx, "accentColor", num::min(0.95 * v, 1.0)));
-    const double t = number(ctx, "textDelay");
-    if (s < t) return;
-    const double end = num::min(t + 0.45, 1.0);
-    const double r = s > end ? 1 : end - t < kEpsilon ? 0 : (s - t) / (end - t);
-    const double alpha = num::clamp(v * r, 0.0, 1.0);
-    if (!(alpha > 0)) return;
-    const double shift = s > 1 ? 0 : 1 - t < kEpsilon ? 18 : 18 * (1 - (s - t) / (1 - t));
-    kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", alpha), 0, shift);
+    const BulletinText text = bulletin_text(ctx);
+    if (!(text.alpha > 0)) return;
+    kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", text.alpha), 0, text.shift);
 }
 
 void draw_breaking_pulse(scene::Scene& scene, const LineCtx& ctx) {
@@ -304,54 +362,104 @@ void draw_breaking_pulse(scene::Scene& scene, const LineCtx& ctx) {
                      scene::Color::rgb8(255, 255, 255).with_alpha(kit::quantize_opacity(a)));
 }
 
-void draw_two_deck(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// The line, and on a wrapped line each row with room below it for its own
+// deck, clear of the next row.
+kit::SizedLine deck_line(const LineCtx& ctx, kit::LineLook look) {
+    auto line = kit::sized_line(ctx, look);
+    if (line.block.layout->lines.size() < 2) return line;
+    look.line_height += static_cast<float>(num::max(number(ctx, "deckGap"), 0.0));
+    return kit::sized_line(ctx, look);
+}
+kit::LineBlock deck_block(const LineCtx& ctx, kit::LineLook look) { return deck_line(ctx, look).block; }
+
+// The dimmer echo deck sits `deckGap` ems below the main one and arrives
+// first; the main deck starts half a beat later. Both rise into place.
+struct Decks {
+    double echo = 0, echo_dy = 0;
+    double main = 0, main_dy = 0;
+};
+Decks decks(const LineCtx& ctx, double size) {
     const double v = 1 - kit::exit_fade(ctx, 0.82);
-    if (!(v > 0)) return;
-    Desk d = desk(ctx, 0.02f);
-    // On a wrapped line each row gets room below it for its own deck, clear of the next row.
-    if (d.block().layout->lines.size() > 1)
-        d = desk(ctx, 0.02f, 1.05f + static_cast<float>(num::max(number(ctx, "deckGap"), 0.0)));
     const double rise = number(ctx, "rise");
     const auto appear = [](double x) { return num::clamp(2 * x, 0.0, 1.0); };
     const auto lift = [rise](double x) { return rise * (1 - num::clamp(x, 0.0, 1.0)); };
     const anim::SpringConfig config{1, 16, 150, false};
     const double sa = kit::entrance(ctx, config, 14);
-    const double echo = num::clamp(v * appear(sa) * number(ctx, "deckDim"), 0.0, 1.0);
-    if (echo > 0)
-        kit::draw_block_moved(scene, d.block(), colour_at(ctx, "accentColor", echo), 0,
-                        number(ctx, "deckGap") * d.size() + lift(sa));
-    // The main deck starts half a beat after the echo.
+    Decks out;
+    out.echo = num::clamp(v * appear(sa) * number(ctx, "deckDim"), 0.0, 1.0);
+    out.echo_dy = number(ctx, "deckGap") * size + lift(sa);
     const double late = ctx.frame_in_line - 0.5 * beat(ctx);
-    if (late < 0) return;
+    if (late < 0) return out;
     const double sb = anim::spring(config, late, ctx.fps, 14);
-    if (sb < 0) return;
-    const double main = num::clamp(v * appear(sb), 0.0, 1.0);
-    if (main > 0) kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", main), 0, lift(sb));
+    if (sb < 0) return out;
+    out.main = num::clamp(v * appear(sb), 0.0, 1.0);
+    out.main_dy = lift(sb);
+    return out;
 }
+
+// The echo's glyphs, then the main deck's.
+void deck_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                std::vector<kit::GlyphPose>& out) {
+    const Decks d = decks(ctx, block.size);
+    out.assign(glyphs.size(), {.dy = d.echo_dy, .opacity = d.echo});
+    out.insert(out.end(), glyphs.size(), {.dy = d.main_dy, .opacity = d.main});
+}
+
+void draw_two_deck(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    if (!(1 - kit::exit_fade(ctx, 0.82) > 0)) return;
+    const Desk d = at_desk(deck_line(ctx, kit::moving_block_look(ctx, {1.05f, 0.02f}, deck_poses, deck_block)));
+    const Decks deck = decks(ctx, d.size());
+    if (deck.echo > 0)
+        kit::draw_block_moved(scene, d.block(), colour_at(ctx, "accentColor", deck.echo), 0, deck.echo_dy);
+    if (deck.main > 0) kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", deck.main), 0, deck.main_dy);
+}
+
+// The rule lies this many ems below the last row's middle, half its thickness past that.
+constexpr double kBylineRule = 0.7;
+constexpr float kBylineLineHeight = 1.1f;
+
+double byline_spring(const LineCtx& ctx) { return spring(ctx, 24, 120, frames_of(ctx, "ruleFrames")); }
+
+// The text fades up, rising the last of `fadeRise` into place.
+struct BylineText {
+    double alpha = 0, shift = 0;
+};
+BylineText byline_text(const LineCtx& ctx) {
+    const double v = num::clamp(1 - kit::exit_fade(ctx, 0.85), 0.0, 1.0);
+    const double s = byline_spring(ctx);
+    const double r = s < 0.1 ? 0 : s <= 0.8 ? (s - 0.1) / 0.7 : 1;
+    const double rise = number(ctx, "fadeRise");
+    return {num::clamp(v * r, 0.0, 1.0), s < 0.1 ? rise : s > 1 ? 0 : rise * (1 - (s - 0.1) / 0.9)};
+}
+
+void byline_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<kit::GlyphPose>& out) {
+    const BylineText text = byline_text(ctx);
+    kit::moved_poses(glyphs, 0, text.shift, text.alpha, out);
+}
+
+kit::LineBlock byline_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
 
 void draw_byline_fade(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double v = num::clamp(1 - kit::exit_fade(ctx, 0.85), 0.0, 1.0);
     if (!(v > 0)) return;
-    const double s = spring(ctx, 24, 120, frames_of(ctx, "ruleFrames"));
-    // The rule lies 0.7 em below the last row's middle (0.15 em below its
-    // half height), half its thickness past that.
-    const kit::DeviceRoom room{kit::asked_size(ctx), 0, std::fabs(number(ctx, "ruleWidth")) / 2};
-    const Desk d = desk(ctx, 0.01f, 1.1f, room.reach({.down = 0.15f}));
+    const double s = byline_spring(ctx);
+    const kit::LineLook look{kBylineLineHeight, 0.01f,
+                             below_last_row(ctx, kBylineRule, kBylineLineHeight, number(ctx, "ruleWidth") / 2)};
+    const Desk d = at_desk(kit::sized_line(ctx, kit::moving_block_look(ctx, look, byline_poses, byline_block)));
     const double p = num::clamp(s, 0.0, 1.0);
     if (p > 0) {
         const double w = d.block().width;
-        const double xs = d.block().x + w / 2 - 0.46 * w, y = d.last_mid() + 0.7 * d.size();
+        const double xs = d.block().x + w / 2 - 0.46 * w, y = d.last_mid() + kBylineRule * d.size();
         kit::stroke_shape(scene, scene::Line{{xs, y}, {xs + 0.92 * w * p, y}},
-                          number(ctx, "ruleWidth") * room.scale(d.size()), colour_at(ctx, "accentColor", v));
+                          number(ctx, "ruleWidth") * kit::set_ratio(d.size(), kit::asked_size(ctx), 1),
+                          colour_at(ctx, "accentColor", v));
     }
-    const double r = s < 0.1 ? 0 : s <= 0.8 ? (s - 0.1) / 0.7 : 1;
-    const double alpha = num::clamp(v * r, 0.0, 1.0);
-    if (!(alpha > 0)) return;
-    const double rise = number(ctx, "fadeRise");
-    const double shift = s < 0.1 ? rise : s > 1 ? 0 : rise * (1 - (s - 0.1) / 0.9);
-    kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", alpha), 0, shift);
+    const BylineText text = byline_text(ctx);
+    if (!(text.alpha > 0)) return;
+    kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", text.alpha), 0, text.shift);
 }
 
 // The wire's block cursor, this many ems wide.
@@ -423,40 +531,67 @@ void draw_segment_wipe(scene::Scene& scene, const LineCtx& ctx) {
                     colour_at(ctx, "accentColor", num::clamp(v * q, 0.0, 1.0)));
 }
 
+double punch_spring(const LineCtx& ctx) { return spring(ctx, 18, 200, frames_of(ctx, "punchFrames")); }
+
+// The line punches in from the start scale to 1 about its middle.
+void punch_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<kit::GlyphPose>& out) {
+    const double s = punch_spring(ctx);
+    const double start = number(ctx, "startScale");
+    const double k = num::max(start + (1 - start) * num::min(s, 1.0), 0.05);
+    kit::poses_about(block, glyphs, kit::block_centre(block), k, k, 0, 0,
+                     kit::glyph_opacity(s, 0.3, kit::exit_fade(ctx, 0.84)), out);
+}
+
 void draw_stat_punch(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double s = spring(ctx, 18, 200, frames_of(ctx, "punchFrames"));
+    const double s = punch_spring(ctx);
     const double opacity = kit::glyph_opacity(s, 0.3, kit::exit_fade(ctx, 0.84));
     if (!(opacity > 0)) return;
-    const Desk d = desk(ctx, 0.03f);
+    const Desk d = at_desk(kit::sized_moving_block(ctx, {1.05f, 0.03f}, punch_poses));
     const double u = num::min(s, 1.0);
-    const double start = number(ctx, "startScale");
-    const double k = num::max(start + (1 - start) * u, 0.05);
     const double flash = u <= 0.5 ? 1 - 2 * u : 0;
     const double mix = num::clamp(flash * number(ctx, "flash"), 0.0, 0.7);
     const scene::Color colour = kit::mix_rgb(kit::config_rgb(ctx.config, "textColor"),
                                              kit::config_rgb(ctx.config, "accentColor"), mix, kit::MixPrecision::Double);
-    draw_scaled_line(scene, d, kit::at_opacity(colour, opacity), k);
+    draw_posed(scene, ctx, d, punch_poses, colour);
+}
+
+// The line rises into place and holds; on the exit it compresses towards
+// its middle.
+struct SignOff {
+    double s = 0, o = 0, alpha = 0, dy = 0, squash = 1;
+};
+SignOff sign_off(const LineCtx& ctx) {
+    SignOff out;
+    out.s = spring(ctx, 18, 150, 16);
+    if (out.s < 0) return out;
+    const double appear = num::min(out.s / 0.4, 1.0);
+    const double c = kit::exit_fade(ctx, number(ctx, "collapse"));
+    out.o = c * c * (3 - 2 * c);
+    const double q = out.o < 0.6 ? 1 : 1 - (out.o - 0.6) / 0.4;
+    out.alpha = num::clamp(appear * q, 0.0, 1.0);
+    out.dy = out.s <= 1 ? number(ctx, "rise") * (1 - out.s) : 0;
+    out.squash = num::max(1 - 0.95 * out.o, 0.05);
+    return out;
+}
+
+void sign_off_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    const SignOff so = sign_off(ctx);
+    const double cy = kit::block_centre(block).y;
+    out.clear();
+    for (const auto& g : glyphs)
+        out.push_back({.dy = so.dy, .sy = so.squash, .pivot_dy = cy - (block.y + g.y), .opacity = so.alpha});
 }
 
 void draw_sign_off(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double s = spring(ctx, 18, 150, 16);
-    if (s < 0) return;
-    const double appear = num::min(s / 0.4, 1.0);
-    if (!(appear > 0)) return;
-    const Desk d = desk(ctx, 0.02f);
-    const double c = kit::exit_fade(ctx, number(ctx, "collapse"));
-    const double o = c * c * (3 - 2 * c);
-    const double q = o < 0.6 ? 1 : 1 - (o - 0.6) / 0.4;
-    const double alpha = num::clamp(appear * q, 0.0, 1.0);
-    if (alpha > 0) {
-        const double dy = s <= 1 ? number(ctx, "rise") * (1 - s) : 0;
-        const double squash = num::max(1 - 0.95 * o, 0.05);
-        const scene::Color colour = colour_at(ctx, "textColor", alpha);
-        for (const auto& g : d.line.glyphs)
-            kit::draw_glyph_pivot(scene, d.block(), g, colour, 0, dy, 1, squash, 0, 0, d.cy - (d.block().y + g.y));
-    }
+    const SignOff so = sign_off(ctx);
+    if (!(so.s > 0)) return;
+    const Desk d = at_desk(kit::sized_moving_block(ctx, {1.05f, 0.02f}, sign_off_poses));
+    if (so.alpha > 0) draw_posed(scene, ctx, d, sign_off_poses, kit::config_color(ctx.config, "textColor"));
+    const double o = so.o;
     const double glow = number(ctx, "lineGlow");
     if (!(glow > 0) || !(o > 0.4)) return;
     const double g1 = o <= 0.85 ? (o - 0.4) / 0.45 : 1;
@@ -485,8 +620,14 @@ constexpr TemplateMember kMembers[] = {
     {kRows[9], kSignOffFields, draw_sign_off},
 };
 
+constexpr EntersFromOutside kEntering[] = {
+    {"nw-ticker-slide",
+     "The line glides in horizontally along a footer-style bar, eases to center, then slides out the other side"},
+};
+
 }  // namespace
 
 std::span<const TemplateMember> members() { return kMembers; }
+std::span<const EntersFromOutside> entering_from_outside() { return kEntering; }
 
 }  // namespace component::templates::pack_news

@@ -7,10 +7,14 @@
 #include <span>
 
 #include "component/member.h"
+#include "component/templates/enters_from_outside.h"
 
 namespace component::templates::pack_news {
 
 // The registry's entries of this pack, in pack order.
 std::span<const TemplateMember> members();
+
+// The members whose description asks their letters in from outside the frame.
+std::span<const EntersFromOutside> entering_from_outside();
 
 }  // namespace component::templates::pack_news

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <utility>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/letter_swing.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/line_poses.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_note {
@@ -250,27 +254,35 @@ void draw_marker_write(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// The note's pop: its entrance spring, held below this.
+constexpr double kStickyDamping = 11, kStickyStiffness = 170, kStickyCap = 20, kMostPop = 1.3;
+
 void draw_sticky_note(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double s = entrance(ctx, 11, 170, 20);
+    const double s = entrance(ctx, kStickyDamping, kStickyStiffness, kStickyCap);
     const double o = num::clamp(num::min(s, 1.2) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
     if (!(o > 0)) return;
     const Page p = lay_out(ctx, 1.1f, 0.01f);
     const double pad = number(ctx, "pad");
     const double hw = pad + p.fit() / 2;
     const double hh = p.block().height / 2 + 0.8 * pad;
-    const double pop = num::clamp(s, 0.0, 1.3);
+    const double pop = num::clamp(s, 0.0, kMostPop);
     const double tilt = number(ctx, "tilt") + number(ctx, "sway") * std::sin(kit::beat_phase(ctx));
     const double radius = num::min(num::min(2 * hw, 2 * hh) / 2, 10.0);
     const scene::Rect note{p.cx - hw, p.cy - hh, p.cx + hw, p.cy + hh};
     const scene::Rect shadow{note.x0 + 7, note.y0 + 9, note.x1 + 7, note.y1 + 9};
-    // Note, shadow and text kept in the safe area at the widest tilt the sway reaches.
+    // Note, shadow and text kept in the safe area at the widest tilt the
+    // sway reaches and the furthest the spring's overshoot pops them.
     const double widest = (std::fabs(number(ctx, "tilt")) + std::fabs(number(ctx, "sway"))) * kDegree;
-    const scene::Affine turned = scene::Affine::rotate_about(widest, {p.cx, p.cy});
-    const scene::Affine fit = kit::fit_transform(
-        kit::united(kit::transformed_box(turned, kit::united(note, shadow)),
-                    kit::transformed_box(scene::Affine::rotate_about(-widest, {p.cx, p.cy}), kit::united(note, shadow))),
-        kit::safe_area(ctx.width, ctx.height));
+    const double most_pop = num::clamp(kit::spring_peak({1, kStickyDamping, kStickyStiffness, false}), 1.0, kMostPop);
+    const auto at_widest = [&](double angle) {
+        return scene::Affine::translate(p.cx, p.cy) * scene::Affine::rotate(angle) * scene::Affine::scale(most_pop) *
+               scene::Affine::translate(-p.cx, -p.cy);
+    };
+    const scene::Affine fit =
+        kit::fit_transform(kit::united(kit::transformed_box(at_widest(widest), kit::united(note, shadow)),
+                                       kit::transformed_box(at_widest(-widest), kit::united(note, shadow))),
+                           kit::safe_area(ctx.width, ctx.height));
     const scene::Affine t = fit * scene::Affine::translate(p.cx, p.cy) * scene::Affine::rotate(tilt * kDegree) *
                             scene::Affine::scale(pop) * scene::Affine::translate(-p.cx, -p.cy);
     fill_under(scene, t, scene::RoundedRect::make(shadow, radius),
@@ -302,8 +314,21 @@ void draw_margin_note(scene::Scene& scene, const LineCtx& ctx) {
 
 // The scribble of a progress through the underline, under the last row and
 // across the widest; nothing before it starts. Its ink stays in the safe area.
+constexpr int kSegments = 22;
+
+// How far below its line the scribble passes at `t` along it (0..1).
+double scribble_offset(double t, double wobble) {
+    return wobble * (2 * kit::hash01(31 * t + 0.5) - 1) + 0.4 * wobble * std::sin(2 * kPi * 1.5 * t);
+}
+
+// The furthest below its line the scribble passes.
+double scribble_depth(double wobble) {
+    double most = 0;
+    for (int k = 0; k <= kSegments; ++k) most = num::max(most, scribble_offset(k / static_cast<double>(kSegments), wobble));
+    return most;
+}
+
 std::optional<scene::Path> scribble(const LineCtx& ctx, const Page& p, double progress) {
-    constexpr int kSegments = 22;
     const int n = num::min(num::round_to<int>(progress * kSegments), kSegments);
     if (!(progress > 0) || n <= 0) return std::nullopt;
     double length = p.fit(), xs = p.cx - length / 2;
@@ -314,8 +339,7 @@ std::optional<scene::Path> scribble(const LineCtx& ctx, const Page& p, double pr
     scene::Path path;
     for (int k = 0; k <= n; ++k) {
         const double t = k / static_cast<double>(kSegments);
-        const scene::Point at{xs + length * t, yb + wobble * (2 * kit::hash01(31 * t + 0.5) - 1) +
-                                                   0.4 * wobble * std::sin(2 * kPi * 1.5 * t)};
+        const scene::Point at{xs + length * t, yb + scribble_offset(t, wobble)};
         if (k == 0) path.move_to(at); else path.line_to(at);
     }
     return path;
@@ -323,7 +347,7 @@ std::optional<scene::Path> scribble(const LineCtx& ctx, const Page& p, double pr
 
 void draw_scribble_underline(scene::Scene& scene, const LineCtx& ctx) {
     // Room below the last row for the scribble's wobble and half its ink.
-    const double below = 1.4 * num::max(number(ctx, "wobble"), 0.0) + num::max(number(ctx, "weight"), 0.0) / 2;
+    const double below = scribble_depth(number(ctx, "wobble")) + num::max(number(ctx, "weight"), 0.0) / 2;
     const auto page = open_page(scene, ctx, 18, 16, {1.1f, 0.02f, kit::pixel_reach(kit::asked_size(ctx), 0, below)});
     if (!page) return;
     const auto& [p, s, e, o] = *page;
@@ -454,11 +478,27 @@ void draw_spiral_margin(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+kit::LineBlock page_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
+// Letters drop into place in turn from `drop` above or below their row,
+// bouncing past it; the drop follows a line set smaller to fit.
+void ruled_settle_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double drop = kit::set_ratio(block.size, kit::asked_size(ctx)) * number(ctx, "drop");
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 16);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (!kit::glyph_started(ctx, stagger, i)) continue;
+        const double si = kit::glyph_spring(ctx, {1, 8, 200, false}, stagger, i, 16);
+        const double g = si < -0.2 ? 0 : si > 0.2 ? 1 : (si + 0.2) / 0.4;
+        out[i] = {.dy = (1 - si) * drop, .opacity = num::clamp((1 - e) * g, 0.0, 1.0)};
+    }
+}
+
 void draw_ruled_settle(scene::Scene& scene, const LineCtx& ctx) {
-    // Letters drop into place from up to `drop` above or below their row.
-    const double asked = kit::asked_size(ctx);
     const auto page =
-        open_page(scene, ctx, 16, 16, {1.15f, 0.01f, kit::pixel_reach(asked, 0, std::fabs(number(ctx, "drop")))});
+        open_page(scene, ctx, 16, 16, kit::moving_look(ctx, {1.15f, 0.01f}, ruled_settle_poses, page_block));
     if (!page) return;
     const auto& [p, s, e, o] = *page;
     constexpr std::array<double, 3> kRuleMargin{110, 40, 64};
@@ -476,18 +516,9 @@ void draw_ruled_settle(scene::Scene& scene, const LineCtx& ctx) {
         kit::stroke_shape(scene, scene::Line{{num::max(m, safe.x0), y}, {num::min(ctx.width - m, safe.x1), y}},
                           kRuleWidth, rule);
     }
-    const double drop = kit::set_ratio(p.block().size, asked) * number(ctx, "drop");
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), p.line.glyphs.size(), 16);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {
-        if (!kit::glyph_started(ctx, stagger, i)) continue;
-        const double si = kit::glyph_spring(ctx, {1, 8, 200, false}, stagger, i, 16);
-        const double g = si < -0.2 ? 0 : si > 0.2 ? 1 : (si + 0.2) / 0.4;
-        const double alpha = num::clamp((1 - e) * g, 0.0, 1.0);
-        if (!(alpha > 0)) continue;
-        kit::draw_glyph_pivot(scene, p.block(), p.line.glyphs[i], kit::at_opacity(text, alpha), 0, (1 - si) * drop,
-                              1, 1, 0, 0, 0);
-    }
+    std::vector<kit::GlyphPose> poses;
+    ruled_settle_poses(ctx, p.block(), p.line.glyphs, poses);
+    kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_ink_smudge(scene::Scene& scene, const LineCtx& ctx) {

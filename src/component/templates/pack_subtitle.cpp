@@ -3,12 +3,14 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
-#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
+#include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
@@ -160,18 +162,23 @@ struct Read {
 
 double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
 
+// The line's opacity, not clamped: it passes 1 while the spring overshoots.
+double read_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82)); }
+
 // The shared steps: nothing on a canvas without area, the kit's label for a
 // section line, nothing while the line is invisible; otherwise the laid-out
 // line with its opacity and front. The front reads the rows in order and has
 // passed the last glyph by `tail` (how far behind the front a glyph is fully
 // lit) before the exit fade.
 // The rows keep `reach` for a mark drawn past them (above or below each row).
+// A member whose letters move passes their `motion`: the rows keep the room it takes.
 std::optional<Read> open_read(scene::Scene& scene, const LineCtx& ctx, float spacing, double tail = 0,
-                              kit::Reach reach = {}) {
+                              kit::Reach reach = {}, kit::Motion motion = nullptr) {
     if (!kit::begin_line(scene, ctx)) return std::nullopt;
-    const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));
+    const double o = read_opacity(ctx);
     if (!(o > 0)) return std::nullopt;
-    auto line = kit::sized_line(ctx, {kLineHeight, spacing, reach});
+    const kit::LineLook look{kLineHeight, spacing, reach};
+    auto line = motion ? kit::sized_moving_line(ctx, look, motion) : kit::sized_line(ctx, look);
     kit::ReadingPath path(line.glyphs);
     return Read{std::move(line), std::move(path), o, kit::reading_front(ctx, tail),
                 kit::config_rgb(ctx.config, "textColor"), kit::config_color(ctx.config, "textColor")};
@@ -224,10 +231,31 @@ void draw_word_brighten(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// The karaoke track lies under each row from one thickness below it to two.
+constexpr double kTrackTop = 1, kTrackBottom = 2;
+
+// The active word swells about each letter's baseline as the front passes;
+// the unread stay dim.
+void karaoke_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                   std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
+    const double o = read_opacity(ctx), p = kit::reading_front(ctx, 0);
+    const kit::ReadingPath path(glyphs);
+    const double dim = number(ctx, "dim");
+    const double swell = number(ctx, "activeScale") - 1;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double c = path.at(glyphs[i]);
+        const double gap = std::fabs(p - c);
+        const double scale = 1 + swell * (gap > 0.06 ? 0 : 1 - gap / 0.06);
+        out[i] = {.sx = scale, .sy = scale, .opacity = c > p ? o * dim : o};
+    }
+}
+
 void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
-    // Room below each row for the track, a thickness below it and as thick.
-    const double track = 2 * num::max(number(ctx, "thickness"), 0.0);
-    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(kit::asked_size(ctx), 0, track, track / 2));
+    // Room below each row for the track.
+    const double track = kTrackBottom * num::max(number(ctx, "thickness"), 0.0);
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(kit::asked_size(ctx), 0, track, track / 2),
+                             karaoke_poses);
     if (!r) return;
     // Under each row, the track across its glyphs and the progress up to the front.
     const double thickness = number(ctx, "thickness") * kit::set_ratio(r->line.size, kit::asked_size(ctx), 1);
@@ -235,7 +263,8 @@ void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
     const kit::LineBlock& b = r->line.block;
     if (r->path.rows() == 0) {
         // No text: the track across the wrap width, the progress with the time.
-        const double top = b.y + b.height + thickness, bottom = top + thickness, span = num::max(b.width, 1.0);
+        const double under = b.y + b.height, span = num::max(b.width, 1.0);
+        const double top = under + kTrackTop * thickness, bottom = under + kTrackBottom * thickness;
         kit::fill_shape(scene, scene::Rect{b.x, top, b.x + span, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
         const double right = b.x + num::min(r->p, 1.0) * span;
         if (right > b.x) kit::fill_shape(scene, scene::Rect{b.x, top, right, bottom}, kit::at_opacity(accent, r->o));
@@ -252,7 +281,7 @@ void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
         const double left = num::max(rows[row]->left, safe.x0), last = num::min(rows[row]->right, safe.x1);
         const auto& line = b.layout->lines[row];
         const double under = b.y + line.top + line.height;
-        const double top = under + thickness, bottom = under + 2 * thickness;
+        const double top = under + kTrackTop * thickness, bottom = under + kTrackBottom * thickness;
         kit::fill_shape(scene, scene::Rect{left, top, last, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
         if (!(r->p > r->path.row_start(row))) continue;
         const Spot front = spot_at(*r, r->p);
@@ -260,15 +289,9 @@ void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
         if (right > left)
             kit::fill_shape(scene, scene::Rect{left, top, right, bottom}, kit::at_opacity(accent, r->o));
     }
-    const double dim = number(ctx, "dim");
-    const double swell = number(ctx, "activeScale") - 1;
-    for (const auto& g : r->line.glyphs) {
-        const double c = position(*r, g);
-        const double gap = std::fabs(r->p - c);
-        const double k = gap > 0.06 ? 0 : 1 - gap / 0.06;
-        const double scale = 1 + swell * k;
-        glyph(scene, *r, g, r->text, c > r->p ? r->o * dim : r->o, scale, scale);
-    }
+    std::vector<kit::GlyphPose> poses;
+    karaoke_poses(ctx, b, r->line.glyphs, poses);
+    kit::draw_posed(scene, b, r->line.glyphs, poses, r->text);
 }
 
 void draw_sweep_tint(scene::Scene& scene, const LineCtx& ctx) {
@@ -287,47 +310,58 @@ void draw_sweep_tint(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
-    // A popping letter grows about its baseline and lifts: wrapped rows keep
-    // room for it.
+// Each letter pops as the front passes it: it grows about its baseline and
+// lifts, and the unread stay dim.
+void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
+    const double o = read_opacity(ctx), p = kit::reading_front(ctx, 0);
+    const kit::ReadingPath path(glyphs);
     const double pop = number(ctx, "pop");
-    const double size = kit::text_size_narrowed(number(ctx, "fontScale"), ctx.line.kind,
-                                                kit::aspect_class(ctx.width, ctx.height));
-    const kit::Reach reach =
-        kit::letter_reach(
-            {.up = 0.12 * size * std::fabs(pop), .sx = 1 + std::fabs(pop), .sy = 1 + std::fabs(pop), .half_width = 0.5},
-            size);
-    const auto r = open_read(scene, ctx, kWideSpacing, 0, {0, 0, reach.between});
-    if (!r) return;
     const double width = num::max(number(ctx, "width"), 0.001);
     const double dim = number(ctx, "dim");
-    for (const auto& g : r->line.glyphs) {
-        const double c = position(*r, g);
-        const double z = (r->p - c) / width;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double c = path.at(glyphs[i]);
+        const double z = (p - c) / width;
         const double bump = std::exp(-(z * z));
         const double scale = 1 + pop * bump;
-        const double lift = -0.12 * r->line.size * pop * bump;
-        glyph(scene, *r, g, r->text, c > r->p ? r->o * dim : r->o, scale, scale, lift);
+        out[i] = {.dy = -0.12 * block.size * pop * bump, .sx = scale, .sy = scale, .opacity = c > p ? o * dim : o};
     }
+}
+
+void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, {}, pop_read_poses);
+    if (!r) return;
+    std::vector<kit::GlyphPose> poses;
+    pop_read_poses(ctx, r->line.block, r->line.glyphs, poses);
+    kit::draw_posed(scene, r->line.block, r->line.glyphs, poses, r->text);
+}
+
+// How high above its row's letters the dot's centre stands on `frame`, in
+// pixels at the asked size: highest at the start of every half beat,
+// falling back to rest during it.
+double dot_lift(const LineCtx& ctx, std::uint32_t frame) {
+    const double half_beat = num::max(ctx.frames_per_beat, 1.0f) * 0.5;
+    const double hop = std::pow(1 - std::fmod(static_cast<double>(frame), half_beat) / half_beat, 1.6);
+    return 1.5 * number(ctx, "dotSize") + hop * number(ctx, "bounce");
 }
 
 void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
     // The dot hops above the row being read: above the first row and, on a
-    // wrapped line, clear of the row above.
-    const double reach = 2.5 * num::max(number(ctx, "dotSize"), 0.0) + num::max(number(ctx, "bounce"), 0.0);
+    // wrapped line, clear of the row above, at the highest it hops.
+    double highest = 0;
+    for (const std::uint32_t f : kit::sampled_frames(ctx.line_frames)) highest = num::max(highest, dot_lift(ctx, f));
+    const double reach = highest + num::max(number(ctx, "dotSize"), 0.0);
     const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(kit::asked_size(ctx), 0, reach, reach / 2));
     if (!r) return;
     dim_until_read(scene, *r, r->p, number(ctx, "dim"));
-    // Highest at the start of every half beat, falling back to rest during it.
-    const double half_beat = num::max(ctx.frames_per_beat, 1.0f) * 0.5;
-    const double hop = std::pow(1 - std::fmod(static_cast<double>(ctx.frame_in_line), half_beat) / half_beat, 1.6);
     const double k = kit::set_ratio(r->line.size, kit::asked_size(ctx), 1), size = number(ctx, "dotSize") * k;
     const Spot at = spot_at(*r, r->p);
     // Wrapped rows are set apart with the room shared above and below each:
     // the dot keeps to the letters' top, not the taller row's.
     const double lead =
         r->line.block.layout->lines.size() > 1 ? num::max(at.bottom - at.top - kLineHeight * r->line.size, 0.0) / 2 : 0;
-    const scene::Point centre{at.x, at.top + lead - 1.5 * size - hop * number(ctx, "bounce") * k};
+    const scene::Point centre{at.x, at.top + lead - dot_lift(ctx, ctx.frame_in_line) * k};
     kit::fill_shape(scene, scene::Circle{centre, num::max(size, 0.0)},
                     kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
 }
@@ -378,19 +412,30 @@ void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
     dim_until_read(scene, *r, lit_to, number(ctx, "dim"));
 }
 
-void draw_soft_wipe(scene::Scene& scene, const LineCtx& ctx) {
+// Unread letters hover faint, smaller and `drift` lower, and settle as the
+// front wipes through.
+void soft_wipe_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double s = num::max(number(ctx, "softness"), 0.001);
-    const auto r = open_read(scene, ctx, kTightSpacing, s);
-    if (!r) return;
+    const double o = read_opacity(ctx), p = kit::reading_front(ctx, s);
+    const kit::ReadingPath path(glyphs);
     const double dim = number(ctx, "dim");
     const double drift = number(ctx, "drift");
-    for (const auto& g : r->line.glyphs) {
-        const double read = ramp(r->p - position(*r, g), s);
-        const double alpha = r->o * (dim + (1 - dim) * read);
-        if (!(alpha > 0)) continue;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double read = ramp(p - path.at(glyphs[i]), s);
         const double scale = 0.94 + (1 - 0.94) * read;
-        glyph(scene, *r, g, r->text, alpha, scale, scale, drift * (1 - read));
+        out[i] = {.dy = drift * (1 - read), .sx = scale, .sy = scale, .opacity = o * (dim + (1 - dim) * read)};
     }
+}
+
+void draw_soft_wipe(scene::Scene& scene, const LineCtx& ctx) {
+    const double s = num::max(number(ctx, "softness"), 0.001);
+    const auto r = open_read(scene, ctx, kTightSpacing, s, {}, soft_wipe_poses);
+    if (!r) return;
+    std::vector<kit::GlyphPose> poses;
+    soft_wipe_poses(ctx, r->line.block, r->line.glyphs, poses);
+    kit::draw_posed(scene, r->line.block, r->line.glyphs, poses, r->text);
 }
 
 void draw_fill_rise(scene::Scene& scene, const LineCtx& ctx) {
@@ -410,36 +455,38 @@ void draw_fill_rise(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-// The meter's head, a stroke this many pixels wide.
+// The meter below the rows, in tick heights: the ticks one high from 0.6
+// of it below the rows, the head from 0.3 above their top to 1.2 below it,
+// a stroke this many pixels wide with round caps.
+constexpr double kTickTop = 0.6, kTickHeight = 1, kHeadAbove = 0.3, kHeadBelow = 1.2;
 constexpr double kMeterHead = 2;
 
 void draw_beat_meter(scene::Scene& scene, const LineCtx& ctx) {
-    // Below the rows: the ticks from 0.6 to 1.6 of their height, the head's
-    // stroke, with its round cap, to 1.2 past their top.
-    const kit::DeviceRoom room{kit::asked_size(ctx), 0, 1.8 * std::fabs(number(ctx, "tickH")) + kMeterHead / 2};
-    const auto r = open_read(scene, ctx, kWideSpacing, 0, room.reach());
+    const double asked = kit::asked_size(ctx);
+    const double below = (kTickTop + num::max(kTickHeight, kHeadBelow)) * std::fabs(number(ctx, "tickH"));
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(asked, 0, below + kMeterHead / 2));
     if (!r) return;
     dim_until_read(scene, *r, r->p, number(ctx, "dim"));
     const double fpb = num::max(ctx.frames_per_beat, 1.0f);
     const int ticks = num::clamp(num::sat<int>(std::floor(ctx.line_frames / fpb)), 1, 64);
     const double beats = ctx.frame_in_line / fpb;
-    const double k = room.scale(r->line.size);
+    const double k = kit::set_ratio(r->line.size, asked, 1);
     const double tick_h = number(ctx, "tickH") * k, tick_w = number(ctx, "tickW") * k;
     const kit::LineBlock& b = r->line.block;
     const double span = num::max(b.width, 1.0);
-    const double top = b.y + b.height + 0.6 * tick_h;
+    const double top = b.y + b.height + kTickTop * tick_h;
     const scene::Color accent = kit::config_color(ctx.config, "accentColor");
     const scene::Color lit = kit::at_opacity(accent, r->o);
     const scene::Color unlit = kit::at_opacity(r->text, 0.25 * r->o);
     for (int i = 0; i < ticks; ++i) {
         const double x = b.x + (i + 0.5) / ticks * span;
-        kit::fill_shape(scene, scene::Rect{x - tick_w / 2, top, x + tick_w / 2, top + tick_h},
+        kit::fill_shape(scene, scene::Rect{x - tick_w / 2, top, x + tick_w / 2, top + kTickHeight * tick_h},
                         beats > i ? lit : unlit);
     }
     // The head shows the time through the line, as the ticks do.
     const double head = b.x + num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0) * span;
-    kit::stroke_shape(scene, scene::Line{{head, top - 0.3 * tick_h}, {head, top + 1.2 * tick_h}}, kMeterHead * k,
-                      kit::at_opacity(accent, 0.7 * r->o));
+    kit::stroke_shape(scene, scene::Line{{head, top - kHeadAbove * tick_h}, {head, top + kHeadBelow * tick_h}},
+                      kMeterHead * k, kit::at_opacity(accent, 0.7 * r->o));
 }
 
 void draw_fade_trail(scene::Scene& scene, const LineCtx& ctx) {

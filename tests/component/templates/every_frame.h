@@ -24,19 +24,21 @@ namespace template_test {
 inline constexpr double kReadAt = 0.5;
 
 // How far past the safe area, in pixels, the shown glyphs of `member` reach
-// over every frame of `l` (0 when none does), and on how many frames.
+// over every frame of `l` (0 when none does), or over its frames from
+// `first` up to `last`, and on how many frames.
 struct Outside {
     double most = 0;
     int frames = 0;
 };
 
-inline Outside outside_safe_area_every_frame(const std::string& member, Line l) {
+inline Outside outside_safe_area_every_frame(const std::string& member, Line l, std::uint32_t first = 0,
+                                             std::uint32_t last = UINT32_MAX) {
     const auto t = component::template_by_id(member);
     EXPECT_TRUE(t) << member;
     Outside out;
     if (!t) return out;
     const scene::Rect safe = component::templates::kit::safe_area(l.width, l.height);
-    for (std::uint32_t f = 0; f < l.line_frames; ++f) {
+    for (std::uint32_t f = first; f < l.line_frames && f < last; ++f) {
         l.frame_in_line = f;
         scene::Scene s;
         t->draw_line(s, l.ctx());

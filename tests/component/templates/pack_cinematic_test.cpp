@@ -13,6 +13,7 @@
 #include "component/registry.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
+#include "long_lines.h"
 #include "pack_fixture.h"
 #include "util/numeric.h"
 
@@ -336,6 +337,14 @@ TEST_F(CinematicDraw, SlowZoomScale) {
         EXPECT_NEAR(runs[0].run.transform.a, 0.92 + q * (1.06 - 0.92), 1e-12);
         EXPECT_NEAR(runs[0].run.transform.d, runs[0].run.transform.a, 0);
     }
+}
+
+// The members whose letters rise or whose line zooms or sinks keep the room
+// those poses take: every shown letter stays inside the safe area.
+TEST(CinematicEveryFrame, MovingLinesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"ci-elegant-rise", "ci-slow-zoom", "ci-fade-through-black"})
+        template_test::expect_inside_on_long_lines(fonts, id);
 }
 
 }  // namespace

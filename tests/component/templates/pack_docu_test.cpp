@@ -15,6 +15,7 @@
 #include "component/templates/kit.h"
 #include "centred_line.h"
 #include "line_fixture.h"
+#include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -341,6 +342,13 @@ TEST_F(DocumentaryDraw, EdgeCases) {
         const scene::Scene s = draw(c.id, l);
         c.check(l, s);
     }
+}
+
+// Witness Quiet's line, dropped below the centre and breathing, keeps room
+// for both: its letters stay inside the safe area on every frame.
+TEST(DocumentaryEveryFrame, WitnessQuietStaysInsideTheSafeAreaOnEveryFrame) {
+    text::FontCtx fonts;
+    template_test::expect_inside_on_long_lines(fonts, "dc-witness-quiet");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "component/templates/padding.h"
 #include "component/templates/words_box.h"
 #include "pack_fixture.h"
+#include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -376,6 +377,25 @@ TEST_F(MinimalDraw, StaggeredLetters) {
         EXPECT_FALSE(want.empty());
         EXPECT_EQ(draw(c.m, l), want);
     }
+}
+
+// The members whose letters move, on every frame of the lines that press the
+// layout hardest, their motion at its largest: the room their poses take
+// keeps every shown letter inside.
+TEST(MinimalEveryFrame, MovingLettersStayInsideTheSafeAreaOnEveryFrame) {
+    struct Case {
+        const char* id;
+        nlohmann::json settings;
+    };
+    const Case cases[] = {
+        {"mi-wipe-reveal", {{"beatPulse", 0.5}}},
+        {"mi-word-sequence", {{"riseOffset", 40}}},
+        {"mi-baseline-settle", {{"offsetAmt", 40}, {"idleDrift", 6}}},
+        {"mi-quiet-float", {{"floatDist", 60}, {"floatSpeed", 1}, {"beatNudge", 8}}},
+        {"mi-kerning-pop", {{"beatMicro", 0.08}}},
+    };
+    text::FontCtx fonts;
+    for (const auto& c : cases) template_test::expect_inside_on_long_lines(fonts, c.id, c.settings);
 }
 
 }  // namespace

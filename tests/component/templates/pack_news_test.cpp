@@ -11,7 +11,9 @@
 #include "anim/spring.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/enters_from_outside.h"
 #include "line_fixture.h"
+#include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -349,6 +351,43 @@ TEST_F(NewsDraw, ShapesAndColours) {
         for (const auto& g : d.line.glyphs) kit::draw_glyph_about(want, d.line.block, g, colour, {d.cx, d.cy}, k, k);
         EXPECT_EQ(draw_member("nw-stat-punch", l), want);
     }
+}
+
+// Ticker Slide glides in from outside the frame and slides out the other
+// side, as its description asks (and says so once); between, its letters
+// rest inside the safe area on every frame.
+TEST(NewsEveryFrame, TickerSlideLeavesTheFrameOnlyComingInAndGoingOut) {
+    EXPECT_FALSE(component::templates::enters_from_outside("nw-ticker-slide").empty());
+    text::FontCtx fonts;
+    const auto t = component::template_by_id("nw-ticker-slide");
+    ASSERT_TRUE(t);
+    struct Shape {
+        std::uint32_t width, height;
+    };
+    for (const std::string& text : {template_test::long_word(), template_test::frame_filling_line()})
+        for (const Shape shape : {Shape{1920, 1080}, Shape{1080, 1920}, Shape{1080, 1080}}) {
+            // A 2 s line at 60 fps: in over its first 16 frames (its ease), out from frame 98 (0.82 of it).
+            template_test::Line l{fonts, template_test::timed(text, model::LineKind::Verse, 120)};
+            l.config = t->schema().default_config();
+            l.line_frames = 120;
+            l.fps = 60;
+            l.frames_per_beat = 30;
+            l.width = shape.width, l.height = shape.height;
+            const auto rest = template_test::outside_safe_area_every_frame("nw-ticker-slide", l, 20, 98);
+            EXPECT_LE(rest.most, 0.5) << shape.width << "x" << shape.height << " " << text.size()
+                                      << " characters: on " << rest.frames << " frames";
+            // Coming in, it starts outside the frame.
+            EXPECT_GT(template_test::outside_safe_area_every_frame("nw-ticker-slide", l, 0, 20).most, 100);
+        }
+}
+
+// The members whose line scales, rises or squashes keep the room those
+// poses take: every shown letter stays inside the safe area.
+TEST(NewsEveryFrame, MovingLinesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"nw-headline-stamp", "nw-bulletin-bar", "nw-two-deck", "nw-byline-fade", "nw-stat-punch",
+                           "nw-sign-off"})
+        template_test::expect_inside_on_long_lines(fonts, id);
 }
 
 }  // namespace

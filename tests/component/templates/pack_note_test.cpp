@@ -14,6 +14,7 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
+#include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -294,17 +295,23 @@ TEST_F(NotebookDraw, PaperStaysOnTheCanvas) {
         l.width = 400;
         l.height = 900;
         l.config["pad"] = 120;
-        const auto f = fills(draw(id, l));
-        ASSERT_FALSE(f.empty());
         const bool note = std::string(id) == "nt-sticky-note";
-        const scene::Rect paper = kit::transformed_box(
-            f[note ? 1 : 0].transform,
-            note ? std::get<scene::RoundedRect>(f[note ? 1 : 0].shape).rect : std::get<scene::Rect>(f[0].shape));
-        EXPECT_GE(paper.x0, safe.x0 - 1e-9);
-        EXPECT_LE(paper.x1, safe.x1 + 1e-9);
-        // Shrunk only as far as it must: the paper or its tape reaches a side.
-        EXPECT_LT(std::min(paper.x0 - safe.x0, safe.x1 - paper.x1), note ? 20 : 40);
+        // On every frame: the note pops past its size on the spring's overshoot.
+        double closest = 1e9;
+        for (l.frame_in_line = 1; l.frame_in_line < 60; ++l.frame_in_line) {
+            const auto f = fills(draw(id, l));
+            ASSERT_FALSE(f.empty());
+            const scene::Rect paper = kit::transformed_box(
+                f[note ? 1 : 0].transform,
+                note ? std::get<scene::RoundedRect>(f[note ? 1 : 0].shape).rect : std::get<scene::Rect>(f[0].shape));
+            EXPECT_GE(paper.x0, safe.x0 - 1e-9) << l.frame_in_line;
+            EXPECT_LE(paper.x1, safe.x1 + 1e-9) << l.frame_in_line;
+            closest = std::min({closest, paper.x0 - safe.x0, safe.x1 - paper.x1});
+        }
+        // Shrunk only as far as it must: at its widest the paper or its tape reaches a side.
+        EXPECT_LT(closest, note ? 20 : 40);
         // The text shrinks with it and stays on the paper.
+        l.frame_in_line = 59;
         for (const auto& run : runs(draw(id, l))) EXPECT_LT(run.transform.a, 1);
     }
     // The margin rule stops at the safe area's edge while it slides in.
@@ -366,6 +373,13 @@ TEST_F(NotebookDraw, InkSmearsOnTheWayOut) {
     EXPECT_EQ(last[0].transform, kit::glyph_pivot_transform(page.block, page.glyphs[0], kit::hash01(0) > 0.4 ? d : -d,
                                                             dy, 1 + c * 0.6, 1, 0, 0, 0));
     EXPECT_EQ(std::get<scene::Color>(last[0].brush).a, kit::quantize_opacity(1 - c));
+}
+
+// The sticky note's text, popped past its size by the spring and swayed,
+// and Ruled Settle's bouncing letters stay inside the safe area on every frame.
+TEST(NotebookEveryFrame, ShownLettersStayInsideTheSafeAreaOnEveryFrame) {
+    text::FontCtx fonts;
+    for (const char* id : {"nt-sticky-note", "nt-ruled-settle"}) template_test::expect_inside_on_long_lines(fonts, id);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "line_fixture.h"
+#include "long_lines.h"
 #include "pack_manifest.h"
 #include "../registered.h"
 #include "util/numeric.h"
@@ -417,6 +418,13 @@ TEST_F(SubtitleDraw, BadTextColourDrawsBlack) {
             l.config["textColor"] = bad;
         for (const auto& run : glyph_runs(draw("sb-word-brighten", l))) EXPECT_EQ(brush(run).with_alpha(1), scene::Color::rgb8(0, 0, 0));
     }
+}
+
+// The members whose letters move as the front reads them keep the room
+// their poses take: every shown letter stays inside the safe area.
+TEST(SubtitleEveryFrame, MovingLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"sb-pop-read", "sb-soft-wipe", "sb-karaoke-underline"}) template_test::expect_inside_on_long_lines(fonts, id);
 }
 
 }  // namespace
