@@ -12,6 +12,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_experimental {
@@ -177,10 +178,16 @@ struct Line {
     double B;             // beats since the line's first frame
 };
 
+constexpr kit::LineLook kLook{1.05f, 0.02f};
+
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
-// section line. `reach`: what the member draws past the rows, in ems (fit.h).
-std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::Reach reach = {}) {
-    auto opened = kit::open_line(scene, ctx, {1.05f, 0.02f, reach});
+// section line. `reach`: what the member's devices take past the rows, in ems
+// (fit.h); a member whose letters move gives its `motion`, and the layout
+// keeps the room it takes too.
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::Reach reach = {},
+                            kit::Motion motion = nullptr) {
+    const kit::LineLook look{kLook.line_height, kLook.letter_spacing, reach};
+    auto opened = motion ? kit::open_moving_line(scene, ctx, look, motion) : kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
     const auto& b = opened->block;
     const double F = ctx.frame_in_line, fpb = num::max(ctx.frames_per_beat, 1.0f);
@@ -205,9 +212,9 @@ void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour, d
 // Calls draw(i, s_i) for every glyph, s_i its spring `stagger` × i frames
 // behind glyph 0, the stagger fitted to the line.
 template <class Draw>
-void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring, double frames, Draw&& draw) {
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.glyphs.size(), frames);
-    for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
+void each_glyph(const LineCtx& ctx, std::size_t glyphs, const anim::SpringConfig& spring, double frames, Draw&& draw) {
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, frames);
+    for (std::size_t i = 0; i < glyphs; ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 
 void draw_glyph_at(scene::Scene& scene, const Line& l, std::size_t i, const scene::Color& colour, double tx,
@@ -227,31 +234,39 @@ std::uint32_t whole_count(const LineCtx& ctx, std::string_view key, std::uint32_
 
 // ---- Members ---------------------------------------------------------------------------
 
-void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
-    constexpr anim::SpringConfig kSpring{1, 14, 180, false};
-    // The copies part by up to the split at the beat's punch, carried past
-    // by the spring: the upright copy rises above the first row, the last
-    // row's reflection hangs below its baseline.
-    const double split = number(ctx, "split"), punch = number(ctx, "beatPunch");
-    const double parted = std::fabs(split) * (1 + std::fabs(punch)) * kit::spring_peak(kSpring);
-    const auto l = prepare(scene, ctx, {.down = static_cast<float>(
-                                            kit::letter_reach({.dy = parted, .sy = -1}, kit::line_text_size(ctx)).down)});
-    if (!l) return;
+// Mirror: each glyph's upright copy rises and its reflection, mirrored about
+// the glyph's baseline, sinks as far, the two apart by the split, further on
+// the beat: glyph i's upright copy is pose i, its reflection pose n + i. Every
+// row is reflected; the rows keep the room between them that the copies take.
+constexpr anim::SpringConfig kMirrorSpring{1, 14, 180, false};
+
+void mirror_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<kit::GlyphPose>& out) {
+    const std::size_t n = glyphs.size();
+    out.assign(2 * n, {});
     const double a = line_entrance(ctx);
     if (!(a > 0)) return;
-    const double D = kit::set_ratio(l->block.size, l->size) * split * (1 + punch * kit::beat_envelope(ctx, 4));
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    const std::size_t last_row = l->block.layout->lines.size() - 1;
-    each_glyph(ctx, *l, kSpring, 14, [&](std::size_t i, double s) {
+    const double D = kit::set_ratio(block.size, kit::line_text_size(ctx)) * number(ctx, "split") *
+                     (1 + number(ctx, "beatPunch") * kit::beat_envelope(ctx, 4));
+    each_glyph(ctx, n, kMirrorSpring, 14, [&](std::size_t i, double s) {
         const double o = num::clamp(a * kit::knee_ramp(s, 0.6), 0.0, 1.0);
         if (!(o > 0)) return;
-        // The upright copy rises; the reflection, mirrored about the glyph's
-        // baseline, sinks as far. Only the last row is reflected: a row's
-        // reflection would lie over the row below it.
-        draw_glyph_at(scene, *l, i, kit::at_opacity(text, num::min(0.9 * o, 1.0)), 0, -D * s);
-        if (l->glyphs[i].row < last_row) return;
-        draw_glyph_at(scene, *l, i, kit::at_opacity(text, num::min(0.55 * o, 1.0)), 0, D * s, 1, -1);
+        out[i] = {.dy = -D * s, .opacity = num::min(0.9 * o, 1.0)};
+        out[n + i] = {.dy = D * s, .sy = -1, .opacity = num::min(0.55 * o, 1.0)};
     });
+}
+
+void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, {}, mirror_poses);
+    if (!l) return;
+    std::vector<kit::GlyphPose> poses;
+    mirror_poses(ctx, l->block, l->glyphs, poses);
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    const std::size_t n = l->glyphs.size();
+    // Each glyph's reflection right after its upright copy.
+    for (std::size_t i = 0; i < n; ++i)
+        for (const kit::GlyphPose& p : {poses[i], poses[n + i]})
+            if (p.opacity > 0) draw_glyph_at(scene, *l, i, kit::at_opacity(text, p.opacity), p.dx, p.dy, p.sx, p.sy);
 }
 
 void draw_strobe(scene::Scene& scene, const LineCtx& ctx) {
@@ -282,7 +297,7 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
     // The faint trails first; the letters still rising over them fade where
     // they pass over other letters.
     kit::LettersInFlight flight(l->block);
-    each_glyph(ctx, *l, {1, 20, 260, false}, 18, [&](std::size_t i, double s) {
+    each_glyph(ctx, l->glyphs.size(), {1, 20, 260, false}, 18, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         // y grows downward: the glyph starts `dropHeight` below its place and
@@ -298,23 +313,35 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
     flight.draw(scene);
 }
 
-void draw_echo_trail(scene::Scene& scene, const LineCtx& ctx) {
-    // The line and its echoes lurch at most `travel` either way.
-    const auto l = prepare(scene, ctx, kit::letter_reach({.dx = number(ctx, "travel"), .half_width = 0.5},
-                                                         kit::line_text_size(ctx)));
-    if (!l) return;
+// Echo trail: the line lurches at most `travel` across on the beat, its
+// echoes behind it; copy k (0 the line itself) is poses k × n to k × n + n − 1,
+// drawn oldest first.
+void echo_trail_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                      std::vector<kit::GlyphPose>& out) {
+    out.clear();
     const double a = line_entrance(ctx);
     if (!(a > 0)) return;
-    const double u = 1 - l->p;
+    const double u = 1 - kit::beat_position(ctx);
     const std::uint32_t N = whole_count(ctx, "echoes", 1, kMaxEchoes);
     const double d = num::clamp(number(ctx, "decay"), 0.1, 0.95);
-    const double travel = number(ctx, "travel") * kit::set_ratio(l->block.size, l->size, 1);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    // The oldest echo first, the line itself (k = 0) last.
-    for (std::uint32_t k = N + 1; k-- > 0;) {
+    const double travel = number(ctx, "travel") * kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
+    for (std::uint32_t k = 0; k <= N; ++k) {
         const double c = static_cast<double>(k) / N;
         const double x = travel * ((1 - 0.4 * c) * std::pow(u, 3.5 - 1.5 * c) - c * std::pow(u, 3.5));
-        draw_text(scene, *l, kit::at_opacity(text, num::min(a * std::pow(d, k), 1.0)), x);
+        out.insert(out.end(), glyphs.size(), {.dx = x, .opacity = num::min(a * std::pow(d, k), 1.0)});
+    }
+}
+
+void draw_echo_trail(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, {}, echo_trail_poses);
+    if (!l || l->glyphs.empty()) return;
+    std::vector<kit::GlyphPose> poses;
+    echo_trail_poses(ctx, l->block, l->glyphs, poses);
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    // The oldest echo first, the line itself (k = 0) last.
+    for (std::size_t k = poses.size() / l->glyphs.size(); k-- > 0;) {
+        const kit::GlyphPose& p = poses[k * l->glyphs.size()];
+        draw_text(scene, *l, kit::at_opacity(text, p.opacity), p.dx);
     }
 }
 
@@ -407,7 +434,7 @@ void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {
     const double spread = number(ctx, "arcSpread");
     const double centre = l->block.x + l->block.width / 2, span = num::max(l->block.width, 1.0);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    each_glyph(ctx, *l, {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
+    each_glyph(ctx, l->glyphs.size(), {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, 0.6, e);
         if (!(o > 0)) return;
         // The fan's direction by where the glyph stands across the box, so
@@ -429,7 +456,7 @@ void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {
     const double e = kit::exit_fade(ctx, 0.84);
     const double chaos = number(ctx, "chaos"), speed = number(ctx, "speed");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    each_glyph(ctx, *l, {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
+    each_glyph(ctx, l->glyphs.size(), {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         // New hashed offsets every frame until the glyph locks; seeds use i itself.
