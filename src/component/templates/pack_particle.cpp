@@ -11,6 +11,8 @@
 #include "component/templates/kit.h"
 #include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
+#include "component/templates/words_apart.h"
 #include "util/fraction.h"
 #include "util/numeric.h"
 
@@ -181,12 +183,14 @@ constexpr kit::LineLook kUsualLook{1.05f, 0.02f};
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
 // section line. The rows keep room for `swing`, the furthest a letter or a
 // particle beside it reaches past its place, in pixels at the size asked for.
+// A member whose letters move gives its `motion`, and the rows keep the room
+// it takes too.
 std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LetterSwing swing = {},
-                            kit::LineLook look = kUsualLook) {
+                            kit::LineLook look = kUsualLook, kit::Motion motion = nullptr) {
     const float size = kit::line_text_size(ctx);
     swing.half_width = 0.5;
     look.reach = kit::letter_reach(swing, size);
-    auto opened = kit::open_line(scene, ctx, look);
+    auto opened = motion ? kit::open_moving_line(scene, ctx, look, motion) : kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
     const double F = ctx.frame_in_line;
     const double fitted = kit::set_ratio(opened->block.size, size, 1);
@@ -218,9 +222,9 @@ scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity)
 // Calls draw(i, s_i) for every glyph, s_i its spring `stagger` × i frames
 // behind glyph 0, the stagger fitted to the line.
 template <class Draw>
-void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring, double frames, Draw&& draw) {
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.glyphs.size(), frames);
-    for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
+void each_glyph(const LineCtx& ctx, std::size_t glyphs, const anim::SpringConfig& spring, double frames, Draw&& draw) {
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, frames);
+    for (std::size_t i = 0; i < glyphs; ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 
 // White space that ends a wrapped row hangs past the row's end (its left
@@ -259,7 +263,7 @@ void draw_revealed(scene::Scene& scene, const LineCtx& ctx, const Line& l, const
     const double e = kit::exit_fade(ctx, exit_fraction);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     std::vector<double> springs(l.glyphs.size());
-    each_glyph(ctx, l, spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
+    each_glyph(ctx, l.glyphs.size(), spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
     const kit::FlightRooms rooms(l.block, l.glyphs, l.safe);
     kit::LettersInFlight flight(l.block);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
@@ -386,7 +390,7 @@ void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
     const double rho = pixels(ctx, *l, "dotSize") * (0.7 + 0.3 * env);
     const double orbit = pixels(ctx, *l, "orbitR");
     const long dots = count(ctx, "dotCount", kMaxDots);
-    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
+    each_glyph(ctx, l->glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
         if (!(s > 0) || hangs(*l, i)) return;
         const scene::Point Q = anchor(*l, l->glyphs[i], 0.5);
         for (long j = 0; j < dots; ++j) {
@@ -409,20 +413,36 @@ void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
 // A fragment's largest radius.
 constexpr double kFragment = 3.5;
 
+// Disintegrate's letters shake by their jitter, three times as far on the
+// beat; each shakes its own way, so the gaps between words are kept open.
+void disintegrate_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
+    const double e = kit::exit_fade(ctx, kUsualExit);
+    const double J = kit::set_ratio(block.size, kit::line_text_size(ctx), 1) * number(ctx, "jitter") *
+                     (1 + 2 * kit::beat_envelope(ctx, 4));
+    const double F = ctx.frame_in_line;
+    out.assign(glyphs.size(), {});
+    each_glyph(ctx, glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
+        const double o = kit::glyph_opacity(s, kDoubling, e);
+        if (!(o > 0)) return;
+        const double fi = static_cast<double>(i);
+        out[i] = {.dx = J * std::sin(2.3 * F + 11.7 * fi), .dy = J * std::cos(3.1 * F + 8.3 * fi), .opacity = o};
+    });
+    kit::keep_words_apart(glyphs, out);
+}
+
 void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
-    // The fragments fly `shed` from a point on the letter; the letter shakes by three times its jitter.
-    const double fly = num::max(std::fabs(number(ctx, "shed")) + kFragment, 3 * std::fabs(number(ctx, "jitter")));
-    const auto l = prepare(scene, ctx, {.dx = fly, .up = fly, .down = fly});
+    // The fragments fly `shed` from a point on the letter.
+    const double fly = std::fabs(number(ctx, "shed")) + kFragment;
+    const auto l = prepare(scene, ctx, {.dx = fly, .up = fly, .down = fly}, kUsualLook, disintegrate_poses);
     if (!l) return;
     const double e = kit::exit_fade(ctx, kUsualExit);
     const double env = kit::beat_envelope(ctx, 4);
-    const double J = pixels(ctx, *l, "jitter") * (1 + 2 * env);
     const double shed = pixels(ctx, *l, "shed");
     const long fragments = count(ctx, "particles", kMaxFragments);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
     // Every letter's fragments first: shed from one letter they fly over its
     // neighbours, and crumble out from under the letters rather than hide them.
-    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
+    each_glyph(ctx, l->glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         // Each fragment is reborn once per beat at its own phase.
@@ -438,14 +458,9 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
                         (kFragment - 2) + 2 * kit::hash01(1.7 * n), colour_at(ctx, "accentColor", A));
         }
     });
-    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
-        const double o = kit::glyph_opacity(s, kDoubling, e);
-        if (!(o > 0)) return;
-        const double fi = static_cast<double>(i);
-        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], kit::at_opacity(text, o),
-                              J * std::sin(2.3 * l->F + 11.7 * fi), J * std::cos(3.1 * l->F + 8.3 * fi), 1, 1, 0, 0,
-                              0);
-    });
+    std::vector<kit::GlyphPose> poses;
+    disintegrate_poses(ctx, l->block, l->glyphs, poses);
+    kit::draw_posed(scene, l->block, l->glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_magnet(scene::Scene& scene, const LineCtx& ctx) {
@@ -475,7 +490,7 @@ void draw_firefly(scene::Scene& scene, const LineCtx& ctx) {
     const double rho = fly * (0.8 + 0.2 * env);
     const double wander = pixels(ctx, *l, "wanderR");
     const long flies = count(ctx, "flies", kMaxFlies);
-    each_glyph(ctx, *l, {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
+    each_glyph(ctx, l->glyphs.size(), {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
         if (!(s > 0.01) || hangs(*l, i)) return;
         // The flies close in on the letter as it arrives.
         const scene::Point Q = anchor(*l, l->glyphs[i], 0.4);
@@ -513,7 +528,7 @@ void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
     const double centre_x = l->block.x + l->block.width / 2;
     const scene::Rect ink = kit::line_ink(l->block, l->glyphs).value_or(scene::Rect{centre_x, 0, centre_x, 0});
     std::vector<double> springs(l->glyphs.size());
-    each_glyph(ctx, *l, {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
+    each_glyph(ctx, l->glyphs.size(), {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
     const kit::FlightRooms rooms(l->block, l->glyphs, l->safe);
     kit::LettersInFlight flight(l->block);
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
@@ -561,7 +576,7 @@ void draw_starburst(scene::Scene& scene, const LineCtx& ctx) {
                             .with_join(scene::Join::Round)
                             .with_caps(scene::Cap::Round)
                             .with_miter_limit(4);
-    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
+    each_glyph(ctx, l->glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         const double A = R * o * s;

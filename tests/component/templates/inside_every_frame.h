@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "every_frame.h"
 
@@ -60,6 +62,42 @@ inline void expect_shown_letters_inside(text::FontCtx& fonts, std::string_view m
             EXPECT_LE(out.most, 0.5) << member << " " << shape.width << "x" << shape.height << " on " << out.frames
                                      << " frames, " << text.size() << " characters";
         }
+}
+
+// The least gap across, over every frame of `l` (a line of two words on one
+// row) on which all its `letters` letters show, between the ink of the first
+// word's `first_word` letters and the second word's: the member draws each
+// letter as a glyph run of its own, in order. Infinity when no frame shows them all.
+inline double least_word_gap(const std::string& member, Line l, std::size_t first_word, std::size_t letters) {
+    const auto t = component::template_by_id(member);
+    EXPECT_TRUE(t) << member;
+    double least = INFINITY;
+    if (!t) return least;
+    for (std::uint32_t f = 0; f < l.line_frames; ++f) {
+        l.frame_in_line = f;
+        scene::Scene s;
+        t->draw_line(s, l.ctx());
+        std::vector<scene::Rect> inks;
+        for (const auto& command : s.commands()) {
+            const auto* drawn = std::get_if<scene::DrawGlyphs>(&command);
+            if (!drawn) continue;
+            const auto& run = drawn->run;
+            for (const auto& g : run.glyphs) {
+                const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
+                if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
+                const double k = run.font_size / outline->units_per_em;
+                const auto& b = outline->bounds;
+                inks.push_back(
+                    transformed_box(run.transform, {g.x + b.x0 * k, g.y - b.y1 * k, g.x + b.x1 * k, g.y - b.y0 * k}));
+            }
+        }
+        if (inks.size() != letters) continue;
+        double right = -INFINITY, left = INFINITY;
+        for (std::size_t i = 0; i < letters; ++i)
+            i < first_word ? right = std::max(right, inks[i].x1) : left = std::min(left, inks[i].x0);
+        least = std::min(least, left - right);
+    }
+    return least;
 }
 
 }  // namespace template_test
