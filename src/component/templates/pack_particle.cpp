@@ -258,28 +258,47 @@ struct Pose {
     double tx = 0, ty = 0, sx = 1, sy = 1, angle = 0;
 };
 template <class Place>
-void draw_revealed(scene::Scene& scene, const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring,
-                   double frames, double knee, double exit_fraction, Place&& place) {
+void revealed_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    const anim::SpringConfig& spring, double frames, double knee, double exit_fraction,
+                    std::vector<kit::GlyphPose>& out, Place&& place) {
     const double e = kit::exit_fade(ctx, exit_fraction);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    std::vector<double> springs(l.glyphs.size());
-    each_glyph(ctx, l.glyphs.size(), spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
-    const kit::FlightRooms rooms(l.block, l.glyphs, l.safe);
-    kit::LettersInFlight flight(l.block);
-    for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
-        const std::size_t base = kit::carrier_of(l.glyphs, i);
+    std::vector<double> springs(glyphs.size());
+    each_glyph(ctx, glyphs.size(), spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
+    const kit::FlightRooms rooms(block, glyphs, kit::safe_area(ctx.width, ctx.height));
+    out.assign(glyphs.size(), {});
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const std::size_t base = kit::carrier_of(glyphs, i);
         const double s = springs[base];
         const double o = kit::glyph_opacity(s, knee, e);
         if (!(o > 0)) continue;
         const Pose q = place(base, s);
         const scene::Point move = rooms.fit(base, {q.tx, q.ty}, num::max(q.sx, q.sy), q.angle);
-        const scene::Point pivot = kit::carrier_pivot(l.glyphs[base], l.glyphs[i]);
-        flight.add(l.glyphs[i], base,
-                   kit::glyph_pivot_transform(l.block, l.glyphs[i], move.x, move.y, q.sx, q.sy, q.angle, pivot.x,
-                                              pivot.y),
-                   kit::at_opacity(text, o));
+        const scene::Point pivot = kit::carrier_pivot(glyphs[base], glyphs[i]);
+        out[i] = {move.x, move.y, q.sx, q.sy, q.angle, pivot.x, pivot.y, o};
+    }
+}
+
+// The glyphs in their poses, each letter fading where it passes over another.
+void draw_in_flight(scene::Scene& scene, const LineCtx& ctx, const Line& l, std::span<const kit::GlyphPose> poses) {
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    kit::LettersInFlight flight(l.block);
+    for (std::size_t i = 0; i < l.glyphs.size() && i < poses.size(); ++i) {
+        const kit::GlyphPose& p = poses[i];
+        if (!(p.opacity > 0)) continue;
+        flight.add(l.glyphs[i], kit::carrier_of(l.glyphs, i),
+                   kit::glyph_pivot_transform(l.block, l.glyphs[i], p.dx, p.dy, p.sx, p.sy, p.angle, p.pivot_dx,
+                                              p.pivot_dy),
+                   kit::at_opacity(text, p.opacity));
     }
     flight.draw(scene);
+}
+
+template <class Place>
+void draw_revealed(scene::Scene& scene, const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring,
+                   double frames, double knee, double exit_fraction, Place&& place) {
+    std::vector<kit::GlyphPose> poses;
+    revealed_poses(ctx, l.block, l.glyphs, spring, frames, knee, exit_fraction, poses, place);
+    draw_in_flight(scene, ctx, l, poses);
 }
 
 // 0 → lo, 1 and beyond → 1, linear between: a glyph's scale as it arrives.
@@ -307,9 +326,9 @@ void draw_scatter_in(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
-    const double peak = kit::spring_peak(kRevealSpring), reach = number(ctx, "blastRadius") * peak;
-    const auto l = prepare(scene, ctx, {.dx = reach, .up = reach, .down = reach, .sx = 1 + 0.15 * peak,
-                                        .sy = 1 + 0.15 * peak});
+    // A letter bursts no further than its row's room: on a line that fills
+    // the frame the rows keep no room for the burst, and it is drawn in.
+    const auto l = prepare(scene, ctx);
     if (!l) return;
     const double env = kit::beat_envelope(ctx, number(ctx, "sharpness"));
     const double blast = pixels(ctx, *l, "blastRadius");
@@ -329,8 +348,8 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_dust_settle(scene::Scene& scene, const LineCtx& ctx) {
-    const double settling = std::fabs(number(ctx, "drift")) + std::fabs(number(ctx, "shimmer"));
-    const auto l = prepare(scene, ctx, {.dx = settling, .up = settling, .down = settling}, {1.1f, 0.01f});
+    // The letters settle into their places, each kept to its row's room on the way.
+    const auto l = prepare(scene, ctx, {}, {1.1f, 0.01f});
     if (!l) return;
     const double drift = pixels(ctx, *l, "drift"), shimmer = pixels(ctx, *l, "shimmer");
     // The wobble runs at 1.9 and 2.3 radians a frame, not tied to the beat,
@@ -464,8 +483,8 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_magnet(scene::Scene& scene, const LineCtx& ctx) {
-    const double snap = 1 + num::max(number(ctx, "snapBoost"), 0.0);
-    const auto l = prepare(scene, ctx, {.sx = snap, .sy = snap});
+    // A letter flies in kept to its row's room, and snaps larger no further than it.
+    const auto l = prepare(scene, ctx);
     if (!l) return;
     const double env = kit::beat_envelope(ctx, 6);
     const double pull_dist = pixels(ctx, *l, "pullDist"), boost = number(ctx, "snapBoost");

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
 #include "component/templates/padding.h"
 #include "component/templates/words_box.h"
 #include "util/numeric.h"
@@ -342,40 +345,51 @@ void draw_letterpress(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_italic_drift(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// Italic Drift: a letter slides in from the left, sways with the beat by up
+// to the breathe and leans about its place on the baseline.
+constexpr double kSlide = 18;  // pixels a letter slides in from the left
+constexpr double kDriftDamping = 20, kDriftStiffness = 130;
+constexpr kit::LineLook kDriftLook{1.12f, 0.02f};
+
+kit::LineBlock sized_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
+void italic_drift_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double e = kit::exit_fade(ctx, 0.84);
     if (!(e < 1)) return;
-    constexpr double kSlide = 18;  // pixels a letter slides in from the left
-    constexpr double kDamping = 20, kStiffness = 130;
     const double lean = number(ctx, "lean") * kPi / 180;
-    // A letter slides in, sways with the beat by up to the breathe (further
-    // on the spring's overshoot) and leans about its place on the baseline.
-    const double peak = kit::spring_peak({1, kDamping, kStiffness, false});
-    const float asked = kit::line_text_size(ctx);
-    const kit::Reach reach = kit::letter_reach(
-        {.dx = num::max(kSlide, peak * std::fabs(number(ctx, "breathe"))), .turn = peak * std::fabs(lean)}, asked);
-    const auto line = kit::sized_line(ctx, {1.12f, 0.02f, reach});
-    const double ratio = kit::set_ratio(line.size, asked, 1);
+    const double ratio = kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
     const double f = ctx.frame_in_line;
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), 16);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 16);
     const double breathe = ratio * number(ctx, "breathe");
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double index = static_cast<double>(i);
         const double t = f - stagger.start(i);
         if (t < 0) continue;  // not started: its spring is not consulted
-        const double v = spring_at(ctx, t, kDamping, kStiffness, 16);
+        const double v = spring_at(ctx, t, kDriftDamping, kDriftStiffness, 16);
         const double alpha = num::clamp((1 - e) * fade_in(v, 0.6), 0.0, 1.0);
         if (!(alpha > 0)) continue;
         const double wave = std::sin(2 * kPi * f / beat(ctx) + 0.3 * index);
-        const double dx = v <= 1 ? -ratio * kSlide * (1 - v) + v * breathe * wave : v * breathe * wave;
         const double scale = v <= 1 ? 0.94 + 0.06 * v : 1;
         // A negative angle tips the tops to the left.
-        const double angle = -v * lean * (0.7 + 0.3 * wave);
-        kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], kit::at_opacity(text, alpha), dx, 0, scale, scale,
-                              angle, 0, 0);
+        out[i] = {.dx = v <= 1 ? -ratio * kSlide * (1 - v) + v * breathe * wave : v * breathe * wave,
+                  .sx = scale,
+                  .sy = scale,
+                  .angle = -v * lean * (0.7 + 0.3 * wave),
+                  .opacity = alpha};
     }
+}
+
+void draw_italic_drift(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    if (!(kit::exit_fade(ctx, 0.84) < 1)) return;
+    kit::LineLook look = kDriftLook;
+    look.reach = kit::motion_reach(ctx, italic_drift_poses, sized_block, kDriftLook);
+    const auto line = kit::sized_line(ctx, look);
+    std::vector<kit::GlyphPose> poses;
+    italic_drift_poses(ctx, line.block, line.glyphs, poses);
+    kit::draw_posed(scene, line.block, line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_echo_ghost(scene::Scene& scene, const LineCtx& ctx) {

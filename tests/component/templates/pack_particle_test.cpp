@@ -396,4 +396,12 @@ TEST(ParticleWords, DisintegrateKeepsTheGapBetweenWordsOpen) {
     }
 }
 
+// The members whose letters move, on every frame of a long word and of a
+// long wrapped line.
+TEST(ParticleEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"pa-explode-out", "pa-dust-settle", "pa-disintegrate", "pa-magnet"})
+        template_test::expect_shown_letters_inside(fonts, id);
+}
+
 }  // namespace
