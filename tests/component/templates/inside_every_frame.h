@@ -10,10 +10,12 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
 #include "every_frame.h"
+#include "scene/content_bounds.h"
 
 namespace template_test {
 
@@ -98,6 +100,53 @@ inline double least_word_gap(const std::string& member, Line l, std::size_t firs
         least = std::min(least, left - right);
     }
     return least;
+}
+
+// How far past the safe area, in pixels, the fills, strokes (half their
+// width included) and glows of `member` reach over every frame of `l` (0
+// when none does).
+inline double devices_outside_every_frame(const std::string& member, Line l) {
+    const auto t = component::template_by_id(member);
+    EXPECT_TRUE(t) << member;
+    double most = 0;
+    if (!t) return most;
+    const scene::Rect safe = component::templates::kit::safe_area(l.width, l.height);
+    const auto past = [&](const scene::Rect& r) {
+        most = std::max({most, safe.x0 - r.x0, r.x1 - safe.x1, safe.y0 - r.y0, r.y1 - safe.y1});
+    };
+    for (std::uint32_t f = 0; f < l.line_frames; ++f) {
+        l.frame_in_line = f;
+        scene::Scene s;
+        t->draw_line(s, l.ctx());
+        for (const auto& command : s.commands()) {
+            if (const auto* fill = std::get_if<scene::Fill>(&command))
+                past(transformed_box(fill->transform, scene::shape_bounds(fill->shape)));
+            if (const auto* stroke = std::get_if<scene::StrokeCmd>(&command)) {
+                const scene::Rect b = transformed_box(stroke->transform, scene::shape_bounds(stroke->shape));
+                const double w = stroke->style.width / 2;
+                past({b.x0 - w, b.y0 - w, b.x1 + w, b.y1 + w});
+            }
+            if (const auto* glow = std::get_if<scene::BlurredRoundedRect>(&command))
+                past(transformed_box(glow->transform, glow->rect));
+        }
+    }
+    return most;
+}
+
+// `member`'s devices at its default settings on every frame of a long word
+// and a long wrapped line in the three shapes: none leaves the safe area.
+inline void expect_devices_inside(text::FontCtx& fonts, std::string_view member, std::uint32_t frames = 45) {
+    const auto t = component::template_by_id(std::string(member));
+    ASSERT_TRUE(t) << member;
+    for (const std::string& text : {std::string(kLongWord), frame_filling_line()})
+        for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            Line l{fonts, timed(text, model::LineKind::Verse, frames)};
+            l.config = t->schema().default_config();
+            l.line_frames = frames;
+            l.width = width, l.height = height;
+            EXPECT_LE(devices_outside_every_frame(std::string(member), l), 0.5)
+                << member << " " << width << "x" << height << ", " << text.size() << " characters";
+        }
 }
 
 }  // namespace template_test

@@ -404,4 +404,13 @@ TEST(ParticleEveryFrame, ShownLettersStayInsideTheSafeArea) {
         template_test::expect_shown_letters_inside(fonts, id);
 }
 
+// The particles about the letters take the room they reach from where they
+// are drawn: on every frame of a long word and a long wrapped line, none
+// leaves the safe area.
+TEST(ParticleEveryFrame, ParticlesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"pa-sparkle", "pa-disintegrate", "pa-firefly", "pa-starburst"})
+        template_test::expect_devices_inside(fonts, id);
+}
+
 }  // namespace
