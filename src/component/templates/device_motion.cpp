@@ -73,6 +73,8 @@ Reach reach_of_boxes(const LineBlock& block, std::span<const text::PlacedGlyph> 
 }
 
 Reach device_motion_reach(const LineCtx& ctx, DeviceMotion devices, OpenLine open, const LineLook& look) {
+    // No room for a line not drawn as a sung line.
+    if (ctx.empty_canvas() || model::is_section(ctx.line.kind)) return {};
     Key key{devices,          open,      ctx.line.text,      ctx.line.kind,    ctx.line_frames,
             ctx.fps,          ctx.width, ctx.height,         ctx.frames_per_beat, look.line_height,
             look.letter_spacing, look.reach.across, look.reach.down, look.reach.between,

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "component/templates/device_fit.h"
-#include "component/templates/device_room.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
@@ -182,11 +182,13 @@ constexpr kit::LineLook kLook{1.05f, 0.02f};
 
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
 // section line. `reach`: what the member's devices take past the rows, in ems
-// (fit.h); a member whose letters move gives its `motion`, and the layout
-// keeps the room it takes too.
+// (fit.h); a member whose letters move gives its `motion`, and one whose
+// devices move gives where they stand (`devices`), and the layout keeps the
+// room they take too.
 std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::Reach reach = {},
-                            kit::Motion motion = nullptr) {
-    const kit::LineLook look{kLook.line_height, kLook.letter_spacing, reach};
+                            kit::Motion motion = nullptr, kit::DeviceMotion devices = nullptr) {
+    kit::LineLook look{kLook.line_height, kLook.letter_spacing, reach};
+    if (devices) look.reach = kit::plus(reach, kit::device_motion_reach(ctx, devices, kit::line_block, look));
     auto opened = motion ? kit::open_moving_line(scene, ctx, look, motion) : kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
     const auto& b = opened->block;
@@ -468,52 +470,66 @@ void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {
     });
 }
 
-// Where the ball rests, `lift` above the rows' top and at least its radius
-// above their ink (marks standing above the row), and how high it bounces.
-struct Bounce {
-    double lift, radius, height;
-    double rest(double top, double ink_top) const { return num::min(top - lift, ink_top - num::max(lift, radius)); }
-    // How far above the rows' top, or their ink's, the ball and its glow reach.
-    double reach() const { return num::max(lift, radius) + num::max(height - lift, 0.0) + 2 * radius; }
+// The karaoke ball: it touches down just above the rows on each beat, on the
+// glyph the beat counts to, at least its radius above their ink (marks
+// standing above the row), and peaks `bounceHeight` above the block's top
+// at mid-beat on its way to the next glyph. Its pixels shrink with a line
+// set smaller to fit.
+struct Ball {
+    scene::Point at;
+    double radius = 0;
+    std::size_t lit = 0;  // the glyph it just left
+    double p = 0;         // position within the beat
 };
 
+std::optional<Ball> ball_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const std::size_t n = glyphs.size();
+    if (n == 0) return std::nullopt;
+    const double asked = kit::line_text_size(ctx), k = kit::set_ratio(block.size, asked, 1);
+    const double fpb = num::max(ctx.frames_per_beat, 1.0f), p = kit::beat_position(ctx);
+    const std::size_t i = num::sat<std::size_t>(std::floor(ctx.frame_in_line / fpb)) % n;
+    const std::size_t j = i + 1 == n ? 0 : i + 1;
+    const auto centre_x = [&](std::size_t g) { return block.x + glyphs[g].x + glyphs[g].advance / 2; };
+    const double lift = 0.1 * asked * k, radius = number(ctx, "ballRadius") * k;
+    const double height = number(ctx, "bounceHeight") * k;
+    const auto ink = kit::line_ink(block, glyphs);
+    const double rest = num::min(block.y - lift, (ink ? ink->y0 : block.y) - num::max(lift, radius));
+    return Ball{{centre_x(i) + p * (centre_x(j) - centre_x(i)), rest + 4 * p * (1 - p) * (lift - height)}, radius, i,
+                p};
+}
+
+// The ball, with its glow (twice its radius) when that is drawn.
+void ball_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+              std::vector<scene::Rect>& out) {
+    if (!(line_entrance(ctx) > 0)) return;
+    const auto ball = ball_of(ctx, block, glyphs);
+    if (!ball) return;
+    const double r = (number(ctx, "glowStd") > 0.5 ? 2 : 1) * std::fabs(ball->radius);
+    out.push_back({ball->at.x - r, ball->at.y - r, ball->at.x + r, ball->at.y + r});
+}
+
 void draw_bouncing_ball(scene::Scene& scene, const LineCtx& ctx) {
-    const double asked = kit::line_text_size(ctx);
-    const Bounce asked_bounce{0.1 * asked, std::fabs(number(ctx, "ballRadius")), number(ctx, "bounceHeight")};
-    const kit::DeviceRoom room{asked, 0, asked_bounce.reach()};
-    const auto l = prepare(scene, ctx, room.reach());
+    const auto l = prepare(scene, ctx, {}, nullptr, ball_box);
     if (!l) return;
     const double a = line_entrance(ctx);
     // A line without glyphs has nothing for the ball to stand on: nothing is drawn.
-    const std::size_t n = l->glyphs.size();
-    if (!(a > 0) || n == 0) return;
-    const std::size_t i = num::sat<std::size_t>(std::floor(l->F / l->fpb)) % n;
-    const std::size_t j = i + 1 == n ? 0 : i + 1;
-    const auto centre_x = [&](std::size_t k) { return l->block.x + l->glyphs[k].x + l->glyphs[k].advance / 2; };
-    const double p = l->p, k = room.scale(l->block.size);
-    const Bounce bounce{asked_bounce.lift * k, number(ctx, "ballRadius") * k, asked_bounce.height * k};
-    const double radius = bounce.radius, blur = number(ctx, "glowStd");
-    // It touches down just above the rows on each beat and peaks
-    // `bounceHeight` above the block's top at mid-beat (above the ink, where
-    // the ink stands higher).
-    const auto ink = kit::line_ink(l->block, l->glyphs);
-    const double rest = bounce.rest(l->block.y, ink ? ink->y0 : l->block.y);
-    const scene::Point ball{centre_x(i) + p * (centre_x(j) - centre_x(i)),
-                            rest + 4 * p * (1 - p) * (bounce.lift - bounce.height)};
+    const auto ball = ball_of(ctx, l->block, l->glyphs);
+    if (!(a > 0) || !ball) return;
+    const double radius = ball->radius, blur = number(ctx, "glowStd");
     // The glyph the ball just left is lit on the beat and fades as (1 − p)^4.
     const anim::Rgb text = kit::config_rgb(ctx.config, "textColor");
     const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");
-    const double light = num::clamp(std::pow(1 - p, 4), 0.0, 1.0);
-    for (std::size_t k = 0; k < n; ++k)
-        draw_glyph_at(scene, *l, k, kit::at_opacity(kit::mix_rgb(text, accent, k == i ? light : 0), num::min(a, 1.0)),
-                      0, 0);
+    const double light = num::clamp(std::pow(1 - ball->p, 4), 0.0, 1.0);
+    for (std::size_t k = 0; k < l->glyphs.size(); ++k)
+        draw_glyph_at(scene, *l, k,
+                      kit::at_opacity(kit::mix_rgb(text, accent, k == ball->lit ? light : 0), num::min(a, 1.0)), 0, 0);
+    const scene::Point at = ball->at;
     if (blur > 0.5)
         scene.draw_blurred_rounded_rect(Affine::identity(),
-                                        {ball.x - 2 * radius, ball.y - 2 * radius, ball.x + 2 * radius,
-                                         ball.y + 2 * radius},
+                                        {at.x - 2 * radius, at.y - 2 * radius, at.x + 2 * radius, at.y + 2 * radius},
                                         colour_at(ctx, "accentColor", 0.7 * a), 2 * radius, blur);
     scene.fill(scene::FillRule::NonZero, Affine::identity(), colour_at(ctx, "accentColor", a), std::nullopt,
-               scene::Circle{ball, radius});
+               scene::Circle{at, radius});
 }
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "component/templates/device_fit.h"
-#include "component/templates/device_room.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
@@ -278,30 +278,49 @@ void draw_serif_center(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// The line as the quote members lay it out.
+kit::LineBlock sized_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
+// The attribution rule lies `ruleGap` below the rows, centred under them,
+// and grows to `ruleWidth` once its spring is past 40 % of its travel (at
+// least 20 frames); it fades with the line's exit. Its pixels shrink with a
+// line set smaller to fit.
+struct Rule {
+    scene::Point centre;
+    double half = 0, weight = 0, opacity = 0;
+};
+
+Rule rule_of(const LineCtx& ctx, const kit::LineBlock& block) {
+    const double k = kit::set_ratio(block.size, kit::asked_size(ctx), 1);
+    const double s3 = spring_at(ctx, ctx.frame_in_line, 22, 110, num::max(0.45 * ctx.line_frames, 20.0));
+    const double grow = s3 < 0.4 ? 0 : s3 > 1 ? 1 : (s3 - 0.4) / 0.6;
+    return {{block.x + block.width / 2, block.y + block.height + number(ctx, "ruleGap") * k},
+            0.5 * number(ctx, "ruleWidth") * k * grow,
+            number(ctx, "ruleWeight") * k,
+            num::clamp(grow * (1 - kit::exit_fade(ctx, 0.86)), 0.0, 1.0)};
+}
+
+void rule_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+              std::vector<scene::Rect>& out) {
+    const Rule r = rule_of(ctx, block);
+    if (!(r.opacity > 0)) return;
+    const double w = std::fabs(r.weight) / 2;
+    out.push_back({r.centre.x - r.half - w, r.centre.y - w, r.centre.x + r.half + w, r.centre.y + w});
+}
+
 void draw_attribution_rule(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double m = quote_opacity(ctx);
     if (!(m > 0)) return;
-    // The rule lies `ruleGap` below the rows, half its weight past that.
-    const kit::DeviceRoom room{kit::asked_size(ctx), 0,
-                               std::fabs(number(ctx, "ruleGap")) + std::fabs(number(ctx, "ruleWeight")) / 2};
     kit::LineLook look = kQuoteLook;
-    look.reach = room.reach();
+    look.reach = kit::device_motion_reach(ctx, rule_box, sized_block, kQuoteLook);
     const auto line = kit::sized_line(ctx, look);
-    const double k = room.scale(line.size);
-    const double f = ctx.frame_in_line;
-    const double rise = 24 * (1 - num::clamp(spring_at(ctx, f, 20, 130, 16), 0.0, 1.0));
+    const double rise = 24 * (1 - num::clamp(spring_at(ctx, ctx.frame_in_line, 20, 130, 16), 0.0, 1.0));
     draw_whole(scene, line.block, colour_at(ctx, "textColor", num::min(m, 1.0)), rise);
-    // The rule's spring takes at least 20 frames; it grows once past 40 % of its travel.
-    const double s3 = spring_at(ctx, f, 22, 110, num::max(0.45 * ctx.line_frames, 20.0));
-    const double grow = s3 < 0.4 ? 0 : s3 > 1 ? 1 : (s3 - 0.4) / 0.6;
-    const double w = num::clamp(grow * (1 - kit::exit_fade(ctx, 0.86)), 0.0, 1.0);
-    if (!(w > 0)) return;
-    const double cx = line.block.x + line.block.width / 2;
-    const double half = 0.5 * number(ctx, "ruleWidth") * k * grow;
-    const double y = line.block.y + line.block.height + number(ctx, "ruleGap") * k;
-    kit::stroke_shape(scene, scene::Line{{cx - half, y}, {cx + half, y}}, number(ctx, "ruleWeight") * k,
-                      colour_at(ctx, "accentColor", w));
+    const Rule r = rule_of(ctx, line.block);
+    if (!(r.opacity > 0)) return;
+    kit::stroke_shape(scene, scene::Line{{r.centre.x - r.half, r.centre.y}, {r.centre.x + r.half, r.centre.y}},
+                      r.weight, colour_at(ctx, "accentColor", r.opacity));
 }
 
 void draw_side_bars(scene::Scene& scene, const LineCtx& ctx) {
@@ -350,8 +369,6 @@ void draw_letterpress(scene::Scene& scene, const LineCtx& ctx) {
 constexpr double kSlide = 18;  // pixels a letter slides in from the left
 constexpr double kDriftDamping = 20, kDriftStiffness = 130;
 constexpr kit::LineLook kDriftLook{1.12f, 0.02f};
-
-kit::LineBlock sized_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
 
 void italic_drift_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                         std::vector<kit::GlyphPose>& out) {
