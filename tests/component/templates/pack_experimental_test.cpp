@@ -415,4 +415,11 @@ TEST(ExperimentalEveryFrame, ShownLettersStayInsideTheSafeArea) {
     for (const char* id : {"ex-mirror", "ex-echo-trail"}) template_test::expect_shown_letters_inside(fonts, id);
 }
 
+// The ball takes the room its bounce reaches above the rows: on every frame
+// of a long word and a long wrapped line, it stays inside the safe area.
+TEST(ExperimentalEveryFrame, TheBallStaysInsideTheSafeArea) {
+    text::FontCtx fonts;
+    template_test::expect_devices_inside(fonts, "ex-bouncing-ball");
+}
+
 }  // namespace

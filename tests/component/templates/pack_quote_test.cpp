@@ -438,4 +438,11 @@ TEST(QuoteEveryFrame, ShownLettersStayInsideTheSafeArea) {
     for (const char* id : {"qt-italic-drift"}) template_test::expect_shown_letters_inside(fonts, id);
 }
 
+// The rule takes the room it lies below the rows: on every frame of a long
+// word and a long wrapped line, it stays inside the safe area.
+TEST(QuoteEveryFrame, TheAttributionRuleStaysInsideTheSafeArea) {
+    text::FontCtx fonts;
+    template_test::expect_devices_inside(fonts, "qt-attribution-rule");
+}
+
 }  // namespace
