@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "component/templates/device_fit.h"
-#include "component/templates/device_room.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_experimental {
@@ -177,10 +178,18 @@ struct Line {
     double B;             // beats since the line's first frame
 };
 
+constexpr kit::LineLook kLook{1.05f, 0.02f};
+
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
-// section line. `reach`: what the member draws past the rows, in ems (fit.h).
-std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::Reach reach = {}) {
-    auto opened = kit::open_line(scene, ctx, {1.05f, 0.02f, reach});
+// section line. `reach`: what the member's devices take past the rows, in ems
+// (fit.h); a member whose letters move gives its `motion`, and one whose
+// devices move gives where they stand (`devices`), and the layout keeps the
+// room they take too.
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::Reach reach = {},
+                            kit::Motion motion = nullptr, kit::DeviceMotion devices = nullptr) {
+    kit::LineLook look{kLook.line_height, kLook.letter_spacing, reach};
+    if (devices) look.reach = kit::plus(reach, kit::device_motion_reach(ctx, devices, kit::line_block, look));
+    auto opened = motion ? kit::open_moving_line(scene, ctx, look, motion) : kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
     const auto& b = opened->block;
     const double F = ctx.frame_in_line, fpb = num::max(ctx.frames_per_beat, 1.0f);
@@ -205,9 +214,9 @@ void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour, d
 // Calls draw(i, s_i) for every glyph, s_i its spring `stagger` × i frames
 // behind glyph 0, the stagger fitted to the line.
 template <class Draw>
-void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring, double frames, Draw&& draw) {
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.glyphs.size(), frames);
-    for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
+void each_glyph(const LineCtx& ctx, std::size_t glyphs, const anim::SpringConfig& spring, double frames, Draw&& draw) {
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, frames);
+    for (std::size_t i = 0; i < glyphs; ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 
 void draw_glyph_at(scene::Scene& scene, const Line& l, std::size_t i, const scene::Color& colour, double tx,
@@ -227,31 +236,39 @@ std::uint32_t whole_count(const LineCtx& ctx, std::string_view key, std::uint32_
 
 // ---- Members ---------------------------------------------------------------------------
 
-void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
-    constexpr anim::SpringConfig kSpring{1, 14, 180, false};
-    // The copies part by up to the split at the beat's punch, carried past
-    // by the spring: the upright copy rises above the first row, the last
-    // row's reflection hangs below its baseline.
-    const double split = number(ctx, "split"), punch = number(ctx, "beatPunch");
-    const double parted = std::fabs(split) * (1 + std::fabs(punch)) * kit::spring_peak(kSpring);
-    const auto l = prepare(scene, ctx, {.down = static_cast<float>(
-                                            kit::letter_reach({.dy = parted, .sy = -1}, kit::line_text_size(ctx)).down)});
-    if (!l) return;
+// Mirror: each glyph's upright copy rises and its reflection, mirrored about
+// the glyph's baseline, sinks as far, the two apart by the split, further on
+// the beat: glyph i's upright copy is pose i, its reflection pose n + i. Every
+// row is reflected; the rows keep the room between them that the copies take.
+constexpr anim::SpringConfig kMirrorSpring{1, 14, 180, false};
+
+void mirror_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<kit::GlyphPose>& out) {
+    const std::size_t n = glyphs.size();
+    out.assign(2 * n, {});
     const double a = line_entrance(ctx);
     if (!(a > 0)) return;
-    const double D = kit::set_ratio(l->block.size, l->size) * split * (1 + punch * kit::beat_envelope(ctx, 4));
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    const std::size_t last_row = l->block.layout->lines.size() - 1;
-    each_glyph(ctx, *l, kSpring, 14, [&](std::size_t i, double s) {
+    const double D = kit::set_ratio(block.size, kit::line_text_size(ctx)) * number(ctx, "split") *
+                     (1 + number(ctx, "beatPunch") * kit::beat_envelope(ctx, 4));
+    each_glyph(ctx, n, kMirrorSpring, 14, [&](std::size_t i, double s) {
         const double o = num::clamp(a * kit::knee_ramp(s, 0.6), 0.0, 1.0);
         if (!(o > 0)) return;
-        // The upright copy rises; the reflection, mirrored about the glyph's
-        // baseline, sinks as far. Only the last row is reflected: a row's
-        // reflection would lie over the row below it.
-        draw_glyph_at(scene, *l, i, kit::at_opacity(text, num::min(0.9 * o, 1.0)), 0, -D * s);
-        if (l->glyphs[i].row < last_row) return;
-        draw_glyph_at(scene, *l, i, kit::at_opacity(text, num::min(0.55 * o, 1.0)), 0, D * s, 1, -1);
+        out[i] = {.dy = -D * s, .opacity = num::min(0.9 * o, 1.0)};
+        out[n + i] = {.dy = D * s, .sy = -1, .opacity = num::min(0.55 * o, 1.0)};
     });
+}
+
+void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, {}, mirror_poses);
+    if (!l) return;
+    std::vector<kit::GlyphPose> poses;
+    mirror_poses(ctx, l->block, l->glyphs, poses);
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    const std::size_t n = l->glyphs.size();
+    // Each glyph's reflection right after its upright copy.
+    for (std::size_t i = 0; i < n; ++i)
+        for (const kit::GlyphPose& p : {poses[i], poses[n + i]})
+            if (p.opacity > 0) draw_glyph_at(scene, *l, i, kit::at_opacity(text, p.opacity), p.dx, p.dy, p.sx, p.sy);
 }
 
 void draw_strobe(scene::Scene& scene, const LineCtx& ctx) {
@@ -282,7 +299,7 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
     // The faint trails first; the letters still rising over them fade where
     // they pass over other letters.
     kit::LettersInFlight flight(l->block);
-    each_glyph(ctx, *l, {1, 20, 260, false}, 18, [&](std::size_t i, double s) {
+    each_glyph(ctx, l->glyphs.size(), {1, 20, 260, false}, 18, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         // y grows downward: the glyph starts `dropHeight` below its place and
@@ -298,23 +315,35 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
     flight.draw(scene);
 }
 
-void draw_echo_trail(scene::Scene& scene, const LineCtx& ctx) {
-    // The line and its echoes lurch at most `travel` either way.
-    const auto l = prepare(scene, ctx, kit::letter_reach({.dx = number(ctx, "travel"), .half_width = 0.5},
-                                                         kit::line_text_size(ctx)));
-    if (!l) return;
+// Echo trail: the line lurches at most `travel` across on the beat, its
+// echoes behind it; copy k (0 the line itself) is poses k × n to k × n + n − 1,
+// drawn oldest first.
+void echo_trail_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                      std::vector<kit::GlyphPose>& out) {
+    out.clear();
     const double a = line_entrance(ctx);
     if (!(a > 0)) return;
-    const double u = 1 - l->p;
+    const double u = 1 - kit::beat_position(ctx);
     const std::uint32_t N = whole_count(ctx, "echoes", 1, kMaxEchoes);
     const double d = num::clamp(number(ctx, "decay"), 0.1, 0.95);
-    const double travel = number(ctx, "travel") * kit::set_ratio(l->block.size, l->size, 1);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    // The oldest echo first, the line itself (k = 0) last.
-    for (std::uint32_t k = N + 1; k-- > 0;) {
+    const double travel = number(ctx, "travel") * kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
+    for (std::uint32_t k = 0; k <= N; ++k) {
         const double c = static_cast<double>(k) / N;
         const double x = travel * ((1 - 0.4 * c) * std::pow(u, 3.5 - 1.5 * c) - c * std::pow(u, 3.5));
-        draw_text(scene, *l, kit::at_opacity(text, num::min(a * std::pow(d, k), 1.0)), x);
+        out.insert(out.end(), glyphs.size(), {.dx = x, .opacity = num::min(a * std::pow(d, k), 1.0)});
+    }
+}
+
+void draw_echo_trail(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, {}, echo_trail_poses);
+    if (!l || l->glyphs.empty()) return;
+    std::vector<kit::GlyphPose> poses;
+    echo_trail_poses(ctx, l->block, l->glyphs, poses);
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    // The oldest echo first, the line itself (k = 0) last.
+    for (std::size_t k = poses.size() / l->glyphs.size(); k-- > 0;) {
+        const kit::GlyphPose& p = poses[k * l->glyphs.size()];
+        draw_text(scene, *l, kit::at_opacity(text, p.opacity), p.dx);
     }
 }
 
@@ -407,7 +436,7 @@ void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {
     const double spread = number(ctx, "arcSpread");
     const double centre = l->block.x + l->block.width / 2, span = num::max(l->block.width, 1.0);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    each_glyph(ctx, *l, {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
+    each_glyph(ctx, l->glyphs.size(), {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, 0.6, e);
         if (!(o > 0)) return;
         // The fan's direction by where the glyph stands across the box, so
@@ -429,7 +458,7 @@ void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {
     const double e = kit::exit_fade(ctx, 0.84);
     const double chaos = number(ctx, "chaos"), speed = number(ctx, "speed");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    each_glyph(ctx, *l, {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
+    each_glyph(ctx, l->glyphs.size(), {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         // New hashed offsets every frame until the glyph locks; seeds use i itself.
@@ -441,52 +470,66 @@ void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {
     });
 }
 
-// Where the ball rests, `lift` above the rows' top and at least its radius
-// above their ink (marks standing above the row), and how high it bounces.
-struct Bounce {
-    double lift, radius, height;
-    double rest(double top, double ink_top) const { return num::min(top - lift, ink_top - num::max(lift, radius)); }
-    // How far above the rows' top, or their ink's, the ball and its glow reach.
-    double reach() const { return num::max(lift, radius) + num::max(height - lift, 0.0) + 2 * radius; }
+// The karaoke ball: it touches down just above the rows on each beat, on the
+// glyph the beat counts to, at least its radius above their ink (marks
+// standing above the row), and peaks `bounceHeight` above the block's top
+// at mid-beat on its way to the next glyph. Its pixels shrink with a line
+// set smaller to fit.
+struct Ball {
+    scene::Point at;
+    double radius = 0;
+    std::size_t lit = 0;  // the glyph it just left
+    double p = 0;         // position within the beat
 };
 
+std::optional<Ball> ball_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const std::size_t n = glyphs.size();
+    if (n == 0) return std::nullopt;
+    const double asked = kit::line_text_size(ctx), k = kit::set_ratio(block.size, asked, 1);
+    const double fpb = num::max(ctx.frames_per_beat, 1.0f), p = kit::beat_position(ctx);
+    const std::size_t i = num::sat<std::size_t>(std::floor(ctx.frame_in_line / fpb)) % n;
+    const std::size_t j = i + 1 == n ? 0 : i + 1;
+    const auto centre_x = [&](std::size_t g) { return block.x + glyphs[g].x + glyphs[g].advance / 2; };
+    const double lift = 0.1 * asked * k, radius = number(ctx, "ballRadius") * k;
+    const double height = number(ctx, "bounceHeight") * k;
+    const auto ink = kit::line_ink(block, glyphs);
+    const double rest = num::min(block.y - lift, (ink ? ink->y0 : block.y) - num::max(lift, radius));
+    return Ball{{centre_x(i) + p * (centre_x(j) - centre_x(i)), rest + 4 * p * (1 - p) * (lift - height)}, radius, i,
+                p};
+}
+
+// The ball, with its glow (twice its radius) when that is drawn.
+void ball_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+              std::vector<scene::Rect>& out) {
+    if (!(line_entrance(ctx) > 0)) return;
+    const auto ball = ball_of(ctx, block, glyphs);
+    if (!ball) return;
+    const double r = (number(ctx, "glowStd") > 0.5 ? 2 : 1) * std::fabs(ball->radius);
+    out.push_back({ball->at.x - r, ball->at.y - r, ball->at.x + r, ball->at.y + r});
+}
+
 void draw_bouncing_ball(scene::Scene& scene, const LineCtx& ctx) {
-    const double asked = kit::line_text_size(ctx);
-    const Bounce asked_bounce{0.1 * asked, std::fabs(number(ctx, "ballRadius")), number(ctx, "bounceHeight")};
-    const kit::DeviceRoom room{asked, 0, asked_bounce.reach()};
-    const auto l = prepare(scene, ctx, room.reach());
+    const auto l = prepare(scene, ctx, {}, nullptr, ball_box);
     if (!l) return;
     const double a = line_entrance(ctx);
     // A line without glyphs has nothing for the ball to stand on: nothing is drawn.
-    const std::size_t n = l->glyphs.size();
-    if (!(a > 0) || n == 0) return;
-    const std::size_t i = num::sat<std::size_t>(std::floor(l->F / l->fpb)) % n;
-    const std::size_t j = i + 1 == n ? 0 : i + 1;
-    const auto centre_x = [&](std::size_t k) { return l->block.x + l->glyphs[k].x + l->glyphs[k].advance / 2; };
-    const double p = l->p, k = room.scale(l->block.size);
-    const Bounce bounce{asked_bounce.lift * k, number(ctx, "ballRadius") * k, asked_bounce.height * k};
-    const double radius = bounce.radius, blur = number(ctx, "glowStd");
-    // It touches down just above the rows on each beat and peaks
-    // `bounceHeight` above the block's top at mid-beat (above the ink, where
-    // the ink stands higher).
-    const auto ink = kit::line_ink(l->block, l->glyphs);
-    const double rest = bounce.rest(l->block.y, ink ? ink->y0 : l->block.y);
-    const scene::Point ball{centre_x(i) + p * (centre_x(j) - centre_x(i)),
-                            rest + 4 * p * (1 - p) * (bounce.lift - bounce.height)};
+    const auto ball = ball_of(ctx, l->block, l->glyphs);
+    if (!(a > 0) || !ball) return;
+    const double radius = ball->radius, blur = number(ctx, "glowStd");
     // The glyph the ball just left is lit on the beat and fades as (1 − p)^4.
     const anim::Rgb text = kit::config_rgb(ctx.config, "textColor");
     const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");
-    const double light = num::clamp(std::pow(1 - p, 4), 0.0, 1.0);
-    for (std::size_t k = 0; k < n; ++k)
-        draw_glyph_at(scene, *l, k, kit::at_opacity(kit::mix_rgb(text, accent, k == i ? light : 0), num::min(a, 1.0)),
-                      0, 0);
+    const double light = num::clamp(std::pow(1 - ball->p, 4), 0.0, 1.0);
+    for (std::size_t k = 0; k < l->glyphs.size(); ++k)
+        draw_glyph_at(scene, *l, k,
+                      kit::at_opacity(kit::mix_rgb(text, accent, k == ball->lit ? light : 0), num::min(a, 1.0)), 0, 0);
+    const scene::Point at = ball->at;
     if (blur > 0.5)
         scene.draw_blurred_rounded_rect(Affine::identity(),
-                                        {ball.x - 2 * radius, ball.y - 2 * radius, ball.x + 2 * radius,
-                                         ball.y + 2 * radius},
+                                        {at.x - 2 * radius, at.y - 2 * radius, at.x + 2 * radius, at.y + 2 * radius},
                                         colour_at(ctx, "accentColor", 0.7 * a), 2 * radius, blur);
     scene.fill(scene::FillRule::NonZero, Affine::identity(), colour_at(ctx, "accentColor", a), std::nullopt,
-               scene::Circle{ball, radius});
+               scene::Circle{at, radius});
 }
 
 namespace {

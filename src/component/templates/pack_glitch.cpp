@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/device_fit.h"
-#include "component/templates/device_room.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
 #include "component/templates/safe_area.h"
 #include "util/numeric.h"
 
@@ -165,8 +167,8 @@ double number(const LineCtx& ctx, std::string_view key) { return kit::config_num
 scene::Color colour(const LineCtx& ctx, std::string_view key) { return kit::config_color(ctx.config, key); }
 double h(double x) { return kit::hash01(x); }
 
-// What the members read of the line and its beat.
-struct Line : kit::GlyphLine {
+// What the members' motions read of the line and its beat.
+struct Beat {
     double size = 0;  // S, the layout's font size
     double F = 0;     // frame_in_line
     double p = 0;     // fraction of the current beat
@@ -175,19 +177,41 @@ struct Line : kit::GlyphLine {
     double env(double k) const { return std::pow(1 - p, k); }
 };
 
+Beat beat_of(const LineCtx& ctx, const kit::LineBlock& block) {
+    Beat b;
+    b.size = kit::line_text_size(ctx);
+    b.ratio = kit::set_ratio(block.size, b.size);
+    b.F = ctx.frame_in_line;
+    b.p = kit::beat_fraction(ctx);
+    b.beats = ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f));
+    return b;
+}
+
+struct Line : kit::GlyphLine, Beat {};
+
 // The pattern up to the glyphs: nothing on a canvas without area, the kit's
-// label (and nothing else) for a section line. The layout keeps `reach` for
-// what the member draws past the rows.
-std::optional<Line> open(scene::Scene& scene, const LineCtx& ctx, const kit::Reach& reach = {}) {
-    auto opened = kit::open_line(scene, ctx, {kLook.line_height, kLook.letter_spacing, reach});
+// label (and nothing else) for a section line. A member whose letters move
+// gives its `motion`, and the layout keeps the room it takes.
+std::optional<Line> open(scene::Scene& scene, const LineCtx& ctx, kit::Motion motion = nullptr) {
+    auto opened = motion ? kit::open_moving_line(scene, ctx, kLook, motion) : kit::open_line(scene, ctx, kLook);
     if (!opened) return std::nullopt;
-    Line l{std::move(*opened)};
-    l.size = kit::line_text_size(ctx);
-    l.ratio = kit::set_ratio(l.block.size, l.size);
-    l.F = ctx.frame_in_line;
-    l.p = kit::beat_fraction(ctx);
-    l.beats = ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f));
-    return l;
+    const Beat beat = beat_of(ctx, opened->block);
+    return Line{std::move(*opened), beat};
+}
+
+// A layer of the whole line: moved by (dx, dy), in a colour at a share of the line's opacity.
+struct Layer {
+    double dx = 0, dy = 0;
+    double share = 1;
+};
+
+// Every glyph of each layer, layer after layer, at `opacity` times the layer's share.
+template <std::size_t N>
+void layer_poses(const std::array<Layer, N>& layers, double opacity, std::size_t glyphs,
+                 std::vector<kit::GlyphPose>& out) {
+    out.clear();
+    for (const Layer& layer : layers)
+        out.insert(out.end(), glyphs, {.dx = layer.dx, .dy = layer.dy, .opacity = layer.share * opacity});
 }
 
 // The whole line translated by (dx, dy) from its place.
@@ -236,10 +260,10 @@ constexpr GlyphEntrance kTwitchEntrance{{1, 14, 180, false}, 14, 0.6, 0.82};
 
 // Calls draw(i, s_i, a_i) for every glyph that has come in and is visible.
 template <class Draw>
-void each_entered(const LineCtx& ctx, const Line& l, const GlyphEntrance& entrance, Draw&& draw) {
+void each_entered(const LineCtx& ctx, std::size_t glyphs, const GlyphEntrance& entrance, Draw&& draw) {
     const double exit = kit::exit_fade(ctx, entrance.exit_fraction);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.glyphs.size(), entrance.frames);
-    for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, entrance.frames);
+    for (std::size_t i = 0; i < glyphs; ++i) {
         const double s = kit::glyph_spring(ctx, entrance.spring, stagger, i, entrance.frames);
         const double a = kit::glyph_opacity(s, entrance.knee, exit);
         if (a > 0) draw(i, s, a);
@@ -248,21 +272,28 @@ void each_entered(const LineCtx& ctx, const Line& l, const GlyphEntrance& entran
 
 // ---- Members --------------------------------------------------------------------
 
+// The ghosts part by the split, further at its spike, and the face stays.
+constexpr std::string_view kSplitColours[] = {"rColor", "cColor", "bColor", "textColor"};
+
+std::array<Layer, 4> split_layers(const LineCtx& ctx, const Beat& b) {
+    const double C = b.ratio * number(ctx, "splitPx") * (1 + b.env(5) * (number(ctx, "beatSpike") - 1));
+    const double Z = (h(0.13 * b.F) - 0.5) * 0.5 * C;
+    return {{{-C, Z, 0.75}, {0.6 * C, -0.7 * Z, 0.75}, {0.2 * C, 0.3 * C, 0.75}, {0, 0, 1}}};
+}
+
+void rgb_split_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out) {
+    layer_poses(split_layers(ctx, beat_of(ctx, block)), kit::usual_opacity(ctx, kUsualExit), glyphs.size(), out);
+}
+
 void draw_rgb_split(scene::Scene& scene, const LineCtx& ctx) {
-    // The ghosts part by up to the split at its spike: the red one furthest
-    // across, the blue one furthest down.
-    const double split = number(ctx, "splitPx"), spike = number(ctx, "beatSpike");
-    const double widest = kit::ems(std::fabs(split) * num::max(1.0, std::fabs(spike)), kit::line_text_size(ctx));
-    const auto l = open(scene, ctx, kit::letter_reach({.dx = widest, .dy = 0.3 * widest}));
+    const auto l = open(scene, ctx, rgb_split_poses);
     if (!l) return;
     const double o = kit::usual_opacity(ctx, kUsualExit);
     if (!(o > 0)) return;
-    const double C = l->ratio * split * (1 + l->env(5) * (spike - 1));
-    const double Z = (h(0.13 * l->F) - 0.5) * 0.5 * C;
-    draw_block(scene, *l, -C, Z, colour(ctx, "rColor"), 0.75 * o);
-    draw_block(scene, *l, 0.6 * C, -0.7 * Z, colour(ctx, "cColor"), 0.75 * o);
-    draw_block(scene, *l, 0.2 * C, 0.3 * C, colour(ctx, "bColor"), 0.75 * o);
-    draw_block(scene, *l, 0, 0, colour(ctx, "textColor"), o);
+    const auto layers = split_layers(ctx, *l);
+    for (std::size_t k = 0; k < layers.size(); ++k)
+        draw_block(scene, *l, layers[k].dx, layers[k].dy, colour(ctx, kSplitColours[k]), layers[k].share * o);
 }
 
 void draw_scanlines(scene::Scene& scene, const LineCtx& ctx) {
@@ -282,72 +313,87 @@ void draw_scanlines(scene::Scene& scene, const LineCtx& ctx) {
                truncated_alpha(scene::Color{0, 0, 0, 1}, o * 0.55));
 }
 
-void draw_datamosh(scene::Scene& scene, const LineCtx& ctx) {
-    // A slab jumps sideways by up to the shift, times the beat's multiplier on the drop.
-    const double mult = number(ctx, "beatMult"), shift_px = number(ctx, "maxShift");
-    const auto jump = kit::ems(std::fabs(shift_px) * num::max(1.0, std::fabs(mult)), kit::line_text_size(ctx));
-    const auto l = open(scene, ctx, {.across = static_cast<float>(jump)});
-    if (!l) return;
+void datamosh_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    const Beat b = beat_of(ctx, block);
     const double o = kit::usual_opacity(ctx, kUsualExit);
-    if (!(o > 0)) return;
     // At least one slab, so the slab arithmetic never divides by zero; at most
     // the count cap, so i × Q cannot overflow.
     const auto Q = num::sat<std::uint64_t>(num::min(num::max(number(ctx, "slabs"), 1.0), double{kMaxCount}));
-    const double m = 1 + l->env(5) * (mult - 1);
-    const double shift = l->ratio * shift_px;
+    const double mult = number(ctx, "beatMult");
+    const double m = 1 + b.env(5) * (mult - 1);
+    const double shift = b.ratio * number(ctx, "maxShift");
     const std::uint64_t base = ctx.frame_in_line % Q;
-    const std::uint64_t n = l->glyphs.size();
-    const scene::Color text = colour(ctx, "textColor");
+    const std::uint64_t n = glyphs.size();
+    out.assign(glyphs.size(), {});
     for (std::uint64_t i = 0; i < n; ++i) {
         // Neighbouring glyphs share a slab; the slabs rotate by one each frame.
         const auto j = static_cast<double>((base + i * Q / n) % Q);
-        const double gate = h(0.23 * l->F + j) > 0.6 ? 1 : 0;
-        const double dx = gate * m * shift * (2 * h(0.07 * l->F + 17.3 * j) - 1);
-        draw_glyph_at(scene, *l, i, dx, 0, 1, text, o);
+        const double gate = h(0.23 * b.F + j) > 0.6 ? 1 : 0;
+        out[i] = {.dx = gate * m * shift * (2 * h(0.07 * b.F + 17.3 * j) - 1), .opacity = o};
     }
 }
 
-void draw_corrupt(scene::Scene& scene, const LineCtx& ctx) {
-    // A letter twitches by half the jitter on the beat and the whole jitter
-    // in a burst, across and half that up or down.
-    const double jitter_px = number(ctx, "jitterPx");
-    const double twitch = kit::ems(1.5 * std::fabs(jitter_px), kit::line_text_size(ctx));
-    const auto l = open(scene, ctx, kit::letter_reach({.dx = twitch, .dy = 0.5 * twitch}));
-    if (!l) return;
+void draw_datamosh(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_moving_line(scene, ctx, kLook, datamosh_poses);
+}
+
+// A letter twitches by half the jitter on the beat and the whole jitter in a
+// burst, across and half that up or down.
+void corrupt_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                   std::vector<kit::GlyphPose>& out) {
+    const Beat b = beat_of(ctx, block);
     const double burst_rate = number(ctx, "burstRate");
-    const double jitter = l->ratio * jitter_px;
-    const double env = l->env(4);
-    const scene::Color text = colour(ctx, "textColor");
-    const double F = l->F;
-    each_entered(ctx, *l, kTwitchEntrance, [&](std::size_t i, double, double a) {
+    const double jitter = b.ratio * number(ctx, "jitterPx");
+    const double env = b.env(4);
+    const double F = b.F;
+    out.assign(glyphs.size(), {});
+    each_entered(ctx, glyphs.size(), kTwitchEntrance, [&](std::size_t i, double, double a) {
         const double k = static_cast<double>(i);
         const double B = (0.5 * env + (h(0.31 * F + 13.7 * k) > 1 - burst_rate ? 1 : 0)) * jitter;
-        const double dx = (2 * h(1.1 * F + 5.3 * k) - 1) * B;
-        const double dy = (2 * h(0.9 * F + 7.1 * k) - 1) * 0.5 * B;
-        draw_glyph_at(scene, *l, i, dx, dy, 1, text, a);
+        out[i] = {.dx = (2 * h(1.1 * F + 5.3 * k) - 1) * B, .dy = (2 * h(0.9 * F + 7.1 * k) - 1) * 0.5 * B,
+                  .opacity = a};
     });
 }
 
+void draw_corrupt(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_moving_line(scene, ctx, kLook, corrupt_poses);
+}
+
+// The wave carries the line across, a roll (of up to 0.4 of the frame's
+// height from top to bottom) up or down, no further than the safe area lets
+// the line's ink go, and the fringes part either side of it.
+constexpr double kRoll = 0.4;
+constexpr scene::Color kVhsColours[] = {kFringeRed, kFringeBlue};
+
+std::array<Layer, 3> vhs_layers(const LineCtx& ctx, const Beat& b, const kit::LineBlock& block,
+                                std::span<const text::PlacedGlyph> glyphs) {
+    const double F = b.F;
+    const double dx = b.ratio * number(ctx, "wobble") * (std::sin(0.17 * F) + (1 - b.p) * (1 - b.p));
+    double dy = h(0.07 * F) < number(ctx, "rollChance") ? b.ratio * (h(0.29 * F) - 0.5) * kRoll * ctx.height : 0;
+    if (dy != 0) {
+        const scene::Rect ink = kit::inked_box(block, glyphs), safe = kit::safe_area(ctx.width, ctx.height);
+        dy = kit::fit_shift(ink.y0, ink.y1, dy, safe.y0 + kit::kEdgeHair, safe.y1 - kit::kEdgeHair);
+    }
+    const double f = b.ratio * number(ctx, "fringe") * (1 + b.env(3));
+    return {{{dx - f, dy, 0.65}, {dx + f, dy, 0.65}, {dx, dy, 1}}};
+}
+
+void vhs_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+               std::vector<kit::GlyphPose>& out) {
+    layer_poses(vhs_layers(ctx, beat_of(ctx, block), block, glyphs), kit::usual_opacity(ctx, kUsualExit),
+                glyphs.size(), out);
+}
+
 void draw_vhs(scene::Scene& scene, const LineCtx& ctx) {
-    constexpr double kRoll = 0.4;  // of the frame's height, the tallest roll from top to bottom
-    // The wave and the fringe, each up to twice its setting, carry the line
-    // across; a roll carries it up or down.
-    const double wobble = number(ctx, "wobble"), fringe = number(ctx, "fringe");
-    const double size = kit::line_text_size(ctx);
-    const auto l = open(scene, ctx,
-                        {.across = static_cast<float>(kit::ems(2 * (std::fabs(wobble) + std::fabs(fringe)), size)),
-                         .down = static_cast<float>(kit::ems(kRoll / 2 * ctx.height, size))});
+    const auto l = open(scene, ctx, vhs_poses);
     if (!l) return;
     const double o = kit::usual_opacity(ctx, kUsualExit);
     if (!(o > 0)) return;
-    const double F = l->F;
-    const double dx = l->ratio * wobble * (std::sin(0.17 * F) + (1 - l->p) * (1 - l->p));
-    const double dy =
-        h(0.07 * F) < number(ctx, "rollChance") ? l->ratio * (h(0.29 * F) - 0.5) * kRoll * ctx.height : 0;
-    const double f = l->ratio * fringe * (1 + l->env(3));
-    draw_block(scene, *l, dx - f, dy, kFringeRed, 0.65 * o);
-    draw_block(scene, *l, dx + f, dy, kFringeBlue, 0.65 * o);
-    draw_block(scene, *l, dx, dy, colour(ctx, "textColor"), o);
+    const auto layers = vhs_layers(ctx, *l, l->block, l->glyphs);
+    for (std::size_t k = 0; k < layers.size(); ++k)
+        draw_block(scene, *l, layers[k].dx, layers[k].dy, k < 2 ? kVhsColours[k] : colour(ctx, "textColor"),
+                   layers[k].share * o);
 }
 
 void draw_pixel_streak(scene::Scene& scene, const LineCtx& ctx) {
@@ -361,14 +407,14 @@ void draw_pixel_streak(scene::Scene& scene, const LineCtx& ctx) {
     // Every streak lies under the letters: a neighbour's letter may reach
     // over a glyph's middle, where its streak falls.
     if (length > 0.5)
-        each_entered(ctx, *l, kTwitchEntrance, [&](std::size_t i, double, double a) {
+        each_entered(ctx, l->glyphs.size(), kTwitchEntrance, [&](std::size_t i, double, double a) {
             const auto& g = l->glyphs[i];
             const double cx = l->block.x + g.x + g.advance / 2;
             const double top = l->block.y + g.y - 0.8 * l->size;
             kit::fill_shape(scene, scene::Rect{cx - half, top, cx + half, top + length},
                             kit::at_opacity(streak, num::clamp(0.9 * env * a, 0.0, 1.0)));
         });
-    each_entered(ctx, *l, kTwitchEntrance,
+    each_entered(ctx, l->glyphs.size(), kTwitchEntrance,
                  [&](std::size_t i, double, double a) { draw_glyph_at(scene, *l, i, 0, 0, 1, text, a); });
 }
 
@@ -389,20 +435,37 @@ void draw_signal_loss(scene::Scene& scene, const LineCtx& ctx) {
     draw_block(scene, *l, 0, 0, colour(ctx, "textColor"), o);
 }
 
+// The letters sway `skewPx` either way across with the beat; the flicker
+// dims them, and holds off while the line is held whole.
+double hologram_lit(const LineCtx& ctx, const Beat& b) {
+    const double o = kit::usual_opacity(ctx, kUsualExit);
+    const double shade = (1 - b.p) * (1 - b.p) + 1;
+    const double flicker = kit::in_hold(ctx) ? 0 : shade * h(5.3 * b.F) * number(ctx, "flicker");
+    return num::clamp(o * (1 - flicker), 0.0, 1.0);
+}
+
+// The glow copy and the letters.
+std::array<Layer, 2> hologram_layers(const LineCtx& ctx, const Beat& b) {
+    const double sway = std::sin(2 * std::numbers::pi * b.beats) * number(ctx, "skewPx") * b.ratio;
+    return {{{sway, 0, 0.55}, {sway, 0, 1}}};
+}
+
+void hologram_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    const Beat b = beat_of(ctx, block);
+    layer_poses(hologram_layers(ctx, b), hologram_lit(ctx, b), glyphs.size(), out);
+}
+
 void draw_hologram(scene::Scene& scene, const LineCtx& ctx) {
-    // The letters sway `skewPx` either way across.
-    const auto l = open(scene, ctx, kit::DeviceRoom{kit::line_text_size(ctx), std::fabs(number(ctx, "skewPx"))}.reach());
+    const auto l = open(scene, ctx, hologram_poses);
     if (!l) return;
     const double o = kit::usual_opacity(ctx, kUsualExit);
     if (!(o > 0)) return;
-    // The flicker holds off while the line is held whole.
-    const double shade = (1 - l->p) * (1 - l->p) + 1;
-    const double flicker = kit::in_hold(ctx) ? 0 : shade * h(5.3 * l->F) * number(ctx, "flicker");
-    const double lit = num::clamp(o * (1 - flicker), 0.0, 1.0);
+    const double lit = hologram_lit(ctx, *l);
     if (!(lit > 0)) return;
-    const double sway = std::sin(2 * std::numbers::pi * l->beats) * number(ctx, "skewPx") * l->ratio;
+    const auto layers = hologram_layers(ctx, *l);
     const scene::Color holo = colour(ctx, "holoColor");
-    draw_block(scene, *l, sway, 0, holo, 0.55 * lit);
+    draw_block(scene, *l, layers[0].dx, layers[0].dy, holo, layers[0].share * lit);
 
     // The bands ignore the sway; at size 0 there are none.
     const double S = l->size, y0 = l->block.y;
@@ -412,7 +475,7 @@ void draw_hologram(scene::Scene& scene, const LineCtx& ctx) {
                    truncated_alpha(holo, lit * 0.35));
     }
     // The letters themselves in the Text colour, over their holo-coloured glow.
-    draw_block(scene, *l, sway, 0, colour(ctx, "textColor"), lit);
+    draw_block(scene, *l, layers[1].dx, layers[1].dy, colour(ctx, "textColor"), layers[1].share * lit);
 }
 
 void draw_stutter(scene::Scene& scene, const LineCtx& ctx) {
@@ -435,21 +498,18 @@ void draw_stutter(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_decode(scene::Scene& scene, const LineCtx& ctx) {
-    // Once in, a letter re-scrambles on the beat by the jitter's share of the
-    // distance, carried further by the spring's overshoot; on its way in it
-    // scrambles further, kept to its row's room.
-    const double px = number(ctx, "scramblePx"), jitter = number(ctx, "beatJitter");
-    const double beat = kit::ems(std::fabs(px * jitter) * kit::spring_peak(kDecodeEntrance.spring),
-                                 kit::line_text_size(ctx));
-    const auto l = open(scene, ctx, kit::letter_reach({.dx = beat, .dy = 0.3 * beat}));
-    if (!l) return;
-    const double scramble = l->ratio * px;
-    const double env = l->env(5);
-    const double F = l->F;
-    const scene::Color text = colour(ctx, "textColor");
-    const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
-    each_entered(ctx, *l, kDecodeEntrance, [&](std::size_t i, double s, double a) {
+// Once in, a letter re-scrambles on the beat by the jitter's share of the
+// distance; on its way in it scrambles further, kept to its row's room.
+void decode_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<kit::GlyphPose>& out) {
+    const Beat b = beat_of(ctx, block);
+    const double jitter = number(ctx, "beatJitter");
+    const double scramble = b.ratio * number(ctx, "scramblePx");
+    const double env = b.env(5);
+    const double F = b.F;
+    const kit::FlightRooms rooms(block, glyphs, kit::safe_area(ctx.width, ctx.height));
+    out.assign(glyphs.size(), {});
+    each_entered(ctx, glyphs.size(), kDecodeEntrance, [&](std::size_t i, double s, double a) {
         const double k = static_cast<double>(i);
         // A fixed scramble per glyph that fades as it settles, and a fresh one on every beat.
         const double u = num::max(1 - s, 0.0);
@@ -458,10 +518,13 @@ void draw_decode(scene::Scene& scene, const LineCtx& ctx) {
         const double dy = u * (2 * h(5.9 * k + 2) - 1) * 0.5 * scramble +
                           s * env * (2 * h(0.31 * F + 9.1 * k) - 1) * 0.3 * scramble * jitter;
         const double scale = num::min(0.3 + 0.7 * s, 1.0);
-        const auto& glyph = l->glyphs[i];
-        const scene::Point move = kit::fit_flight(l->block, glyph, {dx, dy}, scale, false, rooms.of(glyph));
-        draw_glyph_at(scene, *l, i, move.x, move.y, scale, text, a);
+        const scene::Point move = kit::fit_flight(block, glyphs[i], {dx, dy}, scale, false, rooms.of(glyphs[i]));
+        out[i] = {.dx = move.x, .dy = move.y, .sx = scale, .sy = scale, .opacity = a};
     });
+}
+
+void draw_decode(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_moving_line(scene, ctx, kLook, decode_poses);
 }
 
 constexpr TemplateMember kMembers[] = {

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_room.h"
 #include "component/templates/words_box.h"
 #include "util/numeric.h"
 
@@ -344,21 +347,33 @@ void draw_outline_pulse(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "textColor"), op));
 }
 
+// Synthwave: the cool copy lies the stack offset right of and below the
+// warm line, and both bob down on the beat.
+std::array<scene::Point, 2> synthwave_moves(const LineCtx& ctx, const kit::LineBlock& block) {
+    const double ratio = kit::set_ratio(block.size, kit::line_text_size(ctx));
+    const double bob = kit::beat_envelope(ctx, number(ctx, "bobSharp")) * ratio * number(ctx, "bobAmount");
+    const double o = ratio * number(ctx, "stackOffset");
+    return {{{o, o + bob}, {0, bob}}};
+}
+constexpr double kCoolShare = 0.7;  // of the line's opacity
+
+void synthwave_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out) {
+    const double op = kit::usual_opacity(ctx);
+    const auto moves = synthwave_moves(ctx, block);
+    out.assign(glyphs.size(), {.dx = moves[0].x, .dy = moves[0].y, .opacity = kCoolShare * op});
+    out.insert(out.end(), glyphs.size(), {.dx = moves[1].x, .dy = moves[1].y, .opacity = op});
+}
+
 void draw_synthwave(scene::Scene& scene, const LineCtx& ctx) {
-    // The cool copy lies the stack offset right of and below the warm line,
-    // and both bob down on the beat.
-    const double stack = number(ctx, "stackOffset"), bob_px = number(ctx, "bobAmount");
-    const double size = kit::line_text_size(ctx);
-    const double offset = kit::ems(std::fabs(stack), size), most = offset + kit::ems(std::fabs(bob_px), size);
-    const auto line = open(scene, ctx,
-                           {kLook.line_height, kLook.letter_spacing,
-                            {static_cast<float>(offset), static_cast<float>(most), static_cast<float>(offset / 2)}});
+    const auto line = kit::open_moving_line(scene, ctx, kLook, synthwave_poses);
     if (!line) return;
-    const double ratio = kit::set_ratio(line->block.size, size);
-    const double bob = kit::beat_envelope(ctx, number(ctx, "bobSharp")) * ratio * bob_px;
-    const double o = ratio * stack;
-    kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "coolColor"), 0.7 * line->op), o, o + bob);
-    kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "warmColor"), line->op), 0, bob);
+    const double op = kit::usual_opacity(ctx);
+    if (!(op > 0)) return;
+    const auto moves = synthwave_moves(ctx, line->block);
+    kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "coolColor"), kCoolShare * op),
+                          moves[0].x, moves[0].y);
+    kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "warmColor"), op), moves[1].x, moves[1].y);
 }
 
 void draw_electric(scene::Scene& scene, const LineCtx& ctx) {

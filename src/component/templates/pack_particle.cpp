@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "component/templates/device_fit.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
+#include "component/templates/words_apart.h"
 #include "util/fraction.h"
 #include "util/numeric.h"
 
@@ -162,15 +165,26 @@ constexpr double kDoubling = 0.5;                               // knee of the u
 // an unresolved configuration could ask for any number of particles.
 constexpr long kMaxConfetti = 50, kMaxDots = 10, kMaxFragments = 16, kMaxFlies = 12, kMaxRays = 16;
 
-// The laid-out line and its clocks, once the line is known to be drawn.
-struct Line {
-    kit::LineBlock block;
-    text::SharedGlyphs glyphs;
+// The clocks of a frame, and the size the line was laid out with.
+struct Clock {
     float size;     // the text size the line was laid out with
     double F;       // frame_in_line
     double p;       // position within the current beat, 0..1
     double B;       // beats since the line's first frame
     double fitted;  // the share of `size` the line was set at to fit: its motions in pixels shrink with it
+};
+
+Clock clock_of(const LineCtx& ctx, const kit::LineBlock& block) {
+    const float size = kit::line_text_size(ctx);
+    const double F = ctx.frame_in_line;
+    return {size, F, kit::beat_position(ctx), F / num::max(ctx.frames_per_beat, 1.0f),
+            kit::set_ratio(block.size, size, 1)};
+}
+
+// The laid-out line and its clocks, once the line is known to be drawn.
+struct Line : Clock {
+    kit::LineBlock block;
+    text::SharedGlyphs glyphs;
     scene::Rect safe;  // the frame's safe area
 };
 
@@ -179,19 +193,16 @@ double number(const LineCtx& ctx, std::string_view key) { return kit::config_num
 constexpr kit::LineLook kUsualLook{1.05f, 0.02f};
 
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
-// section line. The rows keep room for `swing`, the furthest a letter or a
-// particle beside it reaches past its place, in pixels at the size asked for.
-std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LetterSwing swing = {},
-                            kit::LineLook look = kUsualLook) {
-    const float size = kit::line_text_size(ctx);
-    swing.half_width = 0.5;
-    look.reach = kit::letter_reach(swing, size);
-    auto opened = kit::open_line(scene, ctx, look);
+// section line. A member that draws particles about its letters gives where
+// they stand (`particles`), and the rows keep the room they take; a member
+// whose letters move gives its `motion`, and the rows keep its room too.
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::DeviceMotion particles = nullptr,
+                            kit::LineLook look = kUsualLook, kit::Motion motion = nullptr) {
+    if (particles) look.reach = kit::device_motion_reach(ctx, particles, kit::line_block, look);
+    auto opened = motion ? kit::open_moving_line(scene, ctx, look, motion) : kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
-    const double F = ctx.frame_in_line;
-    const double fitted = kit::set_ratio(opened->block.size, size, 1);
-    return Line{std::move(opened->block), std::move(opened->glyphs), size,   F, kit::beat_position(ctx),
-                F / num::max(ctx.frames_per_beat, 1.0f),                fitted, kit::safe_area(ctx.width, ctx.height)};
+    const Clock clock = clock_of(ctx, opened->block);
+    return Line{clock, std::move(opened->block), std::move(opened->glyphs), kit::safe_area(ctx.width, ctx.height)};
 }
 
 // A pixel setting of the member, shrunk with a line set smaller to fit.
@@ -218,28 +229,72 @@ scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity)
 // Calls draw(i, s_i) for every glyph, s_i its spring `stagger` × i frames
 // behind glyph 0, the stagger fitted to the line.
 template <class Draw>
-void each_glyph(const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring, double frames, Draw&& draw) {
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.glyphs.size(), frames);
-    for (std::size_t i = 0; i < l.glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
-}
-
-// White space that ends a wrapped row hangs past the row's end (its left
-// end on a row written right to left): no particles gather about it.
-bool hangs(const Line& l, std::size_t i) {
-    const auto& g = l.glyphs[i];
-    const bool ends_row = i + 1 == l.glyphs.size() || l.glyphs[i + 1].row != g.row;
-    const bool opens_row = i == 0 || l.glyphs[i - 1].row != g.row;
-    return g.space && (ends_row || opens_row);
-}
-
-// Glyph i's particle anchor: the middle of its advance, h × size above the baseline.
-scene::Point anchor(const Line& l, const text::PlacedGlyph& g, double h) {
-    return {l.block.x + g.x + g.advance / 2, l.block.y + g.y - h * l.size};
+void each_glyph(const LineCtx& ctx, std::size_t glyphs, const anim::SpringConfig& spring, double frames, Draw&& draw) {
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, frames);
+    for (std::size_t i = 0; i < glyphs; ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 
 void fill_circle(scene::Scene& scene, scene::Point centre, double radius, const scene::Color& colour) {
     scene.fill(scene::FillRule::NonZero, Affine::identity(), colour, std::nullopt, scene::Circle{centre, radius});
 }
+
+// White space that ends a wrapped row hangs past the row's end (its left
+// end on a row written right to left): no particles gather about it.
+bool hangs(std::span<const text::PlacedGlyph> glyphs, std::size_t i) {
+    const auto& g = glyphs[i];
+    const bool ends_row = i + 1 == glyphs.size() || glyphs[i + 1].row != g.row;
+    const bool opens_row = i == 0 || glyphs[i - 1].row != g.row;
+    return g.space && (ends_row || opens_row);
+}
+
+// Glyph i's particle anchor: the middle of its advance, h × size above the baseline.
+scene::Point anchor(const kit::LineBlock& block, const Clock& c, const text::PlacedGlyph& g, double h) {
+    return {block.x + g.x + g.advance / 2, block.y + g.y - h * c.size};
+}
+
+// A particle drawn about the letters: a filled circle of radius `r`, a
+// glow (a blurred square `r` on each side of its centre), or a ray from
+// `from` out to its centre, 2r thick with round ends.
+struct Particle {
+    scene::Point c;
+    double r;
+    std::string_view colour;  // the setting it is drawn in
+    double opacity;
+    double blur = 0;  // a glow's
+    std::optional<scene::Point> from = std::nullopt;  // a ray's start
+};
+using Particles = void (*)(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                           std::vector<Particle>& out);
+
+// Where a member's particles stand, as the room they take is read.
+template <Particles Make>
+void particle_boxes(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<scene::Rect>& out) {
+    std::vector<Particle> particles;
+    Make(ctx, block, glyphs, particles);
+    for (const Particle& q : particles) out.push_back({q.c.x - q.r, q.c.y - q.r, q.c.x + q.r, q.c.y + q.r});
+}
+
+template <Particles Make>
+void draw_particles(scene::Scene& scene, const LineCtx& ctx, const Line& l) {
+    std::vector<Particle> particles;
+    Make(ctx, l.block, l.glyphs, particles);
+    for (const Particle& q : particles) {
+        const scene::Color colour = colour_at(ctx, q.colour, q.opacity);
+        if (q.from)
+            scene.stroke(scene::Stroke::make(2 * q.r)
+                             .with_join(scene::Join::Round)
+                             .with_caps(scene::Cap::Round)
+                             .with_miter_limit(4),
+                         Affine::identity(), colour, std::nullopt, scene::Line{*q.from, q.c});
+        else if (q.blur > 0)
+            scene.draw_blurred_rounded_rect(Affine::identity(), {q.c.x - q.r, q.c.y - q.r, q.c.x + q.r, q.c.y + q.r},
+                                            colour, q.r, q.blur);
+        else
+            fill_circle(scene, q.c, q.r, colour);
+    }
+}
+
 
 // The whole line at its place.
 void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour) {
@@ -254,28 +309,47 @@ struct Pose {
     double tx = 0, ty = 0, sx = 1, sy = 1, angle = 0;
 };
 template <class Place>
-void draw_revealed(scene::Scene& scene, const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring,
-                   double frames, double knee, double exit_fraction, Place&& place) {
+void revealed_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    const anim::SpringConfig& spring, double frames, double knee, double exit_fraction,
+                    std::vector<kit::GlyphPose>& out, Place&& place) {
     const double e = kit::exit_fade(ctx, exit_fraction);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    std::vector<double> springs(l.glyphs.size());
-    each_glyph(ctx, l, spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
-    const kit::FlightRooms rooms(l.block, l.glyphs, l.safe);
-    kit::LettersInFlight flight(l.block);
-    for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
-        const std::size_t base = kit::carrier_of(l.glyphs, i);
+    std::vector<double> springs(glyphs.size());
+    each_glyph(ctx, glyphs.size(), spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
+    const kit::FlightRooms rooms(block, glyphs, kit::safe_area(ctx.width, ctx.height));
+    out.assign(glyphs.size(), {});
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const std::size_t base = kit::carrier_of(glyphs, i);
         const double s = springs[base];
         const double o = kit::glyph_opacity(s, knee, e);
         if (!(o > 0)) continue;
         const Pose q = place(base, s);
         const scene::Point move = rooms.fit(base, {q.tx, q.ty}, num::max(q.sx, q.sy), q.angle);
-        const scene::Point pivot = kit::carrier_pivot(l.glyphs[base], l.glyphs[i]);
-        flight.add(l.glyphs[i], base,
-                   kit::glyph_pivot_transform(l.block, l.glyphs[i], move.x, move.y, q.sx, q.sy, q.angle, pivot.x,
-                                              pivot.y),
-                   kit::at_opacity(text, o));
+        const scene::Point pivot = kit::carrier_pivot(glyphs[base], glyphs[i]);
+        out[i] = {move.x, move.y, q.sx, q.sy, q.angle, pivot.x, pivot.y, o};
+    }
+}
+
+// The glyphs in their poses, each letter fading where it passes over another.
+void draw_in_flight(scene::Scene& scene, const LineCtx& ctx, const Line& l, std::span<const kit::GlyphPose> poses) {
+    const scene::Color text = kit::config_color(ctx.config, "textColor");
+    kit::LettersInFlight flight(l.block);
+    for (std::size_t i = 0; i < l.glyphs.size() && i < poses.size(); ++i) {
+        const kit::GlyphPose& p = poses[i];
+        if (!(p.opacity > 0)) continue;
+        flight.add(l.glyphs[i], kit::carrier_of(l.glyphs, i),
+                   kit::glyph_pivot_transform(l.block, l.glyphs[i], p.dx, p.dy, p.sx, p.sy, p.angle, p.pivot_dx,
+                                              p.pivot_dy),
+                   kit::at_opacity(text, p.opacity));
     }
     flight.draw(scene);
+}
+
+template <class Place>
+void draw_revealed(scene::Scene& scene, const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring,
+                   double frames, double knee, double exit_fraction, Place&& place) {
+    std::vector<kit::GlyphPose> poses;
+    revealed_poses(ctx, l.block, l.glyphs, spring, frames, knee, exit_fraction, poses, place);
+    draw_in_flight(scene, ctx, l, poses);
 }
 
 // 0 → lo, 1 and beyond → 1, linear between: a glyph's scale as it arrives.
@@ -303,9 +377,9 @@ void draw_scatter_in(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
-    const double peak = kit::spring_peak(kRevealSpring), reach = number(ctx, "blastRadius") * peak;
-    const auto l = prepare(scene, ctx, {.dx = reach, .up = reach, .down = reach, .sx = 1 + 0.15 * peak,
-                                        .sy = 1 + 0.15 * peak});
+    // A letter bursts no further than its row's room: on a line that fills
+    // the frame the rows keep no room for the burst, and it is drawn in.
+    const auto l = prepare(scene, ctx);
     if (!l) return;
     const double env = kit::beat_envelope(ctx, number(ctx, "sharpness"));
     const double blast = pixels(ctx, *l, "blastRadius");
@@ -325,8 +399,8 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 void draw_dust_settle(scene::Scene& scene, const LineCtx& ctx) {
-    const double settling = std::fabs(number(ctx, "drift")) + std::fabs(number(ctx, "shimmer"));
-    const auto l = prepare(scene, ctx, {.dx = settling, .up = settling, .down = settling}, {1.1f, 0.01f});
+    // The letters settle into their places, each kept to its row's room on the way.
+    const auto l = prepare(scene, ctx, {}, {1.1f, 0.01f});
     if (!l) return;
     const double drift = pixels(ctx, *l, "drift"), shimmer = pixels(ctx, *l, "shimmer");
     // The wobble runs at 1.9 and 2.3 radians a frame, not tied to the beat,
@@ -373,35 +447,42 @@ void draw_confetti(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, *l, colour_at(ctx, "textColor", a));
 }
 
-void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
-    // The dots circle half an em above the baseline, 0.6 as far up and down as across.
-    const double orbit_reach = number(ctx, "orbitR") * kit::spring_peak(kRevealSpring), dot = number(ctx, "dotSize");
-    const auto l = prepare(scene, ctx, {.dx = orbit_reach + dot, .up = 0.6 * orbit_reach + dot,
-                                        .down = 0.6 * orbit_reach + dot});
-    if (!l) return;
-    const LineEntrance entrance = line_entrance(ctx);
-    const double a = entrance.a, e = entrance.e;
+// Sparkle's dots circle half an em above each letter's baseline, 0.6 as far
+// up and down as across, twinkling.
+void sparkle_dots(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<Particle>& out) {
+    const double a = line_entrance(ctx).a;
     if (!(a > 0)) return;
+    const Clock c = clock_of(ctx, block);
     const double env = kit::beat_envelope(ctx, 3);
-    const double rho = pixels(ctx, *l, "dotSize") * (0.7 + 0.3 * env);
-    const double orbit = pixels(ctx, *l, "orbitR");
+    const double rho = c.fitted * number(ctx, "dotSize") * (0.7 + 0.3 * env);
+    const double orbit = c.fitted * number(ctx, "orbitR");
     const long dots = count(ctx, "dotCount", kMaxDots);
-    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
-        if (!(s > 0) || hangs(*l, i)) return;
-        const scene::Point Q = anchor(*l, l->glyphs[i], 0.5);
+    each_glyph(ctx, glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
+        if (!(s > 0) || hangs(glyphs, i)) return;
+        const scene::Point Q = anchor(block, c, glyphs[i], 0.5);
         for (long j = 0; j < dots; ++j) {
             const double n = static_cast<double>(31 * static_cast<long>(i) + j + 1);
             const double theta0 = kTau * kit::hash01(5.1 * n);
             const double w = 0.4 + 0.6 * kit::hash01(2.7 * n);
-            const double phi = theta0 + kTau * w * l->B;
+            const double phi = theta0 + kTau * w * c.B;
             const double rr = s * orbit * (0.6 + 0.4 * kit::hash01(3.3 * n));
-            const double twinkle = std::sin(1.3 * theta0 + 2 * kTau * w * l->B);
+            const double twinkle = std::sin(1.3 * theta0 + 2 * kTau * w * c.B);
             const double o = num::clamp(s * a * (0.6 + 0.4 * env) * (0.6 + 0.4 * twinkle) * (j % 2 ? 0.7 : 1.0),
                                         0.0, 1.0);
-            fill_circle(scene, {Q.x + rr * std::cos(phi), Q.y + 0.6 * rr * std::sin(phi)}, rho,
-                        colour_at(ctx, j % 2 ? "textColor" : "accentColor", o));
+            out.push_back({{Q.x + rr * std::cos(phi), Q.y + 0.6 * rr * std::sin(phi)}, rho,
+                           j % 2 ? "textColor" : "accentColor", o});
         }
     });
+}
+
+void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, particle_boxes<sparkle_dots>);
+    if (!l) return;
+    const LineEntrance entrance = line_entrance(ctx);
+    const double a = entrance.a, e = entrance.e;
+    if (!(a > 0)) return;
+    draw_particles<sparkle_dots>(scene, ctx, *l);
     // a already holds 1 − e: the text fades out faster than its dots.
     draw_text(scene, *l, colour_at(ctx, "textColor", num::clamp(a * (1 - e), 0.0, 1.0)));
 }
@@ -409,48 +490,64 @@ void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
 // A fragment's largest radius.
 constexpr double kFragment = 3.5;
 
-void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
-    // The fragments fly `shed` from a point on the letter; the letter shakes by three times its jitter.
-    const double fly = num::max(std::fabs(number(ctx, "shed")) + kFragment, 3 * std::fabs(number(ctx, "jitter")));
-    const auto l = prepare(scene, ctx, {.dx = fly, .up = fly, .down = fly});
-    if (!l) return;
+// Disintegrate's letters shake by their jitter, three times as far on the
+// beat; each shakes its own way, so the gaps between words are kept open.
+void disintegrate_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
     const double e = kit::exit_fade(ctx, kUsualExit);
-    const double env = kit::beat_envelope(ctx, 4);
-    const double J = pixels(ctx, *l, "jitter") * (1 + 2 * env);
-    const double shed = pixels(ctx, *l, "shed");
-    const long fragments = count(ctx, "particles", kMaxFragments);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    // Every letter's fragments first: shed from one letter they fly over its
-    // neighbours, and crumble out from under the letters rather than hide them.
-    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
+    const double J = kit::set_ratio(block.size, kit::line_text_size(ctx), 1) * number(ctx, "jitter") *
+                     (1 + 2 * kit::beat_envelope(ctx, 4));
+    const double F = ctx.frame_in_line;
+    out.assign(glyphs.size(), {});
+    each_glyph(ctx, glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
-        // Each fragment is reborn once per beat at its own phase.
-        const scene::Point Q = anchor(*l, l->glyphs[i], 0.3);
-        for (long k = 0; k < (hangs(*l, i) ? 0 : fragments); ++k) {
+        const double fi = static_cast<double>(i);
+        out[i] = {.dx = J * std::sin(2.3 * F + 11.7 * fi), .dy = J * std::cos(3.1 * F + 8.3 * fi), .opacity = o};
+    });
+    kit::keep_words_apart(glyphs, out);
+}
+
+// Disintegrate's fragments, shed from a point on each letter: each is reborn
+// once per beat at its own phase and flies `shed` out as it fades.
+void fragments_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<Particle>& out) {
+    const Clock c = clock_of(ctx, block);
+    const double e = kit::exit_fade(ctx, kUsualExit);
+    const double env = kit::beat_envelope(ctx, 4);
+    const double shed = c.fitted * number(ctx, "shed");
+    const long fragments = count(ctx, "particles", kMaxFragments);
+    each_glyph(ctx, glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
+        const double o = kit::glyph_opacity(s, kDoubling, e);
+        if (!(o > 0)) return;
+        const scene::Point Q = anchor(block, c, glyphs[i], 0.3);
+        for (long k = 0; k < (hangs(glyphs, i) ? 0 : fragments); ++k) {
             const double n = static_cast<double>(17 * static_cast<long>(i) + k + 1);
-            const double life = fract(l->p + kit::hash01(2.3 * n));
+            const double life = fract(c.p + kit::hash01(2.3 * n));
             const double A = o * (0.4 + 0.6 * env) * (1 - life) * (1 - life);
             if (!(A > 0)) continue;
             const double theta = kTau * kit::hash01(5.9 * n);
             const double d = shed * life * (0.5 + 0.5 * env);
-            fill_circle(scene, {Q.x + d * std::cos(theta), Q.y + d * std::sin(theta)},
-                        (kFragment - 2) + 2 * kit::hash01(1.7 * n), colour_at(ctx, "accentColor", A));
+            out.push_back({{Q.x + d * std::cos(theta), Q.y + d * std::sin(theta)},
+                           (kFragment - 2) + 2 * kit::hash01(1.7 * n), "accentColor", A});
         }
-    });
-    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
-        const double o = kit::glyph_opacity(s, kDoubling, e);
-        if (!(o > 0)) return;
-        const double fi = static_cast<double>(i);
-        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], kit::at_opacity(text, o),
-                              J * std::sin(2.3 * l->F + 11.7 * fi), J * std::cos(3.1 * l->F + 8.3 * fi), 1, 1, 0, 0,
-                              0);
     });
 }
 
+void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, particle_boxes<fragments_of>, kUsualLook, disintegrate_poses);
+    if (!l) return;
+    // Every letter's fragments first: shed from one letter they fly over its
+    // neighbours, and crumble out from under the letters rather than hide them.
+    draw_particles<fragments_of>(scene, ctx, *l);
+    std::vector<kit::GlyphPose> poses;
+    disintegrate_poses(ctx, l->block, l->glyphs, poses);
+    kit::draw_posed(scene, l->block, l->glyphs, poses, kit::config_color(ctx.config, "textColor"));
+}
+
 void draw_magnet(scene::Scene& scene, const LineCtx& ctx) {
-    const double snap = 1 + num::max(number(ctx, "snapBoost"), 0.0);
-    const auto l = prepare(scene, ctx, {.sx = snap, .sy = snap});
+    // A letter flies in kept to its row's room, and snaps larger no further than it.
+    const auto l = prepare(scene, ctx);
     if (!l) return;
     const double env = kit::beat_envelope(ctx, 6);
     const double pull_dist = pixels(ctx, *l, "pullDist"), boost = number(ctx, "snapBoost");
@@ -462,42 +559,45 @@ void draw_magnet(scene::Scene& scene, const LineCtx& ctx) {
     });
 }
 
-void draw_firefly(scene::Scene& scene, const LineCtx& ctx) {
-    // The flies wander about a point on the letter, their glow three sizes wide.
-    const double wander_reach = std::fabs(number(ctx, "wanderR")) + 3 * std::fabs(number(ctx, "flySize"));
-    const auto l = prepare(scene, ctx, {.dx = wander_reach, .up = wander_reach, .down = wander_reach});
-    if (!l) return;
-    const LineEntrance entrance = line_entrance(ctx);
-    const double a = entrance.a, e = entrance.e;
+// Firefly's flies wander about a point on each letter, closing in as it
+// arrives, each glowing three sizes wide and blinking with the beat.
+void fireflies(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+               std::vector<Particle>& out) {
+    const double a = line_entrance(ctx).a;
     if (!(a > 0)) return;
+    const Clock c = clock_of(ctx, block);
     const double env = kit::beat_envelope(ctx, 3);
-    const double fly = pixels(ctx, *l, "flySize");
+    const double fly = c.fitted * number(ctx, "flySize");
     const double rho = fly * (0.8 + 0.2 * env);
-    const double wander = pixels(ctx, *l, "wanderR");
+    const double wander = c.fitted * number(ctx, "wanderR");
     const long flies = count(ctx, "flies", kMaxFlies);
-    each_glyph(ctx, *l, {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
-        if (!(s > 0.01) || hangs(*l, i)) return;
-        // The flies close in on the letter as it arrives.
-        const scene::Point Q = anchor(*l, l->glyphs[i], 0.4);
+    each_glyph(ctx, glyphs.size(), {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
+        if (!(s > 0.01) || hangs(glyphs, i)) return;
+        const scene::Point Q = anchor(block, c, glyphs[i], 0.4);
         const double W = wander * (1 - 0.7 * s);
         for (long j = 0; j < flies; ++j) {
             const double n = static_cast<double>(19 * static_cast<long>(i) + j + 1);
             const double w = 0.3 + 0.4 * kit::hash01(2.1 * n);
-            const double phi = kTau * kit::hash01(7.3 * n) + kTau * w * l->B;
+            const double phi = kTau * kit::hash01(7.3 * n) + kTau * w * c.B;
             const double rr = W * (0.6 + 0.4 * kit::hash01(4.4 * n));
             const scene::Point P{Q.x + rr * std::cos(phi), Q.y + 0.8 * rr * std::sin(phi)};
-            const double blink = std::sin(kTau * kit::hash01(3.1 * n) + 1.5 * kTau * w * l->B);
+            const double blink = std::sin(kTau * kit::hash01(3.1 * n) + 1.5 * kTau * w * c.B);
             const double level = 0.4 + 0.6 * std::pow(0.5 + 0.5 * blink, 2);
             const double A = s * a * (0.5 + 0.5 * env) * level;
-            scene.draw_blurred_rounded_rect(Affine::identity(),
-                                            {P.x - 3 * fly, P.y - 3 * fly, P.x + 3 * fly, P.y + 3 * fly},
-                                            colour_at(ctx, "accentColor", num::clamp(0.25 * A, 0.0, 1.0)), 3 * fly,
-                                            2 * fly);
-            fill_circle(scene, P, rho,
-                        j % 3 == 0 ? colour_at(ctx, "accentColor", num::clamp(A, 0.0, 1.0))
-                                   : colour_at(ctx, "textColor", num::clamp(0.6 * A, 0.0, 1.0)));
+            out.push_back({P, 3 * fly, "accentColor", num::clamp(0.25 * A, 0.0, 1.0), 2 * fly});
+            out.push_back({P, rho, j % 3 == 0 ? "accentColor" : "textColor",
+                           num::clamp(j % 3 == 0 ? A : 0.6 * A, 0.0, 1.0)});
         }
     });
+}
+
+void draw_firefly(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, particle_boxes<fireflies>);
+    if (!l) return;
+    const LineEntrance entrance = line_entrance(ctx);
+    const double a = entrance.a, e = entrance.e;
+    if (!(a > 0)) return;
+    draw_particles<fireflies>(scene, ctx, *l);
     // a already holds 1 − e: the text fades out faster than its flies.
     draw_text(scene, *l, colour_at(ctx, "textColor", num::clamp(a * (1 - e), 0.0, 1.0)));
 }
@@ -513,7 +613,7 @@ void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
     const double centre_x = l->block.x + l->block.width / 2;
     const scene::Rect ink = kit::line_ink(l->block, l->glyphs).value_or(scene::Rect{centre_x, 0, centre_x, 0});
     std::vector<double> springs(l->glyphs.size());
-    each_glyph(ctx, *l, {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
+    each_glyph(ctx, l->glyphs.size(), {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
     const kit::FlightRooms rooms(l->block, l->glyphs, l->safe);
     kit::LettersInFlight flight(l->block);
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
@@ -544,41 +644,41 @@ void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
 // The rays start this share of the text size out from their letter.
 constexpr double kRayStart = 0.15;
 
-void draw_starburst(scene::Scene& scene, const LineCtx& ctx) {
-    // The rays reach from a point on each letter, with a round end as wide as they are thick.
-    const double ray_reach = kRayStart * kit::line_text_size(ctx) +
-                             std::fabs(number(ctx, "rayLen")) * kit::spring_peak(kRevealSpring) +
-                             std::fabs(number(ctx, "thickness"));
-    const auto l = prepare(scene, ctx, {.dx = ray_reach, .up = ray_reach, .down = ray_reach});
-    if (!l) return;
+// Starburst's rays shoot out from a point on each letter on the beat, each
+// with a round end as wide as it is thick, only in the first 40 % of a beat.
+void starburst_rays(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<Particle>& out) {
+    const Clock c = clock_of(ctx, block);
     const double e = kit::exit_fade(ctx, kUsualExit);
     const double env = kit::beat_envelope(ctx, 5);
-    const double R = env * num::clamp(1 - l->p / 0.4, 0.0, 1.0);  // rays only in the first 40 % of a beat
-    const double thickness = pixels(ctx, *l, "thickness"), ray_len = pixels(ctx, *l, "rayLen");
-    const double inner = kRayStart * l->size * l->fitted;
+    const double R = env * num::clamp(1 - c.p / 0.4, 0.0, 1.0);
+    const double thickness = c.fitted * number(ctx, "thickness"), ray_len = c.fitted * number(ctx, "rayLen");
+    const double inner = kRayStart * c.size * c.fitted;
     const long rays = count(ctx, "rays", kMaxRays);
-    const auto stroke = scene::Stroke::make(thickness)
-                            .with_join(scene::Join::Round)
-                            .with_caps(scene::Cap::Round)
-                            .with_miter_limit(4);
-    each_glyph(ctx, *l, kRevealSpring, 14, [&](std::size_t i, double s) {
+    each_glyph(ctx, glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         const double A = R * o * s;
-        if (!(A > 0) || hangs(*l, i)) return;
-        const scene::Point Q = anchor(*l, l->glyphs[i], 0.4);
+        if (!(A > 0) || hangs(glyphs, i)) return;
+        const scene::Point Q = anchor(block, c, glyphs[i], 0.4);
         const double L = inner + env * ray_len * s;
         for (long k = 0; k < rays; ++k) {
             const double phi = kTau * static_cast<double>(k) / static_cast<double>(rays) +
                                0.3 * kit::hash01(1.3 * static_cast<double>(100 * static_cast<long>(i) + k));
-            const double c = std::cos(phi), sn = std::sin(phi);
-            const scene::Point end{Q.x + L * c, Q.y + L * sn};
-            scene.stroke(stroke, Affine::identity(),
-                         k % 2 == 0 ? colour_at(ctx, "accentColor", A) : colour_at(ctx, "textColor", 0.8 * A),
-                         std::nullopt, scene::Line{{Q.x + inner * c, Q.y + inner * sn}, end});
-            fill_circle(scene, end, thickness, colour_at(ctx, "accentColor", 0.9 * A));
+            const double cs = std::cos(phi), sn = std::sin(phi);
+            const scene::Point end{Q.x + L * cs, Q.y + L * sn};
+            out.push_back({end, thickness / 2, k % 2 == 0 ? "accentColor" : "textColor", k % 2 == 0 ? A : 0.8 * A, 0,
+                           scene::Point{Q.x + inner * cs, Q.y + inner * sn}});
+            out.push_back({end, thickness, "accentColor", 0.9 * A});
         }
     });
+}
+
+void draw_starburst(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, particle_boxes<starburst_rays>);
+    if (!l) return;
+    draw_particles<starburst_rays>(scene, ctx, *l);
+    const double env = kit::beat_envelope(ctx, 5);
     draw_revealed(scene, ctx, *l, kRevealSpring, 14, kDoubling, kUsualExit, [&](std::size_t, double s) {
         const double k = num::max(1 + 0.05 * env * s, 0.01);
         return Pose{0, 0, k, k};

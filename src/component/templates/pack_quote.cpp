@@ -4,12 +4,15 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/device_fit.h"
-#include "component/templates/device_room.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
 #include "component/templates/padding.h"
 #include "component/templates/words_box.h"
 #include "util/numeric.h"
@@ -275,30 +278,49 @@ void draw_serif_center(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// The line as the quote members lay it out.
+kit::LineBlock sized_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
+// The attribution rule lies `ruleGap` below the rows, centred under them,
+// and grows to `ruleWidth` once its spring is past 40 % of its travel (at
+// least 20 frames); it fades with the line's exit. Its pixels shrink with a
+// line set smaller to fit.
+struct Rule {
+    scene::Point centre;
+    double half = 0, weight = 0, opacity = 0;
+};
+
+Rule rule_of(const LineCtx& ctx, const kit::LineBlock& block) {
+    const double k = kit::set_ratio(block.size, kit::asked_size(ctx), 1);
+    const double s3 = spring_at(ctx, ctx.frame_in_line, 22, 110, num::max(0.45 * ctx.line_frames, 20.0));
+    const double grow = s3 < 0.4 ? 0 : s3 > 1 ? 1 : (s3 - 0.4) / 0.6;
+    return {{block.x + block.width / 2, block.y + block.height + number(ctx, "ruleGap") * k},
+            0.5 * number(ctx, "ruleWidth") * k * grow,
+            number(ctx, "ruleWeight") * k,
+            num::clamp(grow * (1 - kit::exit_fade(ctx, 0.86)), 0.0, 1.0)};
+}
+
+void rule_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+              std::vector<scene::Rect>& out) {
+    const Rule r = rule_of(ctx, block);
+    if (!(r.opacity > 0)) return;
+    const double w = std::fabs(r.weight) / 2;
+    out.push_back({r.centre.x - r.half - w, r.centre.y - w, r.centre.x + r.half + w, r.centre.y + w});
+}
+
 void draw_attribution_rule(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double m = quote_opacity(ctx);
     if (!(m > 0)) return;
-    // The rule lies `ruleGap` below the rows, half its weight past that.
-    const kit::DeviceRoom room{kit::asked_size(ctx), 0,
-                               std::fabs(number(ctx, "ruleGap")) + std::fabs(number(ctx, "ruleWeight")) / 2};
     kit::LineLook look = kQuoteLook;
-    look.reach = room.reach();
+    look.reach = kit::device_motion_reach(ctx, rule_box, sized_block, kQuoteLook);
     const auto line = kit::sized_line(ctx, look);
-    const double k = room.scale(line.size);
-    const double f = ctx.frame_in_line;
-    const double rise = 24 * (1 - num::clamp(spring_at(ctx, f, 20, 130, 16), 0.0, 1.0));
+    const double rise = 24 * (1 - num::clamp(spring_at(ctx, ctx.frame_in_line, 20, 130, 16), 0.0, 1.0));
     draw_whole(scene, line.block, colour_at(ctx, "textColor", num::min(m, 1.0)), rise);
-    // The rule's spring takes at least 20 frames; it grows once past 40 % of its travel.
-    const double s3 = spring_at(ctx, f, 22, 110, num::max(0.45 * ctx.line_frames, 20.0));
-    const double grow = s3 < 0.4 ? 0 : s3 > 1 ? 1 : (s3 - 0.4) / 0.6;
-    const double w = num::clamp(grow * (1 - kit::exit_fade(ctx, 0.86)), 0.0, 1.0);
-    if (!(w > 0)) return;
-    const double cx = line.block.x + line.block.width / 2;
-    const double half = 0.5 * number(ctx, "ruleWidth") * k * grow;
-    const double y = line.block.y + line.block.height + number(ctx, "ruleGap") * k;
-    kit::stroke_shape(scene, scene::Line{{cx - half, y}, {cx + half, y}}, number(ctx, "ruleWeight") * k,
-                      colour_at(ctx, "accentColor", w));
+    const Rule r = rule_of(ctx, line.block);
+    if (!(r.opacity > 0)) return;
+    kit::stroke_shape(scene, scene::Line{{r.centre.x - r.half, r.centre.y}, {r.centre.x + r.half, r.centre.y}},
+                      r.weight, colour_at(ctx, "accentColor", r.opacity));
 }
 
 void draw_side_bars(scene::Scene& scene, const LineCtx& ctx) {
@@ -342,40 +364,49 @@ void draw_letterpress(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_italic_drift(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// Italic Drift: a letter slides in from the left, sways with the beat by up
+// to the breathe and leans about its place on the baseline.
+constexpr double kSlide = 18;  // pixels a letter slides in from the left
+constexpr double kDriftDamping = 20, kDriftStiffness = 130;
+constexpr kit::LineLook kDriftLook{1.12f, 0.02f};
+
+void italic_drift_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double e = kit::exit_fade(ctx, 0.84);
     if (!(e < 1)) return;
-    constexpr double kSlide = 18;  // pixels a letter slides in from the left
-    constexpr double kDamping = 20, kStiffness = 130;
     const double lean = number(ctx, "lean") * kPi / 180;
-    // A letter slides in, sways with the beat by up to the breathe (further
-    // on the spring's overshoot) and leans about its place on the baseline.
-    const double peak = kit::spring_peak({1, kDamping, kStiffness, false});
-    const float asked = kit::line_text_size(ctx);
-    const kit::Reach reach = kit::letter_reach(
-        {.dx = num::max(kSlide, peak * std::fabs(number(ctx, "breathe"))), .turn = peak * std::fabs(lean)}, asked);
-    const auto line = kit::sized_line(ctx, {1.12f, 0.02f, reach});
-    const double ratio = kit::set_ratio(line.size, asked, 1);
+    const double ratio = kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
     const double f = ctx.frame_in_line;
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), 16);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 16);
     const double breathe = ratio * number(ctx, "breathe");
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double index = static_cast<double>(i);
         const double t = f - stagger.start(i);
         if (t < 0) continue;  // not started: its spring is not consulted
-        const double v = spring_at(ctx, t, kDamping, kStiffness, 16);
+        const double v = spring_at(ctx, t, kDriftDamping, kDriftStiffness, 16);
         const double alpha = num::clamp((1 - e) * fade_in(v, 0.6), 0.0, 1.0);
         if (!(alpha > 0)) continue;
         const double wave = std::sin(2 * kPi * f / beat(ctx) + 0.3 * index);
-        const double dx = v <= 1 ? -ratio * kSlide * (1 - v) + v * breathe * wave : v * breathe * wave;
         const double scale = v <= 1 ? 0.94 + 0.06 * v : 1;
         // A negative angle tips the tops to the left.
-        const double angle = -v * lean * (0.7 + 0.3 * wave);
-        kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], kit::at_opacity(text, alpha), dx, 0, scale, scale,
-                              angle, 0, 0);
+        out[i] = {.dx = v <= 1 ? -ratio * kSlide * (1 - v) + v * breathe * wave : v * breathe * wave,
+                  .sx = scale,
+                  .sy = scale,
+                  .angle = -v * lean * (0.7 + 0.3 * wave),
+                  .opacity = alpha};
     }
+}
+
+void draw_italic_drift(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    if (!(kit::exit_fade(ctx, 0.84) < 1)) return;
+    kit::LineLook look = kDriftLook;
+    look.reach = kit::motion_reach(ctx, italic_drift_poses, sized_block, kDriftLook);
+    const auto line = kit::sized_line(ctx, look);
+    std::vector<kit::GlyphPose> poses;
+    italic_drift_poses(ctx, line.block, line.glyphs, poses);
+    kit::draw_posed(scene, line.block, line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_echo_ghost(scene::Scene& scene, const LineCtx& ctx) {

@@ -8,6 +8,9 @@
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
+#include "component/templates/safe_area.h"
+#include "component/templates/scales_inside.h"
+#include "component/templates/words_apart.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_wave {
@@ -334,15 +337,39 @@ void draw(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_moving_line(scene, ctx, In.look, poses<In, Move>);
 }
 
+// Gooey's letters stretch and swell; on a line that fills the frame at the
+// smallest readable size they grow no further than the safe area.
+void gooey_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<kit::GlyphPose>& out) {
+    wave_poses(ctx, block, glyphs, out, kGooeyIn, gooey);
+    kit::keep_scales_inside(block, glyphs, out, kit::safe_area(ctx.width, ctx.height));
+}
+
+void draw_gooey(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_moving_line(scene, ctx, kGooeyIn.look, gooey_poses);
+}
+
+// Tide's neighbours drift against each other: the gaps between words are
+// kept open, so that two words never read as one.
+void tide_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                std::vector<kit::GlyphPose>& out) {
+    wave_poses(ctx, block, glyphs, out, kTideIn, tide);
+    kit::keep_words_apart(glyphs, out);
+}
+
+void draw_tide(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_moving_line(scene, ctx, kTideIn.look, tide_poses);
+}
+
 constexpr TemplateMember kMembers[] = {
     {kRows[0], kFlagFields, draw<kFlagIn, flag>},
     {kRows[1], kRippleFields, draw<kRippleIn, ripple>},
     {kRows[2], kOceanFields, draw<kOceanIn, ocean>},
-    {kRows[3], kGooeyFields, draw<kGooeyIn, gooey>},
+    {kRows[3], kGooeyFields, draw_gooey},
     {kRows[4], kLiquidFields, draw<kLiquidIn, liquid_rise>},
     {kRows[5], kSwayFields, draw<kSwayIn, sway>},
     {kRows[6], kBounceFields, draw<kBounceIn, bounce_wave>},
-    {kRows[7], kTideFields, draw<kTideIn, tide>},
+    {kRows[7], kTideFields, draw_tide},
     {kRows[8], kJellyFields, draw<kJellyIn, jelly_row>},
     {kRows[9], kPulseFields, draw<kPulseIn, pulse_wave>},
 };

@@ -81,7 +81,6 @@ struct StillOutside {
     std::uint32_t width, height;
 };
 inline constexpr StillOutside kStillOutside[] = {
-    {"wv-gooey", 1080, 1080},        // 1.4 px on one frame of its entrance
     {"k-wave-letters", 1080, 1080},  // the rise into place
     {"k-typo-pop", 1080, 1080},
     {"k-stagger-rise", 1080, 1080},

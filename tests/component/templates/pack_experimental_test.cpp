@@ -12,6 +12,7 @@
 #include "anim/spring.h"
 #include "component/registry.h"
 #include "component/templates/kit.h"
+#include "inside_every_frame.h"
 #include "line_fixture.h"
 #include "pack_fixture.h"
 #include "util/numeric.h"
@@ -387,6 +388,38 @@ TEST_F(ExperimentalDraw, BouncingBall) {
         }
     }
     EXPECT_TRUE(draw(Ball, line(Ball, 40, "")).empty());
+}
+
+// Mirror reflects every row, not only the last: on a wrapped line each glyph
+// has its upright copy and, right after it, its reflection (flipped, below).
+TEST_F(ExperimentalDraw, MirrorReflectsEveryRowOfAWrappedLine) {
+    auto l = line(Mirror, 60, "Tides turn over silver water and carry me home tonight, over and over again");
+    l.config["stagger"] = 0;
+    const auto runs = template_test::glyph_runs(draw(Mirror, l));
+    ASSERT_FALSE(runs.empty());
+    ASSERT_EQ(runs.size() % 2, 0u);
+    std::size_t rows = 0;
+    double last_baseline = -1;
+    for (std::size_t k = 0; k < runs.size(); k += 2) {
+        EXPECT_EQ(runs[k].transform.d, 1) << k;
+        EXPECT_EQ(runs[k + 1].transform.d, -1) << k;
+        EXPECT_GT(runs[k + 1].transform.f, runs[k].transform.f) << k;
+        if (runs[k].transform.f > last_baseline + 1) ++rows, last_baseline = runs[k].transform.f;
+    }
+    EXPECT_GE(rows, 2u);
+}
+
+// The moving members, on every frame of a long word and of a long wrapped line.
+TEST(ExperimentalEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"ex-mirror", "ex-echo-trail"}) template_test::expect_shown_letters_inside(fonts, id);
+}
+
+// The ball takes the room its bounce reaches above the rows: on every frame
+// of a long word and a long wrapped line, it stays inside the safe area.
+TEST(ExperimentalEveryFrame, TheBallStaysInsideTheSafeArea) {
+    text::FontCtx fonts;
+    template_test::expect_devices_inside(fonts, "ex-bouncing-ball");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "inside_every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -357,6 +358,14 @@ TEST_F(GlitchDraw, ScrambledGlyphs) {
             EXPECT_EQ(draw(Corrupt, l), want);
         }
     }
+}
+
+// The members whose letters move, on every frame of a long word and of a
+// long wrapped line.
+TEST(GlitchEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"gl-rgb-split", "gl-datamosh", "gl-corrupt", "gl-vhs", "gl-hologram", "gl-decode"})
+        template_test::expect_shown_letters_inside(fonts, id);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "anim/spring.h"
 #include "component/templates/kit.h"
 #include "component/templates/words_box.h"
+#include "inside_every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -398,6 +399,13 @@ TEST_F(NeonDraw, BulbSignNeverGoesDark) {
         }
         EXPECT_GE(lit, 4) << "frame " << f;
     }
+}
+
+// The members whose letters move, on every frame of a long word and of a
+// long wrapped line.
+TEST(NeonEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"ne-synthwave"}) template_test::expect_shown_letters_inside(fonts, id);
 }
 
 }  // namespace

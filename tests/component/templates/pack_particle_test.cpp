@@ -12,6 +12,7 @@
 #include "anim/spring.h"
 #include "component/registry.h"
 #include "component/templates/kit.h"
+#include "inside_every_frame.h"
 #include "line_fixture.h"
 #include "pack_fixture.h"
 #include "util/numeric.h"
@@ -379,6 +380,37 @@ TEST_F(ParticleDraw, ScatterAndDustArrive) {
         EXPECT_NEAR(at.x, b.x + glyphs[i].x, 1e-3);
         EXPECT_NEAR(at.y, b.y + glyphs[i].y, 1e-3);
     }
+}
+
+// Disintegrate's letters shake each their own way, the two either side of a
+// space towards each other on some frames: the gap between two words stays
+// open on every frame (it closed until the two read as one).
+TEST(ParticleWords, DisintegrateKeepsTheGapBetweenWordsOpen) {
+    text::FontCtx fonts;
+    for (const double jitter : {5.0, 12.0, 20.0}) {
+        template_test::Line l{fonts, template_test::timed("IT BREAKS", LineKind::Verse, 120)};
+        l.config = component::template_by_id("pa-disintegrate")->schema().default_config();
+        l.config["jitter"] = jitter;
+        l.line_frames = 120;
+        EXPECT_GT(template_test::least_word_gap("pa-disintegrate", l, 2, 8), 0) << jitter;
+    }
+}
+
+// The members whose letters move, on every frame of a long word and of a
+// long wrapped line.
+TEST(ParticleEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"pa-explode-out", "pa-dust-settle", "pa-disintegrate", "pa-magnet"})
+        template_test::expect_shown_letters_inside(fonts, id);
+}
+
+// The particles about the letters take the room they reach from where they
+// are drawn: on every frame of a long word and a long wrapped line, none
+// leaves the safe area.
+TEST(ParticleEveryFrame, ParticlesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"pa-sparkle", "pa-disintegrate", "pa-firefly", "pa-starburst"})
+        template_test::expect_devices_inside(fonts, id);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "line_fixture.h"
 #include "pack_manifest.h"
 #include "../registered.h"
+#include "inside_every_frame.h"
 #include "util/numeric.h"
 
 namespace {
@@ -428,6 +429,20 @@ TEST_F(QuoteDraw, CardAndBarsStandAtTheTextBox) {
         const double op = kit::entrance(l.ctx()) * (1 - kit::exit_fade(l.ctx(), 0.82));
         EXPECT_EQ(std::get<scene::Color>(fills[0].brush).a, kit::quantize_opacity(op));
     }
+}
+
+// The members whose letters move, on every frame of a long word and of a
+// long wrapped line.
+TEST(QuoteEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"qt-italic-drift"}) template_test::expect_shown_letters_inside(fonts, id);
+}
+
+// The rule takes the room it lies below the rows: on every frame of a long
+// word and a long wrapped line, it stays inside the safe area.
+TEST(QuoteEveryFrame, TheAttributionRuleStaysInsideTheSafeArea) {
+    text::FontCtx fonts;
+    template_test::expect_devices_inside(fonts, "qt-attribution-rule");
 }
 
 }  // namespace

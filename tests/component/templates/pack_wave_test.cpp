@@ -15,6 +15,7 @@
 #include "anim/spring.h"
 #include "component/templates/kit.h"
 #include "every_frame.h"
+#include "inside_every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -264,7 +265,8 @@ TEST_F(WaveDraw, GlyphMotionFollowsTheFormulas) {
                       }));
         }
         {
-            const auto l = at(Tide);
+            // One word: no gap between words for the tide to close.
+            const auto l = line(Tide, f, "Tides");
             const double p1 = beats(l) * 0.5 * 2 * pi;
             EXPECT_EQ(draw(Tide, l), expected(Tide, l, [&](auto&, auto&, std::size_t i, std::size_t, double p) {
                           return Pose{18 * std::sin(p1 + 1.0 * i) * p, 3.6 * std::sin(2 * p1 + 0.5 * i) * p};
@@ -376,6 +378,20 @@ TEST(WaveRoom, LiquidRiseSetsWrappedRowsApartByItsRise) {
     const double pitch = still.layout->lines[1].top - still.layout->lines[0].top;
     // Rows one rise of 0.65 × 60 pixels further apart, less what the frames read miss.
     EXPECT_GE(baselines[1] - baselines[0] - pitch, 30);
+}
+
+// Tide's neighbours drift against each other, the letters either side of a
+// space furthest: the gap between two words stays open on every frame,
+// however far the tide drifts (it closed until the two read as one).
+TEST(WaveWords, TideKeepsTheGapBetweenWordsOpen) {
+    text::FontCtx fonts;
+    for (const double drift : {18.0, 40.0, 70.0}) {
+        Line l{fonts, template_test::timed("moon tide", LineKind::Verse, 120)};
+        l.config = component::template_by_id("wv-tide")->schema().default_config();
+        l.config["drift"] = drift;
+        l.line_frames = 120;
+        EXPECT_GT(template_test::least_word_gap("wv-tide", l, 4, 8), 0) << drift;
+    }
 }
 
 }  // namespace

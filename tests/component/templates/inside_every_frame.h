@@ -1,0 +1,152 @@
+// The every-frame read of a pack's moving members over the lines that press
+// hardest on the room their motion takes: one long word, which can only be
+// set smaller, and a long line, which wraps into many rows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <string_view>
+#include <vector>
+
+#include "every_frame.h"
+#include "scene/content_bounds.h"
+
+namespace template_test {
+
+// A single word of 45 letters.
+inline constexpr std::string_view kLongWord = "Pneumonoultramicroscopicsilicovolcanoconiosis";
+
+// A member and frame shape whose shown letters leave the safe area on the
+// long wrapped line: its motion needs more room than the frame has at the
+// smallest readable size. Listed so that the check fails once they no
+// longer do.
+struct NoRoom {
+    std::string_view member;
+    std::uint32_t width, height;
+};
+inline constexpr NoRoom kNoRoom[] = {
+    // Every row's reflection hangs below it: the rows take twice their height.
+    {"ex-mirror", 1080, 1080},
+    // A roll carries the whole line up to a fifth of the frame's height up or down.
+    {"gl-vhs", 1080, 1920},
+    {"gl-vhs", 1080, 1080},
+};
+
+// `member` at its default settings on every frame of each of those lines, in
+// 1920×1080, 1080×1920 and 1080×1080: no letter shown at half opacity or more
+// leaves the safe area (half a pixel given for hinting and rounding).
+inline void expect_shown_letters_inside(text::FontCtx& fonts, std::string_view member, std::uint32_t frames = 45) {
+    const auto t = component::template_by_id(std::string(member));
+    ASSERT_TRUE(t) << member;
+    struct Shape {
+        std::uint32_t width, height;
+    };
+    for (const std::string& text : {std::string(kLongWord), frame_filling_line()})
+        for (const Shape shape : {Shape{1920, 1080}, Shape{1080, 1920}, Shape{1080, 1080}}) {
+            Line l{fonts, timed(text, model::LineKind::Verse, frames)};
+            l.config = t->schema().default_config();
+            l.line_frames = frames;
+            l.width = shape.width, l.height = shape.height;
+            const Outside out = outside_safe_area_every_frame(std::string(member), l);
+            const bool listed = text != kLongWord && std::any_of(std::begin(kNoRoom), std::end(kNoRoom), [&](auto& s) {
+                return s.member == member && s.width == shape.width && s.height == shape.height;
+            });
+            if (listed) {
+                EXPECT_GT(out.most, 0.5) << member << " keeps inside now: take it off the list";
+                continue;
+            }
+            EXPECT_LE(out.most, 0.5) << member << " " << shape.width << "x" << shape.height << " on " << out.frames
+                                     << " frames, " << text.size() << " characters";
+        }
+}
+
+// The least gap across, over every frame of `l` (a line of two words on one
+// row) on which all its `letters` letters show, between the ink of the first
+// word's `first_word` letters and the second word's: the member draws each
+// letter as a glyph run of its own, in order. Infinity when no frame shows them all.
+inline double least_word_gap(const std::string& member, Line l, std::size_t first_word, std::size_t letters) {
+    const auto t = component::template_by_id(member);
+    EXPECT_TRUE(t) << member;
+    double least = INFINITY;
+    if (!t) return least;
+    for (std::uint32_t f = 0; f < l.line_frames; ++f) {
+        l.frame_in_line = f;
+        scene::Scene s;
+        t->draw_line(s, l.ctx());
+        std::vector<scene::Rect> inks;
+        for (const auto& command : s.commands()) {
+            const auto* drawn = std::get_if<scene::DrawGlyphs>(&command);
+            if (!drawn) continue;
+            const auto& run = drawn->run;
+            for (const auto& g : run.glyphs) {
+                const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
+                if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
+                const double k = run.font_size / outline->units_per_em;
+                const auto& b = outline->bounds;
+                inks.push_back(
+                    transformed_box(run.transform, {g.x + b.x0 * k, g.y - b.y1 * k, g.x + b.x1 * k, g.y - b.y0 * k}));
+            }
+        }
+        if (inks.size() != letters) continue;
+        double right = -INFINITY, left = INFINITY;
+        for (std::size_t i = 0; i < letters; ++i)
+            i < first_word ? right = std::max(right, inks[i].x1) : left = std::min(left, inks[i].x0);
+        least = std::min(least, left - right);
+    }
+    return least;
+}
+
+// How far past the safe area, in pixels, the fills, strokes (half their
+// width included) and glows of `member` reach over every frame of `l` (0
+// when none does).
+inline double devices_outside_every_frame(const std::string& member, Line l) {
+    const auto t = component::template_by_id(member);
+    EXPECT_TRUE(t) << member;
+    double most = 0;
+    if (!t) return most;
+    const scene::Rect safe = component::templates::kit::safe_area(l.width, l.height);
+    const auto past = [&](const scene::Rect& r) {
+        most = std::max({most, safe.x0 - r.x0, r.x1 - safe.x1, safe.y0 - r.y0, r.y1 - safe.y1});
+    };
+    for (std::uint32_t f = 0; f < l.line_frames; ++f) {
+        l.frame_in_line = f;
+        scene::Scene s;
+        t->draw_line(s, l.ctx());
+        for (const auto& command : s.commands()) {
+            if (const auto* fill = std::get_if<scene::Fill>(&command))
+                past(transformed_box(fill->transform, scene::shape_bounds(fill->shape)));
+            if (const auto* stroke = std::get_if<scene::StrokeCmd>(&command)) {
+                const scene::Rect b = transformed_box(stroke->transform, scene::shape_bounds(stroke->shape));
+                const double w = stroke->style.width / 2;
+                past({b.x0 - w, b.y0 - w, b.x1 + w, b.y1 + w});
+            }
+            if (const auto* glow = std::get_if<scene::BlurredRoundedRect>(&command))
+                past(transformed_box(glow->transform, glow->rect));
+        }
+    }
+    return most;
+}
+
+// `member`'s devices at its default settings on every frame of a long word
+// and a long wrapped line in the three shapes: none leaves the safe area.
+inline void expect_devices_inside(text::FontCtx& fonts, std::string_view member, std::uint32_t frames = 45) {
+    const auto t = component::template_by_id(std::string(member));
+    ASSERT_TRUE(t) << member;
+    for (const std::string& text : {std::string(kLongWord), frame_filling_line()})
+        for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            Line l{fonts, timed(text, model::LineKind::Verse, frames)};
+            l.config = t->schema().default_config();
+            l.line_frames = frames;
+            l.width = width, l.height = height;
+            EXPECT_LE(devices_outside_every_frame(std::string(member), l), 0.5)
+                << member << " " << width << "x" << height << ", " << text.size() << " characters";
+        }
+}
+
+}  // namespace template_test
