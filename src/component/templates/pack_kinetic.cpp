@@ -270,7 +270,7 @@ void wave_letters_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
 }
 
 void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, kUsualLook, wave_letters_poses);
+    kit::draw_kept_line(scene, ctx, kUsualLook, wave_letters_poses);
 }
 
 constexpr GlyphSpring kPendulumSpring{{1, 12, 160, false}, 14, 0, 0.5};
@@ -290,7 +290,7 @@ void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
 }
 
 void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, kUsualLook, pendulum_poses);
+    kit::draw_kept_line(scene, ctx, kUsualLook, pendulum_poses);
 }
 
 constexpr GlyphSpring kPopSpring{{1, 7, 180, false}, 14, 0, 0.4};
@@ -307,7 +307,7 @@ void typo_pop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
 }
 
 void draw_typo_pop(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, {1.05f, 0.03f}, typo_pop_poses);
+    kit::draw_kept_line(scene, ctx, {1.05f, 0.03f}, typo_pop_poses);
 }
 
 void draw_jelly_wobble(scene::Scene& scene, const LineCtx& ctx) {
@@ -374,7 +374,7 @@ void stagger_rise_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
 }
 
 void draw_stagger_rise(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, {1.1f, 0.01f}, stagger_rise_poses);
+    kit::draw_kept_line(scene, ctx, {1.1f, 0.01f}, stagger_rise_poses);
 }
 
 void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
@@ -428,7 +428,7 @@ void shiver_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
 }
 
 void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, kUsualLook, shiver_poses);
+    kit::draw_kept_line(scene, ctx, kUsualLook, shiver_poses);
 }
 
 void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
@@ -463,7 +463,7 @@ void spin_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
 }
 
 void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, kUsualLook, spin_in_poses);
+    kit::draw_kept_line(scene, ctx, kUsualLook, spin_in_poses);
 }
 
 namespace {

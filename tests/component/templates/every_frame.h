@@ -80,10 +80,6 @@ struct StillOutside {
 };
 inline constexpr StillOutside kStillOutside[] = {
     {"wv-gooey", 1080, 1080},        // 1.4 px on one frame of its entrance
-    {"k-wave-letters", 1080, 1080},  // the rise into place
-    {"k-typo-pop", 1080, 1080},
-    {"k-stagger-rise", 1080, 1080},
-    {"k-spin-in", 1080, 1080},
 };
 
 // `member` at its default settings, on every frame of a frame-filling line of
