@@ -218,15 +218,17 @@ void each_staggered(const LineCtx& ctx, const Line& l, const GlyphSpring& gs, co
 }
 
 // Every glyph that shows in the pose `pose(i, g)` gives it on its spring g,
-// glyph i `stagger` × i frames behind glyph 0, the stagger fitted to the
-// line; `out` holds a pose for each glyph.
+// glyph i `stagger` × i frames behind glyph 0 (× steps[i] where `steps` are
+// given), the stagger fitted to the line; `out` holds a pose for each glyph.
 template <class Pose>
 void staggered_poses(const LineCtx& ctx, const Beat& b, std::span<const text::PlacedGlyph> glyphs,
-                     const GlyphSpring& gs, std::vector<kit::GlyphPose>& out, Pose&& pose) {
+                     const GlyphSpring& gs, std::vector<kit::GlyphPose>& out, Pose&& pose,
+                     std::span<const double> steps = {}) {
     out.assign(glyphs.size(), {});
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), gs.frames);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const double g = anim::spring(gs.spring, b.frame - stagger.start(i), ctx.fps, gs.frames);
+        const double start = i < steps.size() ? stagger.step() * steps[i] : stagger.start(i);
+        const double g = anim::spring(gs.spring, b.frame - start, ctx.fps, gs.frames);
         const double opacity = num::clamp((1 - b.exit) * ramp(g, gs.reveal_lo, gs.reveal_hi), 0.0, 1.0);
         if (!(opacity > 0)) continue;
         out[i] = pose(i, g);
@@ -276,6 +278,23 @@ void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
 constexpr GlyphSpring kPendulumSpring{{1, 12, 160, false}, 14, 0, 0.5};
 constexpr double kThread = 1.2;  // ems from the baseline up to the thread's end
 
+// Each glyph's step in the pendulums' entrance and swing: one more for each
+// letter, but the first letter of a word comes in and swings in step with
+// the last of the word before, so that the two never swing towards each
+// other and a gap between words keeps its width.
+std::vector<double> swing_steps(std::span<const text::PlacedGlyph> glyphs) {
+    std::vector<double> steps(glyphs.size());
+    double step = 0;
+    for (const kit::GlyphSpan& word : kit::word_spans(glyphs)) {
+        if (word.first > 0) step -= 1;  // in step with the word before
+        for (std::size_t i = word.first; i <= word.last && i < glyphs.size(); ++i) {
+            steps[i] = step;
+            if (!glyphs[i].space) step += 1;
+        }
+    }
+    return steps;
+}
+
 void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     const Beat b = beat_of(ctx, block, kUsualExit);
@@ -283,10 +302,10 @@ void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     // The swing shrinks over two beats, then starts again.
     const double settle = 1 - number(ctx, "decay") * std::fmod(b.frame, 2 * b.fpb) / (2 * b.fpb);
     const double hang = -kThread * b.size * b.ratio;  // the thread's end, above the baseline
+    const std::vector<double> steps = swing_steps(glyphs);
     staggered_poses(ctx, b, glyphs, kPendulumSpring, out, [&](std::size_t i, double g) {
-        return kit::GlyphPose{.angle = settle * g * swing * std::sin(b.phi + 0.4 * static_cast<double>(i)),
-                              .pivot_dy = hang};
-    });
+        return kit::GlyphPose{.angle = settle * g * swing * std::sin(b.phi + 0.4 * steps[i]), .pivot_dy = hang};
+    }, steps);
 }
 
 void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "component/registry.h"
 #include "component/templates/safe_area.h"
@@ -30,6 +32,32 @@ struct Outside {
     int frames = 0;
 };
 
+// The ink of a glyph as drawn: its ink box's corners, turned and scaled as
+// the glyph is.
+using Quad = std::array<scene::Point, 4>;
+
+// The ink of each glyph `s` shows at kReadAt or more, in drawing order.
+inline std::vector<Quad> shown_inks(const scene::Scene& s) {
+    std::vector<Quad> out;
+    for (const auto& command : s.commands()) {
+        const auto* drawn = std::get_if<scene::DrawGlyphs>(&command);
+        if (!drawn) continue;
+        const auto& run = drawn->run;
+        const auto* colour = std::get_if<scene::Color>(&run.brush);
+        if (!colour || colour->a * run.brush_alpha < kReadAt) continue;
+        for (const auto& g : run.glyphs) {
+            const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
+            if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
+            const double k = run.font_size / outline->units_per_em;
+            const auto& b = outline->bounds;
+            const double x0 = g.x + b.x0 * k, y0 = g.y - b.y1 * k, x1 = g.x + b.x1 * k, y1 = g.y - b.y0 * k;
+            const auto& t = run.transform;
+            out.push_back({t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x1, y1}), t.apply({x0, y1})});
+        }
+    }
+    return out;
+}
+
 inline Outside outside_safe_area_every_frame(const std::string& member, Line l) {
     const auto t = component::template_by_id(member);
     EXPECT_TRUE(t) << member;
@@ -41,22 +69,9 @@ inline Outside outside_safe_area_every_frame(const std::string& member, Line l) 
         scene::Scene s;
         t->draw_line(s, l.ctx());
         double past = 0;
-        for (const auto& command : s.commands()) {
-            const auto* drawn = std::get_if<scene::DrawGlyphs>(&command);
-            if (!drawn) continue;
-            const auto& run = drawn->run;
-            const auto* colour = std::get_if<scene::Color>(&run.brush);
-            if (!colour || colour->a * run.brush_alpha < kReadAt) continue;
-            for (const auto& g : run.glyphs) {
-                const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
-                if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
-                const double k = run.font_size / outline->units_per_em;
-                const auto& b = outline->bounds;
-                const scene::Rect ink =
-                    transformed_box(run.transform, {g.x + b.x0 * k, g.y - b.y1 * k, g.x + b.x1 * k, g.y - b.y0 * k});
-                past = std::max({past, safe.x0 - ink.x0, ink.x1 - safe.x1, safe.y0 - ink.y0, ink.y1 - safe.y1});
-            }
-        }
+        for (const Quad& ink : shown_inks(s))
+            for (const scene::Point& p : ink)
+                past = std::max({past, safe.x0 - p.x, p.x - safe.x1, safe.y0 - p.y, p.y - safe.y1});
         out.most = std::max(out.most, past);
         out.frames += past > 0;
     }
