@@ -5,8 +5,10 @@
 #include <numbers>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "component/templates/block_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
@@ -183,9 +185,6 @@ std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LineLo
     return Line{std::move(*opened), beat};
 }
 
-// The usual look, keeping `reach` for what the member's letters swing past their rows.
-kit::LineLook reaching(const kit::Reach& reach) { return {kUsualLook.line_height, kUsualLook.letter_spacing, reach}; }
-
 double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
 
 // 0 below `lo`, 1 above `hi`, linear between.
@@ -238,7 +237,7 @@ void staggered_poses(const LineCtx& ctx, const Beat& b, std::span<const text::Pl
 
 // The whole-line members' opacity: the usual entrance under the exit; <= 0
 // draws nothing.
-double whole_line_opacity(const LineCtx& ctx, const Line& l) { return kit::entrance(ctx) * (1 - l.exit); }
+double whole_line_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, kUsualExit)); }
 
 // Glyph transform scaled by (sx, sy) about `pivot` (frame space).
 Affine scaled_about(const kit::LineBlock& block, const text::PlacedGlyph& glyph, scene::Point pivot, double sx,
@@ -329,19 +328,24 @@ void draw_typo_pop(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_kept_line(scene, ctx, {1.05f, 0.03f}, typo_pop_poses);
 }
 
+// The whole line's squash: two wobbles per beat, dying away within it.
+kit::BlockPose jelly_squash(const LineCtx& ctx) {
+    const double u = kit::beat_fraction(ctx);
+    const double w = std::sin(4 * kPi * u) * std::exp(-number(ctx, "wobbleDecay") * u);
+    const double squash = number(ctx, "squash");
+    return {.sx = 1 + squash * w, .sy = 1 - squash * w, .opacity = whole_line_opacity(ctx)};
+}
+
 void draw_jelly_wobble(scene::Scene& scene, const LineCtx& ctx) {
     // The line widens about the frame's middle; each letter grows tall on its baseline.
-    const double squash = number(ctx, "squash");
-    kit::Reach room = kit::letter_reach({.sy = 1 + std::fabs(squash)});
-    room.grow_across = static_cast<float>(1 + std::fabs(squash));
-    const auto l = prepare(scene, ctx, reaching(room), kUsualExit);
+    const auto l = prepare(scene, ctx, {kUsualLook.line_height, kUsualLook.letter_spacing,
+                                        kit::block_reach(ctx, jelly_squash, kit::line_text_size(ctx))},
+                           kUsualExit);
     if (!l) return;
-    const double opacity = whole_line_opacity(ctx, *l);
-    if (!(opacity > 0)) return;
-    // Two wobbles per beat, dying away within it.
-    const double w = std::sin(4 * kPi * l->u) * std::exp(-number(ctx, "wobbleDecay") * l->u);
-    const double sx = 1 + squash * w, sy = 1 - squash * w;
-    const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(opacity, 1.0));
+    const kit::BlockPose squash = jelly_squash(ctx);
+    if (!(squash.opacity > 0)) return;
+    const double sx = squash.sx, sy = squash.sy;
+    const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(squash.opacity, 1.0));
     const double centre_x = ctx.width / 2.0;
     const kit::LetterReach reach(l->block, ctx.width, ctx.height,
                                  {.min_scale = num::min(sx, sy), .max_scale = num::max(sx, sy)});
@@ -396,27 +400,37 @@ void draw_stagger_rise(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_kept_line(scene, ctx, {1.1f, 0.01f}, stagger_rise_poses);
 }
 
-void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
-    // Lub on the beat, dub kDubAfter of a beat later at kDubShare of its strength.
-    constexpr double kDubAfter = 0.28, kDubShare = 0.6;
-    // Strongest on the beat: the whole lub and what is left of the last dub.
-    const auto most = static_cast<float>(1 + std::fabs(number(ctx, "thump")) *
-                                                 (1 + kDubShare * std::pow(kDubAfter, 6)));
-    const auto l = prepare(scene, ctx, reaching({.grow_across = most, .grow_down = most}), kUsualExit);
-    if (!l) return;
-    const double opacity = whole_line_opacity(ctx, *l);
-    if (!(opacity > 0)) return;
-    double second = std::fmod(l->u - kDubAfter, 1.0);
+// Lub on the beat, dub kDubAfter of a beat later at kDubShare of its strength.
+constexpr double kDubAfter = 0.28, kDubShare = 0.6;
+
+// The two thumps of the beat at the fraction u of it.
+std::pair<double, double> thumps(double u) {
+    double second = std::fmod(u - kDubAfter, 1.0);
     if (second < 0) second += 1;
-    const double p1 = std::pow(1 - l->u, 6);
-    const double p2 = std::pow(1 - second, 6);
-    const double scale = kit::fit_beat_scale(l->block, 1 + number(ctx, "thump") * (p1 + kDubShare * p2), ctx.width,
-                                             ctx.height);
+    return {std::pow(1 - u, 6), std::pow(1 - second, 6)};
+}
+
+// The whole line's pulse.
+kit::BlockPose heartbeat_pulse(const LineCtx& ctx) {
+    const auto [p1, p2] = thumps(kit::beat_fraction(ctx));
+    const double scale = 1 + number(ctx, "thump") * (p1 + kDubShare * p2);
+    return {.sx = scale, .sy = scale, .opacity = whole_line_opacity(ctx)};
+}
+
+void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, {kUsualLook.line_height, kUsualLook.letter_spacing,
+                                        kit::block_reach(ctx, heartbeat_pulse, kit::line_text_size(ctx))},
+                           kUsualExit);
+    if (!l) return;
+    const kit::BlockPose pulse = heartbeat_pulse(ctx);
+    if (!(pulse.opacity > 0)) return;
+    const auto [p1, p2] = thumps(l->u);
+    const double scale = kit::fit_beat_scale(l->block, pulse.sx, ctx.width, ctx.height);
     const double m = num::clamp((p1 + p2) * number(ctx, "flash"), 0.0, 1.0);
     const scene::Color c =
         kit::at_opacity(kit::mix_rgb(kit::config_rgb(ctx.config, "textColor"),
                                      kit::config_rgb(ctx.config, "accentColor"), m),
-                        num::min(opacity, 1.0));
+                        num::min(pulse.opacity, 1.0));
     const scene::Point centre{ctx.width / 2.0, ctx.height / 2.0};
     const kit::LetterReach reach(l->block, ctx.width, ctx.height, {.min_scale = scale, .max_scale = scale});
     for (const auto& glyph : l->glyphs) {

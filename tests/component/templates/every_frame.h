@@ -86,6 +86,10 @@ inline std::string frame_filling_line() {
     return text;
 }
 
+// One word of 45 letters: wider than the safe area in every shape at the
+// size asked, so it is set smaller and broken between its letters.
+inline std::string long_word() { return "Pneumonoultramicroscopicsilicovolcanoconiosis"; }
+
 // A member and frame shape whose shown letters still leave the safe area on
 // the frame-filling line: listed so that the check fails once they no
 // longer do.
@@ -100,14 +104,15 @@ inline constexpr StillOutside kStillOutside[] = {
 // `member` at its default settings, on every frame of a frame-filling line of
 // `frames` frames in the three shapes: no shown letter leaves the safe area.
 inline void expect_inside_safe_area_every_frame(text::FontCtx& fonts, const std::string& member,
-                                                std::uint32_t frames = 45) {
+                                                std::uint32_t frames = 45,
+                                                const std::string& text = frame_filling_line()) {
     struct Shape {
         std::uint32_t width, height;
     };
     const auto t = component::template_by_id(member);
     ASSERT_TRUE(t) << member;
     for (const Shape shape : {Shape{1920, 1080}, Shape{1080, 1920}, Shape{1080, 1080}}) {
-        Line l{fonts, timed(frame_filling_line(), model::LineKind::Verse, frames)};
+        Line l{fonts, timed(text, model::LineKind::Verse, frames)};
         l.config = t->schema().default_config();
         l.line_frames = frames;
         l.width = shape.width, l.height = shape.height;
@@ -120,7 +125,7 @@ inline void expect_inside_safe_area_every_frame(text::FontCtx& fonts, const std:
             EXPECT_GT(out.most, 0.5) << member << " " << shape.width << "x" << shape.height
                                      << " keeps inside now: take it off the list";
         else
-            EXPECT_LE(out.most, 0.5) << member << " " << shape.width << "x" << shape.height << " on "
+            EXPECT_LE(out.most, 0.5) << member << " " << shape.width << "x" << shape.height << " " << text.substr(0, 12) << " on "
                                      << out.frames << " frames";
     }
 }

@@ -366,13 +366,16 @@ TEST_F(KineticDraw, JellyWobbleSquashesAboutTheCentreLine) {
     }
 }
 
-// The members whose letters move alone, read on every frame of a line that
-// fills the frame: no letter shown at half opacity or more leaves the safe
-// area (Wave Letters' rise into place included).
+// The members whose letters move, alone or as one line, read on every frame
+// of a line that fills the frame and of one long word: no letter shown at
+// half opacity or more leaves the safe area (Wave Letters' rise into place
+// included).
 TEST(KineticEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"k-wave-letters", "k-pendulum", "k-typo-pop", "k-stagger-rise", "k-shiver", "k-spin-in"})
-        template_test::expect_inside_safe_area_every_frame(fonts, id);
+    for (const char* id : {"k-wave-letters", "k-pendulum", "k-typo-pop", "k-stagger-rise", "k-shiver", "k-spin-in",
+                           "k-jelly-wobble", "k-heartbeat"})
+        for (const std::string& text : {template_test::frame_filling_line(), template_test::long_word()})
+            template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
 }
 
 // How far apart two glyphs' inks are, at least: the widest gap between
