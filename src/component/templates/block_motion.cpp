@@ -7,7 +7,9 @@
 
 namespace component::templates::kit {
 
-Reach block_reach(const LineCtx& ctx, BlockMotion motion, double asked) {
+namespace {
+
+Reach evaluated_reach(const LineCtx& ctx, BlockMotion motion, double asked) {
     double grow_across = 1, grow_down = 1, across = 0, down = 0;
     for (const std::uint32_t f : sampled_frames(ctx.line_frames)) {
         LineCtx at = ctx;
@@ -24,6 +26,13 @@ Reach block_reach(const LineCtx& ctx, BlockMotion motion, double asked) {
             .down = static_cast<float>(down / em),
             .grow_across = static_cast<float>(grow_across),
             .grow_down = static_cast<float>(grow_down)};
+}
+
+}  // namespace
+
+Reach block_reach(const LineCtx& ctx, BlockMotion motion, double asked) {
+    return remembered_room(ctx, reinterpret_cast<const void*>(motion),
+                           [&] { return evaluated_reach(ctx, motion, asked); });
 }
 
 }  // namespace component::templates::kit

@@ -28,7 +28,8 @@ using BlockMotion = BlockPose (*)(const LineCtx& at);
 // The room `motion` takes over the frames of the line of `ctx` (those of
 // `sampled_frames`) on which it shows the line at kReadOpacity or more: the
 // most it grows the line on each axis (`grow_across`, `grow_down`) and moves
-// it (`across`, `down`, in ems of `asked`, the size the line is asked at).
+// it (`across`, `down`, in ems of `asked`, the size the line is asked at):
+// found once per line, as motion_room.h finds the room of moving letters.
 Reach block_reach(const LineCtx& ctx, BlockMotion motion, double asked);
 
 }  // namespace component::templates::kit

@@ -30,7 +30,7 @@ float at_least_0(double v) { return static_cast<float>(num::max(v, 0.0)); }
 
 // What the room of a line depends on.
 struct Key {
-    Motion motion;
+    const void* motion;  // the member's function
     OpenLine open;
     std::string text;
     model::LineKind kind;
@@ -47,7 +47,7 @@ struct KeyHash {
     std::size_t operator()(const Key& k) const {
         std::size_t h = std::hash<std::string>{}(k.text);
         const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-        mix(std::hash<const void*>{}(reinterpret_cast<const void*>(k.motion)));
+        mix(std::hash<const void*>{}(k.motion));
         mix(std::hash<const void*>{}(reinterpret_cast<const void*>(k.open)));
         mix(static_cast<std::size_t>(k.kind));
         mix(k.line_frames), mix(k.fps), mix(k.width), mix(k.height);
@@ -70,7 +70,7 @@ Remembered<V>& remembered() {
     return r;
 }
 
-Key key_of(const LineCtx& ctx, Motion motion, OpenLine open, const LineLook& look) {
+Key key_of(const LineCtx& ctx, const void* motion, OpenLine open, const LineLook& look) {
     return {motion,
             open,
             ctx.line.text,
@@ -198,7 +198,8 @@ std::vector<std::uint32_t> sampled_frames(std::uint32_t line_frames) {
 
 Reach motion_reach(const LineCtx& ctx, Motion motion, OpenLine open,
                    const LineLook& look) {
-    return remember<Reach>(key_of(ctx, motion, open, look), [&] { return find_reach(ctx, motion, open, look); });
+    return remember<Reach>(key_of(ctx, reinterpret_cast<const void*>(motion), open, look),
+                           [&] { return find_reach(ctx, motion, open, look); });
 }
 
 Reach plus(const Reach& reach, const Reach& more) {
@@ -311,7 +312,8 @@ void damp(std::vector<GlyphPose>& poses, double share) {
 }
 
 KeptMotion kept_motion(const LineCtx& ctx, Motion motion, OpenLine open, const LineLook& look) {
-    return remember<KeptMotion>(key_of(ctx, motion, open, look), [&] { return find_kept(ctx, motion, open, look); });
+    return remember<KeptMotion>(key_of(ctx, reinterpret_cast<const void*>(motion), open, look),
+                                [&] { return find_kept(ctx, motion, open, look); });
 }
 
 std::optional<MovingLine> open_kept_line(scene::Scene& scene, const LineCtx& ctx, LineLook look, Motion motion) {
@@ -334,6 +336,10 @@ void draw_kept_line(scene::Scene& scene, const LineCtx& ctx, const LineLook& loo
     std::vector<GlyphPose> poses;
     kept_poses(ctx, *line, motion, poses);
     draw_posed(scene, line->block, line->glyphs, poses, config_color(ctx.config, "textColor"));
+}
+
+Reach remembered_room(const LineCtx& ctx, const void* what, const std::function<Reach()>& find) {
+    return remember<Reach>(key_of(ctx, what, nullptr, {}), find);
 }
 
 }  // namespace component::templates::kit

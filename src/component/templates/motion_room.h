@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -125,5 +126,10 @@ void kept_poses(const LineCtx& ctx, const MovingLine& line, Motion motion, std::
 
 // `draw_moving_line` for a line opened by `open_kept_line`.
 void draw_kept_line(scene::Scene& scene, const LineCtx& ctx, const LineLook& look, Motion motion);
+
+// `find()` for the line of `ctx` as moved by `what` (a member's function of
+// the frame), found once per line and kept for later frames and other
+// threads, as `motion_reach` keeps its room.
+Reach remembered_room(const LineCtx& ctx, const void* what, const std::function<Reach()>& find);
 
 }  // namespace component::templates::kit
