@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "component/templates/kit.h"
+#include "component/templates/motion_room.h"
 #include "util/numeric.h"
 
 namespace component::templates::letter_dance {
@@ -114,54 +115,39 @@ void draw_section(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
     kit::draw_layout(scene, layout, at, kit::at_opacity(c.color, opacity), ctx.width, ctx.height);
 }
 
-// Room for the dance: a letter rises from kDrop below while it comes in
-// (shown from halfway up its spring), dances up and down, turns and swells
-// with the beat at its spring's peak, and the line rises as it fades out.
-kit::Reach dance_reach(const Common& c, const anim::SpringConfig& spring, double amplitude,
-                       double turn, double pulse) {
-    const double peak = kit::spring_peak(spring);
-    const double rise = num::max(kDrop / 2, std::fabs(kExitRise) / 2);
-    return kit::letter_reach({.dy = kit::ems(peak * std::fabs(amplitude) + rise, c.size),
-                              .sx = 1 + peak * std::fabs(pulse),
-                              .sy = 1 + peak * std::fabs(pulse),
-                              .turn = peak * std::fabs(turn) * std::numbers::pi / 180});
+// The line in the member's type, centred, within its margins.
+kit::LineBlock dance_block(const LineCtx& ctx, kit::LineLook look) {
+    const Common c = common(ctx);
+    return kit::centered_block(ctx.fonts, ctx.line.text,
+                               {c.font, c.uppercase, c.size, look.line_height, look.letter_spacing * c.size, look.reach},
+                               c.max_width, ctx.width, ctx.height);
 }
 
-void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
+constexpr kit::LineLook kDanceLook{1.05f, 0.02f};
+
+// Each letter rises into place on its spring, dances up and down, turns and
+// swells with the beat, and the line rises as it fades out.
+void dance_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<kit::GlyphPose>& out) {
+    const Common c = common(ctx);
+    out.assign(glyphs.size(), {});
     const bool adlib = ctx.line.kind == LineKind::Adlib;
-    const double amplitude_px = kit::config_number(ctx.config, "danceAmplitude") * (adlib ? 1.8 : 1.0);
     const double turn = kit::config_number(ctx.config, "rotation") * (adlib ? 1.7 : 1.0);
     const double pulse = kit::config_number(ctx.config, "beatPulse");
     const anim::SpringConfig& spring = adlib ? kAdlibGlyphSpring : kGlyphSpring;
-    const kit::TypeSpec type{c.font, c.uppercase, c.size, 1.05f, 0.02f * c.size,
-                             dance_reach(c, spring, amplitude_px, turn, pulse)};
-    const kit::LineBlock block = kit::centered_block(ctx.fonts, ctx.line.text, type, c.max_width, ctx.width,
-                                                     ctx.height);
-    const auto glyphs = block.layout.glyphs();
     const double ratio = kit::set_ratio(block.size, c.size);
-
     const double n = static_cast<double>(num::max<std::size_t>(scalar_count(ctx.line.text), 1));
     const kit::Stagger stagger = kit::stagger_for(
         ctx, num::clamp(ctx.line_frames * 0.35, 8.0, 18.0) / n * kit::config_number(ctx.config, "revealStagger"),
         glyphs.size(), kGlyphSpringFrames);
-    const double amplitude = ratio * amplitude_px;
+    const double amplitude = ratio * kit::config_number(ctx.config, "danceAmplitude") * (adlib ? 1.8 : 1.0);
     const double phi = kit::beat_phase(ctx);
     const double exit_rise = ratio * kExitRise * num::clamp(c.exit, 0.0, 1.0);
-    // A letter drops, dances and rises by these at most; it grows by the
-    // pulse at the spring's peak and turns.
-    const kit::LetterReach reach(block, ctx.width, ctx.height,
-                                 {.dy = ratio * kDrop + kit::kSpringPeak * std::fabs(amplitude) + std::fabs(exit_rise),
-                                  .min_scale = 0,
-                                  .max_scale = 1 + kit::kSpringPeak * std::fabs(pulse),
-                                  .turns = true});
-
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        if (!reach.reaches(glyphs[i])) continue;
         const double index = static_cast<double>(i);
         const double g = anim::spring(spring, ctx.frame_in_line - stagger.start(i), ctx.fps, kGlyphSpringFrames);
         const double opacity = (1 - c.exit) * num::min(g, 1.0);
         if (!(opacity > 0)) continue;
-
         const double drop = ratio * (g < 0 ? kDrop : g > 1 ? 0 : kDrop * (1 - g));
         const double base_scale = g < 0 ? 0.55 : g > 1 ? 1 : 0.55 + 0.45 * g;
         const double wave = kGlyphPhase * index;
@@ -169,10 +155,24 @@ void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
         const double scale = base_scale * (1 + g * pulse * swell);
         const double dance = g * amplitude * std::sin(phi + wave);
         const double degrees = g * turn * std::sin(phi / 2 + kGlyphPhase * 1.3 * index);
-        const double angle = degrees * std::numbers::pi / 180;
-        kit::draw_glyph_pivot(scene, block, glyphs[i], kit::at_opacity(c.color, opacity), 0,
-                              drop + dance + exit_rise, scale, scale, angle, 0, 0);
+        out[i] = {.dy = drop + dance + exit_rise,
+                  .sx = scale,
+                  .sy = scale,
+                  .angle = degrees * std::numbers::pi / 180,
+                  .opacity = opacity};
     }
+}
+
+void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
+    const kit::KeptMotion kept = kit::kept_motion(ctx, dance_poses, dance_block, kDanceLook);
+    kit::LineLook look = kDanceLook;
+    look.reach = kept.reach;
+    const kit::LineBlock block = dance_block(ctx, look);
+    const auto glyphs = block.layout.glyphs();
+    std::vector<kit::GlyphPose> poses;
+    dance_poses(ctx, block, glyphs, poses);
+    kit::damp(poses, kept.share);
+    kit::draw_posed(scene, block, glyphs, poses, c.color);
 }
 
 }  // namespace

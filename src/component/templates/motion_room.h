@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -90,5 +91,45 @@ Reach plus(const Reach& reach, const Reach& more);
 // copy's), in `colour` at the pose's opacity.
 void draw_posed(scene::Scene& scene, const LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                 std::span<const GlyphPose> poses, const scene::Color& colour);
+
+// ---- A motion kept inside the frame ----------------------------------------------
+
+// `pose` moved `share` of the way from rest: its moves, turn and growth
+// times `share` (1 leaves it as it is, 0 puts the glyph at rest).
+GlyphPose damped(const GlyphPose& pose, double share);
+// Every pose of `poses` damped so.
+void damp(std::vector<GlyphPose>& poses, double share);
+
+// How much of a motion a line keeps. A line too long to keep its motion's
+// whole room even at the smallest readable size moves less: by the largest
+// share of its motion that carries no letter shown at kReadOpacity or more
+// past the safe area (or past where its rows already reach at rest).
+struct KeptMotion {
+    Reach reach;       // the room the kept share takes
+    double share = 1;  // of the motion, 0..1
+};
+KeptMotion kept_motion(const LineCtx& ctx, Motion motion, OpenLine open, const LineLook& look);
+
+// A line opened keeping its motion inside the frame, with the share of the
+// motion it keeps.
+struct MovingLine : GlyphLine {
+    double share = 1;
+};
+
+// `open_moving_line` keeping the motion inside the frame: the room of the
+// share `kept_motion` finds (found once per line, as `motion_reach`).
+std::optional<MovingLine> open_kept_line(scene::Scene& scene, const LineCtx& ctx, LineLook look, Motion motion);
+
+// The poses `motion` gives on the frame of `ctx` for `line`, damped to the
+// share the line keeps: what the member draws.
+void kept_poses(const LineCtx& ctx, const MovingLine& line, Motion motion, std::vector<GlyphPose>& out);
+
+// `draw_moving_line` for a line opened by `open_kept_line`.
+void draw_kept_line(scene::Scene& scene, const LineCtx& ctx, const LineLook& look, Motion motion);
+
+// `find()` for the line of `ctx` as moved by `what` (a member's function of
+// the frame), found once per line and kept for later frames and other
+// threads, as `motion_reach` keeps its room.
+Reach remembered_room(const LineCtx& ctx, const void* what, const std::function<Reach()>& find);
 
 }  // namespace component::templates::kit

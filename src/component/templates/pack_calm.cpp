@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/block_motion.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -209,19 +210,22 @@ void draw_long_fade(scene::Scene& scene, const LineCtx& ctx) {
     draw_whole(scene, ctx, opacity, {1.15f, 0.02f + static_cast<float>(drift)});
 }
 
+// The line breathing about its middle, by up to the depth.
+kit::BlockPose breath(const LineCtx& ctx) {
+    const double k = 1 + number(ctx, "breathDepth") * std::sin(2 * kPi * number(ctx, "breathSpeed") * beats(ctx));
+    return {.sx = k, .sy = k, .opacity = spring_entrance(ctx, 26, 90, 40, 0.8)};
+}
+
 void draw_breath_scale(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double opacity = spring_entrance(ctx, 26, 90, 40, 0.8);
-    if (!(opacity > 0)) return;
-    const double depth = number(ctx, "breathDepth");
-    // The line breathes about its middle, by up to the depth.
+    const kit::BlockPose now = breath(ctx);
+    if (!(now.opacity > 0)) return;
     kit::LineLook look = kCalmLook;
-    look.reach.grow_across = look.reach.grow_down = static_cast<float>(1 + std::fabs(depth));
+    look.reach = kit::block_reach(ctx, breath, kit::line_text_size(ctx));
     const auto line = kit::sized_line(ctx, look);
-    const double k = 1 + depth * std::sin(2 * kPi * number(ctx, "breathSpeed") * beats(ctx));
     const scene::Point centre{line.block.x + line.block.width / 2, line.block.y + line.block.height / 2};
-    const scene::Color colour = text_at(ctx, opacity);
-    for (const auto& g : line.glyphs) kit::draw_glyph_about(scene, line.block, g, colour, centre, k, k);
+    const scene::Color colour = text_at(ctx, now.opacity);
+    for (const auto& g : line.glyphs) kit::draw_glyph_about(scene, line.block, g, colour, centre, now.sx, now.sy);
 }
 
 void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/block_motion.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "component/templates/in_flight.h"
@@ -277,23 +278,26 @@ void draw_strobe_bars(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_moved(scene, l->block, text_at(ctx, a));
 }
 
+// On the kick the line widens by half the squash, flattens and drops by
+// the jolt (pixels at the size asked).
+kit::BlockPose bass_hit(const LineCtx& ctx) {
+    const double env = kick(ctx), squash = number(ctx, "squash");
+    return {.sx = 1 + 0.5 * env * squash,
+            .sy = num::max(1 - env * squash, 0.05),
+            .dy = env * number(ctx, "jolt"),
+            .opacity = usual_opacity(ctx)};
+}
+
 void draw_bass_drop(scene::Scene& scene, const LineCtx& ctx) {
-    // On the kick the line widens by half the squash and drops by the jolt.
-    const double squash = number(ctx, "squash"), jolt_px = number(ctx, "jolt");
-    const auto l = prepare(scene, ctx,
-                           {.down = static_cast<float>(kit::ems(std::fabs(jolt_px), kit::line_text_size(ctx))),
-                            .grow_across = static_cast<float>(1 + 0.5 * std::fabs(squash))});
+    const auto l = prepare(scene, ctx, kit::block_reach(ctx, bass_hit, kit::line_text_size(ctx)));
     if (!l) return;
-    const double a = usual_opacity(ctx);
-    if (!(a > 0)) return;
-    const double env = kick(ctx);
-    const double sx = kit::fit_beat_scale(l->block, 1 + 0.5 * env * squash, ctx.width, ctx.height,
-                                          kit::ScaleAxes::Horizontal);
-    const double sy = num::max(1 - env * squash, 0.05);
+    const kit::BlockPose hit = bass_hit(ctx);
+    if (!(hit.opacity > 0)) return;
+    const double sx = kit::fit_beat_scale(l->block, hit.sx, ctx.width, ctx.height, kit::ScaleAxes::Horizontal);
     const scene::Point jolt =
-        kit::fit_move(kit::scaled_box(kit::text_box(l->block, l->glyphs), l->centre, sx, sy),
-                      {0, env * l->ratio * jolt_px}, kit::safe_area(ctx.width, ctx.height));
-    draw_scaled(scene, *l, text_at(ctx, a), sx, sy, 0, jolt.y);
+        kit::fit_move(kit::scaled_box(kit::text_box(l->block, l->glyphs), l->centre, sx, hit.sy),
+                      {0, l->ratio * hit.dy}, kit::safe_area(ctx.width, ctx.height));
+    draw_scaled(scene, *l, text_at(ctx, hit.opacity), sx, hit.sy, 0, jolt.y);
 }
 
 void draw_stamp(scene::Scene& scene, const LineCtx& ctx) {
@@ -328,19 +332,36 @@ void draw_kick_flash(scene::Scene& scene, const LineCtx& ctx) {
     draw_scaled(scene, *l, kit::at_opacity(mix(ctx, num::clamp(env, 0.0, 1.0)), num::min(a, 1.0)), k, k);
 }
 
+// The slide's spring on frame `frame` of the line of `ctx`.
+double slide_spring(const LineCtx& ctx, std::uint32_t frame) {
+    LineCtx at = ctx;
+    at.frame_in_line = frame;
+    return kit::entrance(at, {1, number(ctx, "damping"), 280, false}, 20);
+}
+
+// Whether the slide's spring has passed 1 by the frame of `ctx`: from then
+// on the line stays at its place, its overshoot and swing back not shown.
+bool slide_landed(const LineCtx& ctx) {
+    for (std::uint32_t f = 0; f <= ctx.frame_in_line; ++f)
+        if (slide_spring(ctx, f) > 1) return true;
+    return false;
+}
+
 void draw_slide_slam(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double e = kit::exit_fade(ctx, kUsualExit);
-    const double s = kit::entrance(ctx, {1, number(ctx, "damping"), 280, false}, 20);
+    const double s = slide_spring(ctx, ctx.frame_in_line);
     const double visible = s < 0 ? 0 : s > 0.3 ? 1 : s / 0.3;
     const double o = num::clamp((1 - e) * visible, 0.0, 1.0);
     if (!(o > 0)) return;
     // The label reads "1=left": 1 (and 0) enter from off-screen left, −1 from
-    // the right. The spring's overshoot past 1 is not shown.
-    const double side = number(ctx, "slideDir") >= 0 ? -1 : 1;
-    const double start = (ctx.width + l->block.width) * side;
-    const double x = s < 0 ? start : s > 1 ? 0 : start * (1 - s);
+    // the right, from just past the frame's edge: the line's ink starts
+    // wholly outside it, no further.
+    const bool from_left = number(ctx, "slideDir") >= 0;
+    const auto ink = kit::line_ink(l->block, l->glyphs);
+    const double start = !ink ? 0 : from_left ? -ink->x1 : ctx.width - ink->x0;
+    const double x = slide_landed(ctx) || s > 1 ? 0 : s < 0 ? start : start * (1 - s);
     kit::draw_block_moved(scene, l->block, text_at(ctx, o), x);
 }
 
@@ -393,24 +414,42 @@ void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
     flight.draw(scene);
 }
 
+// The line's burst: in oversized (q), settling to its size, then bursting
+// again by up to the re-burst on every kick once landed (gate).
+struct Burst {
+    double q = 1;      // the entry's scale
+    double gate = 0;   // how far the re-burst is let in
+    double again = 1;  // the re-burst's scale
+    double shown = 0;  // the share of the line's opacity the text is shown at
+};
+
+Burst explode_burst(const LineCtx& ctx) {
+    const double b = num::clamp(kit::entrance(ctx, {1, 22, 320, false}, 24), 0.0, 1.5);
+    const double burst = number(ctx, "burstScale");
+    Burst out;
+    out.q = b > 1 ? 1 : num::max(burst + b * (1 - burst), 0.01);
+    out.gate = num::clamp(b < 0.8 ? 0 : b > 1.2 ? 1 : (b - 0.8) / (1.2 - 0.8), 0.0, 1.0);
+    out.again = 1 + out.gate * kick(ctx) * number(ctx, "reBurst");
+    out.shown = num::clamp(b > 0.6 ? 1 : 0.3 + 0.7 * b / 0.6, 0.0, 1.0);
+    return out;
+}
+
+kit::BlockPose explode_pose(const LineCtx& ctx) {
+    const Burst x = explode_burst(ctx);
+    return {.sx = x.q * x.again, .sy = x.q * x.again, .opacity = usual_opacity(ctx) * x.shown};
+}
+
 void draw_explode_hold(scene::Scene& scene, const LineCtx& ctx) {
-    // Once landed, the line bursts again by up to the re-burst on every kick.
-    const auto again = static_cast<float>(1 + std::fabs(number(ctx, "reBurst")));
-    const auto l = prepare(scene, ctx, {.grow_across = again, .grow_down = again});
+    const auto l = prepare(scene, ctx, kit::block_reach(ctx, explode_pose, kit::line_text_size(ctx)));
     if (!l) return;
     const double a = usual_opacity(ctx);
     if (!(a > 0)) return;
-    const double b = num::clamp(kit::entrance(ctx, {1, 22, 320, false}, 24), 0.0, 1.5);
-    const double burst = number(ctx, "burstScale");
-    const double q = b > 1 ? 1 : num::max(burst + b * (1 - burst), 0.01);
-    const double gate = num::clamp(b < 0.8 ? 0 : b > 1.2 ? 1 : (b - 0.8) / (1.2 - 0.8), 0.0, 1.0);
-    const double env = kick(ctx);
-    const double k = q * kit::fit_beat_scale(l->block, 1 + gate * env * number(ctx, "reBurst"), ctx.width, ctx.height);
-    const double glow = a * gate * env * 0.55;
+    const Burst x = explode_burst(ctx);
+    const double k = x.q * kit::fit_beat_scale(l->block, x.again, ctx.width, ctx.height);
+    const double glow = a * x.gate * kick(ctx) * 0.55;
     const double blur = number(ctx, "glowSize");
     if (glow > kShapeThreshold && blur > 0) draw_glow(scene, *l, 0.65, k, 12, blur, accent_at(ctx, glow));
-    const double shown = num::clamp(b > 0.6 ? 1 : 0.3 + 0.7 * b / 0.6, 0.0, 1.0);
-    draw_scaled(scene, *l, text_at(ctx, a * shown), k, k);
+    draw_scaled(scene, *l, text_at(ctx, a * x.shown), k, k);
 }
 
 namespace {

@@ -5,8 +5,10 @@
 #include <numbers>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "component/templates/block_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
@@ -183,9 +185,6 @@ std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LineLo
     return Line{std::move(*opened), beat};
 }
 
-// The usual look, keeping `reach` for what the member's letters swing past their rows.
-kit::LineLook reaching(const kit::Reach& reach) { return {kUsualLook.line_height, kUsualLook.letter_spacing, reach}; }
-
 double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
 
 // 0 below `lo`, 1 above `hi`, linear between.
@@ -218,15 +217,17 @@ void each_staggered(const LineCtx& ctx, const Line& l, const GlyphSpring& gs, co
 }
 
 // Every glyph that shows in the pose `pose(i, g)` gives it on its spring g,
-// glyph i `stagger` × i frames behind glyph 0, the stagger fitted to the
-// line; `out` holds a pose for each glyph.
+// glyph i `stagger` × i frames behind glyph 0 (× steps[i] where `steps` are
+// given), the stagger fitted to the line; `out` holds a pose for each glyph.
 template <class Pose>
 void staggered_poses(const LineCtx& ctx, const Beat& b, std::span<const text::PlacedGlyph> glyphs,
-                     const GlyphSpring& gs, std::vector<kit::GlyphPose>& out, Pose&& pose) {
+                     const GlyphSpring& gs, std::vector<kit::GlyphPose>& out, Pose&& pose,
+                     std::span<const double> steps = {}) {
     out.assign(glyphs.size(), {});
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), gs.frames);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const double g = anim::spring(gs.spring, b.frame - stagger.start(i), ctx.fps, gs.frames);
+        const double start = i < steps.size() ? stagger.step() * steps[i] : stagger.start(i);
+        const double g = anim::spring(gs.spring, b.frame - start, ctx.fps, gs.frames);
         const double opacity = num::clamp((1 - b.exit) * ramp(g, gs.reveal_lo, gs.reveal_hi), 0.0, 1.0);
         if (!(opacity > 0)) continue;
         out[i] = pose(i, g);
@@ -236,7 +237,7 @@ void staggered_poses(const LineCtx& ctx, const Beat& b, std::span<const text::Pl
 
 // The whole-line members' opacity: the usual entrance under the exit; <= 0
 // draws nothing.
-double whole_line_opacity(const LineCtx& ctx, const Line& l) { return kit::entrance(ctx) * (1 - l.exit); }
+double whole_line_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, kUsualExit)); }
 
 // Glyph transform scaled by (sx, sy) about `pivot` (frame space).
 Affine scaled_about(const kit::LineBlock& block, const text::PlacedGlyph& glyph, scene::Point pivot, double sx,
@@ -270,11 +271,28 @@ void wave_letters_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
 }
 
 void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, kUsualLook, wave_letters_poses);
+    kit::draw_kept_line(scene, ctx, kUsualLook, wave_letters_poses);
 }
 
 constexpr GlyphSpring kPendulumSpring{{1, 12, 160, false}, 14, 0, 0.5};
 constexpr double kThread = 1.2;  // ems from the baseline up to the thread's end
+
+// Each glyph's step in the pendulums' entrance and swing: one more for each
+// letter, but the first letter of a word comes in and swings in step with
+// the last of the word before, so that the two never swing towards each
+// other and a gap between words keeps its width.
+std::vector<double> swing_steps(std::span<const text::PlacedGlyph> glyphs) {
+    std::vector<double> steps(glyphs.size());
+    double step = 0;
+    for (const kit::GlyphSpan& word : kit::word_spans(glyphs)) {
+        if (word.first > 0) step -= 1;  // in step with the word before
+        for (std::size_t i = word.first; i <= word.last && i < glyphs.size(); ++i) {
+            steps[i] = step;
+            if (!glyphs[i].space) step += 1;
+        }
+    }
+    return steps;
+}
 
 void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
@@ -283,14 +301,14 @@ void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     // The swing shrinks over two beats, then starts again.
     const double settle = 1 - number(ctx, "decay") * std::fmod(b.frame, 2 * b.fpb) / (2 * b.fpb);
     const double hang = -kThread * b.size * b.ratio;  // the thread's end, above the baseline
+    const std::vector<double> steps = swing_steps(glyphs);
     staggered_poses(ctx, b, glyphs, kPendulumSpring, out, [&](std::size_t i, double g) {
-        return kit::GlyphPose{.angle = settle * g * swing * std::sin(b.phi + 0.4 * static_cast<double>(i)),
-                              .pivot_dy = hang};
-    });
+        return kit::GlyphPose{.angle = settle * g * swing * std::sin(b.phi + 0.4 * steps[i]), .pivot_dy = hang};
+    }, steps);
 }
 
 void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, kUsualLook, pendulum_poses);
+    kit::draw_kept_line(scene, ctx, kUsualLook, pendulum_poses);
 }
 
 constexpr GlyphSpring kPopSpring{{1, 7, 180, false}, 14, 0, 0.4};
@@ -307,22 +325,27 @@ void typo_pop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
 }
 
 void draw_typo_pop(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, {1.05f, 0.03f}, typo_pop_poses);
+    kit::draw_kept_line(scene, ctx, {1.05f, 0.03f}, typo_pop_poses);
+}
+
+// The whole line's squash: two wobbles per beat, dying away within it.
+kit::BlockPose jelly_squash(const LineCtx& ctx) {
+    const double u = kit::beat_fraction(ctx);
+    const double w = std::sin(4 * kPi * u) * std::exp(-number(ctx, "wobbleDecay") * u);
+    const double squash = number(ctx, "squash");
+    return {.sx = 1 + squash * w, .sy = 1 - squash * w, .opacity = whole_line_opacity(ctx)};
 }
 
 void draw_jelly_wobble(scene::Scene& scene, const LineCtx& ctx) {
     // The line widens about the frame's middle; each letter grows tall on its baseline.
-    const double squash = number(ctx, "squash");
-    kit::Reach room = kit::letter_reach({.sy = 1 + std::fabs(squash)});
-    room.grow_across = static_cast<float>(1 + std::fabs(squash));
-    const auto l = prepare(scene, ctx, reaching(room), kUsualExit);
+    const auto l = prepare(scene, ctx, {kUsualLook.line_height, kUsualLook.letter_spacing,
+                                        kit::block_reach(ctx, jelly_squash, kit::line_text_size(ctx))},
+                           kUsualExit);
     if (!l) return;
-    const double opacity = whole_line_opacity(ctx, *l);
-    if (!(opacity > 0)) return;
-    // Two wobbles per beat, dying away within it.
-    const double w = std::sin(4 * kPi * l->u) * std::exp(-number(ctx, "wobbleDecay") * l->u);
-    const double sx = 1 + squash * w, sy = 1 - squash * w;
-    const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(opacity, 1.0));
+    const kit::BlockPose squash = jelly_squash(ctx);
+    if (!(squash.opacity > 0)) return;
+    const double sx = squash.sx, sy = squash.sy;
+    const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(squash.opacity, 1.0));
     const double centre_x = ctx.width / 2.0;
     const kit::LetterReach reach(l->block, ctx.width, ctx.height,
                                  {.min_scale = num::min(sx, sy), .max_scale = num::max(sx, sy)});
@@ -374,30 +397,40 @@ void stagger_rise_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
 }
 
 void draw_stagger_rise(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, {1.1f, 0.01f}, stagger_rise_poses);
+    kit::draw_kept_line(scene, ctx, {1.1f, 0.01f}, stagger_rise_poses);
+}
+
+// Lub on the beat, dub kDubAfter of a beat later at kDubShare of its strength.
+constexpr double kDubAfter = 0.28, kDubShare = 0.6;
+
+// The two thumps of the beat at the fraction u of it.
+std::pair<double, double> thumps(double u) {
+    double second = std::fmod(u - kDubAfter, 1.0);
+    if (second < 0) second += 1;
+    return {std::pow(1 - u, 6), std::pow(1 - second, 6)};
+}
+
+// The whole line's pulse.
+kit::BlockPose heartbeat_pulse(const LineCtx& ctx) {
+    const auto [p1, p2] = thumps(kit::beat_fraction(ctx));
+    const double scale = 1 + number(ctx, "thump") * (p1 + kDubShare * p2);
+    return {.sx = scale, .sy = scale, .opacity = whole_line_opacity(ctx)};
 }
 
 void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
-    // Lub on the beat, dub kDubAfter of a beat later at kDubShare of its strength.
-    constexpr double kDubAfter = 0.28, kDubShare = 0.6;
-    // Strongest on the beat: the whole lub and what is left of the last dub.
-    const auto most = static_cast<float>(1 + std::fabs(number(ctx, "thump")) *
-                                                 (1 + kDubShare * std::pow(kDubAfter, 6)));
-    const auto l = prepare(scene, ctx, reaching({.grow_across = most, .grow_down = most}), kUsualExit);
+    const auto l = prepare(scene, ctx, {kUsualLook.line_height, kUsualLook.letter_spacing,
+                                        kit::block_reach(ctx, heartbeat_pulse, kit::line_text_size(ctx))},
+                           kUsualExit);
     if (!l) return;
-    const double opacity = whole_line_opacity(ctx, *l);
-    if (!(opacity > 0)) return;
-    double second = std::fmod(l->u - kDubAfter, 1.0);
-    if (second < 0) second += 1;
-    const double p1 = std::pow(1 - l->u, 6);
-    const double p2 = std::pow(1 - second, 6);
-    const double scale = kit::fit_beat_scale(l->block, 1 + number(ctx, "thump") * (p1 + kDubShare * p2), ctx.width,
-                                             ctx.height);
+    const kit::BlockPose pulse = heartbeat_pulse(ctx);
+    if (!(pulse.opacity > 0)) return;
+    const auto [p1, p2] = thumps(l->u);
+    const double scale = kit::fit_beat_scale(l->block, pulse.sx, ctx.width, ctx.height);
     const double m = num::clamp((p1 + p2) * number(ctx, "flash"), 0.0, 1.0);
     const scene::Color c =
         kit::at_opacity(kit::mix_rgb(kit::config_rgb(ctx.config, "textColor"),
                                      kit::config_rgb(ctx.config, "accentColor"), m),
-                        num::min(opacity, 1.0));
+                        num::min(pulse.opacity, 1.0));
     const scene::Point centre{ctx.width / 2.0, ctx.height / 2.0};
     const kit::LetterReach reach(l->block, ctx.width, ctx.height, {.min_scale = scale, .max_scale = scale});
     for (const auto& glyph : l->glyphs) {
@@ -428,7 +461,7 @@ void shiver_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
 }
 
 void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, kUsualLook, shiver_poses);
+    kit::draw_kept_line(scene, ctx, kUsualLook, shiver_poses);
 }
 
 void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
@@ -463,7 +496,7 @@ void spin_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
 }
 
 void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, kUsualLook, spin_in_poses);
+    kit::draw_kept_line(scene, ctx, kUsualLook, spin_in_poses);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "component/templates/block_motion.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 
@@ -52,41 +53,43 @@ Shape shape_at(double s, double stretch) {
     return {start.sx + s * (1 - start.sx), start.sy + s * (1 - start.sy)};
 }
 
-void draw_rubber_band(scene::Scene& scene, const LineCtx& ctx) {
-    if (ctx.empty_canvas()) return;
+// The line's stretch and the beat's tug on the frame of `ctx`.
+kit::BlockPose band(const LineCtx& ctx) {
     const double s = anim::spring(kSpring, ctx.frame_in_line, ctx.fps, kSpringFrames);
-    const double a = kit::line_opacity(s, kit::exit_fade(ctx, kExitFraction));
-    if (!(a > 0)) return;
-
-    const double scale = kit::by_class(kit::aspect_class(ctx.width, ctx.height), kScale);
-    const double font_scale = kit::config_number(ctx.config, "fontScale");
-    if (model::is_section(ctx.line.kind)) {
-        kit::draw_top_label(scene, ctx, static_cast<float>(kSectionSize * scale * font_scale), 1.0f,
-                            kit::at_opacity(kit::config_color(ctx.config, "sectionColor"), a));
-        return;
-    }
     const Shape shape = shape_at(s, kit::config_number(ctx.config, "stretch"));
     const double tug = std::sin(kit::beat_phase(ctx)) * kit::config_number(ctx.config, "beatTug");
-    const double X = shape.sx * (1 + tug), Y = shape.sy * (1 - 0.6 * tug);
+    return {.sx = shape.sx * (1 + tug),
+            .sy = shape.sy * (1 - 0.6 * tug),
+            .opacity = kit::line_opacity(s, kit::exit_fade(ctx, kExitFraction))};
+}
 
-    const auto size = static_cast<float>(kSungSize * font_scale * scale);
-    // Shown from half opacity (halfway up the spring) the line is still
-    // stretched by half the stretch, and the beat tugs it wider and flatter.
-    const double tug_most = std::fabs(kit::config_number(ctx.config, "beatTug"));
-    const double stretch_shown = 0.5 * std::fabs(kit::config_number(ctx.config, "stretch"));
-    const kit::Reach reach{.grow_across = static_cast<float>((1 + stretch_shown) * (1 + tug_most)),
-                           .grow_down = static_cast<float>(1 + 0.6 * tug_most)};
-    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
-                                        {kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"),
-                                         size, 1.0f, 0.01f * size, reach},
-                                        text::Align::Center, ctx.width, ctx.width, ctx.height);
-    const auto& layout = fitted.layout;
+float sung_size(const LineCtx& ctx) {
+    const double scale = kit::by_class(kit::aspect_class(ctx.width, ctx.height), kScale);
+    return static_cast<float>(kSungSize * kit::config_number(ctx.config, "fontScale") * scale);
+}
+
+void draw_rubber_band(scene::Scene& scene, const LineCtx& ctx) {
+    if (ctx.empty_canvas()) return;
+    const kit::BlockPose now = band(ctx);
+    const double a = now.opacity;
+    if (!(a > 0)) return;
+
+    if (model::is_section(ctx.line.kind)) {
+        const double scale = kit::by_class(kit::aspect_class(ctx.width, ctx.height), kScale);
+        kit::draw_top_label(scene, ctx,
+                            static_cast<float>(kSectionSize * scale * kit::config_number(ctx.config, "fontScale")),
+                            1.0f, kit::at_opacity(kit::config_color(ctx.config, "sectionColor"), a));
+        return;
+    }
+    const float size = sung_size(ctx);
+    const kit::TypeSpec type{kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"), size,
+                             1.0f, 0.01f * size, kit::block_reach(ctx, band, size)};
+    const kit::LineBlock block = kit::centered_block(ctx.fonts, ctx.line.text, type, ctx.width, ctx.width, ctx.height);
     // Scaled about the centre of the layout's box, that centre on the frame's.
-    auto transform = scene::Affine::translate(ctx.width / 2.0 * (1 - X), ctx.height / 2.0 - Y * layout->height / 2) *
-                     scene::Affine::scale(X, Y);
-    if (fitted.max_width < ctx.width)
-        transform = transform * scene::Affine::translate((ctx.width - fitted.max_width) / 2, 0);
-    kit::draw_layout(scene, layout, transform, kit::at_opacity(kit::config_color(ctx.config, "textColor"), a),
+    const auto transform = scene::Affine::translate(ctx.width / 2.0 * (1 - now.sx),
+                                                    ctx.height / 2.0 - now.sy * block.height / 2) *
+                           scene::Affine::scale(now.sx, now.sy) * scene::Affine::translate(block.x, 0);
+    kit::draw_layout(scene, block.layout, transform, kit::at_opacity(kit::config_color(ctx.config, "textColor"), a),
                      ctx.width, ctx.height);
 }
 

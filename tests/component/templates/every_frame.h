@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "component/registry.h"
 #include "component/templates/safe_area.h"
@@ -31,6 +33,32 @@ struct Outside {
     int frames = 0;
 };
 
+// The ink of a glyph as drawn: its ink box's corners, turned and scaled as
+// the glyph is.
+using Quad = std::array<scene::Point, 4>;
+
+// The ink of each glyph `s` shows at kReadAt or more, in drawing order.
+inline std::vector<Quad> shown_inks(const scene::Scene& s) {
+    std::vector<Quad> out;
+    for (const auto& command : s.commands()) {
+        const auto* drawn = std::get_if<scene::DrawGlyphs>(&command);
+        if (!drawn) continue;
+        const auto& run = drawn->run;
+        const auto* colour = std::get_if<scene::Color>(&run.brush);
+        if (!colour || colour->a * run.brush_alpha < kReadAt) continue;
+        for (const auto& g : run.glyphs) {
+            const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
+            if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
+            const double k = run.font_size / outline->units_per_em;
+            const auto& b = outline->bounds;
+            const double x0 = g.x + b.x0 * k, y0 = g.y - b.y1 * k, x1 = g.x + b.x1 * k, y1 = g.y - b.y0 * k;
+            const auto& t = run.transform;
+            out.push_back({t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x1, y1}), t.apply({x0, y1})});
+        }
+    }
+    return out;
+}
+
 inline Outside outside_safe_area_every_frame(const std::string& member, Line l, std::uint32_t first = 0,
                                              std::uint32_t last = UINT32_MAX) {
     const auto t = component::template_by_id(member);
@@ -43,22 +71,9 @@ inline Outside outside_safe_area_every_frame(const std::string& member, Line l, 
         scene::Scene s;
         t->draw_line(s, l.ctx());
         double past = 0;
-        for (const auto& command : s.commands()) {
-            const auto* drawn = std::get_if<scene::DrawGlyphs>(&command);
-            if (!drawn) continue;
-            const auto& run = drawn->run;
-            const auto* colour = std::get_if<scene::Color>(&run.brush);
-            if (!colour || colour->a * run.brush_alpha < kReadAt) continue;
-            for (const auto& g : run.glyphs) {
-                const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
-                if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
-                const double k = run.font_size / outline->units_per_em;
-                const auto& b = outline->bounds;
-                const scene::Rect ink =
-                    transformed_box(run.transform, {g.x + b.x0 * k, g.y - b.y1 * k, g.x + b.x1 * k, g.y - b.y0 * k});
-                past = std::max({past, safe.x0 - ink.x0, ink.x1 - safe.x1, safe.y0 - ink.y0, ink.y1 - safe.y1});
-            }
-        }
+        for (const Quad& ink : shown_inks(s))
+            for (const scene::Point& p : ink)
+                past = std::max({past, safe.x0 - p.x, p.x - safe.x1, safe.y0 - p.y, p.y - safe.y1});
         out.most = std::max(out.most, past);
         out.frames += past > 0;
     }
@@ -73,45 +88,29 @@ inline std::string frame_filling_line() {
     return text;
 }
 
-// A member and frame shape whose shown letters still leave the safe area on
-// the frame-filling line: listed so that the check fails once they no
-// longer do.
-struct StillOutside {
-    std::string_view member;
-    std::uint32_t width, height;
-};
-inline constexpr StillOutside kStillOutside[] = {
-    {"k-wave-letters", 1080, 1080},  // the rise into place
-    {"k-typo-pop", 1080, 1080},
-    {"k-stagger-rise", 1080, 1080},
-    {"k-spin-in", 1080, 1080},
-};
+// One word of 45 letters: wider than the safe area in every shape at the
+// size asked, so it is set smaller and broken between its letters.
+inline std::string long_word() { return "Pneumonoultramicroscopicsilicovolcanoconiosis"; }
 
 // `member` at its default settings, on every frame of a frame-filling line of
 // `frames` frames in the three shapes: no shown letter leaves the safe area.
 inline void expect_inside_safe_area_every_frame(text::FontCtx& fonts, const std::string& member,
-                                                std::uint32_t frames = 45) {
+                                                std::uint32_t frames = 45,
+                                                const std::string& text = frame_filling_line()) {
     struct Shape {
         std::uint32_t width, height;
     };
     const auto t = component::template_by_id(member);
     ASSERT_TRUE(t) << member;
     for (const Shape shape : {Shape{1920, 1080}, Shape{1080, 1920}, Shape{1080, 1080}}) {
-        Line l{fonts, timed(frame_filling_line(), model::LineKind::Verse, frames)};
+        Line l{fonts, timed(text, model::LineKind::Verse, frames)};
         l.config = t->schema().default_config();
         l.line_frames = frames;
         l.width = shape.width, l.height = shape.height;
         const Outside out = outside_safe_area_every_frame(member, l);
-        const bool listed = std::any_of(std::begin(kStillOutside), std::end(kStillOutside), [&](const auto& s) {
-            return s.member == member && s.width == shape.width && s.height == shape.height;
-        });
         // Half a pixel for hinting and rounding where a letter is drawn.
-        if (listed)
-            EXPECT_GT(out.most, 0.5) << member << " " << shape.width << "x" << shape.height
-                                     << " keeps inside now: take it off the list";
-        else
-            EXPECT_LE(out.most, 0.5) << member << " " << shape.width << "x" << shape.height << " on "
-                                     << out.frames << " frames";
+        EXPECT_LE(out.most, 0.5) << member << " " << shape.width << "x" << shape.height << " " << text.substr(0, 12)
+                                 << " on " << out.frames << " frames";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "component/registry.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
+#include "every_frame.h"
 #include "util/numeric.h"
 
 namespace {
@@ -359,6 +360,15 @@ TEST_F(LetterDanceDraw, DegenerateInputs) {
             }
         }
     }
+}
+
+// Read on every frame of a line that fills the frame and of one long word
+// in the three shapes: no letter shown at half opacity or more leaves the
+// safe area as it rises, dances, turns and swells.
+TEST(LetterDanceEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const std::string& text : {template_test::frame_filling_line(), template_test::long_word()})
+        template_test::expect_inside_safe_area_every_frame(fonts, "letter-dance", 45, text);
 }
 
 }  // namespace

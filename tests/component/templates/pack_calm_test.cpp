@@ -12,6 +12,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "every_frame.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -294,6 +295,15 @@ TEST_F(CalmDraw, GlowCradleGlowsUnderTheBlock) {
     EXPECT_EQ(glows[0].std_dev, 0.45 * s);
     EXPECT_EQ(glows[0].color, scene::Color::rgb8(0, 0, 0).with_alpha(kit::quantize_opacity(q)));
     EXPECT_TRUE(std::holds_alternative<scene::BlurredRoundedRect>(got.commands().front()));
+}
+
+// Breath Scale read on every frame of a line that fills the frame and of
+// one long word in the three shapes: no letter shown at half opacity or
+// more leaves the safe area as the line breathes.
+TEST(CalmEveryFrame, BreathScaleKeepsInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const std::string& text : {template_test::frame_filling_line(), template_test::long_word()})
+        template_test::expect_inside_safe_area_every_frame(fonts, "cm-breath-scale", 45, text);
 }
 
 }  // namespace

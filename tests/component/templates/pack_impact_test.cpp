@@ -12,6 +12,9 @@
 #include "component/registry.h"
 #include "component/member_records.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
+#include "component/templates/safe_area.h"
+#include "every_frame.h"
 #include "line_fixture.h"
 #include "util/numeric.h"
 
@@ -326,32 +329,75 @@ TEST_F(ImpactDraw, GlowsOnlyWithABlur) {
 }
 
 // The label reads "1=left": 1 enters from off-screen left, −1 from the right,
-// and once the spring passes 1 the line stays centred.
+// from just past the frame's edge, and once the spring passes 1 the line
+// stays centred, its swing back below 1 not shown.
 TEST_F(ImpactDraw, SlideSlamEntersFromTheLabelledSide) {
+    const auto spring = [](std::uint32_t f) { return anim::spring({1, 14, 280, false}, f, 30, 20.0); };
+    std::uint32_t passed = 0, back = 0;  // the first frame past 1, the first after it below 1
+    while (!(spring(passed) > 1)) ++passed;
+    for (back = passed; !(spring(back) < 1); ++back) ASSERT_LT(back, 120u);
     struct Case {
         double dir;
         std::uint32_t frame;
         int side;  // −1 left of its place, +1 right, 0 at it
     };
-    const Case cases[] = {{1, 2, -1}, {-1, 2, 1}, {1, 40, 0}, {-1, 40, 0}};
+    const Case cases[] = {{1, 2, -1}, {-1, 2, 1}, {1, passed, 0}, {-1, back, 0}, {1, 40, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dir << " frame " << c.frame);
         auto l = line(Slide, c.frame);
         l.config["slideDir"] = c.dir;
         const auto b = kit::line_block(l.ctx());
+        const auto ink = kit::line_ink(b, b.layout.glyphs());
+        ASSERT_TRUE(ink);
         const auto runs = all_of<scene::DrawGlyphs>(draw(Slide, l));
         ASSERT_FALSE(runs.empty());
         const double x = runs[0].run.transform.e - b.x;
-        const double s = anim::spring({1, 14, 280, false}, c.frame, 30, 20.0);
+        const double s = spring(c.frame);
         if (c.side == 0) {
-            ASSERT_GT(s, 1);
             EXPECT_EQ(runs[0].run.transform, Affine::translate(b.x, b.y));
         } else {
             ASSERT_GT(s, 0);
             ASSERT_LT(s, 1);
-            EXPECT_DOUBLE_EQ(x, c.side * (1920 + b.width) * (1 - s));
+            // Starts with its ink's far edge on the frame's edge.
+            EXPECT_DOUBLE_EQ(x, (c.side < 0 ? -ink->x1 : 1920 - ink->x0) * (1 - s));
         }
     }
+}
+
+// On every frame of a line that fills the frame and of one long word, in
+// the three shapes: a letter shown comes in from no further out than the
+// line's own width past the frame's edge, and once the line has landed no
+// shown letter leaves the safe area.
+TEST_F(ImpactDraw, SlideSlamComesInFromJustOutsideAndStaysInside) {
+    struct Shape {
+        std::uint32_t width, height;
+    };
+    for (const std::string& text : {template_test::frame_filling_line(), template_test::long_word()})
+        for (const Shape shape : {Shape{1920, 1080}, Shape{1080, 1920}, Shape{1080, 1080}}) {
+            SCOPED_TRACE(::testing::Message() << shape.width << "x" << shape.height << " " << text.substr(0, 12));
+            auto l = line(Slide, 0, LineKind::Verse, text.c_str());
+            l.width = shape.width, l.height = shape.height;
+            const auto b = kit::line_block(l.ctx());
+            const auto ink = kit::line_ink(b, b.layout.glyphs());
+            ASSERT_TRUE(ink);
+            const double far = ink->x1 - ink->x0;
+            const scene::Rect safe = kit::safe_area(shape.width, shape.height);
+            bool landed = false;
+            for (std::uint32_t f = 0; f < l.line_frames; ++f) {
+                l.frame_in_line = f;
+                landed = landed || anim::spring({1, 14, 280, false}, f, 30, 20.0) > 1;
+                for (const auto& quad : template_test::shown_inks(draw(Slide, l)))
+                    for (const scene::Point& p : quad) {
+                        ASSERT_GE(p.x, -far - 0.5) << f;
+                        ASSERT_LE(p.x, shape.width + far + 0.5) << f;
+                        if (!landed) continue;
+                        ASSERT_GE(p.x, safe.x0 - 0.5) << f;
+                        ASSERT_LE(p.x, safe.x1 + 0.5) << f;
+                        ASSERT_GE(p.y, safe.y0 - 0.5) << f;
+                        ASSERT_LE(p.y, safe.y1 + 0.5) << f;
+                    }
+            }
+        }
 }
 
 TEST_F(ImpactDraw, ZoomSlamEntersOversized) {
@@ -362,6 +408,17 @@ TEST_F(ImpactDraw, ZoomSlamEntersOversized) {
     const double z = anim::spring({1, 18, 260, false}, 1, 30, 20.0);
     EXPECT_NEAR(runs[0].run.transform.a, (2.4 + z * (1 - 2.4)) * (1 + 0.08 * std::pow(1 - 1 / 1000.0, 8)), 1e-12);
     EXPECT_GT(runs[0].run.transform.a, 2);
+}
+
+// The members that scale or move the whole line, read on every frame of a
+// line that fills the frame and of one long word in the three shapes: no
+// letter shown at half opacity or more leaves the safe area.
+TEST(ImpactEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"im-zoom-slam", "im-shockwave", "im-strobe-bars", "im-bass-drop",
+                           "im-kick-flash", "im-punch-zoom", "im-explode-hold"})
+        for (const std::string& text : {template_test::frame_filling_line(), template_test::long_word()})
+            template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
 }
 
 }  // namespace

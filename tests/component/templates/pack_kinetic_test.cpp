@@ -366,13 +366,76 @@ TEST_F(KineticDraw, JellyWobbleSquashesAboutTheCentreLine) {
     }
 }
 
-// The members whose letters move alone, read on every frame of a line that
-// fills the frame: no letter shown at half opacity or more leaves the safe
-// area (Wave Letters' rise into place included).
+// The members whose letters move, alone or as one line, read on every frame
+// of a line that fills the frame and of one long word: no letter shown at
+// half opacity or more leaves the safe area (Wave Letters' rise into place
+// included).
 TEST(KineticEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"k-wave-letters", "k-pendulum", "k-typo-pop", "k-stagger-rise", "k-shiver", "k-spin-in"})
-        template_test::expect_inside_safe_area_every_frame(fonts, id);
+    for (const char* id : {"k-wave-letters", "k-pendulum", "k-typo-pop", "k-stagger-rise", "k-shiver", "k-spin-in",
+                           "k-jelly-wobble", "k-heartbeat"})
+        for (const std::string& text : {template_test::frame_filling_line(), template_test::long_word()})
+            template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
+}
+
+// How far apart two glyphs' inks are, at least: the widest gap between
+// them along the sides of either (0 where they meet).
+double apart(const template_test::Quad& a, const template_test::Quad& b) {
+    double most = 0;
+    for (const auto* q : {&a, &b})
+        for (int side = 0; side < 2; ++side) {
+            const scene::Point d{(*q)[side + 1].x - (*q)[side].x, (*q)[side + 1].y - (*q)[side].y};
+            const double length = std::hypot(d.x, d.y);
+            if (!(length > 0)) continue;
+            const auto span = [&](const template_test::Quad& r) {
+                double lo = 1e300, hi = -1e300;
+                for (const auto& p : r) {
+                    const double at = (p.x * d.x + p.y * d.y) / length;
+                    lo = num::min(lo, at), hi = num::max(hi, at);
+                }
+                return std::pair{lo, hi};
+            };
+            const auto [a0, a1] = span(a);
+            const auto [b0, b1] = span(b);
+            most = num::max(most, num::max(b0 - a1, a0 - b1));
+        }
+    return most;
+}
+
+// Pendulum's letters swing out of step, so the letters on either side of a
+// gap could swing towards each other: on every frame each gap between words
+// stays at least half as wide as at rest, so that two words never read as one.
+TEST(KineticWords, PendulumKeepsTheWordsApart) {
+    text::FontCtx fonts;
+    const auto t = component::template_by_id("k-pendulum");
+    ASSERT_TRUE(t);
+    const std::string text = "TIDES TURN OVER SILVER WATER";
+    // Inked glyphs that end a word, counted from 0: the gap follows each.
+    const std::size_t ends[] = {4, 8, 12};
+    for (const double swing : {16.0, 30.0}) {
+        SCOPED_TRACE(swing);
+        Line l{fonts, timed(text, LineKind::Verse, 120)};
+        l.config = t->schema().default_config();
+        l.config["swing"] = 0;
+        l.line_frames = 120;
+        l.frame_in_line = 100;
+        scene::Scene still;
+        t->draw_line(still, l.ctx());
+        const auto rest = template_test::shown_inks(still);
+        ASSERT_GT(rest.size(), 13u);
+        l.config["swing"] = swing;
+        double narrowest = 1;
+        for (std::uint32_t f = 0; f < l.line_frames; ++f) {
+            l.frame_in_line = f;
+            scene::Scene s;
+            t->draw_line(s, l.ctx());
+            const auto inks = template_test::shown_inks(s);
+            if (inks.size() != rest.size()) continue;  // not every letter shown yet, or fading out
+            for (const std::size_t e : ends)
+                narrowest = num::min(narrowest, apart(inks[e], inks[e + 1]) / apart(rest[e], rest[e + 1]));
+        }
+        EXPECT_GE(narrowest, 0.5);
+    }
 }
 
 }  // namespace

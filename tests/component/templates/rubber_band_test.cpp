@@ -8,6 +8,8 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "component/registry.h"
+#include "every_frame.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -19,6 +21,8 @@ using model::LineKind;
 using scene::Affine;
 using template_test::draw_member;
 using template_test::member_line;
+using template_test::Line;
+using template_test::timed;
 
 constexpr const char* kId = "rubber-band";
 constexpr anim::SpringConfig kSpring{0.8, 6, 120, false};
@@ -114,6 +118,15 @@ TEST(RubberBandDraw, WidestStretchAndTug) {
     // Nothing on the first frame, section lines included.
     EXPECT_TRUE(draw_member(kId, member_line(fonts, kId, "Snap", 0, 120)).empty());
     EXPECT_TRUE(draw_member(kId, member_line(fonts, kId, "Hook", 0, 120, LineKind::Section)).empty());
+}
+
+// Read on every frame of a line that fills the frame and of one long word
+// in the three shapes: no letter shown at half opacity or more leaves the
+// safe area, stretched or tugged.
+TEST(RubberBandEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const std::string& text : {template_test::frame_filling_line(), template_test::long_word()})
+        template_test::expect_inside_safe_area_every_frame(fonts, "rubber-band", 45, text);
 }
 
 }  // namespace
