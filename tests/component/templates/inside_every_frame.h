@@ -19,9 +19,6 @@
 
 namespace template_test {
 
-// A single word of 45 letters.
-inline constexpr std::string_view kLongWord = "Pneumonoultramicroscopicsilicovolcanoconiosis";
-
 // A member and frame shape whose shown letters leave the safe area on the
 // long wrapped line: its motion needs more room than the frame has at the
 // smallest readable size. Listed so that the check fails once they no
@@ -47,14 +44,14 @@ inline void expect_shown_letters_inside(text::FontCtx& fonts, std::string_view m
     struct Shape {
         std::uint32_t width, height;
     };
-    for (const std::string& text : {std::string(kLongWord), frame_filling_line()})
+    for (const std::string& text : {long_word(), frame_filling_line()})
         for (const Shape shape : {Shape{1920, 1080}, Shape{1080, 1920}, Shape{1080, 1080}}) {
             Line l{fonts, timed(text, model::LineKind::Verse, frames)};
             l.config = t->schema().default_config();
             l.line_frames = frames;
             l.width = shape.width, l.height = shape.height;
             const Outside out = outside_safe_area_every_frame(std::string(member), l);
-            const bool listed = text != kLongWord && std::any_of(std::begin(kNoRoom), std::end(kNoRoom), [&](auto& s) {
+            const bool listed = text != long_word() && std::any_of(std::begin(kNoRoom), std::end(kNoRoom), [&](auto& s) {
                 return s.member == member && s.width == shape.width && s.height == shape.height;
             });
             if (listed) {
@@ -138,7 +135,7 @@ inline double devices_outside_every_frame(const std::string& member, Line l) {
 inline void expect_devices_inside(text::FontCtx& fonts, std::string_view member, std::uint32_t frames = 45) {
     const auto t = component::template_by_id(std::string(member));
     ASSERT_TRUE(t) << member;
-    for (const std::string& text : {std::string(kLongWord), frame_filling_line()})
+    for (const std::string& text : {long_word(), frame_filling_line()})
         for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
             Line l{fonts, timed(text, model::LineKind::Verse, frames)};
             l.config = t->schema().default_config();

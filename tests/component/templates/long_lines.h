@@ -14,9 +14,6 @@
 
 namespace template_test {
 
-// One word of 45 letters: as wide as a row gets, never wrapped at a space.
-inline std::string long_word() { return "Antidisestablishmentarianismsupercalifragili"; }
-
 // How far `member`'s shown letters leave the safe area over `frames` frames
 // of `text` in a width × height frame, at its default settings with
 // `settings` over them.
