@@ -14,8 +14,9 @@ enum Rule : unsigned {
     RowsApart = 2,  // no glyph's ink on a glyph of another row
     Uncovered = 4,  // no opaque device over a glyph
     Revealed = 8,   // every glyph at full opacity, all at once, in time
+    ReadInOrder = 16,  // a line read along lights its rows in reading order
 };
-inline constexpr Rule kRules[] = {SafeArea, RowsApart, Uncovered, Revealed};
+inline constexpr Rule kRules[] = {SafeArea, RowsApart, Uncovered, Revealed, ReadInOrder};
 
 inline constexpr std::string_view rule_name(Rule r) {
     switch (r) {
@@ -23,6 +24,7 @@ inline constexpr std::string_view rule_name(Rule r) {
         case RowsApart: return "rows over each other";
         case Uncovered: return "glyphs under an opaque device";
         case Revealed: return "the line never shown whole at full opacity in time";
+        case ReadInOrder: return "a row lit before the rows above it are";
     }
     return "";
 }
