@@ -328,16 +328,16 @@ void draw_rule_reveal(scene::Scene& scene, const LineCtx& ctx) {
     const Lesson& l = lit->l;
     const double o = lit->o;
     const double r = num::clamp(spring(ctx, 20, 150, 12), 0.0, 1.0);
-    const double hl = num::max(l.block().width / 2, 1.0) * r;
+    const double full = num::max(l.block().width / 2, 1.0), hl = full * r;
     // Below the last row, by the gap's share of one row's half height, and
-    // never above that row's baseline and a little more: a small gap would
-    // otherwise run the rule through the letters.
+    // clear of the ink of every letter it runs under: a small gap would
+    // otherwise run the rule through descenders and marks below the row.
+    const double width = num::max(number(ctx, "ruleWidth"), 0.1);
     const kit::RowSpan rows = kit::row_span(l.block());
-    const double below = l.has_glyphs() ? l.block().y + l.line.glyphs.back().y + 0.15 * l.size() : 0;
-    const double y = num::max(rows.last_mid + number(ctx, "gap") * l.block().height / num::max<double>(rows.rows, 1) / 2,
-                              below);
-    kit::stroke_shape(scene, scene::Line{{l.cx - hl, y}, {l.cx + hl, y}}, num::max(number(ctx, "ruleWidth"), 0.1),
-                      paint(ctx, "accentColor", o));
+    const double wanted = rows.last_mid + number(ctx, "gap") * l.block().height / num::max<double>(rows.rows, 1) / 2;
+    const auto ink = kit::ink_across(l.block(), l.line.glyphs, {l.cx - full, l.cx + full});
+    const double y = kit::below_ink(wanted, width / 2, ink, kit::ink_clearance(l.size()));
+    kit::stroke_shape(scene, scene::Line{{l.cx - hl, y}, {l.cx + hl, y}}, width, paint(ctx, "accentColor", o));
     const double t = r < 0.45 ? 0 : (r - 0.45) / 0.55;
     const double alpha = num::clamp(o * t, 0.0, 1.0);
     if (alpha > 0) draw_text(scene, l, paint(ctx, "textColor", alpha), 0, number(ctx, "rise") * (1 - t));

@@ -1,10 +1,11 @@
 // Every device a template draws (a rule, ring, card, bar, tag or mark shown at
 // a quarter opacity or more) lies inside the frame's safe area, on lines as
-// users write them and in every frame shape, and so do the glyphs however a
-// kick, shake or slide moves them. Read through the shared ink reader at a
-// quarter, half and three quarters into a four-second slot at 120 bpm: two of
-// those frames land on a beat, where the kicks are strongest. Glyphs under a
-// device are the readability check's (readable_lines_test.cpp).
+// users write them, in every frame shape and at every tempo of the line
+// space, and so do the glyphs however a kick, shake or slide moves them.
+// Read through the shared ink reader at a quarter, half and three quarters
+// into a four-second slot, and on the first beat at or after each, where the
+// kicks are strongest. Glyphs under a device are the readability check's
+// (readable_lines_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,9 +31,21 @@ using namespace template_test;
 namespace ink = component::testing::ink;
 using component::testing::Member;
 
-constexpr component::testing::Clock kClock{30, 120, 100000};
-constexpr std::uint32_t kSlotFrames = 4 * 30;
+constexpr std::uint32_t kFps = 30;
+constexpr std::uint32_t kSlotFrames = 4 * kFps;
 constexpr std::uint32_t kFrames[] = {30, 60, 89};
+
+// The frames read at `bpm`: kFrames, and the first beat at or after each.
+std::vector<std::uint32_t> frames_at(float bpm) {
+    const double per_beat = 60.0 * kFps / bpm;
+    std::vector<std::uint32_t> out;
+    for (const auto f : kFrames) {
+        out.push_back(f);
+        const auto beat = static_cast<std::uint32_t>(std::ceil(std::ceil(f / per_beat) * per_beat - 1e-9));
+        if (beat != f && beat < kSlotFrames) out.push_back(beat);
+    }
+    return out;
+}
 // A device shown at this opacity counts as drawn.
 constexpr double kVisible = 0.25;
 // Ink may reach this far past the safe area (antialiasing, outline control points).
@@ -65,8 +78,16 @@ struct OpenDevice {
     std::string_view id;
     std::string_view seen;
 };
-// A vector, so that the list may be empty.
+// A vector, so that the list may be empty. Found once the kicks were read
+// at every tempo.
 const std::vector<OpenDevice> kOpenDevices = {
+    {"ci-elegant-rise", "a glyph past the safe area on the paragraph in 1920x1080 at 75 bpm, frame 72"},
+    {"d3-tumble", "glyphs past the safe area on the Hindi line in 1080x1920 at 200 bpm, frame 63, and in 1080x1080"},
+    {"ex-type-rain", "glyphs past the safe area on the paragraph in 1080x1080 at 75 bpm, frame 72, and in 1920x1080"},
+    {"ne-vapor-glow", "glyphs past the safe area on the paragraph in 1920x1080 at 75 bpm, frame 60"},
+    {"nt-ink-smudge", "glyphs past the safe area in 1080x1920 at 75 bpm, frame 96"},
+    {"sb-dot-tracker", "the dot past the safe area on the Hindi line in 1080x1920 at 60 bpm, frame 90"},
+    {"sb-soft-wipe", "a glyph past the safe area on the paragraph in 1920x1080 at 96 bpm, frame 75"},
 };
 
 bool open_device(std::string_view id) {
@@ -123,12 +144,14 @@ TEST_P(ReadableLinesDevices, KeepDevicesInsideTheSafeArea) {
         const model::TimedLine line{"line", text, 0, kSlotFrames, kKinds[n % 2]};
         for (const auto shape : kShapes) {
             const scene::Rect safe = component::templates::kit::safe_area(shape.width, shape.height);
-            for (const std::uint32_t frame : kFrames) {
+            for (const float bpm : kTempos)
+            for (const std::uint32_t frame : frames_at(bpm)) {
                 const std::string at = "'" + text + "' " + std::to_string(shape.width) + "x" +
-                                       std::to_string(shape.height) + " at frame " + std::to_string(frame) + ": ";
+                                       std::to_string(shape.height) + " at " + std::to_string(std::lround(bpm)) +
+                                       " bpm, frame " + std::to_string(frame) + ": ";
                 scene::Scene s;
                 t.draw_line(s, component::testing::line_ctx(line, config, fonts, frame, shape.width, shape.height,
-                                                            kClock));
+                                                            {kFps, bpm, 100000}));
                 const ink::Reading r = ink::read(s);
                 for (const auto& p : r.paint) {
                     if (p.alpha * ink::alpha_at(p.brush, p.to_device, p.shape->middle()) < kVisible) continue;

@@ -1,17 +1,24 @@
 // Every registered template over the space of lines users write
-// (line_space.h), read from the recorded scene through the shared ink reader:
+// (line_space.h), read from the recorded scene through the shared ink reader
+// on every frame of the line:
 //   - every glyph shown (at half opacity or more, inside its clips) has its
-//     ink inside the frame's safe area;
-//   - no shown glyph's ink lies on a glyph of another row;
+//     ink inside the frame's safe area; a member whose description asks for
+//     letters to come in from outside the frame (enters_from_outside.h) is
+//     let off while the line comes in, until it first rests whole inside
+//     the safe area, and must come in from outside on some case;
+//   - what stays visible of a shown glyph where glyphs of another row lie
+//     over it: a glyph drawn over it hides it by its opacity, so a letter
+//     faded as it crosses still counts for as much as it hides;
 //   - no opaque device drawn after a glyph covers it (unless the glyph is
 //     drawn again over it);
 //   - by three quarters of the line every glyph of the line has been shown at
 //     full opacity, all at once, for a few frames in a row; a member read
-//     along shows them all at full opacity before its exit begins.
-// The geometry is read on the middle frame and on the frame the line is
-// first shown whole (three quarters of the line when it never is). Members
-// that fail a rule by design, or still fail it, are listed in
-// readable_listed.h and fail the test when they pass.
+//     along shows them all at full opacity before its exit begins, and lights
+//     its rows in reading order (lit at the opacity its entrance has reached).
+// Each rule is read in each frame shape until it fails there. A frame drawn
+// as the one before it is not read again. Members that fail a
+// rule by design, or still fail it, are listed in readable_listed.h and fail
+// the test when they pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,11 +36,14 @@
 #include "../ink_reader.h"
 #include "../members.h"
 #include "../registered.h"
+#include "component/templates/enters_from_outside.h"
+#include "component/templates/kit.h"
 #include "component/templates/safe_area.h"
 #include "line_space.h"
 #include "readable_listed.h"
 #include "text/font_ctx.h"
 #include "text/placed_glyphs.h"
+#include "util/numeric.h"
 
 namespace template_test {
 namespace {
@@ -110,6 +120,7 @@ struct Frame {
     ink::Reading reading;
     std::vector<std::size_t> shown;  // glyphs at half opacity or more, not clipped away
     bool whole = false;              // every glyph of the line at full opacity
+    double entrance = 1;             // the family entrance's opacity on this frame, at most 1
 };
 
 struct Case {
@@ -143,11 +154,17 @@ class ReadableLines : public ::testing::TestWithParam<Member> {
 protected:
     text::FontCtx& fonts = shared_fonts();
 
-    Frame frame(const component::Template& t, const nlohmann::json& config, const Case& k, std::uint32_t f) {
+    // Frame `f`, or none when it draws the same scene as `before`, the frame
+    // before it (drawn into it when it does not); frame 0 is always read.
+    std::optional<Frame> frame(const component::Template& t, const nlohmann::json& config, const Case& k,
+                               std::uint32_t f, scene::Scene& before) {
         scene::Scene s;
-        t.draw_line(s, component::testing::line_ctx(k.line, config, fonts, f, k.shape.width, k.shape.height,
-                                                    k.clock));
-        Frame out{ink::read(s), {}, false};
+        const auto ctx =
+            component::testing::line_ctx(k.line, config, fonts, f, k.shape.width, k.shape.height, k.clock);
+        t.draw_line(s, ctx);
+        if (f > 0 && s == before) return std::nullopt;
+        before = s;
+        Frame out{ink::read(s), {}, false, num::min(component::templates::kit::entrance(ctx), 1.0)};
         Counts full;
         for (std::size_t i = 0; i < out.reading.glyphs.size(); ++i) {
             const auto& g = out.reading.glyphs[i];
@@ -189,24 +206,38 @@ bool boxes_meet(const ink::Outline& a, const ink::Outline& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-// Shown glyphs with more than kLoss of their ink on a shown glyph of another
-// row (a copy of the same glyph, a glow or an echo, is part of it).
+// Shown glyphs of which more than kLoss is hidden by glyphs of another row
+// (a copy of the same glyph, a glow or an echo, is part of it). A glyph
+// drawn over it hides it by its own opacity, however faint; a shown glyph
+// beneath it hides it whole, as two rows' letters shown on each other read
+// as one shape.
 int rows_over_each_other(const Frame& f) {
+    const auto& r = f.reading;
     int n = 0;
     for (const auto i : f.shown) {
-        const auto& a = f.reading.glyphs[i];
-        std::vector<const ink::ShownGlyph*> others;
-        for (const auto j : f.shown) {
-            const auto& b = f.reading.glyphs[j];
-            if ((b.id != a.id || b.font != a.font) && !same_row(a, b) && boxes_meet(a.outline, b.outline))
-                others.push_back(&b);
+        const auto& a = r.glyphs[i];
+        struct Over {
+            const ink::ShownGlyph* glyph;
+            double hides;
+        };
+        std::vector<Over> others;
+        for (std::size_t j = 0; j < r.glyphs.size(); ++j) {
+            const auto& b = r.glyphs[j];
+            const bool shown = b.alpha >= kShown, over = j > i && b.alpha > 0;
+            if ((shown || over) && (b.id != a.id || b.font != a.font) && !same_row(a, b) &&
+                boxes_meet(a.outline, b.outline))
+                others.push_back({&b, shown ? 1.0 : b.alpha});
         }
         if (others.empty()) continue;
-        const auto samples = visible_samples(f.reading, a, 10);
-        std::size_t on = 0;
-        for (const auto& p : samples)
-            on += std::any_of(others.begin(), others.end(), [&](const auto* b) { return ink::inside(b->outline, p); });
-        n += !samples.empty() && on > kLoss * samples.size();
+        const auto samples = visible_samples(r, a, 10);
+        double hidden = 0;
+        for (const auto& p : samples) {
+            double left = 1;
+            for (const auto& o : others)
+                if (ink::inside(o.glyph->outline, p) && r.in_clips(o.glyph->clips, p)) left *= 1 - o.hides;
+            hidden += 1 - left;
+        }
+        n += !samples.empty() && hidden > kLoss * static_cast<double>(samples.size());
     }
     return n;
 }
@@ -268,70 +299,177 @@ TEST(ReadableLinesDesign, EveryMemberMeetsEveryLineAndEveryPairComesTogether) {
             << probe;
 }
 
+// The frames on which a read-along line lights its rows: for each row, the
+// first frame any glyph of it is lit and the first all of them are. A glyph
+// is lit at full opacity of the line as the entrance has brought it in so
+// far, so that a front that reads the first row while the line still fades
+// in is seen to. The rows are those of the frame the line is shown whole.
+class RowLighting {
+public:
+    void add(std::uint32_t frame, const Frame& f) {
+        std::vector<Mark> marks;
+        for (const auto& g : f.reading.glyphs)
+            if (g.alpha > 0) marks.push_back({g.origin.y, g.em, g.alpha >= kFull * f.entrance});
+        if (f.whole && !rows_) {
+            std::erase_if(marks, [](const Mark& m) { return !m.lit; });
+            rows_ = baselines(marks), whole_ = marks;
+        }
+        frames_.push_back({frame, std::move(marks)});
+    }
+
+    // The frame a row is lit out of reading order, or none.
+    std::optional<std::uint32_t> out_of_order() const {
+        if (!rows_ || rows_->size() < 2) return std::nullopt;
+        const std::size_t n = rows_->size();
+        std::vector<std::size_t> whole(n, 0);
+        for (const auto& m : whole_) whole[row_of(m)] += m.lit;
+        std::vector<std::optional<std::uint32_t>> any(n), all(n);
+        for (const auto& fr : frames_) {
+            std::vector<std::size_t> lit(n, 0);
+            for (const auto& m : fr.marks) lit[row_of(m)] += m.lit;
+            for (std::size_t r = 0; r < n; ++r) {
+                if (lit[r] > 0 && !any[r]) any[r] = fr.frame;
+                if (lit[r] >= whole[r] && whole[r] > 0 && !all[r]) all[r] = fr.frame;
+            }
+        }
+        // A row starts before the row above it is lit whole; a front quick
+        // enough may light two rows on one frame, but never the whole line
+        // on the frame it starts.
+        for (std::size_t r = 1; r < n; ++r)
+            if (any[r] && (!all[r - 1] || *any[r] < *all[r - 1])) return any[r];
+        if (any[0] && all[n - 1] && *all[n - 1] <= *any[0]) return all[n - 1];
+        return std::nullopt;
+    }
+
+private:
+    struct Mark {
+        double y, em;
+        bool lit;
+    };
+    struct Seen {
+        std::uint32_t frame;
+        std::vector<Mark> marks;
+    };
+    static std::vector<double> baselines(std::vector<Mark> marks) {
+        std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.y < b.y; });
+        std::vector<double> out;
+        for (const auto& m : marks)
+            if (out.empty() || m.y - out.back() > kRowApart * m.em) out.push_back(m.y);
+        return out;
+    }
+    std::size_t row_of(const Mark& m) const {
+        std::size_t best = 0;
+        for (std::size_t r = 1; r < rows_->size(); ++r)
+            if (std::fabs((*rows_)[r] - m.y) < std::fabs((*rows_)[best] - m.y)) best = r;
+        return best;
+    }
+    std::vector<Seen> frames_;
+    std::optional<std::vector<double>> rows_;
+    std::vector<Mark> whole_;
+};
+
+// The first failure of each rule in each frame shape. A rule is read on in a
+// shape until it fails there, so that a failing member names every shape it
+// fails in.
+class Failures {
+public:
+    bool open(Rule rule, std::size_t shape) const {
+        const auto it = first_.find(rule);
+        return it == first_.end() || !it->second.contains(shape);
+    }
+    void add(Rule rule, std::size_t shape, int count, const std::string& where) {
+        if (count > 0 && open(rule, shape)) first_[rule][shape] = std::to_string(count) + " at " + where;
+    }
+    bool failed(Rule rule) const { return first_.contains(rule); }
+    std::string text(Rule rule) const {
+        std::string out;
+        for (const auto& [shape, first] : first_.at(rule)) out += (out.empty() ? "" : "; ") + first;
+        return out;
+    }
+
+private:
+    std::map<Rule, std::map<std::size_t, std::string>> first_;
+};
+
 TEST_P(ReadableLines, EveryLineSlotAndShape) {
     const auto& id = GetParam().id;
     const auto& t = component::testing::registered_template(id);
     const auto schema = t.schema();
     const auto config = schema.resolve(schema.default_config());
     const bool along = reads_along(id);
+    // A member let in from outside the frame quotes its own description.
+    const auto entering_quote = component::templates::enters_from_outside(id);
+    const bool from_outside = !entering_quote.empty();
+    if (from_outside) EXPECT_NE(t.meta().description.find(entering_quote), std::string::npos) << entering_quote;
+    bool came_from_outside = false;
     const std::size_t member = static_cast<std::size_t>(
         std::find_if(templates().begin(), templates().end(), [&](const Member& m) { return m.id == id; }) -
         templates().begin());
     ASSERT_LT(member, design().size());
 
-    // The first failure of each rule; a rule is not read again once it failed.
-    std::map<Rule, std::string> failed;
-    const auto fail = [&](Rule rule, int count, const std::string& where) {
-        if (count > 0 && !failed.contains(rule)) failed[rule] = std::to_string(count) + " at " + where;
-    };
+    Failures failed;
     for (const auto& c : design()[member]) {
         const std::string& text = space_lines()[c.line];
         const auto length = static_cast<std::uint32_t>(std::lround(kSlotSeconds[c.slot] * kFps));
         const Case k{c, text, {"line", text, 0, length, kKinds[c.kind]}, kShapes[c.shape],
                      {kFps, kTempos[c.tempo], 100000}};
-        const std::uint32_t by = length * 3 / 4;
-
-        // The frame the line is first shown whole: the last of kHold frames in
-        // a row by three quarters of the line, or, read along, any frame
-        // before the exit has dimmed a glyph.
-        std::optional<std::uint32_t> whole;
-        std::optional<Frame> whole_frame;
-        if (!failed.contains(Revealed) || !failed.contains(SafeArea) || !failed.contains(RowsApart) ||
-            !failed.contains(Uncovered)) {
-            const std::uint32_t hold = along ? 1 : kHold;
-            std::uint32_t run = 0;
-            for (std::uint32_t f = along ? length - 1 : by + 1; f-- > 0;) {
-                Frame fr = frame(t, config, k, f);
-                run = fr.whole ? run + 1 : 0;
-                if (run == 1) whole_frame = std::move(fr);
-                if (run >= hold) {
-                    whole = f + hold - 1;
-                    break;
-                }
-                if (failed.contains(Revealed) && f + kHold < by) break;
+        const auto open = [&](Rule rule) { return failed.open(rule, c.shape); };
+        const auto geometry_open = [&] { return open(SafeArea) || open(RowsApart) || open(Uncovered); };
+        // Shown whole: kHold frames in a row by three quarters of the line,
+        // or, read along, any frame before the last.
+        const std::uint32_t by = length * 3 / 4, hold = along ? 1 : kHold, last = along ? length - 1 : by + 1;
+        bool revealed = false;
+        // A line let in from outside the frame comes in until it rests: shown
+        // whole inside the safe area kHold frames in a row (a slam may ring
+        // past its place once there); from then on it keeps inside.
+        bool entering = from_outside;
+        std::uint32_t run = 0, resting = 0;
+        int outside = 0;  // glyphs outside the safe area on the last frame read
+        RowLighting rows;
+        scene::Scene drawn;
+        std::optional<Frame> fr;
+        for (std::uint32_t f = 0; f < length; ++f) {
+            if (!geometry_open() && (revealed || f >= last || !open(Revealed)) && !(along && open(ReadInOrder)))
+                break;
+            // A frame drawn as the one before it reads as it did.
+            auto next = frame(t, config, k, f, drawn);
+            const bool again = !next;
+            if (next) fr = std::move(next);
+            if (f < last) {
+                run = fr->whole ? run + 1 : 0;
+                revealed = revealed || run >= hold;
             }
+            if (along) rows.add(f, *fr);
+            if (!again && (entering || open(SafeArea))) outside = outside_safe_area(*fr, k.shape);
+            if (entering) {
+                came_from_outside = came_from_outside || outside > 0;
+                resting = outside == 0 && fr->whole ? resting + 1 : 0;
+                entering = resting < kHold;
+            } else if (!again) {
+                failed.add(SafeArea, c.shape, outside, k.where(f));
+            }
+            if (again) continue;
+            if (open(RowsApart)) failed.add(RowsApart, c.shape, rows_over_each_other(*fr), k.where(f));
+            if (open(Uncovered)) failed.add(Uncovered, c.shape, covered_by_devices(*fr), k.where(f));
         }
-        fail(Revealed, !whole, k.where(along ? length - 1 : by));
-
-        const std::uint32_t frames[] = {length / 2, whole.value_or(by)};
-        for (const auto f : frames) {
-            const Frame fr = whole && f == *whole && whole_frame ? std::move(*whole_frame) : frame(t, config, k, f);
-            if (!failed.contains(SafeArea)) fail(SafeArea, outside_safe_area(fr, k.shape), k.where(f));
-            if (!failed.contains(RowsApart)) fail(RowsApart, rows_over_each_other(fr), k.where(f));
-            if (!failed.contains(Uncovered)) fail(Uncovered, covered_by_devices(fr), k.where(f));
+        failed.add(Revealed, c.shape, !revealed, k.where(last - 1));
+        if (along) {
+            if (const auto f = rows.out_of_order()) failed.add(ReadInOrder, c.shape, 1, k.where(*f));
         }
     }
+    if (from_outside)
+        EXPECT_TRUE(came_from_outside) << "listed as coming in from outside the frame (\"" << entering_quote
+                                       << "\") but never does: take it off its pack's list";
 
-    const unsigned designed = listed_rules(kByDesign, id), open = listed_rules(kStillOpen, id);
+    const unsigned designed = listed_rules(kByDesign, id), still = listed_rules(kStillOpen, id);
     for (const Rule rule : kRules) {
-        const bool listed = (designed | open) & rule;
-        const auto it = failed.find(rule);
-        if (it != failed.end() && !listed) ADD_FAILURE() << rule_name(rule) << ": " << it->second;
-        if (it == failed.end() && listed)
+        const bool listed = (designed | still) & rule;
+        if (failed.failed(rule) && !listed) ADD_FAILURE() << rule_name(rule) << ": " << failed.text(rule);
+        if (!failed.failed(rule) && listed)
             ADD_FAILURE() << "listed as failing \"" << rule_name(rule)
                           << "\" but passes every case: take it off the list in readable_listed.h";
-        if (it != failed.end() && listed) std::cout << "[ listed   ] " << id << ": " << rule_name(rule) << ": "
-                                                    << it->second << "\n";
+        if (failed.failed(rule) && listed)
+            std::cout << "[ listed   ] " << id << ": " << rule_name(rule) << ": " << failed.text(rule) << "\n";
     }
 }
 

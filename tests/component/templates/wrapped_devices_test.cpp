@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "../ink_reader.h"
 #include "component/templates/device_fit.h"
 #include "pack_manifest.h"
 #include "scene/content_bounds.h"
@@ -16,6 +17,7 @@
 namespace {
 
 namespace kit = component::templates::kit;
+namespace ink = component::testing::ink;
 using template_test::commands_of;
 
 constexpr const char* kChorus = "Tonight I keep running back to you, running back to you";
@@ -126,20 +128,26 @@ TEST(WrappedDevices, PlacedFromTheRowsAndInsideTheFrame) {
     }
 }
 
-// A rule placed below a one-word verse line runs under its baseline, not
-// through the letters, in every frame shape.
-TEST(WrappedDevices, RuleRunsBelowAOneWordLine) {
+// A rule placed below a verse line runs under the ink of its letters,
+// descenders and all, not through them, in every frame shape: one word
+// without descenders, one of g and y, and wrapped rows ending in them.
+TEST(WrappedDevices, RuleRunsBelowTheInkOfTheLine) {
     text::FontCtx fonts;
-    for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        auto l = template_test::member_line(fonts, "lc-rule-reveal", "Oh", 30, 60);
-        l.width = width;
-        l.height = height;
-        const auto s = template_test::draw_member("lc-rule-reveal", l);
-        const auto strokes = commands_of<scene::StrokeCmd>(s);
-        ASSERT_EQ(strokes.size(), 1u);
-        EXPECT_GT(box_of(strokes[0].shape).y0 - strokes[0].style.width / 2, baselines(s).bottom);
-    }
+    for (const char* text : {"Oh", "gypsy", "Every gypsy jig plays gently on, only you and I go by the quay"})
+        for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            SCOPED_TRACE(std::string(text) + " " + std::to_string(width) + "x" + std::to_string(height));
+            auto l = template_test::member_line(fonts, "lc-rule-reveal", text, 30, 60);
+            l.width = width;
+            l.height = height;
+            const auto s = template_test::draw_member("lc-rule-reveal", l);
+            const auto strokes = commands_of<scene::StrokeCmd>(s);
+            ASSERT_EQ(strokes.size(), 1u);
+            const auto glyphs = ink::read(s).glyphs;
+            ASSERT_FALSE(glyphs.empty());
+            double ink_bottom = baselines(s).bottom;
+            for (const auto& g : glyphs) ink_bottom = std::max(ink_bottom, g.outline.y1);
+            EXPECT_GT(box_of(strokes[0].shape).y0 - strokes[0].style.width / 2, ink_bottom);
+        }
 }
 
 // At their defaults the tape label's strip and the sticky note's paper are
