@@ -81,13 +81,11 @@ struct OpenDevice {
 // A vector, so that the list may be empty. Found once the kicks were read
 // at every tempo.
 const std::vector<OpenDevice> kOpenDevices = {
-    {"ci-elegant-rise", "a glyph past the safe area on the paragraph in 1920x1080 at 75 bpm, frame 72"},
     {"d3-tumble", "glyphs past the safe area on the Hindi line in 1080x1920 at 200 bpm, frame 63, and in 1080x1080"},
     {"ex-type-rain", "glyphs past the safe area on the paragraph in 1080x1080 at 75 bpm, frame 72, and in 1920x1080"},
     {"ne-vapor-glow", "glyphs past the safe area on the paragraph in 1920x1080 at 75 bpm, frame 60"},
     {"nt-ink-smudge", "glyphs past the safe area in 1080x1920 at 75 bpm, frame 96"},
     {"sb-dot-tracker", "the dot past the safe area on the Hindi line in 1080x1920 at 60 bpm, frame 90"},
-    {"sb-soft-wipe", "a glyph past the safe area on the paragraph in 1920x1080 at 96 bpm, frame 75"},
 };
 
 bool open_device(std::string_view id) {
