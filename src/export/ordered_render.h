@@ -19,6 +19,7 @@
 
 #include "export/settings.h"
 #include "model/project.h"
+#include "util/memory_budget.h"
 #include "util/result.h"
 
 namespace exporter {
@@ -34,6 +35,15 @@ struct RenderRange {
     std::uint32_t end = 0;  // exclusive
 };
 
+// What a render ran with, counted as it ran: the memory plan it chose, the
+// render threads it started, and the most frames claimed by the workers and
+// not yet consumed at once.
+struct RenderStats {
+    util::MemoryPlan plan;
+    unsigned threads = 0;
+    std::size_t most_ahead = 0;
+};
+
 // Renders `range` with up to `workers` threads (at least 1) and a reorder
 // window of up to `depth` frames (at least 1): fewer, and shallower, when the
 // export's memory budget (util::plan_export) leaves room for no more; the
@@ -41,8 +51,9 @@ struct RenderRange {
 // YUV planes made by the encoder's own conversion (encoder_planes.h). A worker's failure comes out in frame order as
 // "render thread failed: {the error's full chain}", an exception that escaped
 // a worker as "render thread panicked". Every worker is joined before this
-// returns, on every path.
+// returns, on every path. `stats`, when given, receives what it ran with.
 util::Result<void> render_ordered(const model::Project& project, const ExportSettings& settings, RenderRange range,
-                                  std::size_t depth, unsigned workers, const FrameConsumer& consume);
+                                  std::size_t depth, unsigned workers, const FrameConsumer& consume,
+                                  RenderStats* stats = nullptr);
 
 }  // namespace exporter

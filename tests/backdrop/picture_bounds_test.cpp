@@ -85,18 +85,16 @@ std::string gif_screen(std::uint16_t w, std::uint16_t h) {
            "," + le16(0) + le16(0) + le16(1) + le16(1) + std::string("\0\x02\x02\x44\x01\0;", 8);
 }
 
-// Within the picture limit, yet its decoder alone (two screens, as the GIF
-// and PNG decoders of a clip keep) leaves an export no room to draw it: refused
-// at import, not at every export.
-TEST(PictureBounds, AClipWhoseDecoderLeavesAnExportNoRoomIsRefusedAtImport) {
+// Within the picture limit, and its decoder counted as it really decodes:
+// one screen, scaled as soon as it is decoded, which leaves an export room
+// (counted as the two screens a model supposed, it was refused).
+TEST(PictureBounds, AClipIsMeasuredAtImportByWhatItsDecoderHolds) {
     backdrop_test::TempDir dir;
     backdrop_test::write_file(dir / "screen.gif", gif_screen(10000, 10000));
     const auto probe = store::probe_video(dir / "screen.gif");
-    ASSERT_FALSE(probe);
-    EXPECT_EQ(probe.error().full(),
-              "the picture is 10000 \u00d7 10000 pixels: decoding it as a clip takes about 767 MB, more than the " +
-                  std::to_string(util::megabytes(util::backdrop_decoder_allowance())) +
-                  " MB an export can give its backdrop");
+    ASSERT_TRUE(probe) << probe.error().full();
+    EXPECT_EQ(probe->width, 10000u);
+    EXPECT_FALSE(probe->still);
 }
 
 TEST(PictureBounds, AFifoInPlaceOfThePictureIsRefusedWithoutWaiting) {
