@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backdrop/decoder.h"
+#include "util/ffmpeg_quiet.h"
 #include "util/memory_budget.h"
 
 namespace backdrop {
@@ -10,6 +11,8 @@ namespace backdrop {
 util::Result<void> check_decoder_memory(const std::filesystem::path& path, bool still, std::uint64_t allowance) {
     auto decoder = TRY(BackdropDecoder::open_sized(path, 1920, 1080, true));
     decoder.limit_memory(allowance);
+    // A picture refused by the allowance is told in our words below.
+    const ff::QuietLog quiet;
     const auto decoded = still ? decoder.decode_until(0.0) : decoder.measure_memory();
     const bool stopped = decoder.over_limit();
     if (!decoded && !stopped) return {};
