@@ -6,7 +6,10 @@
 //     (see heaviest_project), 20 s.
 // Each is set beside
 //   (a) our encoder alone on the same frames, rendered beforehand into a raw
-//       YUV file and read back by a helper thread, and, for the default
+//       YUV file and read back by a helper thread, twice: opened as the export
+//       opens it (the threads its memory plan gives, a short look-ahead) and
+//       at the encoder's own defaults (all the cores, its own look-ahead), so
+//       that settings which slow the export show; and, for the default
 //       project,
 //   (b) the `ffmpeg` program burning the same timed lines (as an .srt file)
 //       into a black 1080p30 picture with its subtitle filter, libx264 at the
@@ -54,6 +57,7 @@ extern "C" {
 #include "export/ordered_render.h"
 #include "export/pipeline_depth.h"
 #include "timeline/timeline.h"
+#include "util/memory_budget.h"
 #include "util/numeric.h"
 
 namespace {
@@ -247,10 +251,24 @@ Time read_alone(const fs::path& raw) {
     return seconds_of([&] { stream_frames(raw, [](const std::vector<std::uint8_t>&) {}); });
 }
 
-Time encoder_alone(const fs::path& raw, const fs::path& out) {
+// The encoder threads the export's memory plan gives `p` (no backdrop).
+unsigned planned_encoder_threads(const model::Project& p) {
+    util::ExportLoad load;
+    load.width = p.width;
+    load.height = p.height;
+    load.codec = encode::VideoCodec(encode::VideoCodec::H264).debug_name();
+    for (const auto& line : p.lines) load.lyric_bytes += line.text.size();
+    const unsigned cores = num::max(std::thread::hardware_concurrency(), 1u);
+    const auto plan = util::plan_export(load, exporter::render_workers(cores, engine::total_frames_of(p)),
+                                        exporter::kDefaultPipelineDepth, cores);
+    if (!plan) die(plan.error().full());
+    return plan->encoder_threads;
+}
+
+Time encoder_alone(const fs::path& raw, const fs::path& out, encode::EncoderThreads threads) {
     return seconds_of([&] {
         auto enc = encode::Mp4Encoder::with_codec(out, kW, kH, kFps, encode::VideoCodec::H264,
-                                                  encode::Quality::Medium, false);
+                                                  encode::Quality::Medium, false, {}, threads);
         if (!enc) die(enc.error().full());
         const std::size_t luma = std::size_t{kW} * kH, chroma = luma / 4;
         stream_frames(raw, [&](const std::vector<std::uint8_t>& f) {
@@ -304,32 +322,39 @@ void compare(const std::string& title, const model::Project& project, int rounds
                 1000 * (render_t.cpu - render_t.writing_cpu) / frames, render_t.writing_cpu);
     std::printf("reading the frame file alone:       %7.2f s wall\n", read_t.wall);
 
-    std::vector<double> ex, enc, ff, ex_cpu, enc_cpu, ff_cpu;
+    const unsigned threads = planned_encoder_threads(project);
+    std::printf("encoder threads as the export plans them: %u\n", threads);
+    std::vector<double> ex, enc, own, ff, ex_cpu, enc_cpu, own_cpu, ff_cpu;
     for (int r = 0; r < rounds; ++r) {
         const Time e = run_export(project, dir / "export.mp4");
-        const Time n = encoder_alone(raw, dir / "encoder.mp4");
+        const Time n = encoder_alone(raw, dir / "encoder.mp4", threads);
+        const Time o = encoder_alone(raw, dir / "encoder.mp4", encode::kEncoderOwnDefaults);
         const Time f = with_ffmpeg ? ffmpeg_burn_in(srt, dir / "ffmpeg.mp4", project.audio->duration_sec) : Time{1, 1};
-        ex.push_back(e.wall), enc.push_back(n.wall), ff.push_back(f.wall);
-        ex_cpu.push_back(e.cpu), enc_cpu.push_back(n.cpu), ff_cpu.push_back(f.cpu);
-        std::printf("round %d wall: export %7.2f s | encoder alone %7.2f s | export/encoder %.3f", r + 1, e.wall,
-                    n.wall, e.wall / n.wall);
+        ex.push_back(e.wall), enc.push_back(n.wall), own.push_back(o.wall), ff.push_back(f.wall);
+        ex_cpu.push_back(e.cpu), enc_cpu.push_back(n.cpu), own_cpu.push_back(o.cpu), ff_cpu.push_back(f.cpu);
+        std::printf("round %d wall: export %7.2f s | encoder alone %7.2f s, at its defaults %7.2f s | "
+                    "export/encoder %.3f, /defaults %.3f",
+                    r + 1, e.wall, n.wall, o.wall, e.wall / n.wall, e.wall / o.wall);
         if (with_ffmpeg) std::printf(" | ffmpeg burn-in %7.2f s | export/ffmpeg %.3f", f.wall, e.wall / f.wall);
         std::printf(" | load %s\n", load_average().c_str());
-        std::printf("round %d cpu:  export %7.2f s | encoder alone %7.2f s | export/encoder %.3f", r + 1, e.cpu,
-                    n.cpu, e.cpu / n.cpu);
+        std::printf("round %d cpu:  export %7.2f s | encoder alone %7.2f s, at its defaults %7.2f s", r + 1, e.cpu,
+                    n.cpu, o.cpu);
         if (with_ffmpeg) std::printf(" | ffmpeg burn-in %7.2f s | export/ffmpeg %.3f", f.cpu, e.cpu / f.cpu);
         std::printf("\n");
         std::fflush(stdout);
     }
-    const double e = median(ex), n = median(enc), f = median(ff);
-    std::printf("median of %d, wall: export %.2f s (%.1f fps) | encoder alone %.2f s (%.1f fps)", rounds, e,
-                frames / e, n, frames / n);
+    const double e = median(ex), n = median(enc), o = median(own), f = median(ff);
+    std::printf("median of %d, wall: export %.2f s (%.1f fps) | encoder alone %.2f s (%.1f fps), at its defaults "
+                "%.2f s (%.1f fps)",
+                rounds, e, frames / e, n, frames / n, o, frames / o);
     if (with_ffmpeg) std::printf(" | ffmpeg burn-in %.2f s (%.1f fps)", f, frames / f);
-    std::printf("\nratios (wall): export / encoder alone = %.3f", e / n);
+    std::printf("\nratios (wall): export / encoder alone = %.3f, export / encoder at its defaults = %.3f", e / n,
+                e / o);
     if (with_ffmpeg) std::printf(", export / ffmpeg burn-in = %.3f", e / f);
-    const double ec = median(ex_cpu), nc = median(enc_cpu);
-    std::printf("\nmedian cpu: export %.2f s | encoder alone %.2f s; export / encoder alone = %.3f\n", ec, nc,
-                ec / nc);
+    const double ec = median(ex_cpu), nc = median(enc_cpu), oc = median(own_cpu);
+    std::printf("\nmedian cpu: export %.2f s | encoder alone %.2f s, at its defaults %.2f s; export / encoder alone "
+                "= %.3f, / at its defaults = %.3f\n",
+                ec, nc, oc, ec / nc, ec / oc);
     std::error_code ignored;
     for (const auto* name : {"frames.yuv", "export.mp4", "encoder.mp4", "ffmpeg.mp4"}) fs::remove(dir / name, ignored);
 }
@@ -372,8 +397,10 @@ int main() {
                     1000 * (render_t.cpu - render_t.writing_cpu) / engine::total_frames_of(chosen),
                     render_t.writing_cpu);
         if (only == "encoder") {
-            const Time t = encoder_alone(raw, dir / "encoder.mp4");
-            std::printf("encoder alone %.2f s wall, %.2f s cpu\n", t.wall, t.cpu);
+            const Time t = encoder_alone(raw, dir / "encoder.mp4", planned_encoder_threads(chosen));
+            const Time o = encoder_alone(raw, dir / "encoder.mp4", encode::kEncoderOwnDefaults);
+            std::printf("encoder alone %.2f s wall, %.2f s cpu; at its defaults %.2f s wall, %.2f s cpu\n", t.wall,
+                        t.cpu, o.wall, o.cpu);
         }
         fs::remove_all(dir);
         return 0;

@@ -3,6 +3,7 @@
 
 #include "align/sidecar.h"
 #include "http/client.h"
+#include "util/numeric.h"
 
 namespace align {
 namespace {
@@ -29,7 +30,17 @@ std::string error_detail(const http::Response& response) {
     return "HTTP " + std::to_string(response.status);
 }
 
+std::string seconds_text(std::chrono::milliseconds ms) { return num::fixed(ms.count() / 1000.0, 0); }
+
 }  // namespace
+
+std::chrono::milliseconds AlignDeadline::for_song(double song_seconds) const {
+    // Whatever length a project claims, the clock's arithmetic stays in range.
+    constexpr double kMostMs = 30.0 * 24 * 3600 * 1000;
+    const double song_ms = song_seconds > 0 ? song_seconds * 1000 : 0;  // false for NaN too
+    const double total = num::clamp(static_cast<double>(fixed.count()) + per_song_second * song_ms, 0.0, kMostMs);
+    return std::chrono::milliseconds(num::round_to<long long>(total));
+}
 
 util::Result<HealthInfo> AlignSidecar::health_with(const AlignEnv& env, const EventSink& sink) {
     const uint16_t port = TRY(ensure_started_with(env, sink));
@@ -52,6 +63,7 @@ util::Result<HealthInfo> AlignSidecar::health_with(const AlignEnv& env, const Ev
 
 util::Result<std::map<std::string, double>> AlignSidecar::align_with(const AlignEnv& env, const EventSink& sink,
                                                                       const std::string& audio_path,
+                                                                      double song_seconds,
                                                                       const std::vector<AlignLine>& lines,
                                                                       const std::string& language, bool separate,
                                                                       const std::string& device) {
@@ -64,7 +76,18 @@ util::Result<std::map<std::string, double>> AlignSidecar::align_with(const Align
     request.connect_timeout = 5s;
     request.read_timeout = 1800s;
     request.max_body = kMaxAlignBytes;
+    // The read time-out alone lets an answer that trickles in keep the
+    // command waiting for ever.
+    const auto limit = align_deadline_.for_song(song_seconds);
+    request.deadline = std::chrono::steady_clock::now() + limit;
     auto response = http::perform(request);
+    if ((!response || response->body_error) && std::chrono::steady_clock::now() >= *request.deadline) {
+        const double song = song_seconds > 0 ? song_seconds : 0;
+        return util::fail("alignment request failed: no whole answer within the deadline of " + seconds_text(limit) +
+                          " s (" + seconds_text(align_deadline_.fixed) + " s plus " +
+                          num::shortest(align_deadline_.per_song_second) + " times the song's " +
+                          num::fixed(song, 0) + " s)");
+    }
     if (!response) return util::fail("alignment request failed: " + response.error().message());
     if (response->status >= 400) return util::fail("alignment failed: " + error_detail(*response));
     if (response->body_error) return util::fail("alignment request failed: " + *response->body_error);
@@ -90,11 +113,12 @@ util::Result<HealthInfo> AlignSidecar::health(const AppHandle& app) {
 }
 
 util::Result<std::map<std::string, double>> AlignSidecar::align(const AppHandle& app, const std::string& audio_path,
+                                                                 double song_seconds,
                                                                  const std::vector<AlignLine>& lines,
                                                                  const std::string& language, bool separate,
                                                                  const std::string& device) {
     const AlignEnv env = TRY(AlignEnv::from_app(app));
-    return align_with(env, app_sink(app), audio_path, lines, language, separate, device);
+    return align_with(env, app_sink(app), audio_path, song_seconds, lines, language, separate, device);
 }
 
 }  // namespace align

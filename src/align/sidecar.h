@@ -28,9 +28,21 @@ struct StartupTiming {
     std::chrono::milliseconds probe_interval{400};
 };
 
-// A started service. Dropping it kills the service's process group, reaps it
-// and the workers that left the group (see util::become_subreaper), then
-// joins its two reader threads.
+// How long one alignment request may take in all, however slowly its answer
+// comes: a fixed part (loading the models, on a first run downloading them)
+// plus so much per second of song.
+struct AlignDeadline {
+    std::chrono::milliseconds fixed{30 * 60'000};
+    double per_song_second = 10;
+    // The limit for a song of `song_seconds` (a length that is not a positive
+    // number counts as none), at most 30 days.
+    std::chrono::milliseconds for_song(double song_seconds) const;
+};
+
+// A started service. Dropping it kills the service and every process it
+// started, also those that left its group (see
+// util::SpawnOptions::end_with_parent), reaps it, then joins its two reader
+// threads.
 struct Running {
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
@@ -45,7 +57,8 @@ struct Running {
 
 class AlignSidecar {
 public:
-    explicit AlignSidecar(StartupTiming timing = {}) : timing_(timing) {}
+    explicit AlignSidecar(StartupTiming timing = {}, AlignDeadline align_deadline = {})
+        : timing_(timing), align_deadline_(align_deadline) {}
     ~AlignSidecar() = default;
     AlignSidecar(const AlignSidecar&) = delete;
     AlignSidecar& operator=(const AlignSidecar&) = delete;
@@ -58,8 +71,10 @@ public:
     void stop();
 
     util::Result<HealthInfo> health_with(const AlignEnv& env, const EventSink& sink);
+    // `song_seconds` is the song's length, which sizes the request's
+    // deadline (AlignDeadline).
     util::Result<std::map<std::string, double>> align_with(const AlignEnv& env, const EventSink& sink,
-                                                           const std::string& audio_path,
+                                                           const std::string& audio_path, double song_seconds,
                                                            const std::vector<AlignLine>& lines,
                                                            const std::string& language, bool separate,
                                                            const std::string& device);
@@ -67,7 +82,7 @@ public:
     // Windowed forms: the environment from the host, progress to the page.
     util::Result<HealthInfo> health(const AppHandle& app);
     util::Result<std::map<std::string, double>> align(const AppHandle& app, const std::string& audio_path,
-                                                      const std::vector<AlignLine>& lines,
+                                                      double song_seconds, const std::vector<AlignLine>& lines,
                                                       const std::string& language, bool separate,
                                                       const std::string& device);
     static EventSink app_sink(const AppHandle& app);
@@ -77,6 +92,7 @@ private:
     bool poisoned_ = false;  // a holder of the lock failed with an exception
     std::unique_ptr<Running> running_;
     StartupTiming timing_;
+    AlignDeadline align_deadline_;
 };
 
 // GET /health on the loopback port: true when it answers below 400 (by the

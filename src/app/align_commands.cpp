@@ -41,7 +41,8 @@ Reply align(Ctx& ctx, const Args& args) {
 
     return ctx.blocking.run_and_wait(
         [&]() -> Reply {
-            auto starts = APP_TRY(ctx.state.align.align(align_handle(ctx.host), audio_path, lines,
+            auto starts = APP_TRY(ctx.state.align.align(align_handle(ctx.host), audio_path,
+                                                        project.audio->duration_sec, lines,
                                                         language.value_or(""), separate.value_or(true),
                                                         device.value_or("")));
             json::Writer w;

@@ -5,6 +5,7 @@
 
 #include "app/handlers.h"
 #include "app/json_text.h"
+#include "app/unused_backdrop.h"
 #include "json/writer.h"
 #include "lyrics/keep_times.h"
 #include "lyrics/parse_lyrics.h"
@@ -56,7 +57,12 @@ Reply load_project(Ctx& ctx, const Args& args) {
 Reply save_project(Ctx& ctx, const Args& args) {
     const auto project = APP_ARG(args.project("project"));
     return ctx.state.with_store([&](store::Store& s) -> Reply {
+        // A backdrop replaced or removed in the editor: its file goes with the
+        // save, unless another project (a copy) still uses it.
+        const auto before = stored_backdrop_asset(s, project.id);
         APP_TRY(s.save_project(project).map([] { return 0; }));
+        const bool kept = project.background_video && before && project.background_video->asset_id == *before;
+        if (before && !kept) remove_asset_if_unused(s, *before);
         return std::string(kNull);
     });
 }
@@ -81,9 +87,7 @@ Reply delete_project(Ctx& ctx, const Args& args) {
     return ctx.state.with_store([&](store::Store& s) -> Reply {
         // The store has no delete of its own: run the statement on a second
         // connection to the same database, still under the store lock.
-        const auto db = s.assets_dir().parent_path() / store::kDatabaseFile;
-        auto conn = APP_TRY(store::sqlite::Connection::open(db.native(), SQLITE_OPEN_READWRITE));
-        conn.set_busy_timeout(5000);
+        auto conn = APP_TRY(library_connection(s, SQLITE_OPEN_READWRITE));
         auto stmt = APP_TRY(conn.prepare("DELETE FROM projects WHERE id = ?1"));
         APP_TRY(stmt.bind_text(1, id).map([] { return 0; }));
         APP_TRY(stmt.step());

@@ -70,7 +70,8 @@ util::Result<void> align_cmd(const AlignArgs& args, Io io) {
     // group: they come back to this command when the service ends.
     util::become_subreaper();
     align::AlignSidecar sidecar;
-    auto starts = sidecar.align_with(env, progress_printer(io.out), utf8_lossy(song->string()), sung,
+    auto starts = sidecar.align_with(env, progress_printer(io.out), utf8_lossy(song->string()),
+                                     project.audio->duration_sec, sung,
                                      args.language, args.separate, args.device);
     // Stopping joins the service's readers: nothing prints after this.
     sidecar.stop();

@@ -57,6 +57,9 @@ util::Result<void> render_frame_cmd(const RenderFrameArgs& args, Io io) {
     TRY_VOID(apply_resolution(project, args.resolution));
 
     const double value = args.frame;
+    // With --seconds the value is a time: a frame-number message would contradict what was typed.
+    if (args.seconds && !(value >= 0))
+        return util::fail("time must be non-negative (got " + num::shortest(value) + ")");
     if (!(value >= 0) || (!args.seconds && value != std::floor(value)))
         return util::fail("frame must be a non-negative integer (got " + num::shortest(value) +
                           "); pass --seconds for a time");

@@ -55,4 +55,6 @@ std::uint32_t rounded_count(double value, std::uint32_t lo, std::uint32_t hi) {
     return static_cast<std::uint32_t>(num::clamp<std::int64_t>(n, lo, hi));
 }
 
+std::string config_fingerprint(const nlohmann::json& config) { return config.dump(); }
+
 }  // namespace component

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -26,6 +27,10 @@ bool config_flag(const nlohmann::json& config, std::string_view key);
 // A text or select setting; empty when absent or not a string. The view
 // borrows from `config`.
 std::string_view config_text(const nlohmann::json& config, std::string_view key);
+
+// The whole configuration as one string, equal for equal configurations: a
+// key for what a component works out once per configuration and keeps.
+std::string config_fingerprint(const nlohmann::json& config);
 
 // Most elements a count read from a setting may ask for: far above every
 // slider's range, so only unresolved configurations ever meet it.

@@ -13,6 +13,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "encode/encoder_options.h"
 #include "encode/pick_encoder.h"
 #include "encode/rgba_scaler.h"
 #include "util/ffmpeg_quiet.h"
@@ -24,37 +25,6 @@ namespace {
 util::Result<void> check(int ret) {
     if (ret < 0) return util::fail(ff::error_text(ret));
     return {};
-}
-
-// Private options by encoder name. The AV1 libraries' default speeds are far
-// too slow for an export. Every software encoder keeps its look-ahead and its
-// threads' frames in memory: at their defaults a 1080p export held over a
-// gigabyte in the encoder alone (SVT-AV1 sizes both from the cores, x264
-// looks 40 frames ahead on 12 threads), so each gets a short look-ahead and
-// a few threads, which costs little speed beside the renderers.
-struct EncoderOptions {
-    std::string_view encoder;
-    std::string_view key;
-    std::string_view value;
-};
-constexpr EncoderOptions kEncoderOptions[] = {
-    {"libsvtav1", "preset", "8"},
-    {"libsvtav1", "la_depth", "8"},
-    {"libsvtav1", "svtav1-params", "lp=2"},
-    {"libaom-av1", "cpu-used", "6"},
-    {"libaom-av1", "lag-in-frames", "10"},
-    {"libaom-av1", "threads", "4"},
-    {"libx264", "rc-lookahead", "10"},
-    {"libx264", "threads", "4"},
-    {"libx265", "x265-params", "rc-lookahead=10:pools=4:frame-threads=2"},
-    {"librav1e", "threads", "4"},
-};
-
-ff::Dict private_options(const std::string& encoder) {
-    AVDictionary* d = nullptr;
-    for (const auto& o : kEncoderOptions)
-        if (o.encoder == encoder) av_dict_set(&d, std::string(o.key).c_str(), std::string(o.value).c_str(), 0);
-    return ff::Dict(d);
 }
 
 // Copies `rows` rows of `row_bytes` each from a tightly packed buffer into a
@@ -86,6 +56,7 @@ struct EncoderSettings {
     std::uint32_t width, height, fps;
     std::uint64_t bit_rate;
     bool global_header;
+    EncoderThreads threads;
 };
 
 struct OpenedEncoder {
@@ -118,7 +89,7 @@ util::Result<OpenedEncoder> open_first_encoder(VideoCodec codec, bool hardware, 
         ctx->color_range = AVCOL_RANGE_MPEG;
         ctx->colorspace = AVCOL_SPC_SMPTE170M;
         if (s.global_header) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        AVDictionary* options = private_options(name).release();
+        AVDictionary* options = private_options(name, s.threads).release();
         // A GPU encoder failing to open is the usual case on a machine without
         // that GPU: what FFmpeg says about it is not for the user.
         std::optional<ff::QuietLog> quiet;
@@ -137,7 +108,7 @@ util::Result<OpenedEncoder> open_first_encoder(VideoCodec codec, bool hardware, 
 util::Result<Mp4Encoder> Mp4Encoder::with_codec(const std::filesystem::path& path, std::uint32_t width,
                                                 std::uint32_t height, std::uint32_t fps, VideoCodec codec,
                                                 Quality quality, bool hardware,
-                                                const std::filesystem::path& named_like) {
+                                                const std::filesystem::path& named_like, EncoderThreads threads) {
     Mp4Encoder enc;
     enc.width_ = width;
     enc.height_ = height;
@@ -146,9 +117,9 @@ util::Result<Mp4Encoder> Mp4Encoder::with_codec(const std::filesystem::path& pat
 
     enc.encoder_time_base_ = AVRational{1, num::sat_int<int>(fps)};
     const EncoderSettings settings{width, height, fps, bit_rate(codec, quality, width, height, fps),
-                                   global_header};
+                                   global_header, threads};
     auto [ctx, name] = TRY(open_first_encoder(codec, hardware, settings));
-    enc.video_encoder_ = std::move(ctx);
+    enc.video_encoder_ = EncoderContext(std::move(ctx));
     enc.encoder_name_ = std::move(name);
 
     AVStream* stream = avformat_new_stream(enc.output_.get(), nullptr);
@@ -207,7 +178,7 @@ util::Result<void> Mp4Encoder::write_yuv420p(std::span<const std::uint8_t> y, st
 
 util::Result<void> Mp4Encoder::send_yuv_frame() {
     yuv_frame_->pts = frame_index_++;
-    TRY_VOID(check(avcodec_send_frame(video_encoder_.get(), yuv_frame_.get())));
+    TRY_VOID(check(video_encoder_.send(yuv_frame_.get())));
     return drain();
 }
 
@@ -236,8 +207,12 @@ util::Result<void> Mp4Encoder::drain() {
 util::Result<void> Mp4Encoder::finish() && {
     Mp4Encoder self = std::move(*this);  // closed on every return below
     TRY_VOID(self.check_open());
-    TRY_VOID(check(avcodec_send_frame(self.video_encoder_.get(), nullptr)));
-    TRY_VOID(self.drain());
+    // A stream without a picture has nothing to flush (and SVT-AV1 would
+    // wait for one forever).
+    if (self.video_encoder_.has_picture()) {
+        TRY_VOID(check(self.video_encoder_.send(nullptr)));
+        TRY_VOID(self.drain());
+    }
     TRY_VOID(check(av_write_trailer(self.output_.get())));
     if (!(self.output_->oformat->flags & AVFMT_NOFILE)) TRY_VOID(check(avio_closep(&self.output_->pb)));
     return {};

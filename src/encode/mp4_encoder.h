@@ -12,8 +12,10 @@ extern "C" {
 #include <libavutil/rational.h>
 }
 
-#include "util/ffmpeg.h"
+#include "encode/encoder_context.h"
+#include "encode/encoder_options.h"
 #include "encode/video_codec.h"
+#include "util/ffmpeg.h"
 #include "util/result.h"
 
 namespace encode {
@@ -28,10 +30,12 @@ public:
     // first candidate of encoder_candidates() that opens; when none does,
     // the last one's error is returned ("opening encoder {}: {}"). The
     // container is the one `named_like` names, when given, else `path`'s.
+    // A software encoder runs `threads` threads (see encoder_options.h).
     static util::Result<Mp4Encoder> with_codec(const std::filesystem::path& path, std::uint32_t width,
                                                std::uint32_t height, std::uint32_t fps, VideoCodec codec,
                                                Quality quality, bool hardware,
-                                               const std::filesystem::path& named_like = {});
+                                               const std::filesystem::path& named_like = {},
+                                               EncoderThreads threads = 1u);
 
     Mp4Encoder(Mp4Encoder&&) = default;
     Mp4Encoder& operator=(Mp4Encoder&&) = default;
@@ -57,7 +61,7 @@ private:
     util::Result<void> send_yuv_frame();
 
     ff::Output output_;
-    ff::Codec video_encoder_;
+    EncoderContext video_encoder_;
     ff::Sws scaler_;
     ff::Frame rgba_frame_;
     ff::Frame yuv_frame_;

@@ -1,11 +1,13 @@
 #include "export/export_video.h"
 
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "export/ordered_render.h"
 #include "export/preflight.h"
 #include "export/pipeline_depth.h"
+#include "util/memory_budget.h"
 #include "util/numeric.h"
 
 namespace exporter {
@@ -62,25 +64,39 @@ util::Result<ExportOutcome> export_video(const model::Project& project, const Ex
     // export.
     OutputFolder folder = TRY(open_output_folder(settings.out_path));
     TempFile video = TRY(temp_file_in(folder, settings.out_path));
-    auto encoder = encode::Mp4Encoder::with_codec(video.path(), project.width, project.height, project.fps,
-                                                  settings.codec, settings.quality, settings.hardware,
-                                                  settings.out_path);
-    if (!encoder) return util::fail(std::move(encoder.error()).context("opening encoder"));
-    std::string encoder_name = encoder->encoder_name();
+    // The encoder runs as many threads as the memory plan leaves room for,
+    // so it is opened only once the plan is made.
+    std::optional<encode::Mp4Encoder> encoder;
+    const auto open_encoder = [&](const util::MemoryPlan& plan) -> util::Result<void> {
+        auto opened = encode::Mp4Encoder::with_codec(video.path(), project.width, project.height, project.fps,
+                                                     settings.codec, settings.quality, settings.hardware,
+                                                     settings.out_path, plan.encoder_threads);
+        if (!opened) return util::fail(std::move(opened.error()).context("opening encoder"));
+        encoder = std::move(*opened);
+        return {};
+    };
+    const unsigned cores = num::max(std::thread::hardware_concurrency(), 1u);
 
     const std::size_t depth = pipeline_depth_from_env();
     const RenderRange range{start, end};
     if (depth == 0) {
+        // One renderer, planned from the canvas alone: its backdrop is opened with it.
+        const util::ExportLoad canvas{project.width, project.height, settings.codec.debug_name()};
+        TRY_VOID(open_encoder(TRY(util::plan_export(canvas, 1, 1, cores))));
         TRY_VOID(encode_on_this_thread(project, settings, *encoder, range, on_progress));
     } else {
-        const unsigned workers = render_workers(std::thread::hardware_concurrency(), count);
-        TRY_VOID(render_ordered(project, settings, range, depth, workers,
-                                [&](FrameData&& data, std::uint32_t index) -> util::Result<void> {
-                                    TRY_VOID(write_frame(*encoder, data, index));
-                                    report(on_progress, index + 1, count);
-                                    return {};
-                                }));
+        const unsigned workers = render_workers(cores, count);
+        TRY_VOID(render_ordered(
+            project, settings, range, depth, workers,
+            [&](FrameData&& data, std::uint32_t index) -> util::Result<void> {
+                TRY_VOID(write_frame(*encoder, data, index));
+                report(on_progress, index + 1, count);
+                return {};
+            },
+            cores, open_encoder));
     }
+    if (!encoder) return util::fail("the encoder was never opened");
+    std::string encoder_name = encoder->encoder_name();
     if (auto r = std::move(*encoder).finish(); !r)
         return util::fail(std::move(r.error()).context("finalizing video"));
     return finish_export(settings, folder, video, std::move(encoder_name), count, start_offset);

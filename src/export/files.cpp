@@ -94,7 +94,8 @@ util::Result<ExportOutcome> finish_export(const ExportSettings& settings, Output
         // No audio file exists (any more): the video alone is the export.
         TRY_VOID(put_in_place(folder, video, settings.out_path));
     }
-    return ExportOutcome{settings.out_path, std::move(encoder), frames, muxed};
+    // Where the file is: the folder may have been moved during the export.
+    return ExportOutcome{folder.where_now(settings.out_path), std::move(encoder), frames, muxed};
 }
 
 }  // namespace exporter

@@ -276,7 +276,7 @@ struct Workers {
 
 util::Result<void> render_ordered(const model::Project& project, const ExportSettings& settings, RenderRange range,
                                   std::size_t depth, unsigned workers, const FrameConsumer& consume,
-                                  RenderStats* stats) {
+                                  unsigned encoder_threads, const PlanReady& on_plan, RenderStats* stats) {
     if (range.start >= range.end) return {};
     // Outlives the workers (declared before them); its thread stops with it.
     SharedBackdrop backdrop;
@@ -286,7 +286,8 @@ util::Result<void> render_ordered(const model::Project& project, const ExportSet
         load = export_load(comp, settings);
         backdrop = open_shared_backdrop(comp, settings, load);
     }
-    const util::MemoryPlan plan = TRY(util::plan_export(load, workers, depth));
+    const util::MemoryPlan plan = TRY(util::plan_export(load, workers, depth, encoder_threads));
+    if (on_plan) TRY_VOID(on_plan(plan));
     workers = plan.workers;
     const std::size_t window = plan.depth + workers;
     start_feeder(backdrop, project.fps, range, window);

@@ -51,9 +51,16 @@ struct RenderStats {
 // YUV planes made by the encoder's own conversion (encoder_planes.h). A worker's failure comes out in frame order as
 // "render thread failed: {the error's full chain}", an exception that escaped
 // a worker as "render thread panicked". Every worker is joined before this
-// returns, on every path. `stats`, when given, receives what it ran with.
+// returns, on every path.
+//
+// `on_plan`, when given, is called with the plan (and its encoder threads,
+// up to `encoder_threads`) before any frame is drawn; its error stops the
+// export there: the encoder is opened from it, so that an export the budget
+// refuses never opens one. `stats`, when given, receives what it ran with.
+using PlanReady = std::function<util::Result<void>(const util::MemoryPlan& plan)>;
 util::Result<void> render_ordered(const model::Project& project, const ExportSettings& settings, RenderRange range,
                                   std::size_t depth, unsigned workers, const FrameConsumer& consume,
+                                  unsigned encoder_threads = 1, const PlanReady& on_plan = {},
                                   RenderStats* stats = nullptr);
 
 }  // namespace exporter

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -55,6 +56,29 @@ bool still_named(int folder, const char* name, int fd) {
            same_file(held, named);
 }
 
+// The mark of what the program made in an output folder: the thing's own
+// inode number, so that a copy (a new inode) does not pass for it.
+constexpr const char* kOwnMark = "user.sorvel.own";
+
+std::string identity_of(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? std::to_string(st.st_ino) : std::string();
+}
+
+// Fails quietly where the file system keeps no such marks: the export still
+// knows what it made itself, only a later one cannot tell.
+void mark_own(int fd) {
+    const std::string id = identity_of(fd);
+    if (!id.empty()) ::fsetxattr(fd, kOwnMark, id.data(), id.size(), 0);
+}
+
+bool marked_own(int fd) {
+    const std::string id = identity_of(fd);
+    char mark[32];
+    const ssize_t n = ::fgetxattr(fd, kOwnMark, mark, sizeof mark);
+    return !id.empty() && n >= 0 && std::string_view(mark, static_cast<std::size_t>(n)) == id;
+}
+
 // Every file the program writes is locked for as long as it is written, so a
 // later export tells a live one from what a killed run left behind.
 bool lock_while_written(int fd) {
@@ -65,8 +89,9 @@ bool lock_while_written(int fd) {
 }
 
 // Removes what killed runs left in the program's own folder: regular files
-// that nobody holds locked. A file being written, a link (never followed)
-// and anything that is not a regular file stay.
+// it marked that nobody holds locked. A file being written, a file it did
+// not mark, a link (never followed) and anything that is not a regular file
+// stay.
 void remove_leftovers(int own) {
     const int listing = duplicate(own);
     if (listing < 0) return;
@@ -81,7 +106,7 @@ void remove_leftovers(int own) {
         const util::UniqueFd file(::openat(own, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat st {};
         if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 || !marked_own(file.get())) continue;
         // Under the lock: the name still holds the very file that was locked.
         if (still_named(own, name, file.get())) ::unlinkat(own, name, 0);
     }
@@ -97,7 +122,9 @@ std::string own_file_name(const std::string& output_name) {
 }  // namespace
 
 TempFile::~TempFile() {
-    if (!name_.empty() && own_folder_.get() >= 0) ::unlinkat(own_folder_.get(), name_.c_str(), 0);
+    removed_on_signal_.release();
+    if (!name_.empty() && own_folder_.get() >= 0 && still_named(own_folder_.get(), name_.c_str(), fd_.get()))
+        ::unlinkat(own_folder_.get(), name_.c_str(), 0);
 }
 
 tl::expected<OutputFolder, std::string> OutputFolder::open(const fs::path& out) {
@@ -116,18 +143,48 @@ tl::expected<OutputFolder, std::string> OutputFolder::open(const fs::path& out) 
 }
 
 OutputFolder::~OutputFolder() {
-    // Gone only when empty: another export may still be using it.
-    if (own_fd_.get() >= 0) ::unlinkat(fd_.get(), kOwnFolderName, AT_REMOVEDIR);
+    // Gone only when empty, as another export may still be using it, and only
+    // while its name holds the very folder.
+    if (own_fd_.get() >= 0 && still_named(fd_.get(), own_name_.c_str(), own_fd_.get()))
+        ::unlinkat(fd_.get(), own_name_.c_str(), AT_REMOVEDIR);
+}
+
+std::filesystem::path OutputFolder::where_now(const fs::path& out) const {
+    std::error_code ec;
+    const fs::path now = fs::read_symlink("/proc/self/fd/" + std::to_string(fd_.get()), ec);
+    if (ec || now == real_path_) return out;
+    // The path must still lead to the held folder: a folder that was removed
+    // reads as "… (deleted)", and one may have been moved again since.
+    struct stat held {}, there {};
+    if (::fstat(fd_.get(), &held) != 0 || ::stat(now.c_str(), &there) != 0 || !same_file(held, there)) return out;
+    return now / name_;
+}
+
+// Opens the folder `name` this export has just made, and marks it.
+tl::expected<int, std::string> OutputFolder::take_made_folder(std::string name) {
+    own_fd_.reset(::openat(fd_.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (own_fd_.get() < 0) return os_reason(errno);
+    mark_own(own_fd_.get());
+    own_name_ = std::move(name);
+    return own_fd_.get();
 }
 
 tl::expected<int, std::string> OutputFolder::own_folder() {
     if (own_fd_.get() >= 0) return own_fd_.get();
-    if (::mkdirat(fd_.get(), kOwnFolderName, 0700) != 0 && errno != EEXIST) return os_reason(errno);
+    if (::mkdirat(fd_.get(), kOwnFolderName, 0700) == 0) return take_made_folder(kOwnFolderName);
+    if (errno != EEXIST) return os_reason(errno);
     // Never through a link: what is written there must stay in this folder.
-    own_fd_.reset(::openat(fd_.get(), kOwnFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (own_fd_.get() < 0) return os_reason(errno);
-    remove_leftovers(own_fd_.get());
-    return own_fd_.get();
+    util::UniqueFd found(::openat(fd_.get(), kOwnFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (found.get() >= 0 && marked_own(found.get())) {
+        own_fd_ = std::move(found);
+        own_name_ = kOwnFolderName;
+        remove_leftovers(own_fd_.get());
+        return own_fd_.get();
+    }
+    // Something of the user's has the name: this export makes a folder of its own.
+    const std::string name = std::string(kOwnFolderName) + "-" + model::uid();
+    if (::mkdirat(fd_.get(), name.c_str(), 0700) != 0) return os_reason(errno);
+    return take_made_folder(name);
 }
 
 tl::expected<TempFile, std::string> OutputFolder::named_temp_file() {
@@ -139,6 +196,7 @@ tl::expected<TempFile, std::string> OutputFolder::named_temp_file() {
         file.fd_.reset(::openat(*own, file.name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (file.fd_.get() >= 0) {
             if (!lock_while_written(file.fd_.get())) return os_reason(errno);
+            mark_own(file.fd_.get());
             // Another export's clean-up may have taken the new file, still
             // unlocked, for a leftover: then it is gone, and another is made.
             if (still_named(*own, file.name_.c_str(), file.fd_.get())) break;
@@ -150,9 +208,8 @@ tl::expected<TempFile, std::string> OutputFolder::named_temp_file() {
         if (errno == ENOENT) own_fd_.reset();
     }
     file.own_folder_.reset(duplicate(own_fd_.get()));
-    const fs::path named = real_path_ / kOwnFolderName / file.name_;
-    file.removed_on_signal_ = util::RemovedOnSignal(named);
-    file.path_ = descriptor_path(file.fd_.get()).value_or(named);
+    file.removed_on_signal_ = util::RemovedOnSignal(file.own_folder_.get(), file.name_, file.fd_.get());
+    file.path_ = descriptor_path(file.fd_.get()).value_or(real_path_ / own_name_ / file.name_);
     return file;
 }
 
@@ -179,6 +236,7 @@ tl::expected<void, std::string> OutputFolder::put_in_place(TempFile& file) {
         if (errno != EEXIST) return os_reason(errno);
         // Something stands at the name: the file gets a name of its own in
         // the program's folder, to replace it in one rename.
+        mark_own(file.fd());
         for (int attempt = 0;; ++attempt) {
             const auto own = own_folder();
             if (!own) return Reason(own.error());
@@ -186,7 +244,7 @@ tl::expected<void, std::string> OutputFolder::put_in_place(TempFile& file) {
             if (::linkat(AT_FDCWD, file.path_.c_str(), *own, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 file.name_ = name;
                 file.own_folder_.reset(duplicate(*own));
-                file.removed_on_signal_ = util::RemovedOnSignal(real_path_ / kOwnFolderName / name);
+                file.removed_on_signal_ = util::RemovedOnSignal(file.own_folder_.get(), name, file.fd());
                 break;
             }
             if ((errno != EEXIST && errno != ENOENT) || attempt >= 8) return os_reason(errno);
@@ -197,6 +255,9 @@ tl::expected<void, std::string> OutputFolder::put_in_place(TempFile& file) {
     if (::renameat(file.own_folder_.get(), file.name_.c_str(), fd_.get(), name_.c_str()) != 0) return os_reason(errno);
     file.name_.clear();
     file.removed_on_signal_.release();
+    // The user's file now. Should this process end before the mark is gone,
+    // the mark only makes the file the program's again inside its own folder.
+    ::fremovexattr(file.fd(), kOwnMark);
     return {};
 }
 

@@ -5,9 +5,13 @@
 // Work in progress never carries a name in the user's folder. It goes to an
 // unnamed file (O_TMPFILE) that is linked into place once whole; where the
 // file system has no unnamed files, to a folder of the program's own inside
-// the output's folder (the rename stays on one file system), which holds
-// nothing but the program's files. Either way no file is ever recognised by
-// its name, and nothing the user put in the folder is touched.
+// the output's folder (the rename stays on one file system). Either way no
+// file is ever recognised by its name, and nothing the user put in the folder
+// is touched: the program removes only the folders and files it made itself,
+// which it marks with their own identity so that a later export knows a
+// killed one's leftovers (and a copy of them is the user's again). A folder
+// of the user's that has the program's folder name is left alone; the export
+// then makes a folder of its own beside it.
 //
 // The output is never opened through a symbolic link. A link standing at the
 // path is resolved once, the folder it leads to is held open, and the file
@@ -67,6 +71,12 @@ public:
     const std::filesystem::path& real_path() const { return real_path_; }
     const std::string& name() const { return name_; }
 
+    // Where the output is now: `out` as given while its folder is where it was
+    // when opened, else the folder's present path and the output's name (it
+    // was moved meanwhile, and the file went with it); `out` when the system
+    // cannot tell.
+    std::filesystem::path where_now(const std::filesystem::path& out) const;
+
     // A new empty file nobody else sees; the system's reason on failure.
     tl::expected<TempFile, std::string> temp_file();
     // Puts the whole `file` at the output's name, replacing what stands
@@ -76,13 +86,14 @@ public:
 private:
     OutputFolder() = default;
     tl::expected<int, std::string> own_folder();
+    tl::expected<int, std::string> take_made_folder(std::string name);
     tl::expected<TempFile, std::string> named_temp_file();
 
     util::UniqueFd fd_;
     std::filesystem::path real_path_;
     std::string name_;
     util::UniqueFd own_fd_;
-    bool created_own_ = false;
+    std::string own_name_;
 };
 
 // Test seam: false makes temp_file use the program's own folder, as on a file

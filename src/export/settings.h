@@ -50,7 +50,7 @@ struct ExportSettings {
 };
 
 struct ExportOutcome {
-    std::filesystem::path path;  // the settings' out_path
+    std::filesystem::path path;  // where the file is: the settings' out_path, unless its folder was moved
     std::string encoder;         // FFmpeg's name of the encoder used
     std::uint32_t frames = 0;    // frames in the range
     bool muxed_audio = false;    // an audio track was muxed in

@@ -145,8 +145,10 @@ util::Result<Response> perform(const Request& request) {
         // piece of the answer that arrives.
         int wait_ms = 200;
         if (request.deadline) {
+            // Rounded up: a wait cut to 0 ms before the deadline would call
+            // it passed while the caller's clock says it has not.
             const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(*request.deadline - std::chrono::steady_clock::now());
+                std::chrono::ceil<std::chrono::milliseconds>(*request.deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 deadline_passed = true;
                 break;

@@ -1,4 +1,4 @@
-// Greedy line breaking at the opportunities ICU finds.
+// Greedy line breaking at the opportunities ICU finds, Korean words kept whole.
 #pragma once
 
 #include <unicode/ubrk.h>
@@ -24,8 +24,10 @@ struct LineExtent {
 // Fills `out` with the lines of `text`: a line takes segments (up to a break
 // opportunity) while their visible part fits `max_width`; trailing white space
 // hangs past the edge. A segment that alone is wider stays whole on its own
-// line. Hard breaks always end a line; a break at the very end of the text
-// adds no empty line. `cluster_advance` holds one advance per UTF-16 unit.
+// line. In a text with spaces, Korean words are kept whole (no break
+// between a Hangul syllable and the letter beside it). Hard breaks always
+// end a line; a break at the very end of the text adds no empty line.
+// `cluster_advance` holds one advance per UTF-16 unit.
 void break_lines(UBreakIterator* breaker, std::u16string_view text, const std::vector<float>& cluster_advance,
                  float max_width, std::vector<LineSpan>& out);
 

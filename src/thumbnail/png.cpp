@@ -13,7 +13,8 @@ namespace thumbnail {
 util::Result<void> check_png_name(const std::string& path) {
     const std::string extension = std::filesystem::path(path).extension().string();
     if (extension.empty() || util::ascii_lower(extension) == ".png") return {};
-    return util::fail("output " + path + ": the picture is written as PNG; name the file .png, not " + extension);
+    // The advice leads: the editor shows this on one line, cut where it runs out.
+    return util::fail("name the file .png, not " + extension + " (the picture is written as PNG): " + path);
 }
 
 namespace {

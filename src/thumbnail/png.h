@@ -18,7 +18,7 @@ util::Result<std::vector<std::uint8_t>> rgba_to_png(std::span<const std::uint8_t
 
 // Stills are written as PNG: a file named with another extension (x.jpg)
 // would hold bytes its name misstates, so such a name is refused with
-// "output {path}: the picture is written as PNG; name the file .png, not {ext}".
+// "name the file .png, not {ext} (the picture is written as PNG): {path}".
 // A name without an extension is taken as it is.
 util::Result<void> check_png_name(const std::string& path);
 

@@ -13,14 +13,18 @@ constexpr std::uint64_t kMiB = 1ull << 20;
 // The program itself while exporting: code, fonts, the components' caches.
 constexpr std::uint64_t kProgramBytes = 64 * kMiB;
 
-// An encoder's look-ahead, threads and references, per canvas pixel, as
-// measured at the look-ahead and threads the encoders are opened with (at
-// high quality; hardware encoders are counted as their software ones).
+// An encoder's look-ahead and references, and each of its threads' pictures,
+// per canvas pixel, as measured at the look-ahead the encoders are opened
+// with, on 1 to 12 threads at high quality (x264 holds 100 B/px on 2 threads
+// and 156 on 8; SVT-AV1 184 on 2 and 438 on 8; x265 about 155 whatever its
+// pool). An AV1 row covers the costliest AV1 library; hardware encoders are
+// counted as their software ones.
 struct EncoderCost {
     std::string_view codec;
     std::uint64_t bytes_per_pixel;
+    std::uint64_t bytes_per_pixel_and_thread;
 };
-constexpr std::array<EncoderCost, 3> kEncoderCosts = {{{"H264", 128}, {"Hevc", 176}, {"Av1", 192}}};
+constexpr std::array<EncoderCost, 3> kEncoderCosts = {{{"H264", 80, 10}, {"Hevc", 160, 3}, {"Av1", 96, 44}}};
 
 // Per canvas pixel: the encoder's own RGBA and YUV copies of the frame it
 // takes (RGBA 4 + YUV 1.5, in halves); each worker's surfaces (the frame,
@@ -35,20 +39,27 @@ std::uint64_t rgba_bytes(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 ? 4 * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) : 0;
 }
 
-std::uint64_t encoder_bytes_per_pixel(std::string_view codec) {
-    std::uint64_t most = 0;
+// The codec's row; an unknown codec is counted as the costliest.
+EncoderCost encoder_cost(std::string_view codec) {
+    EncoderCost most{};
     for (const auto& row : kEncoderCosts) {
-        if (row.codec == codec) return row.bytes_per_pixel;
-        most = num::max(most, row.bytes_per_pixel);
+        if (row.codec == codec) return row;
+        most.bytes_per_pixel = num::max(most.bytes_per_pixel, row.bytes_per_pixel);
+        most.bytes_per_pixel_and_thread = num::max(most.bytes_per_pixel_and_thread, row.bytes_per_pixel_and_thread);
     }
     return most;
 }
 
+std::uint64_t encoder_bytes(std::string_view codec, std::uint64_t pixels, unsigned threads) {
+    const EncoderCost cost = encoder_cost(codec);
+    return pixels * (cost.bytes_per_pixel + cost.bytes_per_pixel_and_thread * num::max(threads, 1u));
+}
+
 }  // namespace
 
-std::uint64_t export_bytes(const ExportLoad& load, unsigned workers, std::size_t depth) {
+std::uint64_t export_bytes(const ExportLoad& load, unsigned workers, std::size_t depth, unsigned encoder_threads) {
     const std::uint64_t pixels = std::uint64_t{load.width} * load.height;
-    const std::uint64_t fixed = kProgramBytes + pixels * encoder_bytes_per_pixel(load.codec) +
+    const std::uint64_t fixed = kProgramBytes + encoder_bytes(load.codec, pixels, encoder_threads) +
                                 pixels * kEncoderCopyHalves / 2;
     // The image the renderer draws, and the brightened copy with the blur's scratch.
     const std::uint64_t backdrop_copies = load.backdrop_processed ? 3 : 1;
@@ -63,13 +74,18 @@ std::uint64_t export_bytes(const ExportLoad& load, unsigned workers, std::size_t
     return fixed + num::max(load.decoder_bytes, drawing);
 }
 
-util::Result<MemoryPlan> plan_export(const ExportLoad& load, unsigned max_workers, std::size_t max_depth) {
-    MemoryPlan plan{num::max(max_workers, 1u), num::max(max_depth, std::size_t{1}), 0};
+util::Result<MemoryPlan> plan_export(const ExportLoad& load, unsigned max_workers, std::size_t max_depth,
+                                     unsigned max_encoder_threads) {
+    MemoryPlan plan{num::max(max_workers, 1u), num::max(max_depth, std::size_t{1}), num::max(max_encoder_threads, 1u),
+                    0};
     for (;;) {
-        plan.bytes = export_bytes(load, plan.workers, plan.depth);
+        plan.bytes = export_bytes(load, plan.workers, plan.depth, plan.encoder_threads);
         if (plan.bytes <= kExportMemoryBudget) return plan;
+        // Renderers and encoder share the cores: the more numerous give way.
         if (plan.depth > 1)
             --plan.depth;
+        else if (plan.encoder_threads > 1 && plan.encoder_threads >= plan.workers)
+            --plan.encoder_threads;
         else if (plan.workers > 1)
             --plan.workers;
         else

@@ -38,19 +38,24 @@ struct ExportLoad {
 struct MemoryPlan {
     unsigned workers = 1;
     std::size_t depth = 1;
-    std::uint64_t bytes = 0;  // the export's estimated peak
+    unsigned encoder_threads = 1;  // each holds pictures of its own
+    std::uint64_t bytes = 0;       // the export's estimated peak
 };
 
-// The estimated peak of an export of `load` with `workers` render workers
-// and `depth` finished frames waiting for the encoder.
-std::uint64_t export_bytes(const ExportLoad& load, unsigned workers, std::size_t depth);
+// The estimated peak of an export of `load` with `workers` render workers,
+// `depth` finished frames waiting for the encoder and an encoder running
+// `encoder_threads` threads.
+std::uint64_t export_bytes(const ExportLoad& load, unsigned workers, std::size_t depth, unsigned encoder_threads = 1);
 
-// The most workers (up to `max_workers`, at least 1) and the deepest pipeline
-// (up to `max_depth`, at least 1) that keep the export within the budget: the
-// pipeline is made shallower first, then the workers fewer. Error, when even
-// one worker and one waiting frame go past it: "this export needs about {n}
-// MB, more than the 1024 MB one export may use".
-util::Result<MemoryPlan> plan_export(const ExportLoad& load, unsigned max_workers, std::size_t max_depth);
+// The most workers (up to `max_workers`, at least 1), the deepest pipeline
+// (up to `max_depth`, at least 1) and the most encoder threads (up to
+// `max_encoder_threads`, at least 1) that keep the export within the budget:
+// the pipeline is made shallower first, then the encoder threads and the
+// workers fewer, whichever are more. Error, when even one of each goes past
+// it: "this export needs about {n} MB, more than the 1024 MB one export may
+// use".
+util::Result<MemoryPlan> plan_export(const ExportLoad& load, unsigned max_workers, std::size_t max_depth,
+                                     unsigned max_encoder_threads = 1);
 
 // Frame threads a backdrop decoder runs for a `width` x `height` picture:
 // one past kScaleAtDecodeBytes (every thread holds a picture of its own), else two.

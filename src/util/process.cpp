@@ -1,20 +1,18 @@
 #include "util/process.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <future>
-#include <mutex>
-#include <thread>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <iterator>
 #include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,32 +78,36 @@ bool is_tracked(pid_t pid) {
 
 std::atomic<bool> g_subreaper{false};
 
-// The parent named in /proc/<pid>/stat (the field after the state, which
-// follows the last ')'), or -1. Async-signal-safe.
-pid_t parent_in_proc(int proc, const char* pid_name) {
+// The parent and the state named in /proc/<pid>/stat (the fields after the
+// name, which ends at the last ')'); false when it cannot be read.
+// Async-signal-safe.
+bool stat_in_proc(int proc, const char* pid_name, pid_t* parent, char* state) {
     char path[64];
     const std::size_t len = std::strlen(pid_name);
-    if (len + 6 > sizeof path) return -1;
+    if (len + 6 > sizeof path) return false;
     std::memcpy(path, pid_name, len);
     std::memcpy(path + len, "/stat", 6);
     const int fd = ::openat(proc, path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) return false;
     char buf[512];
     const ssize_t n = ::read(fd, buf, sizeof buf - 1);
     ::close(fd);
-    if (n <= 0) return -1;
+    if (n <= 0) return false;
     buf[n] = '\0';
     const char* p = std::strrchr(buf, ')');
-    if (p == nullptr || p[1] != ' ' || p[2] == '\0' || p[3] != ' ') return -1;
-    pid_t parent = 0;
-    for (p += 4; *p >= '0' && *p <= '9'; ++p) parent = parent * 10 + (*p - '0');
-    return parent;
+    if (p == nullptr || p[1] != ' ' || p[2] == '\0' || p[3] != ' ') return false;
+    *state = p[2];
+    pid_t found = 0;
+    for (p += 4; *p >= '0' && *p <= '9'; ++p) found = found * 10 + (*p - '0');
+    *parent = found;
+    return true;
 }
 
-// The children of this process that no ChildProcess owns, at most `room`
-// of them, into `out`; their number. Async-signal-safe: plain system calls
-// and buffers on the stack.
-int adopted_children(pid_t* out, int room) {
+// The children of `parent` that no ChildProcess owns, at most `room` of
+// them, into `out`; their number. With `live_only`, those that have ended
+// (zombies) are left out. Async-signal-safe: plain system calls and buffers
+// on the stack.
+int children_in_proc(pid_t parent, bool live_only, pid_t* out, int room) {
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc < 0) return 0;
     struct Entry {
@@ -115,7 +117,6 @@ int adopted_children(pid_t* out, int room) {
         unsigned char type;
         char name[1];
     };
-    const pid_t self = ::getpid();
     int found = 0;
     alignas(8) char buf[4096];
     for (long n; found < room && (n = ::syscall(SYS_getdents64, proc, buf, sizeof buf)) > 0;) {
@@ -126,11 +127,30 @@ int adopted_children(pid_t* out, int room) {
             const char* c = entry->name;
             for (; *c >= '0' && *c <= '9'; ++c) pid = pid * 10 + (*c - '0');
             if (*c != '\0' || pid <= 0 || is_tracked(pid)) continue;
-            if (parent_in_proc(proc, entry->name) == self) out[found++] = pid;
+            pid_t of = 0;
+            char state = 0;
+            if (!stat_in_proc(proc, entry->name, &of, &state) || of != parent) continue;
+            if (live_only && (state == 'Z' || state == 'X')) continue;
+            out[found++] = pid;
         }
     }
     ::close(proc);
     return found;
+}
+
+// Kills every live child of `reaper`, a process that is the reaper of its
+// orphaned descendants, until none is left: the children of a child killed
+// come to the reaper as it ends, for the next round. The reaper does not
+// reap them, so an id found stays theirs. Async-signal-safe.
+void end_children_of(pid_t reaper) noexcept {
+    for (int round = 0; round < 400; ++round) {
+        pid_t found[256];
+        const int n = children_in_proc(reaper, true, found, static_cast<int>(std::size(found)));
+        if (n == 0) return;
+        for (int i = 0; i < n; ++i) ::kill(found[i], SIGKILL);
+        const timespec pause{0, 5'000'000};  // for them to end
+        ::nanosleep(&pause, nullptr);
+    }
 }
 
 void end_children_then_self(int sig) {
@@ -157,112 +177,43 @@ std::vector<char*> c_strings(const std::vector<std::string>& items) {
     return out;
 }
 
-// Runs `job` on a thread that lives as long as this process. The kernel's
-// parent-death signal fires when the thread that forked the child ends, not
-// the process: a child forked on a short-lived thread would die with it.
-int on_lifelong_thread(std::function<int()> job) {
-    struct Worker {
-        std::mutex mutex;
-        std::condition_variable ready;
-        std::deque<std::packaged_task<int()>> jobs;
-        Worker() {
-            std::thread([this] {
-                for (;;) {
-                    std::packaged_task<int()> next;
-                    {
-                        std::unique_lock lock(mutex);
-                        ready.wait(lock, [&] { return !jobs.empty(); });
-                        next = std::move(jobs.front());
-                        jobs.pop_front();
-                    }
-                    next();
-                }
-            }).detach();
-        }
-    };
-    static Worker* const worker = new Worker;  // never destroyed: its thread runs until the process ends
-    std::packaged_task<int()> task(std::move(job));
-    auto done = task.get_future();
-    {
-        std::lock_guard lock(worker->mutex);
-        worker->jobs.push_back(std::move(task));
-    }
-    worker->ready.notify_one();
-    return done.get();
-}
+// The guard's script. It waits for the end of its standard input, then kills
+// every live child of the service ($1) until none is left (the service is the
+// reaper of its orphans, so a worker that detached is its child by then, and
+// so are the children of each one killed), and last the service's group, its
+// own. Only shell built-ins: it runs once the program is gone. A process's
+// name may hold ") " or a line break: the fields that count follow the last
+// ") " on the file's last line.
+constexpr char kGuardScript[] = R"(read -r _
+s=$1
+round=0
+while [ $round -lt 50 ]; do
+  round=$((round + 1))
+  found=
+  for f in /proc/[0-9]*/stat; do
+    line=
+    while read -r l; do line=$l; done < "$f"
+    set -- ${line##*) }
+    if [ "$2" = "$s" ] && [ "$1" != Z ] && [ "$1" != X ]; then
+      p=${f%/stat}
+      kill -KILL "${p#/proc/}"
+      found=1
+    fi
+  done
+  [ -n "$found" ] || break
+done
+kill -KILL 0)";
 
-// Forks and execs by hand, for what posix_spawn cannot ask: the same set-up
-// (own process group, empty signal mask, default SIGPIPE, the standard
-// streams), plus the kernel's parent-death signal. Returns 0 with `*pid` set,
-// or the error number of the step that failed.
-int spawn_ending_with_parent(const char* program, char* const argv[], char* const envp[], int out_fd, int err_fd,
-                             bool null_stdin, pid_t* pid) {
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
-    const pid_t parent = ::getpid();
-    // No signal handler of this process may run in the child before exec.
-    sigset_t all, old;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &old);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Only async-signal-safe calls from here on.
-        auto fail = [&](int err) {
-            (void)!::write(report[1], &err, sizeof err);
-            ::_exit(127);
-        };
-        ::setpgid(0, 0);
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail(errno);
-        if (::getppid() != parent) ::_exit(127);  // the parent ended before the request took hold
-        for (int sig = 1; sig < NSIG; ++sig) {
-            struct sigaction current {};
-            if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler != SIG_IGN &&
-                current.sa_handler != SIG_DFL)
-                ::signal(sig, SIG_DFL);
-        }
-        ::signal(SIGPIPE, SIG_DFL);
-        sigset_t empty;
-        sigemptyset(&empty);
-        ::sigprocmask(SIG_SETMASK, &empty, nullptr);
-        if (null_stdin) {
-            const int in = ::open("/dev/null", O_RDONLY);
-            if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) fail(errno);
-        }
-        if (::dup2(out_fd, STDOUT_FILENO) < 0) fail(errno);
-        const int err = err_fd >= 0 ? err_fd : ::open("/dev/null", O_WRONLY);
-        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) fail(errno);
-        ::execvpe(program, argv, envp);
-        fail(errno);
-    }
-    const int fork_errno = errno;
-    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    ::close(report[1]);
-    if (child < 0) {
-        ::close(report[0]);
-        return fork_errno;
-    }
-    ::setpgid(child, child);  // also here, so the group exists before any kill of it
-    int err = 0;
-    ssize_t n;
-    while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
-    }
-    ::close(report[0]);
-    if (n == static_cast<ssize_t>(sizeof err)) {
-        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        return err;
-    }
-    *pid = child;
-    return 0;
-}
-
-// The guard of a group: a shell that joins `group`, waits for the end of
-// its standard input (the pipe whose other end only this process holds, so
-// it closes when this process ends, however it ends) and then kills its
-// group. It holds nothing else open, least of all the service's pipes. A
-// shell, not a copy of this process, so it keeps none of this process's
-// memory. Returns its id and sets `*pipe_end`, or -1 (no guard).
+// The guard of a service: a shell that joins the service's group, waits for
+// the end of its standard input (the pipe whose other end only this process
+// holds, so it closes when this process ends, however it ends) and then ends
+// the service's whole tree (kGuardScript). It holds nothing else open, least
+// of all the service's pipes. A shell, not a copy of this process, so it
+// keeps none of this process's memory. Returns its id and sets `*pipe_end`,
+// or -1 with errno set (no guard).
 pid_t start_group_guard(pid_t group, int* pipe_end) {
+    char group_text[24];
+    std::snprintf(group_text, sizeof group_text, "%d", static_cast<int>(group));
     int life[2];
     if (::pipe2(life, O_CLOEXEC) != 0) return -1;
     sigset_t all, old;
@@ -279,20 +230,120 @@ pid_t start_group_guard(pid_t group, int* pipe_end) {
         sigset_t empty;
         sigemptyset(&empty);
         ::sigprocmask(SIG_SETMASK, &empty, nullptr);
-        char sh[] = "/bin/sh", flag[] = "-c", script[] = "read -r _; kill -KILL 0";
-        char* const argv[] = {sh, flag, script, nullptr};
+        char sh[] = "/bin/sh", flag[] = "-c", name[] = "sorvel-guard";
+        char* const argv[] = {sh, flag, const_cast<char*>(kGuardScript), name, group_text, nullptr};
         char* const envp[] = {nullptr};
         ::execve(sh, argv, envp);
         ::_exit(0);
     }
+    const int fork_errno = errno;
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     ::close(life[0]);
     if (guard < 0) {
         ::close(life[1]);
+        errno = fork_errno;
         return -1;
     }
     *pipe_end = life[1];
     return guard;
+}
+
+// Forks and execs by hand, for what posix_spawn cannot ask: the same set-up
+// (own process group, empty signal mask, default SIGPIPE, the standard
+// streams), with the child made the reaper of its orphaned descendants, so
+// that a worker that detaches (a session or group of its own, a double fork)
+// stays below it, where its guard finds it. The child execs only once its
+// guard is in place; a program ended before then takes the child with it.
+// Returns 0 with `*pid`, `*guard` and `*guard_pipe` set, or the error number
+// of the step that failed.
+int spawn_guarded(const char* program, char* const argv[], char* const envp[], int out_fd, int err_fd,
+                  bool null_stdin, pid_t* pid, pid_t* guard, int* guard_pipe) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+    // A socket, so that telling a child that died meanwhile raises no SIGPIPE.
+    int go[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, go) != 0) {
+        const int err = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return err;
+    }
+    // No signal handler of this process may run in the child before exec.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        auto fail = [&](int err) {
+            (void)!::write(report[1], &err, sizeof err);
+            ::_exit(127);
+        };
+        ::close(go[0]);
+        ::setpgid(0, 0);
+        if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) fail(errno);
+        for (int sig = 1; sig < NSIG; ++sig) {
+            struct sigaction current {};
+            if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler != SIG_IGN &&
+                current.sa_handler != SIG_DFL)
+                ::signal(sig, SIG_DFL);
+        }
+        ::signal(SIGPIPE, SIG_DFL);
+        if (null_stdin) {
+            const int in = ::open("/dev/null", O_RDONLY);
+            if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) fail(errno);
+        }
+        if (::dup2(out_fd, STDOUT_FILENO) < 0) fail(errno);
+        const int err = err_fd >= 0 ? err_fd : ::open("/dev/null", O_WRONLY);
+        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) fail(errno);
+        char byte = 0;
+        ssize_t told;
+        while ((told = ::read(go[1], &byte, 1)) < 0 && errno == EINTR) {
+        }
+        if (told != 1) ::_exit(127);  // no guard: the program failed or ended
+        sigset_t empty;
+        sigemptyset(&empty);
+        ::sigprocmask(SIG_SETMASK, &empty, nullptr);
+        ::execvpe(program, argv, envp);
+        fail(errno);
+    }
+    const int fork_errno = errno;
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::close(report[1]);
+    ::close(go[1]);
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(go[0]);
+        return fork_errno;
+    }
+    ::setpgid(child, child);  // also here, so the group exists before any kill of it and the guard joins it
+    int guard_errno = 0;
+    *guard = start_group_guard(child, guard_pipe);
+    if (*guard < 0) {
+        guard_errno = errno;
+    } else {
+        const char byte = 'g';
+        (void)!::send(go[0], &byte, 1, MSG_NOSIGNAL);
+    }
+    ::close(go[0]);
+    int err = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (guard_errno != 0 || n == static_cast<ssize_t>(sizeof err)) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        if (*guard > 0) {
+            ::kill(*guard, SIGKILL);
+            while (::waitpid(*guard, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            ::close(*guard_pipe);
+        }
+        return guard_errno != 0 ? guard_errno : err;
+    }
+    *pid = child;
+    return 0;
 }
 
 }  // namespace
@@ -333,24 +384,20 @@ util::Result<ChildProcess> ChildProcess::spawn(const std::string& program, const
     auto argv = c_strings(argv_items);
     auto envp = c_strings(env);
 
-    pid_t pid = -1;
+    pid_t pid = -1, guard = -1;
+    int guard_pipe = -1;
     const int rc = options.end_with_parent
-                       ? on_lifelong_thread([&] {
-                             return spawn_ending_with_parent(program.c_str(), argv.data(), envp.data(),
-                                                             out_write.get(), options.pipe_stderr ? err_write.get() : -1,
-                                                             options.null_stdin, &pid);
-                         })
+                       ? spawn_guarded(program.c_str(), argv.data(), envp.data(), out_write.get(),
+                                       options.pipe_stderr ? err_write.get() : -1, options.null_stdin, &pid, &guard,
+                                       &guard_pipe)
                        : ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
     if (rc != 0) return util::fail(std::strerror(rc));
 
     track_group(pid);
     ChildProcess child;
     child.pid_ = pid;
-    if (options.end_with_parent) {
-        int pipe_end = -1;
-        child.guard_ = start_group_guard(pid, &pipe_end);
-        child.guard_pipe_.reset(pipe_end);
-    }
+    child.guard_ = guard;
+    child.guard_pipe_.reset(guard_pipe);
     child.stdout_ = std::move(out_read);
     child.stderr_ = std::move(err_read);
     return child;
@@ -380,7 +427,10 @@ std::optional<bool> ChildProcess::has_exited() const {
 std::optional<int> ChildProcess::kill_and_reap() {
     if (pid_ <= 0) return std::nullopt;
     // The child is not reaped before this point, so its id (also the group's)
-    // cannot have been handed to another process.
+    // cannot have been handed to another process. A guarded child is the
+    // reaper of its orphans: the workers that left its group are ended while
+    // they are still its children.
+    if (guard_ > 0) end_children_of(pid_);
     ::kill(-pid_, SIGKILL);
     untrack_group(pid_);
     int status = 0;
@@ -433,7 +483,7 @@ void end_adopted_children() noexcept {
     // process as they end, for the next round.
     for (int round = 0; round < 64; ++round) {
         pid_t found[256];
-        const int n = adopted_children(found, static_cast<int>(std::size(found)));
+        const int n = children_in_proc(::getpid(), false, found, static_cast<int>(std::size(found)));
         if (n == 0) return;
         for (int i = 0; i < n; ++i) ::kill(found[i], SIGKILL);
         for (int i = 0; i < n; ++i)

@@ -39,10 +39,13 @@ struct SpawnOptions {
     bool pipe_stderr = true;
     // Standard input from the null device instead of the parent's.
     bool null_stdin = false;
-    // The child is killed when this process ends, even by SIGKILL: for a
-    // service that would otherwise live on holding its memory. So is every
-    // process still in its group: a small guard in the group ends the group
-    // when this process's end closes the guard's pipe.
+    // The child and everything it started end when this process ends, even
+    // by SIGKILL: for a service that would otherwise live on holding its
+    // memory. The child is made the reaper of its orphans, so a worker that
+    // detaches (a session or group of its own, a double fork) stays below
+    // it; a small guard in its group, whose pipe this process's end closes,
+    // then kills every descendant and the group. Dropping the handle ends
+    // the same tree. Fails when the guard cannot be started.
     bool end_with_parent = false;
 };
 
@@ -62,7 +65,8 @@ public:
     // Whether the child has ended, without waiting and without reaping it (so
     // its id stays reserved until `kill_and_reap`); nothing when unknown.
     std::optional<bool> has_exited() const;
-    // SIGKILL to the child's process group, then wait for the child; returns
+    // SIGKILL to the child's process group (and, with end_with_parent, first
+    // to every live descendant that left it), then wait for the child; returns
     // the status as waitpid reports it. Errors of both steps are ignored
     // (nothing then); a second call does nothing.
     std::optional<int> kill_and_reap();

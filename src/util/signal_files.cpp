@@ -1,9 +1,12 @@
 #include "util/signal_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
+#include <string_view>
 
 namespace util {
 namespace {
@@ -13,23 +16,50 @@ enum SlotState : int { kFree = 0, kFilling = 1, kReady = 2 };
 // A fixed table, because the signal handler may neither allocate nor lock.
 struct Slot {
     std::atomic<int> state{kFree};
+    int folder = -1;  // -1: `path` is a whole path
+    dev_t dev = 0;    // with a folder: the file the name must still hold
+    ino_t ino = 0;
     char path[4096];
 };
 Slot g_slots[32];
 
-}  // namespace
-
-RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& path) {
-    const std::string& text = path.native();
-    if (text.empty() || text.size() >= sizeof(Slot::path)) return;
+// A free slot filled with `text`; -1 when the text does not fit or none is free.
+int claim(std::string_view text, int folder, const struct stat& file) {
+    if (text.empty() || text.size() >= sizeof(Slot::path)) return -1;
     for (int i = 0; i < static_cast<int>(std::size(g_slots)); ++i) {
         int expected = kFree;
         if (!g_slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
-        std::memcpy(g_slots[i].path, text.c_str(), text.size() + 1);
-        g_slots[i].state.store(kReady);
-        slot_ = i;
+        Slot& slot = g_slots[i];
+        std::memcpy(slot.path, text.data(), text.size());
+        slot.path[text.size()] = '\0';
+        slot.folder = folder;
+        slot.dev = file.st_dev;
+        slot.ino = file.st_ino;
+        slot.state.store(kReady);
+        return i;
+    }
+    return -1;
+}
+
+// Only async-signal-safe calls.
+void remove(const Slot& slot) noexcept {
+    if (slot.folder < 0) {
+        ::unlink(slot.path);
         return;
     }
+    struct stat named {};
+    if (::fstatat(slot.folder, slot.path, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == slot.dev &&
+        named.st_ino == slot.ino)
+        ::unlinkat(slot.folder, slot.path, 0);
+}
+
+}  // namespace
+
+RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& path) : slot_(claim(path.native(), -1, {})) {}
+
+RemovedOnSignal::RemovedOnSignal(int folder, const std::string& name, int file) {
+    struct stat held {};
+    if (folder >= 0 && ::fstat(file, &held) == 0) slot_ = claim(name, folder, held);
 }
 
 RemovedOnSignal& RemovedOnSignal::operator=(RemovedOnSignal&& other) noexcept {
@@ -48,8 +78,8 @@ void RemovedOnSignal::release() {
 }
 
 void remove_registered_files() noexcept {
-    for (auto& slot : g_slots)
-        if (slot.state.load() == kReady) ::unlink(slot.path);
+    for (const auto& slot : g_slots)
+        if (slot.state.load() == kReady) remove(slot);
 }
 
 }  // namespace util

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace util {
 
@@ -14,6 +15,11 @@ public:
     // Registers `path`; a path too long for the table, or a full table, is only
     // left out of it.
     explicit RemovedOnSignal(const std::filesystem::path& path);
+    // Registers `name` in the folder open at `folder`, which stays open while
+    // registered: it is removed through that folder wherever the folder has
+    // been moved meanwhile, and only while the name still holds the file open
+    // at `file`.
+    RemovedOnSignal(int folder, const std::string& name, int file);
     RemovedOnSignal(RemovedOnSignal&& other) noexcept : slot_(other.slot_) { other.slot_ = -1; }
     RemovedOnSignal& operator=(RemovedOnSignal&& other) noexcept;
     RemovedOnSignal(const RemovedOnSignal&) = delete;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
@@ -113,7 +114,7 @@ TEST(AlignSidecar, AlignSendsTheLinesAndReadsStarts) {
     Events events;
     align::AlignSidecar sidecar(kFast);
     const auto env = fake_env(dir);
-    auto starts = sidecar.align_with(env, events.sink(), "/songs/a.mp3", {{"l1", "Walk on"}, {"l2", ""}}, "en",
+    auto starts = sidecar.align_with(env, events.sink(), "/songs/a.mp3", 180.0, {{"l1", "Walk on"}, {"l2", ""}}, "en",
                                      true, "");
     ASSERT_TRUE(starts) << starts.error().full();
     EXPECT_EQ(*starts, (std::map<std::string, double>{{"l1", 1.5}, {"l2", 3.0}}));
@@ -132,7 +133,7 @@ TEST(AlignSidecar, AlignErrorAnswers) {
     const auto port = sidecar.ensure_started_with(env, {});
     ASSERT_TRUE(port);
     auto run = [&](const char* language) {
-        return sidecar.align_with(env, {}, "/a.mp3", {{"a1", "x"}}, language, false, "cpu");
+        return sidecar.align_with(env, {}, "/a.mp3", 180.0, {{"a1", "x"}}, language, false, "cpu");
     };
     EXPECT_EQ(run("detail-string").error().full(), "alignment failed: audio unreadable");
     EXPECT_EQ(run("detail-list").error().full(), "alignment failed: HTTP 422");
@@ -156,6 +157,33 @@ TEST(AlignSidecar, AlignErrorAnswers) {
     EXPECT_TRUE(empty->empty());
     // Failed requests leave the service as it was.
     EXPECT_EQ(*sidecar.ensure_started_with(env, {}), *port);
+}
+
+// An answer that trickles in ends at the request's deadline, sized from the
+// song: here 1 s plus half the song's 4 s.
+TEST(AlignSidecar, ATricklingAnswerEndsAtTheDeadline) {
+    TempDir dir;
+    ScopedEnv mode("FAKE_ALIGN_MODE", "");
+    align::AlignSidecar sidecar(kFast, align::AlignDeadline{1000ms, 0.5});
+    const auto env = fake_env(dir);
+    ASSERT_TRUE(sidecar.ensure_started_with(env, {}));
+    auto starts = sidecar.align_with(env, {}, "/a.mp3", 4.0, {{"a1", "x"}}, "trickle", true, "");
+    ASSERT_FALSE(starts);
+    EXPECT_EQ(starts.error().full(),
+              "alignment request failed: no whole answer within the deadline of 3 s (1 s plus 0.5 times the "
+              "song's 4 s)");
+}
+
+TEST(AlignDeadline, SizedFromTheSong) {
+    const align::AlignDeadline standard;
+    struct Case {
+        double song_seconds;
+        std::chrono::milliseconds limit;
+    };
+    for (const Case& c : {Case{240, 70min}, Case{0, 30min}, Case{-5, 30min}, Case{std::nan(""), 30min},
+                          Case{1e300, std::chrono::days(30)}}) {
+        EXPECT_EQ(standard.for_song(c.song_seconds), c.limit) << c.song_seconds;
+    }
 }
 
 TEST(AlignSidecar, HealthAnswers) {
@@ -210,22 +238,25 @@ TEST(AlignSidecar, StartFailures) {
     }
 }
 
-// A worker that leaves the service's process group (a session of its own)
-// still ends with the service, once this process is the orphans' reaper.
-TEST(AlignSidecar, AWorkerThatLeftTheGroupEndsWithTheService) {
+// Workers that leave the service's process group (a session or a group of
+// their own, a double fork) end with the service as well, also in a process
+// that is not the reaper of its orphans (the editor).
+TEST(AlignSidecar, WorkersThatLeftTheGroupEndWithTheService) {
     TempDir dir;
-    ScopedEnv mode("FAKE_ALIGN_MODE", "setsid");
+    ScopedEnv mode("FAKE_ALIGN_MODE", "detached");
     ScopedEnv pidfile("FAKE_ALIGN_PIDFILE", (dir / "pids").string());
-    util::become_subreaper();
     align::AlignSidecar sidecar(kFast);
     ASSERT_TRUE(sidecar.ensure_started_with(fake_env(dir), {}));
-    const auto [service, worker] = read_pids(dir / "pids");
-    ASSERT_GT(worker, 0);
-    EXPECT_NE(::getsid(worker), ::getsid(service));
+    std::istringstream in(fakes::read_file(dir / "pids"));
+    std::vector<pid_t> pids;
+    for (pid_t p = 0; in >> p;) pids.push_back(p);
+    ASSERT_EQ(pids.size(), 5u);
+    // The session's and the group's worker left the group; the double-forked
+    // one is an orphan.
+    EXPECT_NE(::getpgid(pids[2]), pids[0]);
+    EXPECT_NE(::getpgid(pids[4]), pids[0]);
     sidecar.stop();
-    EXPECT_TRUE(process_ended(service));
-    EXPECT_TRUE(process_ended(worker));
-    EXPECT_EQ(::waitpid(worker, nullptr, WNOHANG), -1);  // reaped here, not left to init
+    for (const pid_t p : pids) EXPECT_TRUE(process_ended(p)) << p;
 }
 
 TEST(AlignSidecar, SlowStartIsWaitedFor) {
@@ -329,7 +360,7 @@ TEST(AlignSidecar, WindowedFormsForwardProgressToThePage) {
     align::AlignSidecar sidecar(kFast);
     auto health = sidecar.health(app);
     ASSERT_TRUE(health) << health.error().full();
-    auto starts = sidecar.align(app, "/a.mp3", {{"x", "y"}}, "", true, "");
+    auto starts = sidecar.align(app, "/a.mp3", 180.0, {{"x", "y"}}, "", true, "");
     ASSERT_TRUE(starts) << starts.error().full();
     ASSERT_TRUE(events.wait_for(3));
     EXPECT_EQ(events.snapshot()[0].first, "model_download_progress");

@@ -300,6 +300,53 @@ TEST_F(Commands, BackdropImageImportKeepsTheWrittenFile) {
     EXPECT_EQ(files[0].extension(), ".png");
 }
 
+// Replace… and Remove leave the old backdrop unused: the save deletes its
+// file, unless another project still uses it or the save itself fails.
+TEST_F(Commands, ASavedBackdropChangeDeletesTheFileNoProjectUses) {
+    for (const char* id : {"a.png", "b.png", "c.mp4", "song.wav"}) fakes::write_file(assets() / id, "x");
+    const auto backdrop = [](const char* id) {
+        return json{{"name", id}, {"assetId", id}, {"durationSec", 0}, {"width", 4}, {"height", 4}, {"kind", "image"}};
+    };
+    const auto on_disk = [&](const char* id) { return std::filesystem::exists(assets() / id); };
+    json p = ok("new_project");
+    p["backgroundVideo"] = backdrop("a.png");
+    p["audio"] = {{"name", "song"}, {"assetId", "song.wav"}, {"durationSec", 1.0}};
+    ASSERT_EQ(ok("save_project", {{"project", p}}), json());
+
+    // Replaced: the old file goes, the new one and the song stay.
+    p["backgroundVideo"] = backdrop("b.png");
+    ASSERT_EQ(ok("save_project", {{"project", p}}), json());
+    EXPECT_FALSE(on_disk("a.png"));
+    EXPECT_TRUE(on_disk("b.png"));
+    EXPECT_TRUE(on_disk("song.wav"));
+
+    // A copy shares the file: replacing it in the original keeps it.
+    json copy = ok("duplicate_project", {{"project", p}, {"title", "Copy"}});
+    p["backgroundVideo"] = backdrop("c.mp4");
+    ASSERT_EQ(ok("save_project", {{"project", p}}), json());
+    EXPECT_TRUE(on_disk("b.png"));
+
+    // Another program changed the project meanwhile: the refused save deletes nothing.
+    {
+        auto other = store::Store::open(dir.path() / "store");
+        ASSERT_TRUE(other);
+        auto stored = other->load_project(p["id"].get<std::string>());
+        ASSERT_TRUE(stored && *stored);
+        ASSERT_TRUE(other->save_project(**stored));
+    }
+    json refused = p;
+    refused["backgroundVideo"] = nullptr;
+    EXPECT_NE(err("save_project", {{"project", refused}}).find("was changed by another program"), std::string::npos);
+    EXPECT_TRUE(on_disk("c.mp4"));
+
+    // Removed in the copy, which alone used it: it goes.
+    copy["backgroundVideo"] = nullptr;
+    ASSERT_EQ(ok("save_project", {{"project", copy}}), json());
+    EXPECT_FALSE(on_disk("b.png"));
+    EXPECT_TRUE(on_disk("c.mp4"));
+    EXPECT_TRUE(on_disk("song.wav"));
+}
+
 // Given the project's lines, a re-import keeps the times of the unchanged
 // lines and answers how many timed lines kept and lost their time.
 TEST_F(Commands, ParseLyricsKeepsTheTimesOfUnchangedLines) {
@@ -480,7 +527,7 @@ TEST_F(Commands, ThumbnailExportRefusesANameThatIsNotPng) {
         const auto out = dir.path() / name;
         const std::string ext = std::filesystem::path(name).extension().string();
         EXPECT_EQ(err("export_thumbnail_cmd", {{"project", p}, {"frame", 0}, {"outPath", out.string()}}),
-                  "output " + out.string() + ": the picture is written as PNG; name the file .png, not " + ext);
+                  "name the file .png, not " + ext + " (the picture is written as PNG): " + out.string());
         EXPECT_FALSE(std::filesystem::exists(out)) << name;
     }
     for (const char* name : {"card.PNG", "card"}) {

@@ -164,7 +164,7 @@ TEST(EditorVisits, TimingRegionsEndWhereTheVideoDropsTheLine) {
   $("line-list").children[0].click();
   for (const frame of [15, 30, 210]) stamp(frame); // 0.5 s, 1.0 s, 7.0 s at 30 fps
   await until("the save", () => $("save-status").textContent === "Saved");
-  const ends = [...document.querySelectorAll("#sync-regions .region")].map((el) => el.title.split(" → ")[1]);
+  const ends = [...document.querySelectorAll("#sync-regions .region")].map((el) => el.dataset.tip.split(" → ")[1]);
   log("region ends " + ends.join("|"));
   const id = (await bridge("list_projects"))[0].id;
   log("project " + JSON.stringify(await bridge("load_project", { id })));

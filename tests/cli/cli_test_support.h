@@ -8,6 +8,8 @@
 #include "../support/temp_dir.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <csignal>
 #include <fcntl.h>
@@ -235,6 +237,28 @@ inline ProcessOutcome wait_binary(const Child& child) {
     ProcessOutcome o;
     int status = 0;
     ::waitpid(child.pid, &status, 0);
+    if (WIFEXITED(status)) o.code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+    o.out = read_file(child.scratch / "stdout.txt");
+    o.err = read_file(child.scratch / "stderr.txt");
+    return o;
+}
+
+// wait_binary with a deadline: a child still running after `seconds` is
+// killed and reported as not finished, so that a hang fails a test instead
+// of blocking it.
+inline std::optional<ProcessOutcome> wait_binary_within(const Child& child, std::chrono::seconds seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + seconds;
+    int status = 0;
+    while (::waitpid(child.pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(child.pid, SIGKILL);
+            ::waitpid(child.pid, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ProcessOutcome o;
     if (WIFEXITED(status)) o.code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
     o.out = read_file(child.scratch / "stdout.txt");

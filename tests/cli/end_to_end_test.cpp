@@ -245,7 +245,9 @@ TEST_F(EndToEnd, RenderFrameWritesOneFrameOfTheSongAsPng) {
         {{"render-frame", "--project", id, "--out", png.string(), "--", "-3"},
          "error: frame must be a non-negative integer (got -3); pass --seconds for a time\n"},
         {{"render-frame", "--seconds", "--project", id, "--out", png.string(), "--", "-0.5"},
-         "error: frame must be a non-negative integer (got -0.5); pass --seconds for a time\n"},
+         "error: time must be non-negative (got -0.5)\n"},
+        {{"render-frame", "--seconds", "--out", png.string(), "--project", id, "--", "-5"},
+         "error: time must be non-negative (got -5)\n"},
         {{"render-frame", "0", "--project", id, "--out", png.string(), "--resolution", "Landscape"},
          "error: unknown resolution `Landscape` (valid: landscape, vertical, square)\n"},
         {{"render-frame", "0", "--project", "nope", "--out", png.string()},
@@ -458,9 +460,9 @@ TEST_F(EndToEnd, BackdropCommandsManageTheLayerThatFramesDraw) {
 
 // Interrupting an align (Ctrl-C, or being told to end) also ends the service,
 // which runs in a process group of its own and so never sees the signal, and
-// what the service started, also a worker that left the group for a session
-// of its own. A command killed outright (SIGKILL) takes the service and its
-// group with it as well.
+// everything the service started, also the workers that left its group (a
+// session or a group of their own, a double fork). So does killing the
+// command outright (SIGKILL), through the service's guard, which outlives it.
 TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
     const auto id = new_project("Song", 1.0);
     ASSERT_EQ(cli({"lyrics", "import", "--project", id}, "sing it loud\n").code, 0);
@@ -470,11 +472,15 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
                                        "BRUMEL_ALIGN_SCRIPT=" + (fake_dir / "fake_align_service.py").string(),
                                        "BRUMEL_ALIGN_MODELS=" + (tmp / "models").string(),
                                        "FAKE_ALIGN_PIDFILE=" + (tmp / "pids.txt").string()});
-    for (const char* mode : {"slow=60", "slow=60,setsid"})
+    struct Mode {
+        const char* text;
+        std::size_t processes;  // the service and its workers
+    };
+    for (const Mode mode : {Mode{"slow=60", 2}, Mode{"slow=60,detached", 5}})
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-        SCOPED_TRACE(std::string(strsignal(sig)) + " " + mode);
+        SCOPED_TRACE(std::string(strsignal(sig)) + " " + mode.text);
         std::vector<std::string> mode_env = child_env;
-        mode_env.push_back(std::string("FAKE_ALIGN_MODE=") + mode);
+        mode_env.push_back(std::string("FAKE_ALIGN_MODE=") + mode.text);
         std::vector<char*> envp;
         for (auto& e : mode_env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -494,29 +500,24 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
             ::_exit(127);
         }
         // The service is up (and waiting before it answers) once it wrote its ids.
-        pid_t service = 0, grandchild = 0;
+        std::vector<pid_t> started;
         // Up to a minute: on a busy machine the interpreter alone can take seconds to start.
-        for (int i = 0; i < 3000 && grandchild <= 0; ++i) {
+        for (int i = 0; i < 3000 && started.size() < mode.processes; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             std::istringstream pids(cli_test::read_file(tmp / "pids.txt"));
-            pids >> service >> grandchild;
+            started.clear();
+            for (pid_t p = 0; pids >> p;) started.push_back(p);
         }
-        ASSERT_GT(grandchild, 0) << "the fake service did not start";
+        ASSERT_EQ(started.size(), mode.processes) << "the fake service did not start";
         ::kill(pid, sig);
         int status = 0;
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
-        const bool service_ended = fakes::process_ended(service);
-        EXPECT_TRUE(service_ended);
-        // What the service started ends with it: in its group, by the group's
-        // guard even when the command is killed outright; out of it, by the
-        // command, which only a SIGKILL keeps from doing so.
-        const bool left_the_group = std::string_view(mode).find("setsid") != std::string_view::npos;
-        if (!left_the_group || sig != SIGKILL) {
-            EXPECT_TRUE(fakes::process_ended(grandchild));
+        for (const pid_t p : started) {
+            const bool ended = fakes::process_ended(p, std::chrono::seconds(10));
+            EXPECT_TRUE(ended) << "process " << p << " outlived the command";
+            if (!ended) ::kill(p, SIGKILL);  // not this test's to leave behind
         }
-        ::kill(-service, SIGKILL);  // not this test's to leave behind
-        if (left_the_group && sig == SIGKILL) ::kill(grandchild, SIGKILL);
     }
 }
 

@@ -2,6 +2,8 @@
 // fails with a clear error, never by a signal.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,30 @@ TEST_F(OversizedInput, ACanvasBeyondTheRenderersLimitIsNamed) {
     EXPECT_NE(o.err.find("canvas width 30000 is larger than the renderer supports (at most 7680)"),
               std::string::npos)
         << o.err;
+}
+
+// An export the memory budget refuses ends at once with its message, for
+// every codec: an AV1 one used to hang for good closing an encoder that had
+// been opened before the refusal and never got a frame.
+TEST_F(OversizedInput, AnExportTheMemoryBudgetRefusesEndsWithItsMessage) {
+    constexpr std::chrono::seconds kAllowed{60};
+    const auto id = project([](model::Project& p) {
+        p.width = 7680;
+        p.height = 4320;
+    });
+    for (const char* codec : {"h264", "hevc", "av1"}) {
+        SCOPED_TRACE(codec);
+        const auto out = tmp / (std::string(codec) + ".mp4");
+        const auto child = cli_test::start_binary({"cli", "export", "--project", id, "--out", out.string(),
+                                                   "--codec", codec},
+                                                  env, "", tmp.path());
+        const auto o = cli_test::wait_binary_within(child, kAllowed);
+        ASSERT_TRUE(o) << "still running after " << kAllowed.count() << " s";
+        EXPECT_EQ(o->signal, 0);
+        EXPECT_EQ(o->code, 1);
+        EXPECT_NE(o->err.find("MB, more than the 1024 MB one export may use"), std::string::npos) << o->err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
 }
 
 }  // namespace

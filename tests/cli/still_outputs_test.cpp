@@ -75,8 +75,8 @@ TEST_F(StillOutputs, ANameThatIsNotPngIsRefused) {
             }
             EXPECT_EQ(o.code, 1);
             EXPECT_EQ(o.out, "");
-            EXPECT_EQ(o.err, "error: output " + out.string() + ": the picture is written as PNG; name the file .png, not " +
-                                 c.extension + "\n");
+            EXPECT_EQ(o.err, "error: name the file .png, not " + c.extension + " (the picture is written as PNG): " +
+                                 out.string() + "\n");
             EXPECT_FALSE(std::filesystem::exists(out));
         }
     }

@@ -96,6 +96,25 @@ TEST_P(EncodeEachCodec, WritesFramesWithTheirIndexAsTimestamp) {
     EXPECT_EQ(info.duration, 3) << "the last frame lasts one frame too";
 }
 
+// An export that fails before its first frame drops its encoder unfed, or
+// finishes it empty: SVT-AV1 then waited forever in its clean-up. Run in a
+// child whose alarm turns a hang into a failure.
+TEST_P(EncodeEachCodec, AnEncoderThatGotNoFrameClosesAtOnce) {
+    const VideoCodec codec = GetParam().codec;
+    if (encode::encoder_candidates(codec, false).empty()) GTEST_SKIP();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr unsigned kSecondsAllowed = 60;
+    const fs::path dropped = dir_ / "dropped.mp4", finished = dir_ / "finished.mp4";
+    EXPECT_EXIT(
+        {
+            ::alarm(kSecondsAllowed);
+            { auto enc = Mp4Encoder::with_codec(dropped, 320, 240, 10, codec, Quality::Low, false); }
+            auto enc = Mp4Encoder::with_codec(finished, 320, 240, 10, codec, Quality::Low, false);
+            std::_Exit(enc && std::move(*enc).finish() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Codecs, EncodeEachCodec,
                          ::testing::Values(CodecCase{VideoCodec::H264, AV_CODEC_ID_H264},
                                            CodecCase{VideoCodec::Hevc, AV_CODEC_ID_HEVC},

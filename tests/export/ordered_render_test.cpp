@@ -185,7 +185,7 @@ TEST(OrderedRenderTest, TheRenderRunsWithTheWorkersAndDepthItsPlanChose) {
             if (index == 2) std::this_thread::sleep_for(std::chrono::seconds(4));
             return util::Result<void>{};
         },
-        &stats);
+        1, {}, &stats);
     ASSERT_TRUE(r) << r.error().full();
     EXPECT_EQ(consumed, 10u);
     EXPECT_EQ(stats.plan.workers, expected->workers);

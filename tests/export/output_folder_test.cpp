@@ -3,12 +3,15 @@
 // leaves nothing beside the output, and the folder is held open throughout.
 #include "export/output_folder.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include "../render/default_project.h"
 #include "../support/scoped_env.h"
 #include "export/export_video.h"
+#include "util/process.h"
 
 namespace {
 
@@ -162,6 +166,85 @@ TEST_P(OutputFolderTest, AFolderSwappedInMidExportReceivesNothing) {
     EXPECT_TRUE(names_in(dir / "out").empty());
     EXPECT_EQ(names_in(dir / "moved"), std::vector<std::string>{"clip.mp4"});
     EXPECT_EQ(testmedia::probe(dir / "moved" / "clip.mp4").size(), 2u);
+    // The outcome (the command line's last line, the editor's "done") says where the file went.
+    EXPECT_EQ(r->path, fs::canonical(dir / "moved") / "clip.mp4");
+}
+
+// A folder of the user's that has the program's folder name, beside an
+// earlier output that the export replaces (which takes the program's folder
+// in either mode): nothing in it is taken for the program's, not even a copy
+// of what the program left there, nor a file named like its temporaries.
+TEST_P(OutputFolderTest, TheUsersFolderWithTheProgramsNameIsLeftAlone) {
+    testmedia::TempDir dir;
+    const auto song = dir / "song.wav";
+    testmedia::write_wav(song, 48000, 1, testmedia::sine(48000, 1.0, 440, 0.5));
+    // The program's folder with what a killed export left there, copied by
+    // the user (marks and all).
+    testmedia::TempDir elsewhere;
+    exporter::set_unnamed_files_allowed(false);
+    killed_while_writing(elsewhere / "clip.mp4");
+    exporter::set_unnamed_files_allowed(GetParam());
+    const fs::path users = dir / exporter::kOwnFolderName;
+    const std::string copy = "cp -a '" + (elsewhere / exporter::kOwnFolderName).string() + "' '" + dir.path().string() + "/'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    const auto copied = names_in(users);
+    std::ofstream(users / "notes.txt") << "the user's notes";
+    std::ofstream(users / "keep.mp3") << "the user's song";
+    std::ofstream(users / "clip.0123456789abcdef0.mp4") << "the user's clip";
+    std::ofstream(dir / "clip.mp4") << "an earlier export";
+    std::map<std::string, std::string> before;
+    for (const auto& name : names_in(users)) before[name] = read_file(users / name);
+
+    const auto r = exporter::export_video(project_with_song(), settings_for(dir / "clip.mp4", song), {});
+    ASSERT_TRUE(r) << r.error().full();
+    EXPECT_EQ(testmedia::probe(dir / "clip.mp4").size(), 2u);
+    std::map<std::string, std::string> after;
+    for (const auto& name : names_in(users)) after[name] = read_file(users / name);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(copied.size(), 1u);
+    // The folder the export made for itself instead is gone with its files.
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{exporter::kOwnFolderName, "clip.mp4", "song.wav"}));
+}
+
+// On a file system without unnamed files the temporary has a name. A
+// terminating signal removes it through the folder the export holds, even
+// after that folder was moved and a link to another folder put at its path,
+// where a file of the same name is left as it was.
+TEST(OwnFolderCleanUp, ASignalRemovesTheTemporaryWhereverItsFolderWent) {
+    testmedia::TempDir dir;
+    fs::create_directory(dir / "out");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        exporter::set_unnamed_files_allowed(false);
+        util::end_children_with_this_process();
+        auto folder = exporter::OutputFolder::open(dir / "out" / "clip.mp4");
+        auto file = folder ? folder->temp_file() : tl::unexpected<std::string>("no folder");
+        if (!file || ::write(file->fd(), "half a video", 12) != 12) ::_exit(1);
+        (void)!::write(ready[1], "r", 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    const auto temporaries = names_in(dir / "out" / exporter::kOwnFolderName);
+    ASSERT_EQ(temporaries.size(), 1u);
+    const std::string name = temporaries[0];
+
+    fs::rename(dir / "out", dir / "moved");
+    const fs::path other = dir / "other" / exporter::kOwnFolderName;
+    fs::create_directories(other);
+    std::ofstream(other / name) << "the user's";
+    fs::create_directory_symlink(dir / "other", dir / "out");
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+
+    EXPECT_EQ(read_file(other / name), "the user's");
+    EXPECT_TRUE(names_in(dir / "moved" / exporter::kOwnFolderName).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedAndOwnFolder, OutputFolderTest, testing::Bool(),

@@ -9,17 +9,20 @@ FAKE_ALIGN_MODE      comma-separated: exit (end at once), slow=<seconds>
                      ({"status"} only), health_nostatus (no "status"),
                      health_truncated (the head and half a body, then close),
                      dribble_health (/health sends one header line every
-                     0.3 s, 40 of them, before its end), setsid (the
-                     grandchild leaves the process group for a session of
-                     its own)
-FAKE_ALIGN_PIDFILE   written with "<pid> <grandchild pid>" at start
+                     0.3 s, 40 of them, before its end), detached (three
+                     more workers leave the process group: one for a session
+                     of its own, one by a double fork, one for a group of its
+                     own)
+FAKE_ALIGN_PIDFILE   written with "<pid> <worker pid>" at start, followed in
+                     detached mode by the three detached workers' ids
 FAKE_ALIGN_ENVFILE   written with the service's environment as JSON
 FAKE_ALIGN_RECORD    written with the raw body of the last /align request
 
 The align reply is chosen by the request's "language": detail-string,
 detail-list, not-json, bad-starts, empty, drop (close without answering),
 truncated (the head and half a body, then close), huge (a body of
-FAKE_ALIGN_HUGE bytes, 64 MiB when unset, sent until the client hangs up);
+FAKE_ALIGN_HUGE bytes, 64 MiB when unset, sent until the client hangs up),
+trickle (a whole answer of 60 bytes, one every 0.1 s);
 anything else times every line.
 """
 import json
@@ -44,10 +47,23 @@ if os.environ.get("FAKE_ALIGN_ENVFILE"):
     with open(os.environ["FAKE_ALIGN_ENVFILE"], "w") as f:
         json.dump(dict(os.environ), f)
 
+
+def detached_workers():
+    """Workers out of the service's process group, each its own way."""
+    own_session = subprocess.Popen(["sleep", "600"], start_new_session=True)
+    # The middle shell ends at once: the worker is left an orphan.
+    double_forked = subprocess.run(["/bin/sh", "-c", "sleep 600 </dev/null >/dev/null 2>&1 & echo $!"],
+                                   capture_output=True, text=True, check=True).stdout.split()[0]
+    own_group = subprocess.Popen(["sleep", "600"], process_group=0)
+    return [own_session.pid, int(double_forked), own_group.pid]
+
+
 if os.environ.get("FAKE_ALIGN_PIDFILE"):
-    grandchild = subprocess.Popen(["sleep", "600"], start_new_session="setsid" in modes)
+    pids = [os.getpid(), subprocess.Popen(["sleep", "600"]).pid]
+    if "detached" in modes:
+        pids += detached_workers()
     with open(os.environ["FAKE_ALIGN_PIDFILE"], "w") as f:
-        f.write(f"{os.getpid()} {grandchild.pid}\n")
+        f.write(" ".join(map(str, pids)) + "\n")
 
 print("fake service starting", flush=True)
 print("warming up", file=sys.stderr, flush=True)
@@ -91,6 +107,21 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.flush()
         self.close_connection = True
         self.connection.shutdown(2)
+
+    def reply_trickle(self):
+        data = json.dumps({"starts": {"a1": 1.5}}).encode().rjust(60)
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        try:
+            for i in range(len(data)):
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.1)
+        except OSError:
+            pass  # the client gave up
+        self.close_connection = True
 
     def reply_huge(self, size):
         send_huge_json(self, size, head=b'{"starts": {"a1": 1.5}, "pad": "')
@@ -141,6 +172,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply_half()
         if language == "huge":
             return self.reply_huge(int(os.environ.get("FAKE_ALIGN_HUGE", 64 << 20)))
+        if language == "trickle":
+            return self.reply_trickle()
         if language == "drop":
             self.close_connection = True
             self.connection.shutdown(2)

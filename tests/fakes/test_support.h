@@ -76,8 +76,8 @@ inline PhotoService start_photo_service(const std::filesystem::path& log,
 }
 
 // Gone, or a zombie waiting for its parent: either way no longer running.
-inline bool process_ended(pid_t pid) {
-    for (int i = 0; i < 100; ++i) {
+inline bool process_ended(pid_t pid, std::chrono::milliseconds within = std::chrono::seconds(2)) {
+    for (auto i = within / std::chrono::milliseconds(20); i > 0; --i) {
         if (::kill(pid, 0) != 0) return true;
         const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
         const auto close = stat.rfind(')');

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "text_test_util.h"
 
@@ -141,6 +142,36 @@ TEST_F(Layout, HardBreaksEndLines) {
     auto layout = lay(fonts, "A\n\nB");
     EXPECT_TRUE(layout.lines[1].runs.empty());
     EXPECT_EQ(layout.lines[2].baseline - layout.lines[0].baseline, 210);
+}
+
+TEST_F(Layout, KoreanWordsAreKeptWholeWhereTheLineHasSpaces) {
+    // Each case: the line, the text whose width is the row, the rows' texts.
+    struct Case {
+        std::string line, row;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        // Room for a syllable more than the first two words: the third goes whole.
+        {"우리 함께 있어", "우리 함께 있", {"우리 함께 ", "있어"}},
+        {"너를 향해 달려가고 있어", "너를 향해 달", {"너를 향해 ", "달려가고 ", "있어"}},
+        // Rows narrower than any word: one whole word a row, wider than the row.
+        {"너를 향해 달려가고 있어", "너", {"너를 ", "향해 ", "달려가고 ", "있어"}},
+        // A Latin letter or a digit beside a syllable is part of the word.
+        {"K팝 2번 좋아", "K", {"K팝 ", "2번 ", "좋아"}},
+        // Without spaces the syllables are where it breaks.
+        {"너를향해달려가고있어", "너를향해", {"너를향해", "달려가고", "있어"}},
+        // A break put in on purpose (a zero-width space) is kept.
+        {"너를 향\u200b해", "너", {"너를 ", "향\u200b", "해"}},
+    };
+    for (const auto& c : cases) {
+        const float row = lay(fonts, c.row, {.key = "montserrat", .size = 64}).width;
+        const Args args{.key = "montserrat", .size = 64, .max_width = row};
+        const auto layout = lay(fonts, c.line, args);
+        ASSERT_EQ(layout.lines.size(), c.rows.size()) << c.line;
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(line_glyph_ids(layout.lines[i]), glyph_ids(lay(fonts, c.rows[i], args)))
+                << c.line << " row " << i;
+    }
 }
 
 TEST_F(Layout, LetterSpacingIsAddedAfterEveryCharacter) {

@@ -112,4 +112,52 @@ TEST(MemoryBudget, TheDecodersAllowanceIsTheMostWithWhichOneWorkerFits) {
     EXPECT_EQ(util::backdrop_decoder_allowance(huge), 0u);
 }
 
+// The encoder runs as many threads as the budget leaves room for, up to the
+// machine's cores: each thread holds pictures of its own, so a larger canvas,
+// a costlier codec or a large backdrop leaves fewer.
+TEST(MemoryBudget, TheEncoderRunsTheThreadsTheBudgetLeavesRoomFor) {
+    constexpr unsigned kCores = 8;
+    const auto sized = [](std::uint32_t w, std::uint32_t h, std::string_view codec) {
+        auto load = hd_load();
+        load.width = w;
+        load.height = h;
+        load.codec = codec;
+        return load;
+    };
+    struct Case {
+        const char* name;
+        util::ExportLoad load;
+        unsigned most_threads;  // the plan's threads are at most these
+        unsigned least_threads;
+    };
+    const Case cases[] = {
+        {"1080p H.264", sized(1920, 1080, "H264"), kCores, kCores},
+        {"720p AV1", sized(1280, 720, "Av1"), kCores, kCores},
+        {"1080p AV1", sized(1920, 1080, "Av1"), kCores - 1, 2},
+        {"4K H.264", sized(3840, 2160, "H264"), kCores - 1, 1},
+        {"1080p H.264 beside a large clip", with_clip(400), kCores - 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto plan = util::plan_export(c.load, kCores - 1, 3, kCores);
+        ASSERT_TRUE(plan) << plan.error().full();
+        EXPECT_LE(plan->bytes, util::kExportMemoryBudget);
+        EXPECT_EQ(plan->bytes, util::export_bytes(c.load, plan->workers, plan->depth, plan->encoder_threads));
+        EXPECT_GE(plan->encoder_threads, c.least_threads);
+        EXPECT_LE(plan->encoder_threads, c.most_threads);
+        // Never fewer than fit: one more thread, or one more worker, would
+        // go past the budget.
+        const auto over = [&](unsigned workers, unsigned threads) {
+            return util::export_bytes(c.load, workers, plan->depth, threads) > util::kExportMemoryBudget;
+        };
+        if (plan->encoder_threads < kCores) {
+            EXPECT_TRUE(over(plan->workers, plan->encoder_threads + 1) || over(plan->workers + 1, plan->encoder_threads));
+        }
+        // Never more than asked for.
+        const auto capped = util::plan_export(c.load, kCores - 1, 3, 2);
+        ASSERT_TRUE(capped);
+        EXPECT_LE(capped->encoder_threads, 2u);
+    }
+}
+
 }  // namespace

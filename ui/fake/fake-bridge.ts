@@ -480,6 +480,9 @@ const commands: Record<string, (args: Args) => unknown> = {
   },
   export_thumbnail_cmd: async (a) => {
     await sleep(400);
+    // The library writes PNG and refuses a name that says otherwise.
+    const ext = /(\.[^./]*)$/.exec(String(a.outPath))?.[1] ?? "";
+    if (ext !== "" && ext.toLowerCase() !== ".png") throw `name the file .png, not ${ext} (the picture is written as PNG): ${a.outPath}`;
     return a.outPath;
   },
   export_video_cmd: (a) => {

@@ -27,6 +27,19 @@ function setExportFailed(failed: boolean): void {
   $("export-panel").classList.toggle("failed", failed);
 }
 
+// From the start of an export until its outcome: while it runs its progress
+// stays in view whatever project is open.
+let exporting = false;
+
+/** Hides the last export's outcome, which belongs to the project it was made from. */
+export function clearExportStatus(): void {
+  if (exporting) return;
+  show($("export-panel"), false);
+  setExportLabel("");
+  setExportBar(0);
+  setExportFailed(false);
+}
+
 async function exportVideo(): Promise<void> {
   const range = hooks.exportRange();
   const stem = slugify(state.project.title);
@@ -47,6 +60,7 @@ async function exportVideo(): Promise<void> {
   setExportFailed(false);
   setExportLabel("Starting…");
   setExportBar(0);
+  exporting = true;
   try {
     await invoke("export_video_cmd", {
       project: state.project,
@@ -55,6 +69,7 @@ async function exportVideo(): Promise<void> {
       endLineId: range ? range.endLineId : null,
     });
   } catch (err) {
+    exporting = false;
     setExportLabel(`Export error: ${errorText(err)}`);
     setExportFailed(true);
   }
@@ -69,11 +84,13 @@ function connectExportEvents(): void {
   });
   listen("render_done", (payload) => {
     const done = payload as RenderDone;
+    exporting = false;
     setExportBar(100);
     setExportLabel(`Done (${done.encoder}) → ${done.path}`);
     setExportFailed(false);
   });
   listen("render_error", (payload) => {
+    exporting = false;
     setExportLabel(`Export failed: ${typeof payload === "string" ? payload : errorText(payload)}`);
     setExportFailed(true);
   });
@@ -219,8 +236,11 @@ let thumbTimer: ReturnType<typeof setTimeout> | null = null;
 let thumbToken = 0;
 let thumbExporting = false;
 
+/** The status line, cut to one line; the whole of it shows on hover. */
 function setThumbStatus(text: string): void {
-  $("thumb-status").textContent = text;
+  const status = $("thumb-status");
+  status.textContent = text;
+  status.title = text;
 }
 
 function setThumbFrame(frame: number): void {

@@ -57,8 +57,19 @@ export function focusInTextField(): boolean {
   return (el as HTMLElement).isContentEditable === true;
 }
 
+/**
+ * A chosen file's bytes. A file that is gone by the time it is read (or a name
+ * typed into the chooser that names none) fails in the web view's own words,
+ * "The object can not be found here.", which name neither the file nor what
+ * happened: the refusal says both.
+ */
 export async function fileBytes(file: File): Promise<Uint8Array> {
-  return new Uint8Array(await file.arrayBuffer());
+  try {
+    return new Uint8Array(await file.arrayBuffer());
+  } catch (err) {
+    if (err instanceof DOMException && err.name === "NotFoundError") throw `${file.name} was not found: it may have been moved, renamed or deleted`;
+    throw `${file.name} could not be read (${err instanceof Error ? err.message : String(err)})`;
+  }
 }
 
 /** Object URL of bytes of the media type `type` ("" when not known). */

@@ -40,6 +40,7 @@ export interface Hooks {
   closePicker(): void;
   renderInspector(): void;
   // dialogs
+  clearExportStatus(): void;
   startAutoTime(): Promise<void>;
 }
 

@@ -41,6 +41,7 @@ function connectHooks(): void {
     clearThumbnailCaches: inspector.clearThumbnailCaches,
     closePicker: inspector.closePicker,
     renderInspector: inspector.renderInspector,
+    clearExportStatus: dialogs.clearExportStatus,
     startAutoTime: dialogs.startAutoTime,
   });
 }

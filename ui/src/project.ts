@@ -42,10 +42,12 @@ async function saveOrThrow(): Promise<void> {
   } catch (err) {
     console.error("save_project failed", err);
     setStatus("Save failed", errorText(err));
+    if (changedElsewhere(err)) libraryNewer = true;
     throw err;
   }
   savedCount = Math.max(savedCount, upTo);
   reloadOffered = false;
+  libraryNewer = false;
   setStatus("Saved");
 }
 
@@ -55,6 +57,9 @@ async function saveOrThrow(): Promise<void> {
 // asked for by hand, and whenever they would be left behind.
 const CHANGED_ELSEWHERE = "was changed by another program since it was loaded";
 let reloadOffered = false;
+// The library refused a save of the open project because it holds a newer
+// version: the open dialog then offers to reload it.
+let libraryNewer = false;
 
 function changedElsewhere(err: unknown): boolean {
   return errorText(err).includes(CHANGED_ELSEWHERE);
@@ -79,12 +84,16 @@ type ConflictChoice = "reload" | "copy" | "discard" | "cancel";
  */
 function askConflict(leaving: boolean): Promise<ConflictChoice> {
   const title = state.project.title || "Untitled";
+  // A save asked for without any edit is refused all the same: there is then nothing to lose.
+  const unsaved = hasUnsavedEdits();
+  const changed = `"${title}" was changed by another program (the command line, say) since it was opened here`;
   $("conflict-text").textContent =
-    `"${title}" was changed by another program (the command line, say) since it was opened here, ` +
-    `so your changes were not saved.\n\n` +
+    (unsaved ? `${changed}, so your changes were not saved.\n\n` : `${changed}. Nothing here is unsaved.\n\n`) +
     (leaving
       ? "Save a copy keeps your changes as a new project; Discard my changes drops them. Either way the other project opens."
-      : "Reload opens the saved version; your changes here are lost. Save a copy keeps your changes as a new project.");
+      : unsaved
+        ? "Reload opens the saved version; your changes here are lost. Save a copy keeps your changes as a new project."
+        : "Reload opens the saved version. Save a copy keeps the version shown here as a new project.");
   show($("conflict-reload"), !leaving);
   show($("conflict-discard"), leaving);
   setModal("conflict-modal", true);
@@ -171,6 +180,7 @@ function replaceOpenProject(next: Project): void {
   saveTimer = null;
   savedCount = editCount;
   reloadOffered = false;
+  libraryNewer = false;
   hooks.releaseMedia();
   state.project = next;
   resetSelection();
@@ -191,6 +201,7 @@ export function loadIntoPage(): void {
   hooks.reloadBgSound(project);
   hooks.resetWaveform();
   hooks.seekFrame(0);
+  hooks.clearExportStatus();
   void hooks.reportHoleRect();
 }
 
@@ -213,6 +224,7 @@ async function saveCopy(): Promise<boolean> {
   state.project = copy;
   savedCount = editCount; // the copy holds every edit, whether or not the original took them
   reloadOffered = false;
+  libraryNewer = false;
   $input("title").value = copy.title;
   setStatus("Saved");
   // A song still on its way when the copy took over was dropped as belonging
@@ -291,7 +303,11 @@ function openRow(summary: ProjectSummary): HTMLElement {
   );
   main.addEventListener("click", () => runAction(() => openFromDialog(summary.id)));
   let side: HTMLElement;
-  if (isOpen) {
+  if (isOpen && libraryNewer) {
+    // Its edits were refused and the question cancelled: this is the way back to it.
+    side = h("button", { class: "btn small", title: "Changed by another program: reload it or keep yours as a copy" }, "Reload…");
+    side.addEventListener("click", () => runAction(() => openFromDialog(summary.id)));
+  } else if (isOpen) {
     side = h("span", { class: "badge" }, "Open");
   } else {
     side = h("button", { class: "btn danger small" }, "Delete");
@@ -307,11 +323,15 @@ function openRow(summary: ProjectSummary): HTMLElement {
 }
 
 async function openFromDialog(id: string): Promise<void> {
+  if (id === state.project.id) {
+    setModal("open-modal", false);
+    // The open project as the library has it differs only after a refused save.
+    if (libraryNewer) await resolveConflict(false);
+    return;
+  }
   try {
-    if (id !== state.project.id) {
-      const project = await invoke<Project | null>("load_project", { id });
-      if (project) await switchProject(project);
-    }
+    const project = await invoke<Project | null>("load_project", { id });
+    if (project) await switchProject(project);
   } finally {
     setModal("open-modal", false);
   }

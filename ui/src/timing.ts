@@ -27,6 +27,7 @@ import {
   type ExportRange,
 } from "./lib/timeline";
 import { hooks } from "./hooks";
+import { connectTips, setTip } from "./tooltip";
 
 const RULER_H = 22;
 const PEAKS_DELAY_MS = 60;
@@ -99,7 +100,7 @@ function rowView(index: number, range: ExportRange | null): RowView {
 function lineRow(index: number): HTMLElement {
   const row = h(
     "div",
-    { title: "Click to select · Shift-click to set the export range end" },
+    { attrs: { "data-tip": "Click to select · Shift-click to set the export range end" } },
     h("span", { class: "ln-num" }, String(index + 1)),
     h("span", { class: "ln-dot" }),
     h("span", { class: "ln-text" }),
@@ -239,7 +240,7 @@ function renderRegions(): void {
     regionWritten.set(region, written);
     region.dataset.line = String(index);
     region.className = className;
-    region.title = title;
+    setTip(region, title);
     region.style.left = left;
     region.style.width = width;
     (region.firstElementChild as HTMLElement).textContent = label;
@@ -430,6 +431,7 @@ function seekAtPointer(clientX: number): void {
 }
 
 export function connectTiming(): void {
+  connectTips($("timing-strip"));
   const el = area();
   el.addEventListener("mousedown", (ev) => {
     if (dragging || (ev.target as HTMLElement).closest(".region")) return;

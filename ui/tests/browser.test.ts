@@ -86,6 +86,18 @@ async function until(ready: () => boolean, timeoutMs = 30_000): Promise<void> {
   }
 }
 
+/** The library's copy of the open project is retitled by "another program", which refuses every save of it; its id. */
+async function changedElsewhere(page: Page): Promise<string> {
+  const id = await page.evaluate(() => [...window.__fake.library.keys()][0]);
+  await page.evaluate((pid) => {
+    window.__fake.library.get(pid)!.title = "Changed elsewhere";
+    window.__fake.commands.save_project = () => {
+      throw `project "${pid}" was changed by another program since it was loaded; nothing was saved (load it again and repeat the change)`;
+    };
+  }, id);
+  return id;
+}
+
 /** Types a new title and, in the same task, runs `then`: the autosave is surely still waiting. */
 function editTitleThen(page: Page, title: string, then: string): Promise<void> {
   return page.evaluate(
@@ -394,7 +406,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
-  test("damaged songs, pictures and videos are refused with a message, and a song the editor cannot play says so", async () => {
+  test("damaged songs, pictures and videos are refused with a message, a song the editor cannot play says so, and a file gone is named", async () => {
     const page = await openPage();
     const dialogs: string[] = [];
     page.on("dialog", (d) => {
@@ -446,6 +458,16 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     assert.match(refusal, /^The song cannot be played in the editor: the system has no decoder for AAC \(in an M4A file\) audio\./);
     assert.doesNotMatch(refusal, /Error|NotSupported|MEDIA_ERR|GStreamer/i);
     assert.equal(await text(page, "#btn-play"), "▶");
+
+    // A file gone by the time it is read fails in the web view's words, which name neither it nor what happened.
+    await page.evaluate(() => {
+      File.prototype.arrayBuffer = () => Promise.reject(new DOMException("The object can not be found here.", "NotFoundError"));
+    });
+    await clearCalls(page);
+    await page.setInputFiles("#audio-file", { name: "My Song (final).mp3", mimeType: "audio/mpeg", buffer: junk });
+    await until(() => dialogs.length > 0);
+    assert.equal(dialogs.shift(), "Music import failed: My Song (final).mp3 was not found: it may have been moved, renamed or deleted");
+    assert.equal((await recorded(page, "import_audio_bytes")).length, 0);
     await page.context().close();
   });
 
@@ -734,13 +756,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
 
   test("a save refused because the project changed elsewhere asks in a dialog naming the project: Reload, Save a copy or Cancel", async () => {
     const page = await openPage();
-    const id = await page.evaluate(() => [...window.__fake.library.keys()][0]);
-    await page.evaluate((pid) => {
-      window.__fake.library.get(pid)!.title = "Changed elsewhere";
-      window.__fake.commands.save_project = () => {
-        throw `project "${pid}" was changed by another program since it was loaded; nothing was saved (load it again and repeat the change)`;
-      };
-    }, id);
+    const id = await changedElsewhere(page);
     const browserDialogs: string[] = [];
     page.on("dialog", (d) => {
       browserDialogs.push(d.message());
@@ -859,7 +875,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
         untimed: el.classList.contains("untimed"),
         left: parseFloat((el as HTMLElement).style.left),
         width: parseFloat((el as HTMLElement).style.width),
-        title: (el as HTMLElement).title,
+        title: (el as HTMLElement).dataset.tip ?? "",
       })),
     );
     const pps = regions[1].left / 4;
@@ -1089,8 +1105,9 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
       if (!opener.startsWith("#project-dropdown")) {
         assert.ok(await page.evaluate((o) => document.activeElement === document.querySelector(o), opener), modal);
       }
-      // The page behind takes clicks again.
-      await page.locator("#line-list .sline").nth(2).click({ timeout: 2000 });
+      // The page behind takes clicks again (a page left covered never does, so
+      // the time allowed only has to outlast a busy machine).
+      await page.locator("#line-list .sline").nth(2).click({ timeout: 10000 });
     }
     await page.context().close();
   });
@@ -1244,6 +1261,139 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     });
     assert.ok(boxes.titleEnd <= boxes.deleteStart, JSON.stringify(boxes));
     assert.ok(boxes.lineEnd <= boxes.timeStart && boxes.timeStart < boxes.listEnd, JSON.stringify(boxes));
+    await page.context().close();
+  });
+
+  test("the thumbnail's refusal of a .jpg name shows its advice within the status line", async () => {
+    const page = await openPage();
+    await page.evaluate(() => {
+      window.__sorvelTransport!.saveDialog = async () => "/home/you/Videos/Lyric videos of this summer/Midnight Drive/card.jpg";
+    });
+    await page.click("#btn-thumb");
+    await page.click("#thumb-export");
+    await page.waitForFunction(() => document.getElementById("thumb-status")!.textContent!.startsWith("Export failed"));
+    const shown = await page.evaluate(() => {
+      const status = document.getElementById("thumb-status")!;
+      const node = status.firstChild!;
+      const whole = node.textContent!;
+      const advice = "name the file .png, not .jpg";
+      const range = document.createRange();
+      range.setStart(node, 0);
+      range.setEnd(node, whole.indexOf(advice) + advice.length);
+      return { whole, title: status.title, adviceEnd: range.getBoundingClientRect().right, boxEnd: status.getBoundingClientRect().right };
+    });
+    assert.ok(shown.whole.includes("name the file .png, not .jpg"), shown.whole);
+    assert.ok(shown.adviceEnd <= shown.boxEnd, JSON.stringify(shown));
+    assert.equal(shown.title, shown.whole); // the whole of it on hover
+    await page.context().close();
+  });
+
+  test("the last export's outcome goes when another project opens; one still running stays", async () => {
+    const page = await openPage();
+    await page.evaluate(() => {
+      window.__fake.commands.export_video_cmd = (args) => args.outPath;
+    });
+    const menu = async (action: string) => {
+      await page.click("#btn-project-menu");
+      await page.click(`#project-dropdown [data-action="${action}"]`);
+    };
+    const exportPanel = async () => ({ hidden: await isHidden(page, "export-panel"), label: await text(page, "#export-label") });
+    const exportAndEnd = async (event: string, payload: unknown) => {
+      await clearCalls(page);
+      await page.click("#btn-export");
+      await waitForCall(page, "export_video_cmd");
+      await emit(page, event, payload);
+    };
+
+    await exportAndEnd("render_done", { path: "/home/you/Videos/export1.mp4", encoder: "libx264", frames: 10, muxedAudio: true });
+    assert.deepEqual(await exportPanel(), { hidden: false, label: "Done (libx264) → /home/you/Videos/export1.mp4" });
+    await menu("close");
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Untitled");
+    assert.deepEqual(await exportPanel(), { hidden: true, label: "" });
+
+    await exportAndEnd("render_error", "cannot write in /home/you/Videos");
+    assert.deepEqual(await exportPanel(), { hidden: false, label: "Export failed: cannot write in /home/you/Videos" });
+    await menu("new");
+    await waitForCall(page, "new_project");
+    await page.waitForFunction(() => document.getElementById("export-panel")!.classList.contains("hidden"));
+    assert.equal(await page.locator("#export-panel").evaluate((el) => el.classList.contains("failed")), false);
+
+    // Still running when another project opens: its progress stays, and so does its outcome.
+    await exportAndEnd("render_progress", { done: 5, total: 20 });
+    await menu("new");
+    await page.waitForTimeout(200);
+    assert.deepEqual(await exportPanel(), { hidden: false, label: "Rendering 5/20" });
+    await emit(page, "render_done", { path: "/home/you/Videos/Untitled.mp4", encoder: "libx264", frames: 20, muxedAudio: false });
+    assert.deepEqual(await exportPanel(), { hidden: false, label: "Done (libx264) → /home/you/Videos/Untitled.mp4" });
+    await page.context().close();
+  });
+
+  test("after a cancelled conflict the open dialog reloads the project, and a save without edits says nothing is unsaved", async () => {
+    const page = await openPage();
+    await changedElsewhere(page);
+    const openDialogRow = async () => {
+      await page.click("#btn-project-menu");
+      await page.click('#project-dropdown [data-action="open"]');
+      await page.waitForSelector("#open-list .open-row.current");
+      return page.locator("#open-list .open-row.current");
+    };
+
+    // Nothing edited here: Save is refused all the same, and the dialog does not speak of lost changes.
+    await page.click("#btn-save");
+    await page.waitForSelector("#conflict-modal:not(.hidden)");
+    const untouched = (await text(page, "#conflict-text"))!;
+    assert.match(untouched, /^"Midnight Drive" was changed by another program .*\. Nothing here is unsaved\./);
+    assert.ok(!/not saved|are lost/.test(untouched), untouched);
+    await page.click("#conflict-cancel");
+
+    // With an edit refused and the question cancelled, the open dialog offers the way back.
+    await editTitleThen(page, "Mine", "");
+    await page.click("#btn-save");
+    await page.waitForSelector("#conflict-modal:not(.hidden)");
+    assert.match((await text(page, "#conflict-text"))!, /so your changes were not saved\./);
+    await page.click("#conflict-cancel");
+    let row = await openDialogRow();
+    assert.equal(await row.locator(".badge").count(), 0);
+    await row.locator(".open-main").click();
+    await page.waitForSelector("#conflict-modal:not(.hidden)");
+    assert.equal(await isHidden(page, "open-modal"), true);
+    await page.click("#conflict-cancel");
+    assert.equal(await page.inputValue("#title"), "Mine");
+    row = await openDialogRow();
+    await row.locator("button", { hasText: "Reload…" }).click();
+    await page.click("#conflict-reload");
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Changed elsewhere");
+    // Reloaded, it is the library's again: marked open, nothing to offer.
+    row = await openDialogRow();
+    assert.equal(await row.locator(".badge").textContent(), "Open");
+    await page.context().close();
+  });
+
+  test("tooltips on the timing strip stay inside the window", async () => {
+    const long = "A lyric line long enough to need a wide tooltip, ninety characters or so, at the far right";
+    const page = await openPage(
+      `window.__fakeSetup = (f) => { for (const p of f.library.values()) if (p.title === "Midnight Drive") p.lines.at(-1).text = ${JSON.stringify(long)}; };`,
+    );
+    await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
+    const view = page.viewportSize()!;
+    const tipBox = async (selector: string, dx: number) => {
+      const box = (await page.locator(selector).last().boundingBox())!;
+      await page.mouse.move(1, 1);
+      await page.mouse.move(box.x + box.width + dx, box.y + box.height / 2);
+      await page.waitForSelector("#tip:not(.hidden)");
+      return page.locator("#tip").evaluate((el) => ({ text: el.textContent, ...el.getBoundingClientRect().toJSON() }));
+    };
+    // The last region, at the strip's right end, and the last button of the toolbar.
+    const region = await tipBox("#sync-regions .region", -3);
+    assert.ok(region.text!.startsWith(`${long}\n`), region.text!);
+    assert.ok(region.right <= view.width && region.left >= 0 && region.bottom <= view.height, JSON.stringify(region));
+    const button = await tipBox("#sync-zoom-val", -2);
+    assert.equal(button.text, "Click to fit the whole song");
+    assert.ok(button.right <= view.width, JSON.stringify(button));
+    // A press hides it.
+    await page.mouse.down();
+    assert.equal(await isHidden(page, "tip"), true);
+    await page.mouse.up();
     await page.context().close();
   });
 

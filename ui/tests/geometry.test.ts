@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { devicePixels, fitHole, parseSizeValue, thumbKey, thumbPreviewSize, thumbSize } from "../src/lib/geometry";
+import { devicePixels, fitHole, parseSizeValue, thumbKey, thumbPreviewSize, thumbSize, tipPlace } from "../src/lib/geometry";
 import { slugify } from "../src/lib/slug";
 
 test("the preview hole fits the project's aspect inside the box", () => {
@@ -57,4 +57,15 @@ test("file-name stems from titles", () => {
     ["track_01", "track-01"],
   ];
   for (const [title, slug] of cases) assert.equal(slugify(title), slug, title);
+});
+
+test("a tooltip stays inside the window, beside the pointer where it fits", () => {
+  // [pointer x, y, tip width, height] in a 1440 × 900 window → [left, top]
+  const cases: Array<[number, number, number, number, number, number]> = [
+    [100, 100, 200, 40, 100, 116], // room everywhere: below and right of the pointer
+    [1430, 700, 420, 40, 1016, 716], // at the right edge: moved left, its right 4 px inside
+    [1430, 880, 420, 40, 1016, 832], // in the corner: above the pointer as well
+    [1430, 20, 2000, 900, 4, 4], // wider and taller than the window: from the top-left margin
+  ];
+  for (const [x, y, w, h, left, top] of cases) assert.deepEqual(tipPlace(x, y, w, h, 1440, 900), { left, top }, `${x},${y} ${w}×${h}`);
 });

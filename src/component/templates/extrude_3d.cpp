@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "component/templates/kit.h"
-#include "component/templates/rows_clear.h"
 #include "util/numeric.h"
 
 namespace component::templates::extrude_3d {
@@ -84,7 +83,7 @@ void draw_extrude_3d(scene::Scene& scene, const LineCtx& ctx) {
     const auto peak = static_cast<float>(kit::spring_peak(kSpring));
     const kit::Reach reach{static_cast<float>(depth), static_cast<float>(depth), static_cast<float>(depth / 2), peak,
                            peak};
-    const auto fitted = kit::fit_rows_clear(
+    const auto fitted = kit::fit_layout(
         ctx.fonts, ctx.line.text, {font, kit::config_flag(ctx.config, "uppercase"), size, 1.05f, 0.02f * size, reach},
         text::Align::Center, kit::max_line_width(ctx.width, kMargin), ctx.width, ctx.height);
     const auto& layout = fitted.layout;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "component/templates/rows_clear.h"
 #include "scene/glyph_outlines.h"
 #include "text/draw.h"
 #include "text/placed_glyphs.h"
@@ -131,8 +132,11 @@ std::string breakable_everywhere(std::string_view word) {
     return out;
 }
 
-FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, text::Align align,
-                        double max_width, std::uint32_t width, std::uint32_t height) {
+namespace {
+
+// The fit with the rows set apart by `type.reach.between` alone.
+FittedLayout fit_rows(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, text::Align align,
+                      double max_width, std::uint32_t width, std::uint32_t height) {
     const auto ask_at = [&](std::string_view t, float size, double box, float line_height) {
         const float spacing = type.size > 0 ? type.letter_spacing * (size / type.size) : type.letter_spacing;
         return FittedLayout{fonts.shared_layout(t, type.font, type.uppercase, align, size, line_height, spacing,
@@ -223,6 +227,23 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
         return alone.width > row || ink_width(alone, out.size, room) > room;
     });
     return narrowed(broken, ask(broken, out.size, row));
+}
+
+}  // namespace
+
+FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, text::Align align,
+                        double max_width, std::uint32_t width, std::uint32_t height) {
+    FittedLayout fitted = fit_rows(fonts, text, type, align, max_width, width, height);
+    const double across = num::max(type.reach.across, 0.0f) * fitted.size;
+    if (fitted.layout->lines.size() < 2 || !(across > 0)) return fitted;
+    const double gap = 2.0 * num::max(type.reach.between, 0.0f) * fitted.size;
+    const double short_by = sideways_short_by(*fitted.layout, gap, across);
+    if (!(short_by > 0)) return fitted;
+    // Half the shortfall on each side of a row, and a whole pixel more: the
+    // rows' baselines are rounded to pixels.
+    TypeSpec apart = type;
+    apart.reach.between += static_cast<float>((std::ceil(short_by) + 1) / (2.0 * fitted.size));
+    return fit_rows(fonts, text, apart, align, max_width, width, height);
 }
 
 }  // namespace component::templates::kit

@@ -59,7 +59,9 @@ struct FittedLayout {
 // that its rows fit the safe area of a width × height frame, the block placed
 // with the middle of the width it was broken at on the frame's middle:
 // The safe area is taken less the type's `reach` at the size the line is set
-// at, and wrapped rows are set `reach.between` further apart on each side.
+// at, and wrapped rows are set `reach.between` further apart on each side, and
+// further still where a letter carried `reach.across` sideways would meet the
+// next row's ink (rows_clear.h). Every member lays its line out through here.
 // What fits is the rows' ink, not only their advances (ink reaches past them
 // at a row's ends: side bearings, overhanging conjuncts and marks, italic and
 // fallback faces):

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "component/templates/kit.h"
+#include "component/templates/motion_room.h"
 #include "util/numeric.h"
 
 namespace component::templates::glitch_cut {
@@ -64,10 +65,64 @@ Glitch glitch_at(const LineCtx& ctx) {
             g * (tick_noise(k + 3) - 0.5) * kJitterRange};
 }
 
+// The size a sung line is asked at.
+float sung_size(const LineCtx& ctx) {
+    const double scale = kit::by_class(kit::aspect_class(ctx.width, ctx.height), kScale);
+    return static_cast<float>(kSungSize * kit::config_number(ctx.config, "fontScale") * scale);
+}
+
+// The line in the member's type, centred across the whole frame width.
+kit::LineBlock glitch_block(const LineCtx& ctx, kit::LineLook look) {
+    const float size = sung_size(ctx);
+    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
+                                        {kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"),
+                                         size, look.line_height, look.letter_spacing * size, look.reach},
+                                        text::Align::Center, ctx.width, ctx.width, ctx.height);
+    kit::LineBlock block;
+    block.layout = fitted.layout;
+    block.x = (ctx.width - fitted.max_width) / 2;  // 0 unless the line was broken narrower
+    block.y = ctx.height / 2.0 - fitted.layout->height / 2.0;
+    block.width = fitted.max_width;
+    block.height = fitted.layout->height;
+    block.size = fitted.size;
+    block.frame_width = ctx.width;
+    block.frame_height = ctx.height;
+    return block;
+}
+
+constexpr kit::LineLook kLook{1.05f, 0.04f};
+
+// The red, green and blue layers and the face, in drawing order.
+constexpr std::string_view kLayers[] = {"rColor", "gColor", "bColor", "textColor"};
+
+// Where each layer stands on the frame of `ctx`: the red and blue layers
+// part by the split, and the three jump together, the green one furthest
+// down; the face stays. Motion follows a line set smaller to fit.
+std::array<scene::Point, 4> layer_moves(const LineCtx& ctx, const kit::LineBlock& block) {
+    const double size = sung_size(ctx);
+    const Glitch g = glitch_at(ctx);
+    const double ratio = block.size != size ? block.size / size : 1;
+    const double d = ratio * g.split, j = ratio * g.jitter;
+    return {{{-d, j}, {0, j + 0.5 * d}, {d, j - 0.4 * d}, {0, 0}}};
+}
+
+double glitch_opacity(const LineCtx& ctx) {
+    const double s = anim::spring(kSpring, ctx.frame_in_line, ctx.fps);
+    return kit::line_opacity(s, kit::exit_fade(ctx, kExitFraction));
+}
+
+// Every glyph of each layer, layer after layer: what the layout keeps room for.
+void glitch_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<kit::GlyphPose>& out) {
+    out.clear();
+    const double a = glitch_opacity(ctx);
+    for (const auto& move : layer_moves(ctx, block))
+        out.insert(out.end(), glyphs.size(), {.dx = move.x, .dy = move.y, .opacity = a});
+}
+
 void draw_glitch_cut(scene::Scene& scene, const LineCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const double s = anim::spring(kSpring, ctx.frame_in_line, ctx.fps);
-    const double a = kit::line_opacity(s, kit::exit_fade(ctx, kExitFraction));
+    const double a = glitch_opacity(ctx);
     if (!(a > 0)) return;
 
     const double scale = kit::by_class(kit::aspect_class(ctx.width, ctx.height), kScale);
@@ -77,33 +132,13 @@ void draw_glitch_cut(scene::Scene& scene, const LineCtx& ctx) {
                             kit::at_opacity(kit::config_color(ctx.config, "sectionColor"), a));
         return;
     }
-    const auto size = static_cast<float>(kSungSize * font_scale * scale);
-    // The red and blue layers part by up to the split at a glitch, and the
-    // three jump together by up to half the jitter range, the green one
-    // furthest down.
-    const double split = kGlitchSplit * std::fabs(kit::config_number(ctx.config, "splitAmount"));
-    const double down = kit::ems(kJitterRange / 2 + 0.5 * split, size);
-    const kit::Reach reach{static_cast<float>(kit::ems(split, size)), static_cast<float>(down),
-                           static_cast<float>(down / 2)};
-    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
-                                        {kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"),
-                                         size, 1.05f, 0.04f * size, reach},
-                                        text::Align::Center, ctx.width, ctx.width, ctx.height);
-    const auto& layout = fitted.layout;
-    const double x0 = (ctx.width - fitted.max_width) / 2;  // 0 unless the line was broken narrower
-    const double y0 = ctx.height / 2.0 - layout->height / 2.0;
-    const Glitch g = glitch_at(ctx);
-    // Motion follows a line set smaller to fit.
-    const double ratio = fitted.size != size ? fitted.size / size : 1;
-    const double d = ratio * g.split, j = ratio * g.jitter;
-    const auto layer = [&](std::string_view key, double x, double y) {
-        kit::draw_layout(scene, layout, scene::Affine::translate(x0 + x, y),
-                         kit::at_opacity(kit::config_color(ctx.config, key), a), ctx.width, ctx.height);
-    };
-    layer("rColor", -d, y0 + j);
-    layer("gColor", 0, y0 + j + 0.5 * d);
-    layer("bColor", d, y0 + j - 0.4 * d);
-    layer("textColor", 0, y0);
+    kit::LineLook look = kLook;
+    look.reach = kit::motion_reach(ctx, glitch_poses, glitch_block, kLook);
+    const kit::LineBlock block = glitch_block(ctx, look);
+    const auto moves = layer_moves(ctx, block);
+    for (std::size_t k = 0; k < moves.size(); ++k)
+        kit::draw_layout(scene, block.layout, scene::Affine::translate(block.x + moves[k].x, block.y + moves[k].y),
+                         kit::at_opacity(kit::config_color(ctx.config, kLayers[k]), a), ctx.width, ctx.height);
 }
 
 constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_glitch_cut}};

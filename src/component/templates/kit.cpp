@@ -2,7 +2,6 @@
 
 #include "component/templates/device_fit.h"
 #include "component/templates/motion_reach.h"
-#include "component/templates/rows_clear.h"
 
 #include <array>
 #include <cmath>
@@ -79,7 +78,7 @@ double by_class(AspectClass cls, const PerClass& values) {
 
 LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, double max_width,
                          std::uint32_t width, std::uint32_t height, FittedLayout* used) {
-    FittedLayout fitted = fit_rows_clear(fonts, text, type, text::Align::Center, max_width, width, height);
+    FittedLayout fitted = fit_layout(fonts, text, type, text::Align::Center, max_width, width, height);
     LineBlock block;
     block.layout = fitted.layout;
     block.size = fitted.size;

@@ -98,7 +98,7 @@ struct LineBlock {
 };
 
 // Lays out `text` centred within `max_width`, fitted to the frame's safe area
-// (`fit_rows_clear`: rows kept clear of a sideways reach too), and centres the block in the frame: x = width / 2 −
+// (`fit_layout`), and centres the block in the frame: x = width / 2 −
 // max_width / 2, y = height / 2 − layout height / 2, with the width the line
 // was broken at. `used`, when given, receives the type it was set in.
 LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, double max_width,

@@ -374,17 +374,20 @@ void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
     const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
     kit::LettersInFlight flight(l->block);
     for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
+        // A letter is not shown before its turn; it fades in as it falls.
+        if (!kit::glyph_started(ctx, stagger, i)) continue;
         const double s = kit::glyph_spring(ctx, spring, stagger, i, 22);
-        const double v = s < -0.3 ? 0 : s > 0.1 ? 1 : (s + 0.3) / 0.4;
+        const double v = num::clamp(s / 0.3, 0.0, 1.0);
         const double o = num::clamp((1 - e) * v, 0.0, 1.0);
         if (!(o > 0)) continue;
         // Lights up in the accent as its spring passes through 1.
         const double f = num::clamp(num::clamp((s - 0.9) * 10, 0.0, 1.0) *
                                         num::clamp(1 - 4 * std::fabs(s - 1), 0.0, 1.0) * flash,
                                     0.0, 1.0);
-        // y grows downward: the glyph starts `drop` pixels above its place.
+        // y grows downward: the glyph falls from `drop` pixels above its
+        // place and bounces back up off the baseline, never through it.
         const auto& g = l->glyphs[i];
-        const double fall = kit::fit_flight(l->block, g, {0, -(1 - s) * drop}, 1, 0, rooms.of(g)).y;
+        const double fall = kit::fit_flight(l->block, g, {0, -std::fabs(1 - s) * drop}, 1, 0, rooms.of(g)).y;
         flight.add(g, i, Affine::translate(l->block.x + g.x, l->block.y + g.y + fall), kit::at_opacity(mix(ctx, f), o));
     }
     flight.draw(scene);
@@ -423,8 +426,12 @@ constexpr TemplateMember kMembers[] = {
     {kRows[8], kHammerFields, draw_hammer},
     {kRows[9], kExplodeFields, draw_explode_hold},
 };
+constexpr EntersFromOutside kEntering[] = {
+    {"im-slide-slam", "Text rockets in from off-screen left (or right)"},
+};
 }
 
 std::span<const TemplateMember> members() { return kMembers; }
+std::span<const EntersFromOutside> entering_from_outside() { return kEntering; }
 
 }  // namespace component::templates::pack_impact

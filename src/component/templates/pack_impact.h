@@ -8,10 +8,14 @@
 #include <span>
 
 #include "component/member.h"
+#include "component/templates/enters_from_outside.h"
 
 namespace component::templates::pack_impact {
 
 // The registry's entries of this pack, in pack order.
 std::span<const TemplateMember> members();
+
+// Its members whose letters come in from outside the frame.
+std::span<const EntersFromOutside> entering_from_outside();
 
 }  // namespace component::templates::pack_impact

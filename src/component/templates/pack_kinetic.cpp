@@ -10,6 +10,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
 #include "component/templates/safe_area.h"
 #include "util/numeric.h"
 
@@ -146,8 +147,8 @@ constexpr auto kSpinFields = kit::pack_fields("archivo", true, "#ec4899", kSpinO
 constexpr kit::LineLook kUsualLook{1.05f, 0.02f};
 constexpr double kUsualExit = 0.82;
 
-// What the members compute before drawing their glyphs.
-struct Line : kit::GlyphLine {
+// What the members' motions read of the frame.
+struct Beat {
     double size = 0;   // text_size
     double exit = 0;   // exit_fade
     double phi = 0;    // beat_phase
@@ -157,28 +158,33 @@ struct Line : kit::GlyphLine {
     double ratio = 1;  // the size the line is set at over `size`: motion in pixels follows it
 };
 
+Beat beat_of(const LineCtx& ctx, const kit::LineBlock& block, double exit_fraction) {
+    Beat b;
+    b.size = kit::text_size(kit::config_number(ctx.config, "fontScale"), ctx.line.kind,
+                            kit::aspect_class(ctx.width, ctx.height));
+    b.exit = kit::exit_fade(ctx, exit_fraction);
+    b.phi = kit::beat_phase(ctx);
+    b.fpb = num::max(ctx.frames_per_beat, 1.0f);
+    b.frame = ctx.frame_in_line;
+    b.u = kit::beat_fraction(ctx);
+    b.ratio = kit::set_ratio(block.size, b.size);
+    return b;
+}
+
+// What the members compute before drawing their glyphs.
+struct Line : kit::GlyphLine, Beat {};
+
 // The family pattern up to the glyphs: nothing on a canvas without area, the
 // kit's label (and nothing else) for a section line.
 std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::LineLook look, double exit_fraction) {
     auto opened = kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
-    Line l{std::move(*opened)};
-    l.size = kit::text_size(kit::config_number(ctx.config, "fontScale"), ctx.line.kind,
-                            kit::aspect_class(ctx.width, ctx.height));
-    l.exit = kit::exit_fade(ctx, exit_fraction);
-    l.phi = kit::beat_phase(ctx);
-    l.fpb = num::max(ctx.frames_per_beat, 1.0f);
-    l.frame = ctx.frame_in_line;
-    l.u = kit::beat_fraction(ctx);
-    l.ratio = kit::set_ratio(l.block.size, l.size);
-    return l;
+    const Beat beat = beat_of(ctx, opened->block, exit_fraction);
+    return Line{std::move(*opened), beat};
 }
 
 // The usual look, keeping `reach` for what the member's letters swing past their rows.
 kit::LineLook reaching(const kit::Reach& reach) { return {kUsualLook.line_height, kUsualLook.letter_spacing, reach}; }
-
-// Pixels at the size the line is asked for, in ems.
-double em(const LineCtx& ctx, double pixels) { return kit::ems(pixels, kit::line_text_size(ctx)); }
 
 double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
 
@@ -211,6 +217,23 @@ void each_staggered(const LineCtx& ctx, const Line& l, const GlyphSpring& gs, co
     }
 }
 
+// Every glyph that shows in the pose `pose(i, g)` gives it on its spring g,
+// glyph i `stagger` × i frames behind glyph 0, the stagger fitted to the
+// line; `out` holds a pose for each glyph.
+template <class Pose>
+void staggered_poses(const LineCtx& ctx, const Beat& b, std::span<const text::PlacedGlyph> glyphs,
+                     const GlyphSpring& gs, std::vector<kit::GlyphPose>& out, Pose&& pose) {
+    out.assign(glyphs.size(), {});
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), gs.frames);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double g = anim::spring(gs.spring, b.frame - stagger.start(i), ctx.fps, gs.frames);
+        const double opacity = num::clamp((1 - b.exit) * ramp(g, gs.reveal_lo, gs.reveal_hi), 0.0, 1.0);
+        if (!(opacity > 0)) continue;
+        out[i] = pose(i, g);
+        out[i].opacity = opacity;
+    }
+}
+
 // The whole-line members' opacity: the usual entrance under the exit; <= 0
 // draws nothing.
 double whole_line_opacity(const LineCtx& ctx, const Line& l) { return kit::entrance(ctx) * (1 - l.exit); }
@@ -226,68 +249,65 @@ Affine scaled_about(const kit::LineBlock& block, const text::PlacedGlyph& glyph,
 
 // ---- Members ---------------------------------------------------------------------------
 
-void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
-    constexpr GlyphSpring kSpring{{1, 14, 200, false}, 12, 0, 0.6};
-    constexpr double kRise = 60;  // pixels a letter rises into place
-    const double amplitude = number(ctx, "amplitude"), swell = number(ctx, "beatSwell");
-    // The crest at the spring's peak, and the rise left while the letter is
-    // shown at half its opacity or more (halfway up its reveal).
-    const double tallest = std::fabs(amplitude) * (1 + 0.5 * std::fabs(swell));
-    const double crest = kit::spring_peak(kSpring.spring) * tallest;
-    const double shown = kSpring.reveal_hi / 2;
-    const double rising = kRise * (1 - shown) + shown * tallest;
-    const auto l = prepare(scene, ctx, reaching(kit::letter_reach({.dy = em(ctx, num::max(crest, rising))})),
-                           kUsualExit);
-    if (!l) return;
-    const double height = l->ratio * amplitude * (1 + 0.5 * swell * std::sin(l->phi));
+constexpr GlyphSpring kWaveSpring{{1, 14, 200, false}, 12, 0, 0.6};
+constexpr double kWaveRise = 60;  // pixels a letter rises into place
+
+void wave_letters_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
+    const Beat b = beat_of(ctx, block, kUsualExit);
+    const double height = b.ratio * number(ctx, "amplitude") * (1 + 0.5 * number(ctx, "beatSwell") * std::sin(b.phi));
     const double wavelength = number(ctx, "wavelength");
-    const kit::LetterMotion motion{.dy = 60 + kit::kSpringPeak * std::fabs(height), .min_scale = 0.6};
-    each_staggered(ctx, *l, kSpring, motion, [&](std::size_t i, double g, scene::Color c) {
+    staggered_poses(ctx, b, glyphs, kWaveSpring, out, [&](std::size_t i, double g) {
         const double settled = num::clamp(g, 0.0, 1.0);
-        const double rise = kRise * (1 - settled);
+        const double rise = kWaveRise * (1 - settled);
         const double scale = 0.6 + 0.4 * settled;
         // A mark rides the crest of the letter it sits on.
-        const std::size_t base = kit::carrier_of(l->glyphs, i);
-        const scene::Point pivot = kit::carrier_pivot(l->glyphs[base], l->glyphs[i]);
-        const double wave = g * height * std::sin(l->phi + wavelength * static_cast<double>(base));
-        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, rise + wave, scale, scale, 0, pivot.x, pivot.y);
+        const std::size_t base = kit::carrier_of(glyphs, i);
+        const scene::Point pivot = kit::carrier_pivot(glyphs[base], glyphs[i]);
+        const double wave = g * height * std::sin(b.phi + wavelength * static_cast<double>(base));
+        return kit::GlyphPose{.dy = rise + wave, .sx = scale, .sy = scale, .pivot_dx = pivot.x, .pivot_dy = pivot.y};
+    });
+}
+
+void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_moving_line(scene, ctx, kUsualLook, wave_letters_poses);
+}
+
+constexpr GlyphSpring kPendulumSpring{{1, 12, 160, false}, 14, 0, 0.5};
+constexpr double kThread = 1.2;  // ems from the baseline up to the thread's end
+
+void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    const Beat b = beat_of(ctx, block, kUsualExit);
+    const double swing = number(ctx, "swing") * kPi / 180;
+    // The swing shrinks over two beats, then starts again.
+    const double settle = 1 - number(ctx, "decay") * std::fmod(b.frame, 2 * b.fpb) / (2 * b.fpb);
+    const double hang = -kThread * b.size * b.ratio;  // the thread's end, above the baseline
+    staggered_poses(ctx, b, glyphs, kPendulumSpring, out, [&](std::size_t i, double g) {
+        return kit::GlyphPose{.angle = settle * g * swing * std::sin(b.phi + 0.4 * static_cast<double>(i)),
+                              .pivot_dy = hang};
     });
 }
 
 void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {
-    constexpr GlyphSpring kSpring{{1, 12, 160, false}, 14, 0, 0.5};
-    constexpr double kThread = 1.2;  // ems from the baseline up to the thread's end
-    const double swing = number(ctx, "swing") * kPi / 180;
-    const auto l = prepare(
-        scene, ctx,
-        reaching(kit::letter_reach({.turn = kit::spring_peak(kSpring.spring) * swing, .pivot_dy = -kThread})),
-        kUsualExit);
-    if (!l) return;
-    // The swing shrinks over two beats, then starts again.
-    const double settle = 1 - number(ctx, "decay") * std::fmod(l->frame, 2 * l->fpb) / (2 * l->fpb);
-    const double hang = -kThread * l->size * l->ratio;  // the thread's end, above the baseline
-    each_staggered(ctx, *l, kSpring, {.turns = true, .pivot_dy = hang}, [&](std::size_t i, double g, scene::Color c) {
-        const double angle = settle * g * swing * std::sin(l->phi + 0.4 * static_cast<double>(i));
-        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, 1, 1, angle, 0, hang);
+    kit::draw_moving_line(scene, ctx, kUsualLook, pendulum_poses);
+}
+
+constexpr GlyphSpring kPopSpring{{1, 7, 180, false}, 14, 0, 0.4};
+
+void typo_pop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    const Beat b = beat_of(ctx, block, kUsualExit);
+    const double overshoot = number(ctx, "overshoot");
+    const double breathe = 1 + number(ctx, "breathe") * (1 - b.u) * (1 - b.u);
+    staggered_poses(ctx, b, glyphs, kPopSpring, out, [&](std::size_t, double g) {
+        const double scale = num::max(breathe * (1 + overshoot * (g - 1)), 0.01);
+        return kit::GlyphPose{.sx = scale, .sy = scale};
     });
 }
 
 void draw_typo_pop(scene::Scene& scene, const LineCtx& ctx) {
-    constexpr GlyphSpring kSpring{{1, 7, 180, false}, 14, 0, 0.4};
-    const double overshoot = number(ctx, "overshoot");
-    // The breath on the beat times the spring's overshoot at its peak.
-    const double most = (1 + std::fabs(number(ctx, "breathe"))) *
-                        (1 + std::fabs(overshoot) * (kit::spring_peak(kSpring.spring) - 1));
-    const auto l = prepare(scene, ctx, {1.05f, 0.03f, kit::letter_reach({.sx = most, .sy = most})}, kUsualExit);
-    if (!l) return;
-    const double breathe = 1 + number(ctx, "breathe") * (1 - l->u) * (1 - l->u);
-    // g within [0, 2] puts the overshoot factor within 1 ± overshoot.
-    const kit::LetterMotion motion{.min_scale = 0,
-                                   .max_scale = num::max(std::fabs(breathe) * (1 + std::fabs(overshoot)), 0.01)};
-    each_staggered(ctx, *l, kSpring, motion, [&](std::size_t i, double g, scene::Color c) {
-        const double scale = num::max(breathe * (1 + overshoot * (g - 1)), 0.01);
-        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, scale, scale, 0, 0, 0);
-    });
+    kit::draw_moving_line(scene, ctx, {1.05f, 0.03f}, typo_pop_poses);
 }
 
 void draw_jelly_wobble(scene::Scene& scene, const LineCtx& ctx) {
@@ -338,25 +358,23 @@ void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) {
     flight.draw(scene);
 }
 
-void draw_stagger_rise(scene::Scene& scene, const LineCtx& ctx) {
-    constexpr GlyphSpring kSpring{{1, 18, 130, false}, 18, 0, 0.8};
-    const double float_px = number(ctx, "float");
-    // The float once in, and the rise left while the letter is shown at half
-    // its opacity or more (halfway up its reveal).
-    const double shown = kSpring.reveal_hi / 2;
-    const double rising = std::fabs(number(ctx, "rise")) * (1 - shown) + shown * std::fabs(float_px);
-    const kit::Reach reach = kit::letter_reach(
-        {.dy = em(ctx, num::max(kit::spring_peak(kSpring.spring) * std::fabs(float_px), rising))});
-    const auto l = prepare(scene, ctx, {1.1f, 0.01f, reach}, 0.84);
-    if (!l) return;
+constexpr GlyphSpring kRiseSpring{{1, 18, 130, false}, 18, 0, 0.8};
+constexpr double kRiseExit = 0.84;
+
+void stagger_rise_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
+    const Beat b = beat_of(ctx, block, kRiseExit);
     const double rise = number(ctx, "rise");
-    const double drift = l->ratio * float_px;
-    const kit::LetterMotion motion{.dy = std::fabs(rise) + kit::kSpringPeak * std::fabs(drift)};
-    each_staggered(ctx, *l, kSpring, motion, [&](std::size_t i, double g, scene::Color c) {
+    const double drift = b.ratio * number(ctx, "float");
+    staggered_poses(ctx, b, glyphs, kRiseSpring, out, [&](std::size_t i, double g) {
         const double offset = rise * (1 - num::clamp(g, 0.0, 1.0));
-        const double float_y = g * drift * std::sin(l->phi / 2 + 0.5 * static_cast<double>(i));
-        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, offset + float_y, 1, 1, 0, 0, 0);
+        const double float_y = g * drift * std::sin(b.phi / 2 + 0.5 * static_cast<double>(i));
+        return kit::GlyphPose{.dy = offset + float_y};
     });
+}
+
+void draw_stagger_rise(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_moving_line(scene, ctx, {1.1f, 0.01f}, stagger_rise_poses);
 }
 
 void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
@@ -388,33 +406,29 @@ void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
-    constexpr double kTurn = 0.04;  // radians of turn at the jitter's own amplitude
-    const double jitter = number(ctx, "jitter"), boost = number(ctx, "beatBoost");
-    // The envelope runs from 1 on the beat to 0: the amplitude lies between jitter and jitter × boost.
-    const double most = num::max(1.0, std::fabs(boost));
-    const auto l = prepare(scene, ctx,
-                           reaching(kit::letter_reach({.dx = em(ctx, std::fabs(jitter) * most),
-                                                       .dy = em(ctx, std::fabs(jitter) * most),
-                                                       .turn = kTurn * most})),
-                           kUsualExit);
-    if (!l) return;
-    const double opacity = whole_line_opacity(ctx, *l);
+constexpr double kShiverTurn = 0.04;  // radians of turn at the jitter's own amplitude
+
+void shiver_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
+    const Beat b = beat_of(ctx, block, kUsualExit);
+    const double opacity = kit::entrance(ctx) * (1 - b.exit);
     if (!(opacity > 0)) return;
-    const double amp = l->ratio * jitter * (1 + kit::beat_envelope(ctx, 3) * (boost - 1));
-    const double turn = kTurn * amp / num::max(l->ratio * jitter, 1.0);
-    const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(opacity, 1.0));
-    const double f = l->frame;
-    const kit::LetterReach reach(l->block, ctx.width, ctx.height,
-                                 {.dx = std::fabs(amp), .dy = std::fabs(amp), .turns = true});
-    for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
-        if (!reach.reaches(l->glyphs[i])) continue;
+    const double jitter = number(ctx, "jitter");
+    const double amp = b.ratio * jitter * (1 + kit::beat_envelope(ctx, 3) * (number(ctx, "beatBoost") - 1));
+    const double turn = kShiverTurn * amp / num::max(b.ratio * jitter, 1.0);
+    const double f = b.frame;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double index = static_cast<double>(i);
-        const double tx = amp * std::sin(2.3 * f + 12.9 * index);
-        const double ty = amp * std::cos(3.1 * f + 7.7 * index);
-        const double angle = turn * std::sin(1.7 * f + index);
-        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, tx, ty, 1, 1, angle, 0, 0);
+        out[i] = {.dx = amp * std::sin(2.3 * f + 12.9 * index),
+                  .dy = amp * std::cos(3.1 * f + 7.7 * index),
+                  .angle = turn * std::sin(1.7 * f + index),
+                  .opacity = num::min(opacity, 1.0)};
     }
+}
+
+void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_moving_line(scene, ctx, kUsualLook, shiver_poses);
 }
 
 void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
@@ -434,28 +448,22 @@ void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
     flight.draw(scene);
 }
 
-void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) {
-    constexpr GlyphSpring kSpring{{1, 15, 150, false}, 16, 0, 0.5};
+constexpr GlyphSpring kSpinSpring{{1, 15, 150, false}, 16, 0, 0.5};
+
+void spin_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                   std::vector<kit::GlyphPose>& out) {
+    const Beat b = beat_of(ctx, block, kUsualExit);
     const double turns = number(ctx, "turns");
     const double tilt = number(ctx, "tilt") * kPi / 180;
-    const auto scale_at = [](double g) { return g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g; };
-    // The rock on the beat once in, and the spin while the letter comes in
-    // shown at half its opacity or more (from halfway up its reveal).
-    kit::Reach reach = kit::letter_reach({.turn = kit::spring_peak(kSpring.spring) * std::fabs(tilt)});
-    constexpr int kSpinSteps = 16;
-    for (int k = 0; k < kSpinSteps; ++k) {
-        const double g = kSpring.reveal_hi / 2 + (1 - kSpring.reveal_hi / 2) * k / kSpinSteps;
-        const double scale = scale_at(g);
-        reach = kit::widest(reach, kit::letter_reach({.sx = scale, .sy = scale,
-                                                      .turn = (1 - g) * std::fabs(turns) * 2 * kPi + std::fabs(tilt)}));
-    }
-    const auto l = prepare(scene, ctx, reaching(reach), kUsualExit);
-    if (!l) return;
-    each_staggered(ctx, *l, kSpring, {.min_scale = 0.2, .turns = true}, [&](std::size_t i, double g, scene::Color c) {
-        const double angle = (1 - g) * turns * 2 * kPi + g * tilt * std::sin(l->phi + 0.4 * static_cast<double>(i));
-        const double scale = scale_at(g);
-        kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], c, 0, 0, scale, scale, angle, 0, 0);
+    staggered_poses(ctx, b, glyphs, kSpinSpring, out, [&](std::size_t i, double g) {
+        const double angle = (1 - g) * turns * 2 * kPi + g * tilt * std::sin(b.phi + 0.4 * static_cast<double>(i));
+        const double scale = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
+        return kit::GlyphPose{.sx = scale, .sy = scale, .angle = angle};
     });
+}
+
+void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_moving_line(scene, ctx, kUsualLook, spin_in_poses);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/device_room.h"
 #include "component/templates/kit.h"
@@ -339,24 +340,42 @@ void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
     // The box reaches its pad past the top and the bottom of the front's row.
     const auto r = open_read(scene, ctx, kTightSpacing, bw / 2, {.down = static_cast<float>(kBlockPad)});
     if (!r) return;
+    const auto& glyphs = r->line.glyphs;
+    const kit::LineBlock& b = r->line.block;
+    // The block holds the whole words on the front's row that meet the
+    // highlight's width about the front: never less than a word, and as
+    // high as the row's ink.
     const double lo = r->p - bw / 2, hi = r->p + bw / 2;
-    // Around the front on its row, no further than the row's ink (a space
-    // hanging past a wrapped row's end is not lit).
     const Spot at = spot_at(*r, num::clamp(r->p, 0.0, 1.0));
-    const auto inks = kit::row_ink_extents(r->line.block, r->line.glyphs);
-    double left = spot_at(*r, num::max(lo, r->path.row_start(at.row))).x;
-    double right = spot_at(*r, num::min(hi, r->path.row_end(at.row))).x;
-    if (at.row < inks.size() && inks[at.row])
-        left = num::max(left, inks[at.row]->left), right = num::min(right, inks[at.row]->right);
-    if (right > left) {
+    std::optional<scene::Rect> box;
+    double lit_to = hi;
+    for (std::size_t i = 0; i < glyphs.size();) {
+        std::size_t end = i;
+        while (end < glyphs.size() && !glyphs[end].space && glyphs[end].row == glyphs[i].row) ++end;
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        const double first = position(*r, glyphs[i]), last = position(*r, glyphs[end - 1]);
+        if (glyphs[i].row == at.row && last >= lo && first <= hi) {
+            for (std::size_t k = i; k < end; ++k)
+                if (const auto ink = kit::glyph_ink(b, glyphs[k])) box = box ? kit::united(*box, *ink) : *ink;
+            lit_to = num::max(lit_to, last);
+        }
+        i = end;
+    }
+    const auto row = kit::row_ink(b, glyphs, static_cast<std::uint32_t>(at.row));
+    if (box && row) {
         const double pad = kBlockPad * r->line.size;
-        const scene::Rect box{left, at.top - pad, right, at.bottom + pad};
-        const double radius = num::min(0.6 * pad, num::min(box.width(), box.height()) / 2);
-        kit::fill_shape(scene, scene::RoundedRect::make(box, radius),
+        const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+        const scene::Rect block{num::max(box->x0 - pad, safe.x0), row->y0 - pad, num::min(box->x1 + pad, safe.x1),
+                                row->y1 + pad};
+        const double radius = num::min(0.6 * pad, num::min(block.width(), block.height()) / 2);
+        kit::fill_shape(scene, scene::RoundedRect::make(block, radius),
                         kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o * number(ctx, "boxAlpha")));
     }
-    // Everything up to the block's right edge is full.
-    dim_until_read(scene, *r, hi, number(ctx, "dim"));
+    // The words in the block and everything before them are full.
+    dim_until_read(scene, *r, lit_to, number(ctx, "dim"));
 }
 
 void draw_soft_wipe(scene::Scene& scene, const LineCtx& ctx) {

@@ -441,12 +441,14 @@ void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
     const Chat c = lay_out(ctx, {0.92, 0.02f, 1.1f});
     const double indent = number(ctx, "indent");
     const double grown = num::clamp(spring(ctx, 18, 150, 18), 0.0, 1.0);
-    // The thread stands 26 pixels left of the indented text, from the top of
-    // the block down; thread and text together kept in the safe area.
-    const double first = c.glyphs().empty() ? c.block().width / 2 : c.glyphs().front().x;
-    const double xt = c.block().x + first + indent - 26, hl = c.height() / 2 + 10;
-    const double half = number(ctx, "thickness") / 2;
+    // The thread stands 26 pixels left of the indented text's ink, that of
+    // every row (a wrapped row wider than the first starts further left),
+    // from the top of the block down; thread and text together kept in the
+    // safe area.
     const kit::GlyphExtent ink = ink_span(c);
+    const double left = c.glyphs().empty() ? c.block().x + c.block().width / 2 : ink.left;
+    const double half = number(ctx, "thickness") / 2;
+    const double xt = left + indent - 26, hl = c.height() / 2 + 10;
     const scene::Rect thread{xt - std::fabs(half), c.cy - hl, xt + std::fabs(half), c.cy + hl};
     // The text's box across is its glyphs' ink where a glyph's reaches past its advance.
     scene::Rect box{ink.left, c.block().y, ink.right, c.block().y + c.height()};

@@ -7,6 +7,7 @@
 
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_wave {
@@ -148,17 +149,12 @@ constexpr auto kJellyFields = kit::pack_fields("anton", true, "#f0abfc", kJellyO
 constexpr auto kPulseFields = kit::pack_fields("bebas", true, "#f472b6", kPulseOwn);
 
 // What a member varies in the shared glyph loop.
-// The most a member's motion carries a letter, from its settings at a peak of
-// its spring, in pixels of a line set at the size asked for.
-using SwingFn = kit::LetterSwing (*)(const LineCtx& ctx, double size, double peak);
-
 struct Entrance {
     double exit_fraction;
     anim::SpringConfig spring;
     double frames;  // the spring is stretched to this many frames
     double knee;
     kit::LineLook look;
-    SwingFn swing;
 };
 
 // ---- Shared steps -----------------------------------------------------------------
@@ -177,44 +173,35 @@ struct Frame {
     double pixels(std::string_view key) const { return fitted * number(key); }
 };
 
-// One glyph's motion, in the terms of `kit::draw_glyph_pivot`.
-struct Pose {
-    double dx = 0, dy = 0;
-    double sx = 1, sy = 1;
-    double angle = 0;
-    double pivot_dx = 0, pivot_dy = 0;
-};
+// One glyph's motion, in the terms of `kit::draw_glyph_pivot`; its opacity
+// comes from its spring.
+using Pose = kit::GlyphPose;
 
 using PoseFn = Pose (*)(const Frame& f, const text::PlacedGlyph& glyph, std::size_t i, double p);
 
-// Every member's draw: each glyph on its own staggered spring, posed by the member.
-void draw_wave(scene::Scene& scene, const LineCtx& ctx, const Entrance& entrance, PoseFn pose) {
-    // The rows keep room inside the safe area, and from each other, for the
-    // furthest the member's motion carries a letter.
+// Every glyph on its own staggered spring, posed by the member: what the
+// member draws, and what the kit reads to keep room for the motion.
+void wave_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                std::vector<kit::GlyphPose>& out, const Entrance& entrance, PoseFn pose) {
+    out.assign(glyphs.size(), {});
+    if (glyphs.empty()) return;
     const float asked = kit::line_text_size(ctx);
-    kit::LineLook look = entrance.look;
-    kit::LetterSwing swing = entrance.swing(ctx, asked, kit::spring_peak(entrance.spring));
-    swing.half_width = 0.5;
-    look.reach = kit::letter_reach(swing, asked);
-    const auto opened = kit::open_line(scene, ctx, look);
-    if (!opened || opened->glyphs.empty()) return;
     const double exit = kit::exit_fade(ctx, entrance.exit_fraction);
-    const double fitted = kit::set_ratio(opened->block.size, asked, 1);
-    const Frame f{ctx, opened->block, opened->glyphs.size(),
+    const double fitted = kit::set_ratio(block.size, asked, 1);
+    const Frame f{ctx, block, glyphs.size(),
                   ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f)), asked, fitted};
     const kit::Stagger stagger = kit::stagger_for(ctx, f.number("stagger"), f.n, entrance.frames);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < f.n; ++i) {
         // A mark moves with the letter it sits on.
-        const std::size_t base = kit::carrier_of(opened->glyphs, i);
+        const std::size_t base = kit::carrier_of(glyphs, i);
         const double p = kit::glyph_spring(ctx, entrance.spring, stagger, base, entrance.frames);
         const double alpha = kit::glyph_opacity(p, entrance.knee, exit);
         if (!(alpha > 0)) continue;
-        const auto& glyph = opened->glyphs[i];
-        const Pose m = pose(f, opened->glyphs[base], base, p);
-        const scene::Point pivot = kit::carrier_pivot(opened->glyphs[base], glyph);
-        kit::draw_glyph_pivot(scene, f.block, glyph, kit::at_opacity(text, alpha), m.dx, m.dy, m.sx, m.sy, m.angle,
-                              m.pivot_dx + pivot.x, m.pivot_dy + pivot.y);
+        const scene::Point pivot = kit::carrier_pivot(glyphs[base], glyphs[i]);
+        out[i] = pose(f, glyphs[base], base, p);
+        out[i].pivot_dx += pivot.x;
+        out[i].pivot_dy += pivot.y;
+        out[i].opacity = alpha;
     }
 }
 
@@ -229,10 +216,6 @@ double pulse_profile(const Frame& f, std::size_t i) {
 }
 
 // ---- Members --------------------------------------------------------------------
-// Each with the most its motion carries a letter (see SwingFn), from the same
-// settings its pose reads.
-
-double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
 
 Pose flag(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double height = f.pixels("amplitude") * (1 + 0.4 * kit::beat_envelope(f.ctx, 3));
@@ -244,10 +227,6 @@ Pose flag(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
             .sy = s};
 }
 
-kit::LetterSwing flag_swing(const LineCtx& ctx, double, double peak) {
-    const double height = 1.4 * number(ctx, "amplitude") * peak;
-    return {.up = height, .down = height};
-}
 
 Pose ripple(const Frame& f, const text::PlacedGlyph& glyph, std::size_t, double p) {
     const auto& b = f.block;
@@ -265,10 +244,6 @@ Pose ripple(const Frame& f, const text::PlacedGlyph& glyph, std::size_t, double 
     return {.dx = push * side * g * p, .dy = -0.3 * push * g * p, .sx = 1 + 0.05 * g, .sy = 1 + 0.05 * g};
 }
 
-kit::LetterSwing ripple_swing(const LineCtx& ctx, double, double peak) {
-    const double push = number(ctx, "push") * peak;
-    return {.dx = push, .up = 0.3 * push, .sx = 1.05, .sy = 1.05};
-}
 
 Pose ocean(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double height = f.pixels("swell") * (1 + f.number("beatBoost") * kit::beat_envelope(f.ctx, 2.5));
@@ -276,13 +251,6 @@ Pose ocean(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     return {.dy = height * std::sin(phase + f.number("spacing") * static_cast<double>(i)) * p};
 }
 
-kit::LetterSwing ocean_swing(const LineCtx& ctx, double, double peak) {
-    const double height = number(ctx, "swell") * (1 + num::max(number(ctx, "beatBoost"), 0.0)) * peak;
-    return {.up = height, .down = height};
-}
-
-// Gooey's beat swell and stretch at their strongest.
-double gooey_beat(const LineCtx& ctx) { return 1 + 0.5 * num::max(number(ctx, "beatPulse"), 0.0); }
 
 Pose gooey(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double beat = 1 + 0.5 * f.number("beatPulse") * kit::beat_envelope(f.ctx, 3);
@@ -293,11 +261,6 @@ Pose gooey(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     return {.sx = v * grow, .sy = beat * num::max(1 / std::sqrt(v), 0.05) * grow};
 }
 
-kit::LetterSwing gooey_swing(const LineCtx& ctx, double, double peak) {
-    const double beat = gooey_beat(ctx), stretch = std::fabs(number(ctx, "stretch")) * beat * peak;
-    const double widest = 1 + stretch, tallest = beat / std::sqrt(num::max(1 - stretch, 0.05));
-    return {.sx = num::max(widest, tallest), .sy = num::max(widest, tallest)};
-}
 
 Pose liquid_rise(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double phase = f.beats * f.number("wobbleSpeed") * kTau;
@@ -306,10 +269,6 @@ Pose liquid_rise(const Frame& f, const text::PlacedGlyph&, std::size_t i, double
             .sy = p <= 0.5 ? 0.1 + 1.8 * p : 1};
 }
 
-kit::LetterSwing liquid_swing(const LineCtx& ctx, double, double) {
-    const double wobble = number(ctx, "wobble");
-    return {.up = wobble, .down = wobble};
-}
 
 Pose sway(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double phase = f.beats * f.number("speed") * kTau;
@@ -318,18 +277,12 @@ Pose sway(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
             .pivot_dy = -0.85 * f.size * f.fitted};
 }
 
-kit::LetterSwing sway_swing(const LineCtx& ctx, double, double peak) {
-    return {.lean = number(ctx, "lean") * std::numbers::pi / 180 * peak};
-}
 
 Pose bounce_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double h = pulse_profile(f, i);
     return {.dy = -f.pixels("height") * h * p, .sx = 1 + 0.15 * h, .sy = 1 + 0.15 * h};
 }
 
-kit::LetterSwing bounce_swing(const LineCtx& ctx, double, double peak) {
-    return {.up = number(ctx, "height") * peak, .sx = 1.15, .sy = 1.15};
-}
 
 Pose tide(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double p1 = f.beats * f.number("speed") * kTau;
@@ -338,20 +291,12 @@ Pose tide(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     return {.dx = drift * std::sin(p1 + spread) * p, .dy = 0.2 * drift * std::sin(2 * p1 + 0.5 * spread) * p};
 }
 
-kit::LetterSwing tide_swing(const LineCtx& ctx, double, double peak) {
-    const double drift = number(ctx, "drift") * peak;
-    return {.dx = drift, .up = 0.2 * drift, .down = 0.2 * drift};
-}
 
 Pose jelly_row(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double a = f.number("squash") * pulse_profile(f, i) * p;
     return {.dy = 0.25 * f.size * f.fitted * a, .sx = num::max(1 + 0.5 * a, 0.05), .sy = num::max(1 - a, 0.05)};
 }
 
-kit::LetterSwing jelly_swing(const LineCtx& ctx, double size, double peak) {
-    const double a = std::fabs(number(ctx, "squash")) * peak;
-    return {.down = 0.25 * size * a, .sx = 1 + 0.5 * a, .sy = 1 + 0.5 * a};
-}
 
 Pose pulse_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double p) {
     const double grow = f.number("pulseScale");
@@ -362,27 +307,31 @@ Pose pulse_wave(const Frame& f, const text::PlacedGlyph&, std::size_t i, double 
     return {.sx = s, .sy = s, .angle = i % 2 == 0 ? tilt : -tilt};
 }
 
-kit::LetterSwing pulse_swing(const LineCtx& ctx, double, double peak) {
-    const double grow = num::max(number(ctx, "pulseScale"), 0.0);
-    return {.sx = (1 + grow * peak) * (1 + 0.3 * grow), .sy = (1 + grow * peak) * (1 + 0.3 * grow), .lean = 0.08 * peak};
-}
 
-// The members' entrances: exit fraction, spring, frames, knee, look and swing.
+// The members' entrances: exit fraction, spring, frames, knee and look.
 constexpr kit::LineLook kLook{1.05f, 0.02f};
-constexpr Entrance kFlagIn{0.82, {1, 14, 190, false}, 12, 0.6, kLook, flag_swing};
-constexpr Entrance kRippleIn{0.82, {1, 15, 180, false}, 14, 0.5, kLook, ripple_swing};
-constexpr Entrance kOceanIn{0.84, {1, 18, 120, false}, 18, 0.7, {1.1f, 0.01f}, ocean_swing};
-constexpr Entrance kGooeyIn{0.82, {1, 10, 160, false}, 14, 0.5, {1.05f, 0.03f}, gooey_swing};
-constexpr Entrance kLiquidIn{0.84, {1, 20, 140, false}, 16, 0.7, kLook, liquid_swing};
-constexpr Entrance kSwayIn{0.84, {1, 16, 130, false}, 16, 0.6, kLook, sway_swing};
-constexpr Entrance kBounceIn{0.82, {1, 12, 200, false}, 14, 0.5, kLook, bounce_swing};
-constexpr Entrance kTideIn{0.84, {1, 16, 150, false}, 16, 0.6, kLook, tide_swing};
-constexpr Entrance kJellyIn{0.82, {1, 12, 180, false}, 14, 0.5, kLook, jelly_swing};
-constexpr Entrance kPulseIn{0.82, {1, 14, 190, false}, 12, 0.5, kLook, pulse_swing};
+constexpr Entrance kFlagIn{0.82, {1, 14, 190, false}, 12, 0.6, kLook};
+constexpr Entrance kRippleIn{0.82, {1, 15, 180, false}, 14, 0.5, kLook};
+constexpr Entrance kOceanIn{0.84, {1, 18, 120, false}, 18, 0.7, {1.1f, 0.01f}};
+constexpr Entrance kGooeyIn{0.82, {1, 10, 160, false}, 14, 0.5, {1.05f, 0.03f}};
+constexpr Entrance kLiquidIn{0.84, {1, 20, 140, false}, 16, 0.7, kLook};
+constexpr Entrance kSwayIn{0.84, {1, 16, 130, false}, 16, 0.6, kLook};
+constexpr Entrance kBounceIn{0.82, {1, 12, 200, false}, 14, 0.5, kLook};
+constexpr Entrance kTideIn{0.84, {1, 16, 150, false}, 16, 0.6, kLook};
+constexpr Entrance kJellyIn{0.82, {1, 12, 180, false}, 14, 0.5, kLook};
+constexpr Entrance kPulseIn{0.82, {1, 14, 190, false}, 12, 0.5, kLook};
 
 template <const Entrance& In, PoseFn Move>
+void poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+           std::vector<kit::GlyphPose>& out) {
+    wave_poses(ctx, block, glyphs, out, In, Move);
+}
+
+// The rows keep room inside the safe area, and from each other, for the
+// furthest the member's own poses carry a letter over the line.
+template <const Entrance& In, PoseFn Move>
 void draw(scene::Scene& scene, const LineCtx& ctx) {
-    draw_wave(scene, ctx, In, Move);
+    kit::draw_moving_line(scene, ctx, In.look, poses<In, Move>);
 }
 
 constexpr TemplateMember kMembers[] = {

@@ -29,19 +29,4 @@ double sideways_short_by(const text::Layout& layout, double gap, double across) 
     return short_by;
 }
 
-FittedLayout fit_rows_clear(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, text::Align align,
-                            double max_width, std::uint32_t width, std::uint32_t height) {
-    FittedLayout fitted = fit_layout(fonts, text, type, align, max_width, width, height);
-    const double across = num::max(type.reach.across, 0.0f) * fitted.size;
-    if (fitted.layout->lines.size() < 2 || !(across > 0)) return fitted;
-    const double gap = 2.0 * num::max(type.reach.between, 0.0f) * fitted.size;
-    const double short_by = sideways_short_by(*fitted.layout, gap, across);
-    if (!(short_by > 0)) return fitted;
-    // Half the shortfall on each side of a row, and a whole pixel more: the
-    // rows' baselines are rounded to pixels.
-    TypeSpec apart = type;
-    apart.reach.between += static_cast<float>((std::ceil(short_by) + 1) / (2.0 * fitted.size));
-    return fit_layout(fonts, text, apart, align, max_width, width, height);
-}
-
 }  // namespace component::templates::kit

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "component/templates/fit.h"
 #include "text/text.h"
@@ -17,12 +16,5 @@ namespace component::templates::kit {
 // that no glyph's ink, moved up to `across` pixels either way, comes nearer
 // than `gap` to the ink of a glyph in the next row. 0 when they clear.
 double sideways_short_by(const text::Layout& layout, double gap, double across);
-
-// `fit_layout`, with the wrapped rows set further apart (a larger
-// `reach.between`) where the reach's `across` would carry a letter's ink
-// onto the next row's. A line whose rows already clear is laid out as
-// `fit_layout` lays it out.
-FittedLayout fit_rows_clear(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, text::Align align,
-                            double max_width, std::uint32_t width, std::uint32_t height);
 
 }  // namespace component::templates::kit

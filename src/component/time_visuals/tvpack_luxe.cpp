@@ -289,7 +289,19 @@ void draw_pendant_drop(scene::Scene& scene, const DrawCtx& ctx) {
         disc(scene, at_alpha(scene::Color::white(), num::min(0.8 * g, 1.0)), jx - 0.136 * S, yJ - 0.23 * S,
              0.04 * S * g);
 
-    if (f.show_text) f.clock(scene, m_ss(ctx.t), jx, yJ + 0.62 * S, 0.16 * S, 0.03 * S, f.W);
+    if (!f.show_text) return;
+    // The pendant descends into the lyric: the time is engraved on a plate of
+    // its own, dark under light digits and light under dark ones, so that
+    // letters beneath never show through it.
+    const auto block = lay_out(ctx.fonts, m_ss(ctx.t),
+                               {text(ctx.config, "font"), text::Align::Center, 0.16 * S, 1, 0.03 * S, f.W});
+    const scene::Color ink = f.col("textColor");
+    const double ty = yJ + 0.62 * S, pad = 0.02 * S, half = block.width / 2.0 + 0.06 * S;
+    const bool light_ink = 0.2126 * ink.r + 0.7152 * ink.g + 0.0722 * ink.b > 0.5;
+    const auto plate = rounded(jx - half, ty - pad, jx + half, ty + block.height + pad, 0.03 * S);
+    fill(scene, at_alpha8(light_ink ? rgb(0x1a, 0x16, 0x14) : rgb(0xff, 0xfa, 0xf0), 230), plate);
+    stroke(scene, at_alpha8(chain, 153), 0.8, plate);
+    draw_centred(scene, block, jx, ty, f.W, ink);
 }
 
 // ---- Champagne gauge ----------------------------------------------------------------------------------

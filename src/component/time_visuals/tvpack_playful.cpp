@@ -241,9 +241,13 @@ void draw_xp_bar(scene::Scene& scene, const DrawCtx& ctx) {
     const auto level = num::sat<std::int64_t>(std::floor(clock_seconds(ctx.t) / 60));
     say(scene, f, std::to_string(level), num::max(0.8 * u, 1.0), 0, Align::Center, S, at.x + 0.8 * u - 0.5 * S,
         by0 + 0.5 * u - 0.512 * u, rgb(0x0a, 0x0a, 0x0a));
-    if (f.show_text)
-        say(scene, f, elapsed_total(ctx, true), num::max(0.8 * u, 1.0), 0.02 * u, Align::Center, S,
-            (bx0 + bx1) / 2 - 0.5 * S, at.y, f.col("textColor"));
+    if (!f.show_text) return;
+    // A long song's time is set smaller rather than wrapped: one row over the bar.
+    const std::string clock = elapsed_total(ctx, true);
+    const double z = num::max(0.8 * u, 1.0);
+    const auto style = fitted(ctx.fonts, clock, {f.str("font"), Align::Center, z, 1, 0.02 * u, S}, bx1 - bx0);
+    say(scene, f, clock, style.size, style.letter_spacing, Align::Center, S, (bx0 + bx1) / 2 - 0.5 * S,
+        at.y + (z - style.size) / 2, f.col("textColor"));
 }
 
 // ---- Muncher trail -----------------------------------------------------------------------------

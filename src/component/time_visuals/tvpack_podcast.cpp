@@ -442,7 +442,11 @@ void draw_player_chip(scene::Scene& scene, const DrawCtx& ctx) {
     line(scene, at_alpha(track, 0.9), 0.07 * h, sx0, y, sx1, y);
     if (xp > sx0) line(scene, accent, 0.07 * h, sx0, y, xp, y);
     disc(scene, ink, xp, y, 0.06 * h);
-    say(scene, f, elapsed_of_total(ctx), kStart, f32(0.3 * h), S, sx0, Y + 0.2 * h, ink);
+    // A long song's time is set smaller, to stay on the chip.
+    const std::string clock = elapsed_of_total(ctx);
+    const double z = f32(0.3 * h);
+    const auto style = fitted(ctx.fonts, clock, {f.str("font"), kStart, z, 1, 0.02 * z, S}, X + S - 0.2 * h - sx0);
+    say(scene, f, clock, kStart, style.size, S, sx0, Y + 0.2 * h + (z - style.size) / 2, ink);
 }
 
 // ---- Registration --------------------------------------------------------------------------

@@ -528,7 +528,12 @@ void draw_sidechain_pump(scene::Scene& scene, const DrawCtx& ctx) {
     const double rc = 0.62 * R * scale;
     disc(scene, radial(cx, cy, rc, {{0, f.col("coreColor")}, {1, at_alpha(arc, 0.85)}}), cx, cy, rc);
 
-    put_boxed(scene, f, m_ss(ctx.t), 0.13 * s, s, x0, cy - 0.075 * s, f.col("textColor"));
+    // A time past a hundred minutes is set smaller, to stay on the disc at rest.
+    const std::string clock = m_ss(ctx.t);
+    const double z = 0.13 * s;
+    const auto style =
+        fitted(ctx.fonts, clock, {f.str("font"), text::Align::Center, z, 1, 0.04 * z, s}, 0.85 * 2 * 0.62 * R);
+    put_boxed(scene, f, clock, style.size, s, x0, cy - 0.075 * s + (z - style.size) / 2, f.col("textColor"));
 }
 
 // ---- Patch cable ---------------------------------------------------------------------------

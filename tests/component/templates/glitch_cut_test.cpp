@@ -7,6 +7,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "every_frame.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -127,6 +128,13 @@ TEST(GlitchCutDraw, SectionLabelAt200) {
                Affine::translate(0, 200),
                scene::Color::rgb8(0x94, 0xa3, 0xb8).with_alpha(kit::quantize_opacity(num::min(s, 1.0))));
     EXPECT_EQ(draw_member(kId, l), want);
+}
+
+// Read on every frame of a line that fills the frame: the split and the
+// jump of the colour layers never carry a letter out of the safe area.
+TEST(GlitchCutDraw, ShownLayersStayInsideTheSafeAreaOnEveryFrame) {
+    text::FontCtx fonts;
+    template_test::expect_inside_safe_area_every_frame(fonts, "glitch-cut", 90);
 }
 
 }  // namespace

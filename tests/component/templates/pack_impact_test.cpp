@@ -153,28 +153,37 @@ TEST_F(ImpactDraw, SectionLinesAreTheKitLabel) {
     }
 }
 
-// On the first frame only Hammer draws: its waiting glyphs sit `dropHeight`
-// above their place (they drop from above) at v = 0.75, in the text colour.
+// Nothing draws on the first frame: Hammer's letters wait unseen for their
+// turn and fade in as they fall.
 TEST_F(ImpactDraw, FirstFrame) {
     for (std::size_t m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
-        const auto l = line(m, 0);
-        const auto got = draw(m, l);
-        if (m != HammerM) {
-            EXPECT_TRUE(got.empty());
-            continue;
-        }
-        const auto b = kit::line_block(l.ctx());
-        const auto glyphs = text::placed_glyphs(b.layout);
-        const auto runs = all_of<scene::DrawGlyphs>(got);
-        ASSERT_EQ(runs.size(), glyphs.size());
-        ASSERT_EQ(got.size(), glyphs.size());
-        for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            EXPECT_EQ(runs[i].run.transform, Affine::translate(b.x + glyphs[i].x, b.y + glyphs[i].y - 260));
-            EXPECT_EQ(std::get<scene::Color>(runs[i].run.brush),
-                      scene::Color::rgb8(0xf8, 0xfa, 0xfc).with_alpha(191 / 255.0f));
-        }
+        EXPECT_TRUE(draw(m, line(m, 0)).empty());
     }
+}
+
+// Hammer's letters drop from above: on every frame of the line each letter
+// drawn is at or above its place, and a letter whose turn has not come is
+// not drawn, so no waiting letter lies over the rows that have landed.
+TEST_F(ImpactDraw, HammerDropsFromAboveInTurn) {
+    auto l = line(HammerM, 0, LineKind::Verse, "Hammer it down on the beat and hold it there");
+    const auto b = kit::line_block(l.ctx());
+    const auto glyphs = text::placed_glyphs(b.layout);
+    std::size_t most = 0;
+    for (std::uint32_t f = 0; f < 90; ++f) {
+        l.frame_in_line = f;
+        const auto runs = all_of<scene::DrawGlyphs>(draw(HammerM, l));
+        // Drawn in order from the first letter: the letters shown are those whose turn has come.
+        ASSERT_LE(runs.size(), glyphs.size());
+        EXPECT_GE(runs.size(), most) << f;
+        most = std::max(most, runs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const double rest = b.y + glyphs[i].y;
+            EXPECT_LE(runs[i].run.transform.f, rest + 1e-9) << f << " " << i;
+        }
+        if (f == 3) EXPECT_LT(runs.size(), glyphs.size() / 2);
+    }
+    EXPECT_EQ(most, glyphs.size());
 }
 
 // Line scale about the frame centre, by member and beat position (15 frames a beat).

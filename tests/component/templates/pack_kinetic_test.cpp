@@ -13,6 +13,7 @@
 #include "component/registry.h"
 #include "component/member_records.h"
 #include "component/templates/kit.h"
+#include "every_frame.h"
 #include "line_fixture.h"
 #include "util/numeric.h"
 
@@ -363,6 +364,15 @@ TEST_F(KineticDraw, JellyWobbleSquashesAboutTheCentreLine) {
         EXPECT_NEAR(fixed.x, 960, 1e-9);
         EXPECT_NEAR(fixed.y, py, 1e-9);
     }
+}
+
+// The members whose letters move alone, read on every frame of a line that
+// fills the frame: no letter shown at half opacity or more leaves the safe
+// area (Wave Letters' rise into place included).
+TEST(KineticEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"k-wave-letters", "k-pendulum", "k-typo-pop", "k-stagger-rise", "k-shiver", "k-spin-in"})
+        template_test::expect_inside_safe_area_every_frame(fonts, id);
 }
 
 }  // namespace

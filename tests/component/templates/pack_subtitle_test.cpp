@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
 #include "../registered.h"
@@ -339,7 +341,8 @@ TEST_F(SubtitleDraw, MarksUnderAndAroundTheLine) {
         // On frame 1 of 1000 the progress still shows; a line with no text keeps its underline.
         EXPECT_EQ(draw("sb-karaoke-underline", line("sb-karaoke-underline", "", 40)).size(), 2u);
     }
-    // The highlight block: clamped to the box on the left, glyphs full up to its right edge.
+    // The highlight block: around the whole word the front is in, as high as
+    // the row's ink, with the pad all round; glyphs full to the word's end.
     {
         auto l = line("sb-block-highlight", "Highlight", 5);
         const auto scene = draw("sb-block-highlight", l);
@@ -347,15 +350,38 @@ TEST_F(SubtitleDraw, MarksUnderAndAroundTheLine) {
         const auto& block = std::get<scene::Fill>(scene.commands().front());
         const auto box = std::get<scene::RoundedRect>(block.shape);
         const double pad = 0.18 * 116;
-        // The front passes the end by half the block at 75 of 100 frames.
-        const kit::ReadingPath path(sized.glyphs);
-        const double p = (1 + 0.16 / 2) * (5 / 75.0);
-        EXPECT_EQ(box.rect, (scene::Rect{sized.block.x + path.place(0).x, sized.block.y - pad,
-                                         sized.block.x + path.place(p + 0.16 / 2).x,
-                                         sized.block.y + sized.block.height + pad}));
+        const auto ink = *kit::row_ink(sized.block, sized.glyphs, 0);
+        EXPECT_EQ(box.rect, (scene::Rect{ink.x0 - pad, ink.y0 - pad, ink.x1 + pad, ink.y1 + pad}));
         EXPECT_EQ(box.radii.top_left, 0.6 * pad);
         EXPECT_EQ(std::get<scene::Color>(block.brush),
                   scene::Color::rgb8(0x8b, 0x5c, 0xf6).with_alpha(kit::quantize_opacity(opacity(l) * 0.3)));
+        for (const auto& g : template_test::commands_of<scene::DrawGlyphs>(scene))
+            EXPECT_EQ(brush(g.run).a, kit::quantize_opacity(opacity(l)));
+    }
+    // On a line of many words the block holds whole words about the front:
+    // its edges are a word's ink and the pad, and it is never narrower than
+    // the word the front is in.
+    {
+        const char* text = "one two three four";
+        for (const std::uint32_t frame : {10u, 30u, 50u}) {
+            SCOPED_TRACE(frame);
+            auto l = line("sb-block-highlight", text, frame);
+            const auto scene = draw("sb-block-highlight", l);
+            const auto sized = kit::sized_line(l.ctx(), {1.1f, kTight});
+            const auto box = std::get<scene::RoundedRect>(std::get<scene::Fill>(scene.commands().front()).shape).rect;
+            const double pad = 0.18 * sized.size;
+            bool left_at_word = false, right_at_word = false;
+            for (std::size_t i = 0; i < sized.glyphs.size(); ++i) {
+                const auto ink = kit::glyph_ink(sized.block, sized.glyphs[i]);
+                if (!ink) continue;
+                const bool starts = i == 0 || sized.glyphs[i - 1].space;
+                const bool ends = i + 1 == sized.glyphs.size() || sized.glyphs[i + 1].space;
+                left_at_word = left_at_word || (starts && std::fabs(box.x0 - (ink->x0 - pad)) < 1e-9);
+                right_at_word = right_at_word || (ends && std::fabs(box.x1 - (ink->x1 + pad)) < 1e-9);
+            }
+            EXPECT_TRUE(left_at_word);
+            EXPECT_TRUE(right_at_word);
+        }
     }
 }
 

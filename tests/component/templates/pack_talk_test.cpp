@@ -14,6 +14,8 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
+#include "../ink_reader.h"
 #include "centred_line.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
@@ -148,6 +150,28 @@ class TalkDraw : public template_test::MemberDraw {};
 
 TEST_F(TalkDraw, SectionLinesAndFirstFrame) {
     for (const char* id : kIds) template_test::expect_section_and_first_frame(fonts, id);
+}
+
+// Reply Indent's thread stands left of the ink of every row, not only the
+// first: wrapped rows are centred, and a wider row starts further left.
+TEST_F(TalkDraw, ReplyThreadLeftOfEveryRow) {
+    for (const char* text : {"Honestly I think we should all just go home early today and rest a little while",
+                             "ok but what about the rest of the weekend plans everyone"}) {
+        SCOPED_TRACE(text);
+        auto l = line("tk-reply-indent", text, 80);
+        l.width = 1080;
+        l.height = 1920;
+        const auto r = component::testing::ink::read(draw("tk-reply-indent", l));
+        ASSERT_FALSE(r.paint.empty());
+        ASSERT_FALSE(r.glyphs.empty());
+        const auto& thread = *r.paint.front().shape;
+        double left = r.glyphs.front().outline.x0, top = r.glyphs.front().outline.y0;
+        for (const auto& g : r.glyphs) left = std::min(left, g.outline.x0), top = std::min(top, g.outline.y0);
+        EXPECT_LT(thread.x1, left);
+        // Wrapped: some glyph lies on a row below the first.
+        EXPECT_TRUE(std::any_of(r.glyphs.begin(), r.glyphs.end(),
+                                [&](const auto& g) { return g.outline.y0 > top + g.em; }));
+    }
 }
 
 // Edge cases of every member, each on the scene it records.
@@ -376,7 +400,9 @@ TEST_F(TalkDraw, EdgeCases) {
              ASSERT_EQ(runs.size(), 2u);  // glyphs 0 and 1 have started; glyph 2 starts on frame 4
              EXPECT_NEAR(origin_of(runs[0].run).x, t.line.block.x + t.line.glyphs[0].x + 70, 1e-9);
              const auto thread = std::get<scene::RoundedRect>(commands_of<scene::Fill>(s).at(0).shape).rect;
-             EXPECT_NEAR((thread.x0 + thread.x1) / 2, t.line.block.x + t.line.glyphs[0].x + 70 - 26, 1e-9);
+             const auto ink = kit::line_ink(t.line.block, t.line.glyphs);
+             ASSERT_TRUE(ink);
+             EXPECT_NEAR((thread.x0 + thread.x1) / 2, ink->x0 + 70 - 26, 0.5);
              EXPECT_NEAR(thread.y0, t.cy - t.line.block.height / 2 - 10, 1e-9);
              EXPECT_NEAR(thread.height(), 2 * (t.line.block.height / 2 + 10) * spring(18, 150, 3, 18), 1e-9);
          }},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -13,6 +14,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -339,6 +341,41 @@ TEST_F(WaveDraw, EdgeCases) {
     black.config["textColor"] = "teal";
     for (const auto& r : all_of<scene::DrawGlyphs>(draw(Ocean, black)))
         EXPECT_EQ(std::get<scene::Color>(r.run.brush), scene::Color::rgb8(0, 0, 0).with_alpha(1));
+}
+
+// A line that fills the frame, read on every frame in the three shapes: no
+// letter shown at half opacity or more leaves the safe area, however far the
+// member's own motion carries it (Liquid Rise's letters rise from well below
+// their place, not only by the wobble).
+TEST(WaveEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const auto& m : pw::members()) template_test::expect_inside_safe_area_every_frame(fonts, std::string(m.meta.id));
+}
+
+// Liquid Rise shows a letter at half opacity while it is still about two
+// thirds of its rise below its place: its wrapped rows are set apart by that
+// rise, not only by the wobble.
+TEST(WaveRoom, LiquidRiseSetsWrappedRowsApartByItsRise) {
+    text::FontCtx fonts;
+    Line l{fonts, template_test::timed("Tides turn over silver water and carry me home tonight, tides turn over the "
+                                       "silver water", LineKind::Verse, 100)};
+    l.config = component::template_by_id("wv-liquid-rise")->schema().default_config();
+    l.config["stagger"] = 0;
+    l.config["wobble"] = 0;
+    l.frame_in_line = 60;  // settled: each letter on its baseline
+    scene::Scene s;
+    component::template_by_id("wv-liquid-rise")->draw_line(s, l.ctx());
+    std::vector<double> baselines;
+    for (const auto& r : all_of<scene::DrawGlyphs>(s)) baselines.push_back(r.run.transform.f);
+    std::sort(baselines.begin(), baselines.end());
+    baselines.erase(std::unique(baselines.begin(), baselines.end(), [](double a, double b) { return b - a < 1; }),
+                    baselines.end());
+    ASSERT_GE(baselines.size(), 2u);
+    const auto still = kit::line_block(l.ctx(), {1.05f, 0.02f});
+    ASSERT_GE(still.layout->lines.size(), 2u);
+    const double pitch = still.layout->lines[1].top - still.layout->lines[0].top;
+    // Rows one rise of 0.65 × 60 pixels further apart, less what the frames read miss.
+    EXPECT_GE(baselines[1] - baselines[0] - pitch, 30);
 }
 
 }  // namespace

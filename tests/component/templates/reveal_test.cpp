@@ -298,23 +298,28 @@ TEST(ReadingPath, ReadAlongMembersReadRowByRow) {
         const auto line = kit::sized_line(l.ctx(), {1.1f, 0.01f});
         ASSERT_GT(line.block.layout->lines.size(), 1u);
         // The glyphs are drawn one run each, in order.
-        std::size_t end_of_first = 0, start_of_second = 0;
+        std::size_t start_of_first = line.glyphs.size(), end_of_first = 0, start_of_second = 0;
         for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
             if (line.glyphs[i].space) continue;
-            if (line.glyphs[i].row == 0) end_of_first = i;
+            if (line.glyphs[i].row == 0) end_of_first = i, start_of_first = std::min(start_of_first, i);
             if (line.glyphs[i].row == 1 && start_of_second == 0) start_of_second = i;
         }
         // The first frame on which each is fully lit.
-        std::uint32_t first_lit = 999, second_lit = 999, last_lit = 999;
+        std::uint32_t start_lit = 999, first_lit = 999, second_lit = 999, last_lit = 999;
         for (std::uint32_t f = 1; f < 98; ++f) {  // the fade starts at floor(0.82 × 120) = 98
             l.frame_in_line = f;
             const auto runs = template_test::commands_of<scene::DrawGlyphs>(template_test::draw_member(id, l));
             ASSERT_GE(runs.size(), line.glyphs.size());
             const auto lit = [&](std::size_t i) { return std::get<scene::Color>(runs[i].run.brush).a >= 0.999f; };
+            if (lit(start_of_first)) start_lit = std::min(start_lit, f);
             if (lit(end_of_first)) first_lit = std::min(first_lit, f);
             if (lit(start_of_second)) second_lit = std::min(second_lit, f);
             if (lit(line.glyphs.size() - 1)) last_lit = std::min(last_lit, f);
         }
+        // The first row is read before the second: it starts lighting
+        // earlier, and its last letter is lit by the time the second row's
+        // first is.
+        EXPECT_LT(start_lit, second_lit);
         EXPECT_LE(first_lit, second_lit);
         EXPECT_LT(last_lit, 98u);
     }

@@ -47,10 +47,14 @@ class RowsClear : public ::testing::Test {
 protected:
     text::FontCtx fonts;
 
-    kit::FittedLayout fit(std::string_view line, const kit::TypeSpec& type, const Frame& f, bool clear) {
+    // The line fitted with the type's reach, or (`clear` false) with its
+    // sideways reach taken away: rows kept apart only for what swings
+    // between them. The box is narrower than the room either way, so the
+    // two differ only in what keeps the rows clear of letters moved sideways.
+    kit::FittedLayout fit(std::string_view line, kit::TypeSpec type, const Frame& f, bool clear) {
         const double box = 0.6 * f.width;  // a few rows in every frame
-        return clear ? kit::fit_rows_clear(fonts, line, type, text::Align::Center, box, f.width, f.height)
-                     : kit::fit_layout(fonts, line, type, text::Align::Center, box, f.width, f.height);
+        if (!clear) type.reach.across = 0;
+        return kit::fit_layout(fonts, line, type, text::Align::Center, box, f.width, f.height);
     }
 
     // How far short of clear the rows are for a letter moved by the reach.

@@ -1,14 +1,17 @@
 // Members whose time was unreadable in ways the sweep over every member does
 // not see: shapes drawn beneath the digits that close in on them, a time wider
-// than the box it is printed in, and labels cut at a narrow frame's edge.
+// than the box it is printed in (a long song's time too), labels cut at a
+// narrow frame's edge, and a time that comes down into the lyric.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ink_check.h"
+#include "text/draw.h"
 #include "pack_checks.h"
 
 namespace component::testing::tv {
@@ -21,9 +24,28 @@ struct Size {
 };
 constexpr Size kSizes[] = {{1920, 1080}, {1080, 1920}};
 
-Frame at(double p, const Size& size) {
-    return {.t = p * kDuration, .duration = kDuration, .progress = p, .width = size.width, .height = size.height,
-            .frame = static_cast<std::uint32_t>(p * kDuration * 30)};
+Frame at(double p, const Size& size, double duration = kDuration) {
+    return {.t = p * duration, .duration = duration, .progress = p, .width = size.width, .height = size.height,
+            .frame = static_cast<std::uint32_t>(p * duration * 30)};
+}
+
+// A jingle, ten and a half minutes, past the hour and past two hours.
+constexpr double kSongs[] = {4, 630, 65 * 60, 125 * 60};
+constexpr double kMoments[] = {0, 0.37, 1};
+
+// The share of the ink samples of `run` that lie outside `shape`.
+double share_outside(const scene::GlyphRun& run, const ink::Outline& shape) {
+    std::size_t all = 0, out = 0;
+    for (const auto& g : ink::glyph_inks(run))
+        for (const auto& p : g.samples) ++all, out += !ink::inside(shape, p);
+    return all ? static_cast<double>(out) / all : 1.0;
+}
+
+// The baselines a run's glyphs stand on.
+std::set<float> baselines(const scene::GlyphRun& run) {
+    std::set<float> out;
+    for (const auto& g : run.glyphs) out.insert(g.y);
+    return out;
 }
 
 class TimeInItsBox : public PackScene {
@@ -144,6 +166,73 @@ TEST_F(TimeInItsBox, LabelsStayInsideANarrowFrame) {
                     EXPECT_NE(l.why, "cut by the frame or a clip")
                         << id << " " << size.width << "x" << size.height << " at " << p << ": run " << l.run;
             }
+}
+
+TEST_F(TimeInItsBox, ALongSongsTimeStaysOnItsDevice) {
+    for (const double song : kSongs)
+        for (const auto& size : kSizes)
+            for (const double p : kMoments) {
+                const Frame f = at(p, size, song);
+                SCOPED_TRACE(std::to_string(song) + " s song at " + std::to_string(p) + ", " +
+                             std::to_string(size.width) + " wide");
+                {
+                    // The pump's digits stay on its disc at rest (0.62 of the ring's radius).
+                    const auto s = frame("tvu-sidechain-pump", {}, f);
+                    const auto ring = shape<scene::Circle>(strokes(s)[0]);
+                    const auto clock = glyphs(s).back().run;
+                    EXPECT_EQ(share_outside(clock, ink::outline(scene::Circle{ring.center, 0.62 * ring.radius},
+                                                                scene::Affine::identity())),
+                              0)
+                        << "sidechain pump";
+                }
+                {
+                    // The XP bar's "elapsed  /  total" is one row, within the bar's width.
+                    const auto s = frame("tvp-xp-bar", {}, f);
+                    const auto bar = shape<scene::RoundedRect>(fills(s)[0]).rect;
+                    const auto clock = glyphs(s).back().run;
+                    EXPECT_EQ(baselines(clock).size(), 1u) << "xp bar";
+                    for (const auto& g : ink::glyph_outlines(clock)) {
+                        EXPECT_GE(g.x0, bar.x0) << "xp bar";
+                        EXPECT_LE(g.x1, bar.x1) << "xp bar";
+                    }
+                }
+                {
+                    // The player chip's time stays inside the chip's outline.
+                    const auto s = frame("tvpd-player-chip", {}, f);
+                    const auto chip = strokes(s)[0];
+                    EXPECT_EQ(share_outside(glyphs(s).back().run, ink::outline(chip.shape, chip.transform)), 0)
+                        << "player chip";
+                }
+            }
+}
+
+TEST_F(TimeInItsBox, ThePendantsTimeReadsOverTheLyricItComesDownInto) {
+    const auto& pendant = registered_time_visual("tvl-pendant-drop");
+    for (const auto& size : kSizes)
+        for (const double p : {0.3, 0.6, 1.0}) {
+            // A white lyric row of heavy letters centred on the time, drawn first.
+            const auto alone = frame("tvl-pendant-drop", {}, at(p, size));
+            const auto time = glyphs(alone).back().run;
+            double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+            for (const auto& g : ink::glyph_outlines(time))
+                x0 = std::min(x0, g.x0), x1 = std::max(x1, g.x1), y0 = std::min(y0, g.y0), y1 = std::max(y1, g.y1);
+            const auto lyric = fonts.layout("WHERE WE BELONG", "anton", false, text::Align::Center, 3 * (y1 - y0), 1,
+                                            0, 4000);
+            scene::Scene s;
+            text::draw(s, lyric,
+                       scene::Affine::translate((x0 + x1) / 2 - 2000, (y0 + y1) / 2 - lyric.height / 2),
+                       scene::Color::white());
+            const auto f = at(p, size);
+            const DrawCtx ctx{config(pendant), fonts, f.t, f.duration, f.progress, f.width, f.height, f.frame,
+                              f.fps, f.fpb};
+            pendant.draw(s, ctx);
+            const std::size_t time_run = glyphs(s).size() - 1;
+            const auto lost = ink::lost_glyphs(s, [&](std::size_t run) { return run == time_run; },
+                                               {.width = double(size.width), .height = double(size.height)});
+            for (const auto& l : lost)
+                ADD_FAILURE() << size.width << "x" << size.height << " at " << p << ": glyph " << l.glyph << " "
+                              << l.why;
+        }
 }
 
 }  // namespace

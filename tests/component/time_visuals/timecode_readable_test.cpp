@@ -1,9 +1,10 @@
 // Every registered time visual, at its defaults, in landscape, portrait and
-// square frames at the start, middle and end of songs from a jingle to a long
-// podcast: the glyphs of its timecode lie inside the frame and inside any clip
-// they are drawn under, are painted at a readable opacity, no opaque paint
-// drawn after them covers them, and no other text lies on them. A member
-// shows a timecode unless it is named as showing none.
+// square frames at the start, middle and end of songs from a jingle to a film
+// past two hours: the glyphs of its timecode lie inside the frame and inside
+// any clip they are drawn under, are painted at a readable opacity, no opaque
+// paint drawn after them covers them, and no other text lies on them; and what
+// they read holds the song's time at that frame (elapsed or remaining, in any
+// clock format). A member shows a timecode unless it is named as showing none.
 //
 // The timecode is what the member stops drawing when its "showText" setting
 // is off; a member without that setting shows its time in the texts that
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,24 +21,45 @@
 #include "component/registry.h"
 #include "component/time_visuals/conventions.h"
 #include "text/font_table.h"
+#include "util/numeric.h"
 #include "../members.h"
 #include "../registered.h"
 #include "ink_check.h"
+#include "time_read.h"
 #include "tv_scene.h"
 
 namespace component::testing::tv {
 namespace {
 
-// Members whose description promises a time that is not always whole on screen.
-const std::map<std::string, std::string, std::less<>> kExempt = {
-    {"tvr-tape-counter", "its digits roll vertically through their windows as the seconds tick"},
-    {"tvr-odometer", "its last digit rolls perpetually through its window"},
+// Counters of the elapsed seconds whose last digit rolls through its window
+// as the seconds tick: their other digits are read.
+struct Counter {
+    const char* why;
+    std::uint32_t (*digits)(const nlohmann::json& cfg);
+};
+const std::map<std::string, Counter, std::less<>> kCounters = {
+    {"tvr-tape-counter", {"its digits roll vertically through their windows as the seconds tick",
+                          [](const nlohmann::json&) { return 4u; }}},
+    {"tvr-odometer", {"its last digit rolls perpetually through its window",
+                      [](const nlohmann::json& cfg) {
+                          return time_visuals::count(time_visuals::number(cfg, "digits"), 3, 7);
+                      }}},
 };
 
 // Members that draw the time a second time under a clip, over a copy that
 // shows it whole: only the first copy is checked.
 const std::map<std::string, std::string, std::less<>> kClippedCopy = {
     {"tve-versal", "the solid fill is a second copy clipped to the progress over the translucent whole one"},
+};
+
+// Members whose time the reader does not read yet: the runs picked as their
+// timecode are not the digits (the total beside digit cards or tubes, a
+// counter's digits in their windows, a slot's reels), or their digits are
+// drawn in pieces. Their time is checked by their scene tests.
+const std::set<std::string, std::less<>> kNotReadYet = {
+    "flip-clock",          "nixie-tubes",         "tve-drop-cap",          "tvr-tape-counter", "tvr-pager-lcd",
+    "tvr-odometer",        "tvu-loop-brace",      "tvx-halo-digits",       "tvp-slot-window",
+    "tvc-countdown-leader", "tvc-film-strip-edge", "tvv-super8-counter",   "tvdt-bar-fill",
 };
 
 // Members that show no timecode in glyphs.
@@ -62,10 +85,15 @@ struct Size {
     std::uint32_t width, height;
 };
 constexpr Size kSizes[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
-constexpr double kProgress[] = {0, 0.5, 1};
-// A jingle, a song, 3:05.4 (every clock digit inked) and a podcast past the
-// hour (three minute digits, or an hours field).
-constexpr double kDurations[] = {4, 100, 185.4, 65 * 60};
+// Elapsed and remaining differ at 0.37.
+constexpr double kProgress[] = {0, 0.37, 0.5, 1};
+// A jingle, a song, 3:05.4 (every clock digit inked), ten and a half
+// minutes, a podcast past the hour (three minute digits, or an hours field)
+// and a film of 2:05:00.
+constexpr double kDurations[] = {4, 100, 185.4, 630, 65 * 60, 125 * 60};
+// The ink is checked on the jingle, the songs and the podcast at the start,
+// middle and end; the time read on every song and moment.
+bool ink_checked(double duration, double p) { return duration != 630 && duration != 125 * 60 && p != 0.37; }
 
 // A run as the glyphs it reads in its font at its size, wherever it stands.
 using RunKey = std::tuple<std::uint64_t, float, std::vector<std::uint32_t>>;
@@ -156,11 +184,37 @@ std::set<std::size_t> without_copies(const std::set<std::size_t>& checked, const
     return out;
 }
 
+// What the timecode reads on the frame (its rows apart) when it does not show
+// the song's time there: a clock text of the elapsed or the remaining time;
+// a counter's digits but its last.
+std::optional<std::string> misread(std::string_view id, const nlohmann::json& cfg, const std::vector<std::string>& rows,
+                                   const Frame& f) {
+    std::string shown, digits;
+    for (const auto& row : rows) shown += (shown.empty() ? "" : " | ") + row, digits += digits_of(row);
+    if (const auto counter = kCounters.find(id); counter != kCounters.end()) {
+        // The counter's row holds the most glyphs; its rolling digit stands
+        // above or below it while it rolls.
+        const std::size_t n = counter->second.digits(cfg);
+        std::string row;
+        for (const auto& r : rows)
+            if (digits_of(r).size() > row.size()) row = digits_of(r);
+        std::int64_t wrap = 1;
+        for (std::size_t i = 0; i < n; ++i) wrap *= 10;
+        const auto seconds = num::sat<std::int64_t>(std::floor(num::max(f.t, 0.0)));
+        const auto want = time_visuals::padded(seconds % wrap, static_cast<int>(n)).substr(0, n - 1);
+        if (row.size() + 1 < n || row.size() > n || !row.starts_with(want)) return shown;
+        return std::nullopt;
+    }
+    if (!shows_any(digits, {clock_digits(f.t, f.fps), clock_digits(time_visuals::remaining(f.t, f.duration), f.fps)}))
+        return shown;
+    return std::nullopt;
+}
+
 TEST_P(TimecodeReadable, InsideTheFrameAndNotCovered) {
     const auto& id = GetParam().id;
-    if (kExempt.contains(id)) GTEST_SKIP() << kExempt.find(id)->second;
     const auto& c = registered_time_visual(id);
     const auto cfg = c.schema().default_config();
+    const double faint = kFaintByDesign.contains(id) ? kFaintestGhost : kFaintest;
     bool any = false;
     for (const double duration : kDurations)
         for (const auto& size : kSizes)
@@ -170,9 +224,11 @@ TEST_P(TimecodeReadable, InsideTheFrameAndNotCovered) {
                 auto checked = timecode(c, cfg, f, s);
                 if (kClippedCopy.contains(id)) checked = without_copies(checked, runs(s));
                 any = any || !checked.empty();
-                const auto lost = ink::lost_glyphs(
-                    s, [&](std::size_t run) { return checked.contains(run); },
-                    {.width = double(size.width), .height = double(size.height), .faint = kFaintByDesign.contains(id) ? kFaintestGhost : kFaintest});
+                const auto lost =
+                    ink_checked(duration, p) && !kCounters.contains(id)
+                        ? ink::lost_glyphs(s, [&](std::size_t run) { return checked.contains(run); },
+                                           {.width = double(size.width), .height = double(size.height), .faint = faint})
+                        : std::vector<ink::Lost>{};
                 for (const auto& l : lost)
                     ADD_FAILURE() << id << " at " << size.width << "x" << size.height << ", a " << duration
                                   << " s song at progress " << p << ": glyph " << l.glyph << " of timecode run "
@@ -180,6 +236,13 @@ TEST_P(TimecodeReadable, InsideTheFrameAndNotCovered) {
                                   << l.command
                                   << (l.why.starts_with("covered") ? ", by command " + std::to_string(l.cover) : "")
                                   << ")";
+                if (checked.empty() || kNoTime.contains(id) || kNotReadYet.contains(id)) continue;
+                const auto rows = shown_rows(
+                    fonts, s, [&](std::size_t run) { return checked.contains(run); }, size.width, size.height, faint);
+                if (const auto read = misread(id, cfg, rows, f))
+                    ADD_FAILURE() << id << " at " << size.width << "x" << size.height << ", a " << duration
+                                  << " s song at progress " << p << " (" << f.t << " s) reads \"" << *read
+                                  << "\", not the song's time";
             }
     if (kNoTime.contains(id)) {
         EXPECT_FALSE(any) << id << " shows a timecode: it is no longer one that "

@@ -1,4 +1,4 @@
-// Sizes of the preview hole, the native surface and the thumbnails.
+// Sizes of the preview hole, the native surface and the thumbnails; where a tooltip goes.
 
 export interface Size {
   width: number;
@@ -68,4 +68,19 @@ export function sizeValue(width: number, height: number): string {
 export function parseSizeValue(value: string): Size | null {
   const m = /^(\d+)x(\d+)$/.exec(value);
   return m ? { width: Number(m[1]), height: Number(m[2]) } : null;
+}
+
+const TIP_MARGIN = 4; // from the window's edges
+const TIP_GAP = 16; // below the pointer, clear of the cursor
+
+/**
+ * Where a tooltip of `width` × `height` goes for the pointer at (x, y) in a
+ * `viewW` × `viewH` window: below and to the right of the pointer, moved left
+ * and above it as far as it must to stay inside.
+ */
+export function tipPlace(x: number, y: number, width: number, height: number, viewW: number, viewH: number): { left: number; top: number } {
+  const left = Math.max(TIP_MARGIN, Math.min(x, viewW - TIP_MARGIN - width));
+  const below = y + TIP_GAP;
+  const top = below + height <= viewH - TIP_MARGIN ? below : Math.max(TIP_MARGIN, y - TIP_GAP / 2 - height);
+  return { left, top };
 }
