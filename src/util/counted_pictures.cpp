@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
 }
 
 namespace ff {
@@ -37,8 +38,12 @@ bool wrap(AVBufferRef*& ref, PictureCount& count) {
 
 int counted_get_buffer(AVCodecContext* decoder, AVFrame* frame, int flags) {
     auto& count = *static_cast<PictureCount*>(decoder->opaque);
+    // FFmpeg's pool clears what it allocates: a picture past the limit by
+    // its unpadded size alone is refused before it is allocated.
+    const int least = av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width,
+                                               frame->height, 1);
+    if (least > 0 && !count.fits(static_cast<std::uint64_t>(least))) return AVERROR(ENOMEM);
     if (const int r = avcodec_default_get_buffer2(decoder, frame, flags); r < 0) return r;
-    // The pool's memory is not touched yet: a picture refused here costs nothing.
     std::uint64_t bytes = 0;
     for (const AVBufferRef* buf : frame->buf)
         if (buf) bytes += buf->size;
@@ -63,12 +68,23 @@ int counted_get_buffer(AVCodecContext* decoder, AVFrame* frame, int flags) {
 
 }  // namespace
 
+void PictureCount::refuse(std::uint64_t would_hold) {
+    std::uint64_t none = 0;
+    refused_.compare_exchange_strong(none, would_hold);
+}
+
+bool PictureCount::fits(std::uint64_t bytes) {
+    const std::uint64_t now = live_.load() + bytes;
+    if (now <= limit_.load()) return true;
+    refuse(now);
+    return false;
+}
+
 bool PictureCount::take(std::uint64_t bytes) {
     const std::uint64_t now = live_.fetch_add(bytes) + bytes;
     if (now > limit_.load()) {
         live_.fetch_sub(bytes);
-        std::uint64_t none = 0;
-        refused_.compare_exchange_strong(none, now);
+        refuse(now);
         return false;
     }
     std::uint64_t seen = peak_.load();

@@ -34,11 +34,14 @@ public:
     // allocates them itself is counted by nobody.
     bool counts() const { return counts_; }
 
-    // Counting itself, for the allocator: false when `bytes` more would pass the limit.
+    // Counting itself, for the allocator: false when `bytes` more would pass
+    // the limit (`fits` only checks; both note the refusal).
+    bool fits(std::uint64_t bytes);
     bool take(std::uint64_t bytes);
     void give_back(std::uint64_t bytes) { live_.fetch_sub(bytes); }
 
 private:
+    void refuse(std::uint64_t would_hold);
     friend std::shared_ptr<PictureCount> count_pictures(AVCodecContext& decoder);
     std::atomic<std::uint64_t> live_{0};
     std::atomic<std::uint64_t> peak_{0};

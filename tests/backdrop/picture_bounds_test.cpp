@@ -21,13 +21,14 @@ std::string be32(std::uint32_t v) {
     return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
-// A PNG of a few dozen bytes whose header declares `w` x `h`; its pixel data
-// is a stub no decoder gets to.
-std::string png_declaring(std::uint32_t w, std::uint32_t h) {
+// A PNG of a few dozen bytes whose header declares `w` x `h` RGBA pixels of
+// `bits` a channel; its pixel data is a stub no decoder gets to.
+std::string png_declaring(std::uint32_t w, std::uint32_t h, char bits = 8) {
     const auto chunk = [](const std::string& type, const std::string& data) {
         return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(0);
     };
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5)) +
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           chunk("IHDR", be32(w) + be32(h) + bits + std::string("\x06\0\0\0", 4)) +
            chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + chunk("IEND", "");
 }
 
@@ -95,6 +96,23 @@ TEST(PictureBounds, AClipIsMeasuredAtImportByWhatItsDecoderHolds) {
     ASSERT_TRUE(probe) << probe.error().full();
     EXPECT_EQ(probe->width, 10000u);
     EXPECT_FALSE(probe->still);
+}
+
+// Within the picture limit, yet its one picture of 8 bytes a pixel needs
+// more than an export can give its backdrop: refused when it is set, before
+// its decoder allocates it.
+TEST(PictureBounds, APictureWhoseDecodingLeavesAnExportNoRoomIsRefusedWhenSet) {
+    backdrop_test::TempDir dir;
+    backdrop_test::write_file(dir / "deep.png", png_declaring(11000, 11000, 16));
+    const auto probe = store::probe_video(dir / "deep.png");
+    ASSERT_FALSE(probe);
+    // The picture refused, and the four pictures scaled to cover 1920 x 1080.
+    const std::uint64_t needs = 11000ull * 11000 * 8 + 4 * 4ull * 1920 * 1920;
+    EXPECT_EQ(probe.error().full(),
+              "the picture is 11000 \u00d7 11000 pixels: decoding it takes at least " +
+                  std::to_string(util::megabytes(needs)) + " MB, more than the " +
+                  std::to_string(util::megabytes(util::backdrop_decoder_allowance(false))) +
+                  " MB an export can give its backdrop");
 }
 
 TEST(PictureBounds, AFifoInPlaceOfThePictureIsRefusedWithoutWaiting) {

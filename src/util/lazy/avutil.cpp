@@ -7,6 +7,7 @@ extern "C" {
 #include <libavutil/display.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/mem.h>
@@ -33,6 +34,8 @@ AVUTIL(AVBufferRef*, av_buffer_create,
 AVUTIL(void, av_buffer_unref, (AVBufferRef** buffer), (buffer))
 AVUTIL(int, av_frame_get_buffer, (AVFrame* frame, int align), (frame, align))
 AVUTIL(AVFrameSideData*, av_frame_get_side_data, (const AVFrame* frame, enum AVFrameSideDataType type), (frame, type))
+AVUTIL(int, av_image_get_buffer_size, (enum AVPixelFormat format, int width, int height, int align),
+       (format, width, height, align))
 AVUTIL(int, av_frame_make_writable, (AVFrame* frame), (frame))
 AVUTIL(void, av_frame_unref, (AVFrame* frame), (frame))
 AVUTIL(void, av_log_default_callback, (void* context, int level, const char* format, va_list args),
