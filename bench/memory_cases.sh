@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Peak memory of the five heavy media cases, through the command line: each
+# Peak memory of the heavy media cases, through the command line: each
 # prints the largest resident set of the step that holds the most. Every one
-# must stay under 1 GB. Usage: bench/memory_cases.sh [build folder] (default build).
+# must stay under 1 GB, or the backdrop be refused when it is set.
+# Usage: bench/memory_cases.sh [build folder (default build)] [all | backdrops (default all)].
 # The media are made once in $MEMORY_CASES_DIR (default /tmp/sorvel-memory-cases).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,10 +40,23 @@ make_media() {
 import sys
 line = ('la ' * 1366)[:4096]
 sys.stdout.write('\n'.join(line for _ in range(10000)) + '\n')" > lyrics.txt
+  # Backdrops whose decoders hold more than four bytes a pixel, one picture a thread.
+  [ -f clip444.mp4 ] || ff -f lavfi -i "testsrc2=s=4096x4096:r=24:d=3" -c:v libx264 -preset veryfast -crf 32 \
+      -pix_fmt yuv444p10le -x264-params ref=16 clip444.mp4
+  [ -f clip420.mp4 ] || ff -f lavfi -i "testsrc2=s=4096x4096:r=24:d=3" -c:v libx264 -preset veryfast -crf 32 \
+      -pix_fmt yuv420p -x264-params ref=16 clip420.mp4
+  [ -f apng9000.apng ] || ff -f lavfi -i "testsrc=s=9000x9000:r=2:d=1" -f apng -pix_fmt rgba64be apng9000.apng
+  [ -f apng8000.apng ] || ff -f lavfi -i "testsrc=s=8000x8000:r=2:d=1" -f apng -pix_fmt rgba64be apng8000.apng
+  [ -f prores8000.mov ] || ff -f lavfi -i "testsrc=s=8000x8000:r=2:d=1" -c:v prores_ks -profile:v 5 \
+      -pix_fmt yuva444p10le prores8000.mov
+  [ -f still48.png ] || ff -f lavfi -i "testsrc=s=11264x11360" -frames:v 1 -pix_fmt rgb48be still48.png
+  [ -f clip4k.mp4 ] || ff -f lavfi -i "testsrc2=s=3840x2160:r=30:d=3" -c:v libx264 -preset veryfast -pix_fmt yuv420p \
+      clip4k.mp4
   cd - >/dev/null
 }
 
-# Runs the command, prints "<label>: <peak MB> MB (exit <status>)".
+# Runs the command, prints "<label>: <peak MB> MB (exit <status>)"; leaves
+# its status in last_status and what it printed on stderr in last_error.
 peak() {
   local label=$1; shift
   local report status=0
@@ -50,11 +64,45 @@ peak() {
   local kb
   kb=$(printf '%s\n' "$report" | awk -F': ' '/Maximum resident set size/ {print $2}')
   printf '%-40s %6d MB (exit %d)\n' "$label" $((kb / 1024)) "$status"
+  last_status=$status
+  last_error=$(printf '%s\n' "$report" | sed '/Command being timed/,$d')
 }
 
 new_project() { "$bin" cli project new --title "$1" --audio "$media/song.wav" | awk '/^created project/ {print $3}'; }
 
+# Sets the backdrop (its peak too), then exports with the default codec and
+# with AV1 at high quality; a refused backdrop is told and not exported.
+backdrop_case() {
+  local label=$1 file=$2 kind=$3 p
+  p=$(new_project "$label")
+  peak "set: $label" "$bin" cli backdrop set --project "$p" --file "$media/$file" --kind "$kind"
+  if [ "$last_status" != 0 ]; then
+    printf '    refused: %s\n' "$last_error"
+    return
+  fi
+  local how
+  for how in "" "--codec av1 --quality high"; do
+    # shellcheck disable=SC2086
+    peak "export ${how:-default}: $label" "$bin" cli export --project "$p" --out "$media/out.mp4" $how
+    [ "$last_status" = 0 ] || printf '    failed: %s\n' "$last_error"
+  done
+}
+
+backdrop_cases() {
+  backdrop_case "4096² H.264 4:4:4 10-bit ref 16" clip444.mp4 video
+  backdrop_case "4096² H.264 4:2:0 8-bit ref 16" clip420.mp4 video
+  backdrop_case "9000² 16-bit RGBA APNG" apng9000.apng video
+  backdrop_case "8000² 16-bit RGBA APNG" apng8000.apng video
+  backdrop_case "8000² ProRes 4444 XQ" prores8000.mov video
+  backdrop_case "11264x11360 16-bit PNG still" still48.png image
+  backdrop_case "3840x2160 H.264 clip" clip4k.mp4 video
+}
+
 make_media
+if [ "${2:-all}" = backdrops ]; then
+  backdrop_cases
+  exit 0
+fi
 p=$(new_project streams)
 peak "backdrop set: 8-stream MKV" "$bin" cli backdrop set --project "$p" --file "$media/streams.mkv"
 peak "project new: 12-cover MP3" "$bin" cli project new --title covers --audio "$media/covers.mp3"
@@ -72,3 +120,4 @@ p=$(new_project lyrics)
 peak "export: 10,000 lines of 4096 bytes" "$bin" cli export --project "$p" --out "$media/lyrics.mp4"
 p=$(new_project av1)
 peak "export: AV1 high, 3 s of 1080p" "$bin" cli export --project "$p" --out "$media/av1.mp4" --codec av1 --quality high
+backdrop_cases

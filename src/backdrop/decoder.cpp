@@ -1,5 +1,6 @@
 #include "backdrop/decoder.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -31,6 +32,17 @@ constexpr double kTimeTolerance = 0.0001;
 constexpr double kBackwardSlack = 0.001;
 constexpr double kForwardSlack = 1.0;
 using util::kScaleAtDecodeBytes;
+
+// Measuring a decoder's memory decodes until its count has not grown for
+// this many frames (references fill within the first dozens of frames;
+// frames that decode alone hold the most after the first), and at most this
+// many frames in all.
+constexpr int kSettledFrames = 8;
+constexpr int kSettledIntraFrames = 2;
+constexpr int kMeasuredFrames = 64;
+// Reference slots of a decoder whose pictures are not counted (AV1 and VP9
+// keep eight).
+constexpr std::uint64_t kUncountedReferences = 8;
 
 std::uint64_t picture_bytes(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 ? 4 * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) : 0;
@@ -149,12 +161,14 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     d.decoder_.reset(avcodec_alloc_context3(codec));
     if (!d.decoder_) return util::fail(ff::error(AVERROR(ENOMEM)));
     if ((r = ff::stream_to_decoder(*d.decoder_, *stream)) < 0) return util::fail(ff::error(r));
+    d.pictures_ = ff::count_pictures(*d.decoder_);
 
     // Software decoding: these machines have no video hardware to ask for.
     // Every frame thread holds a picture of its own: a large one is decoded
     // on one thread.
     d.threads_ = util::backdrop_decode_threads(stream->codecpar->width, stream->codecpar->height);
-    d.codec_id_ = stream->codecpar->codec_id;
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(stream->codecpar->codec_id);
+    d.intra_only_ = descriptor != nullptr && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY) != 0;
     d.decoder_->thread_count = d.threads_;
     d.decoder_->thread_type = FF_THREAD_FRAME;
     ff::limit_to_opened_size(*d.decoder_, stream->codecpar->width, stream->codecpar->height);
@@ -214,10 +228,46 @@ util::Result<void> BackdropDecoder::read_first_frame() {
 }
 
 std::uint64_t BackdropDecoder::memory_bytes() const {
-    // The decoder's pictures, then the scaler's output and the answer, at the
-    // drawn size (two held ahead when scaled as decoded).
-    return util::backdrop_decoder_bytes(codec_id_, decoded_width_, decoded_height_, threads_, true) +
-           4 * picture_bytes(target_width_, target_height_);
+    std::uint64_t decoded = num::max(pictures_->peak(), pictures_->refused());
+    if (!pictures_->counts()) {
+        // A decoder that allocates its own pictures (libdav1d): its largest
+        // picture for each reference slot, each thread and the two held ahead.
+        const std::uint64_t picture = num::max(largest_frame_, picture_bytes(decoded_width_, decoded_height_));
+        decoded = picture * (kUncountedReferences + static_cast<std::uint64_t>(threads_) + 2);
+    }
+    // Then the scaler's output and the answer, at the drawn size (two held
+    // ahead when scaled as decoded).
+    return decoded + 4 * picture_bytes(target_width_, target_height_);
+}
+
+util::Result<void> BackdropDecoder::measure_memory() {
+    const std::uint64_t seeks = seeks_, decoded = frames_decoded_;
+    // Playback holds the frame on screen and the one after as decoded,
+    // unless they are large enough to be scaled at once.
+    const bool held_as_decoded = picture_bytes(decoded_width_, decoded_height_) <= kScaleAtDecodeBytes;
+    std::array<ff::Frame, 2> held;
+    const int settle = intra_only_ ? kSettledIntraFrames : kSettledFrames;
+    std::uint64_t most = 0;
+    util::Result<void> outcome;
+    for (int n = 0, quiet = 0; n < kMeasuredFrames && quiet < settle && !over_limit(); ++n) {
+        ff::Frame& slot = held[static_cast<std::size_t>(n) % held.size()];
+        if (slot) av_frame_unref(slot.get());
+        double time = 0;
+        auto got = fetch(slot, time);
+        if (!got) {
+            if (!over_limit()) outcome = util::fail(std::move(got.error()));
+            break;
+        }
+        if (!*got) break;
+        if (!held_as_decoded) av_frame_unref(slot.get());
+        quiet = pictures_->peak() > most ? 0 : quiet + 1;
+        most = pictures_->peak();
+    }
+    held = {};
+    rewind();
+    seeks_ = seeks;
+    frames_decoded_ = decoded;
+    return outcome;
 }
 
 util::Result<BackdropDecoder> BackdropDecoder::open_for_drawing(const std::filesystem::path& path,
@@ -232,6 +282,10 @@ util::Result<bool> BackdropDecoder::fetch(ff::Frame& into, double& time) {
     for (;;) {
         if (avcodec_receive_frame(decoder_.get(), into.get()) >= 0) {
             ++frames_decoded_;
+            std::uint64_t bytes = 0;
+            for (const AVBufferRef* buf : into->buf)
+                if (buf) bytes += buf->size;
+            largest_frame_ = num::max(largest_frame_, bytes);
             // Larger than the first picture, which everything was sized
             // after: skipped like a damaged frame.
             if (size_known_ && std::int64_t{into->width} * into->height > std::int64_t{decoded_width_} * decoded_height_) {
@@ -247,8 +301,10 @@ util::Result<bool> BackdropDecoder::fetch(ff::Frame& into, double& time) {
             return true;
         }
         // No frame: whatever the decoder's reason, feed it more, unless it
-        // has already been drained.
+        // has already been drained, or a picture was refused by the memory
+        // limit (every later one would be refused too).
         if (at_end_) return false;
+        if (over_limit()) return util::fail(ff::error(AVERROR(ENOMEM)));
         const int r = av_read_frame(input_.get(), packet_.get());
         if (r == AVERROR_EOF) {
             avcodec_send_packet(decoder_.get(), nullptr);  // drain; the answer does not matter

@@ -18,10 +18,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 
 #include "backdrop/frame.h"
+#include "util/counted_pictures.h"
 #include "util/ffmpeg.h"
 #include "util/result.h"
 
@@ -77,9 +79,26 @@ public:
     // scaling).
     util::Result<void> cache_frame(const AVFrame* decoded);
 
-    // The most memory the decoder's pictures take at once: its threads'
-    // pictures at their decoded size, the frames it holds, and its answer.
+    // The most memory the decoder's pictures have taken at once, as counted
+    // while it decoded (in its own pixel format, with its references, delayed
+    // pictures and threads, and the frames held ahead), the picture it was
+    // refused when a limit stopped it, and its scaled pictures and answer.
     std::uint64_t memory_bytes() const;
+
+    // Decoded pictures that would take the decoder past `bytes` at once are
+    // refused: decoding then fails as if out of memory. Set before decoding
+    // to learn what a decoder needs without letting it take more.
+    void limit_memory(std::uint64_t bytes) { pictures_->limit(bytes); }
+    // Whether the limit refused a picture.
+    bool over_limit() const { return pictures_->refused() != 0; }
+
+    // Decodes the clip's first frames, holding them as playback does, until
+    // the most its decoder holds has stopped growing (its references are
+    // full), the clip ends or the limit refuses a picture; then goes back to
+    // the start, with the diagnostics' counts as they were. memory_bytes()
+    // then tells what the decoder needs. Errors: FFmpeg's (reading,
+    // decoding), not the limit's.
+    util::Result<void> measure_memory();
     // The size of the decoded pictures: the stream's, or a photo's first
     // picture's, whatever its header says (later pictures larger than that
     // one are skipped).
@@ -124,6 +143,7 @@ private:
 
     ff::Input input_;
     int stream_index_ = -1;
+    std::shared_ptr<ff::PictureCount> pictures_;  // of decoder_, which it outlives
     ff::Codec decoder_;
     double time_base_ = 0;
     double origin_ = 0;  // presentation time of the stream's start, in seconds
@@ -132,7 +152,8 @@ private:
     int decoded_height_ = 0;
     bool size_known_ = false;  // a photo's first picture was decoded (or it has none)
     int threads_ = 1;
-    int codec_id_ = 0;
+    bool intra_only_ = false;  // every frame decodes alone: no references held
+    std::uint64_t largest_frame_ = 0;  // bytes of the largest decoded picture handed out
     std::uint32_t target_width_ = 2;   // of the picture as shown
     std::uint32_t target_height_ = 2;
     int turns_ = 0;  // quarter turns clockwise from the stored picture to the one shown

@@ -1,3 +1,5 @@
+#include "export/backdrop_attach.h"
+
 #include <system_error>
 
 #include "backdrop/backdrop.h"
@@ -30,8 +32,9 @@ util::Result<backdrop::BackdropDecoder> open_export_backdrop_video(const engine:
 }
 
 util::Result<backdrop::StaticBackdrop> open_export_still(const engine::Composition& comp,
-                                                        const std::filesystem::path& path) {
-    auto still = backdrop::StaticBackdrop::open(path, comp.width, comp.height);
+                                                        const std::filesystem::path& path,
+                                                        std::uint64_t memory_limit, std::uint64_t* decoder_bytes) {
+    auto still = backdrop::StaticBackdrop::open(path, comp.width, comp.height, memory_limit, decoder_bytes);
     if (!still) return util::fail(std::move(still.error()).context("opening backdrop image"));
     return still;
 }

@@ -23,10 +23,13 @@ util::Result<backdrop::BackdropDecoder> open_export_backdrop_video(const engine:
                                                                    const std::filesystem::path& path);
 
 // The still an export draws from: decoded once, at the size the frame needs,
-// and shared by every worker (copies share its pixels). Error context:
-// "opening backdrop image".
+// and shared by every worker (copies share its pixels); its decoder limited
+// and measured as StaticBackdrop::open does. Error context: "opening
+// backdrop image".
 util::Result<backdrop::StaticBackdrop> open_export_still(const engine::Composition& comp,
-                                                        const std::filesystem::path& path);
+                                                        const std::filesystem::path& path,
+                                                        std::uint64_t memory_limit = ff::PictureCount::kNoLimit,
+                                                        std::uint64_t* decoder_bytes = nullptr);
 
 // Attaches the still (its pixels shared) as the composition's backdrop.
 void attach_still(engine::Composition& comp, const backdrop::StaticBackdrop& still);

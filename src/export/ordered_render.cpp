@@ -46,6 +46,7 @@ public:
         space_.wait(lock, [&] { return stop_ || next_claim_ >= limit_ || next_claim_ - released_ < window_; });
         if (stop_ || next_claim_ >= limit_) return std::nullopt;
         Claim c{next_claim_++, {}};
+        most_ahead_ = num::max<std::size_t>(most_ahead_, next_claim_ - released_);
         if (!spares_.empty()) {
             c.spare = std::move(spares_.back());
             spares_.pop_back();
@@ -90,6 +91,11 @@ public:
         space_.notify_all();
     }
 
+    std::size_t most_ahead() {
+        std::lock_guard lock(mutex_);
+        return most_ahead_;
+    }
+
 private:
     std::mutex mutex_;
     std::condition_variable space_, ready_;
@@ -99,6 +105,7 @@ private:
     std::uint32_t limit_;
     std::uint32_t released_;
     const std::size_t window_;
+    std::size_t most_ahead_ = 0;
     bool stop_ = false;
 };
 
@@ -121,23 +128,38 @@ struct SharedBackdrop {
 
 // A clip is decoded once, in order, for all workers; a still is decoded once
 // and its pixels shared (a large photo decoded by every worker multiplied
-// the memory and the time).
-SharedBackdrop open_shared_backdrop(const engine::Composition& comp, const ExportSettings& settings) {
+// the memory and the time). What its decoder holds is measured into `load`
+// while it decodes, never past what the export can give it: a decoder that
+// would take more is stopped, and the plan refuses the export.
+SharedBackdrop open_shared_backdrop(const engine::Composition& comp, const ExportSettings& settings,
+                                    util::ExportLoad& load) {
     SharedBackdrop shared;
     if (!has_backdrop_file(settings)) return shared;
     if (settings.backdrop_is_image) {
-        auto still = open_export_still(comp, *settings.backdrop_path);
-        if (still)
+        load.decoder_kept = false;
+        auto still = open_export_still(comp, *settings.backdrop_path, util::backdrop_decoder_allowance(load),
+                                       &load.decoder_bytes);
+        if (still) {
+            load.backdrop_frame_bytes = 4ull * still->width * still->height;
             shared.still = std::move(*still);
-        else
+        } else {
             shared.error = std::move(still.error());
+        }
         return shared;
     }
     auto decoder = open_export_backdrop_video(comp, *settings.backdrop_path);
-    if (decoder)
-        shared.decoder = std::move(*decoder);
-    else
+    if (!decoder) {
         shared.error = std::move(decoder.error());
+        return shared;
+    }
+    load.decoder_kept = true;
+    load.backdrop_frame_bytes = 4ull * decoder->target_width() * decoder->target_height();
+    decoder->limit_memory(util::backdrop_decoder_allowance(load));
+    // A clip whose first frames do not decode is drawn as it decodes, as
+    // before: frames that fail show no backdrop.
+    (void)decoder->measure_memory();
+    load.decoder_bytes = decoder->memory_bytes();
+    shared.decoder = std::move(*decoder);
     return shared;
 }
 
@@ -153,22 +175,14 @@ void start_feeder(SharedBackdrop& shared, std::uint32_t fps, RenderRange range, 
         shared.feeder = std::move(*feeder);
 }
 
-// What the export holds, for its memory budget.
-util::ExportLoad export_load(const engine::Composition& comp, const ExportSettings& settings,
-                             const SharedBackdrop& shared) {
+// What the export holds besides its backdrop, for its memory budget.
+util::ExportLoad export_load(const engine::Composition& comp, const ExportSettings& settings) {
     util::ExportLoad load;
     load.width = comp.width;
     load.height = comp.height;
     load.codec = settings.codec.debug_name();
     for (const auto& line : comp.lines) load.lyric_bytes += line.text.size();
     load.backdrop_processed = backdrop::processes_pixels(comp.backdrop_config);
-    if (shared.decoder) {
-        load.decoder_bytes = shared.decoder->memory_bytes();
-        load.decoder_kept = true;
-        load.backdrop_frame_bytes = 4ull * shared.decoder->target_width() * shared.decoder->target_height();
-    } else if (shared.still) {
-        load.backdrop_frame_bytes = 4ull * shared.still->width * shared.still->height;
-    }
     return load;
 }
 
@@ -262,15 +276,15 @@ struct Workers {
 
 util::Result<void> render_ordered(const model::Project& project, const ExportSettings& settings, RenderRange range,
                                   std::size_t depth, unsigned workers, const FrameConsumer& consume,
-                                  unsigned encoder_threads, const PlanReady& on_plan) {
+                                  unsigned encoder_threads, const PlanReady& on_plan, RenderStats* stats) {
     if (range.start >= range.end) return {};
     // Outlives the workers (declared before them); its thread stops with it.
     SharedBackdrop backdrop;
     util::ExportLoad load;
     {
         const auto comp = engine::Composition::from_project(project);
-        backdrop = open_shared_backdrop(comp, settings);
-        load = export_load(comp, settings, backdrop);
+        load = export_load(comp, settings);
+        backdrop = open_shared_backdrop(comp, settings, load);
     }
     const util::MemoryPlan plan = TRY(util::plan_export(load, workers, depth, encoder_threads));
     if (on_plan) TRY_VOID(on_plan(plan));
@@ -281,6 +295,16 @@ util::Result<void> render_ordered(const model::Project& project, const ExportSet
     Workers pool{queue, project, settings, backdrop, {}, {}};
     pool.start(1);
     if (pool.threads.empty()) return util::fail("starting the render thread failed: " + pool.start_error);
+    // Counted on every way out, after the last frame consumed.
+    struct Report {
+        RenderStats* stats;
+        const util::MemoryPlan& plan;
+        Workers& pool;
+        FrameQueue& queue;
+        ~Report() {
+            if (stats) *stats = {plan, static_cast<unsigned>(pool.threads.size()), queue.most_ahead()};
+        }
+    } report{stats, plan, pool, queue};
 
     for (std::uint32_t f = range.start; f < range.end; ++f) {
         Item item = queue.take(f);

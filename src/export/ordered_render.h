@@ -35,6 +35,15 @@ struct RenderRange {
     std::uint32_t end = 0;  // exclusive
 };
 
+// What a render ran with, counted as it ran: the memory plan it chose, the
+// render threads it started, and the most frames claimed by the workers and
+// not yet consumed at once.
+struct RenderStats {
+    util::MemoryPlan plan;
+    unsigned threads = 0;
+    std::size_t most_ahead = 0;
+};
+
 // Renders `range` with up to `workers` threads (at least 1) and a reorder
 // window of up to `depth` frames (at least 1): fewer, and shallower, when the
 // export's memory budget (util::plan_export) leaves room for no more; the
@@ -47,10 +56,11 @@ struct RenderRange {
 // `on_plan`, when given, is called with the plan (and its encoder threads,
 // up to `encoder_threads`) before any frame is drawn; its error stops the
 // export there: the encoder is opened from it, so that an export the budget
-// refuses never opens one.
+// refuses never opens one. `stats`, when given, receives what it ran with.
 using PlanReady = std::function<util::Result<void>(const util::MemoryPlan& plan)>;
 util::Result<void> render_ordered(const model::Project& project, const ExportSettings& settings, RenderRange range,
                                   std::size_t depth, unsigned workers, const FrameConsumer& consume,
-                                  unsigned encoder_threads = 1, const PlanReady& on_plan = {});
+                                  unsigned encoder_threads = 1, const PlanReady& on_plan = {},
+                                  RenderStats* stats = nullptr);
 
 }  // namespace exporter

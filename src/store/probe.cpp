@@ -13,6 +13,7 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
+#include "backdrop/decoder_memory.h"
 #include "util/ffmpeg.h"
 #include "util/ffmpeg_quiet.h"
 #include "util/media_input.h"
@@ -78,19 +79,6 @@ bool read_as_picture(const AVFormatContext& fmt) {
     return name == "image2" || name.ends_with("_pipe");
 }
 
-// A backdrop whose decoder alone would leave an export no room to draw it
-// within its memory budget is refused now, not at every export.
-util::Result<void> check_decoder_memory(int codec_id, int width, int height, bool still) {
-    const int threads = util::backdrop_decode_threads(width, height);
-    const std::uint64_t bytes = util::backdrop_decoder_bytes(codec_id, width, height, threads, !still);
-    const std::uint64_t allowance = util::backdrop_decoder_allowance();
-    if (bytes <= allowance) return {};
-    return util::fail("the picture is " + std::to_string(width) + " \u00d7 " + std::to_string(height) +
-                      " pixels: decoding it " + (still ? "" : "as a clip ") + "takes about " +
-                      std::to_string(util::megabytes(bytes)) + " MB, more than the " +
-                      std::to_string(util::megabytes(allowance)) + " MB an export can give its backdrop");
-}
-
 }  // namespace
 
 util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
@@ -115,7 +103,9 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
     if (rc < 0) return util::fail(ff::error(rc));
     TRY_VOID(ff::check_picture_size(path, dec->width, dec->height));
     const bool still = read_as_picture(*fmt);
-    TRY_VOID(check_decoder_memory(par.codec_id, dec->width, dec->height, still));
+    // A backdrop whose decoder alone would leave an export no room to draw
+    // it within its memory budget is refused now, not at every export.
+    TRY_VOID(backdrop::check_decoder_memory(path, still, util::backdrop_decoder_allowance(!still)));
     return VideoProbe{declared_seconds(*fmt), num::sat_int<std::uint32_t>(dec->width),
                       num::sat_int<std::uint32_t>(dec->height), still};
 }

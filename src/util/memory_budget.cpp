@@ -3,10 +3,6 @@
 #include <array>
 #include <string>
 
-extern "C" {
-#include <libavcodec/codec_id.h>
-}
-
 #include "util/numeric.h"
 
 namespace util {
@@ -37,16 +33,6 @@ constexpr std::uint64_t kEncoderCopyHalves = 11;
 constexpr std::uint64_t kWorkerSurfaceBytes = 3 * 4;
 constexpr std::uint64_t kFrameHalves = 3;
 
-// Pictures a decoder keeps per frame thread, beyond the one it hands out.
-struct DecoderCost {
-    AVCodecID codec;
-    std::uint64_t pictures;
-};
-constexpr std::array<DecoderCost, 3> kDecoderCosts = {{{AV_CODEC_ID_PNG, 2}, {AV_CODEC_ID_APNG, 2}, {AV_CODEC_ID_GIF, 2}}};
-constexpr std::uint64_t kDecoderDefaultPictures = 1;
-
-// Decoders pad each row to this many pixels.
-constexpr std::int64_t kRowAlign = 64;
 constexpr int kDecodeThreads = 2;
 
 std::uint64_t rgba_bytes(std::int64_t width, std::int64_t height) {
@@ -67,12 +53,6 @@ EncoderCost encoder_cost(std::string_view codec) {
 std::uint64_t encoder_bytes(std::string_view codec, std::uint64_t pixels, unsigned threads) {
     const EncoderCost cost = encoder_cost(codec);
     return pixels * (cost.bytes_per_pixel + cost.bytes_per_pixel_and_thread * num::max(threads, 1u));
-}
-
-std::uint64_t decoder_pictures(int codec_id) {
-    for (const auto& row : kDecoderCosts)
-        if (row.codec == codec_id) return row.pictures;
-    return kDecoderDefaultPictures;
 }
 
 }  // namespace
@@ -118,19 +98,26 @@ int backdrop_decode_threads(std::int64_t width, std::int64_t height) {
     return rgba_bytes(width, height) > kScaleAtDecodeBytes ? 1 : kDecodeThreads;
 }
 
-std::uint64_t backdrop_decoder_bytes(int codec_id, std::int64_t width, std::int64_t height, int threads, bool clip) {
-    const std::uint64_t picture = rgba_bytes((width + kRowAlign - 1) / kRowAlign * kRowAlign, height);
-    // A large picture is scaled as soon as it is decoded; a small one is held
-    // as decoded, and a clip holds the next one too.
-    const std::uint64_t held = picture > kScaleAtDecodeBytes ? 0 : (clip ? 2 : 1);
-    const std::uint64_t per_thread = clip ? decoder_pictures(codec_id) : 1;
-    return picture * (static_cast<std::uint64_t>(num::max(threads, 1)) * per_thread + held);
+std::uint64_t backdrop_decoder_allowance(const ExportLoad& load) {
+    // The largest decoder that fits, found by halving: the export's estimate
+    // grows with the decoder's bytes, however it counts them.
+    ExportLoad probe = load;
+    const auto fits = [&](std::uint64_t bytes) {
+        probe.decoder_bytes = bytes;
+        return export_bytes(probe, 1, 1) <= kExportMemoryBudget;
+    };
+    if (!fits(0)) return 0;
+    std::uint64_t low = 0, high = kExportMemoryBudget + 1;  // fits(low), !fits(high)
+    while (high - low > 1) {
+        const std::uint64_t mid = low + (high - low) / 2;
+        (fits(mid) ? low : high) = mid;
+    }
+    return low;
 }
 
-std::uint64_t backdrop_decoder_allowance() {
-    const ExportLoad lightest{1920, 1080, "H264", 0, 0, true, 0, false};  // a clip decoder, kept
-    const std::uint64_t rest = export_bytes(lightest, 1, 1);
-    return rest < kExportMemoryBudget ? kExportMemoryBudget - rest : 0;
+std::uint64_t backdrop_decoder_allowance(bool kept) {
+    const std::uint64_t drawn = 4ull * 1920 * 1080;
+    return backdrop_decoder_allowance(ExportLoad{1920, 1080, "H264", 0, 0, kept, drawn, false});
 }
 
 std::uint64_t megabytes(std::uint64_t bytes) { return (bytes + kMiB - 1) / kMiB; }

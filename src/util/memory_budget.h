@@ -1,7 +1,7 @@
 // One memory budget per export, and what an export holds, sized from what it
 // draws: the encoder and its look-ahead, each render worker's pictures and
-// composition, the frames in flight, and the backdrop's decoder at the
-// size it really decodes. An export keeps to the budget with fewer workers
+// composition, the frames in flight, and the backdrop's decoder as
+// measured while it decodes. An export keeps to the budget with fewer workers
 // and a shallower pipeline; a backdrop whose decoder alone leaves no room
 // for the lightest export is refused when it is imported.
 //
@@ -29,7 +29,7 @@ struct ExportLoad {
     std::uint32_t height = 0;
     std::string_view codec;           // VideoCodec's name ("H264", "Hevc", "Av1"); unknown: the costliest
     std::uint64_t lyric_bytes = 0;    // the text of every line: each worker's composition holds them all
-    std::uint64_t decoder_bytes = 0;  // the backdrop decoder's pictures (backdrop_decoder_bytes)
+    std::uint64_t decoder_bytes = 0;  // the backdrop decoder's pictures, as measured (BackdropDecoder::memory_bytes)
     bool decoder_kept = false;        // a clip's decoder lives through the export; a still's only while opened
     std::uint64_t backdrop_frame_bytes = 0;  // one backdrop picture at its drawn size, RGBA (0: none)
     bool backdrop_processed = false;         // brightened or blurred: each worker makes its own copy
@@ -61,16 +61,14 @@ util::Result<MemoryPlan> plan_export(const ExportLoad& load, unsigned max_worker
 // one past kScaleAtDecodeBytes (every thread holds a picture of its own), else two.
 int backdrop_decode_threads(std::int64_t width, std::int64_t height);
 
-// The most a backdrop decoder of FFmpeg codec `codec_id` holds at once for a
-// `width` x `height` picture decoded on `threads` threads: each thread's
-// pictures (the PNG and GIF decoders keep the previous picture beside the
-// new one), the decoder's reference, and for a clip the frame it holds ahead;
-// RGBA on rows padded as decoders pad them.
-std::uint64_t backdrop_decoder_bytes(int codec_id, std::int64_t width, std::int64_t height, int threads, bool clip);
+// The most the backdrop's decoder may hold in an export of `load` (its
+// decoder_bytes aside) with one worker and one waiting frame: past it, no
+// plan fits the budget.
+std::uint64_t backdrop_decoder_allowance(const ExportLoad& load);
 
-// The most a backdrop's decoder may hold: the budget less what the lightest
-// export (1080p, H.264, one worker) needs besides.
-std::uint64_t backdrop_decoder_allowance();
+// The same for the lightest export (1080p, H.264, a backdrop drawn at that
+// size): a clip's decoder (`kept`) or a still's.
+std::uint64_t backdrop_decoder_allowance(bool kept);
 
 // Bytes as whole megabytes, rounded up, for messages.
 std::uint64_t megabytes(std::uint64_t bytes);

@@ -21,13 +21,14 @@ std::string be32(std::uint32_t v) {
     return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
-// A PNG of a few dozen bytes whose header declares `w` x `h`; its pixel data
-// is a stub no decoder gets to.
-std::string png_declaring(std::uint32_t w, std::uint32_t h) {
+// A PNG of a few dozen bytes whose header declares `w` x `h` RGBA pixels of
+// `bits` a channel; its pixel data is a stub no decoder gets to.
+std::string png_declaring(std::uint32_t w, std::uint32_t h, char bits = 8) {
     const auto chunk = [](const std::string& type, const std::string& data) {
         return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(0);
     };
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5)) +
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           chunk("IHDR", be32(w) + be32(h) + bits + std::string("\x06\0\0\0", 4)) +
            chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + chunk("IEND", "");
 }
 
@@ -85,17 +86,32 @@ std::string gif_screen(std::uint16_t w, std::uint16_t h) {
            "," + le16(0) + le16(0) + le16(1) + le16(1) + std::string("\0\x02\x02\x44\x01\0;", 8);
 }
 
-// Within the picture limit, yet its decoder alone (two screens, as the GIF
-// and PNG decoders of a clip keep) leaves an export no room to draw it: refused
-// at import, not at every export.
-TEST(PictureBounds, AClipWhoseDecoderLeavesAnExportNoRoomIsRefusedAtImport) {
+// Within the picture limit, and its decoder counted as it really decodes:
+// one screen, scaled as soon as it is decoded, which leaves an export room
+// (counted as the two screens a model supposed, it was refused).
+TEST(PictureBounds, AClipIsMeasuredAtImportByWhatItsDecoderHolds) {
     backdrop_test::TempDir dir;
     backdrop_test::write_file(dir / "screen.gif", gif_screen(10000, 10000));
     const auto probe = store::probe_video(dir / "screen.gif");
+    ASSERT_TRUE(probe) << probe.error().full();
+    EXPECT_EQ(probe->width, 10000u);
+    EXPECT_FALSE(probe->still);
+}
+
+// Within the picture limit, yet its one picture of 8 bytes a pixel needs
+// more than an export can give its backdrop: refused when it is set, before
+// its decoder allocates it.
+TEST(PictureBounds, APictureWhoseDecodingLeavesAnExportNoRoomIsRefusedWhenSet) {
+    backdrop_test::TempDir dir;
+    backdrop_test::write_file(dir / "deep.png", png_declaring(11000, 11000, 16));
+    const auto probe = store::probe_video(dir / "deep.png");
     ASSERT_FALSE(probe);
+    // The picture refused, and the four pictures scaled to cover 1920 x 1080.
+    const std::uint64_t needs = 11000ull * 11000 * 8 + 4 * 4ull * 1920 * 1920;
     EXPECT_EQ(probe.error().full(),
-              "the picture is 10000 \u00d7 10000 pixels: decoding it as a clip takes about 767 MB, more than the " +
-                  std::to_string(util::megabytes(util::backdrop_decoder_allowance())) +
+              "the picture is 11000 \u00d7 11000 pixels: decoding it takes at least " +
+                  std::to_string(util::megabytes(needs)) + " MB, more than the " +
+                  std::to_string(util::megabytes(util::backdrop_decoder_allowance(false))) +
                   " MB an export can give its backdrop");
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "../backdrop/media.h"
 #include "../mux/test_media.h"
@@ -11,6 +14,7 @@
 #include "backdrop/still.h"
 #include "export/encoder_planes.h"
 #include "export/export_video.h"
+#include "util/memory_budget.h"
 #include "same_frame.h"
 
 namespace {
@@ -148,6 +152,46 @@ TEST(OrderedRenderTest, AnExportPastTheMemoryBudgetDrawsNothing) {
     EXPECT_NE(r.error().full().find("MB, more than the 1024 MB one export may use"), std::string::npos)
         << r.error().full();
     EXPECT_EQ(calls, 0);
+}
+
+// The memory plan decides the workers and the window the render runs with:
+// on a canvas large enough that the budget allows fewer workers than asked
+// for, the render starts that many and claims no further ahead, even while
+// its consumer lags.
+TEST(OrderedRenderTest, TheRenderRunsWithTheWorkersAndDepthItsPlanChose) {
+    // The smallest 16:9 canvas on which the plan keeps two to five of seven workers.
+    auto project = render_test::default_project(32, 18);
+    util::ExportLoad load;
+    load.codec = exporter::ExportSettings{}.codec.debug_name();
+    for (const auto& line : project.lines) load.lyric_bytes += line.text.size();
+    std::optional<util::MemoryPlan> expected;
+    for (std::uint32_t w = 1920; w <= 7680 && !expected; w += 64) {
+        load.width = w;
+        load.height = w * 9 / 16 / 2 * 2;
+        const auto plan = util::plan_export(load, 7, 3);
+        if (plan && plan->workers >= 2 && plan->workers <= 5) expected = *plan;
+    }
+    ASSERT_TRUE(expected) << "no canvas where the budget keeps 2 to 5 workers";
+    project.width = load.width;
+    project.height = load.height;
+
+    exporter::RenderStats stats;
+    std::uint32_t consumed = 0;
+    const auto r = exporter::render_ordered(
+        project, {}, {0, 10}, 3, 7,
+        [&](FrameData&&, std::uint32_t index) {
+            ++consumed;
+            // Every worker has started: a lagging consumer lets them fill the window.
+            if (index == 2) std::this_thread::sleep_for(std::chrono::seconds(4));
+            return util::Result<void>{};
+        },
+        1, {}, &stats);
+    ASSERT_TRUE(r) << r.error().full();
+    EXPECT_EQ(consumed, 10u);
+    EXPECT_EQ(stats.plan.workers, expected->workers);
+    EXPECT_EQ(stats.plan.depth, expected->depth);
+    EXPECT_EQ(stats.threads, stats.plan.workers);
+    EXPECT_EQ(stats.most_ahead, stats.plan.workers + stats.plan.depth);
 }
 
 TEST(OrderedRenderTest, RangesAroundTheWarmUpGiveEveryFrame) {

@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <libavcodec/codec_id.h>
-}
-
 namespace {
 
 constexpr std::uint64_t kMiB = 1ull << 20;
@@ -95,20 +91,25 @@ TEST(MemoryBudget, WhatOneWorkerCannotDrawWithinTheBudgetIsRefused) {
     }
 }
 
-TEST(MemoryBudget, DecodersAreCountedByThePicturesTheyKeep) {
-    // 11000 wide rows are padded to 11008 pixels.
-    const std::uint64_t big = 4ull * 11008 * 11000;
-    // PNG and GIF clips keep the previous picture beside the new one; a still
-    // is one picture; a small clip holds two pictures ahead on two threads.
-    EXPECT_EQ(util::backdrop_decoder_bytes(AV_CODEC_ID_PNG, 11000, 11000, 1, true), 2 * big);
-    EXPECT_EQ(util::backdrop_decoder_bytes(AV_CODEC_ID_GIF, 11000, 11000, 1, true), 2 * big);
-    EXPECT_EQ(util::backdrop_decoder_bytes(AV_CODEC_ID_PNG, 11000, 11000, 1, false), big);
-    EXPECT_EQ(util::backdrop_decoder_bytes(AV_CODEC_ID_H264, 1920, 1080, 2, true), 4 * 4ull * 1920 * 1080);
-    EXPECT_EQ(util::backdrop_decode_threads(11000, 11000), 1);
-    EXPECT_EQ(util::backdrop_decode_threads(1920, 1080), 2);
-    // Such a clip leaves no room; such a still does.
-    EXPECT_GT(2 * big, util::backdrop_decoder_allowance());
-    EXPECT_LT(big, util::backdrop_decoder_allowance());
+TEST(MemoryBudget, TheDecodersAllowanceIsTheMostWithWhichOneWorkerFits) {
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "clip" : "still");
+        auto load = with_clip(0);
+        load.decoder_kept = kept;
+        const std::uint64_t allowance = util::backdrop_decoder_allowance(load);
+        ASSERT_GT(allowance, 0u);
+        load.decoder_bytes = allowance;
+        EXPECT_LE(util::export_bytes(load, 1, 1), util::kExportMemoryBudget);
+        load.decoder_bytes = allowance + 1;
+        EXPECT_GT(util::export_bytes(load, 1, 1), util::kExportMemoryBudget);
+    }
+    // A still's decoder is gone before the drawing starts: it may take more.
+    EXPECT_GT(util::backdrop_decoder_allowance(false), util::backdrop_decoder_allowance(true));
+    // A canvas that leaves no room leaves the decoder none.
+    auto huge = hd_load();
+    huge.width = 7680;
+    huge.height = 4320;
+    EXPECT_EQ(util::backdrop_decoder_allowance(huge), 0u);
 }
 
 // The encoder runs as many threads as the budget leaves room for, up to the

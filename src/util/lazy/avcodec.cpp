@@ -15,6 +15,9 @@ AVCODEC(AVCodecContext*, avcodec_alloc_context3, (const AVCodec* codec), (codec)
 AVCODEC(const AVCodec*, avcodec_find_decoder, (enum AVCodecID id), (id))
 AVCODEC(const AVCodec*, avcodec_find_encoder, (enum AVCodecID id), (id))
 AVCODEC(const AVCodec*, avcodec_find_encoder_by_name, (const char* name), (name))
+AVCODEC(const AVCodecDescriptor*, avcodec_descriptor_get, (enum AVCodecID id), (id))
+AVCODEC(int, avcodec_default_get_buffer2, (AVCodecContext* context, AVFrame* frame, int flags),
+        (context, frame, flags))
 AVCODEC(void, avcodec_flush_buffers, (AVCodecContext* context), (context))
 AVCODEC(void, avcodec_free_context, (AVCodecContext** context), (context))
 AVCODEC(int, avcodec_open2, (AVCodecContext* context, const AVCodec* codec, AVDictionary** options),

@@ -7,6 +7,7 @@ extern "C" {
 #include <libavutil/display.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/mem.h>
@@ -26,8 +27,15 @@ AVUTIL(int, av_dict_set, (AVDictionary** dict, const char* key, const char* valu
 AVUTIL(double, av_display_rotation_get, (const int32_t matrix[9]), (matrix))
 AVUTIL(AVFrame*, av_frame_alloc, (void), ())
 AVUTIL(void, av_frame_free, (AVFrame** frame), (frame))
+AVUTIL(AVBufferRef*, av_buffer_create,
+       (std::uint8_t* data, std::size_t size, void (*free)(void* opaque, std::uint8_t* data), void* opaque,
+        int flags),
+       (data, size, free, opaque, flags))
+AVUTIL(void, av_buffer_unref, (AVBufferRef** buffer), (buffer))
 AVUTIL(int, av_frame_get_buffer, (AVFrame* frame, int align), (frame, align))
 AVUTIL(AVFrameSideData*, av_frame_get_side_data, (const AVFrame* frame, enum AVFrameSideDataType type), (frame, type))
+AVUTIL(int, av_image_get_buffer_size, (enum AVPixelFormat format, int width, int height, int align),
+       (format, width, height, align))
 AVUTIL(int, av_frame_make_writable, (AVFrame* frame), (frame))
 AVUTIL(void, av_frame_unref, (AVFrame* frame), (frame))
 AVUTIL(void, av_log_default_callback, (void* context, int level, const char* format, va_list args),

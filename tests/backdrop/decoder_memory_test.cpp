@@ -1,0 +1,119 @@
+// What a backdrop's decoder holds is counted from the pictures it really
+// takes, in its own pixel format, with its references and threads; a limit
+// stops it before it takes more, and a backdrop that needs more than an
+// export can give it is refused naming what it needs.
+#include "backdrop/decoder_memory.h"
+
+#include <gtest/gtest.h>
+
+#include "backdrop/decoder.h"
+#include "backdrop/still.h"
+#include "media.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using backdrop::BackdropDecoder;
+
+constexpr std::uint64_t kMiB = 1ull << 20;
+
+// A one-second clip of `side` x `side` pixels in `pix_fmt` whose stream
+// keeps `refs` reference pictures.
+fs::path make_clip(const fs::path& path, int side, const std::string& pix_fmt, int refs) {
+    const std::string s = std::to_string(side);
+    if (!backdrop_test::ffmpeg("-f lavfi -i testsrc2=s=" + s + "x" + s + ":r=30:d=1 -c:v libx264 -preset ultrafast -refs " +
+                               std::to_string(refs) + " -pix_fmt " + pix_fmt + " '" + path.string() + "'"))
+        ADD_FAILURE() << "ffmpeg could not make " << path;
+    return path;
+}
+
+// The decoded pictures alone: memory_bytes less the four RGBA pictures at the drawn size.
+std::uint64_t decoded_bytes(const BackdropDecoder& d) {
+    return d.memory_bytes() - 4 * 4ull * d.target_width() * d.target_height();
+}
+
+TEST(DecoderMemory, TheDecodersOwnPixelFormatAndReferencesAreCounted) {
+    backdrop_test::TempDir dir;
+    const auto deep = make_clip(dir / "deep.mp4", 256, "yuv444p10le", 8);
+    const auto plain = make_clip(dir / "plain.mp4", 256, "yuv420p", 8);
+    std::uint64_t bytes[2] = {};
+    int i = 0;
+    for (const auto& path : {deep, plain}) {
+        auto d = BackdropDecoder::open_sized(path, 64, 64, true);
+        ASSERT_TRUE(d) << d.error().full();
+        ASSERT_TRUE(d->measure_memory());
+        EXPECT_FALSE(d->over_limit());
+        bytes[i++] = decoded_bytes(*d);
+        // Measuring leaves playback as it was: at the start, nothing counted.
+        EXPECT_EQ(d->seeks(), 0u);
+        EXPECT_EQ(d->frames_decoded(), 0u);
+        const auto first = d->rgba_at(0.0);
+        ASSERT_TRUE(first) << first.error().full();
+        EXPECT_EQ(d->last_time(), 0.0);
+    }
+    // Eight references and the picture being decoded, at 6 bytes a pixel
+    // (4:4:4, 10 bits) and at 1.5 (4:2:0, 8 bits).
+    constexpr std::uint64_t pixels = 256 * 256;
+    EXPECT_GE(bytes[0], 9 * pixels * 6);
+    EXPECT_GE(bytes[1], 9 * pixels * 3 / 2);
+    EXPECT_GT(bytes[0], 3 * bytes[1]);
+}
+
+TEST(DecoderMemory, AStillIsCountedInItsOwnBitDepth) {
+    backdrop_test::TempDir dir;
+    std::uint64_t bytes[2] = {};
+    int i = 0;
+    for (const char* format : {"rgba64be", "rgba"}) {
+        const auto path = dir / (std::string(format) + ".png");
+        ASSERT_TRUE(backdrop_test::ffmpeg("-f lavfi -i testsrc2=s=1000x1000 -frames:v 1 -pix_fmt " +
+                                          std::string(format) + " '" + path.string() + "'"));
+        const auto still = backdrop::StaticBackdrop::open(path, 64, 64, ff::PictureCount::kNoLimit, &bytes[i]);
+        ASSERT_TRUE(still) << still.error().full();
+        bytes[i++] -= 4 * 4ull * still->width * still->height;
+    }
+    EXPECT_GE(bytes[0], 8'000'000u);  // 8 bytes a pixel
+    EXPECT_GE(bytes[1], 4'000'000u);
+    EXPECT_LT(bytes[1], 8'000'000u);
+}
+
+TEST(DecoderMemory, ALimitStopsTheDecoderBeforeItTakesMore) {
+    backdrop_test::TempDir dir;
+    const auto clip = make_clip(dir / "deep.mp4", 256, "yuv444p10le", 8);
+    auto d = BackdropDecoder::open_sized(clip, 64, 64, true);
+    ASSERT_TRUE(d) << d.error().full();
+    constexpr std::uint64_t limit = 4 * 256 * 256 * 6;
+    d->limit_memory(limit);
+    EXPECT_TRUE(d->measure_memory());  // the limit is no decoding error
+    EXPECT_TRUE(d->over_limit());
+    // What it asked for is told, though it never held it.
+    EXPECT_GT(decoded_bytes(*d), limit);
+    EXPECT_FALSE(d->rgba_at(0.5));  // and it takes no more
+}
+
+TEST(DecoderMemory, ABackdropNeedingMoreThanItsAllowanceIsRefusedNamingWhatItNeeds) {
+    backdrop_test::TempDir dir;
+    // Sixteen references of 1.5 MB each.
+    const auto clip = make_clip(dir / "deep.mp4", 512, "yuv444p10le", 16);
+    EXPECT_TRUE(backdrop::check_decoder_memory(clip, false, 64 * kMiB));
+    const auto refused = backdrop::check_decoder_memory(clip, false, 8 * kMiB);
+    ASSERT_FALSE(refused);
+    const std::string text = refused.error().full();
+    const std::string head = "the picture is 512 \u00d7 512 pixels: decoding it as a clip takes at least ";
+    const std::string tail = " MB, more than the 8 MB an export can give its backdrop";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    ASSERT_GT(text.size(), head.size() + tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    EXPECT_GT(std::stoi(text.substr(head.size())), 8) << text;
+
+    // A still needs its one picture.
+    const auto still = dir / "deep.png";
+    ASSERT_TRUE(backdrop_test::ffmpeg("-f lavfi -i testsrc2=s=1000x1000 -frames:v 1 -pix_fmt rgba64be '" +
+                                      still.string() + "'"));
+    EXPECT_TRUE(backdrop::check_decoder_memory(still, true, 64 * kMiB));
+    const auto photo = backdrop::check_decoder_memory(still, true, 4 * kMiB);
+    ASSERT_FALSE(photo);
+    EXPECT_EQ(photo.error().full().rfind("the picture is 1000 \u00d7 1000 pixels: decoding it takes at least ", 0), 0u)
+        << photo.error().full();
+}
+
+}  // namespace
