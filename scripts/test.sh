@@ -26,7 +26,11 @@ if [ "${SORVEL_SKIP_FUZZ:-0}" != 1 ]; then
   scripts/fuzz.sh regress
 fi
 
+# The readability sweeps draw every frame of every template thousands of times:
+# about ten times slower under the sanitizers and no new paths, so they run in
+# the plain pass only.
 if [ "$skip_sanitize" != 1 ]; then
+  GTEST_FILTER='-Registered/ReadableLines.*:Registered/ReadableLinesDevices.*' \
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
     ctest --test-dir build-fuzz --output-on-failure --parallel "$jobs"
 fi
