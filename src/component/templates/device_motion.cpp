@@ -46,15 +46,8 @@ Reach sampled(const LineCtx& ctx, DeviceMotion devices, const LineBlock& block) 
 }
 
 Reach find(const LineCtx& ctx, DeviceMotion devices, OpenLine open, const LineLook& look) {
-    const LineBlock plain = open(ctx, look);
-    const Reach found = sampled(ctx, devices, plain);
-    LineLook kept = look;
-    kept.reach = plus(look.reach, found);
-    const LineBlock roomy = open(ctx, kept);
-    if (roomy.size == plain.size && roomy.width == plain.width &&
-        roomy.layout->lines.size() == plain.layout->lines.size())
-        return found;
-    return widest(found, sampled(ctx, devices, roomy));
+    return room_read_on_both_layouts(ctx, open, look,
+                                     [&](const LineBlock& block) { return sampled(ctx, devices, block); });
 }
 
 }  // namespace

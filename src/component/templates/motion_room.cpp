@@ -129,15 +129,9 @@ Reach sampled_reach(const LineCtx& ctx, Motion motion, const LineBlock& block, d
 // pixels carries a letter further in ems of a smaller size.
 Reach find_reach(const LineCtx& ctx, Motion motion, OpenLine open,
                  const LineLook& look, double share = 1) {
-    const LineBlock plain = open(ctx, look);
-    const Reach found = sampled_reach(ctx, motion, plain, share);
-    LineLook kept = look;
-    kept.reach = plus(look.reach, found);
-    const LineBlock roomy = open(ctx, kept);
-    if (roomy.size == plain.size && roomy.width == plain.width &&
-        roomy.layout->lines.size() == plain.layout->lines.size())
-        return found;
-    return widest(found, sampled_reach(ctx, motion, roomy, share));
+    return room_read_on_both_layouts(ctx, open, look, [&](const LineBlock& block) {
+        return sampled_reach(ctx, motion, block, share);
+    });
 }
 
 // Each glyph's ink about its origin, none for a glyph without ink.
@@ -340,6 +334,19 @@ void draw_kept_line(scene::Scene& scene, const LineCtx& ctx, const LineLook& loo
 
 Reach remembered_room(const LineCtx& ctx, const void* what, const std::function<Reach()>& find) {
     return remember<Reach>(key_of(ctx, what, nullptr, {}), find);
+}
+
+Reach room_read_on_both_layouts(const LineCtx& ctx, OpenLine open, const LineLook& look,
+                                const std::function<Reach(const LineBlock&)>& sample) {
+    const LineBlock plain = open(ctx, look);
+    const Reach found = sample(plain);
+    LineLook kept = look;
+    kept.reach = plus(look.reach, found);
+    const LineBlock roomy = open(ctx, kept);
+    if (roomy.size == plain.size && roomy.width == plain.width &&
+        roomy.layout->lines.size() == plain.layout->lines.size())
+        return found;
+    return widest(found, sample(roomy));
 }
 
 }  // namespace component::templates::kit

@@ -132,4 +132,10 @@ void draw_kept_line(scene::Scene& scene, const LineCtx& ctx, const LineLook& loo
 // threads, as `motion_reach` keeps its room.
 Reach remembered_room(const LineCtx& ctx, const void* what, const std::function<Reach()>& find);
 
+// The room `sample` reads on the line laid out without it, then, where keeping
+// it sets the line otherwise, once more on that line (a motion stated in
+// pixels carries further in ems of a smaller size): the wider of the two.
+Reach room_read_on_both_layouts(const LineCtx& ctx, OpenLine open, const LineLook& look,
+                                const std::function<Reach(const LineBlock&)>& sample);
+
 }  // namespace component::templates::kit
