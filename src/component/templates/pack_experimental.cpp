@@ -389,21 +389,31 @@ void draw_stretch_press(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_scaled(scene, l->block, l->glyphs, colour_at(ctx, "textColor", a), l->centre, sx, sy);
 }
 
+// Invert flash: on the flash the box round the line's box, reaching
+// kFlashPast ems past it, takes the text colour and the text the accent.
+bool flashing(const LineCtx& ctx) {
+    return line_entrance(ctx) > 0 && kit::period_phase(ctx, number(ctx, "speed")) < number(ctx, "flashDuty");
+}
+scene::Rect flash_box(const kit::LineBlock& b) {
+    const double hw = b.width / 2 + kFlashPast * b.size, hh = b.height / 2 + kFlashPast * b.size;
+    const double cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+    return {cx - hw, cy - hh, cx + hw, cy + hh};
+}
+// The box on the frames it flashes: the room the rows keep.
+void flash_boxes(const LineCtx& ctx, const kit::LineBlock& b, std::span<const text::PlacedGlyph>,
+                 std::vector<scene::Rect>& out) {
+    if (flashing(ctx)) out.push_back(flash_box(b));
+}
+
 void draw_invert_flash(scene::Scene& scene, const LineCtx& ctx) {
-    // The box reaches 0.2 em past the rows on every side.
-    const auto l = prepare(scene, ctx, {static_cast<float>(kFlashPast), static_cast<float>(kFlashPast)});
+    const auto l = prepare(scene, ctx, {}, nullptr, flash_boxes);
     if (!l) return;
     const double a = line_entrance(ctx);
     if (!(a > 0)) return;
-    const bool flash = kit::period_phase(ctx, number(ctx, "speed")) < number(ctx, "flashDuty");
-    if (!flash) return draw_text(scene, *l, colour_at(ctx, "textColor", a));
-    // The box takes the text colour and the text the accent.
-    // Around the line's box, cut to the safe area where that box reaches into
-    // the margin: the room kept past the rows stays boxed.
-    const double hw = l->block.width / 2 + kFlashPast * l->size, hh = l->block.height / 2 + kFlashPast * l->size;
+    if (!flashing(ctx)) return draw_text(scene, *l, colour_at(ctx, "textColor", a));
+    // Cut to the safe area where a line too long for its room reaches it.
     scene.fill(scene::FillRule::NonZero, Affine::identity(), colour_at(ctx, "textColor", a), std::nullopt,
-               kit::fit_rect({l->centre.x - hw, l->centre.y - hh, l->centre.x + hw, l->centre.y + hh},
-                             kit::safe_area(ctx.width, ctx.height)));
+               kit::fit_rect(flash_box(l->block), kit::safe_area(ctx.width, ctx.height)));
     draw_text(scene, *l, colour_at(ctx, "accentColor", a));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "component/templates/device_fit.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/words_box.h"
@@ -193,15 +194,6 @@ std::optional<Line> open(scene::Scene& scene, const LineCtx& ctx, kit::LineLook 
     return Line{kit::line_block(ctx, look), op};
 }
 
-// The same with the rows keeping `reach` pixels on every side for what the
-// member draws around them.
-std::optional<Line> open_around(scene::Scene& scene, const LineCtx& ctx, double reach) {
-    kit::LineLook look = kLook;
-    look.reach = kit::pixel_reach(kit::line_text_size(ctx), reach, reach);
-    return open(scene, ctx, look);
-}
-
-
 // A blurred box grown by `grow` on every side of the line's words, moved down by `dy`.
 void glow_box(scene::Scene& scene, const kit::LineBlock& b, double grow, double dy, const scene::Color& c,
               double radius, double blur) {
@@ -247,28 +239,60 @@ void draw_tube_flicker(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "textColor"), op));
 }
 
+// Marquee: the bulbs stand evenly round a border `padding` out from the
+// line's words and chase clockwise along it.
+struct Marquee {
+    double left = 0, top = 0, bw = 0, bh = 0;  // the border
+    double radius = 0;
+    std::size_t n = 0;
+    double phase = 0;
+};
+Marquee marquee(const LineCtx& ctx, const kit::LineBlock& b, std::span<const text::PlacedGlyph> glyphs) {
+    const double p = number(ctx, "padding");
+    const scene::Rect t = kit::words_box(b, glyphs);
+    return {t.x0 - p,
+            t.y0 - p,
+            t.width() + 2 * p,
+            t.height() + 2 * p,
+            number(ctx, "bulbRadius"),
+            count_of(number(ctx, "bulbCount"), 4, kMaxBulbs),
+            kit::period_phase(ctx, number(ctx, "chaseSpeed"))};
+}
+scene::Point bulb_at(const Marquee& m, std::size_t i) {
+    const double u = m.phase + static_cast<double>(i) / static_cast<double>(m.n);
+    return on_border(m.left, m.top, m.bw, m.bh, along(2 * (m.bw + m.bh), u - std::floor(u)));
+}
+
+// Where the bulbs stand on a frame the line shows: the room the rows keep.
+void bulb_boxes(const LineCtx& ctx, const kit::LineBlock& b, std::span<const text::PlacedGlyph> glyphs,
+                std::vector<scene::Rect>& out) {
+    if (!(kit::usual_opacity(ctx) > 0)) return;
+    const Marquee m = marquee(ctx, b, glyphs);
+    const double r = std::fabs(m.radius);
+    for (std::size_t i = 0; i < m.n; ++i) {
+        const scene::Point at = bulb_at(m, i);
+        out.push_back({at.x - r, at.y - r, at.x + r, at.y + r});
+    }
+}
+
 void draw_marquee_bulbs(scene::Scene& scene, const LineCtx& ctx) {
-    const double p = number(ctx, "padding"), r = number(ctx, "bulbRadius");
-    const auto line = open_around(scene, ctx, num::max(p, 0.0) + num::max(r, 0.0));
+    kit::LineLook look = kLook;
+    look.reach = kit::device_motion_reach(ctx, bulb_boxes, kit::line_block, look);
+    const auto line = open(scene, ctx, look);
     if (!line) return;
     const auto& b = line->block;
-    const std::size_t n = count_of(number(ctx, "bulbCount"), 4, kMaxBulbs);
-    const double phase = kit::period_phase(ctx, number(ctx, "chaseSpeed"));
+    Marquee m = marquee(ctx, b, b.layout.glyphs());
     const double bright = 1 + 0.4 * kit::beat_envelope(ctx, 5), dim = 0.15;
-    // The border, bulbs whole, kept in the safe area: the rows keep room inside it.
-    const scene::Rect t = kit::words_box(b);
-    double left = t.x0 - p, top = t.y0 - p, bw = t.width() + 2 * p, bh = t.height() + 2 * p;
-    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(r, 0.0));
-    kit::cut_to(left, bw, safe.x0, safe.x1);
-    kit::cut_to(top, bh, safe.y0, safe.y1);
-    const std::size_t lead = num::sat<std::size_t>(phase * static_cast<double>(n));
+    // The border, bulbs whole, kept in the safe area where a line too long
+    // for its room has rows up to its edge.
+    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(m.radius, 0.0));
+    kit::cut_to(m.left, m.bw, safe.x0, safe.x1);
+    kit::cut_to(m.top, m.bh, safe.y0, safe.y1);
+    const std::size_t lead = num::sat<std::size_t>(m.phase * static_cast<double>(m.n));
     const scene::Color bulb = colour(ctx, "bulbColor");
-    for (std::size_t i = 0; i < n; ++i) {
-        const double u = phase + static_cast<double>(i) / static_cast<double>(n);
-        const double d = along(2 * (bw + bh), u - std::floor(u));
-        const scene::Point at = on_border(left, top, bw, bh, d);
+    for (std::size_t i = 0; i < m.n; ++i) {
         const double factor = (lead + i) % 2 == 0 ? bright : dim;
-        kit::fill_shape(scene, scene::Circle{at, r}, kit::at_opacity(bulb, line->op * factor));
+        kit::fill_shape(scene, scene::Circle{bulb_at(m, i), m.radius}, kit::at_opacity(bulb, line->op * factor));
     }
     kit::draw_block_moved(scene, b, kit::at_opacity(colour(ctx, "textColor"), line->op));
 }
@@ -294,17 +318,22 @@ void draw_laser_scan(scene::Scene& scene, const LineCtx& ctx) {
     const double phase = period > 0 ? std::fmod(ctx.frame_in_line, period) / period : 0;
     const double lx = num::clamp(b.x + phase * b.width, safe.x0 + core, safe.x1 - core);
     const double base = num::min(0.15 * op, 1.0);
+    const auto lit_of = [&](double d) {
+        const double lit = swept ? 1.0 : num::clamp(d / (0.15 * b.width + 1), 0.0, 1.0);
+        return base + lit * (num::clamp(op * lit, 0.0, 1.0) - base);
+    };
+    // The glow round the letters near the beam first, then every letter over
+    // it: a glow drawn after a letter of the row above would lie over it.
     for (const auto& g : b.layout.glyphs()) {
         const double d = lx - (b.x + g.x + g.advance / 2);
-        const double lit = swept ? 1.0 : num::clamp(d / (0.15 * b.width + 1), 0.0, 1.0);
-        const double a = base + lit * (num::clamp(op * lit, 0.0, 1.0) - base);
-        if (!(a > 0)) continue;
         const double near = std::pow(1 - num::min(std::abs(d) / (0.12 * b.width + 1), 1.0), 2);
-        if (near > 0.01) {
-            kit::draw_glyph_ring(scene, b, g, 6, 8, kit::at_opacity(laser, op * near * 0.35));
-            kit::draw_glyph_ring(scene, b, g, 6, 20, kit::at_opacity(laser, op * near * 0.15));
-        }
-        kit::draw_glyph_pivot(scene, b, g, kit::at_opacity(text, a), 0, 0, 1, 1, 0, 0, 0);
+        if (!(lit_of(d) > 0) || !(near > 0.01)) continue;
+        kit::draw_glyph_ring(scene, b, g, 6, 8, kit::at_opacity(laser, op * near * 0.35));
+        kit::draw_glyph_ring(scene, b, g, 6, 20, kit::at_opacity(laser, op * near * 0.15));
+    }
+    for (const auto& g : b.layout.glyphs()) {
+        const double a = lit_of(lx - (b.x + g.x + g.advance / 2));
+        if (a > 0) kit::draw_glyph_pivot(scene, b, g, kit::at_opacity(text, a), 0, 0, 1, 1, 0, 0, 0);
     }
     const double cap = num::max(beam, 0.0) / 2;
     const double top = num::max(b.y - 0.1 * b.height, safe.y0 + cap),
@@ -341,9 +370,12 @@ void draw_outline_pulse(scene::Scene& scene, const LineCtx& ctx) {
     const double r = number(ctx, "glowBase") * (1 + number(ctx, "pulseStrength") * e);
     const scene::Color glow = colour(ctx, "glowColor");
     glow_box(scene, line->block, r / 2, 0, kit::at_opacity(glow, op * (0.25 + 0.2 * e)), 4, r);
-    const double boost = 1 + 0.5 * e;
-    kit::draw_text_ring(scene, line->block, 8, 0.3 * r, kit::at_opacity(glow, op * boost * 0.32));
-    kit::draw_text_ring(scene, line->block, 8, 0.7 * r, kit::at_opacity(glow, op * boost * 0.15));
+    // The rings' copies of the letters stay below half opacity, at no more
+    // than the line's own opacity: brighter, on the entrance's overshoot, they
+    // would read as letters lying over the next row's.
+    const double boost = (1 + 0.5 * e) * num::min(op, 1.0);
+    kit::draw_text_ring(scene, line->block, 8, 0.3 * r, kit::at_opacity(glow, boost * 0.32));
+    kit::draw_text_ring(scene, line->block, 8, 0.7 * r, kit::at_opacity(glow, boost * 0.15));
     kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "textColor"), op));
 }
 
@@ -376,56 +408,112 @@ void draw_synthwave(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_moved(scene, line->block, kit::at_opacity(colour(ctx, "warmColor"), op), moves[1].x, moves[1].y);
 }
 
-void draw_electric(scene::Scene& scene, const LineCtx& ctx) {
-    const double j = number(ctx, "jitterAmp"), len0 = number(ctx, "arcLength");
-    // The furthest an arc reaches out from the border: its longest length,
-    // half the jitter and half its widest stroke.
-    const double reach = 1.3 * num::max(len0, 0.0) + num::max(j, 0.0) / 2 + 1.2;
-    const auto line = open_around(scene, ctx, reach);
-    if (!line) return;
-    const auto& b = line->block;
-    const double op = line->op, f = ctx.frame_in_line;
+// Electric: on every beat arcs crackle out from the border of the line's
+// words, each a stroke bent once, fresh on every frame; the letters jitter
+// with them.
+struct Arc {
+    scene::Point start, kink, end;
+    double width = 0;
+    double shade = 0;  // of the arcs' strength
+};
+double arc_strength(const LineCtx& ctx) {
+    return num::clamp(kit::usual_opacity(ctx) * kit::beat_envelope(ctx, number(ctx, "beatDecay")) * 0.9, 0.0, 1.0);
+}
+// The arcs of the frame of `ctx` leaving the border `left`, `top`, `bw`, `bh`
+// round `centre`; none while they are too faint to draw.
+std::vector<Arc> arcs_of(const LineCtx& ctx, double left, double top, double bw, double bh, scene::Point centre) {
+    std::vector<Arc> out;
+    if (!(arc_strength(ctx) > 0.005)) return out;
+    const double j = number(ctx, "jitterAmp"), len0 = number(ctx, "arcLength"), f = ctx.frame_in_line;
+    const std::size_t n = count_of(number(ctx, "arcCount"), 1, kMaxArcs);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double seed = f * 0.07 + static_cast<double>(i) * 7.31;
+        const auto h = [seed](double k) { return kit::hash01(seed + k); };
+        const scene::Point start = on_border(left, top, bw, bh, along(2 * (bw + bh), h(0)));
+        const double a = std::atan2(start.y - centre.y, start.x - centre.x) + (h(1) - 0.5) * 1.2;
+        const double len = len0 * (0.5 + 0.8 * h(2));
+        const scene::Point end{start.x + len * std::cos(a) + j * (h(3) - 0.5),
+                               start.y + len * std::sin(a) + j * (h(4) - 0.5)};
+        const scene::Point kink{(start.x + end.x) / 2 + len0 * 0.6 * (h(5) - 0.5),
+                                (start.y + end.y) / 2 + len0 * 0.6 * (h(6) - 0.5)};
+        out.push_back({start, kink, end, 1.2 + 1.2 * h(7), 0.6 + 0.4 * h(8)});
+    }
+    return out;
+}
+scene::Point middle(const scene::Rect& r) { return {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}; }
+
+// Where the arcs reach on a frame, each stroke whole: the room the rows keep.
+void arc_boxes(const LineCtx& ctx, const kit::LineBlock& b, std::span<const text::PlacedGlyph> glyphs,
+               std::vector<scene::Rect>& out) {
+    const scene::Rect t = kit::words_box(b, glyphs);
+    for (const Arc& arc : arcs_of(ctx, t.x0, t.y0, t.width(), t.height(), middle(t))) {
+        const double w = arc.width / 2;
+        out.push_back({num::min(num::min(arc.start.x, arc.kink.x), arc.end.x) - w,
+                       num::min(num::min(arc.start.y, arc.kink.y), arc.end.y) - w,
+                       num::max(num::max(arc.start.x, arc.kink.x), arc.end.x) + w,
+                       num::max(num::max(arc.start.y, arc.kink.y), arc.end.y) + w});
+    }
+}
+
+void electric_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    const double j = number(ctx, "jitterAmp"), f = ctx.frame_in_line;
     const double e = kit::beat_envelope(ctx, number(ctx, "beatDecay"));
-    const double strength = num::clamp(op * e * 0.9, 0.0, 1.0);
+    out.assign(glyphs.size(), {.dx = 0.5 * e * j * std::sin(2.3 * f),
+                               .dy = 0.3 * e * j * std::cos(3.1 * f),
+                               .opacity = kit::usual_opacity(ctx)});
+}
+
+void draw_electric(scene::Scene& scene, const LineCtx& ctx) {
+    kit::LineLook look = kLook;
+    look.reach = kit::device_motion_reach(ctx, arc_boxes, kit::line_block, look);
+    const auto line = kit::open_moving_line(scene, ctx, look, electric_poses);
+    if (!line) return;
+    const double op = kit::usual_opacity(ctx);
+    if (!(op > 0)) return;
+    const auto& b = line->block;
     const scene::Color arc = colour(ctx, "arcColor");
     glow_box(scene, b, 8, 0, kit::at_opacity(arc, 0.15 * op), 4, 16);
-    if (strength > 0.005) {
-        const std::size_t n = count_of(number(ctx, "arcCount"), 1, kMaxArcs);
-        const scene::Rect t = kit::words_box(b);
-        const scene::Point centre{(t.x0 + t.x1) / 2, (t.y0 + t.y1) / 2};
-        // The arcs leave from the text box's border, drawn in from the safe
-        // area's edges by their reach; the rows keep that room inside it.
-        double left = t.x0, top = t.y0, bw = t.width(), bh = t.height();
-        const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -reach);
-        kit::cut_to(left, bw, safe.x0, safe.x1);
-        kit::cut_to(top, bh, safe.y0, safe.y1);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double seed = f * 0.07 + static_cast<double>(i) * 7.31;
-            const auto h = [seed](double k) { return kit::hash01(seed + k); };
-            const scene::Point start = on_border(left, top, bw, bh, along(2 * (bw + bh), h(0)));
-            const double a = std::atan2(start.y - centre.y, start.x - centre.x) + (h(1) - 0.5) * 1.2;
-            const double len = len0 * (0.5 + 0.8 * h(2));
-            const scene::Point end{start.x + len * std::cos(a) + j * (h(3) - 0.5),
-                                   start.y + len * std::sin(a) + j * (h(4) - 0.5)};
-            const scene::Point kink{(start.x + end.x) / 2 + len0 * 0.6 * (h(5) - 0.5),
-                                    (start.y + end.y) / 2 + len0 * 0.6 * (h(6) - 0.5)};
-            const double width = 1.2 + 1.2 * h(7);
-            const scene::Color c = kit::at_opacity(arc, strength * (0.6 + 0.4 * h(8)));
-            kit::stroke_shape(scene, scene::Line{start, kink}, width, c);
-            kit::stroke_shape(scene, scene::Line{kink, end}, width, c);
-        }
+    // The arcs leave from the words' border, drawn in from the safe area's
+    // edges by the room the rows keep where a line too long for it reaches
+    // them.
+    const scene::Rect t = kit::words_box(b, line->glyphs);
+    double left = t.x0, top = t.y0, bw = t.width(), bh = t.height();
+    const double room_x = look.reach.across * b.size, room_y = look.reach.down * b.size;
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    kit::cut_to(left, bw, safe.x0 + room_x, safe.x1 - room_x);
+    kit::cut_to(top, bh, safe.y0 + room_y, safe.y1 - room_y);
+    const double strength = arc_strength(ctx);
+    for (const Arc& a : arcs_of(ctx, left, top, bw, bh, middle(t))) {
+        const scene::Color c = kit::at_opacity(arc, strength * a.shade);
+        kit::stroke_shape(scene, scene::Line{a.start, a.kink}, a.width, c);
+        kit::stroke_shape(scene, scene::Line{a.kink, a.end}, a.width, c);
     }
-    kit::draw_block_moved(scene, b, kit::at_opacity(colour(ctx, "textColor"), op), 0.5 * e * j * std::sin(2.3 * f),
-                          0.3 * e * j * std::cos(3.1 * f));
+    std::vector<kit::GlyphPose> pose;
+    electric_poses(ctx, b, line->glyphs, pose);
+    kit::draw_block_moved(scene, b, kit::at_opacity(colour(ctx, "textColor"), op), pose.empty() ? 0 : pose[0].dx,
+                          pose.empty() ? 0 : pose[0].dy);
+}
+
+// Vapor glow: the line and its glow float up and down over two beats.
+double vapor_float(const LineCtx& ctx) {
+    return number(ctx, "floatAmt") * std::sin(2 * std::numbers::pi * 0.5 * beats(ctx));
+}
+constexpr kit::LineLook kVaporLook{1.1f, 0.01f};
+
+void vapor_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {.dy = vapor_float(ctx), .opacity = kit::usual_opacity(ctx)});
 }
 
 void draw_vapor_glow(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open(scene, ctx, {1.1f, 0.01f});
+    const auto line = kit::open_moving_line(scene, ctx, kVaporLook, vapor_poses);
     if (!line) return;
+    const double op = kit::usual_opacity(ctx);
+    if (!(op > 0)) return;
     const auto& b = line->block;
-    const double op = line->op;
     const scene::Color a = colour(ctx, "glowA");
-    const double fy = number(ctx, "floatAmt") * std::sin(2 * std::numbers::pi * 0.5 * beats(ctx));
+    const double fy = vapor_float(ctx);
     const double g = number(ctx, "glowSize") * (1 + number(ctx, "breatheAmt") * kit::beat_envelope(ctx, 2));
     glow_box(scene, b, g, fy, kit::at_opacity(a, 0.22 * op), 8, 0.8 * g);
     glow_box(scene, b, 0.7 * g, fy, kit::at_opacity(colour(ctx, "glowB"), 0.18 * op), 8, 0.6 * g);
@@ -462,27 +550,24 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
                        kit::hash01(beat * 17.3 + 0.11) < number(ctx, "flickerRate");
     // A lit letter's glow copies lie within the outer ring's radius.
     const kit::LetterReach reach(b, ctx.width, ctx.height, {.dx = 0.9 * g, .dy = 0.9 * g});
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        if (!reach.reaches(glyphs[i])) continue;
-        const double k = static_cast<double>(i);
-        const bool powered = num::clamp(power - k / num::max(n, 1.0), 0.0, 1.0) > 0.5;
-        if (!powered) {
-            kit::draw_glyph_pivot(scene, b, glyphs[i], unlit, 0, 0, 1, 1, 0, 0, 0);
-            continue;
-        }
-        // A flicker dims the powered sign and puts its glow out; it never
-        // goes dark, or the line could not be read on those beats.
-        if (blink) {
-            kit::draw_glyph_pivot(scene, b, glyphs[i], kit::at_opacity(letter, kFlickerDim * op1), 0, 0, 1, 1, 0, 0,
-                                  0);
-            continue;
-        }
-        if (op1 > 0.005) {
+    const auto powered = [&](std::size_t i) {
+        return num::clamp(power - static_cast<double>(i) / num::max(n, 1.0), 0.0, 1.0) > 0.5;
+    };
+    // Every glow first, then every letter over them: a glow drawn after a
+    // letter of the row above would lie over it.
+    if (!blink && op1 > 0.005)
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            if (!reach.reaches(glyphs[i]) || !powered(i)) continue;
             kit::draw_glyph_ring(scene, b, glyphs[i], 6, 0.4 * g, inner);
             kit::draw_glyph_ring(scene, b, glyphs[i], 6, 0.9 * g, outer);
         }
-        // A lit letter in the Text colour, glowing in the lit colour.
-        kit::draw_glyph_pivot(scene, b, glyphs[i], letter, 0, 0, 1, 1, 0, 0, 0);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (!reach.reaches(glyphs[i])) continue;
+        // A flicker dims the powered sign and puts its glow out; it never
+        // goes dark, or the line could not be read on those beats. A lit
+        // letter is in the Text colour, glowing in the lit colour.
+        const scene::Color c = !powered(i) ? unlit : blink ? kit::at_opacity(letter, kFlickerDim * op1) : letter;
+        kit::draw_glyph_pivot(scene, b, glyphs[i], c, 0, 0, 1, 1, 0, 0, 0);
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "anim/spring.h"
@@ -405,7 +408,70 @@ TEST_F(NeonDraw, BulbSignNeverGoesDark) {
 // long wrapped line.
 TEST(NeonEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"ne-synthwave"}) template_test::expect_shown_letters_inside(fonts, id);
+    for (const char* id : {"ne-synthwave", "ne-electric", "ne-vapor-glow"})
+        template_test::expect_shown_letters_inside(fonts, id);
+}
+
+TEST(NeonEveryFrame, DevicesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"ne-marquee-bulbs", "ne-electric"}) template_test::expect_devices_inside(fonts, id);
+}
+
+// The box of every letter's ink shown at half opacity or more on the frame.
+std::optional<scene::Rect> letters_ink(const scene::Scene& s) {
+    std::optional<scene::Rect> box;
+    for (const auto& q : template_test::shown_inks(s))
+        for (const scene::Point& p : q)
+            box = box ? scene::Rect{std::min(box->x0, p.x), std::min(box->y0, p.y), std::max(box->x1, p.x),
+                                    std::max(box->y1, p.y)}
+                      : scene::Rect{p.x, p.y, p.x, p.y};
+    return box;
+}
+
+// The rows keep the room the bulbs and arcs take, found from the devices
+// themselves: on every frame of a long word and a long wrapped line, in the
+// three shapes, no bulb comes within 8 px of the letters' ink (the default
+// border lies 22 px out from the words) and no arc leaves from inside it
+// (pushed in from the safe area's edge onto the letters).
+TEST(NeonEveryFrame, BulbsAndArcsStayOffTheLetters) {
+    text::FontCtx fonts;
+    for (const auto& [id, stroked] : {std::pair{"ne-marquee-bulbs", false}, std::pair{"ne-electric", true}})
+        for (const std::string& text : {template_test::long_word(), template_test::frame_filling_line()})
+            for (const auto [width, height] :
+                 {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+                const auto t = component::template_by_id(id);
+                ASSERT_TRUE(t);
+                Line l{fonts, template_test::timed(text, LineKind::Verse, 45)};
+                l.config = t->schema().default_config();
+                l.line_frames = 45, l.width = width, l.height = height;
+                int devices = 0, on_letters = 0;
+                for (std::uint32_t f = 0; f < 45; ++f) {
+                    l.frame_in_line = f;
+                    scene::Scene s;
+                    t->draw_line(s, l.ctx());
+                    const auto ink = letters_ink(s);
+                    if (!ink) continue;
+                    const auto within = [&](double x, double y, double r) {
+                        return x + r > ink->x0 && x - r < ink->x1 && y + r > ink->y0 && y - r < ink->y1;
+                    };
+                    if (stroked) {
+                        // Each arc is two strokes, from the border to its kink and on to its end;
+                        // the letters jitter a few pixels with them.
+                        const auto strokes = all_of<scene::StrokeCmd>(s);
+                        for (std::size_t k = 0; k < strokes.size(); k += 2) {
+                            const auto& seg = std::get<scene::Line>(strokes[k].shape);
+                            ++devices, on_letters += within(seg.p0.x, seg.p0.y, -3);
+                        }
+                    } else {
+                        for (const auto& fill : all_of<scene::Fill>(s))
+                            if (const auto* c = std::get_if<scene::Circle>(&fill.shape))
+                                ++devices, on_letters += within(c->center.x, c->center.y, c->radius + 8);
+                    }
+                }
+                EXPECT_GT(devices, 0) << id << " " << width << "x" << height;
+                EXPECT_EQ(on_letters, 0) << id << " " << width << "x" << height << ", " << text.size()
+                                         << " characters";
+            }
 }
 
 }  // namespace

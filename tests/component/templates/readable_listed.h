@@ -67,7 +67,7 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 37> kStillOpen{{
+inline constexpr std::array<Listed, 34> kStillOpen{{
     {"bk-drop-cap", SafeArea,
      "letters past the safe area in 1920x1080, first 'I walked along the empty…' (verse, 204 bytes) 1920x1080, 1.2 s at 180 bpm, frame 3 of 36"},
     {"bk-end-flourish", Uncovered,
@@ -108,12 +108,6 @@ inline constexpr std::array<Listed, 37> kStillOpen{{
      "letters past the safe area in 1080x1080, first 'We and will hold the our…' (chorus, 120 bytes) 1080x1080, 3 s at 75 bpm, frame 1 of 90"},
     {"lc-pointer-sweep", Uncovered,
      "a device drawn over letters in 1920x1080, first 'يَا حَبِيبِي …' (verse, 87 bytes) 1920x1080, 8 s at 120 bpm, frame 85 of 240"},
-    {"ne-bulb-sign", RowsApart,
-     "letters on another row's letters in 1080x1080 1080x1920, first 'เธอคือทุ…' (chorus, 198 bytes) 1080x1920, 8 s at 96 bpm, frame 150 of 240"},
-    {"ne-laser-scan", RowsApart,
-     "letters on another row's letters in 1080x1920, first 'เธอคือทุ…' (chorus, 198 bytes) 1080x1920, 4.5 s at 60 bpm, frame 42 of 135"},
-    {"ne-outline-pulse", RowsApart,
-     "letters on another row's letters in 1080x1080, first 'Ты — моё небо…' (verse, 43 bytes) 1080x1080, 2 s at 200 bpm, frame 9 of 60"},
     {"nt-checkbox-done", SafeArea,
      "letters past the safe area in 1920x1080, first 'I walked along the empty…' (chorus, 204 bytes) 1920x1080, 3 s at 200 bpm, frame 4 of 90"},
     {"nt-ink-smudge", SafeArea | RowsApart,
