@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,42 @@ TEST_F(ExperimentalDraw, MirrorReflectsEveryRowOfAWrappedLine) {
 TEST(ExperimentalEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
     for (const char* id : {"ex-mirror", "ex-echo-trail"}) template_test::expect_shown_letters_inside(fonts, id);
+}
+
+// Invert flash keeps the room its box takes past the rows: on every flash
+// of a long word and a long wrapped line, in the three shapes, the box is
+// drawn whole, a fifth of an em round the rows (further from the letters'
+// ink, which sits inside the rows), and not cut down onto the letters by the
+// safe area's edge.
+TEST(ExperimentalEveryFrame, TheFlashBoxIsDrawnWholeRoundTheLetters) {
+    text::FontCtx fonts;
+    const auto t = component::template_by_id("ex-invert-flash");
+    ASSERT_TRUE(t);
+    for (const std::string& text : {template_test::long_word(), template_test::frame_filling_line()})
+        for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            Line l{fonts, timed(text, LineKind::Verse, 45)};
+            l.config = t->schema().default_config();
+            l.config["flashDuty"] = 0.4;
+            l.line_frames = 45, l.width = width, l.height = height;
+            double least = INFINITY;
+            for (std::uint32_t f = 0; f < 45; ++f) {
+                l.frame_in_line = f;
+                scene::Scene s;
+                t->draw_line(s, l.ctx());
+                const auto fills = all_of<scene::Fill>(s);
+                const auto runs = all_of<scene::DrawGlyphs>(s);
+                if (fills.empty() || runs.empty()) continue;
+                const auto* box = std::get_if<scene::Rect>(&fills[0].shape);
+                ASSERT_TRUE(box);
+                const double em = runs[0].run.font_size;
+                for (const auto& q : template_test::shown_inks(s))
+                    for (const scene::Point& p : q)
+                        least = std::min({least, (p.x - box->x0) / em, (box->x1 - p.x) / em, (p.y - box->y0) / em,
+                                          (box->y1 - p.y) / em});
+            }
+            ASSERT_TRUE(std::isfinite(least)) << "no flash";
+            EXPECT_GE(least, 0.2) << width << "x" << height << ", " << text.size() << " characters";
+        }
 }
 
 // The ball takes the room its bounce reaches above the rows: on every frame
