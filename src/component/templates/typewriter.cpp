@@ -1,9 +1,11 @@
 #include "component/templates/typewriter.h"
 
 #include <cmath>
+#include <span>
 #include <string_view>
+#include <vector>
 
-#include "component/templates/device_room.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "util/numeric.h"
 #include "util/text.h"
@@ -41,61 +43,90 @@ constexpr kit::PerClass kMargin{220, 72, 120};
 constexpr kit::PerClass kScale{1.0, 0.75, 0.86};
 constexpr double kSectionSize = 48, kSungSize = 110;
 constexpr std::uint32_t kBlinkFrames = 12;  // caret on, then off, for this many frames each
-constexpr double kCaretGap = 6;                          // pixels after the text
+constexpr double kCaretGap = 6;                          // pixels after the text, at the size asked
 constexpr double kCaretWidth = 0.18, kCaretHalfHeight = 0.45;  // factors of the size
+// The share of the line by which the last character is in: a fast line is
+// typed faster, so that it then stands whole, at full opacity, for the rest
+// of the line up to its exit (two fifths of it) rather than a few frames.
+constexpr double kTypedBy = 0.5;
 
 // The characters typed by this frame: one every fps / cps frames, none on the
-// line's first frame, faster where the line would not be typed out by three
-// quarters of it.
+// line's first frame, faster where the line would not be typed out by
+// kTypedBy of it.
 std::string_view typed(const LineCtx& ctx) {
-    const double per_char = ctx.fps / num::max(kit::config_number(ctx.config, "cps"), 1.0);
-    return util::utf8_prefix(ctx.line.text,
-                             kit::typed_count(ctx, per_char, util::utf8_scalar_count(ctx.line.text)));
+    const std::size_t count = util::utf8_scalar_count(ctx.line.text);
+    double step = ctx.fps / num::max(kit::config_number(ctx.config, "cps"), 1.0);
+    if (count > 0) step = num::min(step, kTypedBy * ctx.line_frames / static_cast<double>(count));
+    const std::size_t n = step > 0 ? num::sat<std::size_t>(num::max(std::floor(ctx.frame_in_line / step), 0.0)) : count;
+    return util::utf8_prefix(ctx.line.text, num::min(n, count));
 }
 
 bool caret_shown(const LineCtx& ctx) {
     return !kit::config_flag(ctx.config, "caretBlink") || (ctx.frame_in_line / kBlinkFrames) % 2 == 0;
 }
 
+bool section(const LineCtx& ctx) { return model::is_section(ctx.line.kind); }
+
+// The line's type at the size asked, keeping `reach` past its rows.
+kit::TypeSpec type_of(const LineCtx& ctx, const kit::Reach& reach) {
+    const auto asked = static_cast<float>((section(ctx) ? kSectionSize : kSungSize) *
+                                          kit::config_number(ctx.config, "fontScale") *
+                                          kit::by_class(kit::aspect_class(ctx.width, ctx.height), kScale));
+    return {kit::config_text(ctx.config, "font"), section(ctx) || kit::config_flag(ctx.config, "uppercase"), asked,
+            1.15f, (section(ctx) ? 0.4f : 0.01f) * asked, reach};
+}
+
+// The whole line laid out: it decides the size, so that the text does not
+// shrink as it is typed.
+kit::LineBlock whole_line(const LineCtx& ctx, kit::LineLook look) {
+    const double max_width =
+        kit::max_line_width(ctx.width, kit::by_class(kit::aspect_class(ctx.width, ctx.height), kMargin));
+    return kit::centered_block(ctx.fonts, ctx.line.text, type_of(ctx, look.reach), max_width, ctx.width, ctx.height);
+}
+
+// What is typed of the line laid out as `whole`, at its size and width,
+// centred afresh as it grows.
+kit::LineBlock typed_line(const LineCtx& ctx, const kit::LineBlock& whole) {
+    kit::TypeSpec type = type_of(ctx, {});
+    type.letter_spacing = type.size > 0 ? type.letter_spacing * (whole.size / type.size) : type.letter_spacing;
+    type.size = whole.size;
+    return kit::centered_block(ctx.fonts, typed(ctx), type, whole.width, ctx.width, ctx.height);
+}
+
+// The caret after the typed text, its gap and size with the size the line is
+// set at, vertically centred on the frame.
+scene::Rect caret_at(const LineCtx& ctx, const kit::LineBlock& whole, const kit::LineBlock& typed_block) {
+    const double size = whole.size, cw = kCaretWidth * size, half = kCaretHalfHeight * size;
+    const double left = ctx.width / 2.0 + typed_block.layout->width / 2.0 +
+                        kCaretGap * kit::set_ratio(size, type_of(ctx, {}).size, 1);
+    return {left, ctx.height / 2.0 - half, left + cw, ctx.height / 2.0 + half};
+}
+
+// Where the caret stands on a frame that shows it: the room the rows keep.
+void caret_boxes(const LineCtx& ctx, const kit::LineBlock& whole, std::span<const text::PlacedGlyph>,
+                 std::vector<scene::Rect>& out) {
+    if (caret_shown(ctx) && 1 - kit::exit_fade(ctx, kExitFraction) > 0)
+        out.push_back(caret_at(ctx, whole, typed_line(ctx, whole)));
+}
+
 void draw_typewriter(scene::Scene& scene, const LineCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const double a = 1 - kit::exit_fade(ctx, kExitFraction);
     if (!(a > 0)) return;
-
-    const bool section = model::is_section(ctx.line.kind);
-    const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
-    const auto asked = static_cast<float>((section ? kSectionSize : kSungSize) *
-                                          kit::config_number(ctx.config, "fontScale") * kit::by_class(cls, kScale));
-    // The whole line decides the type, so that the text does not shrink as it
-    // is typed; the rows keep room for the caret after them.
-    const kit::DeviceRoom caret_room{asked, kCaretGap};
-    const kit::TypeSpec whole{kit::config_text(ctx.config, "font"),
-                              section || kit::config_flag(ctx.config, "uppercase"),
-                              asked,
-                              1.15f,
-                              (section ? 0.4f : 0.01f) * asked,
-                              caret_room.reach({.across = static_cast<float>(kCaretWidth)})};
-    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text, whole, text::Align::Center,
-                                        kit::max_line_width(ctx.width, kit::by_class(cls, kMargin)), ctx.width,
-                                        ctx.height);
-    const double size = fitted.size, max_width = fitted.max_width;
-    const kit::TypeSpec type{whole.font, whole.uppercase, fitted.size, whole.line_height, fitted.letter_spacing,
-                             whole.reach};
-    const auto layout =
-        kit::fit_layout(ctx.fonts, typed(ctx), type, text::Align::Center, max_width, ctx.width, ctx.height).layout;
-    const scene::Color colour = kit::config_color(ctx.config, section ? "sectionColor" : "textColor");
-    kit::draw_layout(scene, layout,
-                     scene::Affine::translate(ctx.width / 2.0 - max_width / 2, ctx.height / 2.0 - layout->height / 2.0),
-                     kit::at_opacity(colour, a), ctx.width, ctx.height);
+    kit::LineLook look{1.15f, 0, {}};
+    look.reach = kit::device_motion_reach(ctx, caret_boxes, whole_line, look);
+    const kit::LineBlock whole = whole_line(ctx, look);
+    const kit::LineBlock shown = typed_line(ctx, whole);
+    const scene::Color colour = kit::config_color(ctx.config, section(ctx) ? "sectionColor" : "textColor");
+    kit::draw_layout(scene, shown.layout, kit::block_transform(shown), kit::at_opacity(colour, a), ctx.width,
+                     ctx.height);
     if (!caret_shown(ctx)) return;
-
-    // 6 pixels after the typed text, but never past the safe area's right edge.
-    const double cw = kCaretWidth * size;
-    const double left = num::min(ctx.width / 2.0 + layout->width / 2.0 + kCaretGap * caret_room.scale(size),
-                                 kit::safe_area(ctx.width, ctx.height).x1 - cw);
-    const double half = kCaretHalfHeight * size;
-    kit::fill_shape(scene, scene::Rect{left, ctx.height / 2.0 - half, left + cw, ctx.height / 2.0 + half},
-                    kit::at_opacity(kit::config_color(ctx.config, "caretColor"), a));
+    // Never past the safe area's right edge, where a line too long for the
+    // caret's room reaches it.
+    scene::Rect caret = caret_at(ctx, whole, shown);
+    const double past = caret.x1 - kit::safe_area(ctx.width, ctx.height).x1;
+    if (past > 0) caret.x0 -= past, caret.x1 -= past;
+    kit::fill_shape(scene, caret, kit::at_opacity(kit::config_color(ctx.config, "caretColor"), a));
 }
 
 constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_typewriter}};

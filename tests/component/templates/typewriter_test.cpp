@@ -3,9 +3,12 @@
 // section lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "component/templates/kit.h"
+#include "inside_every_frame.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -132,9 +135,79 @@ TEST(TypewriterDraw, CaretNeverLeavesTheFrame) {
     EXPECT_LE(r.x1, 200.0);
 }
 
+// A line too long to be typed at its rate is typed faster, so that it stands
+// whole, at full opacity, from half its length until its exit fades it
+// (from nine tenths): 90 characters in 3 s were whole for half a second.
+TEST(TypewriterDraw, AFastLineStandsWholeAtFullOpacityBeforeItLeaves) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* text;
+        std::uint32_t frames;
+        double cps;
+        std::uint32_t w, h;
+    };
+    const Case cases[] = {
+        {"We kept on dancing through the silver night till the morning came to take us all back home", 90, 22, 1920,
+         1080},
+        {"We kept on dancing through the silver night till the morning came to take us all back home", 90, 60, 1080,
+         1920},
+        {"Unbreakableheartbeatsthroughthesilvermidnight", 45, 4, 1080, 1080},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto l = member_line(fonts, kId, c.text, c.frames - 1, c.frames);
+        l.config["cps"] = c.cps;
+        l.width = c.w, l.height = c.h;
+        const auto glyphs_of = [](const scene::Scene& s) {
+            std::size_t n = 0;
+            for (const auto& r : commands_of<scene::DrawGlyphs>(s)) n += r.run.glyphs.size();
+            return n;
+        };
+        const std::size_t whole = glyphs_of(draw_member(kId, l));
+        ASSERT_GT(whole, 0u);
+        for (std::uint32_t f = (c.frames + 1) / 2; f < c.frames * 9 / 10; ++f) {
+            l.frame_in_line = f;
+            const auto s = draw_member(kId, l);
+            EXPECT_EQ(glyphs_of(s), whole) << "frame " << f;
+            for (const auto& r : commands_of<scene::DrawGlyphs>(s))
+                EXPECT_EQ(std::get<scene::Color>(r.run.brush).a * r.run.brush_alpha, 1.0f) << "frame " << f;
+        }
+    }
+}
+
+// The rows keep the room the caret takes after them, found from where it
+// stands: on every frame of a long word and a long wrapped line, in the three
+// shapes, the caret lies on no letter (pushed back from the safe area's edge).
+TEST(TypewriterDraw, TheCaretStaysOffTheLetters) {
+    text::FontCtx fonts;
+    for (const std::string& text : {template_test::long_word(), template_test::frame_filling_line()})
+        for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            auto l = member_line(fonts, kId, text.c_str(), 0, 90);
+            l.config["caretBlink"] = false;
+            l.width = w, l.height = h;
+            int carets = 0, on_letters = 0;
+            for (std::uint32_t f = 0; f < 81; f += 2) {
+                l.frame_in_line = f;
+                const auto s = draw_member(kId, l);
+                const auto fills = commands_of<scene::Fill>(s);
+                if (fills.empty()) continue;
+                const auto& c = std::get<scene::Rect>(fills[0].shape);
+                ++carets;
+                for (const auto& q : template_test::shown_inks(s)) {
+                    const auto [x0, x1] = std::minmax({q[0].x, q[1].x, q[2].x, q[3].x});
+                    const auto [y0, y1] = std::minmax({q[0].y, q[1].y, q[2].y, q[3].y});
+                    on_letters += x1 > c.x0 && x0 < c.x1 && y1 > c.y0 && y0 < c.y1;
+                }
+            }
+            EXPECT_GT(carets, 0);
+            EXPECT_EQ(on_letters, 0) << w << "x" << h << ", " << text.size() << " characters";
+        }
+}
+
 TEST(TypewriterDraw, MissingCpsTypesOneCharacterASecond) {
     text::FontCtx fonts;
-    auto l = member_line(fonts, kId, "abc", 61, 120);
+    // A line long enough to be typed out at that rate by half its length.
+    auto l = member_line(fonts, kId, "abc", 61, 240);
     l.config.erase("cps");
     l.config["caretBlink"] = false;
     EXPECT_EQ(draw_member(kId, l), expected(fonts, {"ab"}));
