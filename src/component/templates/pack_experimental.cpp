@@ -10,7 +10,6 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
-#include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
 #include "util/numeric.h"
@@ -232,6 +231,20 @@ std::uint32_t whole_count(const LineCtx& ctx, std::string_view key, std::uint32_
     return rounded_count(number(ctx, key), lo, hi);
 }
 
+// Every glyph in its pose, those too faint to be read (on their way in, in
+// flight or out) first: they take no room, and a letter read lies over them,
+// never under.
+void draw_faint_first(scene::Scene& scene, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                      std::span<const kit::GlyphPose> poses, const scene::Color& colour) {
+    for (const bool faint : {true, false})
+        for (std::size_t i = 0; i < glyphs.size() && i < poses.size(); ++i) {
+            const kit::GlyphPose& p = poses[i];
+            if (p.opacity > 0 && (p.opacity < kit::kReadOpacity) == faint)
+                kit::draw_glyph_pivot(scene, block, glyphs[i], kit::at_opacity(colour, p.opacity), p.dx, p.dy, p.sx,
+                                      p.sy, p.angle, p.pivot_dx, p.pivot_dy);
+        }
+}
+
 }  // namespace
 
 // ---- Members ---------------------------------------------------------------------------
@@ -289,30 +302,56 @@ void draw_strobe(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, *l, kit::at_opacity(colour, num::min(a, 1.0)));
 }
 
+// Type rain: glyph i rises `dropHeight` into its place (pose i), three
+// fading trail copies stacked above it. Until it lands, within kLanded ems
+// of its place, it is drawn faint and under every landed letter: a letter in
+// flight passes other rows, and the frame's edge, without hiding or being
+// read as a letter there.
+constexpr anim::SpringConfig kRainSpring{1, 20, 260, false};
+constexpr double kLanded = 0.05;   // ems from its place
+constexpr double kInFlight = 0.4;  // of its opacity, while in flight
+
+struct Drop {
+    double S = 0;        // how far below its place
+    double opacity = 0;  // the glyph's, landed
+};
+std::vector<Drop> rain_drops(const LineCtx& ctx, std::size_t glyphs) {
+    std::vector<Drop> out(glyphs);
+    const double e = kit::exit_fade(ctx, 0.84), drop = number(ctx, "dropHeight");
+    each_glyph(ctx, glyphs, kRainSpring, 18, [&](std::size_t i, double s) {
+        // y grows downward: the glyph starts `dropHeight` below its place and rises into it.
+        out[i] = {drop * num::max(1 - s, 0.0), kit::glyph_opacity(s, kDoubling, e)};
+    });
+    return out;
+}
+bool in_flight(const Drop& d, const kit::LineBlock& block) { return d.S > kLanded * block.size; }
+
+void rain_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                std::vector<kit::GlyphPose>& out) {
+    out.clear();
+    for (const Drop& d : rain_drops(ctx, glyphs.size()))
+        out.push_back({.dy = d.S, .opacity = in_flight(d, block) ? kInFlight * d.opacity : d.opacity});
+}
+
 void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
+    const auto l = prepare(scene, ctx, {}, rain_poses);
     if (!l) return;
-    const double e = kit::exit_fade(ctx, 0.84);
-    const double drop = number(ctx, "dropHeight"), trail = number(ctx, "trailAlpha");
+    const double trail = number(ctx, "trailAlpha");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     constexpr double kTrailWeight[] = {1, 0.5, 1.0 / 3};
-    // The faint trails first; the letters still rising over them fade where
-    // they pass over other letters.
-    kit::LettersInFlight flight(l->block);
-    each_glyph(ctx, l->glyphs.size(), {1, 20, 260, false}, 18, [&](std::size_t i, double s) {
-        const double o = kit::glyph_opacity(s, kDoubling, e);
-        if (!(o > 0)) return;
-        // y grows downward: the glyph starts `dropHeight` below its place and
-        // rises into it, its trail copies stacked above it.
-        const double S = drop * num::max(1 - s, 0.0);
-        const auto& g = l->glyphs[i];
-        const std::size_t carrier = kit::carrier_of(l->glyphs, i);
+    const std::vector<Drop> drops = rain_drops(ctx, l->glyphs.size());
+    // The faint trails first, then the letters.
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        const Drop& d = drops[i];
+        if (!(d.opacity > 0)) continue;
         for (int k = 1; k <= 3; ++k)
-            draw_glyph_at(scene, *l, i, kit::at_opacity(text, num::clamp(o * trail * kTrailWeight[k - 1], 0.0, 1.0)),
-                          0, S - 0.7 * k * l->size, 0.9, 0.9);
-        flight.add(g, carrier, kit::glyph_pivot_transform(l->block, g, 0, S, 1, 1, 0, 0, 0), kit::at_opacity(text, o));
-    });
-    flight.draw(scene);
+            draw_glyph_at(scene, *l, i,
+                          kit::at_opacity(text, num::clamp(d.opacity * trail * kTrailWeight[k - 1], 0.0, 1.0)), 0,
+                          d.S - 0.7 * k * l->size, 0.9, 0.9);
+    }
+    std::vector<kit::GlyphPose> poses;
+    rain_poses(ctx, l->block, l->glyphs, poses);
+    draw_faint_first(scene, l->block, l->glyphs, poses, text);
 }
 
 // Echo trail: the line lurches at most `travel` across on the beat, its
@@ -462,22 +501,42 @@ void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {
     });
 }
 
-void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
-    if (!l) return;
+// Scramble type: glyph i jumps between hashed offsets every frame, shrunk,
+// until it locks into its place (pose i). The rows keep the room the jumps
+// take, so that a letter jumping stays off the rows above and below. Its
+// pixels shrink with a line set smaller to fit: at the full `chaos` a letter
+// of a long line set small would jump more than an em, onto its neighbours.
+// Up and down it jumps within its own row's band, a quarter of its size
+// either way: two neighbours jumping apart by more than half their size
+// would read as two rows laid over each other.
+constexpr double kRowBand = 0.24;
+void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double e = kit::exit_fade(ctx, 0.84);
-    const double chaos = number(ctx, "chaos"), speed = number(ctx, "speed");
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    each_glyph(ctx, l->glyphs.size(), {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
+    const double chaos = number(ctx, "chaos") * kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
+    const double speed = number(ctx, "speed"), F = ctx.frame_in_line;
+    each_glyph(ctx, glyphs.size(), {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         // New hashed offsets every frame until the glyph locks; seeds use i itself.
         const double j = num::max(1 - s, 0.0), fi = static_cast<double>(i);
-        const double tx = chaos * (2 * kit::hash01(0.1 * speed * l->F + 7.391 * fi) - 1) * j;
-        const double ty = chaos * (2 * kit::hash01(0.13 * speed * l->F + 3.719 * fi) - 1) * j;
         const double k = s < 0 ? 0.4 : s > 1 ? 1 : num::max(0.4 + 0.6 * s, 0.01);
-        draw_glyph_at(scene, *l, i, kit::at_opacity(text, o), tx, ty, k, k);
+        const double rise = num::min(chaos, kRowBand * k * block.size);
+        out[i] = {.dx = chaos * (2 * kit::hash01(0.1 * speed * F + 7.391 * fi) - 1) * j,
+                  .dy = rise * (2 * kit::hash01(0.13 * speed * F + 3.719 * fi) - 1) * j,
+                  .sx = k,
+                  .sy = k,
+                  .opacity = o};
     });
+}
+
+void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {
+    const auto line = kit::open_kept_line(scene, ctx, kLook, scramble_poses);
+    if (!line) return;
+    std::vector<kit::GlyphPose> poses;
+    kit::kept_poses(ctx, *line, scramble_poses, poses);
+    draw_faint_first(scene, line->block, line->glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 // The karaoke ball: it touches down just above the rows on each beat, on the

@@ -413,7 +413,8 @@ TEST_F(ExperimentalDraw, MirrorReflectsEveryRowOfAWrappedLine) {
 // The moving members, on every frame of a long word and of a long wrapped line.
 TEST(ExperimentalEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"ex-mirror", "ex-echo-trail"}) template_test::expect_shown_letters_inside(fonts, id);
+    for (const char* id : {"ex-mirror", "ex-echo-trail", "ex-type-rain", "ex-scramble-type"})
+        template_test::expect_shown_letters_inside(fonts, id);
 }
 
 // Invert flash keeps the room its box takes past the rows: on every flash
