@@ -204,6 +204,12 @@ TEST(TypewriterDraw, TheCaretStaysOffTheLetters) {
         }
 }
 
+// The typed letters, on every frame of a long word and a long wrapped line.
+TEST(TypewriterDraw, TypedLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    template_test::expect_shown_letters_inside(fonts, kId);
+}
+
 TEST(TypewriterDraw, MissingCpsTypesOneCharacterASecond) {
     text::FontCtx fonts;
     // A line long enough to be typed out at that rate by half its length.
