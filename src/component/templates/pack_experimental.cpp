@@ -180,14 +180,13 @@ struct Line {
 constexpr kit::LineLook kLook{1.05f, 0.02f};
 
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
-// section line. `reach`: what the member's devices take past the rows, in ems
-// (fit.h); a member whose letters move gives its `motion`, and one whose
-// devices move gives where they stand (`devices`), and the layout keeps the
-// room they take too.
-std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::Reach reach = {},
-                            kit::Motion motion = nullptr, kit::DeviceMotion devices = nullptr) {
-    kit::LineLook look{kLook.line_height, kLook.letter_spacing, reach};
-    if (devices) look.reach = kit::plus(reach, kit::device_motion_reach(ctx, devices, kit::line_block, look));
+// section line. A member whose letters move gives its `motion`, and one whose
+// devices move or show on some frames gives where they stand (`devices`): the
+// layout keeps the room they take.
+std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::Motion motion = nullptr,
+                            kit::DeviceMotion devices = nullptr) {
+    kit::LineLook look = kLook;
+    if (devices) look.reach = kit::device_motion_reach(ctx, devices, kit::line_block, look);
     auto opened = motion ? kit::open_moving_line(scene, ctx, look, motion) : kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
     const auto& b = opened->block;
@@ -272,7 +271,7 @@ void mirror_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
 }
 
 void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, {}, mirror_poses);
+    const auto l = prepare(scene, ctx, mirror_poses);
     if (!l) return;
     std::vector<kit::GlyphPose> poses;
     mirror_poses(ctx, l->block, l->glyphs, poses);
@@ -334,7 +333,7 @@ void rain_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const
 }
 
 void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, {}, rain_poses);
+    const auto l = prepare(scene, ctx, rain_poses);
     if (!l) return;
     const double trail = number(ctx, "trailAlpha");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
@@ -374,7 +373,7 @@ void echo_trail_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span
 }
 
 void draw_echo_trail(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, {}, echo_trail_poses);
+    const auto l = prepare(scene, ctx, echo_trail_poses);
     if (!l || l->glyphs.empty()) return;
     std::vector<kit::GlyphPose> poses;
     echo_trail_poses(ctx, l->block, l->glyphs, poses);
@@ -445,7 +444,7 @@ void flash_boxes(const LineCtx& ctx, const kit::LineBlock& b, std::span<const te
 }
 
 void draw_invert_flash(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, {}, nullptr, flash_boxes);
+    const auto l = prepare(scene, ctx, nullptr, flash_boxes);
     if (!l) return;
     const double a = line_entrance(ctx);
     if (!(a > 0)) return;
@@ -578,7 +577,7 @@ void ball_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const t
 }
 
 void draw_bouncing_ball(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, {}, nullptr, ball_box);
+    const auto l = prepare(scene, ctx, nullptr, ball_box);
     if (!l) return;
     const double a = line_entrance(ctx);
     // A line without glyphs has nothing for the ball to stand on: nothing is drawn.

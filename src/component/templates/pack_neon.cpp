@@ -548,8 +548,6 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
     // None while the line is held whole.
     const bool blink = !kit::in_hold(ctx) && beats(ctx) - beat < 0.1 &&
                        kit::hash01(beat * 17.3 + 0.11) < number(ctx, "flickerRate");
-    // A lit letter's glow copies lie within the outer ring's radius.
-    const kit::LetterReach reach(b, ctx.width, ctx.height, {.dx = 0.9 * g, .dy = 0.9 * g});
     const auto powered = [&](std::size_t i) {
         return num::clamp(power - static_cast<double>(i) / num::max(n, 1.0), 0.0, 1.0) > 0.5;
     };
@@ -557,12 +555,11 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
     // letter of the row above would lie over it.
     if (!blink && op1 > 0.005)
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            if (!reach.reaches(glyphs[i]) || !powered(i)) continue;
+            if (!powered(i)) continue;
             kit::draw_glyph_ring(scene, b, glyphs[i], 6, 0.4 * g, inner);
             kit::draw_glyph_ring(scene, b, glyphs[i], 6, 0.9 * g, outer);
         }
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        if (!reach.reaches(glyphs[i])) continue;
         // A flicker dims the powered sign and puts its glow out; it never
         // goes dark, or the line could not be read on those beats. A lit
         // letter is in the Text colour, glowing in the lit colour.
