@@ -86,7 +86,7 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
   await until("the W64 song", () => songs === 1);
   await sleep(1000);
   $("btn-play").click();
-  await until("the refusal", () => refused, 15000).catch(() => {});
+  await until("the refusal", () => refused, 60000).catch(() => {});
   log("first song " + (refused ? "refused" : "played"));
   await open("MP3 song");
   await until("the MP3 song", () => songs === 2);
@@ -94,7 +94,7 @@ TEST(EditorVisits, SongPlaysAfterAnUndecodableOneAndVisitsSaveNothing) {
   const from = $("time-label").textContent;
   $("btn-play").click();
   // (Waited for rather than timed: a loaded machine starts the player late.)
-  await until("the playhead", () => $("time-label").textContent >= "0:00.50", 15000).catch(() => {});
+  await until("the playhead", () => $("time-label").textContent >= "0:00.50", 60000).catch(() => {});
   log("played from " + from + " to " + $("time-label").textContent);
   if ($("btn-play").textContent !== "▶") $("btn-play").click();
   await open("Start");
