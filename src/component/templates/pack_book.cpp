@@ -5,7 +5,12 @@
 #include <numbers>
 #include <string_view>
 
+#include "component/templates/clear_of_ink.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
+#include "component/templates/line_poses.h"
+#include "component/templates/motion_reach.h"
+#include "component/templates/set_size.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
 
@@ -177,17 +182,6 @@ double settled_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - ki
 void draw_at_rest(scene::Scene& scene, const kit::LineBlock& block, const text::PlacedGlyph& g,
                   const scene::Color& colour, double dx = 0) {
     kit::draw_glyph(scene, g, colour, Affine::translate(block.x + g.x + dx, block.y + g.y));
-}
-
-// The glyphs' horizontal extent in frame x, starting from the frame's centre:
-// a line without glyphs has the empty extent at the centre.
-kit::GlyphExtent text_extent(const LineCtx& ctx, const kit::SizedLine& line) {
-    kit::GlyphExtent extent{ctx.width / 2.0, ctx.width / 2.0};
-    for (const auto& g : line.glyphs) {
-        extent.left = num::min(extent.left, line.block.x + g.x);
-        extent.right = num::max(extent.right, line.block.x + g.x + g.advance);
-    }
-    return extent;
 }
 
 // The ink's horizontal extent in frame x (white space hanging past a wrapped
@@ -435,36 +429,112 @@ void draw_vellum_card(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op));
 }
 
-void draw_end_flourish(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const double v = spring_at(ctx, ctx.frame_in_line, 18, 130, 18);
-    const double e = kit::exit_fade(ctx, 0.82);
-    const double op = kit::glyph_opacity(v, 0.6, e);
-    if (!(op > 0)) return;
-    const auto line = kit::sized_line(ctx, kBookLook);
-    const double lift = e * number(ctx, "lift");
-    kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op), 0, -lift);
-    // The flourish draws out over the rest of the line from its start, at the latest 98 % of the way.
+// The End Flourish: the line lifts away on exit while a flourish draws out
+// beneath its last row, clear of the rows' ink: a rule with a swash that
+// swells in its middle and tapers to its ends, where two diamonds turn as it
+// grows. Its pixels shrink with a line set smaller to fit.
+namespace {
+
+constexpr double kFlourishBelow = 0.42;  // ems below the last row's middle
+constexpr double kSwash = 1.6;           // the swash's swell, in flourish weights
+constexpr double kDiamond = 1.6;         // a diamond's half diagonal, in flourish weights
+// Its share of the way out by which the flourish shows whole.
+constexpr double kFlourishShown = 0.2;
+
+double end_exit(const LineCtx& ctx) { return kit::exit_fade(ctx, 0.82); }
+double end_entrance(const LineCtx& ctx) { return spring_at(ctx, ctx.frame_in_line, 18, 130, 18); }
+double end_lift(const LineCtx& ctx) { return end_exit(ctx) * number(ctx, "lift"); }
+
+// The text rises by the lift as it fades out.
+void end_flourish_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
+    kit::moved_poses(glyphs, 0, -end_lift(ctx), kit::glyph_opacity(end_entrance(ctx), 0.6, end_exit(ctx)), out);
+}
+
+// How far the flourish has drawn out: from `flourishAt` of the line (at the
+// latest 98 %) to its end; none before, nor while under 1 %.
+std::optional<double> flourish_progress(const LineCtx& ctx) {
     const double f = ctx.frame_in_line, life = ctx.line_frames;
     const double start = std::floor(num::clamp(number(ctx, "flourishAt"), 0.0, 0.98) * life);
-    if (f < start) return;
-    double p = 1;
-    if (!(f > life)) {
-        if (life - start < 2.220446049250313e-16) return;
-        p = (f - start) / (life - start);
-        if (p <= 0.01) return;
-        p = num::min(p, 1.0);
+    if (f < start) return std::nullopt;
+    if (f > life) return 1.0;
+    if (life - start < 2.220446049250313e-16) return std::nullopt;
+    const double p = (f - start) / (life - start);
+    if (p <= 0.01) return std::nullopt;
+    return num::min(p, 1.0);
+}
+
+struct Flourish {
+    double cx = 0, y = 0;  // its middle
+    double half = 0;       // half its length
+    double weight = 0;     // the rule's
+    double p = 0;          // progress
+    double opacity = 0;
+    // How far its swash, its rule's caps and its diamonds reach about its middle line.
+    double reach() const { return (num::max(0.75 * kSwash, kDiamond) + 0.5) * std::fabs(weight); }
+    scene::Rect box() const {
+        const double r = reach();
+        return {cx - half - r, y - r, cx + half + r, y + r};
     }
-    const scene::Color colour = colour_at(ctx, "accentColor", num::min(op * p, 1.0));
-    const auto extent = text_extent(ctx, line);
-    const double y = ctx.height / 2.0 + 0.42 * line.size - lift;
-    const double cx = (extent.left + extent.right) / 2, hl = (extent.right - extent.left) / 2 * p;
-    const double weight = number(ctx, "ruleWidth");
-    kit::stroke_shape(scene, scene::Line{{cx - hl, y}, {cx + hl, y}}, weight, colour);
-    if (!(1.6 * weight > 0)) return;
-    const double half = 1.6 * weight / std::numbers::sqrt2;
-    fill_square(scene, Affine::translate(cx - hl, y) * Affine::rotate(kPi * p + kPi / 4), half, colour);
-    fill_square(scene, Affine::translate(cx + hl, y) * Affine::rotate(kPi / 4 - kPi * p), half, colour);
+};
+
+std::optional<Flourish> flourish_of(const LineCtx& ctx, const kit::LineBlock& block,
+                                    std::span<const text::PlacedGlyph> glyphs) {
+    const auto p = flourish_progress(ctx);
+    if (!p) return std::nullopt;
+    Flourish fl;
+    fl.p = *p;
+    fl.weight = number(ctx, "ruleWidth") * kit::set_ratio(block.size, kit::asked_size(ctx), 1);
+    const auto extent =
+        kit::ink_extent(block, glyphs).value_or(kit::GlyphExtent{ctx.width / 2.0, ctx.width / 2.0});
+    fl.cx = (extent.left + extent.right) / 2;
+    fl.half = (extent.right - extent.left) / 2 * fl.p;
+    // Under the last row, moved below the ink that hangs past it; it rises with the text.
+    const double below = kit::row_span(block).last_mid + kFlourishBelow * block.size;
+    fl.y = kit::below_ink(below, fl.reach(), kit::line_ink(block, glyphs), kit::ink_clearance(block.size)) -
+           end_lift(ctx);
+    // Drawn whole soon after it starts, it outlasts the text's fade.
+    const double e = end_exit(ctx);
+    fl.opacity = num::clamp(num::min(fl.p / kFlourishShown, 1.0) * kit::knee_ramp(end_entrance(ctx), 0.6) * (1 - e * e),
+                            0.0, 1.0);
+    return fl;
+}
+
+void flourish_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<scene::Rect>& out) {
+    if (const auto fl = flourish_of(ctx, block, glyphs)) out.push_back(fl->box());
+}
+
+kit::LineBlock book_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
+void draw_flourish(scene::Scene& scene, const Flourish& fl, const scene::Color& colour) {
+    const double l = fl.cx - fl.half, r = fl.cx + fl.half, t = kSwash * fl.weight;
+    scene::Path swash;
+    swash.move_to(l, fl.y)
+        .curve_to(fl.cx - fl.half / 2, fl.y - t, fl.cx + fl.half / 2, fl.y - t, r, fl.y)
+        .curve_to(fl.cx + fl.half / 2, fl.y + t, fl.cx - fl.half / 2, fl.y + t, l, fl.y)
+        .close();
+    kit::fill_shape(scene, swash, colour);
+    kit::stroke_shape(scene, scene::Line{{l, fl.y}, {r, fl.y}}, fl.weight, colour);
+    const double half = kDiamond * fl.weight / std::numbers::sqrt2;
+    if (!(half > 0)) return;
+    fill_square(scene, Affine::translate(l, fl.y) * Affine::rotate(kPi * fl.p + kPi / 4), half, colour);
+    fill_square(scene, Affine::translate(r, fl.y) * Affine::rotate(kPi / 4 - kPi * fl.p), half, colour);
+}
+
+}  // namespace
+
+void draw_end_flourish(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    if (!(kit::glyph_opacity(end_entrance(ctx), 0.6, end_exit(ctx)) > 0)) return;
+    kit::LineLook look = kBookLook;
+    look.reach = kit::device_motion_reach(ctx, flourish_box, book_block, kBookLook);
+    const auto line = kit::sized_moving_block(ctx, look, end_flourish_poses);
+    std::vector<kit::GlyphPose> poses;
+    end_flourish_poses(ctx, line.block, line.glyphs, poses);
+    kit::draw_posed(scene, line.block, line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
+    if (const auto fl = flourish_of(ctx, line.block, line.glyphs))
+        draw_flourish(scene, *fl, colour_at(ctx, "accentColor", fl->opacity));
 }
 
 namespace {

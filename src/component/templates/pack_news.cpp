@@ -230,7 +230,12 @@ void draw_ticker_slide(scene::Scene& scene, const LineCtx& ctx) {
         kit::fill_shape(scene, Rect{0, top, static_cast<double>(ctx.width), top + bar},
                         colour_at(ctx, "accentColor", num::min(0.9 * opacity, 1.0)));
     }
+    // The ticker shows through the safe area as through a window: the line
+    // glides in past its right edge and slides out past its left one, and no
+    // letter is read past it.
+    scene.push_layer(scene::BlendMode{}, 1.0f, scene::Affine::identity(), kit::safe_area(ctx.width, ctx.height));
     kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", opacity), shift - e * travel, 0);
+    scene.pop_layer();
 }
 
 // The stamp: its spring, and the underline's place below the last row's
@@ -620,14 +625,10 @@ constexpr TemplateMember kMembers[] = {
     {kRows[9], kSignOffFields, draw_sign_off},
 };
 
-constexpr EntersFromOutside kEntering[] = {
-    {"nw-ticker-slide",
-     "The line glides in horizontally along a footer-style bar, eases to center, then slides out the other side"},
-};
-
 }  // namespace
 
 std::span<const TemplateMember> members() { return kMembers; }
-std::span<const EntersFromOutside> entering_from_outside() { return kEntering; }
+// Ticker Slide's line comes in and goes out through the safe area's window.
+std::span<const EntersFromOutside> entering_from_outside() { return {}; }
 
 }  // namespace component::templates::pack_news

@@ -67,11 +67,9 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 37> kStillOpen{{
+inline constexpr std::array<Listed, 35> kStillOpen{{
     {"bk-drop-cap", SafeArea,
      "letters past the safe area in 1920x1080, first 'I walked along the empty…' (verse, 204 bytes) 1920x1080, 1.2 s at 180 bpm, frame 3 of 36"},
-    {"bk-end-flourish", Uncovered,
-     "a device drawn over letters in 1080x1080 1080x1920 1920x1080, first 'Don't you remember the s…' (verse, 48 bytes) 1920x1080, 4.5 s at 60 bpm, frame 111 of 135"},
     {"bounce-drop", RowsApart,
      "letters on another row's letters in 1920x1080, first 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 55 of 135"},
     {"cm-mist-assemble", SafeArea | RowsApart,
@@ -124,8 +122,6 @@ inline constexpr std::array<Listed, 37> kStillOpen{{
      "letters on another row's letters in 1080x1920, first 'ที่นี่คื…' (verse, 75 bytes) 1080x1920, 3 s at 75 bpm, frame 3 of 90"},
     {"nt-spiral-margin", SafeArea | Uncovered,
      "letters past the safe area in 1080x1080 1920x1080, first 'We and will hold the our…' (chorus, 120 bytes) 1920x1080, 8 s at 60 bpm, frame 4 of 240; a device drawn over letters in 1080x1080, first 'Hold the our comes keep …' (chorus, 75 bytes) 1080x1080, 6 s at 96 bpm, frame 4 of 180"},
-    {"nw-ticker-slide", SafeArea,
-     "letters past the safe area in 1080x1080 1080x1920 1920x1080, first 'Yeah' (verse, 4 bytes) 1920x1080, 1.2 s at 60 bpm, frame 3 of 36"},
     {"pa-magnet", RowsApart,
      "letters on another row's letters in 1920x1080, first '사랑해요, 오늘도 …' (verse, 33 bytes) 1920x1080, 1.2 s at 180 bpm, frame 11 of 36"},
     {"pa-rain-drop", RowsApart,
