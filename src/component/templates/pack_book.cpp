@@ -227,32 +227,40 @@ void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_drop_cap(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// Drop Cap: glyph 0 (in visual order) blooms from `capScale` times its size
+// about its pivot and breathes ±2 % over two beats; the rest ease in from 18
+// pixels to the left in turn.
+void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
+    if (glyphs.empty()) return;
     const double e = kit::exit_fade(ctx, 0.84);
     const double f = ctx.frame_in_line;
-    const auto line = kit::sized_line(ctx, kBookLook);
-    if (line.glyphs.empty()) return;
-    // The cap: glyph 0 in visual order, breathing ±2 % over two beats.
     const double breath = 1 + 0.02 * std::sin(kPi * f / beat(ctx));
     const double v = spring_at(ctx, f, 14, 130, num::max(number(ctx, "settle"), 1.0));
-    const double cap_alpha = kit::glyph_opacity(v, 0.4, e);
-    if (cap_alpha > 0) {
-        const double cap = number(ctx, "capScale");
-        const double s = num::max(v <= 1 ? cap + (1 - cap) * v : 1, 0.01) * breath;
-        kit::draw_glyph_pivot(scene, line.block, line.glyphs[0], colour_at(ctx, "accentColor", cap_alpha), 0, 0, s, s,
-                              0, 0, 0);
-    }
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), 16);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    for (std::size_t i = 1; i < line.glyphs.size(); ++i) {
+    const double cap = number(ctx, "capScale");
+    const double s = num::max(v <= 1 ? cap + (1 - cap) * v : 1, 0.01) * breath;
+    out[0] = {.sx = s, .sy = s, .opacity = kit::glyph_opacity(v, 0.4, e)};
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 16);
+    for (std::size_t i = 1; i < glyphs.size(); ++i) {
         const double t = f - stagger.start(i);
         if (t < 0) continue;
         const double w = spring_at(ctx, t, 18, 140, 16);
-        const double alpha = kit::glyph_opacity(w, 0.8, e);
-        if (!(alpha > 0)) continue;
-        draw_at_rest(scene, line.block, line.glyphs[i], kit::at_opacity(text, alpha), w <= 1 ? -18 * (1 - w) : 0);
+        out[i] = {.dx = w <= 1 ? -18 * (1 - w) : 0, .opacity = kit::glyph_opacity(w, 0.8, e)};
     }
+}
+
+void draw_drop_cap(scene::Scene& scene, const LineCtx& ctx) {
+    // A line too long to keep the cap's whole bloom inside the frame blooms less.
+    const auto line = kit::open_kept_line(scene, ctx, kBookLook, drop_cap_poses);
+    if (!line || line->glyphs.empty()) return;
+    std::vector<kit::GlyphPose> poses;
+    kit::kept_poses(ctx, *line, drop_cap_poses, poses);
+    const std::span<const text::PlacedGlyph> glyphs = line->glyphs;
+    const std::span<const kit::GlyphPose> posed = poses;
+    // The cap in the accent colour, the rest in the text colour.
+    kit::draw_posed(scene, line->block, glyphs.first(1), posed.first(1), kit::config_color(ctx.config, "accentColor"));
+    kit::draw_posed(scene, line->block, glyphs.subspan(1), posed.subspan(1), kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_page_turn(scene::Scene& scene, const LineCtx& ctx) {

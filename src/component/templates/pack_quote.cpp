@@ -11,6 +11,7 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
+#include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/padding.h"
@@ -344,23 +345,39 @@ void draw_side_bars(scene::Scene& scene, const LineCtx& ctx) {
         kit::fill_shape(scene, scene::Rect{x - weight / 2, mid - hh, x + weight / 2, mid + hh}, colour);
 }
 
-void draw_letterpress(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const double e = kit::exit_fade(ctx, 0.84);
-    const double v = kit::entrance(ctx, {1, 22, 140, false});
-    const double op = num::clamp((1 - e) * fade_in(v, 0.5), 0.0, 1.0);
-    if (!(op > 0)) return;
-    const auto line = kit::sized_line(ctx, kQuoteLook);
+// Letterpress: the line is pressed in from `press` more than its size about
+// its middle, its shadow offset up and left by up to 0.4 × `shadow` as it
+// settles: two copies of the line, the shadow's poses first.
+double letterpress_entrance(const LineCtx& ctx) { return kit::entrance(ctx, {1, 22, 140, false}); }
+
+void letterpress_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<kit::GlyphPose>& out) {
+    const double v = letterpress_entrance(ctx);
+    const double op = num::clamp((1 - kit::exit_fade(ctx, 0.84)) * fade_in(v, 0.5), 0.0, 1.0);
     const double w = num::clamp(v, 0.0, 1.0);
     const double press = 1 + (1 - w) * number(ctx, "press");
     const double offset = -0.4 * number(ctx, "shadow") * w;
-    const scene::Point centre{ctx.width / 2.0, ctx.height / 2.0};
-    const scene::Color shadow =
-        scene::Color::rgb8(0, 0, 0).with_alpha(kit::quantize_opacity(op * number(ctx, "shadowDark")));
-    const scene::Color colour = colour_at(ctx, "textColor", op);
-    for (const auto& g : line.glyphs) {
-        kit::draw_glyph(scene, g, shadow, kit::glyph_scaled_about(line.block, g, centre, press, offset, offset));
-        kit::draw_glyph(scene, g, colour, kit::glyph_scaled_about(line.block, g, centre, press));
+    const scene::Point centre = kit::block_centre(block);
+    std::vector<kit::GlyphPose> text;
+    kit::poses_about(block, glyphs, centre, press, press, offset, offset, op * number(ctx, "shadowDark"), out);
+    kit::poses_about(block, glyphs, centre, press, press, 0, 0, op, text);
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+void draw_letterpress(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double v = letterpress_entrance(ctx);
+    if (!(num::clamp((1 - kit::exit_fade(ctx, 0.84)) * fade_in(v, 0.5), 0.0, 1.0) > 0)) return;
+    const auto line = kit::sized_moving_block(ctx, kQuoteLook, letterpress_poses);
+    std::vector<kit::GlyphPose> poses;
+    letterpress_poses(ctx, line.block, line.glyphs, poses);
+    const scene::Color shadow = scene::Color::rgb8(0, 0, 0), text = kit::config_color(ctx.config, "textColor");
+    // Each glyph's shadow, then the glyph.
+    const std::size_t n = line.glyphs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::span<const text::PlacedGlyph> g = std::span<const text::PlacedGlyph>(line.glyphs).subspan(i, 1);
+        kit::draw_posed(scene, line.block, g, std::span<const kit::GlyphPose>(poses).subspan(i, 1), shadow);
+        kit::draw_posed(scene, line.block, g, std::span<const kit::GlyphPose>(poses).subspan(n + i, 1), text);
     }
 }
 

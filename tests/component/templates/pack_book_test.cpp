@@ -13,6 +13,8 @@
 #include "component/templates/kit.h"
 #include "component/templates/padding.h"
 #include "every_frame.h"
+#include "inside_every_frame.h"
+#include "long_lines.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -471,6 +473,36 @@ TEST_F(BookDraw, CasesOnTheRecordedScene) {
         auto l = line(c.id, c.frame, c.text);
         if (!c.settings.is_null()) l.config.update(c.settings);
         c.check(l, draw_member(c.id, l));
+    }
+}
+
+// The members whose letters move or whose devices are placed from the rows,
+// on every frame of a long word and of a long wrapped line.
+TEST(BookEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"bk-drop-cap", "bk-end-flourish"}) template_test::expect_shown_letters_inside(fonts, id);
+    // The cap at its largest bloom, settling slowly.
+    template_test::expect_inside_on_long_lines(fonts, "bk-drop-cap", {{"capScale", 3}, {"settle", 40}});
+}
+
+TEST(BookEveryFrame, DevicesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    template_test::expect_devices_inside(fonts, "bk-end-flourish");
+    // The heaviest flourish, drawn from early on, under lines of large type
+    // from one row to as many as fill the frame.
+    std::string text;
+    for (int rows = 1; rows <= 8; ++rows) {
+        text += "Tides turn over silver water ";
+        for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            template_test::Line l{fonts, template_test::timed(text, model::LineKind::Verse, 45)};
+            l.config = component::template_by_id("bk-end-flourish")->schema().default_config();
+            l.config["ruleWidth"] = 8;
+            l.config["flourishAt"] = 0.3;
+            l.config["fontScale"] = 1.6;
+            l.line_frames = 45, l.width = w, l.height = h;
+            EXPECT_LE(template_test::devices_outside_every_frame("bk-end-flourish", l), 0.5)
+                << w << "x" << h << " " << text.size() << " characters";
+        }
     }
 }
 

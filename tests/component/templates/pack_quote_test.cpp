@@ -435,7 +435,7 @@ TEST_F(QuoteDraw, CardAndBarsStandAtTheTextBox) {
 // long wrapped line.
 TEST(QuoteEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"qt-italic-drift"}) template_test::expect_shown_letters_inside(fonts, id);
+    for (const char* id : {"qt-italic-drift", "qt-letterpress"}) template_test::expect_shown_letters_inside(fonts, id);
 }
 
 // The rule takes the room it lies below the rows: on every frame of a long
