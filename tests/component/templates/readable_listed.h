@@ -67,7 +67,7 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 33> kStillOpen{{
+inline constexpr std::array<Listed, 31> kStillOpen{{
     {"bounce-drop", RowsApart,
      "letters on another row's letters in 1920x1080, first 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 55 of 135"},
     {"cm-mist-assemble", SafeArea | RowsApart,
@@ -100,10 +100,6 @@ inline constexpr std::array<Listed, 33> kStillOpen{{
      "letters on another row's letters in 1080x1920 1920x1080, first 'Я никогда не …' (verse, 91 bytes) 1920x1080, 6 s at 180 bpm, frame 15 of 180"},
     {"k-wave-letters", RowsApart,
      "letters on another row's letters in 1080x1920, first 'मेरे सपन…' (verse, 115 bytes) 1080x1920, 2.5 s at 200 bpm, frame 47 of 75"},
-    {"lc-lesson-slab", SafeArea,
-     "letters past the safe area in 1080x1080, first 'We and will hold the our…' (chorus, 120 bytes) 1080x1080, 3 s at 75 bpm, frame 1 of 90"},
-    {"lc-pointer-sweep", Uncovered,
-     "a device drawn over letters in 1920x1080, first 'يَا حَبِيبِي …' (verse, 87 bytes) 1920x1080, 8 s at 120 bpm, frame 85 of 240"},
     {"ne-bulb-sign", RowsApart,
      "letters on another row's letters in 1080x1080 1080x1920, first 'เธอคือทุ…' (chorus, 198 bytes) 1080x1920, 8 s at 96 bpm, frame 150 of 240"},
     {"ne-laser-scan", RowsApart,
