@@ -67,7 +67,7 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 31> kStillOpen{{
+inline constexpr std::array<Listed, 26> kStillOpen{{
     {"bounce-drop", RowsApart,
      "letters on another row's letters in 1920x1080, first 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 55 of 135"},
     {"cm-mist-assemble", SafeArea | RowsApart,
@@ -106,16 +106,6 @@ inline constexpr std::array<Listed, 31> kStillOpen{{
      "letters on another row's letters in 1080x1920, first 'เธอคือทุ…' (chorus, 198 bytes) 1080x1920, 4.5 s at 60 bpm, frame 42 of 135"},
     {"ne-outline-pulse", RowsApart,
      "letters on another row's letters in 1080x1080, first 'Ты — моё небо…' (verse, 43 bytes) 1080x1080, 2 s at 200 bpm, frame 9 of 60"},
-    {"nt-checkbox-done", SafeArea,
-     "letters past the safe area in 1920x1080, first 'I walked along the empty…' (chorus, 204 bytes) 1920x1080, 3 s at 200 bpm, frame 4 of 90"},
-    {"nt-ink-smudge", SafeArea | RowsApart,
-     "letters past the safe area in 1080x1080 1080x1920, first 'I said \"no,\" you said \"y…' (chorus, 65 bytes) 1080x1920, 4.5 s at 120 bpm, frame 112 of 135; letters on another row's letters in 1080x1080 1080x1920, first 'Llanfairpwllgwyngyllgoge…' (verse, 58 bytes) 1080x1920, 8 s at 75 bpm, frame 195 of 240"},
-    {"nt-margin-note", SafeArea,
-     "letters past the safe area in 1080x1920, first 'Lentokonesuihkuturbiinim…' (verse, 61 bytes) 1080x1920, 1.5 s at 60 bpm, frame 8 of 45"},
-    {"nt-ruled-settle", RowsApart,
-     "letters on another row's letters in 1080x1920, first 'ที่นี่คื…' (verse, 75 bytes) 1080x1920, 3 s at 75 bpm, frame 3 of 90"},
-    {"nt-spiral-margin", SafeArea | Uncovered,
-     "letters past the safe area in 1080x1080 1920x1080, first 'We and will hold the our…' (chorus, 120 bytes) 1920x1080, 8 s at 60 bpm, frame 4 of 240; a device drawn over letters in 1080x1080, first 'Hold the our comes keep …' (chorus, 75 bytes) 1080x1080, 6 s at 96 bpm, frame 4 of 180"},
     {"pa-magnet", RowsApart,
      "letters on another row's letters in 1920x1080, first '사랑해요, 오늘도 …' (verse, 33 bytes) 1920x1080, 1.2 s at 180 bpm, frame 11 of 36"},
     {"pa-rain-drop", RowsApart,
