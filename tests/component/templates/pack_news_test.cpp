@@ -13,6 +13,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/enters_from_outside.h"
 #include "line_fixture.h"
+#include "inside_every_frame.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -409,6 +410,13 @@ TEST(NewsEveryFrame, MovingLinesStayInsideTheSafeArea) {
     for (const char* id : {"nw-headline-stamp", "nw-bulletin-bar", "nw-two-deck", "nw-byline-fade", "nw-stat-punch",
                            "nw-sign-off"})
         template_test::expect_inside_on_long_lines(fonts, id);
+}
+
+// Wire Type's cursor takes its room past a full row's end from where it is
+// drawn: on every frame of the long lines it stays inside the safe area.
+TEST(NewsEveryFrame, TheWireCursorStaysInsideTheSafeArea) {
+    text::FontCtx fonts;
+    template_test::expect_devices_inside(fonts, "nw-wire-type");
 }
 
 }  // namespace
