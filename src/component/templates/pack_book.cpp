@@ -199,6 +199,13 @@ void fill_square(scene::Scene& scene, const Affine& at, double h, const scene::C
 
 // ---- Members ---------------------------------------------------------------------------
 
+namespace {
+
+// The line as the pack's members lay it out with `look`.
+kit::LineBlock book_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
+}  // namespace
+
 void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double e = kit::exit_fade(ctx, 0.84);
@@ -276,29 +283,49 @@ void draw_page_turn(scene::Scene& scene, const LineCtx& ctx) {
                      dx, 0);
 }
 
+// Chapter Head: the line fades up between two ornament diamonds `gap`
+// beside its ink, a spin unwinding as its spring settles plus a wobble on
+// every beat. Their pixels shrink with a line set smaller to fit.
+constexpr kit::LineLook kChapterLook{1.1f, 0.06f};
+
+double chapter_spring(const LineCtx& ctx) { return spring_at(ctx, ctx.frame_in_line, 18, 130, 16); }
+
+struct Ornaments {
+    scene::Point left, right;
+    double half = 0;  // each square's half side; it reaches √2 times that turned
+};
+Ornaments ornaments_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const double k = kit::set_ratio(block.size, kit::asked_size(ctx), 1);
+    const auto extent =
+        kit::ink_extent(block, glyphs).value_or(kit::GlyphExtent{ctx.width / 2.0, ctx.width / 2.0});
+    const double gap = number(ctx, "gap") * k, cy = block.y + block.height / 2 - 0.18 * block.size;
+    return {{extent.left - gap, cy}, {extent.right + gap, cy}, number(ctx, "ornSize") * k / std::numbers::sqrt2};
+}
+
+void ornament_boxes(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<scene::Rect>& out) {
+    const Ornaments o = ornaments_of(ctx, block, glyphs);
+    if (!(o.half > 0)) return;
+    const double r = o.half * std::numbers::sqrt2;
+    for (const scene::Point c : {o.left, o.right}) out.push_back({c.x - r, c.y - r, c.x + r, c.y + r});
+}
+
 void draw_chapter_head(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double v = spring_at(ctx, ctx.frame_in_line, 18, 130, 16);
+    const double v = chapter_spring(ctx);
     const double op = kit::glyph_opacity(v, 0.5, kit::exit_fade(ctx, 0.84));
     if (!(op > 0)) return;
-    // An ornament sits `gap` beside the rows, reaching its size past that
-    // (a square turned to a diamond).
-    const double orn_asked = num::max(number(ctx, "ornSize"), 0.0);
-    const auto padded = kit::padded_line(ctx, {1.1f, 0.06f}, {number(ctx, "gap") + orn_asked});
-    const auto& line = padded.line;
+    kit::LineLook look = kChapterLook;
+    look.reach = kit::device_motion_reach(ctx, ornament_boxes, book_block, kChapterLook);
+    const auto line = kit::sized_line(ctx, look);
     kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op));
-    const double orn = number(ctx, "ornSize") * padded.scale;
-    if (!(orn > 0)) return;
-    const auto extent = ink_extent(ctx, line);
-    const double gap = number(ctx, "gap") * padded.scale;
-    const double cy = ctx.height / 2.0 - 0.18 * line.size;
-    // A wobble on every beat plus a spin that unwinds as the spring settles.
+    const Ornaments o = ornaments_of(ctx, line.block, line.glyphs);
+    if (!(o.half > 0)) return;
     const double theta = 0.18 * std::sin(2 * kPi * ctx.frame_in_line / beat(ctx)) +
                          num::max(1 - v, 0.0) * number(ctx, "spin") * 2 * kPi;
-    const double half = orn / std::numbers::sqrt2;
     const scene::Color colour = colour_at(ctx, "accentColor", op);
-    fill_square(scene, Affine::translate(extent.left - gap, cy) * Affine::rotate(theta + kPi / 4), half, colour);
-    fill_square(scene, Affine::translate(extent.right + gap, cy) * Affine::rotate(kPi / 4 - theta), half, colour);
+    fill_square(scene, Affine::translate(o.left.x, o.left.y) * Affine::rotate(theta + kPi / 4), o.half, colour);
+    fill_square(scene, Affine::translate(o.right.x, o.right.y) * Affine::rotate(kPi / 4 - theta), o.half, colour);
 }
 
 void draw_candleglow(scene::Scene& scene, const LineCtx& ctx) {
@@ -512,8 +539,6 @@ void flourish_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
                   std::vector<scene::Rect>& out) {
     if (const auto fl = flourish_of(ctx, block, glyphs)) out.push_back(fl->box());
 }
-
-kit::LineBlock book_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
 
 void draw_flourish(scene::Scene& scene, const Flourish& fl, const scene::Color& colour) {
     const double l = fl.cx - fl.half, r = fl.cx + fl.half, t = kSwash * fl.weight;

@@ -487,7 +487,7 @@ TEST(BookEveryFrame, ShownLettersStayInsideTheSafeArea) {
 
 TEST(BookEveryFrame, DevicesStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    template_test::expect_devices_inside(fonts, "bk-end-flourish");
+    for (const char* id : {"bk-end-flourish", "bk-chapter-head"}) template_test::expect_devices_inside(fonts, id);
     // The heaviest flourish, drawn from early on, under lines of large type
     // from one row to as many as fill the frame.
     std::string text;
