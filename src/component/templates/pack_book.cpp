@@ -5,7 +5,12 @@
 #include <numbers>
 #include <string_view>
 
+#include "component/templates/clear_of_ink.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
+#include "component/templates/line_poses.h"
+#include "component/templates/motion_reach.h"
+#include "component/templates/set_size.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
 
@@ -179,17 +184,6 @@ void draw_at_rest(scene::Scene& scene, const kit::LineBlock& block, const text::
     kit::draw_glyph(scene, g, colour, Affine::translate(block.x + g.x + dx, block.y + g.y));
 }
 
-// The glyphs' horizontal extent in frame x, starting from the frame's centre:
-// a line without glyphs has the empty extent at the centre.
-kit::GlyphExtent text_extent(const LineCtx& ctx, const kit::SizedLine& line) {
-    kit::GlyphExtent extent{ctx.width / 2.0, ctx.width / 2.0};
-    for (const auto& g : line.glyphs) {
-        extent.left = num::min(extent.left, line.block.x + g.x);
-        extent.right = num::max(extent.right, line.block.x + g.x + g.advance);
-    }
-    return extent;
-}
-
 // The ink's horizontal extent in frame x (white space hanging past a wrapped
 // row left out), from the frame's centre like `text_extent`.
 kit::GlyphExtent ink_extent(const LineCtx& ctx, const kit::SizedLine& line) {
@@ -204,6 +198,13 @@ void fill_square(scene::Scene& scene, const Affine& at, double h, const scene::C
 }  // namespace
 
 // ---- Members ---------------------------------------------------------------------------
+
+namespace {
+
+// The line as the pack's members lay it out with `look`.
+kit::LineBlock book_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
+}  // namespace
 
 void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
@@ -233,32 +234,40 @@ void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_drop_cap(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// Drop Cap: glyph 0 (in visual order) blooms from `capScale` times its size
+// about its pivot and breathes ±2 % over two beats; the rest ease in from 18
+// pixels to the left in turn.
+void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
+    if (glyphs.empty()) return;
     const double e = kit::exit_fade(ctx, 0.84);
     const double f = ctx.frame_in_line;
-    const auto line = kit::sized_line(ctx, kBookLook);
-    if (line.glyphs.empty()) return;
-    // The cap: glyph 0 in visual order, breathing ±2 % over two beats.
     const double breath = 1 + 0.02 * std::sin(kPi * f / beat(ctx));
     const double v = spring_at(ctx, f, 14, 130, num::max(number(ctx, "settle"), 1.0));
-    const double cap_alpha = kit::glyph_opacity(v, 0.4, e);
-    if (cap_alpha > 0) {
-        const double cap = number(ctx, "capScale");
-        const double s = num::max(v <= 1 ? cap + (1 - cap) * v : 1, 0.01) * breath;
-        kit::draw_glyph_pivot(scene, line.block, line.glyphs[0], colour_at(ctx, "accentColor", cap_alpha), 0, 0, s, s,
-                              0, 0, 0);
-    }
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), 16);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    for (std::size_t i = 1; i < line.glyphs.size(); ++i) {
+    const double cap = number(ctx, "capScale");
+    const double s = num::max(v <= 1 ? cap + (1 - cap) * v : 1, 0.01) * breath;
+    out[0] = {.sx = s, .sy = s, .opacity = kit::glyph_opacity(v, 0.4, e)};
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 16);
+    for (std::size_t i = 1; i < glyphs.size(); ++i) {
         const double t = f - stagger.start(i);
         if (t < 0) continue;
         const double w = spring_at(ctx, t, 18, 140, 16);
-        const double alpha = kit::glyph_opacity(w, 0.8, e);
-        if (!(alpha > 0)) continue;
-        draw_at_rest(scene, line.block, line.glyphs[i], kit::at_opacity(text, alpha), w <= 1 ? -18 * (1 - w) : 0);
+        out[i] = {.dx = w <= 1 ? -18 * (1 - w) : 0, .opacity = kit::glyph_opacity(w, 0.8, e)};
     }
+}
+
+void draw_drop_cap(scene::Scene& scene, const LineCtx& ctx) {
+    // A line too long to keep the cap's whole bloom inside the frame blooms less.
+    const auto line = kit::open_kept_line(scene, ctx, kBookLook, drop_cap_poses);
+    if (!line || line->glyphs.empty()) return;
+    std::vector<kit::GlyphPose> poses;
+    kit::kept_poses(ctx, *line, drop_cap_poses, poses);
+    const std::span<const text::PlacedGlyph> glyphs = line->glyphs;
+    const std::span<const kit::GlyphPose> posed = poses;
+    // The cap in the accent colour, the rest in the text colour.
+    kit::draw_posed(scene, line->block, glyphs.first(1), posed.first(1), kit::config_color(ctx.config, "accentColor"));
+    kit::draw_posed(scene, line->block, glyphs.subspan(1), posed.subspan(1), kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_page_turn(scene::Scene& scene, const LineCtx& ctx) {
@@ -274,29 +283,49 @@ void draw_page_turn(scene::Scene& scene, const LineCtx& ctx) {
                      dx, 0);
 }
 
+// Chapter Head: the line fades up between two ornament diamonds `gap`
+// beside its ink, a spin unwinding as its spring settles plus a wobble on
+// every beat. Their pixels shrink with a line set smaller to fit.
+constexpr kit::LineLook kChapterLook{1.1f, 0.06f};
+
+double chapter_spring(const LineCtx& ctx) { return spring_at(ctx, ctx.frame_in_line, 18, 130, 16); }
+
+struct Ornaments {
+    scene::Point left, right;
+    double half = 0;  // each square's half side; it reaches √2 times that turned
+};
+Ornaments ornaments_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const double k = kit::set_ratio(block.size, kit::asked_size(ctx), 1);
+    const auto extent =
+        kit::ink_extent(block, glyphs).value_or(kit::GlyphExtent{ctx.width / 2.0, ctx.width / 2.0});
+    const double gap = number(ctx, "gap") * k, cy = block.y + block.height / 2 - 0.18 * block.size;
+    return {{extent.left - gap, cy}, {extent.right + gap, cy}, number(ctx, "ornSize") * k / std::numbers::sqrt2};
+}
+
+void ornament_boxes(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<scene::Rect>& out) {
+    const Ornaments o = ornaments_of(ctx, block, glyphs);
+    if (!(o.half > 0)) return;
+    const double r = o.half * std::numbers::sqrt2;
+    for (const scene::Point c : {o.left, o.right}) out.push_back({c.x - r, c.y - r, c.x + r, c.y + r});
+}
+
 void draw_chapter_head(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double v = spring_at(ctx, ctx.frame_in_line, 18, 130, 16);
+    const double v = chapter_spring(ctx);
     const double op = kit::glyph_opacity(v, 0.5, kit::exit_fade(ctx, 0.84));
     if (!(op > 0)) return;
-    // An ornament sits `gap` beside the rows, reaching its size past that
-    // (a square turned to a diamond).
-    const double orn_asked = num::max(number(ctx, "ornSize"), 0.0);
-    const auto padded = kit::padded_line(ctx, {1.1f, 0.06f}, {number(ctx, "gap") + orn_asked});
-    const auto& line = padded.line;
+    kit::LineLook look = kChapterLook;
+    look.reach = kit::device_motion_reach(ctx, ornament_boxes, book_block, kChapterLook);
+    const auto line = kit::sized_line(ctx, look);
     kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op));
-    const double orn = number(ctx, "ornSize") * padded.scale;
-    if (!(orn > 0)) return;
-    const auto extent = ink_extent(ctx, line);
-    const double gap = number(ctx, "gap") * padded.scale;
-    const double cy = ctx.height / 2.0 - 0.18 * line.size;
-    // A wobble on every beat plus a spin that unwinds as the spring settles.
+    const Ornaments o = ornaments_of(ctx, line.block, line.glyphs);
+    if (!(o.half > 0)) return;
     const double theta = 0.18 * std::sin(2 * kPi * ctx.frame_in_line / beat(ctx)) +
                          num::max(1 - v, 0.0) * number(ctx, "spin") * 2 * kPi;
-    const double half = orn / std::numbers::sqrt2;
     const scene::Color colour = colour_at(ctx, "accentColor", op);
-    fill_square(scene, Affine::translate(extent.left - gap, cy) * Affine::rotate(theta + kPi / 4), half, colour);
-    fill_square(scene, Affine::translate(extent.right + gap, cy) * Affine::rotate(kPi / 4 - theta), half, colour);
+    fill_square(scene, Affine::translate(o.left.x, o.left.y) * Affine::rotate(theta + kPi / 4), o.half, colour);
+    fill_square(scene, Affine::translate(o.right.x, o.right.y) * Affine::rotate(kPi / 4 - theta), o.half, colour);
 }
 
 void draw_candleglow(scene::Scene& scene, const LineCtx& ctx) {
@@ -435,36 +464,110 @@ void draw_vellum_card(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op));
 }
 
-void draw_end_flourish(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const double v = spring_at(ctx, ctx.frame_in_line, 18, 130, 18);
-    const double e = kit::exit_fade(ctx, 0.82);
-    const double op = kit::glyph_opacity(v, 0.6, e);
-    if (!(op > 0)) return;
-    const auto line = kit::sized_line(ctx, kBookLook);
-    const double lift = e * number(ctx, "lift");
-    kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op), 0, -lift);
-    // The flourish draws out over the rest of the line from its start, at the latest 98 % of the way.
+// The End Flourish: the line lifts away on exit while a flourish draws out
+// beneath its last row, clear of the rows' ink: a rule with a swash that
+// swells in its middle and tapers to its ends, where two diamonds turn as it
+// grows. Its pixels shrink with a line set smaller to fit.
+namespace {
+
+constexpr double kFlourishBelow = 0.42;  // ems below the last row's middle
+constexpr double kSwash = 1.6;           // the swash's swell, in flourish weights
+constexpr double kDiamond = 1.6;         // a diamond's half diagonal, in flourish weights
+// Its share of the way out by which the flourish shows whole.
+constexpr double kFlourishShown = 0.2;
+
+double end_exit(const LineCtx& ctx) { return kit::exit_fade(ctx, 0.82); }
+double end_entrance(const LineCtx& ctx) { return spring_at(ctx, ctx.frame_in_line, 18, 130, 18); }
+double end_lift(const LineCtx& ctx) { return end_exit(ctx) * number(ctx, "lift"); }
+
+// The text rises by the lift as it fades out.
+void end_flourish_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
+    kit::moved_poses(glyphs, 0, -end_lift(ctx), kit::glyph_opacity(end_entrance(ctx), 0.6, end_exit(ctx)), out);
+}
+
+// How far the flourish has drawn out: from `flourishAt` of the line (at the
+// latest 98 %) to its end; none before, nor while under 1 %.
+std::optional<double> flourish_progress(const LineCtx& ctx) {
     const double f = ctx.frame_in_line, life = ctx.line_frames;
     const double start = std::floor(num::clamp(number(ctx, "flourishAt"), 0.0, 0.98) * life);
-    if (f < start) return;
-    double p = 1;
-    if (!(f > life)) {
-        if (life - start < 2.220446049250313e-16) return;
-        p = (f - start) / (life - start);
-        if (p <= 0.01) return;
-        p = num::min(p, 1.0);
+    if (f < start) return std::nullopt;
+    if (f > life) return 1.0;
+    if (life - start < 2.220446049250313e-16) return std::nullopt;
+    const double p = (f - start) / (life - start);
+    if (p <= 0.01) return std::nullopt;
+    return num::min(p, 1.0);
+}
+
+struct Flourish {
+    double cx = 0, y = 0;  // its middle
+    double half = 0;       // half its length
+    double weight = 0;     // the rule's
+    double p = 0;          // progress
+    double opacity = 0;
+    // How far its swash, its rule's caps and its diamonds reach about its middle line.
+    double reach() const { return (num::max(0.75 * kSwash, kDiamond) + 0.5) * std::fabs(weight); }
+    scene::Rect box() const {
+        const double r = reach();
+        return {cx - half - r, y - r, cx + half + r, y + r};
     }
-    const scene::Color colour = colour_at(ctx, "accentColor", num::min(op * p, 1.0));
-    const auto extent = text_extent(ctx, line);
-    const double y = ctx.height / 2.0 + 0.42 * line.size - lift;
-    const double cx = (extent.left + extent.right) / 2, hl = (extent.right - extent.left) / 2 * p;
-    const double weight = number(ctx, "ruleWidth");
-    kit::stroke_shape(scene, scene::Line{{cx - hl, y}, {cx + hl, y}}, weight, colour);
-    if (!(1.6 * weight > 0)) return;
-    const double half = 1.6 * weight / std::numbers::sqrt2;
-    fill_square(scene, Affine::translate(cx - hl, y) * Affine::rotate(kPi * p + kPi / 4), half, colour);
-    fill_square(scene, Affine::translate(cx + hl, y) * Affine::rotate(kPi / 4 - kPi * p), half, colour);
+};
+
+std::optional<Flourish> flourish_of(const LineCtx& ctx, const kit::LineBlock& block,
+                                    std::span<const text::PlacedGlyph> glyphs) {
+    const auto p = flourish_progress(ctx);
+    if (!p) return std::nullopt;
+    Flourish fl;
+    fl.p = *p;
+    fl.weight = number(ctx, "ruleWidth") * kit::set_ratio(block.size, kit::asked_size(ctx), 1);
+    const auto extent =
+        kit::ink_extent(block, glyphs).value_or(kit::GlyphExtent{ctx.width / 2.0, ctx.width / 2.0});
+    fl.cx = (extent.left + extent.right) / 2;
+    fl.half = (extent.right - extent.left) / 2 * fl.p;
+    // Under the last row, moved below the ink that hangs past it; it rises with the text.
+    const double below = kit::row_span(block).last_mid + kFlourishBelow * block.size;
+    fl.y = kit::below_ink(below, fl.reach(), kit::line_ink(block, glyphs), kit::ink_clearance(block.size)) -
+           end_lift(ctx);
+    // Drawn whole soon after it starts, it outlasts the text's fade.
+    const double e = end_exit(ctx);
+    fl.opacity = num::clamp(num::min(fl.p / kFlourishShown, 1.0) * kit::knee_ramp(end_entrance(ctx), 0.6) * (1 - e * e),
+                            0.0, 1.0);
+    return fl;
+}
+
+void flourish_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<scene::Rect>& out) {
+    if (const auto fl = flourish_of(ctx, block, glyphs)) out.push_back(fl->box());
+}
+
+void draw_flourish(scene::Scene& scene, const Flourish& fl, const scene::Color& colour) {
+    const double l = fl.cx - fl.half, r = fl.cx + fl.half, t = kSwash * fl.weight;
+    scene::Path swash;
+    swash.move_to(l, fl.y)
+        .curve_to(fl.cx - fl.half / 2, fl.y - t, fl.cx + fl.half / 2, fl.y - t, r, fl.y)
+        .curve_to(fl.cx + fl.half / 2, fl.y + t, fl.cx - fl.half / 2, fl.y + t, l, fl.y)
+        .close();
+    kit::fill_shape(scene, swash, colour);
+    kit::stroke_shape(scene, scene::Line{{l, fl.y}, {r, fl.y}}, fl.weight, colour);
+    const double half = kDiamond * fl.weight / std::numbers::sqrt2;
+    if (!(half > 0)) return;
+    fill_square(scene, Affine::translate(l, fl.y) * Affine::rotate(kPi * fl.p + kPi / 4), half, colour);
+    fill_square(scene, Affine::translate(r, fl.y) * Affine::rotate(kPi / 4 - kPi * fl.p), half, colour);
+}
+
+}  // namespace
+
+void draw_end_flourish(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    if (!(kit::glyph_opacity(end_entrance(ctx), 0.6, end_exit(ctx)) > 0)) return;
+    kit::LineLook look = kBookLook;
+    look.reach = kit::device_motion_reach(ctx, flourish_box, book_block, kBookLook);
+    const auto line = kit::sized_moving_block(ctx, look, end_flourish_poses);
+    std::vector<kit::GlyphPose> poses;
+    end_flourish_poses(ctx, line.block, line.glyphs, poses);
+    kit::draw_posed(scene, line.block, line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
+    if (const auto fl = flourish_of(ctx, line.block, line.glyphs))
+        draw_flourish(scene, *fl, colour_at(ctx, "accentColor", fl->opacity));
 }
 
 namespace {

@@ -323,29 +323,39 @@ void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o));
 }
 
-void draw_slow_push(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// Slow Push: the line fades in over the first 18 % of the line while it is
+// pushed in from `startScale` to `endScale` about its middle over the whole
+// line, drifting up and down once every two beats.
+double push_opacity(const LineCtx& ctx) {
+    const double fade_in = ramp_to(ctx.frame_in_line, num::max(0.18 * ctx.line_frames, 1.0));
+    return num::clamp(fade_in * (1 - kit::exit_fade(ctx, 0.8)), 0.0, 1.0);
+}
+
+void slow_push_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out) {
     const double f = ctx.frame_in_line;
-    const double fade_in = ramp_to(f, num::max(0.18 * ctx.line_frames, 1.0));
-    const double o = num::clamp(fade_in * (1 - kit::exit_fade(ctx, 0.8)), 0.0, 1.0);
-    if (!(o > 0)) return;
-    const Card c = set_card(ctx, 1.1f, 0.03f);
     const double p = ramp_to(f, num::max(static_cast<double>(ctx.line_frames), 1.0));
     const double start = number(ctx, "startScale");
-    double k = start + p * (number(ctx, "endScale") - start);
-    // One full sine every two beats.
+    const double k = start + p * (number(ctx, "endScale") - start);
     const double drift = number(ctx, "drift") * std::sin(kPi * f / beat(ctx));
-    // Pushed in no further than the safe area holds the letters' ink, at
-    // the furthest the drift carries it (a pixel short of the edge, which
-    // rounding could otherwise cross).
-    if (const auto ink = kit::line_ink(c.block(), c.line.glyphs)) {
-        const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -1);
-        const double swing = std::fabs(number(ctx, "drift"));
-        k = num::min(kit::fit_scale(ink->x0, ink->x1, c.cx, safe.x0, safe.x1, k),
-                     kit::fit_scale(ink->y0 - swing, ink->y1 + swing, c.cy, safe.y0, safe.y1, k));
-    }
-    const scene::Color text = colour_at(ctx, "textColor", o);
-    for (const auto& g : c.line.glyphs) kit::draw_glyph_about(scene, c.block(), g, text, {c.cx, c.cy}, k, k, 0, drift);
+    kit::poses_about(block, glyphs, kit::block_centre(block), k, k, 0, drift, push_opacity(ctx), out);
+}
+
+kit::LineBlock card_block(const LineCtx& ctx, kit::LineLook look) { return set_card(ctx, look).block(); }
+
+void draw_slow_push(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    if (!(push_opacity(ctx) > 0)) return;
+    // A line too long to keep the whole push inside the frame is pushed in
+    // less; it moves as one piece, so its rows are set no further apart.
+    const kit::LineLook look{1.1f, 0.03f};
+    kit::KeptMotion kept = kit::kept_motion(ctx, slow_push_poses, card_block, look);
+    kept.reach.between = 0;
+    const Card c = set_card(ctx, kit::LineLook{look.line_height, look.letter_spacing, kept.reach});
+    std::vector<kit::GlyphPose> poses;
+    slow_push_poses(ctx, c.block(), c.line.glyphs, poses);
+    kit::damp(poses, kept.share);
+    kit::draw_posed(scene, c.block(), c.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_dateline(scene::Scene& scene, const LineCtx& ctx) {

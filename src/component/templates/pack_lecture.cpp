@@ -9,6 +9,8 @@
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_motion.h"
+#include "component/templates/line_poses.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/motion_reach.h"
@@ -472,27 +474,63 @@ void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
     kit::stroke_fitted(scene, fit, ring, width, paint(ctx, "accentColor", o));
 }
 
-void draw_lesson_slab(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    // The bounce setting is the spring's damping: lower values bounce more.
+// Lesson Slab: the line drops in from `drop` below on a spring whose
+// damping is the bounce setting (lower values bounce more), over a board
+// shadow that sharpens and sinks below it as it settles.
+struct Slab {
+    double s = 0, o = 0;  // the spring and the line's opacity
+    double d = 0;         // how far the line is still to drop
+};
+Slab slab_of(const LineCtx& ctx) {
     const double s = spring(ctx, number(ctx, "bounce"), 200, 22);
     const double a = s < -0.1 ? 0 : s > 0.2 ? 1 : (s + 0.1) / 0.3;
-    const double o = num::clamp((1 - kit::exit_fade(ctx, 0.84)) * a, 0.0, 1.0);
-    if (!(o > 0)) return;
-    const Lesson l = lay_out(ctx, 1.04f, {static_cast<float>(kSlabPast)});
-    const double d = (1 - s) * number(ctx, "drop");
-    const double shadow = number(ctx, "shadow");
-    if (shadow > 0) {
-        // The board shadow sharpens and sinks below the text as the slab settles.
-        const double sc = num::clamp(s, 0.0, 1.0), size = l.size(), h = l.block().height;
-        const double hw = num::max(kSlabPast * size + l.text_width() / 2, 1.0);
-        const double sink = d + 0.06 * size * sc;
-        scene.draw_blurred_rounded_rect(scene::Affine::identity(),
-                                        {l.cx - hw, l.cy - 0.42 * h + sink, l.cx + hw, l.cy + 0.42 * h + sink},
-                                        kit::at_opacity(scene::Color::rgb8(0, 0, 0), num::min(o * shadow * 0.6, 1.0)),
-                                        0.1 * size, (0.16 + 0.2 * (1 - sc)) * size);
+    return {s, num::clamp((1 - kit::exit_fade(ctx, 0.84)) * a, 0.0, 1.0), (1 - s) * number(ctx, "drop")};
+}
+
+void slab_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                std::vector<kit::GlyphPose>& out) {
+    const Slab slab = slab_of(ctx);
+    kit::moved_poses(glyphs, 0, slab.d, slab.o, out);
+}
+
+// The board shadow's box on the frame of `ctx`, none while it is not drawn.
+std::optional<scene::Rect> slab_shadow(const LineCtx& ctx, const kit::LineBlock& block,
+                                       std::span<const text::PlacedGlyph> glyphs) {
+    const Slab slab = slab_of(ctx);
+    if (!(slab.o > 0) || !(number(ctx, "shadow") > 0)) return std::nullopt;
+    const auto extent = kit::glyph_extent(block, glyphs);
+    const double width = extent ? num::max(extent->right - extent->left, 0.0) : 0;
+    const double sc = num::clamp(slab.s, 0.0, 1.0), size = block.size, h = block.height;
+    const double cx = block.x + block.width / 2, cy = block.y + h / 2;
+    const double hw = num::max(kSlabPast * size + width / 2, 1.0);
+    const double sink = slab.d + 0.06 * size * sc;
+    return scene::Rect{cx - hw, cy - 0.42 * h + sink, cx + hw, cy + 0.42 * h + sink};
+}
+
+void slab_shadow_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<scene::Rect>& out) {
+    if (const auto box = slab_shadow(ctx, block, glyphs)) out.push_back(*box);
+}
+
+kit::LineBlock lesson_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
+void draw_lesson_slab(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const Slab slab = slab_of(ctx);
+    if (!(slab.o > 0)) return;
+    kit::LineLook look{1.04f, 0.02f};
+    look.reach = kit::device_motion_reach(ctx, slab_shadow_box, lesson_block, look);
+    const auto line = kit::sized_moving_block(ctx, look, slab_poses);
+    if (const auto shadow = slab_shadow(ctx, line.block, line.glyphs)) {
+        const double sc = num::clamp(slab.s, 0.0, 1.0), size = line.size;
+        scene.draw_blurred_rounded_rect(
+            scene::Affine::identity(), *shadow,
+            kit::at_opacity(scene::Color::rgb8(0, 0, 0), num::min(slab.o * number(ctx, "shadow") * 0.6, 1.0)),
+            0.1 * size, (0.16 + 0.2 * (1 - sc)) * size);
     }
-    draw_text(scene, l, paint(ctx, "textColor", o), 0, d);
+    std::vector<kit::GlyphPose> poses;
+    slab_poses(ctx, line.block, line.glyphs, poses);
+    kit::draw_posed(scene, line.block, line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_step_number(scene::Scene& scene, const LineCtx& ctx) {
@@ -555,32 +593,54 @@ void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
                            echo_top + 24 * (1 - q));
 }
 
-// How far the pointer has bobbed down on `frame`, in its heights: once a beat.
-double pointer_bob(const LineCtx& ctx, std::uint32_t frame) {
-    return 0.12 * std::sin(kit::beat_phase(frame, ctx.frames_per_beat));
+// Pointer Sweep: a pointer bobbing once a beat under the rows walks them in
+// reading order, 0.09 of the path a beat × speed, faster where it would not
+// have lit the last glyph (lit fully once the pointer is 0.2 of the size past
+// its middle) by three quarters of the line. It points up at the letters from
+// below their ink. Its pixels shrink with a line set smaller to fit.
+struct Pointer {
+    double front = 0;  // how far along the reading path, 0..1
+    double x = 0, tip = 0, size = 0;
+};
+
+Pointer pointer_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const kit::ReadingPath path(glyphs);
+    const double length = num::max(path.length(), 1.0), size = block.size;
+    const double per_frame = number(ctx, "speed") * 0.5 * 0.18 / num::max(ctx.frames_per_beat, 1.0f);
+    Pointer p;
+    p.front = kit::reading_front(ctx, 0.2 * size / length, per_frame);
+    p.size = std::fabs(number(ctx, "pointer") * kit::set_ratio(size, kit::asked_size(ctx), 1));
+    p.x = block.x + path.place(p.front).x;
+    // Its top at the highest of its bob kept below the ink, however far a mark hangs under the rows.
+    constexpr double kBob = 0.12;
+    const double highest = block.y + block.height + kPointerGap * size - kBob * p.size;
+    const double clear = kit::below_ink(highest + p.size / 2, p.size / 2, kit::line_ink(block, glyphs),
+                                        kit::ink_clearance(size)) -
+                         p.size / 2;
+    p.tip = clear + kBob * p.size + p.size * kBob * std::sin(kit::beat_phase(ctx));
+    return p;
+}
+
+void pointer_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<scene::Rect>& out) {
+    if (glyphs.empty()) return;
+    const Pointer p = pointer_of(ctx, block, glyphs);
+    out.push_back({p.x - p.size / 2, p.tip, p.x + p.size / 2, p.tip + p.size});
 }
 
 void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {
-    // The pointer hangs its gap, its height and its lowest bob over the
-    // line's frames below the rows, half its width past a row's end.
-    const double asked = kit::asked_size(ctx), asked_pointer = std::fabs(number(ctx, "pointer"));
-    double lowest = 0;
-    for (const std::uint32_t f : kit::sampled_frames(ctx.line_frames)) lowest = num::max(lowest, pointer_bob(ctx, f));
-    kit::Reach room = kit::pixel_reach(asked, asked_pointer / 2, (1 + lowest) * asked_pointer);
-    room.down += static_cast<float>(kPointerGap);
-    const auto lit = open_lit(scene, ctx, false, room);
+    if (!kit::begin_line(scene, ctx)) return;
+    kit::LineLook look{1.05f, 0.02f};
+    look.reach = kit::device_motion_reach(ctx, pointer_box, lesson_block, look);
+    const auto lit = open_lit(scene, ctx, false, look.reach);
     if (!lit) return;
     const Lesson& l = lit->l;
     const double o = lit->o;
     const double dim = number(ctx, "dim"), size = l.size();
-    // The pointer reads the rows in order, 0.09 of the path a beat × speed,
-    // faster where it would not have lit the last glyph (lit fully once the
-    // pointer is 0.2 of the size past its middle) by three quarters of the line.
     const kit::ReadingPath path(l.line.glyphs);
     const double length = num::max(path.length(), 1.0);
-    const double per_frame = number(ctx, "speed") * 0.5 * 0.18 / num::max(ctx.frames_per_beat, 1.0f);
-    const double front = kit::reading_front(ctx, 0.2 * size / length, per_frame);
-    const double px = front * length;
+    const Pointer pointer = pointer_of(ctx, l.block(), l.line.glyphs);
+    const double px = pointer.front * length;
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (const auto& g : l.line.glyphs) {
         const double gx = path.at(g) * length;
@@ -591,12 +651,9 @@ void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {
         const double alpha = num::clamp(o * (dim + (1 - dim) * k), 0.0, 1.0);
         if (alpha > 0) draw_glyph_at(scene, l, g, kit::at_opacity(text, alpha));
     }
-    // The pointer bobs once a beat under the text, pointing up at it.
-    const double pointer = number(ctx, "pointer") * kit::set_ratio(size, asked, 1);
-    const double tip = l.block().y + l.block().height + kPointerGap * size + pointer * pointer_bob(ctx, ctx.frame_in_line);
+    const double x = pointer.x, tip = pointer.tip, w = pointer.size;
     scene::Path triangle;
-    const double x = l.block().x + path.place(front).x;
-    triangle.move_to(x, tip).line_to(x - pointer / 2, tip + pointer).line_to(x + pointer / 2, tip + pointer).close();
+    triangle.move_to(x, tip).line_to(x - w / 2, tip + w).line_to(x + w / 2, tip + w).close();
     kit::fill_shape(scene, triangle, paint(ctx, "accentColor", o));
 }
 

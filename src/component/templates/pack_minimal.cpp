@@ -10,6 +10,7 @@
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_room.h"
@@ -189,23 +190,29 @@ void stroke_line(scene::Scene& scene, double x0, double y0, double x1, double y1
     kit::stroke_shape(scene, scene::Line{{x0, y0}, {x1, y1}}, width, colour);
 }
 
-// Room below the rows for an accent under them: its gap, at least what it
-// keeps from ink hanging below the rows, and its stroke.
-double under_reach(const LineCtx& ctx, std::string_view gap, std::string_view thick) {
-    return num::max(number(ctx, gap), kit::ink_clearance(kit::line_text_size(ctx))) +
-           num::max(number(ctx, thick), 0.0);
-}
-
 // A horizontal accent `length` long centred under the box, its stroke's top
 // edge `gap` below the layout, or lower, clear of ink hanging below the rows;
 // one longer than the safe area's width is cut down to it.
-void stroke_under(scene::Scene& scene, const kit::LineBlock& block, double length, double gap, double thick,
-                  const scene::Color& colour) {
+struct UnderMark {
+    scene::Line line;
+    double thick = 0;
+    // The room it takes past the rows: below them only, as it is cut to the
+    // safe area's width (a box of no width at its middle).
+    scene::Rect room() const {
+        const double x = (line.p0.x + line.p1.x) / 2, half = std::fabs(thick) / 2;
+        return {x, line.p0.y - half, x, line.p0.y + half};
+    }
+};
+UnderMark under_mark(const kit::LineBlock& block, double length, double gap, double thick) {
     const scene::Rect safe = kit::grown(kit::safe_area(block.frame_width, block.frame_height), -num::max(thick, 0.0) / 2);
     const double x = block.x + (block.width - length) / 2;
     const double y = kit::below_ink(block.y + block.height + gap + thick / 2, thick / 2,
                                     kit::line_ink(block, block.layout.glyphs()), kit::ink_clearance(block.size));
-    stroke_line(scene, num::max(x, safe.x0), y, num::min(x + length, safe.x1), y, thick, colour);
+    return {{{num::max(x, safe.x0), y}, {num::min(x + length, safe.x1), y}}, thick};
+}
+
+void stroke_under(scene::Scene& scene, const UnderMark& mark, const scene::Color& colour) {
+    kit::stroke_shape(scene, mark.line, mark.thick, colour);
 }
 
 // The member's line opened with the room its letters' poses take, and its
@@ -232,14 +239,24 @@ void draw_fade_tracking(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, ctx, block, num::clamp(a + kit::beat_envelope(ctx, 3) * number(ctx, "beatPulse"), 0.0, 1.0));
 }
 
+// Underline Grow: the underline slides across under the rows, then its
+// width breathes on the beat.
+UnderMark underline_of(const LineCtx& ctx, const kit::LineBlock& block) {
+    const double u = progress(ctx, {1, 18, 130, false}, 14);
+    const double length = u * block.width * (1 + kit::beat_envelope(ctx, 4) * number(ctx, "beatPulse"));
+    return under_mark(block, length, number(ctx, "gap"), number(ctx, "lineThick"));
+}
+
+void underline_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+                   std::vector<scene::Rect>& out) {
+    out.push_back(underline_of(ctx, block).room());
+}
+
 void draw_underline_grow(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open_whole_line(scene, ctx, 0, under_reach(ctx, "gap", "lineThick"));
+    const auto line = open_whole_line(scene, ctx, kit::device_motion_reach(ctx, underline_box, kit::line_block, kLook));
     if (!line) return;
     draw_text(scene, ctx, line->block, line->a);
-    const double u = progress(ctx, {1, 18, 130, false}, 14);
-    const double length = u * line->block.width * (1 + kit::beat_envelope(ctx, 4) * number(ctx, "beatPulse"));
-    stroke_under(scene, line->block, length, number(ctx, "gap"), number(ctx, "lineThick"),
-                 kit::at_opacity(accent_colour(ctx), line->a));
+    stroke_under(scene, underline_of(ctx, line->block), kit::at_opacity(accent_colour(ctx), line->a));
 }
 
 // Each letter shows as the wipe passes it and swells on the beat.
@@ -268,16 +285,26 @@ void wipe_reveal_poses(const LineCtx& ctx, const kit::LineBlock& block, std::spa
 
 void draw_wipe_reveal(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, wipe_reveal_poses); }
 
+// Rule Line: the rule draws out under the rows and the text waits for it
+// to be half drawn.
+double rule_progress(const LineCtx& ctx) { return progress(ctx, {1, 22, 150, false}, 14); }
+
+UnderMark rule_of(const LineCtx& ctx, const kit::LineBlock& block) {
+    return under_mark(block, rule_progress(ctx) * block.width, number(ctx, "ruleGap"), number(ctx, "ruleThick"));
+}
+
+void rule_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+              std::vector<scene::Rect>& out) {
+    out.push_back(rule_of(ctx, block).room());
+}
+
 void draw_rule_line(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = open_whole_line(scene, ctx, 0, under_reach(ctx, "ruleGap", "ruleThick"));
+    const auto line = open_whole_line(scene, ctx, kit::device_motion_reach(ctx, rule_box, kit::line_block, kLook));
     if (!line) return;
     const double a = line->a;
-    const double r = progress(ctx, {1, 22, 150, false}, 14);
     const double glow = kit::beat_envelope(ctx, 4) * number(ctx, "beatGlow");
-    stroke_under(scene, line->block, r * line->block.width, number(ctx, "ruleGap"), number(ctx, "ruleThick"),
-                 kit::at_opacity(accent_colour(ctx), num::clamp(a + (1 - a) * glow, 0.0, 1.0)));
-    // The text waits for the rule to be half drawn.
-    const double alpha = num::clamp(a * num::clamp(2 * (r - 0.5), 0.0, 1.0), 0.0, 1.0);
+    stroke_under(scene, rule_of(ctx, line->block), kit::at_opacity(accent_colour(ctx), num::clamp(a + (1 - a) * glow, 0.0, 1.0)));
+    const double alpha = num::clamp(a * num::clamp(2 * (rule_progress(ctx) - 0.5), 0.0, 1.0), 0.0, 1.0);
     if (alpha > 0) draw_text(scene, ctx, line->block, alpha);
 }
 

@@ -8,6 +8,7 @@
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
@@ -230,7 +231,12 @@ void draw_ticker_slide(scene::Scene& scene, const LineCtx& ctx) {
         kit::fill_shape(scene, Rect{0, top, static_cast<double>(ctx.width), top + bar},
                         colour_at(ctx, "accentColor", num::min(0.9 * opacity, 1.0)));
     }
+    // The ticker shows through the safe area as through a window: the line
+    // glides in past its right edge and slides out past its left one, and no
+    // letter is read past it.
+    scene.push_layer(scene::BlendMode{}, 1.0f, scene::Affine::identity(), kit::safe_area(ctx.width, ctx.height));
     kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", opacity), shift - e * travel, 0);
+    scene.pop_layer();
 }
 
 // The stamp: its spring, and the underline's place below the last row's
@@ -465,43 +471,57 @@ void draw_byline_fade(scene::Scene& scene, const LineCtx& ctx) {
 // The wire's block cursor, this many ems wide.
 constexpr double kCursorWidth = 0.12;
 
+// Wire Type: a group of glyphs is typed every eighth of a beat ÷ speed,
+// faster where the last group would come in too late, behind a blinking
+// block cursor.
+double wire_shown(const LineCtx& ctx, std::size_t glyphs) {
+    const double n = static_cast<double>(glyphs);
+    const double group = num::max(number(ctx, "groupSize"), 1.0);
+    const double per_tick = beat(ctx) / (8 * num::max(number(ctx, "speed"), 1e-6));
+    const auto groups = num::sat<std::size_t>(std::ceil(num::max(n, 1.0) / group));
+    return std::trunc(group * static_cast<double>(kit::typed_count(ctx, per_tick, groups)));
+}
+
+// The cursor: after the glyphs typed on the row of the next glyph due (past
+// their ink), or after the last once all are shown; at the block's middle
+// without glyphs.
+Rect wire_cursor(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const double n = static_cast<double>(glyphs.size()), shown = wire_shown(ctx, glyphs.size());
+    double x = block.x + block.width / 2, y = block.y + block.height / 2;
+    if (!glyphs.empty()) {
+        const auto& next = shown < n ? glyphs[num::sat<std::size_t>(shown)] : glyphs.back();
+        x = shown < n ? block.x + next.x : block.x + next.x + next.advance;
+        y = kit::row_mid(block, next.row);
+        const auto typed = glyphs.first(num::sat<std::size_t>(num::min(shown, n)));
+        x = kit::right_of_ink(x, kit::row_ink(block, typed, next.row), 0);
+    }
+    const double size = block.size;
+    return Rect::from_xywh(x, y - 0.31 * size, kCursorWidth * size, 0.62 * size);
+}
+
+void wire_cursor_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<Rect>& out) {
+    if (kit::config_flag(ctx.config, "cursor")) out.push_back(wire_cursor(ctx, block, glyphs));
+}
+
+kit::LineBlock desk_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
 void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     // Not clamped, as the Breaking Pulse opacity.
     const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));
     if (!(o > 0)) return;
-    // The cursor stands past the end of a full row.
-    const Desk d = desk(ctx, 0.02f, 1.05f, {.across = static_cast<float>(kCursorWidth)});
+    const kit::LineLook look{1.05f, 0.02f};
+    const Desk d = desk(ctx, 0.02f, 1.05f, kit::device_motion_reach(ctx, wire_cursor_box, desk_block, look));
     const auto& glyphs = d.line.glyphs;
-    const double n = static_cast<double>(glyphs.size());
-    const double b = beat(ctx);
-    // A group of glyphs is typed every eighth of a beat ÷ speed, faster where
-    // the last group would come in too late.
-    const double group = num::max(number(ctx, "groupSize"), 1.0);
-    const double per_tick = b / (8 * num::max(number(ctx, "speed"), 1e-6));
-    const auto groups = num::sat<std::size_t>(std::ceil(num::max(n, 1.0) / group));
-    const double ticks = static_cast<double>(kit::typed_count(ctx, per_tick, groups));
-    const double shown = std::trunc(group * ticks);
-    const double limit = num::min(num::max(n, 1.0), shown);
+    const double limit = num::min(num::max(static_cast<double>(glyphs.size()), 1.0), wire_shown(ctx, glyphs.size()));
     const scene::Color colour = colour_at(ctx, "textColor", num::min(o, 1.0));
     for (std::size_t i = 0; i < glyphs.size() && static_cast<double>(i) < limit; ++i)
         kit::draw_glyph_pivot(scene, d.block(), glyphs[i], colour, 0, 0, 1, 1, 0, 0, 0);
     if (!kit::config_flag(ctx.config, "cursor")) return;
-    const double period = b / 2;
+    const double period = beat(ctx) / 2;
     const double blink = std::fmod(static_cast<double>(ctx.frame_in_line), period) / period < 0.5 ? 1 : 0.25;
-    double x = d.cx, y = d.cy;
-    if (!glyphs.empty()) {
-        // The next glyph due, or the end of the last one once all are shown, on that glyph's row.
-        const auto& next = shown < n ? glyphs[num::sat<std::size_t>(shown)] : glyphs.back();
-        x = shown < n ? d.block().x + next.x : d.block().x + next.x + next.advance;
-        y = kit::row_mid(d.block(), next.row);
-        // Past the ink of the glyphs typed on that row, which may reach beyond their advance.
-        const auto typed = glyphs.span().first(num::sat<std::size_t>(num::min(shown, n)));
-        x = kit::right_of_ink(x, kit::row_ink(d.block(), typed, next.row), 0);
-    }
-    const double size = d.size();
-    kit::fill_shape(scene, Rect::from_xywh(x, y - 0.31 * size, kCursorWidth * size, 0.62 * size),
-                    colour_at(ctx, "accentColor", num::min(blink * o, 1.0)));
+    kit::fill_shape(scene, wire_cursor(ctx, d.block(), glyphs), colour_at(ctx, "accentColor", num::min(blink * o, 1.0)));
 }
 
 void draw_segment_wipe(scene::Scene& scene, const LineCtx& ctx) {
@@ -620,14 +640,10 @@ constexpr TemplateMember kMembers[] = {
     {kRows[9], kSignOffFields, draw_sign_off},
 };
 
-constexpr EntersFromOutside kEntering[] = {
-    {"nw-ticker-slide",
-     "The line glides in horizontally along a footer-style bar, eases to center, then slides out the other side"},
-};
-
 }  // namespace
 
 std::span<const TemplateMember> members() { return kMembers; }
-std::span<const EntersFromOutside> entering_from_outside() { return kEntering; }
+// Ticker Slide's line comes in and goes out through the safe area's window.
+std::span<const EntersFromOutside> entering_from_outside() { return {}; }
 
 }  // namespace component::templates::pack_news

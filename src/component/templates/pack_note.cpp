@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "component/templates/device_fit.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/letter_swing.h"
 #include "component/templates/motion_reach.h"
@@ -212,6 +213,15 @@ std::optional<OpenPage> open_page(scene::Scene& scene, const LineCtx& ctx, doubl
 
 double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
 
+// The line as `lay_out` sets it with `look`.
+kit::LineBlock page_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
+// The span the paper and marks fit on `block`: its glyphs, never less than its size.
+double fit_span(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const auto extent = kit::glyph_extent(block, glyphs);
+    return num::max(extent ? extent->right - extent->left : 0.0, static_cast<double>(block.size));
+}
+
 scene::Color paint(const LineCtx& ctx, std::string_view key, double alpha) {
     return kit::at_opacity(kit::config_color(ctx.config, key), alpha);
 }
@@ -291,25 +301,64 @@ void draw_sticky_note(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, p, paint(ctx, "textColor", o), t);
 }
 
+// Margin Note: the line slides in from `slide` to the left, growing from
+// 0.86 of its size about its middle, beside a red margin rule `ruleGap` left
+// of its letters that rides with the slide but stops at the safe area's edge.
+struct MarginNote {
+    double s = 0, o = 0;
+    double dx = 0, k = 1;
+};
+MarginNote margin_note_of(const LineCtx& ctx) {
+    MarginNote m;
+    m.s = entrance(ctx, 18, 150, 18);
+    m.o = num::clamp(m.s * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    m.dx = -still_to_go(m.s, number(ctx, "slide"));
+    m.k = m.s < 0 ? 0.86 : m.s > 1 ? 1 : 0.86 + 0.14 * m.s;
+    return m;
+}
+
+void margin_note_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<kit::GlyphPose>& out) {
+    const MarginNote m = margin_note_of(ctx);
+    kit::poses_about(block, glyphs, kit::block_centre(block), m.k, m.k, m.dx, 0, m.o, out);
+}
+
+constexpr double kMarginRule = 3;  // the rule's width
+
+// The rule's line on the frame of `ctx`.
+scene::Line margin_rule(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const scene::Point centre = kit::block_centre(block);
+    const double x = centre.x - fit_span(block, glyphs) / 2 - number(ctx, "ruleGap");
+    // It stops at the safe area's edges, as a tall line's would pass them.
+    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -kMarginRule / 2);
+    const double xr = num::max(x + margin_note_of(ctx).dx, safe.x0);
+    const double h = 0.9 * block.height;
+    return {{xr, num::max(centre.y - h, safe.y0)}, {xr, num::min(centre.y + h, safe.y1)}};
+}
+
+void margin_rule_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<scene::Rect>& out) {
+    if (!(margin_note_of(ctx).o > 0)) return;
+    const scene::Line rule = margin_rule(ctx, block, glyphs);
+    out.push_back(kit::grown({rule.p0.x, rule.p0.y, rule.p1.x, rule.p1.y}, kMarginRule / 2));
+}
+
 void draw_margin_note(scene::Scene& scene, const LineCtx& ctx) {
-    const auto page = open_page(scene, ctx, 18, 18, {1.1f, 0.01f}, 0.92);
-    if (!page) return;
-    const auto& [p, s, e, o] = *page;
-    const double dx = -still_to_go(s, number(ctx, "slide"));
-    const double k = s < 0 ? 0.86 : s > 1 ? 1 : 0.86 + 0.14 * s;
-    // Rule and text kept in the safe area where they rest; the rule rides
-    // with the slide but stops at the safe area's edge.
-    const double x = p.cx - p.fit() / 2 - number(ctx, "ruleGap");
-    const double h = p.block().height;
-    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
-    const scene::Affine fit = kit::fit_transform(
-        kit::united(scene::Rect{x - 1.5, p.cy - 0.9 * h - 1.5, x + 1.5, p.cy + 0.9 * h + 1.5},
-                    kit::inked_box(p.block(), p.line.glyphs)),
-        safe);
-    const double xr = num::max(x + dx, (safe.x0 - fit.e) / fit.a + 1.5);
-    kit::stroke_fitted(scene, fit, scene::Line{{xr, p.cy - 0.9 * h}, {xr, p.cy + 0.9 * h}}, 3,
-                       paint(ctx, "ruleColor", o));
-    draw_text(scene, p, paint(ctx, "textColor", o), fit * kit::scale_about({p.cx, p.cy}, k, k, dx, 0));
+    if (!kit::begin_line(scene, ctx)) return;
+    const MarginNote m = margin_note_of(ctx);
+    if (!(m.o > 0)) return;
+    kit::LineLook look{1.1f, 0.01f};
+    look.reach = kit::device_motion_reach(ctx, margin_rule_box, page_block, look);
+    // A line too long to keep the whole slide inside the frame slides less.
+    // The line moves as one piece: its rows never swing into each other.
+    kit::KeptMotion kept = kit::kept_motion(ctx, margin_note_poses, page_block, look);
+    kept.reach.between = 0;
+    const Page p = lay_out(ctx, 1.1f, 0.01f, 1, kit::plus(look.reach, kept.reach));
+    kit::stroke_shape(scene, margin_rule(ctx, p.block(), p.line.glyphs), kMarginRule, paint(ctx, "ruleColor", m.o));
+    std::vector<kit::GlyphPose> poses;
+    margin_note_poses(ctx, p.block(), p.line.glyphs, poses);
+    kit::damp(poses, kept.share);
+    kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 // The scribble of a progress through the underline, under the last row and
@@ -408,30 +457,58 @@ void draw_pencil_jitter(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// Checkbox Done: the line rises the last 18 pixels into place beside a box
+// `gap` left of its letters that rises with it; a tick draws into the box
+// over 0.8 beat from one beat into the line.
+struct Checkbox {
+    double s = 0, o = 0, dy = 0;
+    double bx = 0, by = 0, side = 0, border = 0;
+};
+Checkbox checkbox_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    Checkbox c;
+    c.s = entrance(ctx, 18, 150, 16);
+    c.o = num::clamp(c.s * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    c.dy = still_to_go(c.s, 18);
+    c.side = number(ctx, "boxSize") * block.size;
+    const scene::Point centre = kit::block_centre(block);
+    c.bx = centre.x - fit_span(block, glyphs) / 2 - number(ctx, "gap") - c.side / 2;
+    c.by = centre.y + c.dy;
+    c.border = num::max(0.08 * c.side, 2.0);
+    return c;
+}
+
+void checkbox_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    const Checkbox c = checkbox_of(ctx, block, glyphs);
+    kit::moved_poses(glyphs, 0, c.dy, c.o, out);
+}
+
+void checkbox_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<scene::Rect>& out) {
+    const Checkbox c = checkbox_of(ctx, block, glyphs);
+    if (!(c.o > 0)) return;
+    out.push_back(kit::grown(scene::Rect::from_center({c.bx, c.by}, c.side, c.side), c.border / 2));
+}
+
 void draw_checkbox_done(scene::Scene& scene, const LineCtx& ctx) {
-    const auto page = open_page(scene, ctx, 18, 16, {1.1f, 0.02f});
-    if (!page) return;
-    const auto& [p, s, e, o] = *page;
-    const double dy = still_to_go(s, 18);
-    const scene::Color text = paint(ctx, "textColor", o);
-    const double side = number(ctx, "boxSize") * p.size();
-    const double bx = p.cx - p.fit() / 2 - number(ctx, "gap") - side / 2;
-    const double border = num::max(0.08 * side, 2.0);
-    // Box and text kept in the safe area where they rest.
-    const scene::Affine fit = kit::fit_transform(
-        kit::united(kit::grown(scene::Rect::from_center({bx, p.cy}, side, side), border / 2),
-                    kit::inked_box(p.block(), p.line.glyphs)),
-        kit::hair_inside_safe_area(ctx.width, ctx.height));
-    draw_text(scene, p, text, fit * scene::Affine::translate(0, dy));
-    const double by = p.cy + dy;
-    kit::stroke_fitted(scene, fit,
-                       scene::RoundedRect::make(scene::Rect::from_center({bx, by}, side, side),
-                                                num::min(0.12 * side, side / 2)),
-                       border, text);
-    // The tick draws over 0.8 beat from one beat into the line.
+    if (!kit::begin_line(scene, ctx)) return;
+    if (!(num::clamp(entrance(ctx, 18, 150, 16) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0) > 0)) return;
+    kit::LineLook look{1.1f, 0.02f};
+    look.reach = kit::device_motion_reach(ctx, checkbox_box, page_block, look);
+    const Page p = lay_out(ctx, 1.1f, 0.02f, 1, kit::moving_block_look(ctx, look, checkbox_poses, page_block).reach);
+    const Checkbox c = checkbox_of(ctx, p.block(), p.line.glyphs);
+    const scene::Color text = paint(ctx, "textColor", c.o);
+    std::vector<kit::GlyphPose> poses;
+    checkbox_poses(ctx, p.block(), p.line.glyphs, poses);
+    kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
+    const double bx = c.bx, by = c.by, side = c.side;
+    kit::stroke_shape(scene,
+                      scene::RoundedRect::make(scene::Rect::from_center({bx, by}, side, side),
+                                               num::min(0.12 * side, side / 2)),
+                      c.border, text);
     const double b = kit::beats_in_line(ctx);
     const double q = b < 1 ? 0 : b > 1.8 ? 1 : (b - 1) / 0.8;
-    const double progress = num::min(s, 1.0) * q;
+    const double progress = num::min(c.s, 1.0) * q;
     if (!(progress > 0)) return;
     const scene::Point p0{bx - 0.28 * side, by + 0.02 * side}, p1{bx - 0.06 * side, by + 0.26 * side},
         p2{bx + 0.32 * side, by - 0.26 * side};
@@ -443,42 +520,78 @@ void draw_checkbox_done(scene::Scene& scene, const LineCtx& ctx) {
         const double m = 2 * (progress - 0.5);
         tick.line_to(p1).line_to(p1.x + (p2.x - p1.x) * m, p1.y + (p2.y - p1.y) * m);
     }
-    kit::stroke_fitted(scene, fit, tick, num::max(0.13 * side, 3.0), paint(ctx, "checkColor", o));
+    kit::stroke_shape(scene, tick, num::max(0.13 * side, 3.0), paint(ctx, "checkColor", c.o));
 }
 
-// A spiral ring's radius on a line set at `size`.
-double ring_radius(double size) { return num::clamp(0.16 * size, 6.0, 22.0); }
+// Spiral Margin: a column of rings down the left margin, swaying on the
+// beat, beside a line that flips into place about the spine.
+namespace {
+
+constexpr std::array<double, 3> kSpine{66, 24, 38.4};  // the spine's x by frame class
+constexpr double kSway = 2, kStroke = 3;
+
+// The spine on a line set at `size`: its x, at the class's place but with
+// its rings whole inside the safe area, and the rings' radius.
+struct Spine {
+    double x = 0, r = 0;
+    // The furthest right a ring reaches, swaying, its stroke included.
+    double right() const { return x + r + kSway + kStroke / 2; }
+};
+Spine spine_of(const LineCtx& ctx, double size) {
+    const double r = num::clamp(0.16 * size, 6.0, 22.0);
+    const double safe_left = kit::safe_area(ctx.width, ctx.height).x0;
+    return {num::max(kSpine[static_cast<std::size_t>(kit::aspect_class(ctx.width, ctx.height))],
+                     safe_left + r + kSway + kStroke / 2),
+            r};
+}
+
+// The room the rows keep clear of the rings where these reach into the
+// line's box, in ems of the size asked: as much as the rings take at that size.
+kit::Reach clear_of_spine(const LineCtx& ctx) {
+    const double asked = kit::asked_size(ctx);
+    const double box_left =
+        (ctx.width - kit::max_line_width(ctx.width, kit::side_margin(kit::aspect_class(ctx.width, ctx.height)))) / 2;
+    return kit::pixel_reach(asked, spine_of(ctx, asked).right() - box_left);
+}
+
+double spiral_entrance(const LineCtx& ctx) { return entrance(ctx, 15, 150, 18); }
+
+// The line flips into place about the spine at the block's middle.
+void spiral_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<kit::GlyphPose>& out) {
+    const double s = spiral_entrance(ctx);
+    const double o = num::clamp(s * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    const scene::Point pivot{spine_of(ctx, block.size).x, kit::block_centre(block).y};
+    kit::poses_about(block, glyphs, pivot, 1, 1, 0, 0, o, out);
+    const double angle = -still_to_go(s, number(ctx, "flip")) * kDegree;
+    for (auto& pose : out) pose.angle = angle;
+}
+
+}  // namespace
 
 void draw_spiral_margin(scene::Scene& scene, const LineCtx& ctx) {
-    constexpr std::array<double, 3> kSpine{66, 24, 38.4};
-    constexpr double kSway = 2, kStroke = 3;
-    const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
-    // The spine at the class's place, its rings whole inside the safe area.
-    const double safe_left = kit::safe_area(ctx.width, ctx.height).x0;
-    const auto spine = [&](double r) {
-        return num::max(kSpine[static_cast<std::size_t>(cls)], safe_left + r + kSway + kStroke / 2);
-    };
-    // The rows keep clear of the rings where they reach into the line's box.
-    const double asked = kit::asked_size(ctx), widest = ring_radius(asked);
-    const double box_left = (ctx.width - kit::max_line_width(ctx.width, kit::side_margin(cls))) / 2;
-    const double into_box = spine(widest) + widest + kSway + kStroke / 2 - box_left;
-    const auto page = open_page(scene, ctx, 15, 18, {1.1f, 0.01f, kit::pixel_reach(asked, into_box)});
-    if (!page) return;
-    const auto& [p, s, e, o] = *page;
-    const double r = ring_radius(p.size()), xs = spine(r);
-    const double flip = -still_to_go(s, number(ctx, "flip"));
-    draw_text(scene, p, paint(ctx, "textColor", o), scene::Affine::rotate_about(flip * kDegree, {xs, p.cy}));
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = spiral_entrance(ctx);
+    const double o = num::clamp(s * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    if (!(o > 0)) return;
+    kit::LineLook look{1.1f, 0.01f, clear_of_spine(ctx)};
+    // A line too long to keep the whole flip inside the frame flips less.
+    const kit::KeptMotion kept = kit::kept_motion(ctx, spiral_poses, page_block, look);
+    const Page p = lay_out(ctx, 1.1f, 0.01f, 1, kit::plus(look.reach, kept.reach));
+    std::vector<kit::GlyphPose> poses;
+    spiral_poses(ctx, p.block(), p.line.glyphs, poses);
+    kit::damp(poses, kept.share);
+    kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
+    const Spine spine = spine_of(ctx, p.size());
     const int n = num::sat<int>(num::clamp(number(ctx, "rings"), 1.0, kMaxRings));
     const double phase = kit::beat_phase(ctx);
     const scene::Color ring = paint(ctx, "ringColor", o);
     for (int j = 0; j < n; ++j) {
         const double place = n == 1 ? 0.5 : j / static_cast<double>(n - 1);
-        const scene::Point centre{xs + kSway * std::sin(phase + 0.6 * j), 0.28 * ctx.height + 0.44 * ctx.height * place};
-        kit::stroke_shape(scene, scene::Circle{centre, r}, kStroke, ring);
+        const scene::Point centre{spine.x + kSway * std::sin(phase + 0.6 * j), 0.28 * ctx.height + 0.44 * ctx.height * place};
+        kit::stroke_shape(scene, scene::Circle{centre, spine.r}, kStroke, ring);
     }
 }
-
-kit::LineBlock page_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
 
 // Letters drop into place in turn from `drop` above or below their row,
 // bouncing past it; the drop follows a line set smaller to fit.
@@ -489,8 +602,10 @@ void ruled_settle_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     const double drop = kit::set_ratio(block.size, kit::asked_size(ctx)) * number(ctx, "drop");
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 16);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        if (!kit::glyph_started(ctx, stagger, i)) continue;
-        const double si = kit::glyph_spring(ctx, {1, 8, 200, false}, stagger, i, 16);
+        // A mark drops with the letter it sits on.
+        const std::size_t base = kit::carrier_of(glyphs, i);
+        if (!kit::glyph_started(ctx, stagger, base)) continue;
+        const double si = kit::glyph_spring(ctx, {1, 8, 200, false}, stagger, base, 16);
         const double g = si < -0.2 ? 0 : si > 0.2 ? 1 : (si + 0.2) / 0.4;
         out[i] = {.dy = (1 - si) * drop, .opacity = num::clamp((1 - e) * g, 0.0, 1.0)};
     }
@@ -521,28 +636,41 @@ void draw_ruled_settle(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
-void draw_ink_smudge(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// Ink Smudge: the line rises `riseIn` into place; from 0.7 of the line each
+// letter smears aside (later ones later), each its own distance and side,
+// stretching as it fades.
+void ink_smudge_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                      std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double s = entrance(ctx, 18, 150, 16);
     if (s < 0) return;
     const double a = num::min(s / 0.8, 1.0);
-    if (!(a > 0)) return;
-    const Page p = lay_out(ctx, 1.1f, 0.02f);
     const double c = kit::exit_fade(ctx, 0.7);
     const double dy = still_to_go(s, number(ctx, "riseIn"));
     const double smear = number(ctx, "smear"), stretch = number(ctx, "stretch");
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    const double n = num::max(static_cast<double>(p.line.glyphs.size()), 1.0);
-    for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {
+    const double n = num::max(static_cast<double>(glyphs.size()), 1.0);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double fi = static_cast<double>(i);
-        // Later glyphs start smearing later, each its own distance and side.
         const double sm = num::clamp(c - 0.25 * fi / n, 0.0, 1.0);
         const double d = sm * (0.4 + 0.6 * kit::hash01(2.1 * fi)) * smear;
-        const double alpha = num::clamp(a * (1 - sm), 0.0, 1.0);
-        if (!(alpha > 0)) continue;
-        kit::draw_glyph_pivot(scene, p.block(), p.line.glyphs[i], kit::at_opacity(text, alpha),
-                              kit::hash01(5.5 * fi) > 0.4 ? d : -d, dy, 1 + sm * stretch, 1, 0, 0, 0);
+        out[i] = {.dx = kit::hash01(5.5 * fi) > 0.4 ? d : -d,
+                  .dy = dy,
+                  .sx = 1 + sm * stretch,
+                  .opacity = num::clamp(a * (1 - sm), 0.0, 1.0)};
     }
+}
+
+void draw_ink_smudge(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double s = entrance(ctx, 18, 150, 16);
+    if (s < 0 || !(num::min(s / 0.8, 1.0) > 0)) return;
+    // A line too long to keep the whole smear inside the frame smears less.
+    const kit::KeptMotion kept = kit::kept_motion(ctx, ink_smudge_poses, page_block, {1.1f, 0.02f});
+    const Page p = lay_out(ctx, 1.1f, 0.02f, 1, kept.reach);
+    std::vector<kit::GlyphPose> poses;
+    ink_smudge_poses(ctx, p.block(), p.line.glyphs, poses);
+    kit::damp(poses, kept.share);
+    kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 namespace {

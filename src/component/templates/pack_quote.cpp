@@ -11,8 +11,10 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
+#include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
+#include "component/templates/set_size.h"
 #include "component/templates/padding.h"
 #include "component/templates/words_box.h"
 #include "util/numeric.h"
@@ -178,6 +180,9 @@ void draw_whole(scene::Scene& scene, const kit::LineBlock& block, const scene::C
     kit::draw_block_moved(scene, block, colour, 0, dy);
 }
 
+// The line as the quote members lay it out.
+kit::LineBlock sized_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
 // A glyph's pivot: the middle of its advance on the baseline, in frame x.
 double pivot_x(const kit::LineBlock& block, const text::PlacedGlyph& g) { return block.x + g.x + g.advance / 2; }
 
@@ -278,8 +283,6 @@ void draw_serif_center(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-// The line as the quote members lay it out.
-kit::LineBlock sized_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
 
 // The attribution rule lies `ruleGap` below the rows, centred under them,
 // and grows to `ruleWidth` once its spring is past 40 % of its travel (at
@@ -323,44 +326,84 @@ void draw_attribution_rule(scene::Scene& scene, const LineCtx& ctx) {
                       r.weight, colour_at(ctx, "accentColor", r.opacity));
 }
 
+// Side Bars: two accent bars `barGap` beside the words grow from the middle
+// to the rows' height and pulse on the beat. Their pixels shrink with a line
+// set smaller to fit.
+struct SideBars {
+    double left = 0, right = 0;  // their middles across
+    double mid = 0, half_height = 0, weight = 0;
+    double pulse = 1;
+};
+SideBars side_bars_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const double k = kit::set_ratio(block.size, kit::asked_size(ctx), 1);
+    const double g = num::clamp(spring_at(ctx, ctx.frame_in_line, 20, 130, 16), 0.0, 1.0);
+    SideBars b;
+    b.pulse = 1 + number(ctx, "pulse") * kit::beat_envelope(ctx, 4);
+    b.half_height = g * block.height / 2 + 0.12 * block.size * (b.pulse - 1);
+    b.weight = number(ctx, "barWeight") * k;
+    b.mid = block.y + block.height / 2;
+    const double gap = number(ctx, "barGap") * k;
+    const scene::Rect words = kit::words_box(block, glyphs);
+    b.left = words.x0 - gap, b.right = words.x1 + gap;
+    return b;
+}
+
+scene::Rect bar_at(const SideBars& b, double x) {
+    return {x - b.weight / 2, b.mid - b.half_height, x + b.weight / 2, b.mid + b.half_height};
+}
+
+void side_bar_boxes(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<scene::Rect>& out) {
+    const SideBars b = side_bars_of(ctx, block, glyphs);
+    for (const double x : {b.left, b.right}) out.push_back(bar_at(b, x));
+}
+
 void draw_side_bars(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double op = quote_opacity(ctx);
     if (!(op > 0)) return;
-    // A bar stands `barGap` beside the rows, half its weight past that.
-    const auto padded =
-        kit::padded_line(ctx, kQuoteLook, {number(ctx, "barGap") + std::fabs(number(ctx, "barWeight")) / 2});
-    const auto& line = padded.line;
+    kit::LineLook look = kQuoteLook;
+    look.reach = kit::device_motion_reach(ctx, side_bar_boxes, sized_block, kQuoteLook);
+    const auto line = kit::sized_line(ctx, look);
     draw_whole(scene, line.block, colour_at(ctx, "textColor", op));
-    const double g = num::clamp(spring_at(ctx, ctx.frame_in_line, 20, 130, 16), 0.0, 1.0);
-    const double kk = 1 + number(ctx, "pulse") * kit::beat_envelope(ctx, 4);
-    const double hh = g * line.block.height / 2 + 0.12 * line.size * (kk - 1);
-    const double weight = number(ctx, "barWeight") * padded.scale, gap = number(ctx, "barGap") * padded.scale;
-    const double mid = ctx.height / 2.0;
-    const scene::Color colour = colour_at(ctx, "accentColor", num::clamp(op * (0.7 + 0.3 * kk), 0.0, 1.0));
-    // Beside the words (the padded line keeps that room inside the safe area).
-    const scene::Rect words = kit::words_box(line.block, line.glyphs);
-    for (const double x : {words.x0 - gap, words.x1 + gap})
-        kit::fill_shape(scene, scene::Rect{x - weight / 2, mid - hh, x + weight / 2, mid + hh}, colour);
+    const SideBars b = side_bars_of(ctx, line.block, line.glyphs);
+    const scene::Color colour = colour_at(ctx, "accentColor", num::clamp(op * (0.7 + 0.3 * b.pulse), 0.0, 1.0));
+    for (const double x : {b.left, b.right}) kit::fill_shape(scene, bar_at(b, x), colour);
+}
+
+// Letterpress: the line is pressed in from `press` more than its size about
+// its middle, its shadow offset up and left by up to 0.4 × `shadow` as it
+// settles: two copies of the line, the shadow's poses first.
+double letterpress_entrance(const LineCtx& ctx) { return kit::entrance(ctx, {1, 22, 140, false}); }
+
+void letterpress_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<kit::GlyphPose>& out) {
+    const double v = letterpress_entrance(ctx);
+    const double op = num::clamp((1 - kit::exit_fade(ctx, 0.84)) * fade_in(v, 0.5), 0.0, 1.0);
+    const double w = num::clamp(v, 0.0, 1.0);
+    const double press = 1 + (1 - w) * number(ctx, "press");
+    const double offset = -0.4 * number(ctx, "shadow") * w;
+    const scene::Point centre = kit::block_centre(block);
+    std::vector<kit::GlyphPose> text;
+    kit::poses_about(block, glyphs, centre, press, press, offset, offset, op * number(ctx, "shadowDark"), out);
+    kit::poses_about(block, glyphs, centre, press, press, 0, 0, op, text);
+    out.insert(out.end(), text.begin(), text.end());
 }
 
 void draw_letterpress(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double e = kit::exit_fade(ctx, 0.84);
-    const double v = kit::entrance(ctx, {1, 22, 140, false});
-    const double op = num::clamp((1 - e) * fade_in(v, 0.5), 0.0, 1.0);
-    if (!(op > 0)) return;
-    const auto line = kit::sized_line(ctx, kQuoteLook);
-    const double w = num::clamp(v, 0.0, 1.0);
-    const double press = 1 + (1 - w) * number(ctx, "press");
-    const double offset = -0.4 * number(ctx, "shadow") * w;
-    const scene::Point centre{ctx.width / 2.0, ctx.height / 2.0};
-    const scene::Color shadow =
-        scene::Color::rgb8(0, 0, 0).with_alpha(kit::quantize_opacity(op * number(ctx, "shadowDark")));
-    const scene::Color colour = colour_at(ctx, "textColor", op);
-    for (const auto& g : line.glyphs) {
-        kit::draw_glyph(scene, g, shadow, kit::glyph_scaled_about(line.block, g, centre, press, offset, offset));
-        kit::draw_glyph(scene, g, colour, kit::glyph_scaled_about(line.block, g, centre, press));
+    const double v = letterpress_entrance(ctx);
+    if (!(num::clamp((1 - kit::exit_fade(ctx, 0.84)) * fade_in(v, 0.5), 0.0, 1.0) > 0)) return;
+    const auto line = kit::sized_moving_block(ctx, kQuoteLook, letterpress_poses);
+    std::vector<kit::GlyphPose> poses;
+    letterpress_poses(ctx, line.block, line.glyphs, poses);
+    const scene::Color shadow = scene::Color::rgb8(0, 0, 0), text = kit::config_color(ctx.config, "textColor");
+    // Each glyph's shadow, then the glyph.
+    const std::size_t n = line.glyphs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::span<const text::PlacedGlyph> g = std::span<const text::PlacedGlyph>(line.glyphs).subspan(i, 1);
+        kit::draw_posed(scene, line.block, g, std::span<const kit::GlyphPose>(poses).subspan(i, 1), shadow);
+        kit::draw_posed(scene, line.block, g, std::span<const kit::GlyphPose>(poses).subspan(n + i, 1), text);
     }
 }
 

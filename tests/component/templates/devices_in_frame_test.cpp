@@ -82,7 +82,6 @@ struct OpenDevice {
 // at every tempo.
 const std::vector<OpenDevice> kOpenDevices = {
     {"d3-tumble", "glyphs past the safe area on the Hindi line in 1080x1920 at 200 bpm, frame 63, and in 1080x1080"},
-    {"nt-ink-smudge", "glyphs past the safe area in 1080x1920 at 75 bpm, frame 96"},
     {"sb-dot-tracker", "the dot past the safe area on the Hindi line in 1080x1920 at 60 bpm, frame 90"},
 };
 

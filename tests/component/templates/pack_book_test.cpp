@@ -11,6 +11,10 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "component/templates/padding.h"
+#include "every_frame.h"
+#include "inside_every_frame.h"
+#include "long_lines.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -206,34 +210,82 @@ TEST_F(BookDraw, GoldLeafBandCrossesEveryTwoBeats) {
     }
 }
 
+// The flourish under "The End" on `frame` of a 100-frame line: its rule, then
+// its swash and its two diamonds, all in the accent colour.
+struct Drawn {
+    scene::StrokeCmd rule;
+    std::vector<scene::Fill> fills;
+};
+std::optional<Drawn> flourish(const scene::Scene& got) {
+    const auto strokes = commands_of<scene::StrokeCmd>(got);
+    const auto fills = commands_of<scene::Fill>(got);
+    if (strokes.empty() && fills.empty()) return std::nullopt;
+    EXPECT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(fills.size(), 3u);
+    if (strokes.size() != 1) return std::nullopt;
+    return Drawn{strokes[0], {fills.begin(), fills.end()}};
+}
+
 TEST_F(BookDraw, EndFlourishLateStart) {
-    // flourishAt 0.98 or more starts at floor(0.98 × 100) = 98; the rule shows once past 1 % of its travel.
+    // flourishAt 0.98 or more starts at floor(0.98 × 100) = 98; the flourish shows once past 1 % of its travel.
     for (const double at : {0.98, 1.0, 5.0}) {
         SCOPED_TRACE(at);
         for (const std::uint32_t frame : {97u, 98u, 99u}) {
             SCOPED_TRACE(frame);
             auto l = line("bk-end-flourish", frame, "The End");
             l.config["flourishAt"] = at;
-            const auto got = draw_member("bk-end-flourish", l);
-            const auto strokes = commands_of<scene::StrokeCmd>(got);
+            const auto got = flourish(draw_member("bk-end-flourish", l));
             if (frame < 99) {
-                EXPECT_TRUE(strokes.empty());
-                EXPECT_TRUE(commands_of<scene::Fill>(got).empty());
+                EXPECT_FALSE(got);
                 continue;
             }
+            ASSERT_TRUE(got);
             const auto s = kit::sized_line(l.ctx(), kBookLook);
-            const auto extent = *kit::glyph_extent(s.block, s.glyphs);
+            const auto extent = *kit::ink_extent(s.block, s.glyphs);
             const double p = (frame - 98) / 2.0, e = (frame - 82) / 18.0;
-            const double op = num::clamp((1 - e) * knee(spring(18, 130, frame, 18), 0.6), 0.0, 1.0);
-            const double y = 540 + 0.42 * s.size - e * 60, cx = (extent.left + extent.right) / 2;
-            const double hl = (extent.right - extent.left) / 2 * p;
-            ASSERT_EQ(strokes.size(), 1u);
-            EXPECT_EQ(std::get<scene::Line>(strokes[0].shape), (scene::Line{{cx - hl, y}, {cx + hl, y}}));
-            EXPECT_EQ(strokes[0].style.width, 3);
-            EXPECT_EQ(std::get<scene::Color>(strokes[0].brush), hex(0x92400e, op * p));
-            const auto fills = commands_of<scene::Fill>(got);
-            ASSERT_EQ(fills.size(), 2u);
-            EXPECT_EQ(fills[0].transform, scene::Affine::translate(cx - hl, y) * scene::Affine::rotate(kPi * p + kPi / 4));
+            const double cx = (extent.left + extent.right) / 2, hl = (extent.right - extent.left) / 2 * p;
+            const double y = std::get<scene::Line>(got->rule.shape).p0.y;
+            EXPECT_EQ(std::get<scene::Line>(got->rule.shape), (scene::Line{{cx - hl, y}, {cx + hl, y}}));
+            EXPECT_EQ(got->rule.style.width, 3);
+            // Drawn whole from a fifth of its way out; it fades only as the line ends.
+            EXPECT_EQ(std::get<scene::Color>(got->rule.brush), hex(0x92400e, 1 - e * e));
+            EXPECT_EQ(got->fills[1].transform,
+                      scene::Affine::translate(cx - hl, y) * scene::Affine::rotate(kPi * p + kPi / 4));
+            EXPECT_EQ(got->fills[2].transform,
+                      scene::Affine::translate(cx + hl, y) * scene::Affine::rotate(kPi / 4 - kPi * p));
+        }
+    }
+}
+
+// The flourish is a swash that reads (solid once under way, swelling to 1.6
+// weights about its rule, its diamonds 1.6 weights across) and lies under the
+// last row's ink, rising with the letters, on one row and on a wrapped line.
+TEST_F(BookDraw, EndFlourishIsASolidSwashUnderTheLastRow) {
+    for (const char* text : {"The End", "Yesterday, and long ago, and everything you used to say to me"}) {
+        SCOPED_TRACE(text);
+        for (const std::uint32_t frame : {72u, 80u, 90u}) {
+            SCOPED_TRACE(frame);
+            auto l = line("bk-end-flourish", frame, text);
+            const auto got = flourish(draw_member("bk-end-flourish", l));
+            ASSERT_TRUE(got);
+            const double e = frame > 82 ? (frame - 82) / 18.0 : 0, p = (frame - 62) / 38.0;
+            EXPECT_EQ(std::get<scene::Color>(got->rule.brush), hex(0x92400e, num::min(p / 0.2, 1.0) * (1 - e * e)));
+            EXPECT_GE(std::get<scene::Color>(got->rule.brush).a, 0.75);
+            // The swash about the rule: a closed path 2 × 0.75 × 1.6 weights thick at its middle.
+            const auto& swash = std::get<scene::Path>(got->fills[0].shape);
+            const scene::Line rule = std::get<scene::Line>(got->rule.shape);
+            double top = rule.p0.y, bottom = rule.p0.y;
+            for (const auto& pt : swash.points) top = num::min(top, pt.y), bottom = num::max(bottom, pt.y);
+            EXPECT_NEAR(top, rule.p0.y - 1.6 * 3, 1e-9);
+            EXPECT_NEAR(bottom, rule.p0.y + 1.6 * 3, 1e-9);
+            // Under the ink of every row, as lifted with the text.
+            EXPECT_EQ(kit::sized_line(l.ctx(), kBookLook).block.layout->lines.size() > 1, text[0] == 'Y');
+            double ink_bottom = -1e9;
+            const auto inks = template_test::shown_inks(draw_member("bk-end-flourish", l));
+            ASSERT_FALSE(inks.empty());
+            for (const auto& quad : inks)
+                for (const auto& corner : quad) ink_bottom = num::max(ink_bottom, corner.y);
+            EXPECT_GT(rule.p0.y - (1.6 + 0.5) * 3, ink_bottom);
         }
     }
 }
@@ -421,6 +473,36 @@ TEST_F(BookDraw, CasesOnTheRecordedScene) {
         auto l = line(c.id, c.frame, c.text);
         if (!c.settings.is_null()) l.config.update(c.settings);
         c.check(l, draw_member(c.id, l));
+    }
+}
+
+// The members whose letters move or whose devices are placed from the rows,
+// on every frame of a long word and of a long wrapped line.
+TEST(BookEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"bk-drop-cap", "bk-end-flourish"}) template_test::expect_shown_letters_inside(fonts, id);
+    // The cap at its largest bloom, settling slowly.
+    template_test::expect_inside_on_long_lines(fonts, "bk-drop-cap", {{"capScale", 3}, {"settle", 40}});
+}
+
+TEST(BookEveryFrame, DevicesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"bk-end-flourish", "bk-chapter-head"}) template_test::expect_devices_inside(fonts, id);
+    // The heaviest flourish, drawn from early on, under lines of large type
+    // from one row to as many as fill the frame.
+    std::string text;
+    for (int rows = 1; rows <= 8; ++rows) {
+        text += "Tides turn over silver water ";
+        for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            template_test::Line l{fonts, template_test::timed(text, model::LineKind::Verse, 45)};
+            l.config = component::template_by_id("bk-end-flourish")->schema().default_config();
+            l.config["ruleWidth"] = 8;
+            l.config["flourishAt"] = 0.3;
+            l.config["fontScale"] = 1.6;
+            l.line_frames = 45, l.width = w, l.height = h;
+            EXPECT_LE(template_test::devices_outside_every_frame("bk-end-flourish", l), 0.5)
+                << w << "x" << h << " " << text.size() << " characters";
+        }
     }
 }
 

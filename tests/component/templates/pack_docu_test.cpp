@@ -351,4 +351,12 @@ TEST(DocumentaryEveryFrame, WitnessQuietStaysInsideTheSafeAreaOnEveryFrame) {
     template_test::expect_inside_on_long_lines(fonts, "dc-witness-quiet");
 }
 
+// Slow Push's push and drift, at their default and at their furthest, keep
+// the room they take (or, on a line too long for it, push in less).
+TEST(DocumentaryEveryFrame, SlowPushStaysInsideTheSafeAreaOnEveryFrame) {
+    text::FontCtx fonts;
+    template_test::expect_inside_on_long_lines(fonts, "dc-slow-push");
+    template_test::expect_inside_on_long_lines(fonts, "dc-slow-push", {{"endScale", 1.3}, {"drift", 12}});
+}
+
 }  // namespace

@@ -10,7 +10,10 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
+#include "inside_every_frame.h"
 #include "line_fixture.h"
+#include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -129,7 +132,8 @@ TEST_F(LectureDraw, SectionLinesAndFirstFrame) {
     ASSERT_FALSE(text.empty());
     const auto page = sized(l, 1.04f);
     EXPECT_EQ(alpha_of(std::get<scene::Color>(text[0].brush)), kit::quantize_opacity(1 / 3.0));
-    EXPECT_EQ(text[0].transform, scene::Affine::translate(page.block.x, page.block.y + 70));
+    ASSERT_EQ(text.size(), page.glyphs.size());
+    EXPECT_EQ(text[0].transform, kit::glyph_pivot_transform(page.block, page.glyphs[0], 0, 70, 1, 1, 0, 0, 0));
     EXPECT_EQ(shadow[0].color, scene::Color::rgb8(0, 0, 0).with_alpha(kit::quantize_opacity(0.1)));
     EXPECT_DOUBLE_EQ(shadow[0].std_dev, 0.36 * page.size);
 }
@@ -318,12 +322,28 @@ TEST_F(LectureDraw, BadgeDefinitionAndPointer) {
         const auto tri = std::get<scene::Path>(commands_of<scene::Fill>(scene).at(0).shape);
         const double px = extent.left + (extent.right - extent.left) * 0.18;
         EXPECT_NEAR(tri.points[0].x, px, 1e-9);
-        EXPECT_NEAR(tri.points[0].y, page.block.y + page.block.height + 0.12 * page.size, 1e-9);
+        // Its tip at 0.12 em under the block, or lower where ink hangs there
+        // ("g"): the pointer's top, at the highest of its bob, keeps clear of it.
+        EXPECT_GE(tri.points[0].y, page.block.y + page.block.height + 0.12 * page.size - 1e-9);
+        const auto ink = kit::line_ink(page.block, page.glyphs);
+        ASSERT_TRUE(ink);
+        EXPECT_GT(tri.points[0].y - 0.12 * 18, ink->y1);
         EXPECT_EQ(tri.verbs.back(), scene::Path::Verb::Close);
         // The last glyph is far past the pointer: unlit, at `dim` of the line opacity.
         const double o = kit::entrance(l.ctx());
         EXPECT_EQ(alpha_of(std::get<scene::Color>(runs(scene).back().brush)), kit::quantize_opacity(0.32 * o));
     }
+}
+
+// The slab's drop and bounce, its board shadow and the walking pointer keep
+// the room they take: on every frame of a long word and of a long wrapped
+// line, letters and devices stay inside the safe area.
+TEST(LectureEveryFrame, MovingLettersAndDevicesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    template_test::expect_shown_letters_inside(fonts, "lc-lesson-slab");
+    // Without its shadow, whose room would hold the drop too.
+    template_test::expect_inside_on_long_lines(fonts, "lc-lesson-slab", {{"drop", 220}, {"bounce", 3}, {"shadow", 0}});
+    for (const char* id : {"lc-lesson-slab", "lc-pointer-sweep"}) template_test::expect_devices_inside(fonts, id);
 }
 
 }  // namespace

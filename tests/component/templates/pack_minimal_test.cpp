@@ -14,6 +14,7 @@
 #include "component/templates/padding.h"
 #include "component/templates/words_box.h"
 #include "pack_fixture.h"
+#include "inside_every_frame.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -396,6 +397,34 @@ TEST(MinimalEveryFrame, MovingLettersStayInsideTheSafeAreaOnEveryFrame) {
     };
     text::FontCtx fonts;
     for (const auto& c : cases) template_test::expect_inside_on_long_lines(fonts, c.id, c.settings);
+}
+
+// The underline and the rule lie below the rows, clear of the ink hanging
+// under them: the room they take is found from where they are drawn, so on
+// every frame of the long lines, at their thickest and furthest, they stay
+// inside the safe area.
+TEST(MinimalEveryFrame, AccentsUnderTheRowsStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"mi-underline-grow", "mi-rule-line"}) template_test::expect_devices_inside(fonts, id);
+    struct Case {
+        const char* id;
+        nlohmann::json settings;
+    };
+    for (const Case& c : {Case{"mi-underline-grow", {{"gap", 24}, {"lineThick", 6}, {"fontScale", 1.6}}},
+                          Case{"mi-rule-line", {{"ruleGap", 32}, {"ruleThick", 5}, {"fontScale", 1.6}}}}) {
+        std::string text;
+        for (int rows = 1; rows <= 6; ++rows) {
+            text += "Tides turn over silver water ";
+            for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+                template_test::Line l{fonts, template_test::timed(text, model::LineKind::Verse, 45)};
+                l.config = component::template_by_id(c.id)->schema().default_config();
+                l.config.update(c.settings);
+                l.line_frames = 45, l.width = w, l.height = h;
+                EXPECT_LE(template_test::devices_outside_every_frame(c.id, l), 0.5)
+                    << c.id << " " << w << "x" << h << " " << text.size() << " characters";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/enters_from_outside.h"
 #include "line_fixture.h"
+#include "inside_every_frame.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -353,18 +354,19 @@ TEST_F(NewsDraw, ShapesAndColours) {
     }
 }
 
-// Ticker Slide glides in from outside the frame and slides out the other
-// side, as its description asks (and says so once); between, its letters
-// rest inside the safe area on every frame.
-TEST(NewsEveryFrame, TickerSlideLeavesTheFrameOnlyComingInAndGoingOut) {
-    EXPECT_FALSE(component::templates::enters_from_outside("nw-ticker-slide").empty());
+// Ticker Slide glides in past the safe area's right edge and slides out
+// past its left one: its line is drawn through the safe area as through a
+// window on every frame, so no letter is read outside it, and it needs no
+// allowance to come in from outside the frame.
+TEST(NewsEveryFrame, TickerSlideShowsItsLineOnlyThroughTheSafeArea) {
+    EXPECT_TRUE(component::templates::enters_from_outside("nw-ticker-slide").empty());
     text::FontCtx fonts;
     const auto t = component::template_by_id("nw-ticker-slide");
     ASSERT_TRUE(t);
     struct Shape {
         std::uint32_t width, height;
     };
-    for (const std::string& text : {template_test::long_word(), template_test::frame_filling_line()})
+    for (const std::string& text : {std::string("Yeah"), template_test::long_word(), template_test::frame_filling_line()})
         for (const Shape shape : {Shape{1920, 1080}, Shape{1080, 1920}, Shape{1080, 1080}}) {
             // A 2 s line at 60 fps: in over its first 16 frames (its ease), out from frame 98 (0.82 of it).
             template_test::Line l{fonts, template_test::timed(text, model::LineKind::Verse, 120)};
@@ -373,11 +375,31 @@ TEST(NewsEveryFrame, TickerSlideLeavesTheFrameOnlyComingInAndGoingOut) {
             l.fps = 60;
             l.frames_per_beat = 30;
             l.width = shape.width, l.height = shape.height;
+            const auto d = desk(l, 0.02f);
+            // Coming in, going out and at rest: the bar, then the line moved
+            // by the slide inside a layer clipped to the safe area.
+            for (const std::uint32_t f : {2u, 60u, 110u}) {
+                l.frame_in_line = f;
+                const double s = kit::entrance(l.ctx(), {1, 20, 130, false}, 16);
+                const double e = kit::exit_fade(f, 120, 0.82);
+                const double opacity = kit::glyph_opacity(s, 0.35, e);
+                const double travel = shape.width;
+                const double shift = (s < 0 ? travel : s <= 1 ? travel * (1 - s) : 0) - e * travel;
+                scene::Scene want;
+                const double top = kit::row_span(d.line.block).last_mid + 0.62 * d.line.size;
+                kit::fill_shape(want, Rect{0, top, static_cast<double>(shape.width), top + 5},
+                                hex(0xef4444, num::min(0.9 * opacity, 1.0)));
+                want.push_layer(scene::BlendMode{}, 1.0f, scene::Affine::identity(),
+                                kit::safe_area(shape.width, shape.height));
+                kit::draw_block_moved(want, d.line.block, kWhite.with_alpha(kit::quantize_opacity(opacity)), shift, 0);
+                want.pop_layer();
+                EXPECT_EQ(template_test::draw_member("nw-ticker-slide", l), want)
+                    << shape.width << "x" << shape.height << " " << text.size() << " characters, frame " << f;
+            }
+            // At rest between, its letters lie inside the safe area unclipped.
             const auto rest = template_test::outside_safe_area_every_frame("nw-ticker-slide", l, 20, 98);
             EXPECT_LE(rest.most, 0.5) << shape.width << "x" << shape.height << " " << text.size()
                                       << " characters: on " << rest.frames << " frames";
-            // Coming in, it starts outside the frame.
-            EXPECT_GT(template_test::outside_safe_area_every_frame("nw-ticker-slide", l, 0, 20).most, 100);
         }
 }
 
@@ -388,6 +410,13 @@ TEST(NewsEveryFrame, MovingLinesStayInsideTheSafeArea) {
     for (const char* id : {"nw-headline-stamp", "nw-bulletin-bar", "nw-two-deck", "nw-byline-fade", "nw-stat-punch",
                            "nw-sign-off"})
         template_test::expect_inside_on_long_lines(fonts, id);
+}
+
+// Wire Type's cursor takes its room past a full row's end from where it is
+// drawn: on every frame of the long lines it stays inside the safe area.
+TEST(NewsEveryFrame, TheWireCursorStaysInsideTheSafeArea) {
+    text::FontCtx fonts;
+    template_test::expect_devices_inside(fonts, "nw-wire-type");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <string>
 
@@ -13,7 +14,10 @@
 #include "anim/spring.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
 #include "line_fixture.h"
+#include "inside_every_frame.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -375,11 +379,52 @@ TEST_F(NotebookDraw, InkSmearsOnTheWayOut) {
     EXPECT_EQ(std::get<scene::Color>(last[0].brush).a, kit::quantize_opacity(1 - c));
 }
 
-// The sticky note's text, popped past its size by the spring and swayed,
-// and Ruled Settle's bouncing letters stay inside the safe area on every frame.
+// The members whose letters move (popped and swayed, dropped, slid, risen,
+// flipped about the spine, smeared) keep the room their poses take: their
+// shown letters, and the devices they place from the rows, stay inside the
+// safe area on every frame.
 TEST(NotebookEveryFrame, ShownLettersStayInsideTheSafeAreaOnEveryFrame) {
     text::FontCtx fonts;
-    for (const char* id : {"nt-sticky-note", "nt-ruled-settle"}) template_test::expect_inside_on_long_lines(fonts, id);
+    for (const char* id : {"nt-sticky-note", "nt-ruled-settle", "nt-margin-note", "nt-checkbox-done",
+                           "nt-spiral-margin", "nt-ink-smudge"})
+        template_test::expect_inside_on_long_lines(fonts, id);
+    // At their furthest flip, rise and smear.
+    template_test::expect_inside_on_long_lines(fonts, "nt-spiral-margin", {{"flip", 24}});
+    template_test::expect_inside_on_long_lines(fonts, "nt-ink-smudge", {{"smear", 400}, {"stretch", 2}, {"riseIn", 80}});
+    for (const char* id : {"nt-margin-note", "nt-checkbox-done", "nt-spiral-margin"})
+        template_test::expect_devices_inside(fonts, id);
+}
+
+// A mark drops with the letter it sits on: on a Thai line, every glyph of a
+// cluster is drawn in the same place relative to its rest on every frame.
+TEST(NotebookEveryFrame, RuledSettleDropsAMarkWithItsLetter) {
+    text::FontCtx fonts;
+    template_test::Line l{fonts, template_test::timed("ที่นี่คือบ้านของเรา", model::LineKind::Verse, 45)};
+    l.config = component::template_by_id("nt-ruled-settle")->schema().default_config();
+    l.line_frames = 45;
+    l.width = 1080, l.height = 1920;
+    const auto line = kit::sized_line(l.ctx(), {1.15f, 0.01f});
+    int marks = 0;
+    for (std::uint32_t f = 0; f < 20; ++f) {
+        l.frame_in_line = f;
+        std::vector<kit::GlyphPose> unused;
+        const auto got = commands_of<scene::DrawGlyphs>(template_test::draw_member("nt-ruled-settle", l));
+        // Each glyph's run is moved from rest by its pose's drop only.
+        std::map<std::uint32_t, double> drop_of;  // glyph id → drop, by cluster
+        for (std::size_t i = 0, k = 0; i < line.glyphs.size() && k < got.size(); ++i) {
+            if (got[k].run.glyphs[0].id != line.glyphs[i].glyph_id) continue;
+            const double dy = got[k].run.transform.f - (line.block.y + line.glyphs[i].y);
+            const std::size_t base = kit::carrier_of(line.glyphs, i);
+            if (base != i) {
+                ++marks;
+                ASSERT_TRUE(drop_of.contains(static_cast<std::uint32_t>(base))) << "frame " << f << " glyph " << i;
+                EXPECT_NEAR(dy, drop_of[static_cast<std::uint32_t>(base)], 1e-9) << "frame " << f << " glyph " << i;
+            }
+            drop_of[static_cast<std::uint32_t>(i)] = dy;
+            ++k;
+        }
+    }
+    EXPECT_GT(marks, 0);
 }
 
 }  // namespace

@@ -435,14 +435,15 @@ TEST_F(QuoteDraw, CardAndBarsStandAtTheTextBox) {
 // long wrapped line.
 TEST(QuoteEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"qt-italic-drift"}) template_test::expect_shown_letters_inside(fonts, id);
+    for (const char* id : {"qt-italic-drift", "qt-letterpress"}) template_test::expect_shown_letters_inside(fonts, id);
 }
 
-// The rule takes the room it lies below the rows: on every frame of a long
-// word and a long wrapped line, it stays inside the safe area.
-TEST(QuoteEveryFrame, TheAttributionRuleStaysInsideTheSafeArea) {
+// The attribution rule and the side bars take the room they reach past the
+// rows from where they are drawn: on every frame of a long word and a long
+// wrapped line, they stay inside the safe area.
+TEST(QuoteEveryFrame, TheRuleAndTheBarsStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    template_test::expect_devices_inside(fonts, "qt-attribution-rule");
+    for (const char* id : {"qt-attribution-rule", "qt-side-bars"}) template_test::expect_devices_inside(fonts, id);
 }
 
 }  // namespace
