@@ -42,6 +42,10 @@ struct MemoryPlan {
     std::uint64_t bytes = 0;       // the export's estimated peak
 };
 
+// What the encoder of `codec` holds for a canvas of `pixels` on `threads`
+// threads, as measured; an unknown codec is costed as the costliest.
+std::uint64_t encoder_bytes(std::string_view codec, std::uint64_t pixels, unsigned threads);
+
 // The estimated peak of an export of `load` with `workers` render workers,
 // `depth` finished frames waiting for the encoder and an encoder running
 // `encoder_threads` threads.
