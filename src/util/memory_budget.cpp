@@ -162,9 +162,8 @@ std::uint64_t backdrop_decoder_allowance(const ExportLoad& load) {
     return low;
 }
 
-std::uint64_t backdrop_decoder_allowance(bool kept) {
-    const std::uint64_t drawn = 4ull * 1920 * 1080;
-    return backdrop_decoder_allowance(ExportLoad{1920, 1080, "H264", 0, 0, kept, drawn, false});
+std::uint64_t backdrop_decoder_allowance(bool kept, std::uint64_t drawn_bytes) {
+    return backdrop_decoder_allowance(ExportLoad{1920, 1080, "H264", 0, 0, kept, drawn_bytes, false});
 }
 
 std::uint64_t megabytes(std::uint64_t bytes) { return (bytes + kMiB - 1) / kMiB; }

@@ -70,9 +70,10 @@ int backdrop_decode_threads(std::int64_t width, std::int64_t height);
 // plan fits the budget.
 std::uint64_t backdrop_decoder_allowance(const ExportLoad& load);
 
-// The same for the lightest export (1080p, H.264, a backdrop drawn at that
-// size): a clip's decoder (`kept`) or a still's.
-std::uint64_t backdrop_decoder_allowance(bool kept);
+// The same for the lightest export (1080p, H.264) of a backdrop whose
+// picture drawn is `drawn_bytes` (RGBA; a square clip covering 1080p is
+// drawn 1920 x 1920): a clip's decoder (`kept`) or a still's.
+std::uint64_t backdrop_decoder_allowance(bool kept, std::uint64_t drawn_bytes = 4ull * 1920 * 1080);
 
 // Bytes as whole megabytes, rounded up, for messages.
 std::uint64_t megabytes(std::uint64_t bytes);

@@ -85,6 +85,27 @@ TEST(DecoderMemory, WhatTheDecoderHoldsBesideItsPicturesIsCounted) {
     }
 }
 
+// A clip drawn larger leaves its decoder less: the allowance is asked for
+// with the size the backdrop is drawn at, a square covering 1080p at
+// 1920 x 1920, a small clip at its own size (never enlarged).
+TEST(DecoderMemory, TheAllowanceIsAskedForTheSizeTheBackdropIsDrawnAt) {
+    backdrop_test::TempDir dir;
+    struct Case {
+        int side;
+        std::uint64_t drawn_bytes;
+    };
+    for (const Case c : {Case{2000, 4ull * 1920 * 1920}, Case{400, 4ull * 400 * 400}}) {
+        SCOPED_TRACE(c.side);
+        const auto clip = make_clip(dir / ("square" + std::to_string(c.side) + ".mp4"), c.side, "yuv420p", 1);
+        std::uint64_t asked = 0;
+        EXPECT_TRUE(backdrop::check_decoder_memory(clip, false, [&](std::uint64_t drawn) {
+            asked = drawn;
+            return 512 * kMiB;
+        }));
+        EXPECT_EQ(asked, c.drawn_bytes);
+    }
+}
+
 TEST(DecoderMemory, AStillIsCountedInItsOwnBitDepth) {
     backdrop_test::TempDir dir;
     std::uint64_t bytes[2] = {};

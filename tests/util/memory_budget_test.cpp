@@ -105,6 +105,11 @@ TEST(MemoryBudget, TheDecodersAllowanceIsTheMostWithWhichOneWorkerFits) {
     }
     // A still's decoder is gone before the drawing starts: it may take more.
     EXPECT_GT(util::backdrop_decoder_allowance(false), util::backdrop_decoder_allowance(true));
+    // A clip drawn larger (a square covering 1080p) leaves its decoder less;
+    // with the lightest export's size, the allowance is what that export leaves.
+    const std::uint64_t square = 4ull * 1920 * 1920;
+    EXPECT_LT(util::backdrop_decoder_allowance(true, square), util::backdrop_decoder_allowance(true));
+    EXPECT_EQ(util::backdrop_decoder_allowance(true, square), util::backdrop_decoder_allowance(with_clip(0)));
     // A canvas that leaves no room leaves the decoder none.
     auto huge = hd_load();
     huge.width = 7680;
