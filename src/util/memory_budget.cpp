@@ -115,7 +115,11 @@ std::uint64_t export_bytes(const ExportLoad& load, unsigned workers, std::size_t
     // Frames in flight: finished ones and the backdrop pictures the feeder holds for them.
     const std::uint64_t in_flight = depth + workers;
     const std::uint64_t per_frame = pixels * kFrameHalves / 2 + load.backdrop_frame_bytes;
-    const std::uint64_t drawing = workers * per_worker + in_flight * per_frame;
+    // The renderer's premultiplied copies of the backdrop: those it keeps,
+    // and for a clip one a worker, whose picture it may have let go already.
+    const std::uint64_t premultiplied =
+        load.backdrop_frame_bytes * (load.backdrop_cached + (load.decoder_kept ? workers : 0));
+    const std::uint64_t drawing = workers * per_worker + in_flight * per_frame + premultiplied;
     // A clip's decoder lives through the export; a still's is gone before the first frame is drawn.
     if (load.decoder_kept) return fixed + load.decoder_bytes + drawing;
     return fixed + num::max(load.decoder_bytes, drawing);
@@ -162,8 +166,8 @@ std::uint64_t backdrop_decoder_allowance(const ExportLoad& load) {
     return low;
 }
 
-std::uint64_t backdrop_decoder_allowance(bool kept, std::uint64_t drawn_bytes) {
-    return backdrop_decoder_allowance(ExportLoad{1920, 1080, "H264", 0, 0, kept, drawn_bytes, false});
+std::uint64_t backdrop_decoder_allowance(bool kept, std::uint64_t drawn_bytes, unsigned cached) {
+    return backdrop_decoder_allowance(ExportLoad{1920, 1080, "H264", 0, 0, kept, drawn_bytes, false, cached});
 }
 
 std::uint64_t megabytes(std::uint64_t bytes) { return (bytes + kMiB - 1) / kMiB; }

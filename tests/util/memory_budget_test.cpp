@@ -66,6 +66,19 @@ TEST(MemoryBudget, ABigBackdropTakesTheDepthFirstThenWorkers) {
     }
 }
 
+// The renderer keeps premultiplied copies of the pictures it draws: a
+// clip's every picture is a new one, so its cache fills with them, and a
+// worker may be drawing one the cache has let go.
+TEST(MemoryBudget, TheRenderersCopiesOfAClipsPicturesAreCounted) {
+    auto cached = with_clip(100);
+    cached.backdrop_cached = 8;
+    const std::uint64_t picture = cached.backdrop_frame_bytes;
+    EXPECT_GE(util::export_bytes(cached, 7, 3), util::export_bytes(with_clip(100), 7, 3) + 8 * picture);
+    // A worker more: its surfaces, the picture it draws, its premultiplied
+    // copy and the feeder's picture for its frame.
+    EXPECT_GE(util::export_bytes(cached, 7, 3) - util::export_bytes(cached, 6, 3), 1920 * 1080 * 12 + 3 * picture);
+}
+
 TEST(MemoryBudget, AStillsDecoderIsGoneBeforeTheWorkersStart) {
     auto load = with_clip(600);
     const auto kept = util::plan_export(load, 7, 3);
