@@ -2,7 +2,8 @@
 # Peak memory of the heavy media cases, through the command line: each
 # prints the largest resident set of the step that holds the most. Every one
 # must stay under 1 GB, or the backdrop be refused when it is set.
-# Usage: bench/memory_cases.sh [build folder (default build)] [all | backdrops (default all)].
+# Usage: bench/memory_cases.sh [build folder (default build)] [all | backdrops (default all)];
+# "backdrops" measures the default project and the backdrops only.
 # The media are made once in $MEMORY_CASES_DIR (default /tmp/sorvel-memory-cases).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,6 +53,15 @@ sys.stdout.write('\n'.join(line for _ in range(10000)) + '\n')" > lyrics.txt
   [ -f still48.png ] || ff -f lavfi -i "testsrc=s=11264x11360" -frames:v 1 -pix_fmt rgb48be still48.png
   [ -f clip4k.mp4 ] || ff -f lavfi -i "testsrc2=s=3840x2160:r=30:d=3" -c:v libx264 -preset veryfast -pix_fmt yuv420p \
       clip4k.mp4
+  # Clips whose decoders keep tables beside their pictures, or pictures of their own.
+  [ -f clip4k-hevc10.mp4 ] || ff -f lavfi -i "testsrc2=s=3840x2160:r=30:d=2" -c:v libx265 -preset ultrafast \
+      -x265-params log-level=error -pix_fmt yuv420p10le clip4k-hevc10.mp4
+  [ -f clip4k-vp9.webm ] || ff -f lavfi -i "testsrc2=s=3840x2160:r=30:d=2" -c:v libvpx-vp9 -deadline realtime \
+      -cpu-used 8 -row-mt 1 -b:v 8M clip4k-vp9.webm
+  [ -f clip4k-av1.mp4 ] || ff -f lavfi -i "testsrc2=s=3840x2160:r=30:d=2" -c:v libsvtav1 -preset 12 clip4k-av1.mp4
+  [ -f clip8k.mp4 ] || ff -f lavfi -i "testsrc2=s=7680x4320:r=30:d=2" -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
+      clip8k.mp4
+  [ -f photo6000.jpg ] || ff -f lavfi -i "testsrc2=s=6000x6000" -frames:v 1 -q:v 2 photo6000.jpg
   cd - >/dev/null
 }
 
@@ -70,8 +80,8 @@ peak() {
 
 new_project() { "$bin" cli project new --title "$1" --audio "$media/song.wav" | awk '/^created project/ {print $3}'; }
 
-# Sets the backdrop (its peak too), then exports with the default codec and
-# with AV1 at high quality; a refused backdrop is told and not exported.
+# Sets the backdrop (its peak too), then exports with the default codec,
+# with AV1 at high quality and with HEVC; a refused backdrop is told and not exported.
 backdrop_case() {
   local label=$1 file=$2 kind=$3 p
   p=$(new_project "$label")
@@ -81,7 +91,7 @@ backdrop_case() {
     return
   fi
   local how
-  for how in "" "--codec av1 --quality high"; do
+  for how in "" "--codec av1 --quality high" "--codec hevc"; do
     # shellcheck disable=SC2086
     peak "export ${how:-default}: $label" "$bin" cli export --project "$p" --out "$media/out.mp4" $how
     [ "$last_status" = 0 ] || printf '    failed: %s\n' "$last_error"
@@ -96,10 +106,26 @@ backdrop_cases() {
   backdrop_case "8000² ProRes 4444 XQ" prores8000.mov video
   backdrop_case "11264x11360 16-bit PNG still" still48.png image
   backdrop_case "3840x2160 H.264 clip" clip4k.mp4 video
+  backdrop_case "3840x2160 HEVC 10-bit clip" clip4k-hevc10.mp4 video
+  backdrop_case "3840x2160 VP9 clip" clip4k-vp9.webm video
+  backdrop_case "3840x2160 AV1 clip" clip4k-av1.mp4 video
+  backdrop_case "7680x4320 H.264 clip" clip8k.mp4 video
+  backdrop_case "6000² JPEG still" photo6000.jpg image
+}
+
+# The default project, no backdrop, at each codec.
+plain_cases() {
+  local p how
+  p=$(new_project plain)
+  for how in "" "--codec av1 --quality high" "--codec hevc"; do
+    # shellcheck disable=SC2086
+    peak "export ${how:-default}: no backdrop" "$bin" cli export --project "$p" --out "$media/plain.mp4" $how
+  done
 }
 
 make_media
 if [ "${2:-all}" = backdrops ]; then
+  plain_cases
   backdrop_cases
   exit 0
 fi
@@ -118,6 +144,5 @@ peak "export: MOV saying 64x64, frames 11000²" "$bin" cli export --project "$p"
 p=$(new_project lyrics)
 "$bin" cli lyrics import --project "$p" --file "$media/lyrics.txt" >/dev/null
 peak "export: 10,000 lines of 4096 bytes" "$bin" cli export --project "$p" --out "$media/lyrics.mp4"
-p=$(new_project av1)
-peak "export: AV1 high, 3 s of 1080p" "$bin" cli export --project "$p" --out "$media/av1.mp4" --codec av1 --quality high
+plain_cases
 backdrop_cases

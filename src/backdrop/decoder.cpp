@@ -207,6 +207,7 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
         d.current_.scaled = TRY(d.convert(d.current_.frame.get()));
         av_frame_unref(d.current_.frame.get());
     }
+    d.heap_.sample();
     return d;
 }
 
@@ -235,6 +236,7 @@ std::uint64_t BackdropDecoder::memory_bytes() const {
         const std::uint64_t picture = num::max(largest_frame_, picture_bytes(decoded_width_, decoded_height_));
         decoded = picture * (kUncountedReferences + static_cast<std::uint64_t>(threads_) + 2);
     }
+    decoded = num::max(decoded, heap_.peak());
     // Then the scaler's output and the answer, at the drawn size (two held
     // ahead when scaled as decoded).
     return decoded + 4 * picture_bytes(target_width_, target_height_);
@@ -264,6 +266,7 @@ util::Result<void> BackdropDecoder::measure_memory() {
         most = pictures_->peak();
     }
     held = {};
+    sampling_heap_ = false;
     rewind();
     seeks_ = seeks;
     frames_decoded_ = decoded;
@@ -286,6 +289,7 @@ util::Result<bool> BackdropDecoder::fetch(ff::Frame& into, double& time) {
             for (const AVBufferRef* buf : into->buf)
                 if (buf) bytes += buf->size;
             largest_frame_ = num::max(largest_frame_, bytes);
+            if (sampling_heap_) heap_.sample();
             // Larger than the first picture, which everything was sized
             // after: skipped like a damaged frame.
             if (size_known_ && std::int64_t{into->width} * into->height > std::int64_t{decoded_width_} * decoded_height_) {
@@ -304,7 +308,10 @@ util::Result<bool> BackdropDecoder::fetch(ff::Frame& into, double& time) {
         // has already been drained, or a picture was refused by the memory
         // limit (every later one would be refused too).
         if (at_end_) return false;
-        if (over_limit()) return util::fail(ff::error(AVERROR(ENOMEM)));
+        if (over_limit()) {
+            if (sampling_heap_) heap_.sample();
+            return util::fail(ff::error(AVERROR(ENOMEM)));
+        }
         const int r = av_read_frame(input_.get(), packet_.get());
         if (r == AVERROR_EOF) {
             avcodec_send_packet(decoder_.get(), nullptr);  // drain; the answer does not matter
@@ -336,6 +343,11 @@ util::Result<bool> BackdropDecoder::fetch_held(Held& slot, double& time) {
 }
 
 util::Result<void> BackdropDecoder::decode_until(double t) {
+    // A still is measured by its one decode.
+    struct StopSampling {
+        bool& flag;
+        ~StopSampling() { flag = false; }
+    } stop{sampling_heap_};
     if (!last_time_) {
         // A fresh position: the first frame answers even when it lies later.
         double time = 0;

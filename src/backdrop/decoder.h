@@ -25,6 +25,7 @@
 #include "backdrop/frame.h"
 #include "util/counted_pictures.h"
 #include "util/ffmpeg.h"
+#include "util/heap_growth.h"
 #include "util/result.h"
 
 namespace backdrop {
@@ -83,6 +84,9 @@ public:
     // while it decoded (in its own pixel format, with its references, delayed
     // pictures and threads, and the frames held ahead), the picture it was
     // refused when a limit stopped it, and its scaled pictures and answer.
+    // What it holds beside its pictures (per-picture tables, its threads'
+    // contexts, a library's own pools) is the heap's growth from opening to
+    // the end of the first decode or measure, when that is more.
     std::uint64_t memory_bytes() const;
 
     // Decoded pictures that would take the decoder past `bytes` at once are
@@ -153,6 +157,8 @@ private:
     bool size_known_ = false;  // a photo's first picture was decoded (or it has none)
     int threads_ = 1;
     bool intra_only_ = false;  // every frame decodes alone: no references held
+    util::HeapGrowth heap_;       // from the start of opening
+    bool sampling_heap_ = true;   // until the first decode or measure ends
     std::uint64_t largest_frame_ = 0;  // bytes of the largest decoded picture handed out
     std::uint32_t target_width_ = 2;   // of the picture as shown
     std::uint32_t target_height_ = 2;

@@ -9,7 +9,13 @@
 namespace backdrop {
 
 util::Result<void> check_decoder_memory(const std::filesystem::path& path, bool still, std::uint64_t allowance) {
+    return check_decoder_memory(path, still, [allowance](std::uint64_t) { return allowance; });
+}
+
+util::Result<void> check_decoder_memory(const std::filesystem::path& path, bool still,
+                                        const DecoderAllowance& allowance_for) {
     auto decoder = TRY(BackdropDecoder::open_sized(path, 1920, 1080, true));
+    const std::uint64_t allowance = allowance_for(4ull * decoder.target_width() * decoder.target_height());
     decoder.limit_memory(allowance);
     // A picture refused by the allowance is told in our words below.
     const ff::QuietLog quiet;

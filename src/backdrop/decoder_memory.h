@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "util/result.h"
 
@@ -18,5 +19,12 @@ namespace backdrop {
 // its backdrop" ("at least" when the allowance stopped it). A file that does
 // not decode passes: what it holds is not known, and drawing it shows nothing.
 util::Result<void> check_decoder_memory(const std::filesystem::path& path, bool still, std::uint64_t allowance);
+
+// The same with the allowance asked for once the size the backdrop is drawn
+// at is known (the bytes of one such RGBA picture): a clip drawn larger
+// leaves its decoder less.
+using DecoderAllowance = std::function<std::uint64_t(std::uint64_t drawn_bytes)>;
+util::Result<void> check_decoder_memory(const std::filesystem::path& path, bool still,
+                                        const DecoderAllowance& allowance);
 
 }  // namespace backdrop

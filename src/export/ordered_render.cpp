@@ -13,6 +13,7 @@
 #include "export/backdrop_attach.h"
 #include "export/encoder_planes.h"
 #include "export/export_video.h"
+#include "scene/image_cache.h"
 #include "util/memory_budget.h"
 #include "util/numeric.h"
 #include "yuv/yuv_converter.h"
@@ -141,6 +142,7 @@ SharedBackdrop open_shared_backdrop(const engine::Composition& comp, const Expor
                                        &load.decoder_bytes);
         if (still) {
             load.backdrop_frame_bytes = 4ull * still->width * still->height;
+            load.backdrop_cached = 1;
             shared.still = std::move(*still);
         } else {
             shared.error = std::move(still.error());
@@ -154,6 +156,7 @@ SharedBackdrop open_shared_backdrop(const engine::Composition& comp, const Expor
     }
     load.decoder_kept = true;
     load.backdrop_frame_bytes = 4ull * decoder->target_width() * decoder->target_height();
+    load.backdrop_cached = scene::kPremultipliedEntries;
     decoder->limit_memory(util::backdrop_decoder_allowance(load));
     // A clip whose first frames do not decode is drawn as it decodes, as
     // before: frames that fail show no backdrop.

@@ -6,7 +6,6 @@
 namespace scene {
 namespace {
 
-constexpr size_t kEntries = 8;
 constexpr uint32_t kMaxSide = 1 << 15;
 
 // Premultiplied ARGB32 words, rows of `width` words, shared read-only.
@@ -45,7 +44,7 @@ public:
         }
         Pixels p = convert(image);
         entries_.push_front({image.rgba, image.rgba.get(), image.width, image.height, p});
-        while (entries_.size() > kEntries) entries_.pop_back();
+        while (entries_.size() > kPremultipliedEntries) entries_.pop_back();
         return p;
     }
 

@@ -14,6 +14,7 @@ extern "C" {
 }
 
 #include "backdrop/decoder_memory.h"
+#include "scene/image_cache.h"
 #include "util/ffmpeg.h"
 #include "util/ffmpeg_quiet.h"
 #include "util/media_input.h"
@@ -105,7 +106,9 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
     const bool still = read_as_picture(*fmt);
     // A backdrop whose decoder alone would leave an export no room to draw
     // it within its memory budget is refused now, not at every export.
-    TRY_VOID(backdrop::check_decoder_memory(path, still, util::backdrop_decoder_allowance(!still)));
+    TRY_VOID(backdrop::check_decoder_memory(path, still, [still](std::uint64_t drawn_bytes) {
+        return util::backdrop_decoder_allowance(!still, drawn_bytes, still ? 1 : scene::kPremultipliedEntries);
+    }));
     return VideoProbe{declared_seconds(*fmt), num::sat_int<std::uint32_t>(dec->width),
                       num::sat_int<std::uint32_t>(dec->height), still};
 }

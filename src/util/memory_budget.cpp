@@ -1,6 +1,8 @@
 #include "util/memory_budget.h"
 
-#include <array>
+#include <algorithm>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "util/numeric.h"
@@ -13,18 +15,69 @@ constexpr std::uint64_t kMiB = 1ull << 20;
 // The program itself while exporting: code, fonts, the components' caches.
 constexpr std::uint64_t kProgramBytes = 64 * kMiB;
 
-// An encoder's look-ahead and references, and each of its threads' pictures,
-// per canvas pixel, as measured at the look-ahead the encoders are opened
-// with, on 1 to 12 threads at high quality (x264 holds 100 B/px on 2 threads
-// and 156 on 8; SVT-AV1 184 on 2 and 438 on 8; x265 about 155 whatever its
-// pool). An AV1 row covers the costliest AV1 library; hardware encoders are
-// counted as their software ones.
+// What an encoder holds (its look-ahead, references and each thread's
+// pictures and contexts) on a thread count, as a base and bytes per canvas
+// pixel: measured by bench/encoder_memory.sh (the resident set an encoder
+// opened as an export opens it grew by, fed 48 frames of moving picture at
+// high quality, the costliest, through 1920 x 1080 and 3840 x 2160; low
+// and medium held the same to 1 %), rows in thread order.
+// A count between rows is costed as the next row up. An AV1 row is SVT-AV1's, the
+// library an export picks first; hardware encoders are costed as their
+// software ones.
 struct EncoderCost {
     std::string_view codec;
+    unsigned threads;
+    std::uint64_t base;
     std::uint64_t bytes_per_pixel;
-    std::uint64_t bytes_per_pixel_and_thread;
 };
-constexpr std::array<EncoderCost, 3> kEncoderCosts = {{{"H264", 80, 10}, {"Hevc", 160, 3}, {"Av1", 96, 44}}};
+constexpr EncoderCost kEncoderCosts[] = {
+    {"H264", 1, 47 * kMiB, 71},
+    {"H264", 2, 59 * kMiB, 89},
+    {"H264", 3, 58 * kMiB, 101},
+    {"H264", 4, 67 * kMiB, 108},
+    {"H264", 6, 81 * kMiB, 126},
+    {"H264", 8, 72 * kMiB, 140},
+    {"Hevc", 1, 73 * kMiB, 130},
+    {"Hevc", 2, 75 * kMiB, 130},
+    {"Hevc", 3, 76 * kMiB, 130},
+    {"Hevc", 4, 78 * kMiB, 131},
+    {"Hevc", 6, 80 * kMiB, 131},
+    {"Hevc", 8, 86 * kMiB, 131},
+    {"Av1", 1, 64 * kMiB, 109},
+    {"Av1", 2, 0 * kMiB, 208},
+    {"Av1", 3, 25 * kMiB, 262},
+    {"Av1", 4, 33 * kMiB, 259},
+    {"Av1", 6, 143 * kMiB, 401},
+    {"Av1", 8, 166 * kMiB, 396},
+};
+
+std::uint64_t cost_at(const EncoderCost& row, std::uint64_t pixels) { return row.base + pixels * row.bytes_per_pixel; }
+
+// The codec's rows; none for an unknown codec.
+std::span<const EncoderCost> cost_rows(std::string_view codec) {
+    const auto* first = std::find_if(std::begin(kEncoderCosts), std::end(kEncoderCosts),
+                                     [&](const EncoderCost& row) { return row.codec == codec; });
+    const auto* last = std::find_if(first, std::end(kEncoderCosts),
+                                    [&](const EncoderCost& row) { return row.codec != codec; });
+    return {first, last};
+}
+
+// The most any row up to the first that runs `threads` costs (a row on
+// fewer threads may cost more on some canvas), so that fewer threads never
+// cost more. Past the last row, each thread adds what one added on average
+// between the first row and the last: SVT-AV1 grows in steps, so the last
+// step alone can say nothing.
+std::uint64_t measured_encoder_bytes(std::span<const EncoderCost> rows, std::uint64_t pixels, unsigned threads) {
+    std::uint64_t most = 0;
+    for (const auto& row : rows) {
+        most = num::max(most, cost_at(row, pixels));
+        if (row.threads >= threads) return most;
+    }
+    if (rows.size() < 2) return most;
+    const std::uint64_t first = cost_at(rows.front(), pixels);
+    const std::uint64_t span = rows.back().threads - rows.front().threads;
+    return most + ((most - num::min(most, first)) * (threads - rows.back().threads) + span - 1) / span;
+}
 
 // Per canvas pixel: the encoder's own RGBA and YUV copies of the frame it
 // takes (RGBA 4 + YUV 1.5, in halves); each worker's surfaces (the frame,
@@ -39,23 +92,17 @@ std::uint64_t rgba_bytes(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 ? 4 * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) : 0;
 }
 
-// The codec's row; an unknown codec is counted as the costliest.
-EncoderCost encoder_cost(std::string_view codec) {
-    EncoderCost most{};
-    for (const auto& row : kEncoderCosts) {
-        if (row.codec == codec) return row;
-        most.bytes_per_pixel = num::max(most.bytes_per_pixel, row.bytes_per_pixel);
-        most.bytes_per_pixel_and_thread = num::max(most.bytes_per_pixel_and_thread, row.bytes_per_pixel_and_thread);
-    }
-    return most;
-}
+}  // namespace
 
 std::uint64_t encoder_bytes(std::string_view codec, std::uint64_t pixels, unsigned threads) {
-    const EncoderCost cost = encoder_cost(codec);
-    return pixels * (cost.bytes_per_pixel + cost.bytes_per_pixel_and_thread * num::max(threads, 1u));
+    threads = num::max(threads, 1u);
+    if (const auto rows = cost_rows(codec); !rows.empty()) return measured_encoder_bytes(rows, pixels, threads);
+    // An unknown codec is costed as the costliest.
+    std::uint64_t most = 0;
+    for (const auto& row : kEncoderCosts)
+        most = num::max(most, measured_encoder_bytes(cost_rows(row.codec), pixels, threads));
+    return most;
 }
-
-}  // namespace
 
 std::uint64_t export_bytes(const ExportLoad& load, unsigned workers, std::size_t depth, unsigned encoder_threads) {
     const std::uint64_t pixels = std::uint64_t{load.width} * load.height;
@@ -68,7 +115,11 @@ std::uint64_t export_bytes(const ExportLoad& load, unsigned workers, std::size_t
     // Frames in flight: finished ones and the backdrop pictures the feeder holds for them.
     const std::uint64_t in_flight = depth + workers;
     const std::uint64_t per_frame = pixels * kFrameHalves / 2 + load.backdrop_frame_bytes;
-    const std::uint64_t drawing = workers * per_worker + in_flight * per_frame;
+    // The renderer's premultiplied copies of the backdrop: those it keeps,
+    // and for a clip one a worker, whose picture it may have let go already.
+    const std::uint64_t premultiplied =
+        load.backdrop_frame_bytes * (load.backdrop_cached + (load.decoder_kept ? workers : 0));
+    const std::uint64_t drawing = workers * per_worker + in_flight * per_frame + premultiplied;
     // A clip's decoder lives through the export; a still's is gone before the first frame is drawn.
     if (load.decoder_kept) return fixed + load.decoder_bytes + drawing;
     return fixed + num::max(load.decoder_bytes, drawing);
@@ -115,9 +166,8 @@ std::uint64_t backdrop_decoder_allowance(const ExportLoad& load) {
     return low;
 }
 
-std::uint64_t backdrop_decoder_allowance(bool kept) {
-    const std::uint64_t drawn = 4ull * 1920 * 1080;
-    return backdrop_decoder_allowance(ExportLoad{1920, 1080, "H264", 0, 0, kept, drawn, false});
+std::uint64_t backdrop_decoder_allowance(bool kept, std::uint64_t drawn_bytes, unsigned cached) {
+    return backdrop_decoder_allowance(ExportLoad{1920, 1080, "H264", 0, 0, kept, drawn_bytes, false, cached});
 }
 
 std::uint64_t megabytes(std::uint64_t bytes) { return (bytes + kMiB - 1) / kMiB; }

@@ -33,6 +33,7 @@ struct ExportLoad {
     bool decoder_kept = false;        // a clip's decoder lives through the export; a still's only while opened
     std::uint64_t backdrop_frame_bytes = 0;  // one backdrop picture at its drawn size, RGBA (0: none)
     bool backdrop_processed = false;         // brightened or blurred: each worker makes its own copy
+    unsigned backdrop_cached = 0;  // premultiplied backdrop pictures the renderer keeps (scene::kPremultipliedEntries)
 };
 
 struct MemoryPlan {
@@ -41,6 +42,10 @@ struct MemoryPlan {
     unsigned encoder_threads = 1;  // each holds pictures of its own
     std::uint64_t bytes = 0;       // the export's estimated peak
 };
+
+// What the encoder of `codec` holds for a canvas of `pixels` on `threads`
+// threads, as measured; an unknown codec is costed as the costliest.
+std::uint64_t encoder_bytes(std::string_view codec, std::uint64_t pixels, unsigned threads);
 
 // The estimated peak of an export of `load` with `workers` render workers,
 // `depth` finished frames waiting for the encoder and an encoder running
@@ -66,9 +71,12 @@ int backdrop_decode_threads(std::int64_t width, std::int64_t height);
 // plan fits the budget.
 std::uint64_t backdrop_decoder_allowance(const ExportLoad& load);
 
-// The same for the lightest export (1080p, H.264, a backdrop drawn at that
-// size): a clip's decoder (`kept`) or a still's.
-std::uint64_t backdrop_decoder_allowance(bool kept);
+// The same for the lightest export (1080p, H.264) of a backdrop whose
+// picture drawn is `drawn_bytes` (RGBA; a square clip covering 1080p is
+// drawn 1920 x 1920) whose premultiplied pictures the renderer keeps
+// `cached` of: a clip's decoder (`kept`) or a still's.
+std::uint64_t backdrop_decoder_allowance(bool kept, std::uint64_t drawn_bytes = 4ull * 1920 * 1080,
+                                         unsigned cached = 0);
 
 // Bytes as whole megabytes, rounded up, for messages.
 std::uint64_t megabytes(std::uint64_t bytes);

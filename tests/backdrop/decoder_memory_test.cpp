@@ -9,6 +9,7 @@
 #include "backdrop/decoder.h"
 #include "backdrop/still.h"
 #include "media.h"
+#include "util/heap_growth.h"
 
 namespace {
 
@@ -56,7 +57,53 @@ TEST(DecoderMemory, TheDecodersOwnPixelFormatAndReferencesAreCounted) {
     constexpr std::uint64_t pixels = 256 * 256;
     EXPECT_GE(bytes[0], 9 * pixels * 6);
     EXPECT_GE(bytes[1], 9 * pixels * 3 / 2);
-    EXPECT_GT(bytes[0], 3 * bytes[1]);
+    // The decoder's own contexts are the same for both.
+    EXPECT_GE(bytes[0] - bytes[1], 9 * pixels * 9 / 2);
+}
+
+// Beside its pictures a decoder holds tables of its own (H.264 and HEVC
+// keep motion vectors, reference indices and block types for every
+// picture) and its threads' contexts: what it says it needs covers all the
+// heap it took.
+TEST(DecoderMemory, WhatTheDecoderHoldsBesideItsPicturesIsCounted) {
+    backdrop_test::TempDir dir;
+    const auto h264 = make_clip(dir / "refs.mp4", 1024, "yuv420p", 16);
+    const auto hevc = dir / "refs.mkv";
+    ASSERT_TRUE(backdrop_test::ffmpeg("-f lavfi -i testsrc2=s=1024x1024:r=30:d=1 -c:v libx265 -preset ultrafast "
+                                      "-x265-params log-level=error:ref=6 '" + hevc.string() + "'"));
+    if (util::heap_in_use() == 0) GTEST_SKIP() << "this allocator does not tell what it holds";
+    for (const auto& path : {h264, hevc}) {
+        SCOPED_TRACE(path.filename().string());
+        const std::uint64_t before = util::heap_in_use();
+        auto d = BackdropDecoder::open_sized(path, 64, 64, true);
+        ASSERT_TRUE(d) << d.error().full();
+        ASSERT_TRUE(d->measure_memory());
+        // The decoder is still open: its pools keep what it took. A seek's
+        // buffers may come after the last sample.
+        const std::uint64_t grown = util::heap_in_use() - before;
+        EXPECT_GE(decoded_bytes(*d) + kMiB, grown);
+    }
+}
+
+// A clip drawn larger leaves its decoder less: the allowance is asked for
+// with the size the backdrop is drawn at, a square covering 1080p at
+// 1920 x 1920, a small clip at its own size (never enlarged).
+TEST(DecoderMemory, TheAllowanceIsAskedForTheSizeTheBackdropIsDrawnAt) {
+    backdrop_test::TempDir dir;
+    struct Case {
+        int side;
+        std::uint64_t drawn_bytes;
+    };
+    for (const Case c : {Case{2000, 4ull * 1920 * 1920}, Case{400, 4ull * 400 * 400}}) {
+        SCOPED_TRACE(c.side);
+        const auto clip = make_clip(dir / ("square" + std::to_string(c.side) + ".mp4"), c.side, "yuv420p", 1);
+        std::uint64_t asked = 0;
+        EXPECT_TRUE(backdrop::check_decoder_memory(clip, false, [&](std::uint64_t drawn) {
+            asked = drawn;
+            return 512 * kMiB;
+        }));
+        EXPECT_EQ(asked, c.drawn_bytes);
+    }
 }
 
 TEST(DecoderMemory, AStillIsCountedInItsOwnBitDepth) {

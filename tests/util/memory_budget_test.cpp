@@ -66,6 +66,19 @@ TEST(MemoryBudget, ABigBackdropTakesTheDepthFirstThenWorkers) {
     }
 }
 
+// The renderer keeps premultiplied copies of the pictures it draws: a
+// clip's every picture is a new one, so its cache fills with them, and a
+// worker may be drawing one the cache has let go.
+TEST(MemoryBudget, TheRenderersCopiesOfAClipsPicturesAreCounted) {
+    auto cached = with_clip(100);
+    cached.backdrop_cached = 8;
+    const std::uint64_t picture = cached.backdrop_frame_bytes;
+    EXPECT_GE(util::export_bytes(cached, 7, 3), util::export_bytes(with_clip(100), 7, 3) + 8 * picture);
+    // A worker more: its surfaces, the picture it draws, its premultiplied
+    // copy and the feeder's picture for its frame.
+    EXPECT_GE(util::export_bytes(cached, 7, 3) - util::export_bytes(cached, 6, 3), 1920 * 1080 * 12 + 3 * picture);
+}
+
 TEST(MemoryBudget, AStillsDecoderIsGoneBeforeTheWorkersStart) {
     auto load = with_clip(600);
     const auto kept = util::plan_export(load, 7, 3);
@@ -105,11 +118,50 @@ TEST(MemoryBudget, TheDecodersAllowanceIsTheMostWithWhichOneWorkerFits) {
     }
     // A still's decoder is gone before the drawing starts: it may take more.
     EXPECT_GT(util::backdrop_decoder_allowance(false), util::backdrop_decoder_allowance(true));
+    // A clip drawn larger (a square covering 1080p) leaves its decoder less;
+    // with the lightest export's size, the allowance is what that export leaves.
+    const std::uint64_t square = 4ull * 1920 * 1920;
+    EXPECT_LT(util::backdrop_decoder_allowance(true, square), util::backdrop_decoder_allowance(true));
+    EXPECT_EQ(util::backdrop_decoder_allowance(true, square), util::backdrop_decoder_allowance(with_clip(0)));
     // A canvas that leaves no room leaves the decoder none.
     auto huge = hd_load();
     huge.width = 7680;
     huge.height = 4320;
     EXPECT_EQ(util::backdrop_decoder_allowance(huge), 0u);
+}
+
+// What bench/encoder_memory.sh saw the encoders hold, in MiB (SVT-AV1 on
+// 5 threads: what it held on 6, as it grows in steps): the plan counts at
+// least that much for them.
+TEST(MemoryBudget, TheEncodersAreCountedAtWhatTheyWereMeasuredToHold) {
+    struct Case {
+        std::string_view codec;
+        std::uint32_t width, height;
+        unsigned threads;
+        double measured_mib;
+    };
+    const Case cases[] = {
+        {"H264", 1920, 1080, 1, 185.6}, {"H264", 1920, 1080, 3, 255.8}, {"H264", 3840, 2160, 6, 1072.1},
+        {"H264", 3840, 2160, 8, 1177.8}, {"Hevc", 1920, 1080, 8, 343.9}, {"Hevc", 3840, 2160, 1, 1092.9},
+        {"Av1", 1920, 1080, 1, 278.4},   {"Av1", 1920, 1080, 5, 934.5},   {"Av1", 1920, 1080, 8, 947.8},
+        {"Av1", 3840, 2160, 3, 2094.4},  {"Av1", 3840, 2160, 8, 3310.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.codec) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) + " on " +
+                     std::to_string(c.threads));
+        const std::uint64_t counted = util::encoder_bytes(c.codec, std::uint64_t{c.width} * c.height, c.threads);
+        EXPECT_GE(counted, static_cast<std::uint64_t>(c.measured_mib * kMiB));
+        // An unknown codec is counted as the costliest.
+        EXPECT_GE(util::encoder_bytes("Vp9", std::uint64_t{c.width} * c.height, c.threads), counted);
+    }
+    // Past the threads measured, and on a larger canvas, an encoder holds more.
+    for (const std::string_view codec : {"H264", "Hevc", "Av1"}) {
+        SCOPED_TRACE(codec);
+        for (unsigned threads = 1; threads < 32; ++threads)
+            EXPECT_LE(util::encoder_bytes(codec, 1920 * 1080, threads), util::encoder_bytes(codec, 1920 * 1080, threads + 1));
+        EXPECT_LT(util::encoder_bytes(codec, 1920 * 1080, 8), util::encoder_bytes(codec, 1920 * 1080, 16));
+        EXPECT_LT(util::encoder_bytes(codec, 1920 * 1080, 8), util::encoder_bytes(codec, 3840 * 2160, 8));
+    }
 }
 
 // The encoder runs as many threads as the budget leaves room for, up to the
