@@ -81,7 +81,6 @@ struct OpenDevice {
 // A vector, so that the list may be empty. Found once the kicks were read
 // at every tempo.
 const std::vector<OpenDevice> kOpenDevices = {
-    {"d3-tumble", "glyphs past the safe area on the Hindi line in 1080x1920 at 200 bpm, frame 63, and in 1080x1080"},
     {"ex-type-rain", "glyphs past the safe area on the paragraph in 1080x1080 at 75 bpm, frame 72, and in 1920x1080"},
     {"ne-vapor-glow", "glyphs past the safe area on the paragraph in 1920x1080 at 75 bpm, frame 60"},
     {"nt-ink-smudge", "glyphs past the safe area in 1080x1920 at 75 bpm, frame 96"},
