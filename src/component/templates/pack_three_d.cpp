@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
 #include "util/numeric.h"
 
@@ -191,7 +192,9 @@ struct Entrance {
 };
 
 // Every glyph's pose on the frame of `ctx`: `pose(i, s)` on its spring value
-// s where its entrance shows (at the glyph's opacity), nothing before.
+// s where its entrance shows (at the glyph's opacity), nothing before. A
+// mark (carrier_of) comes in with the letter it sits on, in that letter's
+// pose, turned and scaled about that letter's pivot.
 template <class Pose>
 void entered_poses(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs, const Entrance& in,
                    std::vector<kit::GlyphPose>& out, Pose pose) {
@@ -206,12 +209,16 @@ void entered_poses(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs
     for (std::size_t i = 0; i < n; ++i) latest = num::max(latest, delay_of(static_cast<double>(i)));
     const double fit = kit::delay_scale(latest, ctx.line_frames, in.frames);
     for (std::size_t i = 0; i < n; ++i) {
-        const double delay = fit * delay_of(static_cast<double>(i));
+        const std::size_t carrier = kit::carrier_of(glyphs, i);
+        const double delay = fit * delay_of(static_cast<double>(carrier));
         const double s = anim::spring(in.spring, ctx.frame_in_line - delay, ctx.fps, in.frames);
         const double alpha = kit::glyph_opacity(s, in.knee, exit);
         if (!(alpha > 0)) continue;
-        out[i] = pose(i, s);
+        out[i] = pose(carrier, s);
         out[i].opacity = alpha;
+        if (carrier == i) continue;
+        const scene::Point shift = kit::carrier_pivot(glyphs[carrier], glyphs[i]);
+        out[i].pivot_dx += shift.x, out[i].pivot_dy += shift.y;
     }
 }
 

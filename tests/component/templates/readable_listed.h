@@ -67,7 +67,7 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 34> kStillOpen{{
+inline constexpr std::array<Listed, 33> kStillOpen{{
     {"bk-drop-cap", SafeArea,
      "letters past the safe area in 1920x1080, first 'I walked along the empty…' (verse, 204 bytes) 1920x1080, 1.2 s at 180 bpm, frame 3 of 36"},
     {"bk-end-flourish", Uncovered,
@@ -76,8 +76,6 @@ inline constexpr std::array<Listed, 34> kStillOpen{{
      "letters on another row's letters in 1920x1080, first 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 55 of 135"},
     {"cm-mist-assemble", SafeArea | RowsApart,
      "letters past the safe area in 1080x1920, first 'Trời ơi, sao mình l…' (verse, 68 bytes) 1080x1920, 2.5 s at 120 bpm, frame 13 of 75; letters on another row's letters in 1080x1080 1080x1920 1920x1080, first 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1920x1080, 6 s at 75 bpm, frame 78 of 180"},
-    {"d3-iso-bob", RowsApart,
-     "letters on another row's letters in 1080x1920, first 'मैं तुम्…' (chorus, 76 bytes) 1080x1920, 10 s at 60 bpm, frame 11 of 300"},
     {"ex-mirror", RowsApart,
      "letters on another row's letters in 1080x1080 1080x1920, first 'मेरे सपन…' (chorus, 115 bytes) 1080x1920, 8 s at 200 bpm, frame 52 of 240"},
     {"ex-scramble-type", RowsApart,
