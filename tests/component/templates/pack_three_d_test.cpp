@@ -12,6 +12,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -324,6 +325,18 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
     kit::draw_glyph_pivot(flip_want, fb, fg[0], rgb(kText, kit::glyph_opacity(fs, 0.5, 0)), 0, 0,
                           num::max((1 - 0.18) * num::min(fs, 1.0), 0.01), 1, 0, 0, 0);
     EXPECT_EQ(runs, flip_want);
+}
+
+// The members whose letters or copies move, read on every frame of a long
+// wrapped line and of one long word in the three shapes: no letter
+// shown at half opacity or more leaves the safe area, the room their motion
+// takes found from the motion itself.
+TEST(ThreeDEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"d3-extrude", "d3-tumble", "d3-long-shadow", "d3-depth-parallax", "d3-zoom-tunnel",
+                           "d3-fold", "d3-iso-bob"})
+        for (const std::string& text : {template_test::long_wrapped_line(), template_test::long_word()})
+            template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
 }
 
 }  // namespace
