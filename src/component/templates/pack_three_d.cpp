@@ -189,7 +189,15 @@ struct Entrance {
     double knee;
     double exit_fraction;
     bool from_middle;  // delay stagger × i × |i − c| / max(n / 2, 1) rather than stagger × i
+    double shown_from = 0;  // the spring value below which the glyph is not drawn
 };
+
+// A glyph's opacity on its spring value s: rising from nothing at
+// `shown_from` to full at the knee, under the exit.
+double entered_opacity(const Entrance& in, double s, double exit) {
+    if (!(in.shown_from > 0)) return kit::glyph_opacity(s, in.knee, exit);
+    return kit::glyph_opacity(s - in.shown_from, in.knee - in.shown_from, exit);
+}
 
 // Every glyph's pose on the frame of `ctx`: `pose(i, s)` on its spring value
 // s where its entrance shows (at the glyph's opacity), nothing before. A
@@ -212,7 +220,7 @@ void entered_poses(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs
         const std::size_t carrier = kit::carrier_of(glyphs, i);
         const double delay = fit * delay_of(static_cast<double>(carrier));
         const double s = anim::spring(in.spring, ctx.frame_in_line - delay, ctx.fps, in.frames);
-        const double alpha = kit::glyph_opacity(s, in.knee, exit);
+        const double alpha = entered_opacity(in, s, exit);
         if (!(alpha > 0)) continue;
         out[i] = pose(carrier, s);
         out[i].opacity = alpha;
@@ -274,7 +282,10 @@ void draw_stack(scene::Scene& scene, const LineCtx& ctx, Colour colour) {
 constexpr Entrance kFlipIn{{1, 14, 180, false}, 14, 0.5, 0.82, false};
 constexpr Entrance kTumbleIn{{1, 9, 180, false}, 16, 0.5, 0.82, false};
 constexpr Entrance kIsoIn{{1, 14, 160, false}, 14, 0.5, 0.84, false};
-constexpr Entrance kFoldIn{{1, 16, 170, false}, 14, 0.5, 0.84, true};
+// A folded letter shows once it is more than half open, read once it is
+// three quarters open: letters still folded into the crease pile onto each
+// other and onto the rows above and below.
+constexpr Entrance kFoldIn{{1, 16, 170, false}, 14, 1, 0.84, true, 0.5};
 constexpr Entrance kTunnelIn{{1, 14, 160, false}, 14, 0.6, 0.8, true};
 
 void draw_flip_y(scene::Scene& scene, const LineCtx& ctx) {
