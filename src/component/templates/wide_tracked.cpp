@@ -79,17 +79,31 @@ bool joins_letters(std::string_view text) {
 constexpr kit::LineLook kLook{1.4f, 0};
 
 // The line centred in the frame, always upper-case, tracked between its
-// letters on the frame of `ctx`; a script whose letters join is set without
+// letters by `tracking` ems; a script whose letters join is set without
 // tracking (its words are tracked apart instead).
-kit::LineBlock tracked_block(const LineCtx& ctx, kit::LineLook look) {
+kit::LineBlock block_tracked(const LineCtx& ctx, const kit::LineLook& look, double tracking) {
     const auto size = static_cast<float>(kit::by_class(kit::aspect_class(ctx.width, ctx.height), kScale) *
                                          (model::is_section(ctx.line.kind) ? kSectionSize : kSungSize) *
                                          kit::config_number(ctx.config, "fontScale"));
-    const float spacing = joins_letters(ctx.line.text) ? 0 : static_cast<float>(tracking(ctx, spring_at(ctx)) * size);
+    const float spacing = joins_letters(ctx.line.text) ? 0 : static_cast<float>(tracking * size);
     return kit::centered_block(ctx.fonts, ctx.line.text,
                                {kit::config_text(ctx.config, "font"), true, size, look.line_height, spacing,
                                 look.reach},
                                kit::max_line_width(ctx.width, kMargin), ctx.width, ctx.height);
+}
+
+// The line on the frame of `ctx`, its tracking closing with the spring. A
+// line too long to be set inside the safe area at its start tracking, even
+// at the smallest readable size, is set at its final tracking throughout:
+// tracked out, its rows would run past the frame.
+kit::LineBlock tracked_block(const LineCtx& ctx, kit::LineLook look) {
+    const double start = kit::config_number(ctx.config, "startTracking");
+    const double end = kit::config_number(ctx.config, "endTracking");
+    if (start > end && !joins_letters(ctx.line.text)) {
+        const kit::LineBlock widest = block_tracked(ctx, look, start);
+        if (widest.layout->height > kit::safe_area(ctx.width, ctx.height).height()) return block_tracked(ctx, look, end);
+    }
+    return block_tracked(ctx, look, tracking(ctx, spring_at(ctx)));
 }
 
 // A script whose letters join is tracked between its words: each word of a

@@ -5,6 +5,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include <utility>
 #include "text/placed_glyphs.h"
 #include "every_frame.h"
 #include "pack_manifest.h"
@@ -139,6 +140,20 @@ TEST(WideTrackedEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
     for (const std::string& text : {template_test::long_wrapped_line(), template_test::long_word()})
         template_test::expect_inside_safe_area_every_frame(fonts, "wide-tracked", 45, text);
+}
+
+// A line too long to be tracked out inside the frame, even at the smallest
+// readable size, is set at its final tracking from its first frame: its
+// rows never run past the safe area while the tracking would close.
+TEST(WideTrackedEveryFrame, ALineTooLongToTrackOutStaysInside) {
+    text::FontCtx fonts;
+    for (const auto [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
+        const std::string text = template_test::frame_filling_line();
+        auto l = member_line(fonts, kId, text.c_str(), 0, 45);
+        l.width = w, l.height = h;
+        const auto out = template_test::outside_safe_area_every_frame(kId, l);
+        EXPECT_LE(out.most, 0.5) << w << "x" << h << " on " << out.frames << " frames";
+    }
 }
 
 }  // namespace
