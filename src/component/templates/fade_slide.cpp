@@ -131,10 +131,10 @@ void draw_fade_slide(scene::Scene& scene, const LineCtx& ctx) {
     const Glide g = glide_at(ctx);
     if (!(g.a > 0)) return;
 
-    // The room the gliding line and its bar take, read from where they are drawn.
-    kit::LineLook look = kLook;
-    look.reach = kit::plus(kit::motion_reach(ctx, glide_poses, slide_block, kLook),
-                           kit::device_motion_reach(ctx, bar_boxes, slide_block, kLook));
+    // The room the gliding line and its bar take, read from where they are
+    // drawn; the line glides as one piece, so its rows are set no further apart.
+    kit::LineLook look = kit::moving_block_look(ctx, kLook, glide_poses, slide_block);
+    look.reach = kit::plus(look.reach, kit::device_motion_reach(ctx, bar_boxes, slide_block, kLook));
     const kit::LineBlock block = slide_block(ctx, look);
     if (shows_bar(ctx)) draw_bar(scene, ctx, block, g);
     const scene::Color colour =

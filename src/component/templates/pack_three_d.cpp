@@ -265,16 +265,18 @@ void stack_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
 }
 
 // Draws a stack member's line keeping the room of its copies, copy k of
-// `copies` as a whole block in colour(k, copies, opacity).
+// `copies` as a whole block in colour(k, copies, opacity). A line too long
+// for the whole stack's room keeps its copies closer, by the share of their
+// moves the kit finds inside the frame.
 template <StackAt stack_at, class Colour>
 void draw_stack(scene::Scene& scene, const LineCtx& ctx, Colour colour) {
-    const auto line = kit::open_moving_line(scene, ctx, kLook, stack_poses<stack_at>);
+    const auto line = kit::open_kept_line(scene, ctx, kLook, stack_poses<stack_at>);
     if (!line) return;
     const Stack stack = stack_at(ctx, line->block);
     if (!(stack.opacity > 0)) return;
     for (std::size_t k = 0; k < stack.moves.size(); ++k)
-        kit::draw_block_moved(scene, line->block, colour(k, stack.moves.size(), stack.opacity), stack.moves[k].x,
-                              stack.moves[k].y);
+        kit::draw_block_moved(scene, line->block, colour(k, stack.moves.size(), stack.opacity),
+                              line->share * stack.moves[k].x, line->share * stack.moves[k].y);
 }
 
 // ---- Members --------------------------------------------------------------------

@@ -141,12 +141,15 @@ TEST(FadeSlideDraw, UnreadableAccentDrawsABlackBar) {
     EXPECT_GT(glow.color.a, 0);
 }
 
-// Read on every frame of a long wrapped line and of one long word in the
-// three shapes: no letter shown at half opacity or more leaves the safe
-// area, the room its motion takes found from the motion itself.
+// Read on every frame of a long wrapped line, of a line that fills the
+// frame and of one long word in the three shapes: no letter shown at half
+// opacity or more leaves the safe area, the room its motion takes found from
+// the motion itself. The line glides as one piece: its rows are set no
+// further apart for it, so a frame-filling line still fits.
 TEST(FadeSlideEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const std::string& text : {template_test::long_wrapped_line(), template_test::long_word()})
+    for (const std::string& text :
+         {template_test::long_wrapped_line(), template_test::frame_filling_line(), template_test::long_word()})
         template_test::expect_inside_safe_area_every_frame(fonts, "fade-slide", 45, text);
 }
 

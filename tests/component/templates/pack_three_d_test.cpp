@@ -344,7 +344,8 @@ TEST(ThreeDEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
     for (const char* id : {"d3-extrude", "d3-tumble", "d3-long-shadow", "d3-depth-parallax", "d3-zoom-tunnel",
                            "d3-fold", "d3-iso-bob"})
-        for (const std::string& text : {template_test::long_wrapped_line(), template_test::long_word()})
+        for (const std::string& text :
+             {template_test::long_wrapped_line(), template_test::frame_filling_line(), template_test::long_word()})
             template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
 }
 
