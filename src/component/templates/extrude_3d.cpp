@@ -122,6 +122,17 @@ void rock_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const
     }
 }
 
+// The farthest side layer under the face, unturned: the layers lie over the
+// next row down as they lie over their own, so wrapped rows keep room for them.
+void layer_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<kit::GlyphPose>& out) {
+    const Rock r = rock_at(ctx, block);
+    const double step = r.step * static_cast<double>(layer_count(ctx.config));
+    const double opacity = line_opacity(ctx, r.s);
+    out.assign(glyphs.size(), {.opacity = opacity});
+    out.insert(out.end(), glyphs.size(), {.dx = step, .dy = step, .opacity = opacity});
+}
+
 // The whole block grown by the raw spring about the frame's centre.
 kit::BlockPose spring_growth(const LineCtx& ctx) {
     const double s = anim::spring(kSpring, ctx.frame_in_line, ctx.fps);
@@ -149,6 +160,7 @@ void draw_extrude_3d(scene::Scene& scene, const LineCtx& ctx) {
     // A rigid rock never swings rows into each other.
     kit::LineLook look = kit::moving_block_look(ctx, kLook, rock_poses, extrude_block);
     look.reach = kit::plus(look.reach, kit::block_reach(ctx, spring_growth, sung_size(ctx)));
+    look.reach.between = kit::motion_reach(ctx, layer_poses, extrude_block, kLook).between;
     const kit::LineBlock block = extrude_block(ctx, look);
     const Rock r = rock_at(ctx, block);
     const Affine face = face_of(ctx, block, r);
