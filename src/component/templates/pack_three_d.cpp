@@ -9,6 +9,7 @@
 
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_three_d {
@@ -188,21 +189,27 @@ struct Entrance {
     double knee;
     double exit_fraction;
     bool from_middle;  // delay stagger × i × |i − c| / max(n / 2, 1) rather than stagger × i
+    double shown_from = 0;  // the spring value below which the glyph is not drawn
 };
 
-// One drawn glyph of a staggered member.
-struct Entered {
-    std::size_t i;
-    double s;      // its spring value, above 0
-    double alpha;  // its opacity, above 0
-};
+// A glyph's opacity on its spring value s: rising from nothing at
+// `shown_from` to full at the knee, under the exit.
+double entered_opacity(const Entrance& in, double s, double exit) {
+    if (!(in.shown_from > 0)) return kit::glyph_opacity(s, in.knee, exit);
+    return kit::glyph_opacity(s - in.shown_from, in.knee - in.shown_from, exit);
+}
 
-// Calls `draw(glyph, entered)` for each glyph whose entrance shows, in order.
-template <class Draw>
-void for_each_entered(const LineCtx& ctx, const kit::GlyphLine& line, const Entrance& in, Draw draw) {
+// Every glyph's pose on the frame of `ctx`: `pose(i, s)` on its spring value
+// s where its entrance shows (at the glyph's opacity), nothing before. A
+// mark (carrier_of) comes in with the letter it sits on, in that letter's
+// pose, turned and scaled about that letter's pivot.
+template <class Pose>
+void entered_poses(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs, const Entrance& in,
+                   std::vector<kit::GlyphPose>& out, Pose pose) {
+    out.assign(glyphs.size(), {});
     const double exit = kit::exit_fade(ctx, in.exit_fraction);
     const double stagger = number(ctx, "stagger");
-    const std::size_t n = line.glyphs.size();
+    const std::size_t n = glyphs.size();
     const double c = (static_cast<double>(n) - 1) / 2;
     const double half = num::max(static_cast<double>(n) / 2, 1.0);
     const auto delay_of = [&](double k) { return in.from_middle ? stagger * k * std::abs(k - c) / half : stagger * k; };
@@ -210,12 +217,66 @@ void for_each_entered(const LineCtx& ctx, const kit::GlyphLine& line, const Entr
     for (std::size_t i = 0; i < n; ++i) latest = num::max(latest, delay_of(static_cast<double>(i)));
     const double fit = kit::delay_scale(latest, ctx.line_frames, in.frames);
     for (std::size_t i = 0; i < n; ++i) {
-        const double delay = fit * delay_of(static_cast<double>(i));
+        const std::size_t carrier = kit::carrier_of(glyphs, i);
+        const double delay = fit * delay_of(static_cast<double>(carrier));
         const double s = anim::spring(in.spring, ctx.frame_in_line - delay, ctx.fps, in.frames);
-        const double alpha = kit::glyph_opacity(s, in.knee, exit);
+        const double alpha = entered_opacity(in, s, exit);
         if (!(alpha > 0)) continue;
-        draw(line.glyphs[i], Entered{i, s, alpha});
+        out[i] = pose(carrier, s);
+        out[i].opacity = alpha;
+        if (carrier == i) continue;
+        const scene::Point shift = kit::carrier_pivot(glyphs[carrier], glyphs[i]);
+        out[i].pivot_dx += shift.x, out[i].pivot_dy += shift.y;
     }
+}
+
+// A stack member's copies of its block on one frame, deepest first, the
+// face last: where each copy is moved to, and the line's opacity.
+struct Stack {
+    std::vector<scene::Point> moves;
+    double opacity = 0;
+};
+using StackAt = Stack (*)(const LineCtx& ctx, const kit::LineBlock& block);
+
+// The poses of the copies of `stack` that bound it: a copy moved no further
+// than others on each side lies inside them, so the copies moved furthest
+// left, right, up and down (and the face) take all the room the stack takes.
+void bounding_copies(const Stack& stack, std::span<const text::PlacedGlyph> glyphs, std::vector<kit::GlyphPose>& out) {
+    out.clear();
+    if (stack.moves.empty()) return;
+    std::array<std::size_t, 5> ends{0, 0, 0, 0, stack.moves.size() - 1};
+    for (std::size_t k = 0; k < stack.moves.size(); ++k) {
+        const scene::Point& m = stack.moves[k];
+        if (m.x < stack.moves[ends[0]].x) ends[0] = k;
+        if (m.x > stack.moves[ends[1]].x) ends[1] = k;
+        if (m.y < stack.moves[ends[2]].y) ends[2] = k;
+        if (m.y > stack.moves[ends[3]].y) ends[3] = k;
+    }
+    const double opacity = num::min(stack.opacity, 1.0);
+    for (const std::size_t k : ends)
+        out.insert(out.end(), glyphs.size(), {.dx = stack.moves[k].x, .dy = stack.moves[k].y, .opacity = opacity});
+}
+
+// The poses a stack member keeps room for: those of the copies that bound it.
+template <StackAt stack_at>
+void stack_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<kit::GlyphPose>& out) {
+    bounding_copies(stack_at(ctx, block), glyphs, out);
+}
+
+// Draws a stack member's line keeping the room of its copies, copy k of
+// `copies` as a whole block in colour(k, copies, opacity). A line too long
+// for the whole stack's room keeps its copies closer, by the share of their
+// moves the kit finds inside the frame.
+template <StackAt stack_at, class Colour>
+void draw_stack(scene::Scene& scene, const LineCtx& ctx, Colour colour) {
+    const auto line = kit::open_kept_line(scene, ctx, kLook, stack_poses<stack_at>);
+    if (!line) return;
+    const Stack stack = stack_at(ctx, line->block);
+    if (!(stack.opacity > 0)) return;
+    for (std::size_t k = 0; k < stack.moves.size(); ++k)
+        kit::draw_block_moved(scene, line->block, colour(k, stack.moves.size(), stack.opacity),
+                              line->share * stack.moves[k].x, line->share * stack.moves[k].y);
 }
 
 // ---- Members --------------------------------------------------------------------
@@ -223,42 +284,45 @@ void for_each_entered(const LineCtx& ctx, const kit::GlyphLine& line, const Entr
 constexpr Entrance kFlipIn{{1, 14, 180, false}, 14, 0.5, 0.82, false};
 constexpr Entrance kTumbleIn{{1, 9, 180, false}, 16, 0.5, 0.82, false};
 constexpr Entrance kIsoIn{{1, 14, 160, false}, 14, 0.5, 0.84, false};
-constexpr Entrance kFoldIn{{1, 16, 170, false}, 14, 0.5, 0.84, true};
+// A folded letter shows once it is more than half open, read once it is
+// three quarters open: letters still folded into the crease pile onto each
+// other and onto the rows above and below.
+constexpr Entrance kFoldIn{{1, 16, 170, false}, 14, 1, 0.84, true, 0.5};
 constexpr Entrance kTunnelIn{{1, 14, 160, false}, 14, 0.6, 0.8, true};
 
 void draw_flip_y(scene::Scene& scene, const LineCtx& ctx) {
     const auto line = kit::open_line(scene, ctx, kLook);
     if (!line) return;
     const double w = 1 - kit::beat_envelope(ctx, 5) * number(ctx, "wobble");
-    const scene::Color text = colour(ctx, "textColor");
-    for_each_entered(ctx, *line, kFlipIn, [&](const text::PlacedGlyph& g, const Entered& e) {
-        kit::draw_glyph_pivot(scene, line->block, g, kit::at_opacity(text, e.alpha), 0, 0,
-                              num::max(w * num::min(e.s, 1.0), 0.01), 1, 0, 0, 0);
+    std::vector<kit::GlyphPose> poses;
+    entered_poses(ctx, line->glyphs, kFlipIn, poses, [&](std::size_t, double s) {
+        return kit::GlyphPose{.sx = num::max(w * num::min(s, 1.0), 0.01)};
     });
+    kit::draw_posed(scene, line->block, line->glyphs, poses, colour(ctx, "textColor"));
+}
+
+// The side layers: n steps of (ux, uy) down and right of the face, the
+// light's swing turning them; a line set smaller to fit keeps its depth in
+// proportion. The layers hide what lies under them as the face does, so
+// they take room at the face's opacity.
+Stack extrude_stack(const LineCtx& ctx, const kit::LineBlock& block) {
+    const std::uint32_t n = layer_count(number(ctx, "depth"), kMaxExtrudeLayers);
+    const double step = kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
+    const double light = std::sin(kTau * beats(ctx)) * number(ctx, "lightShift");
+    const double ux = step * (0.7 + 0.2 * light), uy = step * (0.7 - 0.1 * light);
+    Stack out{{}, kit::usual_opacity(ctx)};
+    for (std::uint32_t k = n; k >= 1; --k) out.moves.push_back({k * ux, k * uy});
+    out.moves.push_back({0, 0});
+    return out;
 }
 
 void draw_extrude(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const double o = kit::usual_opacity(ctx);
-    if (!(o > 0)) return;
-    const std::uint32_t n = layer_count(number(ctx, "depth"), kMaxExtrudeLayers);
-    // The layers reach n steps of (ux, uy) down and right of the letters:
-    // the rows keep that room, from the frame's edges and from each other.
-    const double shift = std::fabs(number(ctx, "lightShift"));
-    const float size = kit::line_text_size(ctx);
-    kit::LineLook look = kLook;
-    look.reach = kit::letter_reach(
-        {.dx = n * (0.7 + 0.2 * shift), .down = n * (0.7 + 0.1 * shift), .half_width = 0.5}, size);
-    const auto block = kit::line_block(ctx, look);
-    const double step = kit::set_ratio(block.size, size, 1);
-    const double light = std::sin(kTau * beats(ctx)) * number(ctx, "lightShift");
-    const double ux = step * (0.7 + 0.2 * light), uy = step * (0.7 - 0.1 * light);
-    const scene::Color side = colour(ctx, "sideColor");
-    for (std::uint32_t k = n; k >= 1; --k) {
-        const double f = static_cast<double>(k) / n;
-        kit::draw_block_moved(scene, block, kit::at_opacity(side, o * (0.4 + 0.3 * (1 - f))), k * ux, k * uy);
-    }
-    kit::draw_block_moved(scene, block, kit::at_opacity(colour(ctx, "textColor"), o));
+    const scene::Color side = colour(ctx, "sideColor"), face = colour(ctx, "textColor");
+    draw_stack<extrude_stack>(scene, ctx, [&](std::size_t k, std::size_t copies, double o) {
+        if (k + 1 == copies) return kit::at_opacity(face, o);
+        const double f = static_cast<double>(copies - 1 - k) / static_cast<double>(copies - 1);
+        return kit::at_opacity(side, o * (0.4 + 0.3 * (1 - f)));
+    });
 }
 
 void draw_perspective_in(scene::Scene& scene, const LineCtx& ctx) {
@@ -285,34 +349,42 @@ void draw_perspective_in(scene::Scene& scene, const LineCtx& ctx) {
                      0, dy);
 }
 
-void draw_tumble(scene::Scene& scene, const LineCtx& ctx) {
-    const auto line = kit::open_line(scene, ctx, kLook);
-    if (!line) return;
+void tumble_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<kit::GlyphPose>& out) {
     const double phi = kTau * beats(ctx);
     const double bob = number(ctx, "bob"), turns = number(ctx, "turns"), squash = number(ctx, "squash");
-    const scene::Color text = colour(ctx, "textColor");
-    for_each_entered(ctx, *line, kTumbleIn, [&](const text::PlacedGlyph& g, const Entered& e) {
-        const double r = num::min(e.s, 1.0);
-        const double base = num::min(0.3 + 0.7 * e.s, 1.0);
+    entered_poses(ctx, glyphs, kTumbleIn, out, [&](std::size_t i, double s) {
+        const double r = num::min(s, 1.0);
+        const double base = num::min(0.3 + 0.7 * s, 1.0);
         const double dy = r * bob * std::sin(phi) + 60 * (1 - r) +
-                          r * 0.3 * bob * std::sin(phi + 0.3 * static_cast<double>(e.i));
-        kit::draw_glyph_pivot(scene, line->block, g, kit::at_opacity(text, e.alpha), 0, dy, base,
-                              (1 - (1 - r) * squash) * base, (1 - r) * turns * kTau, 0, 0);
+                          r * 0.3 * bob * std::sin(phi + 0.3 * static_cast<double>(i));
+        return kit::GlyphPose{
+            .dy = dy, .sx = base, .sy = (1 - (1 - r) * squash) * base, .angle = (1 - r) * turns * kTau};
     });
 }
 
-void draw_long_shadow(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const double o = kit::usual_opacity(ctx);
-    if (!(o > 0)) return;
-    const auto block = kit::line_block(ctx, kLook);
+void draw_tumble(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_line(scene, ctx, kLook, tumble_poses); }
+
+// The shadow's copies, one pixel right and one down each, the longest first,
+// then the face. The copies pile into one solid shadow, which hides what
+// lies under it: they take room at the face's opacity.
+Stack long_shadow_stack(const LineCtx& ctx, const kit::LineBlock&) {
     const double length = number(ctx, "shadowLen") * (1 + kit::beat_envelope(ctx, 4) * number(ctx, "beatPulse"));
     const int n = num::clamp(num::sat<int>(length), 4, 120);
-    const double alpha = o * number(ctx, "shadowAlpha");
-    const scene::Color shadow = colour(ctx, "shadowColor");
-    for (int k = n; k >= 1; --k)
-        kit::draw_block_moved(scene, block, kit::at_opacity(shadow, alpha * (1 - 0.7 * k / n)), k, k);
-    kit::draw_block_moved(scene, block, kit::at_opacity(colour(ctx, "textColor"), o));
+    Stack out{{}, kit::usual_opacity(ctx)};
+    for (int k = n; k >= 1; --k) out.moves.push_back({static_cast<double>(k), static_cast<double>(k)});
+    out.moves.push_back({0, 0});
+    return out;
+}
+
+void draw_long_shadow(scene::Scene& scene, const LineCtx& ctx) {
+    const scene::Color shadow = colour(ctx, "shadowColor"), face = colour(ctx, "textColor");
+    const double alpha = number(ctx, "shadowAlpha");
+    draw_stack<long_shadow_stack>(scene, ctx, [&](std::size_t k, std::size_t copies, double o) {
+        if (k + 1 == copies) return kit::at_opacity(face, o);
+        const double n = static_cast<double>(copies - 1);
+        return kit::at_opacity(shadow, o * alpha * (1 - 0.7 * (n - static_cast<double>(k)) / n));
+    });
 }
 
 // Share of a flip's period the card spends turning; it rests face up for the rest.
@@ -339,91 +411,97 @@ void draw_card_flip(scene::Scene& scene, const LineCtx& ctx) {
                      num::max(std::abs(c), 0.005));
 }
 
-void draw_depth_parallax(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const double o = kit::usual_opacity(ctx);
-    if (!(o > 0)) return;
+// The depth layers, deepest first, each swaying at its own rate, then the
+// face's own sway; a line set smaller to fit keeps them in proportion. The
+// layers take room at the face's opacity: they stack into one body.
+Stack depth_parallax_stack(const LineCtx& ctx, const kit::LineBlock& block) {
     const std::uint32_t n = layer_count(number(ctx, "layers"), kMaxDepthLayers);
-    // The deepest layer lies furthest off, down and right, swaying either way:
-    // the rows keep room for it, and it follows a line set smaller to fit.
-    const double farthest = std::fabs(number(ctx, "spread")) * n + std::fabs(number(ctx, "sway"));
-    const float asked = kit::line_text_size(ctx);
-    kit::LineLook look = kLook;
-    look.reach = kit::letter_reach({.dx = farthest, .dy = 0.4 * farthest}, asked);
-    const auto block = kit::line_block(ctx, look);
-    const double ratio = kit::set_ratio(block.size, asked, 1);
+    const double ratio = kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
     const double sway = ratio * number(ctx, "sway"), spread = ratio * number(ctx, "spread");
     const double theta0 = kTau * beats(ctx);
-    const scene::Color depth = colour(ctx, "depthColor");
+    Stack out{{}, kit::usual_opacity(ctx)};
     for (std::uint32_t k = n; k >= 1; --k) {
         const double kk = k, w = kk / n;
         const double theta = theta0 * (0.5 + 0.5 * w);
-        const double dx = spread * kk + w * sway * std::sin(1.1 * kk + theta);
-        const double dy = 0.4 * spread * kk + 0.4 * w * sway * std::sin(1.1 * kk + 0.7 + theta);
-        kit::draw_block_moved(scene, block, kit::at_opacity(depth, o * (0.3 + 0.4 * (1 - w))), dx, dy);
+        out.moves.push_back({spread * kk + w * sway * std::sin(1.1 * kk + theta),
+                             0.4 * spread * kk + 0.4 * w * sway * std::sin(1.1 * kk + 0.7 + theta)});
     }
-    kit::draw_block_moved(scene, block, kit::at_opacity(colour(ctx, "textColor"), o), 0.15 * sway * std::sin(theta0));
+    out.moves.push_back({0.15 * sway * std::sin(theta0), 0});
+    return out;
+}
+
+void draw_depth_parallax(scene::Scene& scene, const LineCtx& ctx) {
+    const scene::Color depth = colour(ctx, "depthColor"), face = colour(ctx, "textColor");
+    draw_stack<depth_parallax_stack>(scene, ctx, [&](std::size_t k, std::size_t copies, double o) {
+        if (k + 1 == copies) return kit::at_opacity(face, o);
+        const double w = static_cast<double>(copies - 1 - k) / static_cast<double>(copies - 1);
+        return kit::at_opacity(depth, o * (0.3 + 0.4 * (1 - w)));
+    });
+}
+
+void zoom_tunnel_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<kit::GlyphPose>& out) {
+    const double far = number(ctx, "farScale");
+    const double swell = 1 + kit::beat_envelope(ctx, 3) * number(ctx, "pulse");
+    entered_poses(ctx, glyphs, kTunnelIn, out, [&](std::size_t, double s) {
+        const double z = num::max(swell * (far + (1 - far) * num::min(s, 1.0)), 0.01);
+        return kit::GlyphPose{.sx = z, .sy = z};
+    });
 }
 
 void draw_zoom_tunnel(scene::Scene& scene, const LineCtx& ctx) {
-    const double pulse = number(ctx, "pulse"), far = number(ctx, "farScale");
-    // A letter grows about its place by the beat's swell of its depth, which
-    // is at most 1 once in (or the far scale, were that the larger).
-    const double most = (1 + num::max(pulse, 0.0)) * num::max(std::fabs(far), 1.0);
-    kit::LineLook look = kLook;
-    look.reach = kit::letter_reach({.sx = most, .sy = most});
-    const auto line = kit::open_line(scene, ctx, look);
-    if (!line) return;
-    const double swell = 1 + kit::beat_envelope(ctx, 3) * pulse;
-    const scene::Color text = colour(ctx, "textColor");
-    for_each_entered(ctx, *line, kTunnelIn, [&](const text::PlacedGlyph& g, const Entered& e) {
-        const double z = num::max(swell * (far + (1 - far) * num::min(e.s, 1.0)), 0.01);
-        kit::draw_glyph_pivot(scene, line->block, g, kit::at_opacity(text, e.alpha), 0, 0, z, z, 0, 0, 0);
+    kit::draw_kept_line(scene, ctx, kLook, zoom_tunnel_poses);
+}
+
+// Letters unfold about the crease, the block's middle, overshooting to at most kMostUnfold.
+constexpr double kMostUnfold = 1.2;
+constexpr kit::LineLook kFoldLook{1.1f, 0.02f};
+
+double unfolded(double s) { return num::min(num::max(s, 0.01), kMostUnfold); }
+
+void fold_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                std::vector<kit::GlyphPose>& out) {
+    const double crease = block.x + block.width / 2;
+    entered_poses(ctx, glyphs, kFoldIn, out, [&](std::size_t i, double s) {
+        const auto& g = glyphs[i];
+        return kit::GlyphPose{.sx = unfolded(s), .pivot_dx = crease - (block.x + g.x + g.advance / 2)};
     });
 }
 
 void draw_fold(scene::Scene& scene, const LineCtx& ctx) {
-    // Letters unfold about the crease, the block's middle, overshooting to at most kMostUnfold.
-    constexpr double kMostUnfold = 1.2;
-    const auto unfold = static_cast<float>(num::min(kit::spring_peak(kFoldIn.spring), kMostUnfold));
-    const auto line = kit::open_line(scene, ctx, {1.1f, 0.02f, {.grow_across = unfold}});
+    const auto line = kit::open_kept_line(scene, ctx, kFoldLook, fold_poses);
     if (!line) return;
-    const auto& b = line->block;
-    const double crease = b.x + b.width / 2;
+    std::vector<kit::GlyphPose> poses;
+    kit::kept_poses(ctx, *line, fold_poses, poses);
     const double shade = number(ctx, "shadowAlpha");
     const anim::Rgb text = kit::config_rgb(ctx.config, "textColor");
-    for_each_entered(ctx, *line, kFoldIn, [&](const text::PlacedGlyph& g, const Entered& e) {
+    for (std::size_t i = 0; i < line->glyphs.size() && i < poses.size(); ++i) {
+        const kit::GlyphPose& p = poses[i];
+        if (!(p.opacity > 0)) continue;
         // The half still folded away lies in the crease's shadow.
-        const float keep = 1 - static_cast<float>(num::clamp((1 - num::min(e.s, 1.0)) * shade, 0.0, 1.0));
+        const float keep = 1 - static_cast<float>(num::clamp((1 - num::min(p.sx, 1.0)) * shade, 0.0, 1.0));
         const auto dark = [keep](std::uint8_t c) { return num::sat<std::uint8_t>(static_cast<float>(c) * keep); };
         const scene::Color c = scene::Color::rgb8(dark(text.r), dark(text.g), dark(text.b));
-        kit::draw_glyph_pivot(scene, b, g, kit::at_opacity(c, e.alpha), 0, 0, num::min(num::max(e.s, 0.01), kMostUnfold), 1,
-                              0, crease - (b.x + g.x + g.advance / 2), 0);
-    });
+        kit::draw_glyph_pivot(scene, line->block, line->glyphs[i], kit::at_opacity(c, p.opacity), p.dx, p.dy, p.sx,
+                              p.sy, p.angle, p.pivot_dx, p.pivot_dy);
+    }
 }
 
-void draw_iso_bob(scene::Scene& scene, const LineCtx& ctx) {
+void iso_bob_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                   std::vector<kit::GlyphPose>& out) {
     const double bob = number(ctx, "bob"), squash = number(ctx, "squash");
     const double angle = number(ctx, "isoAngle") * std::numbers::pi / 180;
     const double size = kit::line_text_size(ctx);
-    // Turned letters bob, and rise into place: shown at half their opacity
-    // or more, a quarter of the rise is behind them.
-    kit::LineLook look = kLook;
-    look.reach = kit::letter_reach({.dy = std::fabs(bob) + 0.5 * size * (1 - kIsoIn.knee / 2), .turn = std::fabs(angle)},
-                                   size);
-    const auto line = kit::open_line(scene, ctx, look);
-    if (!line) return;
     const double phi = kTau * beats(ctx);
-    const scene::Color text = colour(ctx, "textColor");
-    for_each_entered(ctx, *line, kIsoIn, [&](const text::PlacedGlyph& g, const Entered& e) {
-        const double grow = num::min(num::max(e.s, 0.2), 1.0);
-        const double rise = e.s <= 1 ? 0.5 * size * (1 - e.s) : 0;
-        const double dy = 0.75 * bob * std::sin(phi) + 0.25 * bob * std::sin(phi + 0.2 * static_cast<double>(e.i)) +
-                          rise;
-        kit::draw_glyph_pivot(scene, line->block, g, kit::at_opacity(text, e.alpha), 0, dy, grow, squash * grow,
-                              angle, 0, 0);
+    entered_poses(ctx, glyphs, kIsoIn, out, [&](std::size_t i, double s) {
+        const double grow = num::min(num::max(s, 0.2), 1.0);
+        const double rise = s <= 1 ? 0.5 * size * (1 - s) : 0;
+        const double dy = 0.75 * bob * std::sin(phi) + 0.25 * bob * std::sin(phi + 0.2 * static_cast<double>(i)) + rise;
+        return kit::GlyphPose{.dy = dy, .sx = grow, .sy = squash * grow, .angle = angle};
     });
 }
+
+void draw_iso_bob(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_line(scene, ctx, kLook, iso_bob_poses); }
 
 constexpr TemplateMember kMembers[] = {
     {kRows[0], kFlipFields, draw_flip_y},         {kRows[1], kExtrudeFields, draw_extrude},

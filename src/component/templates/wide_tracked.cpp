@@ -1,8 +1,10 @@
 #include "component/templates/wide_tracked.h"
 
 #include <string_view>
+#include <utility>
 
 #include "component/templates/kit.h"
+#include "component/templates/motion_room.h"
 #include "util/numeric.h"
 
 namespace component::templates::wide_tracked {
@@ -53,27 +55,99 @@ double tracking(const LineCtx& ctx, double s) {
     return start + s * (end - start);
 }
 
+double spring_at(const LineCtx& ctx) { return anim::spring(kSpring, ctx.frame_in_line, ctx.fps); }
+
+// Whether `text` holds a letter of a script whose letters join (Arabic,
+// Syriac, Thaana, N'Ko, Mongolian and their presentation forms): spacing
+// between its letters would pull a word's joined letters apart.
+bool joins_letters(std::string_view text) {
+    constexpr std::pair<char32_t, char32_t> kJoining[] = {
+        {0x0600, 0x08FF}, {0x1800, 0x18AF}, {0xFB50, 0xFDFF}, {0xFE70, 0xFEFF}};
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = b < 0x80 ? 1 : b >> 5 == 6 ? 2 : b >> 4 == 14 ? 3 : b >> 3 == 30 ? 4 : 1;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (const auto& [lo, hi] : kJoining)
+            if (c >= lo && c <= hi) return true;
+        i += n;
+    }
+    return false;
+}
+
+constexpr kit::LineLook kLook{1.4f, 0};
+
+// The line centred in the frame, always upper-case, tracked between its
+// letters by `tracking` ems; a script whose letters join is set without
+// tracking (its words are tracked apart instead).
+kit::LineBlock block_tracked(const LineCtx& ctx, const kit::LineLook& look, double tracking) {
+    const auto size = static_cast<float>(kit::by_class(kit::aspect_class(ctx.width, ctx.height), kScale) *
+                                         (model::is_section(ctx.line.kind) ? kSectionSize : kSungSize) *
+                                         kit::config_number(ctx.config, "fontScale"));
+    const float spacing = joins_letters(ctx.line.text) ? 0 : static_cast<float>(tracking * size);
+    return kit::centered_block(ctx.fonts, ctx.line.text,
+                               {kit::config_text(ctx.config, "font"), true, size, look.line_height, spacing,
+                                look.reach},
+                               kit::max_line_width(ctx.width, kMargin), ctx.width, ctx.height);
+}
+
+// The line on the frame of `ctx`, its tracking closing with the spring. A
+// line too long to be set inside the safe area at its start tracking, even
+// at the smallest readable size, is set at its final tracking throughout:
+// tracked out, its rows would run past the frame.
+kit::LineBlock tracked_block(const LineCtx& ctx, kit::LineLook look) {
+    const double start = kit::config_number(ctx.config, "startTracking");
+    const double end = kit::config_number(ctx.config, "endTracking");
+    if (start > end && !joins_letters(ctx.line.text)) {
+        const kit::LineBlock widest = block_tracked(ctx, look, start);
+        if (widest.layout->height > kit::safe_area(ctx.width, ctx.height).height()) return block_tracked(ctx, look, end);
+    }
+    return block_tracked(ctx, look, tracking(ctx, spring_at(ctx)));
+}
+
+// A script whose letters join is tracked between its words: each word of a
+// row moved out from the row's middle by the tracking for every gap between
+// them, its letters kept joined. Other scripts are tracked by the layout.
+void tracked_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                   std::vector<kit::GlyphPose>& out) {
+    const double s = spring_at(ctx);
+    const double a = kit::line_opacity(s, kit::exit_fade(ctx, kExitFraction));
+    out.assign(glyphs.size(), {.opacity = num::clamp(a, 0.0, 1.0)});
+    if (!joins_letters(ctx.line.text)) return;
+    const double gap = tracking(ctx, s) * block.size;
+    const auto words = kit::word_spans(glyphs);
+    for (std::size_t w = 0; w < words.size();) {
+        // The words of one row: w up to `end`.
+        std::size_t end = w;
+        while (end + 1 < words.size() && glyphs[words[end + 1].first].row == glyphs[words[w].first].row) ++end;
+        const double middle = static_cast<double>(end - w) / 2;
+        for (std::size_t k = w; k <= end; ++k)
+            for (std::size_t i = words[k].first; i <= words[k].last; ++i)
+                out[i].dx = gap * (static_cast<double>(k - w) - middle);
+        w = end + 1;
+    }
+}
+
 void draw_wide_tracked(scene::Scene& scene, const LineCtx& ctx) {
     if (ctx.empty_canvas()) return;
-    const double s = anim::spring(kSpring, ctx.frame_in_line, ctx.fps);
-    const double a = kit::line_opacity(s, kit::exit_fade(ctx, kExitFraction));
+    const double a = kit::line_opacity(spring_at(ctx), kit::exit_fade(ctx, kExitFraction));
     if (!(a > 0)) return;
 
-    const bool section = model::is_section(ctx.line.kind);
-    const auto size = static_cast<float>(kit::by_class(kit::aspect_class(ctx.width, ctx.height), kScale) *
-                                         (section ? kSectionSize : kSungSize) *
-                                         kit::config_number(ctx.config, "fontScale"));
-    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
-                                        {kit::config_text(ctx.config, "font"), true, size, 1.4f,
-                                         static_cast<float>(tracking(ctx, s) * size)},
-                                        text::Align::Center, kit::max_line_width(ctx.width, kMargin), ctx.width,
-                                        ctx.height);
-    const auto& layout = fitted.layout;
-    const double max_width = fitted.max_width;
-    const scene::Color colour = kit::config_color(ctx.config, section ? "sectionColor" : "textColor");
-    kit::draw_layout(scene, layout,
-                     scene::Affine::translate(ctx.width / 2.0 - max_width / 2, ctx.height / 2.0 - layout->height / 2.0),
-                     kit::at_opacity(colour, a), ctx.width, ctx.height);
+    kit::LineLook look = kLook;
+    look.reach = kit::motion_reach(ctx, tracked_poses, tracked_block, kLook);
+    const kit::LineBlock block = tracked_block(ctx, look);
+    const scene::Color colour =
+        kit::config_color(ctx.config, model::is_section(ctx.line.kind) ? "sectionColor" : "textColor");
+    if (!joins_letters(ctx.line.text)) {
+        kit::draw_layout(scene, block.layout, kit::block_transform(block), kit::at_opacity(colour, a), ctx.width,
+                         ctx.height);
+        return;
+    }
+    const auto glyphs = block.layout.glyphs();
+    std::vector<kit::GlyphPose> poses;
+    tracked_poses(ctx, block, glyphs, poses);
+    kit::draw_posed(scene, block, glyphs, poses, colour);
 }
 
 constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_wide_tracked}};

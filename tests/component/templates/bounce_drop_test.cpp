@@ -8,6 +8,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "every_frame.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -132,6 +133,15 @@ TEST(BounceDropDraw, EmptyLineAndSection) {
                Affine::translate(0, 200),
                scene::Color::rgb8(0xfc, 0xd3, 0x4d).with_alpha(kit::quantize_opacity(num::min(s, 1.0))));
     EXPECT_EQ(draw_member(kId, l), want);
+}
+
+// Read on every frame of a long wrapped line and of one long word in the
+// three shapes: no letter shown at half opacity or more leaves the safe
+// area, the room its motion takes found from the motion itself.
+TEST(BounceDropEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const std::string& text : {template_test::long_wrapped_line(), template_test::long_word()})
+        template_test::expect_inside_safe_area_every_frame(fonts, "bounce-drop", 45, text);
 }
 
 }  // namespace

@@ -81,7 +81,6 @@ struct OpenDevice {
 // A vector, so that the list may be empty. Found once the kicks were read
 // at every tempo.
 const std::vector<OpenDevice> kOpenDevices = {
-    {"d3-tumble", "glyphs past the safe area on the Hindi line in 1080x1920 at 200 bpm, frame 63, and in 1080x1080"},
     {"sb-dot-tracker", "the dot past the safe area on the Hindi line in 1080x1920 at 60 bpm, frame 90"},
 };
 

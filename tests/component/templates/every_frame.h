@@ -88,6 +88,16 @@ inline std::string frame_filling_line() {
     return text;
 }
 
+// A line of many rows that every member can set inside the frame in every
+// shape at its smallest readable size, its rows reaching the safe area's
+// sides: what a frame-filling line cannot be for a member of tall or widely
+// tracked rows, which no size fits.
+inline std::string long_wrapped_line() {
+    std::string text;
+    for (int k = 0; k < 4; ++k) text += "Tides turn over silver water and carry me home tonight ";
+    return text;
+}
+
 // One word of 45 letters: wider than the safe area in every shape at the
 // size asked, so it is set smaller and broken between its letters.
 inline std::string long_word() { return "Pneumonoultramicroscopicsilicovolcanoconiosis"; }

@@ -11,6 +11,7 @@
 #include "../registered.h"
 #include "component/registry.h"
 #include "component/templates/kit.h"
+#include "every_frame.h"
 #include "line_fixture.h"
 #include "util/numeric.h"
 
@@ -167,6 +168,15 @@ TEST_F(Extrude3dDraw, SectionLabelSpansTheFrameAt200) {
                    scene::Color::rgb8(0xfc, 0xd3, 0x4d).with_alpha(kit::quantize_opacity(num::min(s, 1.0))));
         EXPECT_EQ(draw(l), want);
     }
+}
+
+// Read on every frame of a long wrapped line and of one long word in the
+// three shapes: no letter shown at half opacity or more leaves the safe
+// area, the room its motion takes found from the motion itself.
+TEST(Extrude3dEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const std::string& text : {template_test::long_wrapped_line(), template_test::long_word()})
+        template_test::expect_inside_safe_area_every_frame(fonts, "extrude-3d", 45, text);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "every_frame.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -138,6 +139,18 @@ TEST(FadeSlideDraw, UnreadableAccentDrawsABlackBar) {
     const auto& glow = std::get<scene::BlurredRoundedRect>(s.commands()[0]);
     EXPECT_EQ(glow.color.with_alpha(1), (scene::Color{0, 0, 0, 1}));
     EXPECT_GT(glow.color.a, 0);
+}
+
+// Read on every frame of a long wrapped line, of a line that fills the
+// frame and of one long word in the three shapes: no letter shown at half
+// opacity or more leaves the safe area, the room its motion takes found from
+// the motion itself. The line glides as one piece: its rows are set no
+// further apart for it, so a frame-filling line still fits.
+TEST(FadeSlideEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const std::string& text :
+         {template_test::long_wrapped_line(), template_test::frame_filling_line(), template_test::long_word()})
+        template_test::expect_inside_safe_area_every_frame(fonts, "fade-slide", 45, text);
 }
 
 }  // namespace

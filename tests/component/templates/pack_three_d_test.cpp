@@ -12,6 +12,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -282,10 +283,16 @@ TEST_F(ThreeDDraw, WholeLineTurnsAboutTheBlockCentre) {
 }
 
 TEST_F(ThreeDDraw, StaggeredGlyphs) {
-    // Fold and Zoom Tunnel on one glyph: no delay, drawn from frame 1.
+    // Fold and Zoom Tunnel on one glyph: no delay. Zoom Tunnel draws it from
+    // frame 1; Fold once it is half unfolded (its spring past 0.5).
+    const anim::SpringConfig fold{1, 16, 170, false};
+    std::uint32_t half_open = 1;
+    while (!(anim::spring(fold, half_open, 30, 14.0) > 0.5)) ++half_open;
+    ASSERT_GT(half_open, 1u);
     for (const std::size_t m : {Fold, Tunnel}) {
-        EXPECT_TRUE(draw(m, line(m, 0, "A")).empty());
-        EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(m, line(m, 1, "A"))).size(), 1u);
+        const std::uint32_t first = m == Fold ? half_open : 1;
+        EXPECT_TRUE(draw(m, line(m, first - 1, "A")).empty());
+        EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(m, line(m, first, "A"))).size(), 1u);
     }
     // Fold and Zoom Tunnel delay glyph i by stagger × i × |i − c| / max(n / 2, 1):
     // on "ABCDE" (c = 2) glyphs 0 and 2 start together, glyph 4 last.
@@ -295,13 +302,16 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
         return all_of<scene::DrawGlyphs>(draw(m, l)).size();
     };
     // Delays with stagger 2 and n / 2 = 2.5: 0, 0.8, 0, 2.4, 6.4.
-    EXPECT_EQ(drawn_at(Fold, 1), 3u);
-    EXPECT_EQ(drawn_at(Fold, 2), 3u);
-    EXPECT_EQ(drawn_at(Fold, 3), 4u);
+    const double delays[] = {0, 0.8, 0, 2.4, 6.4};
+    for (std::uint32_t f = 1; f < 12; ++f) {
+        std::size_t open = 0;
+        for (const double d : delays) open += anim::spring(fold, f - d, 30, 14.0) > 0.5;
+        EXPECT_EQ(drawn_at(Fold, f), open) << f;
+    }
     EXPECT_EQ(drawn_at(Tunnel, 7), 5u);
     // Fold's crease shade darkens each channel to ⌊c × (1 − k)⌋ while the glyph unfolds.
-    const auto l = line(Fold, 2, "A");
-    const double s = anim::spring({1, 16, 170, false}, 2, 30, 14.0);
+    const auto l = line(Fold, half_open, "A");
+    const double s = anim::spring(fold, half_open, 30, 14.0);
     const float keep = 1 - static_cast<float>(num::clamp((1 - num::min(s, 1.0)) * 0.25, 0.0, 1.0));
     const auto ch = [&](int c) { return static_cast<std::uint8_t>(std::floor(c * keep)); };
     const auto b = kit::line_block(l.ctx(), {1.1f, 0.02f});
@@ -310,7 +320,7 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
     scene::Scene want;
     kit::draw_glyph_pivot(want, b, g[0],
                           kit::at_opacity(scene::Color::rgb8(ch(0xf8), ch(0xfa), ch(0xfc)),
-                                          kit::glyph_opacity(s, 0.5, 0)),
+                                          kit::glyph_opacity(s - 0.5, 0.5, 0)),
                           0, 0, num::min(num::max(s, 0.01), 1.2), 1, 0, b.x + b.width / 2 - (b.x + g[0].x + g[0].advance / 2),
                           0);
     EXPECT_EQ(draw(Fold, l), want);
@@ -324,6 +334,19 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
     kit::draw_glyph_pivot(flip_want, fb, fg[0], rgb(kText, kit::glyph_opacity(fs, 0.5, 0)), 0, 0,
                           num::max((1 - 0.18) * num::min(fs, 1.0), 0.01), 1, 0, 0, 0);
     EXPECT_EQ(runs, flip_want);
+}
+
+// The members whose letters or copies move, read on every frame of a long
+// wrapped line and of one long word in the three shapes: no letter
+// shown at half opacity or more leaves the safe area, the room their motion
+// takes found from the motion itself.
+TEST(ThreeDEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"d3-extrude", "d3-tumble", "d3-long-shadow", "d3-depth-parallax", "d3-zoom-tunnel",
+                           "d3-fold", "d3-iso-bob"})
+        for (const std::string& text :
+             {template_test::long_wrapped_line(), template_test::frame_filling_line(), template_test::long_word()})
+            template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
 }
 
 }  // namespace

@@ -67,19 +67,11 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 21> kStillOpen{{
+inline constexpr std::array<Listed, 17> kStillOpen{{
     {"bounce-drop", RowsApart,
      "letters on another row's letters in 1920x1080, first 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 55 of 135"},
     {"cm-mist-assemble", SafeArea | RowsApart,
      "letters past the safe area in 1080x1920, first 'Trời ơi, sao mình l…' (verse, 68 bytes) 1080x1920, 2.5 s at 120 bpm, frame 13 of 75; letters on another row's letters in 1080x1080 1080x1920 1920x1080, first 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1920x1080, 6 s at 75 bpm, frame 78 of 180"},
-    {"d3-fold", RowsApart,
-     "letters on another row's letters in 1080x1920, first 'เธอคือทุ…' (chorus, 198 bytes) 1080x1920, 1.2 s at 60 bpm, frame 3 of 36"},
-    {"d3-iso-bob", RowsApart,
-     "letters on another row's letters in 1080x1920, first 'मैं तुम्…' (chorus, 76 bytes) 1080x1920, 10 s at 60 bpm, frame 11 of 300"},
-    {"d3-long-shadow", RowsApart,
-     "letters on another row's letters in 1080x1080, first 'मेरे सपन…' (verse, 115 bytes) 1080x1080, 8 s at 180 bpm, frame 10 of 240"},
-    {"d3-tumble", SafeArea,
-     "letters past the safe area in 1080x1920, first 'मेरे सपन…' (verse, 115 bytes) 1080x1920, 8 s at 96 bpm, frame 57 of 240"},
     {"ex-mirror", RowsApart,
      "letters on another row's letters in 1080x1080 1080x1920, first 'मेरे सपन…' (chorus, 115 bytes) 1080x1920, 8 s at 200 bpm, frame 52 of 240"},
     {"im-hammer", RowsApart,

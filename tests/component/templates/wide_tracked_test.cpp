@@ -5,6 +5,9 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include <utility>
+#include "text/placed_glyphs.h"
+#include "every_frame.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -96,6 +99,60 @@ TEST(WideTrackedDraw, TrackingClosesWithTheSpring) {
         const auto want = expected(fonts, "Silk and steel", c.frame, c.start, c.end, c.kind, c.w, c.h, c.scale);
         EXPECT_EQ(draw_member(kId, l), want);
         EXPECT_EQ(want.empty(), c.frame == 0);
+    }
+}
+
+// Letters that join (Arabic) are never pulled apart: the tracking opens
+// between the words, each word as the layout joins it, and still closes
+// with the spring. Latin lines are tracked between their letters (above).
+TEST(WideTrackedDraw, JoinedLettersStayJoinedAndWordsTrackApart) {
+    text::FontCtx fonts;
+    const char* text = "سأبقى معك حتى";
+    const double size = 56;
+    for (const std::uint32_t frame : {3u, 10u, 60u}) {
+        SCOPED_TRACE(frame);
+        const auto l = member_line(fonts, kId, text, frame, 120);
+        // Where each glyph's origin is drawn, in drawing order.
+        std::vector<double> drawn;
+        for (const auto& run : template_test::glyph_runs(draw_member(kId, l)))
+            for (const auto& g : run.glyphs) drawn.push_back(run.transform.apply({g.x, g.y}).x);
+        const auto rest = fonts.layout(text, "montserrat", true, text::Align::Center, static_cast<float>(size), 1.4f,
+                                       0, 1760);
+        const auto glyphs = text::placed_glyphs(rest);
+        ASSERT_EQ(drawn.size(), glyphs.size());
+        const double s = anim::spring(kSpring, frame, 30);
+        const double gap = (s > 1 ? 0.5 : 1.5 + s * (0.5 - 1.5)) * size;
+        int gaps = 0;
+        for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) {
+            // A word's glyphs keep their distances; each gap between words opens by the tracking.
+            const bool apart = glyphs[i].space != glyphs[i + 1].space && glyphs[i + 1].space == false;
+            gaps += apart;
+            EXPECT_NEAR(drawn[i + 1] - drawn[i], glyphs[i + 1].x - glyphs[i].x + (apart ? gap : 0), 1e-6) << i;
+        }
+        EXPECT_EQ(gaps, 2);
+    }
+}
+
+// Read on every frame of a long wrapped line and of one long word in the
+// three shapes: no letter shown at half opacity or more leaves the safe
+// area, the room its motion takes found from the motion itself.
+TEST(WideTrackedEveryFrame, ShownLettersStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const std::string& text : {template_test::long_wrapped_line(), template_test::long_word()})
+        template_test::expect_inside_safe_area_every_frame(fonts, "wide-tracked", 45, text);
+}
+
+// A line too long to be tracked out inside the frame, even at the smallest
+// readable size, is set at its final tracking from its first frame: its
+// rows never run past the safe area while the tracking would close.
+TEST(WideTrackedEveryFrame, ALineTooLongToTrackOutStaysInside) {
+    text::FontCtx fonts;
+    for (const auto [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
+        const std::string text = template_test::frame_filling_line();
+        auto l = member_line(fonts, kId, text.c_str(), 0, 45);
+        l.width = w, l.height = h;
+        const auto out = template_test::outside_safe_area_every_frame(kId, l);
+        EXPECT_LE(out.most, 0.5) << w << "x" << h << " on " << out.frames << " frames";
     }
 }
 
