@@ -67,7 +67,7 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 37> kStillOpen{{
+inline constexpr std::array<Listed, 32> kStillOpen{{
     {"bk-drop-cap", SafeArea,
      "letters past the safe area in 1920x1080, first 'I walked along the empty…' (verse, 204 bytes) 1920x1080, 1.2 s at 180 bpm, frame 3 of 36"},
     {"bk-end-flourish", Uncovered,
@@ -94,16 +94,6 @@ inline constexpr std::array<Listed, 37> kStillOpen{{
      "letters on another row's letters in 1080x1920, first 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1920, 10 s at 75 bpm, frame 60 of 300"},
     {"im-stamp", SafeArea,
      "letters past the safe area in 1080x1080 1080x1920 1920x1080, first 'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 3 s at 200 bpm, frame 2 of 90"},
-    {"k-cascade-drop", RowsApart,
-     "letters on another row's letters in 1080x1920, first 'ฉันรักเธ…' (chorus, 120 bytes) 1080x1920, 3.5 s at 60 bpm, frame 27 of 105"},
-    {"k-jelly-wobble", RowsApart,
-     "letters on another row's letters in 1920x1080, first 'আমি তোমা…' (verse, 90 bytes) 1920x1080, 2 s at 60 bpm, frame 10 of 60"},
-    {"k-orbit-in", RowsApart,
-     "letters on another row's letters in 1080x1080 1080x1920 1920x1080, first 'เธอคือทุ…' (verse, 198 bytes) 1920x1080, 3.5 s at 75 bpm, frame 51 of 105"},
-    {"k-spin-in", RowsApart,
-     "letters on another row's letters in 1080x1920 1920x1080, first 'Я никогда не …' (verse, 91 bytes) 1920x1080, 6 s at 180 bpm, frame 15 of 180"},
-    {"k-wave-letters", RowsApart,
-     "letters on another row's letters in 1080x1920, first 'मेरे सपन…' (verse, 115 bytes) 1080x1920, 2.5 s at 200 bpm, frame 47 of 75"},
     {"lc-lesson-slab", SafeArea,
      "letters past the safe area in 1080x1080, first 'We and will hold the our…' (chorus, 120 bytes) 1080x1080, 3 s at 75 bpm, frame 1 of 90"},
     {"lc-pointer-sweep", Uncovered,
