@@ -234,31 +234,6 @@ void piece_poses(const LineCtx& ctx, const Beat& b, std::span<const text::Placed
     }, steps);
 }
 
-// A letter further than this from its place, in ems of the size the line is
-// set at, is in flight: it shows at under kReadOpacity, so that a letter
-// read is never carried over its neighbours or another row.
-constexpr double kNearPlace = 0.25;
-
-// Every pose's opacity held under kReadOpacity past kNearPlace from its
-// place, falling to nothing at twice that.
-void faint_in_flight(std::vector<kit::GlyphPose>& poses, double em) {
-    for (kit::GlyphPose& p : poses) {
-        const double near = num::clamp(1 - std::hypot(p.dx, p.dy) / (2 * kNearPlace * em), 0.0, 1.0);
-        p.opacity = num::min(p.opacity, near);
-    }
-}
-
-// The line opened keeping its motion's room (damped on a line too long for
-// it), each letter drawn in its pose, those still arriving beneath the
-// letters that are read.
-void draw_kept_beneath(scene::Scene& scene, const LineCtx& ctx, const kit::LineLook& look, kit::Motion motion) {
-    const auto line = kit::open_kept_line(scene, ctx, look, motion);
-    if (!line || line->glyphs.empty()) return;
-    std::vector<kit::GlyphPose> poses;
-    kit::kept_poses(ctx, *line, motion, poses);
-    kit::draw_arriving_beneath(scene, line->block, line->glyphs, poses, kit::config_color(ctx.config, "textColor"));
-}
-
 // The whole-line members' opacity: the usual entrance under the exit; <= 0
 // draws nothing.
 double whole_line_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, kUsualExit)); }
@@ -391,10 +366,10 @@ void orbit_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
         return kit::GlyphPose{.dx = r * std::cos(theta), .dy = r * std::sin(theta), .sx = scale, .sy = scale,
                               .angle = angle};
     });
-    faint_in_flight(out, block.size);
+    kit::faint_in_flight(out, block.size);
 }
 
-void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) { draw_kept_beneath(scene, ctx, kUsualLook, orbit_in_poses); }
+void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, orbit_in_poses); }
 
 constexpr GlyphSpring kRiseSpring{{1, 18, 130, false}, 18, 0, 0.8};
 constexpr double kRiseExit = 0.84;
@@ -476,7 +451,7 @@ void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 // A letter falls faint from `dropHeight` above its place and shows only near
-// it (faint_in_flight); once it has landed it bounces back up off its place,
+// it (kit::faint_in_flight); once it has landed it bounces back up off its place,
 // never through it, by at most kCascadeBounce: the bounce keeps to its own
 // row's band.
 constexpr double kCascadeBounce = 0.5;  // ems of the size the line is set at, at the spring's full overshoot of 1
@@ -512,11 +487,11 @@ void cascade_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
         if (!(opacity > 0)) continue;
         out[i] = {.dy = dy, .opacity = opacity};
     }
-    faint_in_flight(out, em);
+    kit::faint_in_flight(out, em);
 }
 
 void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
-    draw_kept_beneath(scene, ctx, kUsualLook, cascade_drop_poses);
+    kit::draw_kept_beneath(scene, ctx, kUsualLook, cascade_drop_poses);
 }
 
 // A letter whirls in faint and shows once its turn is done: a letter read
@@ -537,7 +512,7 @@ void spin_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
     });
 }
 
-void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) { draw_kept_beneath(scene, ctx, kUsualLook, spin_in_poses); }
+void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, spin_in_poses); }
 
 namespace {
 constexpr TemplateMember kMembers[] = {

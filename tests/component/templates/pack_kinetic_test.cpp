@@ -205,7 +205,10 @@ TEST_F(KineticDraw, StaggeredMembersFollowTheirSprings) {
                                                (1 - ramp(g, 0, 0.8)) * 2 * 2 * kPi + 0.05 * std::sin(phi + 0.3 * i),
                                                0, 0);
          },
-         [](double g, std::size_t) { return num::max(1 - g, 0.0) * 220; }},
+         [&](double g, std::size_t i) {
+             const double turn = std::fabs((1 - ramp(g, 0, 0.8)) * 2 * 2 * kPi + 0.05 * std::sin(phi + 0.3 * i));
+             return num::max(1 - g, 0.0) * 220 + 0.5 * 116 * num::max(turn - 0.25, 0.0);
+         }},
         {"stagger rise", 5, {1, 18, 130, false}, 18, 2, 0, 0.8, {1.1f, 0.01f},
          [&](const auto& b, const auto& gl, double g, std::size_t i) {
              return kit::glyph_pivot_transform(
@@ -244,7 +247,8 @@ TEST_F(KineticDraw, StaggeredMembersFollowTheirSprings) {
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             const double g = anim::spring(c.spring, 9 - c.stagger * i, 30, c.frames);
             double opacity = num::clamp(ramp(g, c.lo, c.hi), 0.0, 1.0);
-            if (c.off_place) opacity = num::min(opacity, num::clamp(1 - c.off_place(g, i) / (0.5 * 116), 0.0, 1.0));
+            // Shown whole up to an eighth of an em off, at half a quarter em off, not at all from 3/8.
+            if (c.off_place) opacity = num::min(opacity, num::clamp(1.5 - c.off_place(g, i) / (0.25 * 116), 0.0, 1.0));
             if (!(opacity > 0)) continue;
             wants.push_back({i, opacity, c.transform(b, glyphs[i], g, i)});
         }

@@ -67,7 +67,7 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 32> kStillOpen{{
+inline constexpr std::array<Listed, 29> kStillOpen{{
     {"bk-drop-cap", SafeArea,
      "letters past the safe area in 1920x1080, first 'I walked along the empty…' (verse, 204 bytes) 1920x1080, 1.2 s at 180 bpm, frame 3 of 36"},
     {"bk-end-flourish", Uncovered,
@@ -116,12 +116,6 @@ inline constexpr std::array<Listed, 32> kStillOpen{{
      "letters past the safe area in 1080x1080 1920x1080, first 'We and will hold the our…' (chorus, 120 bytes) 1920x1080, 8 s at 60 bpm, frame 4 of 240; a device drawn over letters in 1080x1080, first 'Hold the our comes keep …' (chorus, 75 bytes) 1080x1080, 6 s at 96 bpm, frame 4 of 180"},
     {"nw-ticker-slide", SafeArea,
      "letters past the safe area in 1080x1080 1080x1920 1920x1080, first 'Yeah' (verse, 4 bytes) 1920x1080, 1.2 s at 60 bpm, frame 3 of 36"},
-    {"pa-magnet", RowsApart,
-     "letters on another row's letters in 1920x1080, first '사랑해요, 오늘도 …' (verse, 33 bytes) 1920x1080, 1.2 s at 180 bpm, frame 11 of 36"},
-    {"pa-rain-drop", RowsApart,
-     "letters on another row's letters in 1920x1080, first 'আমি তোমা…' (chorus, 90 bytes) 1920x1080, 1.5 s at 75 bpm, frame 13 of 45"},
-    {"pa-scatter-in", RowsApart,
-     "letters on another row's letters in 1080x1080 1080x1920 1920x1080, first 'Don't you remember the s…' (chorus, 48 bytes) 1920x1080, 4.5 s at 60 bpm, frame 40 of 135"},
     {"qt-letterpress", SafeArea,
      "letters past the safe area in 1080x1080 1080x1920, first 'Ich bin ein Nachtschwär…' (chorus, 69 bytes) 1080x1920, 3.5 s at 180 bpm, frame 3 of 105"},
     {"sb-dot-tracker", Uncovered,
