@@ -67,15 +67,13 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 29> kStillOpen{{
+inline constexpr std::array<Listed, 28> kStillOpen{{
     {"bk-drop-cap", SafeArea,
      "letters past the safe area in 1920x1080, first 'I walked along the empty…' (verse, 204 bytes) 1920x1080, 1.2 s at 180 bpm, frame 3 of 36"},
     {"bk-end-flourish", Uncovered,
      "a device drawn over letters in 1080x1080 1080x1920 1920x1080, first 'Don't you remember the s…' (verse, 48 bytes) 1920x1080, 4.5 s at 60 bpm, frame 111 of 135"},
     {"bounce-drop", RowsApart,
      "letters on another row's letters in 1920x1080, first 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 55 of 135"},
-    {"cm-mist-assemble", SafeArea | RowsApart,
-     "letters past the safe area in 1080x1920, first 'Trời ơi, sao mình l…' (verse, 68 bytes) 1080x1920, 2.5 s at 120 bpm, frame 13 of 75; letters on another row's letters in 1080x1080 1080x1920 1920x1080, first 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1920x1080, 6 s at 75 bpm, frame 78 of 180"},
     {"d3-fold", RowsApart,
      "letters on another row's letters in 1080x1920, first 'เธอคือทุ…' (chorus, 198 bytes) 1080x1920, 1.2 s at 60 bpm, frame 3 of 36"},
     {"d3-iso-bob", RowsApart,
