@@ -67,7 +67,7 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 28> kStillOpen{{
+inline constexpr std::array<Listed, 26> kStillOpen{{
     {"bk-drop-cap", SafeArea,
      "letters past the safe area in 1920x1080, first 'I walked along the empty…' (verse, 204 bytes) 1920x1080, 1.2 s at 180 bpm, frame 3 of 36"},
     {"bk-end-flourish", Uncovered,
@@ -88,10 +88,6 @@ inline constexpr std::array<Listed, 28> kStillOpen{{
      "letters on another row's letters in 1080x1080 1080x1920, first 'เธอคือทุ…' (verse, 198 bytes) 1080x1920, 1.5 s at 180 bpm, frame 4 of 45"},
     {"ex-type-rain", SafeArea | RowsApart,
      "letters past the safe area in 1080x1080 1920x1080, first 'I walked along the empty…' (verse, 204 bytes) 1920x1080, 2 s at 75 bpm, frame 26 of 60; letters on another row's letters in 1080x1080 1080x1920 1920x1080, first 'मैं तुम्…' (verse, 76 bytes) 1920x1080, 8 s at 60 bpm, frame 5 of 240"},
-    {"im-hammer", RowsApart,
-     "letters on another row's letters in 1080x1920, first 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1920, 10 s at 75 bpm, frame 60 of 300"},
-    {"im-stamp", SafeArea,
-     "letters past the safe area in 1080x1080 1080x1920 1920x1080, first 'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 3 s at 200 bpm, frame 2 of 90"},
     {"lc-lesson-slab", SafeArea,
      "letters past the safe area in 1080x1080, first 'We and will hold the our…' (chorus, 120 bytes) 1080x1080, 3 s at 75 bpm, frame 1 of 90"},
     {"lc-pointer-sweep", Uncovered,
