@@ -10,7 +10,6 @@
 #include "component/templates/block_motion.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
-#include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/moving_pieces.h"
