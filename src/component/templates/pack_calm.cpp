@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/arriving_beneath.h"
 #include "component/templates/block_motion.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_room.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_calm {
@@ -228,16 +230,19 @@ void draw_breath_scale(scene::Scene& scene, const LineCtx& ctx) {
     for (const auto& g : line.glyphs) kit::draw_glyph_about(scene, line.block, g, colour, centre, now.sx, now.sy);
 }
 
-void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// Each letter drifts in from `scatter` pixels off (of the size asked: a line
+// set smaller to fit drifts as much less), easing into its place over the
+// settle frames, one after another; the rows keep the room the drift takes
+// where a letter shows.
+void mist_assemble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                         std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double keep = 1 - kit::exit_fade(ctx, 0.82);
     if (!(keep > 0)) return;
-    const auto line = kit::sized_line(ctx, kCalmLook);
     const double settle = num::max(number(ctx, "settle"), 1.0);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), settle);
-    const double scatter = number(ctx, "scatter");
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), settle);
+    const double scatter = kit::set_ratio(block.size, kit::line_text_size(ctx), 1) * number(ctx, "scatter");
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double index = static_cast<double>(i);
         const double t = ctx.frame_in_line - stagger.start(i);
         if (t < 0) continue;  // not started yet
@@ -246,9 +251,12 @@ void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {
         if (!(alpha > 0)) continue;
         const double theta = 2 * kPi * kit::hash01(1.7 * index + 3);
         const double d = scatter * num::max(1 - g, 0.0);
-        kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], kit::at_opacity(text, alpha), std::cos(theta) * d,
-                              std::sin(theta) * d, 1, 1, 0, 0, 0);
+        out[i] = {.dx = std::cos(theta) * d, .dy = std::sin(theta) * d, .opacity = alpha};
     }
+}
+
+void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_kept_beneath(scene, ctx, kCalmLook, mist_assemble_poses);
 }
 
 void draw_float_up(scene::Scene& scene, const LineCtx& ctx) {

@@ -6,11 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/arriving_beneath.h"
 #include "component/templates/block_motion.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
-#include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/motion_room.h"
+#include "component/templates/moving_pieces.h"
 #include "component/templates/safe_area.h"
 #include "util/numeric.h"
 
@@ -288,17 +290,32 @@ kit::BlockPose bass_hit(const LineCtx& ctx) {
             .opacity = usual_opacity(ctx)};
 }
 
-void draw_bass_drop(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, kit::block_reach(ctx, bass_hit, kit::line_text_size(ctx)));
-    if (!l) return;
+// Every letter squashed so on its own baseline, the line widening about the
+// frame's vertical centre line and jolted down: each row flattens where it
+// stands, so the rows never close up on each other as a whole line squashed
+// about its middle would.
+void bass_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out) {
     const kit::BlockPose hit = bass_hit(ctx);
+    out.assign(glyphs.size(), {});
     if (!(hit.opacity > 0)) return;
-    const double sx = kit::fit_beat_scale(l->block, hit.sx, ctx.width, ctx.height, kit::ScaleAxes::Horizontal);
-    const scene::Point jolt =
-        kit::fit_move(kit::scaled_box(kit::text_box(l->block, l->glyphs), l->centre, sx, hit.sy),
-                      {0, l->ratio * hit.dy}, kit::safe_area(ctx.width, ctx.height));
-    draw_scaled(scene, *l, text_at(ctx, hit.opacity), sx, hit.sy, 0, jolt.y);
+    const double ratio = kit::set_ratio(block.size, kit::line_text_size(ctx));
+    const double centre_x = ctx.width / 2.0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        out[i] = {.dy = ratio * hit.dy,
+                  .sx = hit.sx,
+                  .sy = hit.sy,
+                  .pivot_dx = centre_x - (block.x + glyphs[i].x + glyphs[i].advance / 2),
+                  .opacity = num::min(hit.opacity, 1.0)};
 }
+
+void draw_bass_drop(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_kept_line(scene, ctx, {1.05f, 0.02f}, bass_drop_poses);
+}
+
+// Stamp's line while it is still larger than the safe area holds is shown
+// semi-transparent, at most this: it hits crisp only once it fits.
+constexpr double kHugeOpacity = 0.4;
 
 void draw_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
@@ -315,7 +332,12 @@ void draw_stamp(scene::Scene& scene, const LineCtx& ctx) {
         draw_ring(scene, l->centre, l->p * number(ctx, "ringSize"), 4, accent_at(ctx, 0.8 * ring));
     const double start = number(ctx, "startScale");
     const double q = m > 1 ? 1 : num::max(start + m * (1 - start), 0.01);
-    const double ink = num::clamp(m > 0.5 ? 1 : 0.2 + 1.6 * m, 0.0, 1.0);
+    double ink = num::clamp(m > 0.5 ? 1 : 0.2 + 1.6 * m, 0.0, 1.0);
+    // "appears huge and semi-transparent": grown past the safe area it is never read.
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const scene::Rect huge = kit::scaled_box(kit::inked_box(l->block, l->glyphs), l->centre, q, q);
+    if (q > 1 && (huge.x0 < safe.x0 || huge.y0 < safe.y0 || huge.x1 > safe.x1 || huge.y1 > safe.y1))
+        ink = num::min(ink, kHugeOpacity);
     draw_scaled(scene, *l, text_at(ctx, num::clamp(ink * (1 - e), 0.0, 1.0)), q, q);
 }
 
@@ -384,34 +406,71 @@ void draw_punch_zoom(scene::Scene& scene, const LineCtx& ctx) {
     draw_scaled(scene, *l, kit::at_opacity(mix(ctx, flash), num::min(a, 1.0)), k, k);
 }
 
-void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
-    if (!l) return;
+// Hammer's letters fall from `dropHeight` above, each shown only near its
+// place (kit::faint_in_flight), and once landed bounce back up off the
+// baseline, never through it, by at most kHammerBounce: the bounce keeps to
+// its own row's band. A joined word falls whole (moving_pieces.h).
+constexpr double kHammerBounce = 0.5;  // ems of the size the line is set at, at the spring's full overshoot of 1
+constexpr double kHammerFrames = 22;   // the spring, stretched
+
+anim::SpringConfig hammer_spring(const LineCtx& ctx) { return {1, number(ctx, "bounce"), 220, false}; }
+
+// The local frame a letter first reaches the baseline on: the spring's first pass through 1.
+double hammer_landing(const LineCtx& ctx) {
+    const anim::SpringConfig spring = hammer_spring(ctx);
+    for (double t = 0; t < 4 * kHammerFrames; ++t)
+        if (anim::spring(spring, t, ctx.fps, kHammerFrames) >= 1) return t;
+    return 4 * kHammerFrames;
+}
+
+void hammer_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<kit::GlyphPose>& out) {
     const double e = kit::exit_fade(ctx, 0.84);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l->glyphs.size(), 22);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), kHammerFrames);
     const double drop = number(ctx, "dropHeight");
-    const double flash = number(ctx, "impactFlash");
-    const anim::SpringConfig spring{1, number(ctx, "bounce"), 220, false};
-    const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
-    kit::LettersInFlight flight(l->block);
-    for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
+    const double landing = hammer_landing(ctx);
+    const anim::SpringConfig spring = hammer_spring(ctx);
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    out.assign(glyphs.size(), {});
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
         // A letter is not shown before its turn; it fades in as it falls.
-        if (!kit::glyph_started(ctx, stagger, i)) continue;
-        const double s = kit::glyph_spring(ctx, spring, stagger, i, 22);
+        const double local = ctx.frame_in_line - stagger.start(pieces.lead[i]);
+        if (local < 0) continue;
+        const double s = anim::spring(spring, local, ctx.fps, kHammerFrames);
         const double v = num::clamp(s / 0.3, 0.0, 1.0);
         const double o = num::clamp((1 - e) * v, 0.0, 1.0);
         if (!(o > 0)) continue;
-        // Lights up in the accent as its spring passes through 1.
-        const double f = num::clamp(num::clamp((s - 0.9) * 10, 0.0, 1.0) *
-                                        num::clamp(1 - 4 * std::fabs(s - 1), 0.0, 1.0) * flash,
-                                    0.0, 1.0);
-        // y grows downward: the glyph falls from `drop` pixels above its
-        // place and bounces back up off the baseline, never through it.
-        const auto& g = l->glyphs[i];
-        const double fall = kit::fit_flight(l->block, g, {0, -std::fabs(1 - s) * drop}, 1, 0, rooms.of(g)).y;
-        flight.add(g, i, Affine::translate(l->block.x + g.x, l->block.y + g.y + fall), kit::at_opacity(mix(ctx, f), o));
+        // y grows downward: above its place while falling, then bouncing up.
+        const double dy = local < landing ? -std::fabs(1 - s) * drop : -std::fabs(1 - s) * kHammerBounce * block.size;
+        out[i] = {.dy = dy, .pivot_dx = pieces.pivot[i].x, .pivot_dy = pieces.pivot[i].y, .opacity = o};
     }
-    flight.draw(scene);
+    kit::faint_in_flight(out, block.size);
+}
+
+// Lights a letter up in the accent as its spring passes through 1.
+double hammer_flash(const LineCtx& ctx, const kit::Stagger& stagger, std::size_t lead) {
+    const double s = kit::glyph_spring(ctx, hammer_spring(ctx), stagger, lead, kHammerFrames);
+    return num::clamp(num::clamp((s - 0.9) * 10, 0.0, 1.0) * num::clamp(1 - 4 * std::fabs(s - 1), 0.0, 1.0) *
+                          number(ctx, "impactFlash"),
+                      0.0, 1.0);
+}
+
+void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = kit::open_kept_line(scene, ctx, {1.05f, 0.02f}, hammer_poses);
+    if (!l || l->glyphs.empty()) return;
+    std::vector<kit::GlyphPose> poses;
+    kit::kept_poses(ctx, *l, hammer_poses, poses);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l->glyphs.size(), kHammerFrames);
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, l->glyphs);
+    // Letters still faint beneath the letters read.
+    for (const bool read : {false, true})
+        for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
+            const kit::GlyphPose& p = poses[i];
+            if (!(p.opacity > 0) || (p.opacity >= kit::kReadOpacity) != read) continue;
+            kit::draw_glyph_pivot(scene, l->block, l->glyphs[i],
+                                  kit::at_opacity(mix(ctx, hammer_flash(ctx, stagger, pieces.lead[i])), p.opacity),
+                                  p.dx, p.dy, p.sx, p.sy, p.angle, p.pivot_dx, p.pivot_dy);
+        }
 }
 
 // The line's burst: in oversized (q), settling to its size, then bursting

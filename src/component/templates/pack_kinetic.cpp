@@ -8,12 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "component/templates/arriving_beneath.h"
 #include "component/templates/block_motion.h"
 #include "component/templates/kit.h"
-#include "component/templates/in_flight.h"
+#include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
-#include "component/templates/safe_area.h"
+#include "component/templates/moving_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_kinetic {
@@ -197,25 +198,6 @@ struct GlyphSpring {
     double reveal_lo, reveal_hi;  // ramp of the reveal
 };
 
-// Calls draw(i, g, colour) for every glyph that is not fully transparent
-// and that `motion` can bring to the frame, glyph i on its spring `stagger`
-// × i frames behind glyph 0, the stagger fitted to the line.
-template <class Draw>
-void each_staggered(const LineCtx& ctx, const Line& l, const GlyphSpring& gs, const kit::LetterMotion& motion,
-                    Draw&& draw) {
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.glyphs.size(), gs.frames);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    const kit::LetterReach reach(l.block, ctx.width, ctx.height, motion);
-    for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
-        if (!reach.reaches(l.glyphs[i])) continue;
-        const double local = l.frame - stagger.start(i);
-        const double g = anim::spring(gs.spring, local, ctx.fps, gs.frames);
-        const double opacity = num::clamp((1 - l.exit) * ramp(g, gs.reveal_lo, gs.reveal_hi), 0.0, 1.0);
-        if (!(opacity > 0)) continue;
-        draw(i, g, kit::at_opacity(text, opacity));
-    }
-}
-
 // Every glyph that shows in the pose `pose(i, g)` gives it on its spring g,
 // glyph i `stagger` × i frames behind glyph 0 (× steps[i] where `steps` are
 // given), the stagger fitted to the line; `out` holds a pose for each glyph.
@@ -235,16 +217,26 @@ void staggered_poses(const LineCtx& ctx, const Beat& b, std::span<const text::Pl
     }
 }
 
+// `staggered_poses` moving the line in pieces (moving_pieces.h): a letter
+// with its marks, or a joined word whole. Each piece comes in on its lead
+// glyph's spring, in the pose `pose(lead, g)` gives about the piece's pivot.
+template <class Pose>
+void piece_poses(const LineCtx& ctx, const Beat& b, std::span<const text::PlacedGlyph> glyphs, const GlyphSpring& gs,
+                 std::vector<kit::GlyphPose>& out, Pose&& pose) {
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    std::vector<double> steps(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) steps[i] = static_cast<double>(pieces.lead[i]);
+    staggered_poses(ctx, b, glyphs, gs, out, [&](std::size_t i, double g) {
+        kit::GlyphPose p = pose(pieces.lead[i], g);
+        p.pivot_dx += pieces.pivot[i].x;
+        p.pivot_dy += pieces.pivot[i].y;
+        return p;
+    }, steps);
+}
+
 // The whole-line members' opacity: the usual entrance under the exit; <= 0
 // draws nothing.
 double whole_line_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, kUsualExit)); }
-
-// Glyph transform scaled by (sx, sy) about `pivot` (frame space).
-Affine scaled_about(const kit::LineBlock& block, const text::PlacedGlyph& glyph, scene::Point pivot, double sx,
-                    double sy) {
-    return Affine::translate(pivot.x, pivot.y) * Affine::scale(sx, sy) * Affine::translate(-pivot.x, -pivot.y) *
-           Affine::translate(block.x + glyph.x, block.y + glyph.y);
-}
 
 }  // namespace
 
@@ -258,15 +250,13 @@ void wave_letters_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     const Beat b = beat_of(ctx, block, kUsualExit);
     const double height = b.ratio * number(ctx, "amplitude") * (1 + 0.5 * number(ctx, "beatSwell") * std::sin(b.phi));
     const double wavelength = number(ctx, "wavelength");
-    staggered_poses(ctx, b, glyphs, kWaveSpring, out, [&](std::size_t i, double g) {
+    // A piece (a letter and its marks, or a joined word) rides the crest of its lead glyph.
+    piece_poses(ctx, b, glyphs, kWaveSpring, out, [&](std::size_t lead, double g) {
         const double settled = num::clamp(g, 0.0, 1.0);
         const double rise = kWaveRise * (1 - settled);
         const double scale = 0.6 + 0.4 * settled;
-        // A mark rides the crest of the letter it sits on.
-        const std::size_t base = kit::carrier_of(glyphs, i);
-        const scene::Point pivot = kit::carrier_pivot(glyphs[base], glyphs[i]);
-        const double wave = g * height * std::sin(b.phi + wavelength * static_cast<double>(base));
-        return kit::GlyphPose{.dy = rise + wave, .sx = scale, .sy = scale, .pivot_dx = pivot.x, .pivot_dy = pivot.y};
+        const double wave = g * height * std::sin(b.phi + wavelength * static_cast<double>(lead));
+        return kit::GlyphPose{.dy = rise + wave, .sx = scale, .sy = scale};
     });
 }
 
@@ -336,50 +326,50 @@ kit::BlockPose jelly_squash(const LineCtx& ctx) {
     return {.sx = 1 + squash * w, .sy = 1 - squash * w, .opacity = whole_line_opacity(ctx)};
 }
 
-void draw_jelly_wobble(scene::Scene& scene, const LineCtx& ctx) {
-    // The line widens about the frame's middle; each letter grows tall on its baseline.
-    const auto l = prepare(scene, ctx, {kUsualLook.line_height, kUsualLook.letter_spacing,
-                                        kit::block_reach(ctx, jelly_squash, kit::line_text_size(ctx))},
-                           kUsualExit);
-    if (!l) return;
+// Every letter squashed so, about the frame's vertical centre line on its
+// own baseline: the line widens about the frame's middle, each letter grows
+// tall on its baseline.
+void jelly_wobble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
     const kit::BlockPose squash = jelly_squash(ctx);
+    out.assign(glyphs.size(), {});
     if (!(squash.opacity > 0)) return;
-    const double sx = squash.sx, sy = squash.sy;
-    const scene::Color c = kit::at_opacity(kit::config_color(ctx.config, "textColor"), num::min(squash.opacity, 1.0));
     const double centre_x = ctx.width / 2.0;
-    const kit::LetterReach reach(l->block, ctx.width, ctx.height,
-                                 {.min_scale = num::min(sx, sy), .max_scale = num::max(sx, sy)});
-    for (const auto& glyph : l->glyphs) {
-        // About the frame's vertical centre line, on the glyph's own baseline.
-        const scene::Point pivot{centre_x, l->block.y + glyph.y};
-        if (!reach.reaches_about(glyph, pivot)) continue;
-        kit::draw_glyph(scene, glyph, c, scaled_about(l->block, glyph, pivot, sx, sy));
-    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        out[i] = {.sx = squash.sx,
+                  .sy = squash.sy,
+                  .pivot_dx = centre_x - (block.x + glyphs[i].x + glyphs[i].advance / 2),
+                  .opacity = num::min(squash.opacity, 1.0)};
 }
 
-void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, kUsualLook, kUsualExit);
-    if (!l) return;
+void draw_jelly_wobble(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_kept_line(scene, ctx, kUsualLook, jelly_wobble_poses);
+}
+
+// A letter orbits in faint and shows once its spiral has closed to a fifth
+// of the orbit and its spin is done: a letter read never spins over its
+// neighbours or flies over another row.
+constexpr GlyphSpring kOrbitSpring{{1, 16, 150, false}, 16, 0.6, 1.0};
+constexpr double kOrbitSpun = 0.8;  // of the spring: the spin is done
+
+void orbit_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    const Beat b = beat_of(ctx, block, kUsualExit);
     const double radius = number(ctx, "radius");
     const double spin = number(ctx, "spin");
-    const kit::LetterMotion motion{
-        .dx = std::fabs(radius), .dy = std::fabs(radius), .min_scale = 0.3, .turns = true};
-    const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
-    kit::LettersInFlight flight(l->block);
-    each_staggered(ctx, *l, {{1, 16, 150, false}, 16, 0, 0.5}, motion, [&](std::size_t i, double g, scene::Color c) {
-        const double index = static_cast<double>(i);
+    piece_poses(ctx, b, glyphs, kOrbitSpring, out, [&](std::size_t lead, double g) {
+        const double index = static_cast<double>(lead);
         const double theta = std::fmod(index * 2.399963, 2 * kPi);  // golden-angle spread of directions
         const double r = num::max(1 - g, 0.0) * radius;
-        const double angle = (1 - g) * spin * 2 * kPi + 0.05 * std::sin(l->phi + 0.3 * index);
+        const double angle = (1 - ramp(g, 0, kOrbitSpun)) * spin * 2 * kPi + 0.05 * std::sin(b.phi + 0.3 * index);
         const double scale = g < 0 ? 0.3 : g > 1 ? 1 : 0.3 + 0.7 * g;
-        const scene::Point move =
-            kit::fit_flight(l->block, l->glyphs[i], {r * std::cos(theta), r * std::sin(theta)}, scale, angle,
-                            rooms.of(l->glyphs[i]));
-        flight.add(l->glyphs[i], i,
-                   kit::glyph_pivot_transform(l->block, l->glyphs[i], move.x, move.y, scale, scale, angle, 0, 0), c);
+        return kit::GlyphPose{.dx = r * std::cos(theta), .dy = r * std::sin(theta), .sx = scale, .sy = scale,
+                              .angle = angle};
     });
-    flight.draw(scene);
+    kit::faint_in_flight(out, block.size);
 }
+
+void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, orbit_in_poses); }
 
 constexpr GlyphSpring kRiseSpring{{1, 18, 130, false}, 18, 0, 0.8};
 constexpr double kRiseExit = 0.84;
@@ -432,11 +422,7 @@ void draw_heartbeat(scene::Scene& scene, const LineCtx& ctx) {
                                      kit::config_rgb(ctx.config, "accentColor"), m),
                         num::min(pulse.opacity, 1.0));
     const scene::Point centre{ctx.width / 2.0, ctx.height / 2.0};
-    const kit::LetterReach reach(l->block, ctx.width, ctx.height, {.min_scale = scale, .max_scale = scale});
-    for (const auto& glyph : l->glyphs) {
-        if (!reach.reaches_about(glyph, centre)) continue;
-        kit::draw_glyph(scene, glyph, c, scaled_about(l->block, glyph, centre, scale, scale));
-    }
+    for (const auto& glyph : l->glyphs) kit::draw_glyph_about(scene, l->block, glyph, c, centre, scale, scale);
 }
 
 constexpr double kShiverTurn = 0.04;  // radians of turn at the jitter's own amplitude
@@ -464,40 +450,69 @@ void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_kept_line(scene, ctx, kUsualLook, shiver_poses);
 }
 
-void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, kUsualLook, 0.84);
-    if (!l) return;
-    const double drop = number(ctx, "dropHeight");
-    const GlyphSpring spring{{1, number(ctx, "bounce"), 200, false}, 20, -0.2, 0.2};
-    // g within [0, 2]: at most `drop` pixels from its place either way.
-    const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
-    kit::LettersInFlight flight(l->block);
-    each_staggered(ctx, *l, spring, {.dy = std::fabs(drop)}, [&](std::size_t i, double g, scene::Color c) {
-        // Starts `drop` pixels above its place (y grows downward); the overshoot carries it past.
-        const auto& glyph = l->glyphs[i];
-        const double fall = kit::fit_flight(l->block, glyph, {0, -(1 - g) * drop}, 1, 0, rooms.of(glyph)).y;
-        flight.add(glyph, i, kit::glyph_pivot_transform(l->block, glyph, 0, fall, 1, 1, 0, 0, 0), c);
-    });
-    flight.draw(scene);
+// A letter falls faint from `dropHeight` above its place and shows only near
+// it (kit::faint_in_flight); once it has landed it bounces back up off its place,
+// never through it, by at most kCascadeBounce: the bounce keeps to its own
+// row's band.
+constexpr double kCascadeBounce = 0.5;  // ems of the size the line is set at, at the spring's full overshoot of 1
+constexpr double kCascadeFrames = 20;   // the spring, stretched
+
+anim::SpringConfig cascade_spring(const LineCtx& ctx) { return {1, number(ctx, "bounce"), 200, false}; }
+
+// The local frame a letter first reaches its place on: the spring's first
+// pass through 1.
+double cascade_landing(const LineCtx& ctx) {
+    const anim::SpringConfig spring = cascade_spring(ctx);
+    for (double t = 0; t < 4 * kCascadeFrames; ++t)
+        if (anim::spring(spring, t, ctx.fps, kCascadeFrames) >= 1) return t;
+    return 4 * kCascadeFrames;
 }
 
-constexpr GlyphSpring kSpinSpring{{1, 15, 150, false}, 16, 0, 0.5};
+void cascade_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                        std::vector<kit::GlyphPose>& out) {
+    const Beat b = beat_of(ctx, block, 0.84);
+    const double drop = std::fabs(number(ctx, "dropHeight"));
+    const double em = block.size;
+    const double landing = cascade_landing(ctx);
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const anim::SpringConfig spring = cascade_spring(ctx);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), kCascadeFrames);
+    out.assign(glyphs.size(), {});
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double local = b.frame - stagger.start(pieces.lead[i]);
+        const double g = anim::spring(spring, local, ctx.fps, kCascadeFrames);
+        // y grows downward: above its place while falling, then bouncing up.
+        const double dy = local < landing ? -(1 - g) * drop : -std::fabs(1 - g) * kCascadeBounce * em;
+        const double opacity = num::clamp((1 - b.exit) * ramp(g, -0.2, 0.2), 0.0, 1.0);
+        if (!(opacity > 0)) continue;
+        out[i] = {.dy = dy, .opacity = opacity};
+    }
+    kit::faint_in_flight(out, em);
+}
+
+void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_kept_beneath(scene, ctx, kUsualLook, cascade_drop_poses);
+}
+
+// A letter whirls in faint and shows once its turn is done: a letter read
+// never turns over its neighbours.
+constexpr GlyphSpring kSpinSpring{{1, 15, 150, false}, 16, 0.4, 1.0};
+constexpr double kSpun = 0.7;  // of the spring: the turn is done
 
 void spin_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                    std::vector<kit::GlyphPose>& out) {
     const Beat b = beat_of(ctx, block, kUsualExit);
     const double turns = number(ctx, "turns");
     const double tilt = number(ctx, "tilt") * kPi / 180;
-    staggered_poses(ctx, b, glyphs, kSpinSpring, out, [&](std::size_t i, double g) {
-        const double angle = (1 - g) * turns * 2 * kPi + g * tilt * std::sin(b.phi + 0.4 * static_cast<double>(i));
+    piece_poses(ctx, b, glyphs, kSpinSpring, out, [&](std::size_t lead, double g) {
+        const double angle = (1 - ramp(g, 0, kSpun)) * turns * 2 * kPi +
+                             g * tilt * std::sin(b.phi + 0.4 * static_cast<double>(lead));
         const double scale = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
         return kit::GlyphPose{.sx = scale, .sy = scale, .angle = angle};
     });
 }
 
-void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_kept_line(scene, ctx, kUsualLook, spin_in_poses);
-}
+void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, spin_in_poses); }
 
 namespace {
 constexpr TemplateMember kMembers[] = {

@@ -10,6 +10,7 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
+#include "component/templates/arriving_beneath.h"
 #include "component/templates/in_flight.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
@@ -303,15 +304,16 @@ void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour) {
 
 // The usual per-glyph member: a glyph revealed by doubling under the exit and
 // drawn with the offsets `place` gives for (i, s_i). A mark takes the motion
-// of the letter it sits on; a letter flying in from far off keeps to its
-// row's room.
+// of the letter it sits on. A letter flying in from far off keeps to its
+// row's room, or shows only near its place (kit::faint_in_flight).
 struct Pose {
     double tx = 0, ty = 0, sx = 1, sy = 1, angle = 0;
 };
+enum class Flight { KeptToRow, ShownNear };
 template <class Place>
 void revealed_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     const anim::SpringConfig& spring, double frames, double knee, double exit_fraction,
-                    std::vector<kit::GlyphPose>& out, Place&& place) {
+                    std::vector<kit::GlyphPose>& out, Place&& place, Flight flight = Flight::KeptToRow) {
     const double e = kit::exit_fade(ctx, exit_fraction);
     std::vector<double> springs(glyphs.size());
     each_glyph(ctx, glyphs.size(), spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
@@ -323,10 +325,13 @@ void revealed_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
         const double o = kit::glyph_opacity(s, knee, e);
         if (!(o > 0)) continue;
         const Pose q = place(base, s);
-        const scene::Point move = rooms.fit(base, {q.tx, q.ty}, num::max(q.sx, q.sy), q.angle);
+        const scene::Point move = flight == Flight::ShownNear
+                                      ? scene::Point{q.tx, q.ty}
+                                      : rooms.fit(base, {q.tx, q.ty}, num::max(q.sx, q.sy), q.angle);
         const scene::Point pivot = kit::carrier_pivot(glyphs[base], glyphs[i]);
         out[i] = {move.x, move.y, q.sx, q.sy, q.angle, pivot.x, pivot.y, o};
     }
+    if (flight == Flight::ShownNear) kit::faint_in_flight(out, block.size);
 }
 
 // The glyphs in their poses, each letter fading where it passes over another.
@@ -363,17 +368,22 @@ using num::fract;
 
 // ---- Members ---------------------------------------------------------------------------
 
-void draw_scatter_in(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
-    if (!l) return;
-    const double spread = pixels(ctx, *l, "spread"), spin = number(ctx, "spin");
-    draw_revealed(scene, ctx, *l, kRevealSpring, 14, kDoubling, kUsualExit, [&](std::size_t i, double s) {
+// Scatter In's letters fly in from hashed directions and spin into place,
+// each shown only near its place (kit::faint_in_flight).
+void scatter_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                      std::vector<kit::GlyphPose>& out) {
+    const double spread = clock_of(ctx, block).fitted * number(ctx, "spread"), spin = number(ctx, "spin");
+    revealed_poses(ctx, block, glyphs, kRevealSpring, 14, kDoubling, kUsualExit, out, [&](std::size_t i, double s) {
         const double theta = kTau * kit::hash01(3.71 * seed(i));
         const double d = spread * (0.4 + 0.6 * kit::hash01(7.13 * seed(i)));
         const double r = 2 * kit::hash01(5.3 * seed(i)) - 1;
         const double k = s < 0 ? 0.2 : s > 1 ? 1 : 0.2 + 0.8 * s;
         return Pose{std::cos(theta) * d * (1 - s), std::sin(theta) * d * (1 - s), k, k, r * (1 - s) * spin * kTau};
-    });
+    }, Flight::ShownNear);
+}
+
+void draw_scatter_in(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_kept_beneath(scene, ctx, kUsualLook, scatter_in_poses);
 }
 
 void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
@@ -545,19 +555,21 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_posed(scene, l->block, l->glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
-void draw_magnet(scene::Scene& scene, const LineCtx& ctx) {
-    // A letter flies in kept to its row's room, and snaps larger no further than it.
-    const auto l = prepare(scene, ctx);
-    if (!l) return;
+// Magnet's letters fly in from far off, each shown only near its place
+// (kit::faint_in_flight), and snap larger on the beat.
+void magnet_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<kit::GlyphPose>& out) {
     const double env = kit::beat_envelope(ctx, 6);
-    const double pull_dist = pixels(ctx, *l, "pullDist"), boost = number(ctx, "snapBoost");
-    draw_revealed(scene, ctx, *l, {1, 18, 260, false}, 14, 0.4, kUsualExit, [&](std::size_t i, double s) {
+    const double pull_dist = clock_of(ctx, block).fitted * number(ctx, "pullDist"), boost = number(ctx, "snapBoost");
+    revealed_poses(ctx, block, glyphs, {1, 18, 260, false}, 14, 0.4, kUsualExit, out, [&](std::size_t i, double s) {
         const double theta = kTau * kit::hash01(3.17 * seed(i));
         const double pull = num::max(1 - s, 0.0);
         const double k = num::max(1 + boost * env * s, 0.01);
         return Pose{pull_dist * std::cos(theta) * pull, pull_dist * std::sin(theta) * pull, k, k};
-    });
+    }, Flight::ShownNear);
 }
+
+void draw_magnet(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, magnet_poses); }
 
 // Firefly's flies wander about a point on each letter, closing in as it
 // arrives, each glowing three sizes wide and blinking with the beat.
@@ -602,43 +614,44 @@ void draw_firefly(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, *l, colour_at(ctx, "textColor", num::clamp(a * (1 - e), 0.0, 1.0)));
 }
 
-void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx);
-    if (!l) return;
+// Rain Drop's letters rise into place from `dropH` below, each shown only
+// near its place (kit::faint_in_flight), and squash on landing: every glyph
+// about the block's vertical centre line, on its baseline, the splash
+// widening the rows' ink no further than the safe area.
+void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out) {
     const double e = kit::exit_fade(ctx, 0.84);
-    const double drop = pixels(ctx, *l, "dropH"), squash = number(ctx, "squash");
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    // Every glyph squashes about the block's vertical centre line, on its
-    // baseline; the splash widens the rows' ink no further than the safe area.
-    const double centre_x = l->block.x + l->block.width / 2;
-    const scene::Rect ink = kit::line_ink(l->block, l->glyphs).value_or(scene::Rect{centre_x, 0, centre_x, 0});
-    std::vector<double> springs(l->glyphs.size());
-    each_glyph(ctx, l->glyphs.size(), {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
-    const kit::FlightRooms rooms(l->block, l->glyphs, l->safe);
-    kit::LettersInFlight flight(l->block);
-    for (std::size_t i = 0; i < l->glyphs.size(); ++i) {
-        // A mark falls with the letter it sits on.
-        const std::size_t base = kit::carrier_of(l->glyphs, i);
-        const double s = springs[base];
-        // A glyph still waiting for its turn (s = 0) shows at a third of its
-        // opacity, `dropH` below its place, as the formula gives.
+    const double drop = clock_of(ctx, block).fitted * number(ctx, "dropH"), squash = number(ctx, "squash");
+    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
+    const double centre_x = block.x + block.width / 2;
+    const scene::Rect ink = kit::line_ink(block, glyphs).value_or(scene::Rect{centre_x, 0, centre_x, 0});
+    std::vector<double> springs(glyphs.size());
+    each_glyph(ctx, glyphs.size(), {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
+    out.assign(glyphs.size(), {});
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        // A mark rises with the letter it sits on.
+        const double s = springs[kit::carrier_of(glyphs, i)];
+        // A glyph still waiting for its turn (s = 0) is at a third of its
+        // opacity, `dropH` below its place.
         const double v = s < -0.1 ? 0 : s > 0.2 ? 1 : (s + 0.1) / (0.2 + 0.1);
         const double o = num::clamp((1 - e) * v, 0.0, 1.0);
         if (!(o > 0)) continue;
         const double Y = squash * num::max(s - 1, 0.0);  // only the overshoot squashes
-        // y grows downward: the glyph starts `dropH` below its place and rises
-        // into it, shown only inside its row's room.
-        const double ty = rooms.fit(base, {0, drop * num::max(1 - s, 0.0)}, 1, 0).y;
-        const double sx = kit::fit_scale(ink.x0, ink.x1, centre_x, l->safe.x0 + kit::kEdgeHair,
-                                         l->safe.x1 - kit::kEdgeHair, 1 + 2.5 * Y);
-        const auto& g = l->glyphs[i];
-        const scene::Point pivot{centre_x, l->block.y + g.y};
-        flight.add(g, base,
-                   kit::scale_about(pivot, sx, num::max(1 - Y, 0.05), 0, ty) *
-                       Affine::translate(l->block.x + g.x, l->block.y + g.y),
-                   kit::at_opacity(text, o));
+        const double sx = kit::fit_scale(ink.x0, ink.x1, centre_x, safe.x0 + kit::kEdgeHair,
+                                         safe.x1 - kit::kEdgeHair, 1 + 2.5 * Y);
+        const auto& g = glyphs[i];
+        // y grows downward: the glyph starts `dropH` below its place and rises into it.
+        out[i] = {.dy = drop * num::max(1 - s, 0.0),
+                  .sx = sx,
+                  .sy = num::max(1 - Y, 0.05),
+                  .pivot_dx = centre_x - (block.x + g.x + g.advance / 2),
+                  .opacity = o};
     }
-    flight.draw(scene);
+    kit::faint_in_flight(out, block.size);
+}
+
+void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_kept_beneath(scene, ctx, kUsualLook, rain_drop_poses);
 }
 
 // The rays start this share of the text size out from their letter.

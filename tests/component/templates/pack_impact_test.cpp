@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,8 +171,10 @@ TEST_F(ImpactDraw, FirstFrame) {
 // not drawn, so no waiting letter lies over the rows that have landed.
 TEST_F(ImpactDraw, HammerDropsFromAboveInTurn) {
     auto l = line(HammerM, 0, LineKind::Verse, "Hammer it down on the beat and hold it there");
-    const auto b = kit::line_block(l.ctx());
-    const auto glyphs = text::placed_glyphs(b.layout);
+    // Every letter at its place, as laid out with the room the motion keeps.
+    auto landed = l;
+    landed.frame_in_line = 99;
+    const auto glyphs = all_of<scene::DrawGlyphs>(draw(HammerM, landed));
     std::size_t most = 0;
     for (std::uint32_t f = 0; f < 90; ++f) {
         l.frame_in_line = f;
@@ -181,15 +184,21 @@ TEST_F(ImpactDraw, HammerDropsFromAboveInTurn) {
         EXPECT_GE(runs.size(), most) << f;
         most = std::max(most, runs.size());
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            const double rest = b.y + glyphs[i].y;
-            EXPECT_LE(runs[i].run.transform.f, rest + 1e-9) << f << " " << i;
+            // The letter drawn: the glyph of its id at its place across.
+            const auto& t = runs[i].run.transform;
+            double rest = -1e300;
+            for (const auto& g : glyphs)
+                if (g.run.glyphs[0].id == runs[i].run.glyphs[0].id && std::fabs(t.e - g.run.transform.e) < 1e-6)
+                    rest = g.run.transform.f;
+            EXPECT_LE(t.f, rest + 0.05) << f << " " << i;  // the landed frame may still ring by a hair
         }
         if (f == 3) EXPECT_LT(runs.size(), glyphs.size() / 2);
     }
     EXPECT_EQ(most, glyphs.size());
 }
 
-// Line scale about the frame centre, by member and beat position (15 frames a beat).
+// Line scale about the frame centre, by member and beat position (15 frames
+// a beat); Bass Drop flattens each letter on its own baseline.
 TEST_F(ImpactDraw, ScaleAboutTheCentre) {
     struct Case {
         const char* name;
@@ -199,13 +208,14 @@ TEST_F(ImpactDraw, ScaleAboutTheCentre) {
         const char* key;
         double value;
         double sx, sy, dy, tol;
+        bool on_baseline = false;
     };
     const Case cases[] = {
         {"punch zoom on the beat", Punch, 40, 20, nullptr, 0, 1, 1, 0, 0},
         {"punch zoom at 15 %", Punch, 43, 20, nullptr, 0, 1.35, 1.35, 0, 0},
         {"punch zoom from half the beat", Punch, 50, 20, nullptr, 0, 1, 1, 0, 1e-12},
-        {"bass drop squashed", Bass, 30, 15, "squash", 0.8, 1.4, 0.2, 18, 1e-12},
-        {"bass drop floor", Bass, 30, 15, "squash", 0.98, 1.49, 0.05, 18, 1e-12},
+        {"bass drop squashed", Bass, 30, 15, "squash", 0.8, 1.4, 0.2, 18, 1e-12, true},
+        {"bass drop floor", Bass, 30, 15, "squash", 0.98, 1.49, 0.05, 18, 1e-12, true},
         {"shockwave thump", Shock, 30, 15, nullptr, 0, 1.12, 1.12, 0, 1e-12},
         {"kick flash", Kick, 45, 15, nullptr, 0, 1.15, 1.15, 0, 1e-12},
     };
@@ -225,8 +235,38 @@ TEST_F(ImpactDraw, ScaleAboutTheCentre) {
             EXPECT_EQ(t.b, 0);
             const double px = b.x + glyphs[i].x, py = b.y + glyphs[i].y;
             EXPECT_NEAR(t.e, 960 + c.sx * (px - 960), 1e-9);
-            EXPECT_NEAR(t.f, 540 + c.dy + c.sy * (py - 540), 1e-9);
+            EXPECT_NEAR(t.f, c.on_baseline ? py + c.dy : 540 + c.dy + c.sy * (py - 540), 1e-9);
         }
+    }
+}
+
+// Bass Drop's squash flattens each row where it stands: on the kick every
+// baseline of a wrapped line moves down by the same jolt, so the rows keep
+// the gaps between them (squashed about the line's middle, they closed up
+// until they touched).
+TEST_F(ImpactDraw, BassDropRowsKeepApartOnTheKick) {
+    for (const char* text : {"君と歩いた夏の夜を忘れない君と歩いた夏の夜を忘れない君と歩いた夏の夜を忘れない",
+                             "Tides turn over silver water and carry me home tonight, tides turn over silver water"}) {
+        SCOPED_TRACE(text);
+        auto l = line(Bass, 30, LineKind::Verse, text);
+        l.width = l.height = 1080;
+        l.config["squash"] = 0.5;
+        // The end of the beat: the kick has all but died away.
+        auto rest = l;
+        rest.frame_in_line = 44;
+        const auto kicked = all_of<scene::DrawGlyphs>(draw(Bass, l));
+        const auto still = all_of<scene::DrawGlyphs>(draw(Bass, rest));
+        ASSERT_EQ(kicked.size(), still.size());
+        std::set<double> rows;
+        for (std::size_t i = 0; i < kicked.size(); ++i) {
+            rows.insert(still[i].run.transform.f);
+            EXPECT_NEAR(kicked[i].run.transform.f - still[i].run.transform.f,
+                        kicked[0].run.transform.f - still[0].run.transform.f, 1e-9)
+                << i;
+            EXPECT_NEAR(kicked[i].run.transform.d, 0.5, 1e-9) << i;
+            EXPECT_GT(still[i].run.transform.d, 0.99) << i;
+        }
+        EXPECT_GT(rows.size(), 1u) << "a wrapped line";
     }
 }
 
@@ -415,8 +455,8 @@ TEST_F(ImpactDraw, ZoomSlamEntersOversized) {
 // letter shown at half opacity or more leaves the safe area.
 TEST(ImpactEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"im-zoom-slam", "im-shockwave", "im-strobe-bars", "im-bass-drop",
-                           "im-kick-flash", "im-punch-zoom", "im-explode-hold"})
+    for (const char* id : {"im-zoom-slam", "im-shockwave", "im-strobe-bars", "im-bass-drop", "im-stamp",
+                           "im-kick-flash", "im-punch-zoom", "im-hammer", "im-explode-hold"})
         for (const std::string& text : {template_test::frame_filling_line(), template_test::long_word()})
             template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -13,6 +14,7 @@
 #include "component/registry.h"
 #include "component/member_records.h"
 #include "component/templates/kit.h"
+#include "component/templates/moving_pieces.h"
 #include "every_frame.h"
 #include "line_fixture.h"
 #include "util/numeric.h"
@@ -146,25 +148,12 @@ TEST_F(KineticDraw, SectionLinesAreTheKitLabel) {
     }
 }
 
-// On the first frame nothing is drawn, except by CascadeDrop: its waiting
-// glyphs sit at half opacity `dropHeight` pixels above their place.
+// On the first frame nothing is drawn: Cascade Drop's waiting letters hang
+// `dropHeight` above their places, too far off to show.
 TEST_F(KineticDraw, FirstFrame) {
     for (std::size_t m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
-        const auto got = draw(m, line(m, "ABCD", 0));
-        if (m != 8) {
-            EXPECT_TRUE(got.empty());
-            continue;
-        }
-        const auto l = line(m, "ABCD", 0);
-        const auto b = block(l);
-        const auto glyphs = text::placed_glyphs(b.layout);
-        const auto runs = glyph_runs(got);
-        ASSERT_EQ(runs.size(), 4u);
-        for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(std::get<scene::Color>(runs[i].brush).a, 128 / 255.0f);
-            EXPECT_EQ(runs[i].transform, kit::glyph_pivot_transform(b, glyphs[i], 0, -320, 1, 1, 0, 0, 0));
-        }
+        EXPECT_TRUE(draw(m, line(m, "ABCD", 0)).empty());
     }
 }
 
@@ -180,7 +169,16 @@ TEST_F(KineticDraw, StaggeredMembersFollowTheirSprings) {
         kit::LineLook look;
         // The glyph's transform for spring value g.
         std::function<Affine(const kit::LineBlock&, const text::PlacedGlyph&, double g, std::size_t i)> transform;
+        // How far from its place the glyph is carried, for the members
+        // whose letters show only near their place (drawn beneath the
+        // letters read while faint); none for the others.
+        std::function<double(double g, std::size_t i)> off_place = nullptr;
     };
+    // Cascade Drop's spring and the local frame its letters first land on.
+    const anim::SpringConfig cascade{1, 8, 200, false};
+    double landing = 0;
+    while (anim::spring(cascade, landing, 30, 20) < 1) ++landing;
+    const auto ramp = [](double g, double lo, double hi) { return g < lo ? 0 : g > hi ? 1 : (g - lo) / (hi - lo); };
     const Case cases[] = {
         {"wave letters", 0, {1, 14, 200, false}, 12, 1.4, 0, 0.6, {},
          [&](const auto& b, const auto& gl, double g, std::size_t i) {
@@ -199,28 +197,40 @@ TEST_F(KineticDraw, StaggeredMembersFollowTheirSprings) {
              const double u = 9 / 15.0, sc = num::max((1 + 0.08 * (1 - u) * (1 - u)) * (1 + (g - 1)), 0.01);
              return kit::glyph_pivot_transform(b, gl, 0, 0, sc, sc, 0, 0, 0);
          }},
-        {"orbit in", 4, {1, 16, 150, false}, 16, 1.2, 0, 0.5, {},
+        {"orbit in: spun by 0.8 of its spring, shown near its place", 4, {1, 16, 150, false}, 16, 1.2, 0.6, 1.0, {},
          [&](const auto& b, const auto& gl, double g, std::size_t i) {
              const double th = std::fmod(i * 2.399963, 2 * kPi), r = num::max(1 - g, 0.0) * 220;
              const double sc = g < 0 ? 0.3 : g > 1 ? 1 : 0.3 + 0.7 * g;
              return kit::glyph_pivot_transform(b, gl, r * std::cos(th), r * std::sin(th), sc, sc,
-                                               (1 - g) * 2 * 2 * kPi + 0.05 * std::sin(phi + 0.3 * i), 0, 0);
+                                               (1 - ramp(g, 0, 0.8)) * 2 * 2 * kPi + 0.05 * std::sin(phi + 0.3 * i),
+                                               0, 0);
+         },
+         [&](double g, std::size_t i) {
+             const double turn = std::fabs((1 - ramp(g, 0, 0.8)) * 2 * 2 * kPi + 0.05 * std::sin(phi + 0.3 * i));
+             return num::max(1 - g, 0.0) * 220 + 0.5 * 116 * num::max(turn - 0.25, 0.0);
          }},
         {"stagger rise", 5, {1, 18, 130, false}, 18, 2, 0, 0.8, {1.1f, 0.01f},
          [&](const auto& b, const auto& gl, double g, std::size_t i) {
              return kit::glyph_pivot_transform(
                  b, gl, 0, 50 * (1 - num::clamp(g, 0.0, 1.0)) + g * 6 * std::sin(phi / 2 + 0.5 * i), 1, 1, 0, 0, 0);
          }},
-        {"cascade drop", 8, {1, 8, 200, false}, 20, 1.8, -0.2, 0.2, {},
-         [&](const auto& b, const auto& gl, double g, std::size_t) {
-             return kit::glyph_pivot_transform(b, gl, 0, -(1 - g) * 320, 1, 1, 0, 0, 0);
+        {"cascade drop: falls, then bounces up half an em at most", 8, {1, 8, 200, false}, 20, 1.8, -0.2, 0.2, {},
+         [&](const auto& b, const auto& gl, double g, std::size_t i) {
+             const bool landed = 9 - 1.8 * i >= landing;
+             return kit::glyph_pivot_transform(b, gl, 0, landed ? -std::fabs(1 - g) * 0.5 * 116 : -(1 - g) * 320, 1,
+                                               1, 0, 0, 0);
+         },
+         [&](double g, std::size_t i) {
+             return 9 - 1.8 * i >= landing ? std::fabs(1 - g) * 0.5 * 116 : (1 - g) * 320;
          }},
-        {"spin in", 9, {1, 15, 150, false}, 16, 1.5, 0, 0.5, {},
+        {"spin in: turned by 0.7 of its spring, shown once turned", 9, {1, 15, 150, false}, 16, 1.5, 0.4, 1.0, {},
          [&](const auto& b, const auto& gl, double g, std::size_t i) {
              const double sc = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
              return kit::glyph_pivot_transform(
-                 b, gl, 0, 0, sc, sc, (1 - g) * 2 * kPi + g * 8 * kPi / 180 * std::sin(phi + 0.4 * i), 0, 0);
-         }},
+                 b, gl, 0, 0, sc, sc, (1 - ramp(g, 0, 0.7)) * 2 * kPi + g * 8 * kPi / 180 * std::sin(phi + 0.4 * i),
+                 0, 0);
+         },
+         [](double, std::size_t) { return 0.0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,33 +238,46 @@ TEST_F(KineticDraw, StaggeredMembersFollowTheirSprings) {
         const auto b = block(l, c.look);
         const auto glyphs = text::placed_glyphs(b.layout);
         const auto runs = glyph_runs(draw(c.member, l));
-        std::size_t r = 0;
+        struct Want {
+            std::size_t glyph;
+            double opacity;
+            Affine transform;
+        };
+        std::vector<Want> wants;
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             const double g = anim::spring(c.spring, 9 - c.stagger * i, 30, c.frames);
-            const double g_lo = g < c.lo ? 0 : g > c.hi ? 1 : (g - c.lo) / (c.hi - c.lo);
-            const double opacity = num::clamp(g_lo, 0.0, 1.0);
+            double opacity = num::clamp(ramp(g, c.lo, c.hi), 0.0, 1.0);
+            // Shown whole up to an eighth of an em off, at half a quarter em off, not at all from 3/8.
+            if (c.off_place) opacity = num::min(opacity, num::clamp(1.5 - c.off_place(g, i) / (0.25 * 116), 0.0, 1.0));
             if (!(opacity > 0)) continue;
-            ASSERT_LT(r, runs.size()) << "glyph " << i;
-            EXPECT_EQ(runs[r].glyphs[0].id, glyphs[i].glyph_id);
+            wants.push_back({i, opacity, c.transform(b, glyphs[i], g, i)});
+        }
+        // Letters still faint are drawn beneath those that are read.
+        if (c.off_place)
+            std::stable_partition(wants.begin(), wants.end(), [](const Want& w) { return w.opacity < 0.5; });
+        ASSERT_EQ(runs.size(), wants.size());
+        for (std::size_t r = 0; r < wants.size(); ++r) {
+            const Want& w = wants[r];
+            EXPECT_EQ(runs[r].glyphs[0].id, glyphs[w.glyph].glyph_id);
             EXPECT_EQ(std::get<scene::Color>(runs[r].brush),
-                      scene::Color::rgb8(0xf8, 0xfa, 0xfc).with_alpha(kit::quantize_opacity(opacity)));
-            const Affine want = c.transform(b, glyphs[i], g, i);
+                      scene::Color::rgb8(0xf8, 0xfa, 0xfc).with_alpha(kit::quantize_opacity(w.opacity)));
+            const Affine& want = w.transform;
             for (auto [got, exp] : {std::pair{runs[r].transform.a, want.a}, {runs[r].transform.b, want.b},
                                     {runs[r].transform.c, want.c}, {runs[r].transform.d, want.d},
                                     {runs[r].transform.e, want.e}, {runs[r].transform.f, want.f}})
-                EXPECT_NEAR(got, exp, 1e-9) << "glyph " << i;
-            ++r;
+                EXPECT_NEAR(got, exp, 1e-9) << "glyph " << w.glyph;
         }
-        EXPECT_EQ(r, runs.size());
-        EXPECT_GT(r, 0u);
+        EXPECT_GT(wants.size(), 0u);
     }
 }
 
-// OrbitIn: glyph i starts in the direction fmod(i × 2.399963, 2π).
+// OrbitIn: glyph i comes in from the direction fmod(i × 2.399963, 2π),
+// read on the first frame the letters show near their places.
 TEST_F(KineticDraw, OrbitDirections) {
     auto l = line(4, "ABCD", 2);
     l.config["stagger"] = 0;
     l.config["spin"] = 0;
+    while (glyph_runs(draw(4, l)).size() < 4 && l.frame_in_line < 30) ++l.frame_in_line;
     const auto runs = glyph_runs(draw(4, l));
     ASSERT_EQ(runs.size(), 4u);
     auto rest = l;
@@ -263,6 +286,7 @@ TEST_F(KineticDraw, OrbitDirections) {
     const double want[] = {0, 137.5, 275 - 360, 52.5};
     for (std::size_t i = 0; i < 4; ++i) {
         const auto a = runs[i].transform.apply({0, 0}), b = still[i].transform.apply({0, 0});
+        EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 1) << i;
         EXPECT_NEAR(std::atan2(a.y - b.y, a.x - b.x) * 180 / kPi, want[i], 0.05) << i;
     }
 }
@@ -369,13 +393,115 @@ TEST_F(KineticDraw, JellyWobbleSquashesAboutTheCentreLine) {
 // The members whose letters move, alone or as one line, read on every frame
 // of a line that fills the frame and of one long word: no letter shown at
 // half opacity or more leaves the safe area (Wave Letters' rise into place
-// included).
+// included, and Orbit In's and Cascade Drop's letters as they come to show
+// near their places).
 TEST(KineticEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
     for (const char* id : {"k-wave-letters", "k-pendulum", "k-typo-pop", "k-stagger-rise", "k-shiver", "k-spin-in",
-                           "k-jelly-wobble", "k-heartbeat"})
+                           "k-jelly-wobble", "k-heartbeat", "k-orbit-in", "k-cascade-drop"})
         for (const std::string& text : {template_test::frame_filling_line(), template_test::long_word()})
             template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
+}
+
+// The pieces the pack's letters move in (moving_pieces.h): a letter with its
+// marks, or in a script that joins its letters, each word of a row whole.
+TEST(MovingPieces, ScriptsThatJoinTheirLetters) {
+    struct Case {
+        const char* text;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"يَا حَبِيبِي", true},      // Arabic
+        {"मेरे सपने", true},        // Devanagari: letters hang from one headline
+        {"আমি তোমাকে", true},       // Bengali
+        {"ਸਤ ਸ੍ਰੀ ਅਕਾਲ", true},      // Gurmukhi
+        {"ﻻ", true},                // an Arabic presentation form
+        {"Hello, world", false},
+        {"ฉันรักเธอ", false},        // Thai: marks ride their letters, letters stand alone
+        {"אני אוהב", false},        // Hebrew
+        {"夜空", false},
+        {"Ты — моё небо", false},
+        {"", false},
+        {"\xd8", false},            // a sequence cut short
+    };
+    for (const Case& c : cases) EXPECT_EQ(kit::joins_letters(c.text), c.joins) << c.text;
+}
+
+TEST(MovingPieces, JoinedWordsMoveWholeAboutTheirMiddle) {
+    text::FontCtx fonts;
+    for (const std::string text : {"يا حبيبي", "AB CD"}) {
+        SCOPED_TRACE(text);
+        template_test::Line l{fonts, template_test::timed(text, model::LineKind::Verse, 60)};
+        const auto block = kit::line_block(l.ctx(), {});
+        const auto glyphs = block.layout.glyphs();
+        const auto pieces = kit::moving_pieces(text, glyphs);
+        ASSERT_EQ(pieces.lead.size(), glyphs.size());
+        const auto words = kit::word_spans(glyphs);
+        ASSERT_EQ(words.size(), 2u);
+        for (const auto& word : words) {
+            double x0 = 1e300, x1 = -1e300;
+            for (std::size_t i = word.first; i <= word.last; ++i)
+                if (!glyphs[i].space) x0 = std::min(x0, glyphs[i].x), x1 = std::max(x1, glyphs[i].x + glyphs[i].advance);
+            for (std::size_t i = word.first; i <= word.last; ++i) {
+                const auto& g = glyphs[i];
+                if (text == "AB CD") {
+                    // Latin letters stand alone: each its own piece, about its own middle.
+                    EXPECT_EQ(pieces.lead[i], i);
+                    EXPECT_EQ(pieces.pivot[i].x, 0);
+                    continue;
+                }
+                EXPECT_EQ(pieces.lead[i], word.first) << i;
+                // Every glyph of the word turns about the same point.
+                EXPECT_NEAR(g.x + g.advance / 2 + pieces.pivot[i].x, (x0 + x1) / 2, 1e-9) << i;
+                EXPECT_NEAR(g.y + pieces.pivot[i].y, glyphs[word.first].y, 1e-9) << i;
+            }
+        }
+    }
+}
+
+// A script that joins its letters stays joined: Wave Letters, Spin In and
+// Orbit In move an Arabic or Devanagari word whole, where they move each
+// Latin letter on its own. Two glyphs drawn one after the other move as one
+// piece when they share a turn and scale and the step between them runs
+// along their common baseline; a line of two joined words parts at most
+// once, between its words, on every frame.
+TEST(KineticWords, JoinedScriptsMoveWholeWords) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* text;
+        bool joined;
+    };
+    const Case cases[] = {{"يا حبيبي", true}, {"मेरे सपने", true}, {"WAVE ON", false}};
+    for (const char* id : {"k-wave-letters", "k-spin-in", "k-orbit-in"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(id) + " " + c.text);
+            const auto t = component::template_by_id(id);
+            ASSERT_TRUE(t);
+            Line l{fonts, timed(c.text, LineKind::Verse, 60)};
+            l.config = t->schema().default_config();
+            l.line_frames = 60;
+            int most_parts = 0;  // the most places a frame's glyphs part at
+            for (std::uint32_t f = 0; f < 45; ++f) {
+                l.frame_in_line = f;
+                scene::Scene s;
+                t->draw_line(s, l.ctx());
+                const auto runs = glyph_runs(s);
+                int parts = 0;
+                for (std::size_t r = 1; r < runs.size(); ++r) {
+                    const Affine& a = runs[r - 1].transform;
+                    const Affine& b = runs[r].transform;
+                    const bool turned_alike = std::fabs(a.a - b.a) < 1e-9 && std::fabs(a.b - b.b) < 1e-9 &&
+                                              std::fabs(a.c - b.c) < 1e-9 && std::fabs(a.d - b.d) < 1e-9;
+                    const bool along = std::fabs((b.f - a.f) * a.a - (b.e - a.e) * a.b) < 1e-6;
+                    parts += !(turned_alike && along);
+                }
+                most_parts = std::max(most_parts, parts);
+            }
+            if (c.joined)
+                EXPECT_LE(most_parts, 1);
+            else
+                EXPECT_GT(most_parts, 1);
+        }
 }
 
 // How far apart two glyphs' inks are, at least: the widest gap between

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -108,33 +109,55 @@ TEST_F(ParticleDraw, SectionLinesAreTheKitLabel) {
     }
 }
 
-// On the first frame glyph 0's spring is 0 and the line entrance is 0: only
-// Rain Drop draws, every glyph at a third of its opacity `dropH` below its place.
+// On the first frame glyph 0's spring is 0 and the line entrance is 0:
+// nothing is drawn. Rain Drop's waiting letters, `dropH` below their places,
+// are too far off to show (a letter in flight shows only near its place).
 TEST_F(ParticleDraw, FirstFrame) {
     for (std::size_t m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
-        const auto l = line(m, 0);
-        const auto got = draw(m, l);
-        if (m != Rain) {
-            EXPECT_TRUE(got.empty());
-            continue;
-        }
-        const auto b = kit::line_block(l.ctx());
-        const auto glyphs = text::placed_glyphs(b.layout);
-        const auto runs = template_test::glyph_runs(got);
-        ASSERT_EQ(runs.size(), glyphs.size());
-        for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            const auto at = runs[i].transform.apply({0, 0});
-            EXPECT_NEAR(at.x, b.x + glyphs[i].x, 1e-9);
-            EXPECT_NEAR(at.y, b.y + glyphs[i].y + 300, 1e-9);
-            EXPECT_EQ(runs[i].transform.a, 1);
-            EXPECT_EQ(std::get<scene::Color>(runs[i].brush), rgb(kText, 1 / 3.0));
-        }
+        EXPECT_TRUE(draw(m, line(m, 0)).empty());
     }
 }
 
-// Particle counts: 0 draws only the letters or the text; values past the
-// slider's top are held there.
+// Scatter In, Magnet and Rain Drop: a letter in flight shows at half its
+// opacity or more only within a quarter em of its place (its pen a little
+// further off where it is still small or turned: Scatter In's and Magnet's
+// letters are read here; Rain Drop's squash moves its pens), and while faint
+// it is drawn beneath the letters that are read.
+TEST_F(ParticleDraw, LettersInFlightShowOnlyNearTheirPlaces) {
+    for (const std::size_t m : {Scatter, Magnet, Rain}) {
+        SCOPED_TRACE(m);
+        bool faint = false, read = false;
+        for (std::uint32_t f = 0; f < 40; ++f) {
+            const auto l = line(m, f);
+            const auto b = kit::line_block(l.ctx());
+            const auto glyphs = text::placed_glyphs(b.layout);
+            const auto runs = template_test::glyph_runs(draw(m, l));
+            bool read_drawn = false;
+            for (const auto& run : runs) {
+                const double alpha = std::get<scene::Color>(run.brush).a;
+                // The glyph drawn, by its id, at its place on its row.
+                const auto at = run.transform.apply({0, 0});
+                double off = 1e300;
+                for (const auto& g : glyphs)
+                    if (g.glyph_id == run.glyphs[0].id)
+                        off = num::min(off, std::hypot(at.x - (b.x + g.x), at.y - (b.y + g.y)) / b.size);
+                if (m != Rain && alpha >= 0.5) EXPECT_LE(off, 0.4) << "frame " << f;
+                if (alpha < 0.5) {
+                    EXPECT_FALSE(read_drawn) << "a faint letter drawn over a letter read, frame " << f;
+                    faint = true;
+                } else {
+                    read_drawn = read = true;
+                }
+            }
+        }
+        // Magnet's pull is quick: its letters come from too far off to show
+        // before they are all but home.
+        EXPECT_TRUE(faint || m == Magnet);
+        EXPECT_TRUE(read);
+    }
+}
+
 TEST_F(ParticleDraw, ParticleCounts) {
     struct Case {
         const char* name;
@@ -357,15 +380,25 @@ TEST_F(ParticleDraw, RainDropSquashesAboutTheCentreLine) {
 }
 
 // Scatter In and Dust Settle: glyphs with no offset once their spring is at
-// rest; Scatter In arrives turned and small.
+// rest; Scatter In arrives turned and small, read on the first frame every
+// letter shows.
 TEST_F(ParticleDraw, ScatterAndDustArrive) {
     auto l = line(Scatter, 3);
     l.config["stagger"] = 0;
-    const double s = anim::spring({1, 14, 180, false}, 3, 30, 14.0);
+    const auto glyph_count = text::placed_glyphs(kit::line_block(l.ctx()).layout).size();
+    auto shown_whole = [&] {
+        const auto runs = template_test::glyph_runs(draw(Scatter, l));
+        return runs.size() == glyph_count &&
+               std::all_of(runs.begin(), runs.end(),
+                           [](const auto& run) { return std::get<scene::Color>(run.brush).a >= 0.5; });
+    };
+    while (!shown_whole() && l.frame_in_line < 14) ++l.frame_in_line;
+    const double s = anim::spring({1, 14, 180, false}, l.frame_in_line, 30, 14.0);
+    ASSERT_GT(std::fabs(1 - s), 0.01) << "still turning";
     const auto runs = template_test::glyph_runs(draw(Scatter, l));
     ASSERT_FALSE(runs.empty());
     const double r = 2 * kit::hash01(5.3) - 1, angle = r * (1 - s) * 1.5 * 2 * std::numbers::pi;
-    const double k = 0.2 + 0.8 * s;
+    const double k = s > 1 ? 1 : 0.2 + 0.8 * s;
     EXPECT_NEAR(runs[0].transform.a, k * std::cos(angle), 1e-12);
     EXPECT_NEAR(runs[0].transform.b, k * std::sin(angle), 1e-12);
 
@@ -400,7 +433,8 @@ TEST(ParticleWords, DisintegrateKeepsTheGapBetweenWordsOpen) {
 // long wrapped line.
 TEST(ParticleEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"pa-explode-out", "pa-dust-settle", "pa-disintegrate", "pa-magnet"})
+    for (const char* id :
+         {"pa-scatter-in", "pa-explode-out", "pa-dust-settle", "pa-disintegrate", "pa-magnet", "pa-rain-drop"})
         template_test::expect_shown_letters_inside(fonts, id);
 }
 
