@@ -138,10 +138,6 @@ inline constexpr std::array<Listed, 37> kStillOpen{{
      "a device drawn over letters in 1080x1080 1920x1080, first 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 3 s at 96 bpm, frame 64 of 90"},
     {"sb-fill-rise", ReadInOrder,
      "a row lit before the row above it is lit whole in 1920x1080, first 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 3.5 s at 120 bpm, frame 54 of 105"},
-    {"tk-bubble-pop", SafeArea,
-     "letters past the safe area in 1080x1080, first '   so   far   away   ' (chorus, 21 bytes) 1080x1080, 3 s at 96 bpm, frame 4 of 90"},
-    {"tk-group-stack", RowsApart,
-     "letters on another row's letters in 1080x1080 1080x1920, first 'Ich bin ein Nachtschwär…' (verse, 69 bytes) 1080x1920, 3.5 s at 60 bpm, frame 50 of 105"},
 }};
 
 inline bool names(std::string_view listed, std::string_view id) {
