@@ -9,10 +9,12 @@
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
+#include "component/templates/words_apart.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_subtitle {
@@ -206,14 +208,18 @@ struct Spot {
     std::size_t row = 0;
     double x = 0, top = 0, bottom = 0;
 };
-Spot spot_at(const Read& r, double fraction) {
-    const auto place = r.path.place(fraction);
-    const kit::LineBlock& b = r.line.block;
+Spot spot_at(const kit::ReadingPath& path, const kit::LineBlock& b, double fraction) {
+    const auto place = path.place(fraction);
     const auto& lines = b.layout->lines;
     if (place.row >= lines.size()) return {place.row, b.x + place.x, b.y, b.y + b.height};
     const auto& row = lines[place.row];
     return {place.row, b.x + place.x, b.y + row.top, b.y + row.top + row.height};
 }
+Spot spot_at(const Read& r, double fraction) { return spot_at(r.path, r.line.block, fraction); }
+
+// The line of `ctx` laid out as open_read lays it out: the layout the room
+// of a member's devices is read on.
+kit::LineBlock read_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
 
 }  // namespace
 
@@ -311,7 +317,8 @@ void draw_sweep_tint(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 // Each letter pops as the front passes it: it grows about its baseline and
-// lifts, and the unread stay dim.
+// lifts, and the unread stay dim. A word's popped letter keeps off the next
+// word (and the word before): the gap between them stays open.
 void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -327,6 +334,7 @@ void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
         const double scale = 1 + pop * bump;
         out[i] = {.dy = -0.12 * block.size * pop * bump, .sx = scale, .sy = scale, .opacity = c > p ? o * dim : o};
     }
+    kit::keep_words_apart(glyphs, out);
 }
 
 void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
@@ -346,24 +354,63 @@ double dot_lift(const LineCtx& ctx, std::uint32_t frame) {
     return 1.5 * number(ctx, "dotSize") + hop * number(ctx, "bounce");
 }
 
-void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
-    // The dot hops above the row being read: above the first row and, on a
-    // wrapped line, clear of the row above, at the highest it hops.
-    double highest = 0;
-    for (const std::uint32_t f : kit::sampled_frames(ctx.line_frames)) highest = num::max(highest, dot_lift(ctx, f));
-    const double reach = highest + num::max(number(ctx, "dotSize"), 0.0);
-    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(kit::asked_size(ctx), 0, reach, reach / 2));
-    if (!r) return;
-    dim_until_read(scene, *r, r->p, number(ctx, "dim"));
-    const double k = kit::set_ratio(r->line.size, kit::asked_size(ctx), 1), size = number(ctx, "dotSize") * k;
-    const Spot at = spot_at(*r, r->p);
+// The ink of those glyphs on row `row` whose ink meets `across`.
+std::optional<scene::Rect> row_ink_across(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                                          std::size_t row, kit::Span across) {
+    std::optional<scene::Rect> out;
+    for (const auto& g : glyphs) {
+        if (g.row != row) continue;
+        const auto ink = kit::glyph_ink(block, g);
+        if (ink && ink->x1 >= across.lo && ink->x0 <= across.hi) out = out ? kit::united(*out, *ink) : *ink;
+    }
+    return out;
+}
+
+// The dot on the frame of `at`, above the row read at the front. It rests
+// clear of the ink beneath it (stacked marks reach past a row's top) and
+// hops no higher than the ink of the row above (a wrapped line) or the safe
+// area's top lets it; nothing while the line is not shown.
+std::optional<scene::Circle> dot_at(const LineCtx& at, const kit::LineBlock& block,
+                                    std::span<const text::PlacedGlyph> glyphs) {
+    if (!(read_opacity(at) > 0)) return std::nullopt;
+    const kit::ReadingPath path(glyphs);
+    const Spot spot = spot_at(path, block, kit::reading_front(at, 0));
+    const double k = kit::set_ratio(block.size, kit::asked_size(at), 1);
+    const double size = num::max(number(at, "dotSize"), 0.0) * k;
+    const kit::Span across{spot.x - size, spot.x + size};
+    const double clear = kit::ink_clearance(block.size);
     // Wrapped rows are set apart with the room shared above and below each:
     // the dot keeps to the letters' top, not the taller row's.
     const double lead =
-        r->line.block.layout->lines.size() > 1 ? num::max(at.bottom - at.top - kLineHeight * r->line.size, 0.0) / 2 : 0;
-    const scene::Point centre{at.x, at.top + lead - dot_lift(ctx, ctx.frame_in_line) * k};
-    kit::fill_shape(scene, scene::Circle{centre, num::max(size, 0.0)},
-                    kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
+        block.layout->lines.size() > 1 ? num::max(spot.bottom - spot.top - kLineHeight * block.size, 0.0) / 2 : 0;
+    double rest = spot.top + lead;
+    if (const auto ink = row_ink_across(block, glyphs, spot.row, across)) rest = num::min(rest, ink->y0 - clear);
+    double ceiling = kit::safe_area(at.width, at.height).y0;
+    if (spot.row > 0)
+        if (const auto above = row_ink_across(block, glyphs, spot.row - 1, across))
+            ceiling = num::max(ceiling, above->y1 + clear);
+    const double y = num::min(num::max(rest - dot_lift(at, at.frame_in_line) * k, ceiling + size), rest - size);
+    return scene::Circle{{spot.x, y}, size};
+}
+
+// The dot's box on the frame of `at`, for the room the layout keeps.
+void dot_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+             std::vector<scene::Rect>& out) {
+    if (const auto dot = dot_at(at, block, glyphs))
+        out.push_back({dot->center.x - dot->radius, dot->center.y - dot->radius, dot->center.x + dot->radius,
+                       dot->center.y + dot->radius});
+}
+
+void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
+    // Above the first row the room the dot takes at its highest hop; a
+    // wrapped row keeps half of it towards the row above to hop into.
+    const kit::LineLook look{kLineHeight, kWideSpacing};
+    const kit::Reach dot = kit::device_motion_reach(ctx, dot_box, read_block, look);
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::Reach{dot.across, dot.down, dot.down / 2});
+    if (!r) return;
+    dim_until_read(scene, *r, r->p, number(ctx, "dim"));
+    if (const auto circle = dot_at(ctx, r->line.block, r->line.glyphs))
+        kit::fill_shape(scene, *circle, kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
 }
 
 // How far the highlight's box reaches past its row, in ems.

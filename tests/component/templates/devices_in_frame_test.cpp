@@ -85,7 +85,6 @@ const std::vector<OpenDevice> kOpenDevices = {
     {"ex-type-rain", "glyphs past the safe area on the paragraph in 1080x1080 at 75 bpm, frame 72, and in 1920x1080"},
     {"ne-vapor-glow", "glyphs past the safe area on the paragraph in 1920x1080 at 75 bpm, frame 60"},
     {"nt-ink-smudge", "glyphs past the safe area in 1080x1920 at 75 bpm, frame 96"},
-    {"sb-dot-tracker", "the dot past the safe area on the Hindi line in 1080x1920 at 60 bpm, frame 90"},
 };
 
 bool open_device(std::string_view id) {

@@ -134,8 +134,6 @@ inline constexpr std::array<Listed, 37> kStillOpen{{
      "letters on another row's letters in 1080x1080 1080x1920 1920x1080, first 'Don't you remember the s…' (chorus, 48 bytes) 1920x1080, 4.5 s at 60 bpm, frame 40 of 135"},
     {"qt-letterpress", SafeArea,
      "letters past the safe area in 1080x1080 1080x1920, first 'Ich bin ein Nachtschwär…' (chorus, 69 bytes) 1080x1920, 3.5 s at 180 bpm, frame 3 of 105"},
-    {"sb-dot-tracker", Uncovered,
-     "a device drawn over letters in 1080x1080 1920x1080, first 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 3 s at 96 bpm, frame 64 of 90"},
     {"sb-fill-rise", ReadInOrder,
      "a row lit before the row above it is lit whole in 1920x1080, first 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 3.5 s at 120 bpm, frame 54 of 105"},
 }};
