@@ -413,21 +413,26 @@ void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
         kit::fill_shape(scene, *circle, kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
 }
 
-// How far the highlight's box reaches past its row, in ems.
+// How far the highlight's box reaches past the ink it holds, in ems.
 constexpr double kBlockPad = 0.18;
 
-void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
-    const double bw = num::max(number(ctx, "boxWidth"), 0.001);
-    // The box reaches its pad past the top and the bottom of the front's row.
-    const auto r = open_read(scene, ctx, kTightSpacing, bw / 2, {.down = static_cast<float>(kBlockPad)});
-    if (!r) return;
-    const auto& glyphs = r->line.glyphs;
-    const kit::LineBlock& b = r->line.block;
-    // The block holds the whole words on the front's row that meet the
-    // highlight's width about the front: never less than a word, and as
-    // high as the row's ink.
-    const double lo = r->p - bw / 2, hi = r->p + bw / 2;
-    const Spot at = spot_at(*r, num::clamp(r->p, 0.0, 1.0));
+// The highlight on a frame: its box (none when it holds no ink) and how far
+// along the path the words it holds reach.
+struct Highlight {
+    std::optional<scene::Rect> box;
+    double lit_to = 0;
+};
+
+// The highlight on the frame of `at`: the whole words on the front's row
+// that meet the highlight's width about the front, never less than a word,
+// padded past them and past the row's ink above and below, kept across
+// inside the safe area.
+Highlight highlight_at(const LineCtx& at, const kit::LineBlock& b, std::span<const text::PlacedGlyph> glyphs) {
+    const double bw = num::max(number(at, "boxWidth"), 0.001);
+    const kit::ReadingPath path(glyphs);
+    const double p = kit::reading_front(at, bw / 2);
+    const double lo = p - bw / 2, hi = p + bw / 2;
+    const Spot front = spot_at(path, b, num::clamp(p, 0.0, 1.0));
     std::optional<scene::Rect> box;
     double lit_to = hi;
     for (std::size_t i = 0; i < glyphs.size();) {
@@ -437,26 +442,45 @@ void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
             ++i;
             continue;
         }
-        const double first = position(*r, glyphs[i]), last = position(*r, glyphs[end - 1]);
-        if (glyphs[i].row == at.row && last >= lo && first <= hi) {
+        const double first = path.at(glyphs[i]), last = path.at(glyphs[end - 1]);
+        if (glyphs[i].row == front.row && last >= lo && first <= hi) {
             for (std::size_t k = i; k < end; ++k)
                 if (const auto ink = kit::glyph_ink(b, glyphs[k])) box = box ? kit::united(*box, *ink) : *ink;
             lit_to = num::max(lit_to, last);
         }
         i = end;
     }
-    const auto row = kit::row_ink(b, glyphs, static_cast<std::uint32_t>(at.row));
-    if (box && row) {
+    const auto row = kit::row_ink(b, glyphs, static_cast<std::uint32_t>(front.row));
+    if (!box || !row) return {std::nullopt, lit_to};
+    const double pad = kBlockPad * b.size;
+    const scene::Rect safe = kit::safe_area(at.width, at.height);
+    return {scene::Rect{num::max(box->x0 - pad, safe.x0), row->y0 - pad, num::min(box->x1 + pad, safe.x1),
+                        row->y1 + pad},
+            lit_to};
+}
+
+// The highlight's box on the frame of `at`, for the room the layout keeps.
+void highlight_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                   std::vector<scene::Rect>& out) {
+    if (read_opacity(at) > 0)
+        if (const auto box = highlight_at(at, block, glyphs).box) out.push_back(*box);
+}
+
+void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
+    const double bw = num::max(number(ctx, "boxWidth"), 0.001);
+    const kit::Reach room =
+        kit::device_motion_reach(ctx, highlight_box, read_block, {kLineHeight, kTightSpacing});
+    const auto r = open_read(scene, ctx, kTightSpacing, bw / 2, room);
+    if (!r) return;
+    const Highlight h = highlight_at(ctx, r->line.block, r->line.glyphs);
+    if (const auto& block = h.box) {
         const double pad = kBlockPad * r->line.size;
-        const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
-        const scene::Rect block{num::max(box->x0 - pad, safe.x0), row->y0 - pad, num::min(box->x1 + pad, safe.x1),
-                                row->y1 + pad};
-        const double radius = num::min(0.6 * pad, num::min(block.width(), block.height()) / 2);
-        kit::fill_shape(scene, scene::RoundedRect::make(block, radius),
+        const double radius = num::min(0.6 * pad, num::min(block->width(), block->height()) / 2);
+        kit::fill_shape(scene, scene::RoundedRect::make(*block, radius),
                         kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o * number(ctx, "boxAlpha")));
     }
     // The words in the block and everything before them are full.
-    dim_until_read(scene, *r, lit_to, number(ctx, "dim"));
+    dim_until_read(scene, *r, h.lit_to, number(ctx, "dim"));
 }
 
 // Unread letters hover faint, smaller and `drift` lower, and settle as the

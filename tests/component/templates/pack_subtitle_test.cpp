@@ -445,6 +445,13 @@ TEST(SubtitleEveryFrame, MovingLettersStayInsideTheSafeArea) {
     for (const char* id : {"sb-pop-read", "sb-soft-wipe", "sb-karaoke-underline"}) template_test::expect_inside_on_long_lines(fonts, id);
 }
 
+// The members whose devices take their room from the functions that place
+// them (the dot, the highlight) leave the letters inside too.
+TEST(SubtitleEveryFrame, DevicesLeaveTheLettersInside) {
+    text::FontCtx fonts;
+    for (const char* id : {"sb-dot-tracker", "sb-block-highlight"}) template_test::expect_inside_on_long_lines(fonts, id);
+}
+
 // The ink of every glyph drawn, across: its outline's box as drawn, in
 // drawing order (glyphs without ink, white space, left out).
 std::vector<kit::Span> drawn_inks_across(const scene::Scene& s) {
