@@ -257,11 +257,41 @@ void karaoke_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const te
     }
 }
 
+// The karaoke track under each row of the line on the frame of `at`, none
+// under a row without glyphs. Each row's track runs under its own glyphs
+// (whatever the front's lookup gives at the row's end), beneath the
+// letters: marks below a row's baseline, and those above the next row's,
+// reach into it. A space hanging past a row's end widens no track past the
+// safe area.
+std::vector<std::optional<scene::Rect>> tracks_of(const LineCtx& at, const kit::LineBlock& b,
+                                                  std::span<const text::PlacedGlyph> glyphs) {
+    const double thickness = number(at, "thickness") * kit::set_ratio(b.size, kit::asked_size(at), 1);
+    const scene::Rect safe = kit::safe_area(at.width, at.height);
+    const auto rows = kit::row_extents(b, glyphs);
+    std::vector<std::optional<scene::Rect>> out(rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (!rows[row]) continue;
+        const auto& line = b.layout->lines[row];
+        const double under = b.y + line.top + line.height;
+        out[row] = scene::Rect{num::max(rows[row]->left, safe.x0), under + kTrackTop * thickness,
+                               num::min(rows[row]->right, safe.x1), under + kTrackBottom * thickness};
+    }
+    return out;
+}
+
+// The tracks, for the room the layout keeps.
+void track_boxes(const LineCtx& at, const kit::LineBlock& b, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<scene::Rect>& out) {
+    for (const auto& track : tracks_of(at, b, glyphs))
+        if (track) out.push_back(*track);
+}
+
 void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
-    // Room below each row for the track.
-    const double track = kTrackBottom * num::max(number(ctx, "thickness"), 0.0);
-    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(kit::asked_size(ctx), 0, track, track / 2),
-                             karaoke_poses);
+    // Room below the rows for the tracks; a wrapped row keeps half of it
+    // towards the next row, where its track lies.
+    const kit::Reach track = kit::device_motion_reach(ctx, track_boxes, read_block, {kLineHeight, kWideSpacing});
+    const auto r =
+        open_read(scene, ctx, kWideSpacing, 0, kit::Reach{track.across, track.down, track.down / 2}, karaoke_poses);
     if (!r) return;
     // Under each row, the track across its glyphs and the progress up to the front.
     const double thickness = number(ctx, "thickness") * kit::set_ratio(r->line.size, kit::asked_size(ctx), 1);
@@ -276,18 +306,10 @@ void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
         if (right > b.x) kit::fill_shape(scene, scene::Rect{b.x, top, right, bottom}, kit::at_opacity(accent, r->o));
         return;
     }
-    // Each row's track runs under its own glyphs (whatever the front's lookup
-    // gives at the row's end), beneath the letters: marks below a row's
-    // baseline, and those above the next row's, reach into it. A space
-    // hanging past a row's end widens no track past the safe area.
-    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
-    const auto rows = kit::row_extents(b, r->line.glyphs);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (!rows[row]) continue;
-        const double left = num::max(rows[row]->left, safe.x0), last = num::min(rows[row]->right, safe.x1);
-        const auto& line = b.layout->lines[row];
-        const double under = b.y + line.top + line.height;
-        const double top = under + kTrackTop * thickness, bottom = under + kTrackBottom * thickness;
+    const auto tracks = tracks_of(ctx, b, r->line.glyphs);
+    for (std::size_t row = 0; row < tracks.size(); ++row) {
+        if (!tracks[row]) continue;
+        const double left = tracks[row]->x0, last = tracks[row]->x1, top = tracks[row]->y0, bottom = tracks[row]->y1;
         kit::fill_shape(scene, scene::Rect{left, top, last, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
         if (!(r->p > r->path.row_start(row))) continue;
         const Spot front = spot_at(*r, r->p);
@@ -532,32 +554,58 @@ void draw_fill_rise(scene::Scene& scene, const LineCtx& ctx) {
 constexpr double kTickTop = 0.6, kTickHeight = 1, kHeadAbove = 0.3, kHeadBelow = 1.2;
 constexpr double kMeterHead = 2;
 
+// The meter on the frame of `at`, across the block's width below its rows:
+// a tick a beat (at most 64) and the head at the time through the line.
+struct Meter {
+    int ticks = 1;
+    double k = 1;  // the meter's pixels at the size the line was set at
+    double tick_h = 0, tick_w = 0, span = 0, top = 0;
+    double head = 0;  // the head's x
+
+    double tick_x(const kit::LineBlock& b, int i) const { return b.x + (i + 0.5) / ticks * span; }
+    scene::Rect tick(const kit::LineBlock& b, int i) const {
+        const double x = tick_x(b, i);
+        return {x - tick_w / 2, top, x + tick_w / 2, top + kTickHeight * tick_h};
+    }
+    scene::Line head_line() const { return {{head, top - kHeadAbove * tick_h}, {head, top + kHeadBelow * tick_h}}; }
+};
+Meter meter_of(const LineCtx& at, const kit::LineBlock& b) {
+    Meter m;
+    const double fpb = num::max(at.frames_per_beat, 1.0f);
+    m.ticks = num::clamp(num::sat<int>(std::floor(at.line_frames / fpb)), 1, 64);
+    m.k = kit::set_ratio(b.size, kit::asked_size(at), 1);
+    m.tick_h = number(at, "tickH") * m.k, m.tick_w = number(at, "tickW") * m.k;
+    m.span = num::max(b.width, 1.0);
+    m.top = b.y + b.height + kTickTop * m.tick_h;
+    m.head = b.x + num::min(at.frame_in_line / num::max(static_cast<double>(at.line_frames), 1.0), 1.0) * m.span;
+    return m;
+}
+
+// The meter's ticks and its head (half its round-capped stroke wider) on
+// the frame of `at`, for the room the layout keeps.
+void meter_boxes(const LineCtx& at, const kit::LineBlock& b, std::span<const text::PlacedGlyph>,
+                 std::vector<scene::Rect>& out) {
+    const Meter m = meter_of(at, b);
+    out.push_back(kit::united(m.tick(b, 0), m.tick(b, m.ticks - 1)));
+    const scene::Line head = m.head_line();
+    out.push_back(kit::grown({head.p0.x, num::min(head.p0.y, head.p1.y), head.p1.x, num::max(head.p0.y, head.p1.y)},
+                             std::fabs(kMeterHead * m.k) / 2));
+}
+
 void draw_beat_meter(scene::Scene& scene, const LineCtx& ctx) {
-    const double asked = kit::asked_size(ctx);
-    const double below = (kTickTop + num::max(kTickHeight, kHeadBelow)) * std::fabs(number(ctx, "tickH"));
-    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(asked, 0, below + kMeterHead / 2));
+    const kit::Reach room = kit::device_motion_reach(ctx, meter_boxes, read_block, {kLineHeight, kWideSpacing});
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, room);
     if (!r) return;
     dim_until_read(scene, *r, r->p, number(ctx, "dim"));
-    const double fpb = num::max(ctx.frames_per_beat, 1.0f);
-    const int ticks = num::clamp(num::sat<int>(std::floor(ctx.line_frames / fpb)), 1, 64);
-    const double beats = ctx.frame_in_line / fpb;
-    const double k = kit::set_ratio(r->line.size, asked, 1);
-    const double tick_h = number(ctx, "tickH") * k, tick_w = number(ctx, "tickW") * k;
     const kit::LineBlock& b = r->line.block;
-    const double span = num::max(b.width, 1.0);
-    const double top = b.y + b.height + kTickTop * tick_h;
+    const Meter m = meter_of(ctx, b);
+    const double beats = ctx.frame_in_line / num::max(ctx.frames_per_beat, 1.0f);
     const scene::Color accent = kit::config_color(ctx.config, "accentColor");
     const scene::Color lit = kit::at_opacity(accent, r->o);
     const scene::Color unlit = kit::at_opacity(r->text, 0.25 * r->o);
-    for (int i = 0; i < ticks; ++i) {
-        const double x = b.x + (i + 0.5) / ticks * span;
-        kit::fill_shape(scene, scene::Rect{x - tick_w / 2, top, x + tick_w / 2, top + kTickHeight * tick_h},
-                        beats > i ? lit : unlit);
-    }
+    for (int i = 0; i < m.ticks; ++i) kit::fill_shape(scene, m.tick(b, i), beats > i ? lit : unlit);
     // The head shows the time through the line, as the ticks do.
-    const double head = b.x + num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0) * span;
-    kit::stroke_shape(scene, scene::Line{{head, top - kHeadAbove * tick_h}, {head, top + kHeadBelow * tick_h}},
-                      kMeterHead * k, kit::at_opacity(accent, 0.7 * r->o));
+    kit::stroke_shape(scene, m.head_line(), kMeterHead * m.k, kit::at_opacity(accent, 0.7 * r->o));
 }
 
 void draw_fade_trail(scene::Scene& scene, const LineCtx& ctx) {

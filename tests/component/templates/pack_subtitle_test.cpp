@@ -446,10 +446,11 @@ TEST(SubtitleEveryFrame, MovingLettersStayInsideTheSafeArea) {
 }
 
 // The members whose devices take their room from the functions that place
-// them (the dot, the highlight) leave the letters inside too.
+// them (the dot, the highlight, the meter) leave the letters inside too.
 TEST(SubtitleEveryFrame, DevicesLeaveTheLettersInside) {
     text::FontCtx fonts;
-    for (const char* id : {"sb-dot-tracker", "sb-block-highlight"}) template_test::expect_inside_on_long_lines(fonts, id);
+    for (const char* id : {"sb-dot-tracker", "sb-block-highlight", "sb-beat-meter"})
+        template_test::expect_inside_on_long_lines(fonts, id);
 }
 
 // The ink of every glyph drawn, across: its outline's box as drawn, in
