@@ -3,10 +3,13 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <vector>
 #include <string_view>
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
@@ -152,41 +155,69 @@ struct Motion {
     double damping, stiffness, cap, exit;
 };
 
+// The rows of a laid-out caption, which its devices are placed from.
+struct Rows {
+    double size = 0;       // the size the caption was set at
+    double pad_scale = 1;  // a device's pixels at that size (at most 1)
+    double cy = 0;         // the text block's middle line
+    kit::RowSpan rows;     // the middle lines of its first and last row
+    std::optional<kit::GlyphExtent> extent;
+};
+Rows rows_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    return {block.size, kit::set_ratio(block.size, kit::asked_size(ctx, kCaptionSize), 1),
+            block.y + block.height / 2, kit::row_span(block), kit::ink_extent(block, glyphs)};
+}
+
+// The entrance spring of `motion` on the frame of `ctx`.
+double entrance_of(const LineCtx& ctx, const Motion& motion) {
+    return kit::entrance(ctx, {1, motion.damping, motion.stiffness, false},
+                         kit::entrance_frames(ctx.line_frames, motion.cap));
+}
+
 // A caption on this frame.
-struct Caption {
+struct Caption : Rows {
     kit::SizedLine line;
-    double pad_scale = 1;  // the device's pixels at the size the line is set at (padding.h)
     double s = 0;        // entrance spring
     double exit = 0;     // exit ramp
     double opacity = 0;  // clamp(s × (1 − exit), 0, 1)
-    double cy = 0;       // the text block's middle line
-    kit::RowSpan rows;   // the middle lines of its first and last row
-    std::optional<kit::GlyphExtent> extent;
     scene::Color text;
 };
+
+// A caption laid out as open_caption lays it out: the layout the room of a
+// member's devices is read on.
+kit::LineBlock caption_block(const LineCtx& ctx, kit::LineLook look) {
+    return kit::sized_line(ctx, look, kCaptionSize).block;
+}
 
 // The shared steps: nothing on a canvas without area, the kit's label for a
 // section line, nothing while the caption is invisible; otherwise the laid-out
 // caption with its timing and glyph extent, set with room for what the
-// member draws around it: `padding` in pixels, `reach` in ems.
+// member draws around it: the frame boxes of its `devices` (the function the
+// draw places them by), read over the line's frames.
 std::optional<Caption> open_caption(scene::Scene& scene, const LineCtx& ctx, const Motion& motion,
-                                    float line_height = 1.1f, const kit::Padding& padding = {},
-                                    kit::Reach reach = {}) {
+                                    float line_height = 1.1f, kit::DeviceMotion devices = nullptr) {
     if (!kit::begin_line(scene, ctx)) return std::nullopt;
     Caption c;
-    c.s = kit::entrance(ctx, {1, motion.damping, motion.stiffness, false},
-                        kit::entrance_frames(ctx.line_frames, motion.cap));
+    c.s = entrance_of(ctx, motion);
     c.exit = kit::exit_fade(ctx, motion.exit);
     c.opacity = num::clamp(c.s * (1 - c.exit), 0.0, 1.0);
     if (!(c.opacity > 0)) return std::nullopt;
-    auto padded = kit::padded_line(ctx, {line_height, 0.01f, reach}, padding, kCaptionSize);
-    c.line = std::move(padded.line);
-    c.pad_scale = padded.scale;
-    c.cy = c.line.block.y + c.line.block.height / 2;
-    c.rows = kit::row_span(c.line.block);
-    c.extent = kit::ink_extent(c.line.block, c.line.glyphs);
+    kit::LineLook look{line_height, 0.01f};
+    if (devices) look.reach = kit::device_motion_reach(ctx, devices, caption_block, look);
+    c.line = kit::sized_line(ctx, look, kCaptionSize);
+    static_cast<Rows&>(c) = rows_of(ctx, c.line.block, c.line.glyphs);
     c.text = kit::config_color(ctx.config, "textColor");
     return c;
+}
+
+// A device of the caption on the frame of `at`, for the room the layout
+// keeps: the member's own placement read on that frame, a function
+//   std::optional<scene::Rect> place(const LineCtx& at, const kit::LineBlock& block,
+//                                    std::span<const text::PlacedGlyph> glyphs);
+template <auto place>
+void device_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                std::vector<scene::Rect>& out) {
+    if (const std::optional<scene::Rect> box = place(at, block, glyphs)) out.push_back(*box);
 }
 
 double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
@@ -223,51 +254,71 @@ scene::RoundedRect rounded(const scene::Rect& rect, double radius) {
 
 // ---- Members ---------------------------------------------------------------------------
 
+constexpr Motion kPillMotion{18, 170, 14, 0.84};
+
+// The pill on a frame and the growth it and the text share: they grow from
+// 0.92 together with the entrance `s` and swell on each beat, no further
+// than the safe area lets the pill. The pill reaches `pad` past the ink
+// across and half that past 0.62 em about each row's middle, around every
+// row, its rows' distance from the middle growing with the text.
+struct Pill {
+    std::optional<scene::Rect> box;
+    double q = 1;
+};
+Pill pill_of(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs, double s) {
+    const double grow = s < 0 ? 0.92 : s > 1 ? 1 : 0.92 + 0.08 * s;
+    const double q = (1 + number(at, "breathe") * kit::beat_envelope(at, 4)) * grow;
+    const Rows r = rows_of(at, block, glyphs);
+    if (!r.extent) return {std::nullopt, q};
+    const double pad = r.pad_scale * number(at, "pad");
+    const double half_w = (r.extent->right - r.extent->left + 2 * pad) / 2, half_h = 0.62 * r.size + pad / 2;
+    const double mid = (r.extent->left + r.extent->right) / 2;
+    const double k = kit::fit_growth({mid - half_w, r.rows.first_mid - half_h, mid + half_w, r.rows.last_mid + half_h},
+                                     {mid, r.cy}, q, at.width, at.height);
+    const double hw = k * half_w, hh = k * half_h;
+    return {scene::Rect{mid - hw, r.cy + k * (r.rows.first_mid - r.cy) - hh, mid + hw,
+                        r.cy + k * (r.rows.last_mid - r.cy) + hh},
+            k};
+}
+std::optional<scene::Rect> pill_box(const LineCtx& at, const kit::LineBlock& block,
+                                    std::span<const text::PlacedGlyph> glyphs) {
+    return pill_of(at, block, glyphs, entrance_of(at, kPillMotion)).box;
+}
+
 void draw_pill_caption(scene::Scene& scene, const LineCtx& ctx) {
-    // The pill reaches `pad` past the rows, half that and 0.07 em (0.62 em
-    // about a row's middle) above and below, swelling by the breath.
-    const double breathe = num::max(number(ctx, "breathe"), 0.0);
-    const auto c = open_caption(scene, ctx, {18, 170, 14, 0.84}, 1.1f,
-                                {number(ctx, "pad"), number(ctx, "pad") / 2, 1 + breathe}, {0, 0.07f});
+    const auto c = open_caption(scene, ctx, kPillMotion, 1.1f, device_box<pill_box>);
     if (!c || c->line.glyphs.empty()) return;
-    // Pill and text grow from 0.92 together and swell on each beat.
-    const double grow = c->s < 0 ? 0.92 : c->s > 1 ? 1 : 0.92 + 0.08 * c->s;
-    double q = (1 + number(ctx, "breathe") * kit::beat_envelope(ctx, 4)) * grow;
-    if (c->extent) {
-        const double pad = c->pad_scale * number(ctx, "pad");
-        const double half_w = (c->extent->right - c->extent->left + 2 * pad) / 2, half_h = 0.62 * c->line.size + pad / 2;
-        const double mid = (c->extent->left + c->extent->right) / 2;
-        // Around every row, its rows' distance from the middle growing with the text.
-        q = kit::fit_growth({mid - half_w, c->rows.first_mid - half_h, mid + half_w, c->rows.last_mid + half_h},
-                            {mid, c->cy}, q, ctx.width, ctx.height);
-        const double hw = q * half_w, hh = q * half_h;
-        const double top = c->cy + q * (c->rows.first_mid - c->cy) - hh;
-        const double bottom = c->cy + q * (c->rows.last_mid - c->cy) + hh;
-        kit::fill_shape(scene, scene::RoundedRect::make({mid - hw, top, mid + hw, bottom}, num::min(hh, hw)),
+    const Pill pill = pill_of(ctx, c->line.block, c->line.glyphs, c->s);
+    if (const auto& box = pill.box)
+        kit::fill_shape(scene, scene::RoundedRect::make(*box, num::min(box->height(), box->width()) / 2),
                         kit::at_opacity(kit::config_color(ctx.config, "pillColor"),
                                         num::clamp(c->opacity * number(ctx, "pillOpacity"), 0.0, 1.0)));
-    }
     const scene::Point centre{c->line.block.x + c->line.block.width / 2, c->cy};
     const scene::Color colour = kit::at_opacity(c->text, c->opacity);
     for (const auto& g : c->line.glyphs)
-        kit::draw_glyph(scene, g, colour, kit::glyph_scaled_about(c->line.block, g, centre, q));
+        kit::draw_glyph(scene, g, colour, kit::glyph_scaled_about(c->line.block, g, centre, pill.q));
+}
+
+// The lower third's bar drawn whole: behind every row, half an em past the
+// ink across and 0.82 em about each row's middle.
+std::optional<scene::Rect> lower_third_bar(const LineCtx& at, const kit::LineBlock& block,
+                                           std::span<const text::PlacedGlyph> glyphs) {
+    const Rows r = rows_of(at, block, glyphs);
+    if (!r.extent) return std::nullopt;
+    const double half = r.size / 2.0, hh = 0.62 * r.size + 0.4 * half;
+    return scene::Rect{r.extent->left - half, r.rows.first_mid - hh, r.extent->right + half, r.rows.last_mid + hh};
 }
 
 void draw_lower_third(scene::Scene& scene, const LineCtx& ctx) {
-    // The bar reaches half an em past the rows, and 0.82 em about a row's
-    // middle: 0.27 em past its half height.
-    const auto c = open_caption(scene, ctx, {20, 180, 14, 0.86}, 1.1f, {}, {0.5f, 0.27f});
+    const auto c = open_caption(scene, ctx, {20, 180, 14, 0.86}, 1.1f, device_box<lower_third_bar>);
     if (!c) return;
-    // The bar stands behind every row; bar and text kept in the safe area together.
-    const double half = c->line.size / 2.0;
-    const double hh = 0.62 * c->line.size + 0.4 * half;
-    const double top = c->rows.first_mid - hh, bottom = c->rows.last_mid + hh;
+    // Bar and text kept in the safe area together.
+    const auto bar = lower_third_bar(ctx, c->line.block, c->line.glyphs);
     const scene::Affine fit =
-        c->extent ? kit::fit_transform({c->extent->left - half, top, c->extent->right + half, bottom},
-                                       kit::safe_area(ctx.width, ctx.height))
-                  : scene::Affine::identity();
-    if (c->extent) {
-        const double left = c->extent->left - half, full = c->extent->right + half;
+        bar ? kit::fit_transform(*bar, kit::safe_area(ctx.width, ctx.height)) : scene::Affine::identity();
+    if (bar) {
+        const double top = bar->y0, bottom = bar->y1;
+        const double left = bar->x0, full = bar->x1;
         const double right = c->s < 0 ? left : c->s > 1 ? full : left + c->s * (full - left);
         kit::fill_fitted(scene, fit, scene::Rect{left, top, right, bottom},
                          kit::at_opacity(kit::config_color(ctx.config, "barColor"), 0.85 * c->opacity));
@@ -296,18 +347,22 @@ void draw_speaker_chip(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, *c, c->text, c->opacity, 0, rise);
 }
 
+// The soft card: `pad` past the ink across and half that past 0.62 em about
+// each row's middle, around every row.
+std::optional<scene::Rect> soft_card(const LineCtx& at, const kit::LineBlock& block,
+                                     std::span<const text::PlacedGlyph> glyphs) {
+    const Rows r = rows_of(at, block, glyphs);
+    if (!r.extent) return std::nullopt;
+    const double pad = r.pad_scale * number(at, "pad"), half = 0.62 * r.size + pad / 2;
+    return scene::Rect{r.extent->left - pad, r.rows.first_mid - half, r.extent->right + pad, r.rows.last_mid + half};
+}
+
 void draw_soft_card(scene::Scene& scene, const LineCtx& ctx) {
-    // The card reaches `pad` past the rows, half that and 0.06 em (0.62 em
-    // about a row's middle) above and below.
-    const auto c = open_caption(scene, ctx, {20, 160, 16, 0.85}, 1.12f, {number(ctx, "pad"), number(ctx, "pad") / 2},
-                                {0, 0.06f});
+    const auto c = open_caption(scene, ctx, {20, 160, 16, 0.85}, 1.12f, device_box<soft_card>);
     if (!c) return;
-    if (c->extent) {
-        const double pad = c->pad_scale * number(ctx, "pad");
-        const double half = 0.62 * c->line.size + pad / 2;
-        const double radius = num::min(0.28 * c->line.size, half);
-        const double left = c->extent->left - pad, right = c->extent->right + pad;
-        const double top = c->rows.first_mid - half, bottom = c->rows.last_mid + half;  // around every row
+    if (const auto card = soft_card(ctx, c->line.block, c->line.glyphs)) {
+        const double radius = num::min(0.28 * c->line.size, card->height() / 2 - c->rows.extra() / 2);
+        const double left = card->x0, right = card->x1, top = card->y0, bottom = card->y1;
         scene.draw_blurred_rounded_rect(scene::Affine::identity(), {left, top + 8, right, bottom + 8},
                                         scene::Color::rgb8(0, 0, 0).with_alpha(kit::quantize_opacity(0.35 * c->opacity)),
                                         radius, 18);
@@ -360,12 +415,25 @@ void draw_stacked_duo(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, *c, c->text, c->opacity, 0, rise);
 }
 
+constexpr Motion kEdgeMotion{20, 175, 13, 0.85};
+
+// The edge bar on the frame of `at`: its width left of a point 0.32 em left
+// of the ink, slid in with the entrance, beside every row, 0.6 em about each
+// row's middle at rest and the pulse's share more on the beat.
+std::optional<scene::Rect> edge_bar(const LineCtx& at, const kit::LineBlock& block,
+                                    std::span<const text::PlacedGlyph> glyphs) {
+    const Rows r = rows_of(at, block, glyphs);
+    if (!r.extent) return std::nullopt;
+    const double width = number(at, "barWidth");
+    const double hh = 0.6 * r.size * (number(at, "pulse") * kit::beat_envelope(at, 3) + 1);
+    const double right = r.extent->left - 0.32 * r.size + still_to_go(entrance_of(at, kEdgeMotion), number(at, "slide"));
+    const double x0 = right - width;
+    return scene::Rect{num::min(x0, right), r.rows.first_mid - hh, num::max(x0, right), r.rows.last_mid + hh};
+}
+
 void draw_edge_accent(scene::Scene& scene, const LineCtx& ctx) {
-    // The bar stands 0.32 em and its width left of the rows, 0.6 em about a
-    // row's middle at rest and the pulse's share more at its tallest.
     const double pulse = std::fabs(number(ctx, "pulse"));
-    const auto c = open_caption(scene, ctx, {20, 175, 13, 0.85}, 1.1f, {std::fabs(number(ctx, "barWidth"))},
-                                {0.32f, static_cast<float>(num::max(0.6 * (1 + pulse) - 0.55, 0.0))});
+    const auto c = open_caption(scene, ctx, kEdgeMotion, 1.1f, device_box<edge_bar>);
     if (!c) return;
     const double slide = still_to_go(c->s, number(ctx, "slide"));
     // The bar runs beside every row; bar and text kept in the safe area
@@ -379,28 +447,30 @@ void draw_edge_accent(scene::Scene& scene, const LineCtx& ctx) {
                                                    kit::inked_box(c->line.block, c->line.glyphs)),
                                        kit::safe_area(ctx.width, ctx.height))
                   : scene::Affine::identity();
-    if (c->extent) {
-        const double hh = 0.6 * c->line.size * (number(ctx, "pulse") * kit::beat_envelope(ctx, 3) + 1);
-        const double right = rest_right + slide;
-        const double x0 = right - width;
-        const scene::Rect bar{num::min(x0, right), c->rows.first_mid - hh, num::max(x0, right), c->rows.last_mid + hh};
-        kit::fill_fitted(scene, fit, rounded(bar, std::fabs(width) / 2), accent_at(ctx, c->opacity));
-    }
+    if (const auto bar = edge_bar(ctx, c->line.block, c->line.glyphs))
+        kit::fill_fitted(scene, fit, rounded(*bar, std::fabs(width) / 2), accent_at(ctx, c->opacity));
     kit::draw_block_fitted(scene, fit, c->line.block, kit::at_opacity(c->text, c->opacity), slide);
 }
 
+// The backdrop: 0.4 em × spread past the ink across and 0.62 em × spread
+// about the block's middle.
+std::optional<scene::Rect> backdrop(const LineCtx& at, const kit::LineBlock& block,
+                                    std::span<const text::PlacedGlyph> glyphs) {
+    const Rows r = rows_of(at, block, glyphs);
+    if (!r.extent) return std::nullopt;
+    const double spread = num::max(number(at, "spread"), 0.0);
+    const double hh = 0.62 * r.size * spread, px = 0.4 * r.size * spread;
+    return scene::Rect{r.extent->left - px, r.cy - hh, r.extent->right + px, r.cy + hh};
+}
+
 void draw_ghost_backdrop(scene::Scene& scene, const LineCtx& ctx) {
-    // The backdrop reaches 0.4 em × spread past the rows, and 0.62 em × spread
-    // about the middle, past a single row's half height of 0.55 em.
-    const double spread = num::max(number(ctx, "spread"), 0.0);
-    const auto c = open_caption(scene, ctx, {22, 170, 14, 0.85}, 1.1f, {},
-                                {static_cast<float>(0.4 * spread), static_cast<float>(num::max(0.62 * spread - 0.55, 0.0))});
+    const auto c = open_caption(scene, ctx, {22, 170, 14, 0.85}, 1.1f, device_box<backdrop>);
     if (!c) return;
-    if (c->extent) {
-        const double hh = 0.62 * c->line.size * spread, px = 0.4 * c->line.size * spread;
+    if (const auto box = backdrop(ctx, c->line.block, c->line.glyphs)) {
+        const double hh = box->height() / 2;
         const double radius = num::max(num::min(hh, (c->extent->right - c->extent->left) / 2), 1.0);
         scene.draw_blurred_rounded_rect(
-            scene::Affine::identity(), {c->extent->left - px, c->cy - hh, c->extent->right + px, c->cy + hh},
+            scene::Affine::identity(), *box,
             kit::at_opacity(kit::config_color(ctx.config, "glowColor"), num::min(0.8 * c->opacity, 1.0)), radius,
             number(ctx, "blur"));
     }
@@ -428,26 +498,35 @@ void draw_tick_caption(scene::Scene& scene, const LineCtx& ctx) {
     if (right > left + 0.5) kit::fill_shape(scene, band(right), accent_at(ctx, c->opacity));
 }
 
+// The brackets closed, half their weight wider: 0.3 em past the ink across
+// and 0.6 em about the first and last rows' middles, their arms clear of
+// marks stacked above the first row and hanging below the last.
+std::optional<scene::Rect> closed_brackets(const LineCtx& at, const kit::LineBlock& block,
+                                           std::span<const text::PlacedGlyph> glyphs) {
+    const Rows r = rows_of(at, block, glyphs);
+    if (!r.extent) return std::nullopt;
+    const double half_weight = std::fabs(number(at, "notchW")) / 2;
+    const auto ink = kit::line_ink(block, glyphs);
+    const double clear = kit::ink_clearance(r.size);
+    const double yt = kit::above_ink(r.rows.first_mid - 0.6 * r.size, half_weight, ink, clear);
+    const double yb = kit::below_ink(r.rows.last_mid + 0.6 * r.size, half_weight, ink, clear);
+    return kit::grown({r.extent->left - 0.3 * r.size, yt, r.extent->right + 0.3 * r.size, yb}, half_weight);
+}
+
 void draw_notch_caption(scene::Scene& scene, const LineCtx& ctx) {
-    // Closed, the brackets stand 0.3 em past the rows and 0.05 em above and
-    // below them (0.6 em about a row's middle), half their weight more.
-    const double half_weight = std::fabs(number(ctx, "notchW")) / 2;
-    const auto c = open_caption(scene, ctx, {20, 170, 14, 0.82}, 1.1f, {half_weight, half_weight}, {0.3f, 0.05f});
+    const auto c = open_caption(scene, ctx, {20, 170, 14, 0.82}, 1.1f, device_box<closed_brackets>);
     if (!c) return;
-    if (!c->extent) return draw_text(scene, *c, c->text, c->opacity);
+    const auto brackets = closed_brackets(ctx, c->line.block, c->line.glyphs);
+    if (!brackets) return draw_text(scene, *c, c->text, c->opacity);
     const double len = number(ctx, "notchLen");
     const double width = number(ctx, "notchW");
-    // The arms clear of marks stacked above the first row and hanging below the last.
-    const auto ink = kit::line_ink(c->line.block, c->line.glyphs);
-    const double clear = kit::ink_clearance(c->line.size);
-    const double yt = kit::above_ink(c->rows.first_mid - 0.6 * c->line.size, half_weight, ink, clear);
-    const double yb = kit::below_ink(c->rows.last_mid + 0.6 * c->line.size, half_weight, ink, clear);
+    const double half_weight = std::fabs(width) / 2;
+    const double yt = brackets->y0 + half_weight, yb = brackets->y1 - half_weight;
     // Brackets and text kept in the safe area with the brackets closed; while
     // they open they stay inside it too.
     const double closed = 0.3 * c->line.size;
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
-    const scene::Affine fit = kit::fit_transform(
-        kit::grown({c->extent->left - closed, yt, c->extent->right + closed, yb}, std::fabs(width) / 2), safe);
+    const scene::Affine fit = kit::fit_transform(*brackets, safe);
     kit::draw_block_fitted(scene, fit, c->line.block, kit::at_opacity(c->text, c->opacity));
     // Open by `expand` at the start, drawn in as the entrance settles, out again on exit.
     const double open = num::clamp(c->s, 0.0, 1.0) * (1 - c->exit);

@@ -9,10 +9,12 @@
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/padding.h"
+#include "component/templates/words_apart.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_subtitle {
@@ -206,14 +208,18 @@ struct Spot {
     std::size_t row = 0;
     double x = 0, top = 0, bottom = 0;
 };
-Spot spot_at(const Read& r, double fraction) {
-    const auto place = r.path.place(fraction);
-    const kit::LineBlock& b = r.line.block;
+Spot spot_at(const kit::ReadingPath& path, const kit::LineBlock& b, double fraction) {
+    const auto place = path.place(fraction);
     const auto& lines = b.layout->lines;
     if (place.row >= lines.size()) return {place.row, b.x + place.x, b.y, b.y + b.height};
     const auto& row = lines[place.row];
     return {place.row, b.x + place.x, b.y + row.top, b.y + row.top + row.height};
 }
+Spot spot_at(const Read& r, double fraction) { return spot_at(r.path, r.line.block, fraction); }
+
+// The line of `ctx` laid out as open_read lays it out: the layout the room
+// of a member's devices is read on.
+kit::LineBlock read_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
 
 }  // namespace
 
@@ -251,11 +257,41 @@ void karaoke_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const te
     }
 }
 
+// The karaoke track under each row of the line on the frame of `at`, none
+// under a row without glyphs. Each row's track runs under its own glyphs
+// (whatever the front's lookup gives at the row's end), beneath the
+// letters: marks below a row's baseline, and those above the next row's,
+// reach into it. A space hanging past a row's end widens no track past the
+// safe area.
+std::vector<std::optional<scene::Rect>> tracks_of(const LineCtx& at, const kit::LineBlock& b,
+                                                  std::span<const text::PlacedGlyph> glyphs) {
+    const double thickness = number(at, "thickness") * kit::set_ratio(b.size, kit::asked_size(at), 1);
+    const scene::Rect safe = kit::safe_area(at.width, at.height);
+    const auto rows = kit::row_extents(b, glyphs);
+    std::vector<std::optional<scene::Rect>> out(rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (!rows[row]) continue;
+        const auto& line = b.layout->lines[row];
+        const double under = b.y + line.top + line.height;
+        out[row] = scene::Rect{num::max(rows[row]->left, safe.x0), under + kTrackTop * thickness,
+                               num::min(rows[row]->right, safe.x1), under + kTrackBottom * thickness};
+    }
+    return out;
+}
+
+// The tracks, for the room the layout keeps.
+void track_boxes(const LineCtx& at, const kit::LineBlock& b, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<scene::Rect>& out) {
+    for (const auto& track : tracks_of(at, b, glyphs))
+        if (track) out.push_back(*track);
+}
+
 void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
-    // Room below each row for the track.
-    const double track = kTrackBottom * num::max(number(ctx, "thickness"), 0.0);
-    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(kit::asked_size(ctx), 0, track, track / 2),
-                             karaoke_poses);
+    // Room below the rows for the tracks; a wrapped row keeps half of it
+    // towards the next row, where its track lies.
+    const kit::Reach track = kit::device_motion_reach(ctx, track_boxes, read_block, {kLineHeight, kWideSpacing});
+    const auto r =
+        open_read(scene, ctx, kWideSpacing, 0, kit::Reach{track.across, track.down, track.down / 2}, karaoke_poses);
     if (!r) return;
     // Under each row, the track across its glyphs and the progress up to the front.
     const double thickness = number(ctx, "thickness") * kit::set_ratio(r->line.size, kit::asked_size(ctx), 1);
@@ -270,18 +306,10 @@ void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
         if (right > b.x) kit::fill_shape(scene, scene::Rect{b.x, top, right, bottom}, kit::at_opacity(accent, r->o));
         return;
     }
-    // Each row's track runs under its own glyphs (whatever the front's lookup
-    // gives at the row's end), beneath the letters: marks below a row's
-    // baseline, and those above the next row's, reach into it. A space
-    // hanging past a row's end widens no track past the safe area.
-    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
-    const auto rows = kit::row_extents(b, r->line.glyphs);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (!rows[row]) continue;
-        const double left = num::max(rows[row]->left, safe.x0), last = num::min(rows[row]->right, safe.x1);
-        const auto& line = b.layout->lines[row];
-        const double under = b.y + line.top + line.height;
-        const double top = under + kTrackTop * thickness, bottom = under + kTrackBottom * thickness;
+    const auto tracks = tracks_of(ctx, b, r->line.glyphs);
+    for (std::size_t row = 0; row < tracks.size(); ++row) {
+        if (!tracks[row]) continue;
+        const double left = tracks[row]->x0, last = tracks[row]->x1, top = tracks[row]->y0, bottom = tracks[row]->y1;
         kit::fill_shape(scene, scene::Rect{left, top, last, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
         if (!(r->p > r->path.row_start(row))) continue;
         const Spot front = spot_at(*r, r->p);
@@ -311,7 +339,8 @@ void draw_sweep_tint(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 // Each letter pops as the front passes it: it grows about its baseline and
-// lifts, and the unread stay dim.
+// lifts, and the unread stay dim. A word's popped letter keeps off the next
+// word (and the word before): the gap between them stays open.
 void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -327,6 +356,7 @@ void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
         const double scale = 1 + pop * bump;
         out[i] = {.dy = -0.12 * block.size * pop * bump, .sx = scale, .sy = scale, .opacity = c > p ? o * dim : o};
     }
+    kit::keep_words_apart(glyphs, out);
 }
 
 void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
@@ -346,41 +376,85 @@ double dot_lift(const LineCtx& ctx, std::uint32_t frame) {
     return 1.5 * number(ctx, "dotSize") + hop * number(ctx, "bounce");
 }
 
-void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
-    // The dot hops above the row being read: above the first row and, on a
-    // wrapped line, clear of the row above, at the highest it hops.
-    double highest = 0;
-    for (const std::uint32_t f : kit::sampled_frames(ctx.line_frames)) highest = num::max(highest, dot_lift(ctx, f));
-    const double reach = highest + num::max(number(ctx, "dotSize"), 0.0);
-    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(kit::asked_size(ctx), 0, reach, reach / 2));
-    if (!r) return;
-    dim_until_read(scene, *r, r->p, number(ctx, "dim"));
-    const double k = kit::set_ratio(r->line.size, kit::asked_size(ctx), 1), size = number(ctx, "dotSize") * k;
-    const Spot at = spot_at(*r, r->p);
+// The ink of those glyphs on row `row` whose ink meets `across`.
+std::optional<scene::Rect> row_ink_across(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                                          std::size_t row, kit::Span across) {
+    std::optional<scene::Rect> out;
+    for (const auto& g : glyphs) {
+        if (g.row != row) continue;
+        const auto ink = kit::glyph_ink(block, g);
+        if (ink && ink->x1 >= across.lo && ink->x0 <= across.hi) out = out ? kit::united(*out, *ink) : *ink;
+    }
+    return out;
+}
+
+// The dot on the frame of `at`, above the row read at the front. It rests
+// clear of the ink beneath it (stacked marks reach past a row's top) and
+// hops no higher than the ink of the row above (a wrapped line) or the safe
+// area's top lets it; nothing while the line is not shown.
+std::optional<scene::Circle> dot_at(const LineCtx& at, const kit::LineBlock& block,
+                                    std::span<const text::PlacedGlyph> glyphs) {
+    if (!(read_opacity(at) > 0)) return std::nullopt;
+    const kit::ReadingPath path(glyphs);
+    const Spot spot = spot_at(path, block, kit::reading_front(at, 0));
+    const double k = kit::set_ratio(block.size, kit::asked_size(at), 1);
+    const double size = num::max(number(at, "dotSize"), 0.0) * k;
+    const kit::Span across{spot.x - size, spot.x + size};
+    const double clear = kit::ink_clearance(block.size);
     // Wrapped rows are set apart with the room shared above and below each:
     // the dot keeps to the letters' top, not the taller row's.
     const double lead =
-        r->line.block.layout->lines.size() > 1 ? num::max(at.bottom - at.top - kLineHeight * r->line.size, 0.0) / 2 : 0;
-    const scene::Point centre{at.x, at.top + lead - dot_lift(ctx, ctx.frame_in_line) * k};
-    kit::fill_shape(scene, scene::Circle{centre, num::max(size, 0.0)},
-                    kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
+        block.layout->lines.size() > 1 ? num::max(spot.bottom - spot.top - kLineHeight * block.size, 0.0) / 2 : 0;
+    double rest = spot.top + lead;
+    if (const auto ink = row_ink_across(block, glyphs, spot.row, across)) rest = num::min(rest, ink->y0 - clear);
+    double ceiling = kit::safe_area(at.width, at.height).y0;
+    if (spot.row > 0)
+        if (const auto above = row_ink_across(block, glyphs, spot.row - 1, across))
+            ceiling = num::max(ceiling, above->y1 + clear);
+    const double y = num::min(num::max(rest - dot_lift(at, at.frame_in_line) * k, ceiling + size), rest - size);
+    return scene::Circle{{spot.x, y}, size};
 }
 
-// How far the highlight's box reaches past its row, in ems.
+// The dot's box on the frame of `at`, for the room the layout keeps.
+void dot_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+             std::vector<scene::Rect>& out) {
+    if (const auto dot = dot_at(at, block, glyphs))
+        out.push_back({dot->center.x - dot->radius, dot->center.y - dot->radius, dot->center.x + dot->radius,
+                       dot->center.y + dot->radius});
+}
+
+void draw_dot_tracker(scene::Scene& scene, const LineCtx& ctx) {
+    // Above the first row the room the dot takes at its highest hop; a
+    // wrapped row keeps half of it towards the row above to hop into.
+    const kit::LineLook look{kLineHeight, kWideSpacing};
+    const kit::Reach dot = kit::device_motion_reach(ctx, dot_box, read_block, look);
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::Reach{dot.across, dot.down, dot.down / 2});
+    if (!r) return;
+    dim_until_read(scene, *r, r->p, number(ctx, "dim"));
+    if (const auto circle = dot_at(ctx, r->line.block, r->line.glyphs))
+        kit::fill_shape(scene, *circle, kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o));
+}
+
+// How far the highlight's box reaches past the ink it holds, in ems.
 constexpr double kBlockPad = 0.18;
 
-void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
-    const double bw = num::max(number(ctx, "boxWidth"), 0.001);
-    // The box reaches its pad past the top and the bottom of the front's row.
-    const auto r = open_read(scene, ctx, kTightSpacing, bw / 2, {.down = static_cast<float>(kBlockPad)});
-    if (!r) return;
-    const auto& glyphs = r->line.glyphs;
-    const kit::LineBlock& b = r->line.block;
-    // The block holds the whole words on the front's row that meet the
-    // highlight's width about the front: never less than a word, and as
-    // high as the row's ink.
-    const double lo = r->p - bw / 2, hi = r->p + bw / 2;
-    const Spot at = spot_at(*r, num::clamp(r->p, 0.0, 1.0));
+// The highlight on a frame: its box (none when it holds no ink) and how far
+// along the path the words it holds reach.
+struct Highlight {
+    std::optional<scene::Rect> box;
+    double lit_to = 0;
+};
+
+// The highlight on the frame of `at`: the whole words on the front's row
+// that meet the highlight's width about the front, never less than a word,
+// padded past them and past the row's ink above and below, kept across
+// inside the safe area.
+Highlight highlight_at(const LineCtx& at, const kit::LineBlock& b, std::span<const text::PlacedGlyph> glyphs) {
+    const double bw = num::max(number(at, "boxWidth"), 0.001);
+    const kit::ReadingPath path(glyphs);
+    const double p = kit::reading_front(at, bw / 2);
+    const double lo = p - bw / 2, hi = p + bw / 2;
+    const Spot front = spot_at(path, b, num::clamp(p, 0.0, 1.0));
     std::optional<scene::Rect> box;
     double lit_to = hi;
     for (std::size_t i = 0; i < glyphs.size();) {
@@ -390,26 +464,45 @@ void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
             ++i;
             continue;
         }
-        const double first = position(*r, glyphs[i]), last = position(*r, glyphs[end - 1]);
-        if (glyphs[i].row == at.row && last >= lo && first <= hi) {
+        const double first = path.at(glyphs[i]), last = path.at(glyphs[end - 1]);
+        if (glyphs[i].row == front.row && last >= lo && first <= hi) {
             for (std::size_t k = i; k < end; ++k)
                 if (const auto ink = kit::glyph_ink(b, glyphs[k])) box = box ? kit::united(*box, *ink) : *ink;
             lit_to = num::max(lit_to, last);
         }
         i = end;
     }
-    const auto row = kit::row_ink(b, glyphs, static_cast<std::uint32_t>(at.row));
-    if (box && row) {
+    const auto row = kit::row_ink(b, glyphs, static_cast<std::uint32_t>(front.row));
+    if (!box || !row) return {std::nullopt, lit_to};
+    const double pad = kBlockPad * b.size;
+    const scene::Rect safe = kit::safe_area(at.width, at.height);
+    return {scene::Rect{num::max(box->x0 - pad, safe.x0), row->y0 - pad, num::min(box->x1 + pad, safe.x1),
+                        row->y1 + pad},
+            lit_to};
+}
+
+// The highlight's box on the frame of `at`, for the room the layout keeps.
+void highlight_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                   std::vector<scene::Rect>& out) {
+    if (read_opacity(at) > 0)
+        if (const auto box = highlight_at(at, block, glyphs).box) out.push_back(*box);
+}
+
+void draw_block_highlight(scene::Scene& scene, const LineCtx& ctx) {
+    const double bw = num::max(number(ctx, "boxWidth"), 0.001);
+    const kit::Reach room =
+        kit::device_motion_reach(ctx, highlight_box, read_block, {kLineHeight, kTightSpacing});
+    const auto r = open_read(scene, ctx, kTightSpacing, bw / 2, room);
+    if (!r) return;
+    const Highlight h = highlight_at(ctx, r->line.block, r->line.glyphs);
+    if (const auto& block = h.box) {
         const double pad = kBlockPad * r->line.size;
-        const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
-        const scene::Rect block{num::max(box->x0 - pad, safe.x0), row->y0 - pad, num::min(box->x1 + pad, safe.x1),
-                                row->y1 + pad};
-        const double radius = num::min(0.6 * pad, num::min(block.width(), block.height()) / 2);
-        kit::fill_shape(scene, scene::RoundedRect::make(block, radius),
+        const double radius = num::min(0.6 * pad, num::min(block->width(), block->height()) / 2);
+        kit::fill_shape(scene, scene::RoundedRect::make(*block, radius),
                         kit::at_opacity(kit::config_color(ctx.config, "accentColor"), r->o * number(ctx, "boxAlpha")));
     }
     // The words in the block and everything before them are full.
-    dim_until_read(scene, *r, lit_to, number(ctx, "dim"));
+    dim_until_read(scene, *r, h.lit_to, number(ctx, "dim"));
 }
 
 // Unread letters hover faint, smaller and `drift` lower, and settle as the
@@ -461,32 +554,58 @@ void draw_fill_rise(scene::Scene& scene, const LineCtx& ctx) {
 constexpr double kTickTop = 0.6, kTickHeight = 1, kHeadAbove = 0.3, kHeadBelow = 1.2;
 constexpr double kMeterHead = 2;
 
+// The meter on the frame of `at`, across the block's width below its rows:
+// a tick a beat (at most 64) and the head at the time through the line.
+struct Meter {
+    int ticks = 1;
+    double k = 1;  // the meter's pixels at the size the line was set at
+    double tick_h = 0, tick_w = 0, span = 0, top = 0;
+    double head = 0;  // the head's x
+
+    double tick_x(const kit::LineBlock& b, int i) const { return b.x + (i + 0.5) / ticks * span; }
+    scene::Rect tick(const kit::LineBlock& b, int i) const {
+        const double x = tick_x(b, i);
+        return {x - tick_w / 2, top, x + tick_w / 2, top + kTickHeight * tick_h};
+    }
+    scene::Line head_line() const { return {{head, top - kHeadAbove * tick_h}, {head, top + kHeadBelow * tick_h}}; }
+};
+Meter meter_of(const LineCtx& at, const kit::LineBlock& b) {
+    Meter m;
+    const double fpb = num::max(at.frames_per_beat, 1.0f);
+    m.ticks = num::clamp(num::sat<int>(std::floor(at.line_frames / fpb)), 1, 64);
+    m.k = kit::set_ratio(b.size, kit::asked_size(at), 1);
+    m.tick_h = number(at, "tickH") * m.k, m.tick_w = number(at, "tickW") * m.k;
+    m.span = num::max(b.width, 1.0);
+    m.top = b.y + b.height + kTickTop * m.tick_h;
+    m.head = b.x + num::min(at.frame_in_line / num::max(static_cast<double>(at.line_frames), 1.0), 1.0) * m.span;
+    return m;
+}
+
+// The meter's ticks and its head (half its round-capped stroke wider) on
+// the frame of `at`, for the room the layout keeps.
+void meter_boxes(const LineCtx& at, const kit::LineBlock& b, std::span<const text::PlacedGlyph>,
+                 std::vector<scene::Rect>& out) {
+    const Meter m = meter_of(at, b);
+    out.push_back(kit::united(m.tick(b, 0), m.tick(b, m.ticks - 1)));
+    const scene::Line head = m.head_line();
+    out.push_back(kit::grown({head.p0.x, num::min(head.p0.y, head.p1.y), head.p1.x, num::max(head.p0.y, head.p1.y)},
+                             std::fabs(kMeterHead * m.k) / 2));
+}
+
 void draw_beat_meter(scene::Scene& scene, const LineCtx& ctx) {
-    const double asked = kit::asked_size(ctx);
-    const double below = (kTickTop + num::max(kTickHeight, kHeadBelow)) * std::fabs(number(ctx, "tickH"));
-    const auto r = open_read(scene, ctx, kWideSpacing, 0, kit::pixel_reach(asked, 0, below + kMeterHead / 2));
+    const kit::Reach room = kit::device_motion_reach(ctx, meter_boxes, read_block, {kLineHeight, kWideSpacing});
+    const auto r = open_read(scene, ctx, kWideSpacing, 0, room);
     if (!r) return;
     dim_until_read(scene, *r, r->p, number(ctx, "dim"));
-    const double fpb = num::max(ctx.frames_per_beat, 1.0f);
-    const int ticks = num::clamp(num::sat<int>(std::floor(ctx.line_frames / fpb)), 1, 64);
-    const double beats = ctx.frame_in_line / fpb;
-    const double k = kit::set_ratio(r->line.size, asked, 1);
-    const double tick_h = number(ctx, "tickH") * k, tick_w = number(ctx, "tickW") * k;
     const kit::LineBlock& b = r->line.block;
-    const double span = num::max(b.width, 1.0);
-    const double top = b.y + b.height + kTickTop * tick_h;
+    const Meter m = meter_of(ctx, b);
+    const double beats = ctx.frame_in_line / num::max(ctx.frames_per_beat, 1.0f);
     const scene::Color accent = kit::config_color(ctx.config, "accentColor");
     const scene::Color lit = kit::at_opacity(accent, r->o);
     const scene::Color unlit = kit::at_opacity(r->text, 0.25 * r->o);
-    for (int i = 0; i < ticks; ++i) {
-        const double x = b.x + (i + 0.5) / ticks * span;
-        kit::fill_shape(scene, scene::Rect{x - tick_w / 2, top, x + tick_w / 2, top + kTickHeight * tick_h},
-                        beats > i ? lit : unlit);
-    }
+    for (int i = 0; i < m.ticks; ++i) kit::fill_shape(scene, m.tick(b, i), beats > i ? lit : unlit);
     // The head shows the time through the line, as the ticks do.
-    const double head = b.x + num::min(ctx.frame_in_line / num::max(static_cast<double>(ctx.line_frames), 1.0), 1.0) * span;
-    kit::stroke_shape(scene, scene::Line{{head, top - kHeadAbove * tick_h}, {head, top + kHeadBelow * tick_h}},
-                      kMeterHead * k, kit::at_opacity(accent, 0.7 * r->o));
+    kit::stroke_shape(scene, m.head_line(), kMeterHead * m.k, kit::at_opacity(accent, 0.7 * r->o));
 }
 
 void draw_fade_trail(scene::Scene& scene, const LineCtx& ctx) {

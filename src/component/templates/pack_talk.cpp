@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/padding.h"
 #include "component/templates/motion_reach.h"
@@ -149,34 +151,45 @@ constexpr auto kMentionFields = kit::pack_fields("montserrat", false, "#6366f1",
 
 // ---- Shared steps -----------------------------------------------------------------
 
-// How a member sets its line: the size factor on the sung size, the letter
-// spacing as a factor of the size, and the line height.
+// A line of `ctx` set at `Percent` % of the sung size with `look`.
+template <int Percent>
+kit::LineBlock set_at(const LineCtx& ctx, kit::LineLook look) {
+    return kit::sized_line(ctx, look, Percent / 100.0).block;
+}
+
+// How a member sets its line: the size factor on the sung size (and the
+// layout that sets it so, which the room of its devices is read on), the
+// letter spacing as a factor of the size, and the line height.
 struct Look {
     double size;
     float spacing;
     float line_height;
+    kit::OpenLine open = nullptr;
 };
 
 // A laid-out line with its block centre.
 struct Chat {
     kit::SizedLine line;
-    double pad_scale = 1;  // a device's pixels at the size the line is set at (padding.h)
     double cx = 0;  // the canvas's horizontal centre
     double cy = 0;  // the block's vertical centre
 
     const kit::LineBlock& block() const { return line.block; }
     const text::SharedGlyphs& glyphs() const { return line.glyphs; }
     double height() const { return line.block.height; }
-    // One row's height: the block's for a single row.
-    double row_height() const {
-        return line.block.height / num::max<double>(static_cast<double>(line.block.layout->lines.size()), 1);
-    }
 };
 
-// `padding`: the pixels a bubble or card reaches past the rows.
-Chat lay_out(const LineCtx& ctx, const Look& look, const kit::Padding& padding = {}) {
-    auto padded = kit::padded_line(ctx, {look.line_height, look.spacing}, padding, look.size);
-    Chat c{std::move(padded.line), padded.scale};
+// A device's pixels at the size a line of `look` was set at (at most 1).
+double pad_scale(const LineCtx& ctx, const kit::LineBlock& block, const Look& look) {
+    return kit::set_ratio(block.size, kit::asked_size(ctx, look.size), 1);
+}
+
+// The line set with `look`, keeping the room of `devices` (the frame boxes
+// of the member's chat shapes, the same function the draw places them by).
+Chat lay_out(const LineCtx& ctx, const Look& look, kit::DeviceMotion devices = nullptr) {
+    kit::LineLook line_look{look.line_height, look.spacing};
+    if (devices && look.open) line_look.reach = kit::device_motion_reach(ctx, devices, look.open, line_look);
+    auto line = kit::sized_line(ctx, line_look, look.size);
+    Chat c{std::move(line)};
     c.cx = c.line.block.x + c.line.block.width / 2;
     c.cy = c.line.block.y + c.line.block.height / 2;
     return c;
@@ -208,12 +221,13 @@ double spring(const LineCtx& ctx, double damping, double stiffness, double frame
 // the advance end of the rightmost glyph that is not white space, so a space
 // hanging at a row's end (or after a word) widens no bubble or pill. Nothing
 // when every glyph there is white space.
-std::optional<kit::GlyphExtent> ink_of(const Chat& c, kit::GlyphSpan span) {
+std::optional<kit::GlyphExtent> ink_of(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                                       kit::GlyphSpan span) {
     std::optional<kit::GlyphExtent> ink;
-    for (std::size_t i = span.first; i <= span.last && i < c.glyphs().size(); ++i) {
-        const auto& g = c.glyphs()[i];
+    for (std::size_t i = span.first; i <= span.last && i < glyphs.size(); ++i) {
+        const auto& g = glyphs[i];
         if (g.space) continue;
-        const double left = c.block().x + g.x, right = left + g.advance;
+        const double left = block.x + g.x, right = left + g.advance;
         if (!ink) ink = kit::GlyphExtent{left, right};
         ink->left = num::min(ink->left, left);
         ink->right = num::max(ink->right, right);
@@ -221,11 +235,23 @@ std::optional<kit::GlyphExtent> ink_of(const Chat& c, kit::GlyphSpan span) {
     return ink;
 }
 
-// The line's ink across all its rows; at the canvas centre without ink.
-kit::GlyphExtent ink_span(const Chat& c) {
-    if (c.glyphs().empty()) return {c.cx, c.cx};
-    return ink_of(c, {0, c.glyphs().size() - 1}).value_or(kit::GlyphExtent{c.cx, c.cx});
+// The middle of a block across; of its rows down.
+scene::Point centre_of(const kit::LineBlock& block) {
+    return {block.x + block.width / 2, block.y + block.height / 2};
 }
+
+// One row's height: the block's for a single row.
+double row_height_of(const kit::LineBlock& block) {
+    return block.height / num::max<double>(static_cast<double>(block.layout->lines.size()), 1);
+}
+
+// The line's ink across all its rows; at the block's middle without ink.
+kit::GlyphExtent ink_span(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const double cx = centre_of(block).x;
+    if (glyphs.empty()) return {cx, cx};
+    return ink_of(block, glyphs, {0, glyphs.size() - 1}).value_or(kit::GlyphExtent{cx, cx});
+}
+kit::GlyphExtent ink_span(const Chat& c) { return ink_span(c.block(), c.glyphs()); }
 
 // Every glyph scaled by k about the block centre, then moved by (0, dy).
 void draw_scaled_line(scene::Scene& scene, const Chat& c, const scene::Color& colour, double k, double dy = 0,
@@ -242,10 +268,9 @@ void draw_moved(scene::Scene& scene, const Chat& c, const scene::Color& colour, 
 // The anchor at the end of the line: the last glyph's advance end and
 // baseline, or further right where the last row's ink reaches past it (a
 // vowel sign or a swash), so that what stands there keeps off the letters.
-scene::Point line_end(const Chat& c) {
-    const auto& g = c.glyphs().back();
-    return {kit::right_of_ink(c.block().x + g.x + g.advance, kit::row_ink(c.block(), c.glyphs(), g.row), 0),
-            c.block().y + g.y};
+scene::Point line_end(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const auto& g = glyphs.back();
+    return {kit::right_of_ink(block.x + g.x + g.advance, kit::row_ink(block, glyphs, g.row), 0), block.y + g.y};
 }
 
 // A check mark at (x, y) of size z whose drawn length follows progress p: a
@@ -312,21 +337,44 @@ double thread_side(std::string_view id) {
 
 // ---- Members ---------------------------------------------------------------------------
 
+constexpr Look kBubbleLook{0.88, 0.01f, 1.1f, set_at<88>};
+
+// The bubble at rest, before its pop: `padding` past the ink across and 0.7
+// of it past the rows above and below, centred on the block; its tail hangs
+// a further 22 pixels below.
+struct Bubble {
+    scene::Point centre;
+    double half_w = 0, half_h = 0, drop = 0;
+};
+Bubble bubble_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const double k = pad_scale(ctx, block, kBubbleLook), padding = k * number(ctx, "padding");
+    const kit::GlyphExtent ink = ink_span(block, glyphs);
+    return {centre_of(block), (ink.right - ink.left) / 2 + padding, block.height / 2 + 0.7 * padding,
+            k * kTailDrop};
+}
+
+// The bubble and its tail at rest, for the room the layout keeps.
+void bubble_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                std::vector<scene::Rect>& out) {
+    const Bubble b = bubble_of(at, block, glyphs);
+    out.push_back({b.centre.x - b.half_w, b.centre.y - b.half_h, b.centre.x + b.half_w,
+                   b.centre.y + b.half_h + b.drop});
+}
+
 void draw_bubble_pop(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double s = spring(ctx, number(ctx, "bounce"), 180, 20);
     const double o = num::clamp(kit::knee_ramp(s, 0.4) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
     if (!(o > 0)) return;
-    // The bubble reaches `padding` past the rows, 0.7 of it above and below
-    // and its tail a further 22 pixels down.
-    const Chat c = lay_out(ctx, {0.88, 0.01f, 1.1f},
-                           {number(ctx, "padding"), 0.7 * number(ctx, "padding") + kTailDrop});
-    const kit::GlyphExtent ink = ink_span(c);
-    const double padding = c.pad_scale * number(ctx, "padding"), drop = c.pad_scale * kTailDrop;
-    const double half_w = (ink.right - ink.left) / 2 + padding, half_h = c.height() / 2 + 0.7 * padding;
-    // Its pop overshoots no further than the safe area lets it.
-    const double k = kit::fit_growth({c.cx - half_w, c.cy - half_h, c.cx + half_w, c.cy + half_h + drop},
-                                     {c.cx, c.cy}, num::max(s, 0.01), ctx.width, ctx.height);
+    const Chat c = lay_out(ctx, kBubbleLook, bubble_box);
+    const Bubble b = bubble_of(ctx, c.block(), c.glyphs());
+    const double half_w = b.half_w, half_h = b.half_h, drop = b.drop;
+    // Its pop overshoots no further than the safe area lets the bubble and
+    // the letters grow: the bubble is centred on the block, and letters set
+    // off its middle (white space before or after them) reach past it.
+    const scene::Rect at_rest{c.cx - half_w, c.cy - half_h, c.cx + half_w, c.cy + half_h + drop};
+    const double k = kit::fit_growth(kit::united(at_rest, kit::inked_box(c.block(), c.glyphs())), {c.cx, c.cy},
+                                     num::max(s, 0.01), ctx.width, ctx.height);
     const double hw = k * half_w, hh = k * half_h;
     const double r0 = num::max(0.85 * hh, 2.0);
     const scene::Color bubble = paint(ctx, "bubbleColor", o);
@@ -495,47 +543,96 @@ void draw_sticker_slap(scene::Scene& scene, const LineCtx& ctx) {
                                                          c.cy - (c.block().y + g.y)));
 }
 
+constexpr Look kReactionLook{1, 0.02f, 1.05f, set_at<100>};
+
+// The reaction on a frame: its middle, its size and how far it has popped in.
+struct Reaction {
+    double x = 0, y = 0, size = 0, q = 0;
+    bool star = false;
+    // Its box: a heart's curves keep within 0.55 of its size about its
+    // middle, a star's points within its size.
+    scene::Rect box() const {
+        const double r = (star ? 1.0 : 0.55) * std::fabs(size);
+        return {x - r, y - r, x + r, y + r};
+    }
+};
+
+// The reaction on the frame of `at`, once it pops in between 0.4 and 0.9 of
+// the first beat: raised at the last row's end, its left edge clear of the
+// last letter at its widest on the beat, and lowered where the row above
+// hangs into it.
+std::optional<Reaction> reaction_at(const LineCtx& at, const kit::LineBlock& block,
+                                    std::span<const text::PlacedGlyph> glyphs) {
+    const double B = beat(at), F = at.frame_in_line;
+    if (F <= 0.4 * B || glyphs.empty()) return std::nullopt;
+    double q = 1;
+    if (F <= 0.9 * B) {
+        if (0.5 * B < kEpsilon) return std::nullopt;
+        q = (F - 0.4 * B) / (0.5 * B);
+        if (!(q > 0)) return std::nullopt;
+    }
+    const double widest = (1 + num::max(number(at, "pop"), 0.0)) * num::max(number(at, "reactSize"), 0.0);
+    const double k = pad_scale(at, block, kReactionLook);
+    const scene::Point end = line_end(block, glyphs);
+    const double half = kHeartWidth / 2 * widest * k;
+    const double ax = end.x + half;
+    const double ay = kit::below_ink(end.y - 0.55 * row_height_of(block), half,
+                                     kit::ink_across(block, glyphs, {ax - half, ax + half}), 0);
+    const double size = (1 + number(at, "pop") * kit::beat_envelope(at, 3)) * q * number(at, "reactSize") * k;
+    return Reaction{ax, ay, size, q, kit::config_text(at.config, "shape") == "star"};
+}
+
+// Where the reaction stands, for the room the layout keeps.
+void reaction_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<scene::Rect>& out) {
+    if (const auto r = reaction_at(at, block, glyphs)) out.push_back(r->box());
+}
+
 void draw_reaction_pulse(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));  // not clamped
     if (!(o > 0)) return;
-    // The reaction sits past the last row's end, as wide as it grows on the beat.
-    const double widest = (1 + num::max(number(ctx, "pop"), 0.0)) * num::max(number(ctx, "reactSize"), 0.0);
-    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f}, kit::Padding{kHeartWidth * widest, 0});
+    const Chat c = lay_out(ctx, kReactionLook, reaction_box);
     kit::draw_block_moved(scene, c.block(), paint(ctx, "textColor", num::min(o, 1.0)));
-    // The reaction pops in between 0.4 and 0.9 of the first beat.
-    const double B = beat(ctx), F = ctx.frame_in_line;
-    if (F <= 0.4 * B || c.glyphs().empty()) return;
-    double q = 1;
-    if (F <= 0.9 * B) {
-        if (0.5 * B < kEpsilon) return;
-        q = (F - 0.4 * B) / (0.5 * B);
-        if (!(q > 0)) return;
-    }
-    // Raised at the last row's end, its left edge clear of the last letter
-    // at its widest, and lowered where the row above hangs into it.
-    const double k = c.pad_scale;
-    const scene::Point end = line_end(c);
-    const double half = kHeartWidth / 2 * widest * k;
-    const double ax = end.x + half;
-    const double ay = kit::below_ink(end.y - 0.55 * c.row_height(), half,
-                                     kit::ink_across(c.block(), c.glyphs(), {ax - half, ax + half}), 0);
-    const double size = (1 + number(ctx, "pop") * kit::beat_envelope(ctx, 3)) * q * number(ctx, "reactSize") * k;
-    const scene::Color accent = paint(ctx, "accentColor", num::clamp(o * q, 0.0, 1.0));
-    if (kit::config_text(ctx.config, "shape") == "star")
-        kit::fill_shape(scene, star_path(ax, ay, size, 0.45 * size), accent);
+    const auto r = reaction_at(ctx, c.block(), c.glyphs());
+    if (!r) return;
+    const scene::Color accent = paint(ctx, "accentColor", num::clamp(o * r->q, 0.0, 1.0));
+    if (r->star)
+        kit::fill_shape(scene, star_path(r->x, r->y, r->size, 0.45 * r->size), accent);
     else
-        kit::fill_shape(scene, heart_path(ax, ay, size), accent);
+        kit::fill_shape(scene, heart_path(r->x, r->y, r->size), accent);
+}
+
+constexpr Look kReceiptLook{0.95, 0.02f, 1.05f, set_at<95>};
+
+// The two ticks after the last row's end: where each stands, its size and
+// stroke width.
+struct Ticks {
+    scene::Point first, second;
+    double size = 0, width = 0;
+};
+Ticks ticks_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const scene::Point end = line_end(block, glyphs);
+    const double k = pad_scale(ctx, block, kReceiptLook);
+    const double size = number(ctx, "tickSize") * k, width = number(ctx, "tickWidth") * k;
+    return {{end.x + 1.4 * size, end.y}, {end.x + 2.1 * size, end.y}, size, width};
+}
+
+// Both ticks drawn whole (draw_tick's corners), half a stroke wider, for
+// the room the layout keeps.
+void ticks_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+               std::vector<scene::Rect>& out) {
+    if (glyphs.empty()) return;
+    const Ticks t = ticks_of(at, block, glyphs);
+    const double z = std::fabs(t.size), w = std::fabs(t.width) / 2;
+    out.push_back({t.first.x - z - w, t.first.y - 0.65 * z - w, t.second.x + 0.4 * z + w, t.second.y + 0.15 * z + w});
 }
 
 void draw_read_receipt(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));  // not clamped
     if (!(o > 0)) return;
-    // The ticks after the last row's end: the second's right arm and half its stroke.
-    constexpr Look kLook{0.95, 0.02f, 1.05f};
-    const double reach = 2.5 * num::max(number(ctx, "tickSize"), 0.0) + num::max(number(ctx, "tickWidth"), 0.0) / 2;
-    const Chat c = lay_out(ctx, kLook, kit::Padding{reach, 0});
+    const Chat c = lay_out(ctx, kReceiptLook, ticks_box);
     kit::draw_block_moved(scene, c.block(), paint(ctx, "textColor", num::min(o, 1.0)));
     const double B = beat(ctx), F = ctx.frame_in_line, t0 = 0.6 * B;
     if (c.glyphs().empty() || F <= t0) return;
@@ -551,30 +648,57 @@ void draw_read_receipt(scene::Scene& scene, const LineCtx& ctx) {
         kit::mix_rgb(kit::config_rgb(ctx.config, "textColor"), kit::config_rgb(ctx.config, "accentColor"), flash,
                      kit::MixPrecision::Double)
             .with_alpha(kit::quantize_opacity(num::min(o, 1.0)));
-    const scene::Point end = line_end(c);
-    const double k = c.pad_scale;
-    const double size = number(ctx, "tickSize") * k, width = number(ctx, "tickWidth") * k;
-    draw_tick(scene, colour, end.x + 1.4 * size, end.y, size, p, width);
-    draw_tick(scene, colour, end.x + 2.1 * size, end.y, size, num::max(p - 0.2, 0.0) / 0.8, width);
+    const Ticks t = ticks_of(ctx, c.block(), c.glyphs());
+    draw_tick(scene, colour, t.first.x, t.first.y, t.size, p, t.width);
+    draw_tick(scene, colour, t.second.x, t.second.y, t.size, num::max(p - 0.2, 0.0) / 0.8, t.width);
+}
+
+constexpr Look kGroupLook{0.82, 0.02f, 1.1f, set_at<82>};
+
+// A word's bubble at rest, before its pop and lift: 18 pixels past the
+// word's ink across and 14 past its row above and below, about the word's
+// middle on its row. None for a word without ink.
+struct WordBubble {
+    scene::Point centre;
+    double ink_half = 0, row_half = 0;  // the word's half width and its row's half height
+    double pad_x = 0, pad_y = 0;        // what the bubble adds to them, unscaled by the pop
+    scene::Rect at(double m, double dy) const {
+        const double hw = ink_half * m + pad_x, hh = row_half * m + pad_y;
+        return {centre.x - hw, centre.y + dy - hh, centre.x + hw, centre.y + dy + hh};
+    }
+};
+std::optional<WordBubble> word_bubble(const LineCtx& ctx, const kit::LineBlock& block,
+                                      std::span<const text::PlacedGlyph> glyphs, kit::GlyphSpan word) {
+    constexpr double kAcross = 18, kDown = 14;
+    const auto ink = ink_of(block, glyphs, word);
+    if (!ink) return std::nullopt;
+    const double k = pad_scale(ctx, block, kGroupLook);
+    return WordBubble{{(ink->left + ink->right) / 2, kit::row_mid(block, glyphs[word.first].row)},
+                      (ink->right - ink->left) / 2, row_height_of(block) / 2, k * kAcross, k * kDown};
+}
+
+// Every word's bubble at rest, for the room the layout keeps.
+void word_bubble_boxes(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<scene::Rect>& out) {
+    for (const auto& word : kit::word_spans(glyphs))
+        if (const auto b = word_bubble(at, block, glyphs, word)) out.push_back(b->at(1, 0));
 }
 
 void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double v = num::clamp(1 - kit::exit_fade(ctx, 0.84), 0.0, 1.0);
     if (!(v > 0)) return;
-    // A bubble reaches this far past its word, across and down.
-    constexpr kit::Padding kWordPad{18, 14};
-    const Chat c = lay_out(ctx, {0.82, 0.02f, 1.1f}, kWordPad);
+    const Chat c = lay_out(ctx, kGroupLook, word_bubble_boxes);
     if (c.glyphs().empty()) return;
     const std::vector<kit::GlyphSpan> words = kit::word_spans(c.glyphs());
     const kit::Stagger delay =
         kit::stagger_for(ctx, num::max(beat(ctx) * number(ctx, "clusterBeats"), 1.0), words.size(), 16);
-    const double pad_x = c.pad_scale * kWordPad.across, pad_y = c.pad_scale * kWordPad.down;
     const double F = ctx.frame_in_line;
     // The first word's bubble is lifted furthest, once per word after it:
     // each lift is no more than keeps that bubble inside the safe area.
-    const double top = kit::row_mid(c.block(), c.glyphs()[words.front().first].row) - c.row_height() / 2 - pad_y -
-                       kit::safe_area(ctx.width, ctx.height).y0;
+    const auto first = word_bubble(ctx, c.block(), c.glyphs(), words.front());
+    const double top =
+        first ? first->at(1, 0).y0 - kit::safe_area(ctx.width, ctx.height).y0 : 0;
     const double rise = num::min(number(ctx, "rise"),
                                  num::max(top, 0.0) / num::max(static_cast<double>(words.size()) - 1, 1.0));
     const scene::Color bubble = kit::config_color(ctx.config, "bubbleColor");
@@ -601,41 +725,60 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
         if (ok > 0) shown.push_back({k, ok, 0.7 + 0.3 * ck, 30 * (1 - ck) - rise * lifted[k]});
     }
     // The bubbles first: a bubble overlaps its neighbours, and lies under
-    // every word, not over the end of the word before it.
+    // every word, not over the end of the word before it. Each word pops
+    // about its own middle, inside its bubble: grown about the block's
+    // middle, a word still popping was drawn over the word beside it.
+    std::vector<std::optional<WordBubble>> bubbles(words.size());
+    for (const auto& w : shown) bubbles[w.k] = word_bubble(ctx, c.block(), c.glyphs(), words[w.k]);
     for (const auto& w : shown)
-        if (const auto ink = ink_of(c, words[w.k])) {
-            // Around the word on its own row, which the scale about the block's middle moves too.
-            const double row = kit::row_mid(c.block(), c.glyphs()[words[w.k].first].row);
-            const double xm = (ink->left + ink->right) / 2, ym = c.cy + w.m * (row - c.cy) + w.dy;
-            const double hw = (ink->right - ink->left) / 2 * w.m + pad_x, hh = c.row_height() / 2 * w.m + pad_y;
-            kit::fill_shape(scene, rounded({xm - hw, ym - hh, xm + hw, ym + hh}, num::max(num::min(hh, hw), 2.0)),
+        if (const auto& b = bubbles[w.k]) {
+            const scene::Rect box = b->at(w.m, w.dy);
+            kit::fill_shape(scene, rounded(box, num::max(num::min(box.height(), box.width()) / 2, 2.0)),
                             kit::at_opacity(bubble, w.ok));
         }
-    for (const auto& w : shown) draw_scaled_line(scene, c, kit::at_opacity(text, w.ok), w.m, w.dy, words[w.k]);
+    for (const auto& w : shown) {
+        const scene::Point about = bubbles[w.k] ? bubbles[w.k]->centre : scene::Point{c.cx, c.cy};
+        for (std::size_t i = words[w.k].first; i <= words[w.k].last && i < c.glyphs().size(); ++i)
+            kit::draw_glyph_about(scene, c.block(), c.glyphs()[i], kit::at_opacity(text, w.ok), about, w.m, w.m, 0,
+                                  w.dy);
+    }
+}
+
+constexpr Look kMentionLook{1, 0.02f, 1.05f, set_at<100>};
+
+// The pill behind the first word with ink: `padding` past the word across,
+// which may open a row, and half that past its row above and below. None
+// for a line of white space.
+std::optional<scene::Rect> mention_pill(const LineCtx& ctx, const kit::LineBlock& block,
+                                        std::span<const text::PlacedGlyph> glyphs) {
+    for (const auto& span : kit::word_spans(glyphs))
+        if (const auto word = ink_of(block, glyphs, span)) {
+            const double mid = kit::row_mid(block, glyphs[span.first].row);
+            const double padding = pad_scale(ctx, block, kMentionLook) * number(ctx, "padding");
+            const double hh = row_height_of(block) / 2 + 0.5 * padding;
+            return scene::Rect{word->left - padding, mid - hh, word->right + padding, mid + hh};
+        }
+    return std::nullopt;
+}
+
+// The pill, for the room the layout keeps.
+void mention_pill_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                      std::vector<scene::Rect>& out) {
+    if (const auto pill = mention_pill(at, block, glyphs)) out.push_back(*pill);
 }
 
 void draw_mention_glow(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double o = kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82));  // not clamped
     if (!(o > 0)) return;
-    // The pill reaches `padding` past the first word, which may open a row,
-    // and half that above and below its row.
-    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f}, {number(ctx, "padding"), 0.5 * number(ctx, "padding")});
+    const Chat c = lay_out(ctx, kMentionLook, mention_pill_box);
     if (c.glyphs().empty()) return;
-    // The first word with ink; a line of white space has none and gets no pill.
-    std::optional<kit::GlyphExtent> word;
-    double word_mid = c.cy;  // the middle of the word's row
-    for (const auto& span : kit::word_spans(c.glyphs()))
-        if ((word = ink_of(c, span))) {
-            word_mid = kit::row_mid(c.block(), c.glyphs()[span.first].row);
-            break;
-        }
-    if (word) {
+    if (const auto pill = mention_pill(ctx, c.block(), c.glyphs())) {
         const double pulse = number(ctx, "pulse") * (0.5 + 0.5 * std::sin(2 * kPi * ctx.frame_in_line / beat(ctx)));
         const double P = num::clamp(o * (0.45 + 0.5 * pulse), 0.0, 1.0);
-        const double padding = c.pad_scale * number(ctx, "padding"), glow = (pulse + 0.6) * number(ctx, "glow");
-        const double hh = c.row_height() / 2 + 0.5 * padding, r = num::max(hh, 2.0);
-        const scene::Rect box{word->left - padding, word_mid - hh, word->right + padding, word_mid + hh};
+        const double glow = (pulse + 0.6) * number(ctx, "glow");
+        const scene::Rect& box = *pill;
+        const double r = num::max(box.height() / 2, 2.0);
         const scene::Color accent = kit::config_color(ctx.config, "accentColor");
         if (glow > 0.1)
             scene.draw_blurred_rounded_rect(scene::Affine::identity(), box,

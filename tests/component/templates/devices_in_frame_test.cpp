@@ -81,7 +81,6 @@ struct OpenDevice {
 // A vector, so that the list may be empty. Found once the kicks were read
 // at every tempo.
 const std::vector<OpenDevice> kOpenDevices = {
-    {"sb-dot-tracker", "the dot past the safe area on the Hindi line in 1080x1920 at 60 bpm, frame 90"},
 };
 
 bool open_device(std::string_view id) {

@@ -10,6 +10,7 @@
 #include "anim/spring.h"
 #include "component/templates/kit.h"
 #include "line_fixture.h"
+#include "long_lines.h"
 #include "pack_manifest.h"
 #include "../registered.h"
 #include "util/numeric.h"
@@ -304,6 +305,17 @@ TEST_F(CaptionDraw, DeviceGeometry) {
         for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(runs[i].transform, runs[n + i].transform);
         EXPECT_EQ(std::get<scene::Color>(runs[0].brush).with_alpha(1), scene::Color::rgb8(0xfb, 0x92, 0x3c));
     }
+}
+
+// The members whose devices take their room from the functions that place
+// them (a pill the text grows with, bars, a card, a backdrop, brackets): on
+// the lines that press the layout hardest, no shown letter leaves the safe
+// area.
+TEST(CaptionEveryFrame, DevicesLeaveTheLettersInside) {
+    text::FontCtx fonts;
+    for (const char* id : {"cp-pill-caption", "cp-lower-third", "cp-soft-card", "cp-edge-accent",
+                           "cp-ghost-backdrop", "cp-notch-caption"})
+        template_test::expect_inside_on_long_lines(fonts, id);
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/words_apart.h"
 #include "line_fixture.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
+#include "scene/glyph_outlines.h"
 #include "../registered.h"
 #include "util/numeric.h"
 
@@ -173,6 +175,7 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
         const char* settings;
         double tail;  // how far past the last glyph the front goes
         Style style;
+        bool words_apart = false;  // the gaps between words kept open (words_apart.h)
     };
     const auto ramp = [](double d, double s) { return d < -s ? 0 : d > s ? 1 : (d + s) / (2 * s); };
     const Case cases[] = {
@@ -194,7 +197,8 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
              a = c > p ? o * 0.35 : o;
              sx = sy = 1 + 0.35 * g;
              dy = -0.12 * size * 0.35 * g;
-         }},
+         },
+         true},
         {"sb-soft-wipe", kTight, "{}", 0.14,
          [&](double p, double c, double o, double, auto&, double& a, double& sx, double& sy, double& dy,
              bool& drawn) {
@@ -237,18 +241,32 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
         const kit::ReadingPath path(sized.glyphs);
         std::vector<scene::GlyphRun> all;
         for (const auto& g : template_test::commands_of<scene::DrawGlyphs>(draw(c.id, l))) all.push_back(g.run);
-        std::size_t r = 0;
-        for (const auto& g : sized.glyphs) {
-            const double pos = path.at(g);
+        struct Want {
             scene::Color colour = kWhite;
-            double alpha = 0, sx = 1, sy = 1, dy = 0;
+            double alpha = 0;
             bool drawn = true;
-            c.style(p, pos, o, sized.size, colour, alpha, sx, sy, dy, drawn);
-            if (!drawn) continue;
+        };
+        std::vector<Want> want(sized.glyphs.size());
+        std::vector<kit::GlyphPose> poses(sized.glyphs.size());
+        for (std::size_t i = 0; i < sized.glyphs.size(); ++i) {
+            auto& w = want[i];
+            auto& pose = poses[i];
+            c.style(p, path.at(sized.glyphs[i]), o, sized.size, w.colour, w.alpha, pose.sx, pose.sy, pose.dy, w.drawn);
+            pose.opacity = w.alpha;
+        }
+        if (c.words_apart) kit::keep_words_apart(sized.glyphs, poses);
+        std::size_t r = 0;
+        for (std::size_t i = 0; i < sized.glyphs.size(); ++i) {
+            const auto& g = sized.glyphs[i];
+            const auto& w = want[i];
+            const auto& pose = poses[i];
+            if (!w.drawn) continue;
             ASSERT_LT(r, all.size());
             EXPECT_EQ(all[r].glyphs[0].id, g.glyph_id);
-            EXPECT_EQ(brush(all[r]), colour.with_alpha(kit::quantize_opacity(alpha))) << r;
-            EXPECT_EQ(all[r].transform, kit::glyph_pivot_transform(sized.block, g, 0, dy, sx, sy, 0, 0, 0)) << r;
+            EXPECT_EQ(brush(all[r]), w.colour.with_alpha(kit::quantize_opacity(w.alpha))) << r;
+            EXPECT_EQ(all[r].transform,
+                      kit::glyph_pivot_transform(sized.block, g, pose.dx, pose.dy, pose.sx, pose.sy, 0, 0, 0))
+                << r;
             ++r;
         }
         // The dot tracker adds its dot after the glyphs; the others draw glyphs only.
@@ -425,6 +443,54 @@ TEST_F(SubtitleDraw, BadTextColourDrawsBlack) {
 TEST(SubtitleEveryFrame, MovingLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
     for (const char* id : {"sb-pop-read", "sb-soft-wipe", "sb-karaoke-underline"}) template_test::expect_inside_on_long_lines(fonts, id);
+}
+
+// The members whose devices take their room from the functions that place
+// them (the dot, the highlight, the meter) leave the letters inside too.
+TEST(SubtitleEveryFrame, DevicesLeaveTheLettersInside) {
+    text::FontCtx fonts;
+    for (const char* id : {"sb-dot-tracker", "sb-block-highlight", "sb-beat-meter"})
+        template_test::expect_inside_on_long_lines(fonts, id);
+}
+
+// The ink of every glyph drawn, across: its outline's box as drawn, in
+// drawing order (glyphs without ink, white space, left out).
+std::vector<kit::Span> drawn_inks_across(const scene::Scene& s) {
+    std::vector<kit::Span> out;
+    for (const auto& run : glyph_runs(s))
+        for (const auto& g : run.glyphs) {
+            const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
+            if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
+            const double k = run.font_size / outline->units_per_em;
+            const auto& b = outline->bounds;
+            double lo = INFINITY, hi = -INFINITY;
+            for (const double x : {g.x + b.x0 * k, g.x + b.x1 * k})
+                for (const double y : {g.y - b.y1 * k, g.y - b.y0 * k}) {
+                    const scene::Point p = run.transform.apply({x, y});
+                    lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+                }
+            out.push_back({lo, hi});
+        }
+    return out;
+}
+
+// A letter popping at the end of a word grows towards the next word: on
+// every frame, at the strongest pop, the last letter of each word keeps off
+// the first of the next.
+TEST_F(SubtitleDraw, PopReadKeepsAPoppedWordOffItsNeighbours) {
+    for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
+        Line l = line("sb-pop-read", "MWM MWM MWM", 0, 60);
+        l.config["pop"] = 1;
+        l.width = width, l.height = height;
+        for (std::uint32_t f = 0; f < l.line_frames; ++f) {
+            l.frame_in_line = f;
+            const auto inks = drawn_inks_across(draw("sb-pop-read", l));
+            if (inks.empty()) continue;
+            ASSERT_EQ(inks.size(), 9u) << "frame " << f;
+            for (const std::size_t last : {2u, 5u})
+                EXPECT_LT(inks[last].hi, inks[last + 1].lo) << width << "x" << height << " frame " << f;
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "../ink_reader.h"
 #include "centred_line.h"
 #include "line_fixture.h"
+#include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -427,6 +428,16 @@ TEST_F(TalkDraw, EdgeCases) {
         const scene::Scene s = draw(c.id, l);
         c.check(l, s);
     }
+}
+
+// The members whose chat shapes take their room from where the draw places
+// them (a bubble, word bubbles, a reaction, ticks, a pill): on the lines
+// that press the layout hardest, no shown letter leaves the safe area.
+TEST(TalkEveryFrame, ChatShapesLeaveTheLettersInside) {
+    text::FontCtx fonts;
+    for (const char* id : {"tk-bubble-pop", "tk-group-stack", "tk-reaction-pulse", "tk-read-receipt",
+                           "tk-mention-glow"})
+        template_test::expect_inside_on_long_lines(fonts, id);
 }
 
 }  // namespace

@@ -67,19 +67,13 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 6> kStillOpen{{
+inline constexpr std::array<Listed, 3> kStillOpen{{
     {"bounce-drop", RowsApart,
      "letters on another row's letters in 1920x1080, first 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 55 of 135"},
     {"ex-mirror", RowsApart,
      "letters on another row's letters in 1080x1080 1080x1920, first 'मेरे सपन…' (chorus, 115 bytes) 1080x1920, 8 s at 200 bpm, frame 52 of 240"},
-    {"sb-dot-tracker", Uncovered,
-     "a device drawn over letters in 1080x1080 1920x1080, first 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 3 s at 96 bpm, frame 64 of 90"},
     {"sb-fill-rise", ReadInOrder,
      "a row lit before the row above it is lit whole in 1920x1080, first 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 3.5 s at 120 bpm, frame 54 of 105"},
-    {"tk-bubble-pop", SafeArea,
-     "letters past the safe area in 1080x1080, first '   so   far   away   ' (chorus, 21 bytes) 1080x1080, 3 s at 96 bpm, frame 4 of 90"},
-    {"tk-group-stack", RowsApart,
-     "letters on another row's letters in 1080x1080 1080x1920, first 'Ich bin ein Nachtschwär…' (verse, 69 bytes) 1080x1920, 3.5 s at 60 bpm, frame 50 of 105"},
 }};
 
 inline bool names(std::string_view listed, std::string_view id) {
