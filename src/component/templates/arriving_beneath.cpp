@@ -11,6 +11,12 @@ double off_place(const GlyphPose& pose, double em) {
     return (std::hypot(pose.dx, pose.dy) + 0.5 * e * num::max(std::fabs(pose.angle) - kFreeTurn, 0.0)) / e;
 }
 
+double first_landing(const anim::SpringConfig& spring, double fps, double frames) {
+    for (double t = 0; t < 4 * frames; ++t)
+        if (anim::spring(spring, t, fps, frames) >= 1) return t;
+    return 4 * frames;
+}
+
 void faint_in_flight(std::span<GlyphPose> poses, double em) {
     for (GlyphPose& p : poses) p.opacity = num::min(p.opacity, num::clamp(1.5 - off_place(p, em) / kNearPlace, 0.0, 1.0));
 }

@@ -10,6 +10,7 @@
 
 #include <span>
 
+#include "anim/spring.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_room.h"
 #include "scene/scene.h"
@@ -31,6 +32,12 @@ double off_place(const GlyphPose& pose, double em);
 // Every pose's opacity held under kReadOpacity past kNearPlace from its
 // place (off_place): whole up to half that, nothing from one and a half.
 void faint_in_flight(std::span<GlyphPose> poses, double em);
+
+// The local frame a letter falling in on `spring` (stretched to settle on
+// frame `frames`) first reaches its place: the spring's first pass through
+// 1, or 4 × `frames` where it never gets there. Past it the letter bounces
+// back off its place rather than through it.
+double first_landing(const anim::SpringConfig& spring, double fps, double frames);
 
 // `draw_posed`, the faint poses first: each glyph of `glyphs` that shows in
 // its pose of `poses` (the first copy's), in `colour` at the pose's opacity.

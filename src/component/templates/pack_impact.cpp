@@ -415,20 +415,12 @@ constexpr double kHammerFrames = 22;   // the spring, stretched
 
 anim::SpringConfig hammer_spring(const LineCtx& ctx) { return {1, number(ctx, "bounce"), 220, false}; }
 
-// The local frame a letter first reaches the baseline on: the spring's first pass through 1.
-double hammer_landing(const LineCtx& ctx) {
-    const anim::SpringConfig spring = hammer_spring(ctx);
-    for (double t = 0; t < 4 * kHammerFrames; ++t)
-        if (anim::spring(spring, t, ctx.fps, kHammerFrames) >= 1) return t;
-    return 4 * kHammerFrames;
-}
-
 void hammer_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                   std::vector<kit::GlyphPose>& out) {
     const double e = kit::exit_fade(ctx, 0.84);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), kHammerFrames);
     const double drop = number(ctx, "dropHeight");
-    const double landing = hammer_landing(ctx);
+    const double landing = kit::first_landing(hammer_spring(ctx), ctx.fps, kHammerFrames);
     const anim::SpringConfig spring = hammer_spring(ctx);
     const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
     out.assign(glyphs.size(), {});

@@ -459,21 +459,12 @@ constexpr double kCascadeFrames = 20;   // the spring, stretched
 
 anim::SpringConfig cascade_spring(const LineCtx& ctx) { return {1, number(ctx, "bounce"), 200, false}; }
 
-// The local frame a letter first reaches its place on: the spring's first
-// pass through 1.
-double cascade_landing(const LineCtx& ctx) {
-    const anim::SpringConfig spring = cascade_spring(ctx);
-    for (double t = 0; t < 4 * kCascadeFrames; ++t)
-        if (anim::spring(spring, t, ctx.fps, kCascadeFrames) >= 1) return t;
-    return 4 * kCascadeFrames;
-}
-
 void cascade_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                         std::vector<kit::GlyphPose>& out) {
     const Beat b = beat_of(ctx, block, 0.84);
     const double drop = std::fabs(number(ctx, "dropHeight"));
     const double em = block.size;
-    const double landing = cascade_landing(ctx);
+    const double landing = kit::first_landing(cascade_spring(ctx), ctx.fps, kCascadeFrames);
     const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
     const anim::SpringConfig spring = cascade_spring(ctx);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), kCascadeFrames);
