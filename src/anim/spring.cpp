@@ -1,6 +1,9 @@
 #include "anim/spring.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "util/numeric.h"
 
@@ -41,6 +44,28 @@ std::int64_t settle_frames(const Curve& curve, double fps) {
     return kMaxSettleSearch;
 }
 
+// The settle count of `config` at `fps`, kept for the last few springs
+// stretched on this thread: a member stretches the same spring for every
+// glyph on every frame, and the count is a search along the curve.
+std::int64_t stretch_settle_frames(const SpringConfig& config, const Curve& curve, double fps) {
+    struct Kept {
+        std::array<std::uint64_t, 4> key;  // the bits of mass, damping, stiffness and fps
+        std::int64_t frames = 0;            // 0 while empty: a count is at least 1
+    };
+    thread_local std::array<Kept, 8> kept{};
+    thread_local std::size_t next = 0;
+    const std::array<std::uint64_t, 4> key{std::bit_cast<std::uint64_t>(config.mass),
+                                           std::bit_cast<std::uint64_t>(config.damping),
+                                           std::bit_cast<std::uint64_t>(config.stiffness),
+                                           std::bit_cast<std::uint64_t>(fps)};
+    for (const Kept& k : kept)
+        if (k.frames > 0 && k.key == key) return k.frames;
+    const std::int64_t frames = settle_frames(curve, fps);
+    kept[next] = {key, frames};
+    next = (next + 1) % kept.size();
+    return frames;
+}
+
 }  // namespace
 
 namespace detail {
@@ -55,7 +80,7 @@ double spring(const SpringConfig& config, double frame, double fps, std::optiona
 
     double t = frame / fps;
     if (duration) {
-        const double stretch = *duration / static_cast<double>(settle_frames(curve, fps));
+        const double stretch = *duration / static_cast<double>(stretch_settle_frames(config, curve, fps));
         if (stretch != 0.0) t = (frame / stretch) / fps;
     }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -97,3 +99,32 @@ TEST(Spring, BadSettingsFlowOutUnlessClamped) {
 }
 
 }  // namespace
+
+// A stretched spring's value depends on its own settings only, whatever was
+// stretched before it on the same thread: springs that differ in one setting
+// (and so settle on another frame) asked for in turn, each against its value
+// on a thread that asked for nothing else.
+TEST(Spring, StretchedValueIgnoresTheSpringsAskedBefore) {
+    struct Case {
+        SpringConfig config;
+        double fps;
+    };
+    const Case cases[] = {
+        {kPop, 30}, {kPop, 60}, {{1, 30, 150, false}, 30}, {{1, 16, 400, false}, 30}, {{3, 16, 150, false}, 30},
+    };
+    constexpr double kFrame = 6, kDuration = 14;
+    std::vector<double> alone;
+    for (const Case& c : cases) {
+        double value = 0;
+        std::thread([&] { value = spring(c.config, kFrame, c.fps, kDuration); }).join();
+        alone.push_back(value);
+    }
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(spring(cases[i].config, kFrame, cases[i].fps, kDuration), alone[i]) << i << " round " << round;
+    // Their settle counts differ, so that a value kept for the wrong spring shows.
+    for (std::size_t i = 1; i < std::size(cases); ++i)
+        EXPECT_NE(anim::detail::spring_settle_frames(cases[i].config, cases[i].fps),
+                  anim::detail::spring_settle_frames(cases[0].config, cases[0].fps))
+            << i;
+}

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <tuple>
 
 #include "component/config_read.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/once_per_line.h"
 #include "util/numeric.h"
 
 namespace component::templates::kit {
@@ -22,10 +23,7 @@ constexpr std::size_t kRemembered = 512;
 using Key = std::tuple<DeviceMotion, OpenLine, std::string, model::LineKind, std::uint32_t, std::uint32_t,
                        std::uint32_t, std::uint32_t, float, float, float, float, float, float, std::string>;
 
-struct Remembered {
-    std::mutex mutex;
-    std::map<Key, Reach> rooms;
-};
+using Remembered = OncePerLine<Reach, std::map<Key, std::shared_ptr<FoundOnce<Reach>>>, kRemembered>;
 
 Remembered& remembered() {
     static Remembered r;
@@ -72,17 +70,7 @@ Reach device_motion_reach(const LineCtx& ctx, DeviceMotion devices, OpenLine ope
             ctx.fps,          ctx.width, ctx.height,         ctx.frames_per_beat, look.line_height,
             look.letter_spacing, look.reach.across, look.reach.down, look.reach.between,
             config_fingerprint(ctx.config)};
-    Remembered& r = remembered();
-    {
-        std::lock_guard lock(r.mutex);
-        if (const auto it = r.rooms.find(key); it != r.rooms.end()) return it->second;
-    }
-    // Found outside the lock: another thread may find the same room at once.
-    const Reach found = find(ctx, devices, open, look);
-    std::lock_guard lock(r.mutex);
-    if (r.rooms.size() >= kRemembered) r.rooms.clear();
-    r.rooms.emplace(std::move(key), found);
-    return found;
+    return remembered().get(std::move(key), [&] { return find(ctx, devices, open, look); });
 }
 
 }  // namespace component::templates::kit

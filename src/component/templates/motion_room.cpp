@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "component/config_read.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/once_per_line.h"
 #include "component/templates/safe_area.h"
 #include "util/numeric.h"
 
@@ -59,10 +60,7 @@ struct KeyHash {
 
 // What is found once per line, by the line's key; `V` what is kept.
 template <class V>
-struct Remembered {
-    std::mutex mutex;
-    std::unordered_map<Key, V, KeyHash> rooms;
-};
+using Remembered = OncePerLine<V, std::unordered_map<Key, std::shared_ptr<FoundOnce<V>>, KeyHash>, kRemembered>;
 
 template <class V>
 Remembered<V>& remembered() {
@@ -90,17 +88,7 @@ Key key_of(const LineCtx& ctx, const void* motion, OpenLine open, const LineLook
 // other threads.
 template <class V, class Find>
 V remember(Key key, Find&& find) {
-    Remembered<V>& r = remembered<V>();
-    {
-        std::lock_guard lock(r.mutex);
-        if (const auto it = r.rooms.find(key); it != r.rooms.end()) return it->second;
-    }
-    // Found outside the lock: another thread may find the same room at once.
-    const V found = find();
-    std::lock_guard lock(r.mutex);
-    if (r.rooms.size() >= kRemembered) r.rooms.clear();
-    r.rooms.emplace(std::move(key), found);
-    return found;
+    return remembered<V>().get(std::move(key), std::forward<Find>(find));
 }
 
 // The poses `motion` gives on the line laid out as `block` on each frame of

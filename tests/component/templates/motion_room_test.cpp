@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <latch>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "component/templates/device_motion.h"
 #include "component/templates/motion_reach.h"
 #include "line_fixture.h"
 #include "text/font_ctx.h"
@@ -116,6 +120,57 @@ TEST(MotionReach, FoundOncePerLineAndSharedByFramesAndThreads) {
     l.config["fontScale"] = 1.2;
     kit::motion_reach(l.ctx(), drop_last, kit::line_block, {});
     EXPECT_EQ(evaluated, 168);
+}
+
+// Slow to evaluate, as a member's motion is beside a frame's draw: render
+// workers starting a new line together all ask before the first has found it.
+void drop_last_slowly(const component::LineCtx& at, const kit::LineBlock& block,
+                      std::span<const text::PlacedGlyph> glyphs, std::vector<kit::GlyphPose>& out) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    drop_last(at, block, glyphs, out);
+}
+
+std::atomic<int> devices_evaluated{0};
+void slow_box_below(const component::LineCtx&, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+                    std::vector<scene::Rect>& out) {
+    ++devices_evaluated;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    out = {{block.x, block.y, block.x + 10, block.y + 4 * block.size}};
+}
+
+// Runs `ask(worker)` for four render workers, each with its own fonts (as
+// each export worker has), let go at once on the same line.
+template <class Ask>
+void ask_at_once(Ask ask) {
+    constexpr std::size_t kWorkers = 4;
+    std::vector<std::unique_ptr<text::FontCtx>> fonts;
+    std::vector<Line> lines;
+    for (std::size_t k = 0; k < kWorkers; ++k) {
+        fonts.push_back(std::make_unique<text::FontCtx>());
+        lines.push_back({*fonts.back(), template_test::timed("Found by one worker", model::LineKind::Verse, 24)});
+        lines.back().config = {{"font", "anton"}, {"uppercase", false}, {"fontScale", 1}};
+        lines.back().line_frames = 24;
+    }
+    std::latch go(kWorkers);
+    std::vector<std::thread> workers;
+    for (const Line& l : lines)
+        workers.emplace_back([&] {
+            go.arrive_and_wait();
+            ask(l);
+        });
+    for (auto& w : workers) w.join();
+}
+
+TEST(MotionReach, WorkersAskingForANewLineAtOnceFindItOnce) {
+    evaluated = 0, devices_evaluated = 0;
+    ask_at_once([](const Line& l) {
+        EXPECT_NEAR(kit::motion_reach(l.ctx(), drop_last_slowly, kit::line_block, {}).down, 0.25, 0.01);
+    });
+    EXPECT_EQ(evaluated, 24);  // every frame of the line once
+    ask_at_once([](const Line& l) {
+        EXPECT_GT(kit::device_motion_reach(l.ctx(), slow_box_below, kit::line_block, {}).down, 2);
+    });
+    EXPECT_EQ(devices_evaluated, 24);
 }
 
 TEST(OpenMovingLine, TheRowsKeepTheRoomTheMotionTakes) {
