@@ -65,6 +65,19 @@ TEST(ReachOfPoses, TheFurthestAShownLetterIsCarriedInEmsOfTheSetSize) {
     }
 }
 
+// A member's own room (its devices') and its motion's together: lengths add
+// on each side, a growth is the larger of the two.
+TEST(Plus, AddsLengthsAndKeepsTheLargerGrowth) {
+    const kit::Reach devices{.across = 0.2f, .down = 0.5f, .between = 0.2f, .grow_down = 1.1f};
+    const kit::Reach motion{.across = 0.1f, .down = 0.25f, .grow_across = 1.05f, .grow_down = 1.02f};
+    const kit::Reach r = kit::plus(devices, motion);
+    EXPECT_FLOAT_EQ(r.across, 0.3f);
+    EXPECT_FLOAT_EQ(r.down, 0.75f);
+    EXPECT_FLOAT_EQ(r.between, 0.2f);
+    EXPECT_FLOAT_EQ(r.grow_across, 1.05f);
+    EXPECT_FLOAT_EQ(r.grow_down, 1.1f);
+}
+
 TEST(SampledFrames, EveryFrameOfALineOrTheEndsOfALongOne) {
     const auto all = kit::sampled_frames(90);
     ASSERT_EQ(all.size(), 90u);
