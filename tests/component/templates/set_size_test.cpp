@@ -36,7 +36,7 @@ TEST(SetSize, RatioFollowsTheSizeTheLineIsSetAt) {
         {"set as asked", 96, 96, kNoCap, 1},
         {"set smaller", 96, 120, kNoCap, 0.8},
         {"set size not known", 0, 120, kNoCap, 1},
-        {"asked size not known", 58, 0, 1, 1},
+        {"asked size not known", 58, 0, kNoCap, 1},
         // A line set larger: motions follow it, devices held at 1 do not.
         {"set larger", 120, 96, kNoCap, 1.25},
         {"set larger, held at 1", 120, 96, 1, 1},
