@@ -77,8 +77,9 @@ std::vector<nlohmann::json> configs_of(const component::Template& member) {
     return configs;
 }
 
-// Every template, one test case each: each draws its whole line (or copies
-// of it), or its letters one by one, passing over what cannot reach the frame.
+// Every template, one test case each: one that draws its whole line (or
+// copies of it) passes over what cannot reach the frame; one that draws its
+// letters one by one records the same either way.
 class FrameCull : public ::testing::TestWithParam<component::testing::Member> {};
 
 TEST_P(FrameCull, PassingOverRecordsWhatDrawingEveryLetterRecords) {
