@@ -1,6 +1,7 @@
 #include "component/templates/kit.h"
 
 #include "component/templates/device_fit.h"
+#include "component/templates/frame_cull.h"
 #include "component/templates/motion_reach.h"
 
 #include <array>

@@ -32,9 +32,8 @@
 #include "component/context.h"
 #include "component/member.h"
 #include "component/templates/fit.h"
-#include "component/templates/letter_reach.h"
-#include "component/templates/letter_swing.h"
 #include "component/templates/reveal.h"
+#include "component/templates/set_size.h"
 #include "model/records.h"
 #include "scene/scene.h"
 #include "text/text.h"
@@ -384,8 +383,9 @@ void draw_glyph_about(scene::Scene& scene, const LineBlock& block, const text::P
 
 // The whole laid-out line under `transform` (layout to frame) in `colour`.
 // On a block that knows its frame, the glyphs that cannot touch the frame
-// are passed over unread (text::draw_within; not while every letter is
-// kept): what the frame records is the same, at the cost of what shows.
+// are passed over unread (text::draw_within; not while a KeepEveryLetter of
+// frame_cull.h is alive): what the frame records is the same, at the cost of
+// what shows.
 void draw_block(scene::Scene& scene, const LineBlock& block, const scene::Affine& transform,
                 const scene::Color& colour);
 

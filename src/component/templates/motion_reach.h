@@ -1,9 +1,6 @@
-// The room letters that move past their place take, in the terms of the
-// layout's `Reach` (fit.h): a member states the most its motion carries a
-// letter, and the layout keeps that room inside the safe area.
-//
-//   const double peak = kit::spring_peak(kSpring);
-//   look.reach = kit::letter_reach({.dx = drift * peak, .up = lift, .down = lift, .half_width = 0.5}, size);
+// A letter's ink where it stands, and letters in flight kept inside their
+// room: a letter flying in is shown only inside the frame's safe area and
+// clear of the other rows, and carries the marks that sit on it.
 #pragma once
 
 #include <cstddef>
@@ -11,10 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "anim/spring.h"
 #include "component/templates/fit.h"
 #include "component/templates/kit.h"
-#include "component/templates/letter_swing.h"
 #include "scene/scene.h"
 #include "text/placed_glyphs.h"
 

@@ -29,6 +29,12 @@ constexpr std::size_t kRemembered = 512;
 
 float at_least_0(double v) { return static_cast<float>(num::max(v, 0.0)); }
 
+// The larger room of the two on each side and each growth.
+Reach widest(const Reach& a, const Reach& b) {
+    return {num::max(a.across, b.across), num::max(a.down, b.down), num::max(a.between, b.between),
+            num::max(a.grow_across, b.grow_across), num::max(a.grow_down, b.grow_down)};
+}
+
 // What the room of a line depends on.
 struct Key {
     const void* motion;  // the member's function

@@ -58,7 +58,7 @@ inline constexpr double kReadOpacity = 0.5;
 // The most the poses carry the ink of a letter of `glyphs` (laid out as
 // `block`) past its ink at rest, over every pose of `frames` (each the poses
 // of one frame, as a Motion gives them) in which it shows at kReadOpacity or
-// more: in ems of the size the block was set at, as letter_reach states it.
+// more: in ems of the size the block was set at.
 Reach reach_of_poses(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                      std::span<const std::vector<GlyphPose>> frames);
 

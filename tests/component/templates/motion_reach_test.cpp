@@ -1,5 +1,4 @@
-// The room a member keeps for letters that move past their rows: pixels of
-// motion and growth as ems of the line's size, the furthest a spring carries,
+// A letter's ink where it stands, letters in flight kept inside their room,
 // and marks that move with the letter they sit on.
 #include "component/templates/motion_reach.h"
 
@@ -7,7 +6,6 @@
 
 #include <vector>
 
-#include "anim/spring.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "text/font_ctx.h"
@@ -15,47 +13,6 @@
 namespace {
 
 namespace kit = component::templates::kit;
-
-TEST(SwingReach, PixelsOfMotionAreEmsOfTheSizeAsked) {
-    struct Case {
-        kit::LetterSwing swing;
-        double size;
-        float across, down, between;
-    };
-    const Case cases[] = {
-        {{}, 80, 0, 0, 0},
-        // Down and up: the edge rows reach the larger, wrapped rows are set
-        // apart by what one row swings down and the next swings up.
-        {{.dx = 40, .up = 20, .down = 60, .half_width = 0.5}, 80, 0.5f, 0.75f, 0.5f},
-        // A letter grown about its baseline reaches its ascent up, its
-        // descent down and half its advance across.
-        {{.sx = 1.5, .sy = 1.5, .half_width = 0.5}, 100, 0.25f, 0.5f, 0.325f},
-        // Signs of a setting do not turn the room inside out.
-        {{.dx = -40, .up = -40, .half_width = 0.5}, 80, 0.5f, 0.5f, 0.25f},
-    };
-    for (const auto& c : cases) {
-        const kit::Reach r = kit::letter_reach(c.swing, c.size);
-        EXPECT_FLOAT_EQ(r.across, c.across);
-        EXPECT_FLOAT_EQ(r.down, c.down);
-        EXPECT_FLOAT_EQ(r.between, c.between);
-    }
-    // A shrinking letter keeps no room, a size of nothing no infinities.
-    EXPECT_FLOAT_EQ(kit::letter_reach({.sx = 0.5, .sy = 0.5, .half_width = 0.5}, 80).down, 0);
-    EXPECT_TRUE(std::isfinite(kit::letter_reach({.up = 10, .half_width = 0.5}, 0).down));
-}
-
-TEST(SpringPeak, IsTheSpringsHighestPoint) {
-    const anim::SpringConfig springs[] = {{1, 14, 190, false}, {1, 10, 160, false}, {1, 20, 140, false},
-                                          {1, 18, 260, false}};
-    for (const auto& s : springs) {
-        double highest = 0;
-        for (double f = 0; f < 200; f += 0.05) highest = std::max(highest, anim::spring(s, f, 30));
-        EXPECT_NEAR(kit::spring_peak(s), highest, 1e-3) << s.damping << " " << s.stiffness;
-    }
-    EXPECT_EQ(kit::spring_peak({1, 40, 100, false}), 1);  // damped past overshooting
-    EXPECT_EQ(kit::spring_peak({1, 10, 160, true}), 1);   // clamped
-    EXPECT_EQ(kit::spring_peak({0, 10, 160, false}), 1);  // no mass: no motion to bound
-}
 
 TEST(CarrierOf, AMarkMovesWithTheLetterItSitsOn) {
     text::FontCtx fonts;

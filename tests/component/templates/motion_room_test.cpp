@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <latch>
 #include <memory>
+#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -57,6 +59,7 @@ TEST(ReachOfPoses, TheFurthestAShownLetterIsCarriedInEmsOfTheSetSize) {
         // Doubled about its pivot (the middle of its advance on the
         // baseline): its ink grows by its own size, upwards from the baseline.
         {"doubled", {{.sx = 2, .sy = 2, .opacity = 1}}, width / 2 / 100, height / 100, height / 2 / 100},
+        {"halved", {{.sx = 0.5, .sy = 0.5, .opacity = 1}}, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,6 +70,45 @@ TEST(ReachOfPoses, TheFurthestAShownLetterIsCarriedInEmsOfTheSetSize) {
         EXPECT_NEAR(r.down, c.down, 0.005);
         EXPECT_NEAR(r.between, c.between, 0.005);
     }
+}
+
+// A turn carries the letter's ink about its pivot: hung from a point above
+// it, the letter swings further sideways than turned about its baseline.
+TEST(ReachOfPoses, ATurnCarriesTheInkAboutItsPivot) {
+    OneLetter h;
+    const double turn = 20 * std::numbers::pi / 180, above = -1.2 * h.block.size;
+    const auto reach = [&](const kit::GlyphPose& p) {
+        const std::vector<std::vector<kit::GlyphPose>> frames{{p}};
+        return kit::reach_of_poses(h.block, h.glyphs, frames);
+    };
+    const kit::Reach hung = reach({.angle = turn, .pivot_dy = above, .opacity = 1});
+    const kit::Reach pivoted = reach({.angle = turn, .opacity = 1});
+    EXPECT_GT(pivoted.across, 0);
+    EXPECT_GT(pivoted.down, 0);
+    EXPECT_GT(hung.across, pivoted.across);
+    // The letter's foot swings 1.2 sin(turn) ems sideways, its leading edge
+    // drawn in by the turn: half its ink's width times 1 - cos(turn).
+    const auto ink = kit::glyph_ink(h.block, h.glyphs[0]);
+    ASSERT_TRUE(ink);
+    const double half = (ink->x1 - ink->x0) / 2;
+    EXPECT_NEAR(hung.across, (1.2 * h.block.size * std::sin(turn) - half * (1 - std::cos(turn))) / h.block.size,
+                0.005);
+    // A block whose size is not known reads in pixels rather than dividing by 0.
+    h.block.size = 0;
+    EXPECT_TRUE(std::isfinite(reach({.dy = 40, .opacity = 1}).down));
+}
+
+// A member's own room (its devices') and its motion's together: lengths add
+// on each side, a growth is the larger of the two.
+TEST(Plus, AddsLengthsAndKeepsTheLargerGrowth) {
+    const kit::Reach devices{.across = 0.2f, .down = 0.5f, .between = 0.2f, .grow_down = 1.1f};
+    const kit::Reach motion{.across = 0.1f, .down = 0.25f, .grow_across = 1.05f, .grow_down = 1.02f};
+    const kit::Reach r = kit::plus(devices, motion);
+    EXPECT_FLOAT_EQ(r.across, 0.3f);
+    EXPECT_FLOAT_EQ(r.down, 0.75f);
+    EXPECT_FLOAT_EQ(r.between, 0.2f);
+    EXPECT_FLOAT_EQ(r.grow_across, 1.05f);
+    EXPECT_FLOAT_EQ(r.grow_down, 1.1f);
 }
 
 TEST(SampledFrames, EveryFrameOfALineOrTheEndsOfALongOne) {

@@ -1,11 +1,12 @@
-// Letters that cannot reach the frame are skipped before they are animated:
-// the recording must be exactly the one made with every letter animated,
-// for short lines and for lines that run far past the frame, on the frames
-// where letters fly in from outside it.
+// Glyphs that cannot reach the frame are passed over when a line is drawn:
+// the recording must be exactly the one made drawing every glyph, for short
+// lines and for lines that run far past the frame, on the frames where
+// letters fly in from outside it.
+#include "component/templates/frame_cull.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,12 +77,12 @@ std::vector<nlohmann::json> configs_of(const component::Template& member) {
     return configs;
 }
 
-// Every template, one test case each: the kinetic ones skip letters, and
-// every one draws its whole line (or copies of it) passing over what cannot
-// reach the frame.
-class LetterReach : public ::testing::TestWithParam<component::testing::Member> {};
+// Every template, one test case each: one that draws its whole line (or
+// copies of it) passes over what cannot reach the frame; one that draws its
+// letters one by one records the same either way.
+class FrameCull : public ::testing::TestWithParam<component::testing::Member> {};
 
-TEST_P(LetterReach, SkippingRecordsWhatEveryLetterAnimatedRecords) {
+TEST_P(FrameCull, PassingOverRecordsWhatDrawingEveryLetterRecords) {
     text::FontCtx fonts;
     const std::string& id = GetParam().id;
     const auto member = component::template_by_id(id);
@@ -115,67 +116,24 @@ TEST_P(LetterReach, SkippingRecordsWhatEveryLetterAnimatedRecords) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Registered, LetterReach,
+INSTANTIATE_TEST_SUITE_P(Registered, FrameCull,
                          ::testing::ValuesIn(component::testing::registered_members(component::testing::Family::Template)),
                          component::testing::member_test_name);
 
-// A line of one word laid 3000 pixels to the right of a 1920 x 1080 frame.
-class FarLetter : public ::testing::Test {
-protected:
-    FarLetter() {
-        const kit::TypeSpec type{"anton", false, 100, 1.05f, 0};
-        block = kit::centered_block(fonts, "far", type, 1000, 1920, 1080);
-        block.x = 1920 + 3000;
-        glyphs = block.layout.glyphs();
-    }
-
-    bool reaches(const kit::LetterMotion& motion) const {
-        return kit::LetterReach(block, 1920, 1080, motion).reaches(glyphs[0]);
-    }
-
-    text::FontCtx fonts;
-    kit::LineBlock block;
-    text::SharedGlyphs glyphs;
-};
-
-TEST_F(FarLetter, ReachesTheFrameOnlyWhenItsMotionCanBringItThere) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case {
-        const char* name;
-        kit::LetterMotion motion;
-        bool reaches;
-    };
-    const Case cases[] = {
-        {"at rest", {}, false},
-        {"moved less than the distance", {.dx = 2000}, false},
-        {"moved further than the distance", {.dx = 4000}, true},
-        {"moved far, but only up and down", {.dy = 100000}, false},
-        {"grown about its own middle", {.max_scale = 3}, false},
-        {"shrunk towards a pivot in the frame", {.min_scale = 0, .pivot_dx = -3500}, true},
-        {"turned about a pivot in the frame", {.turns = true, .pivot_dx = -3500}, true},
-        {"turned about its own middle", {.turns = true}, false},
-        {"a bound that is not a number", {.dx = nan}, true},
-        {"an infinite bound", {.dy = std::numeric_limits<double>::infinity()}, true},
-    };
-    for (const auto& c : cases) EXPECT_EQ(reaches(c.motion), c.reaches) << c.name;
-}
-
-TEST_F(FarLetter, PivotingAboutAFramePoint) {
-    const kit::LetterReach still(block, 1920, 1080, {});
-    EXPECT_FALSE(still.reaches_about(glyphs[0], {960, 540}));
-    // Shrunk to a fifth towards the frame's centre, the letter lands inside
-    // it; towards a point beside it, it stays outside.
-    const kit::LetterReach shrunk(block, 1920, 1080, {.min_scale = 0.2, .max_scale = 0.2});
-    EXPECT_TRUE(shrunk.reaches_about(glyphs[0], {960, 540}));
-    EXPECT_FALSE(shrunk.reaches_about(glyphs[0], {block.x, 540}));
-}
-
-TEST_F(FarLetter, KeepEveryLetterKeepsItWhileAlive) {
+TEST(ReachBox, TheFrameUnlessItHasNoAreaOrEveryLetterIsKept) {
+    EXPECT_EQ(kit::reach_box(1920, 1080), (scene::Rect{0, 0, 1920, 1080}));
+    EXPECT_EQ(kit::reach_box(0, 1080), std::nullopt);
+    EXPECT_EQ(kit::reach_box(1920, 0), std::nullopt);
     {
         const kit::KeepEveryLetter keep;
-        EXPECT_TRUE(reaches({}));
+        {
+            const kit::KeepEveryLetter inner;
+            EXPECT_EQ(kit::reach_box(1920, 1080), std::nullopt);
+        }
+        // Kept until the outermost ends.
+        EXPECT_EQ(kit::reach_box(1920, 1080), std::nullopt);
     }
-    EXPECT_FALSE(reaches({}));
+    EXPECT_NE(kit::reach_box(1920, 1080), std::nullopt);
 }
 
 }  // namespace
