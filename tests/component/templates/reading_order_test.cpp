@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -97,13 +98,15 @@ Sides sides(const std::vector<Drawn>& frame, const std::vector<Drawn>& whole) {
 }
 
 // On the first frame where one end of the line is further in than the other,
-// the end its first word stands at leads: the left of a Latin line, the right
-// of an Arabic one.
+// the end its first word stands at leads (the left of a Latin line, the right
+// of an Arabic or Hebrew one); and where a letter shows nothing before its
+// turn, the first word shows while the last has not begun.
 TEST(ReadingOrder, StaggeredMembersRevealTheFirstWordFirst) {
     text::FontCtx fonts;
     struct Case {
         const char* id;
         const char* why;
+        bool unseen_before_turn = true;
     };
     const Case members[] = {
         {"letter-dance", "letters on their own springs"},
@@ -117,7 +120,7 @@ TEST(ReadingOrder, StaggeredMembersRevealTheFirstWordFirst) {
         {"tk-group-stack", "words popping in their bubbles"},
         {"tk-reply-indent", "a line typing into being"},
         {"d3-tumble", "the 3D pack's own delays"},
-        {"ne-bulb-sign", "letters powering on"},
+        {"ne-bulb-sign", "letters powering on, dim before", false},
     };
     struct Text {
         const char* line;
@@ -131,16 +134,19 @@ TEST(ReadingOrder, StaggeredMembersRevealTheFirstWordFirst) {
             l.frame_in_line = 80;  // every letter in, before the exit
             const std::vector<Drawn> whole = drawn(template_test::draw_member(m.id, l));
             ASSERT_FALSE(whole.empty());
-            bool led = false;
-            for (std::uint32_t f = 1; f < 60 && !led; ++f) {
+            std::optional<std::uint32_t> led, alone;
+            for (std::uint32_t f = 1; f < 60; ++f) {
                 l.frame_in_line = f;
                 const Sides s = sides(drawn(template_test::draw_member(m.id, l)), whole);
-                if (!(std::abs(s.left - s.right) > 0.05)) continue;
-                led = true;
-                EXPECT_EQ(s.left > s.right, t.first_word_left) << "frame " << f << ": left " << s.left << ", right "
-                                                                << s.right;
+                const double first = t.first_word_left ? s.left : s.right, last = t.first_word_left ? s.right : s.left;
+                if (!led && std::abs(first - last) > 0.05) {
+                    led = f;
+                    EXPECT_GT(first, last) << "frame " << f << ": left " << s.left << ", right " << s.right;
+                }
+                if (!alone && first >= 0.3 && last <= 0.02) alone = f;
             }
             EXPECT_TRUE(led) << "no frame where one end leads";
+            if (m.unseen_before_turn) EXPECT_TRUE(alone) << "no frame showing the first word before the last";
         }
 }
 
