@@ -19,8 +19,9 @@ namespace reading_order_test {
 namespace kit = component::templates::kit;
 using template_test::Line;
 
+// The line laid out as the kit lays out a sung line, in a member's type.
 text::SharedGlyphs glyphs_of(text::FontCtx& fonts, const std::string& text) {
-    Line l{fonts, template_test::timed(text, model::LineKind::Verse)};
+    const Line l = template_test::member_line(fonts, "k-stagger-rise", text.c_str(), 0, 100);
     return kit::line_block(l.ctx()).layout.glyphs();
 }
 
