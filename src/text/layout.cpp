@@ -151,7 +151,7 @@ detail::LineExtent FontCtx::Impl::place_runs(const detail::LineSpan& span, bool 
                 const detail::ShapedGlyph& sg = shaped.glyphs[g];
                 if (sg.cluster >= lo && sg.cluster < hi)
                     run.glyphs.push_back(
-                        {sg.id, sg.x_offset, sg.y_offset, sg.advance, is_white_space(utf16, sg.cluster)});
+                        {sg.id, sg.x_offset, sg.y_offset, sg.advance, is_white_space(utf16, sg.cluster), sg.cluster});
             }
             if (run.glyphs.empty()) continue;
             run.font = font.font;

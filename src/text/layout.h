@@ -27,6 +27,9 @@ struct Glyph {
     float y_offset = 0;    // from the baseline, pixels, y down
     float advance = 0;     // pen advance; a cluster's last glyph includes the letter spacing
     bool space = false;    // shaped from white space (a space, a tab, …), so it leaves no ink
+    // UTF-16 index in the laid-out text of its cluster's first unit: rises in
+    // reading order whatever the direction the glyph is set in.
+    std::int32_t cluster = 0;
 };
 
 // Glyphs of one font, size and direction within a line.

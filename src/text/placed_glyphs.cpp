@@ -16,7 +16,7 @@ std::vector<PlacedGlyph> placed_glyphs(const Layout& layout) {
             const double baseline = run.baseline;
             for (const auto& glyph : run.glyphs) {
                 out.push_back({run.variation_coords, run.font, pen + glyph.x_offset, baseline + glyph.y_offset,
-                               glyph.advance, glyph.id, run.font_size, glyph.space, row});
+                               glyph.advance, glyph.id, run.font_size, glyph.space, row, glyph.cluster});
                 pen += glyph.advance;
             }
         }

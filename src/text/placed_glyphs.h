@@ -19,9 +19,11 @@ struct PlacedGlyph {
     float font_size = 0;
     bool space = false;      // shaped from white space: it leaves no ink
     std::uint32_t row = 0;   // the layout line it sits on, from 0 at the top
+    std::int32_t cluster = 0;  // the layout glyph's: its place in the text, rising in reading order
 };
 
-// Glyphs left to right within each line, lines top to bottom.
+// Glyphs left to right within each line, lines top to bottom (on screen, not
+// in reading order: `cluster` gives that).
 std::vector<PlacedGlyph> placed_glyphs(const Layout& layout);
 
 }  // namespace text

@@ -64,10 +64,10 @@ kit::LineBlock drop_block(const LineCtx& ctx, kit::LineLook look) {
 constexpr kit::LineLook kLook{1.05f, 0};
 
 // Each letter's spring value on the frame of `ctx`, glyph after glyph.
-std::vector<double> springs_at(const LineCtx& ctx, std::size_t count) {
-    const kit::Stagger stagger = kit::stagger_for(ctx, kit::config_number(ctx.config, "stagger"), count, kLetterFrames);
-    std::vector<double> out(count);
-    for (std::size_t i = 0; i < count; ++i) out[i] = kit::glyph_spring(ctx, kLetterSpring, stagger, i, kLetterFrames);
+std::vector<double> springs_at(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs) {
+    const kit::Stagger stagger = kit::stagger_for(ctx, kit::config_number(ctx.config, "stagger"), glyphs, kLetterFrames);
+    std::vector<double> out(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) out[i] = kit::glyph_spring(ctx, kLetterSpring, stagger, i, kLetterFrames);
     return out;
 }
 
@@ -81,7 +81,7 @@ void landing_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const te
     out.assign(2 * n, {});
     const double e = 1 - kit::exit_fade(ctx, kExitFraction);
     const double squash = kit::config_number(ctx.config, "squash");
-    const std::vector<double> springs = springs_at(ctx, n);
+    const std::vector<double> springs = springs_at(ctx, glyphs);
     for (std::size_t i = 0; i < n; ++i) {
         const double s = springs[i];
         if (s < 0) continue;
@@ -128,7 +128,7 @@ void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
     const auto glyphs = block.layout.glyphs();
     std::vector<kit::GlyphPose> poses;
     landing_poses(ctx, block, glyphs, poses);
-    const std::vector<double> springs = springs_at(ctx, glyphs.size());
+    const std::vector<double> springs = springs_at(ctx, glyphs);
     const double drop = kit::config_number(ctx.config, "dropHeight");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const scene::Color shadow = kit::config_color(ctx.config, "shadowColor");

@@ -186,6 +186,9 @@ struct GlyphSpan {
 // word). The layout lists spaces as glyphs that touch their neighbours, so
 // words cannot be told from the gaps between glyphs.
 std::vector<GlyphSpan> word_spans(std::span<const text::PlacedGlyph> glyphs);
+// The same words in reading order (ReadingOrder, by their first letter read):
+// a right-to-left line's rightmost word first.
+std::vector<GlyphSpan> words_in_reading_order(std::span<const text::PlacedGlyph> glyphs);
 
 // ---- Timing -------------------------------------------------------------------
 

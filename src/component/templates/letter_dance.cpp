@@ -139,7 +139,7 @@ void dance_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
     const double n = static_cast<double>(num::max<std::size_t>(scalar_count(ctx.line.text), 1));
     const kit::Stagger stagger = kit::stagger_for(
         ctx, num::clamp(ctx.line_frames * 0.35, 8.0, 18.0) / n * kit::config_number(ctx.config, "revealStagger"),
-        glyphs.size(), kGlyphSpringFrames);
+        glyphs, kGlyphSpringFrames);
     const double amplitude = ratio * kit::config_number(ctx.config, "danceAmplitude") * (adlib ? 1.8 : 1.0);
     const double phi = kit::beat_phase(ctx);
     const double exit_rise = ratio * kExitRise * num::clamp(c.exit, 0.0, 1.0);

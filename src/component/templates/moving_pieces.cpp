@@ -63,23 +63,27 @@ MovingPieces moving_pieces(std::string_view text, std::span<const text::PlacedGl
         return out;
     }
     // Each word whole (word_spans starts a word at each row), its trailing
-    // white space with it; the pivot is the middle of its inked glyphs.
+    // white space with it; the pivot is the middle of its inked glyphs, the
+    // lead its glyph read first (the rightmost of a right-to-left word).
+    const ReadingOrder order(glyphs);
     for (const GlyphSpan& word : word_spans(glyphs)) {
         if (word.first >= glyphs.size()) continue;
         const std::size_t last = word.last < glyphs.size() ? word.last : glyphs.size() - 1;
         double x0 = 0, x1 = 0;
         bool any = false;
+        std::size_t first_read = word.first;
         for (std::size_t i = word.first; i <= last; ++i) {
             if (glyphs[i].space) continue;
             const double a = glyphs[i].x, b = glyphs[i].x + glyphs[i].advance;
             x0 = any ? num::min(x0, a) : a;
             x1 = any ? num::max(x1, b) : b;
+            if (!any || order[i] < order[first_read]) first_read = i;
             any = true;
         }
-        const text::PlacedGlyph& lead = glyphs[word.first];
+        const text::PlacedGlyph& lead = glyphs[first_read];
         if (!any) x0 = lead.x, x1 = lead.x + lead.advance;
         for (std::size_t i = word.first; i <= last; ++i) {
-            out.lead[i] = word.first;
+            out.lead[i] = first_read;
             out.pivot[i] = {(x0 + x1) / 2 - (glyphs[i].x + glyphs[i].advance / 2), lead.y - glyphs[i].y};
         }
     }

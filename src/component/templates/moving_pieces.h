@@ -19,8 +19,8 @@ namespace component::templates::kit {
 bool joins_letters(std::string_view text);
 
 struct MovingPieces {
-    // Glyph i moves with glyph lead[i], the first glyph of its piece: its
-    // timing and phase are the lead's.
+    // Glyph i moves with glyph lead[i], the first glyph of its piece in
+    // reading order: its timing and phase are the lead's.
     std::vector<std::size_t> lead;
     // From glyph i's pivot to its piece's pivot (the middle of the piece's
     // advance on the lead's baseline): added to the pivot offsets the glyph

@@ -212,7 +212,7 @@ void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
     const auto line = kit::sized_line(ctx, kBookLook);
     const double bleed = number(ctx, "bleed");
     const double dark = num::clamp(number(ctx, "bleedDark"), 0.0, 1.0);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), 18);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs, 18);
     const double size = line.size;
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
@@ -248,7 +248,7 @@ void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const t
     const double cap = number(ctx, "capScale");
     const double s = num::max(v <= 1 ? cap + (1 - cap) * v : 1, 0.01) * breath;
     out[0] = {.sx = s, .sy = s, .opacity = kit::glyph_opacity(v, 0.4, e)};
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 16);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 16);
     for (std::size_t i = 1; i < glyphs.size(); ++i) {
         const double t = f - stagger.start(i);
         if (t < 0) continue;
@@ -386,7 +386,7 @@ void draw_whisper_italic(scene::Scene& scene, const LineCtx& ctx) {
     const double contrast = num::clamp(number(ctx, "contrast"), 0.0, 1.0);
     const auto line = kit::sized_line(ctx, {1.15f, 0.02f});
     const double f = ctx.frame_in_line;
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs.size(), 20);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs, 20);
     const double lean = number(ctx, "lean");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {

@@ -240,7 +240,7 @@ void mist_assemble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::s
     const double keep = 1 - kit::exit_fade(ctx, 0.82);
     if (!(keep > 0)) return;
     const double settle = num::max(number(ctx, "settle"), 1.0);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), settle);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, settle);
     const double scatter = kit::set_ratio(block.size, kit::line_text_size(ctx), 1) * number(ctx, "scatter");
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double index = static_cast<double>(i);

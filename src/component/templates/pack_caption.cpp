@@ -373,8 +373,9 @@ void draw_soft_card(scene::Scene& scene, const LineCtx& ctx) {
     const double s2 = anim::spring({1, 20, 150, false}, ctx.frame_in_line, ctx.fps, 14);
     const kit::Stagger stagger =
         kit::stagger_for(ctx, number(ctx, "cluster"), (c->line.glyphs.size() + 2) / 3, 8);
+    const kit::ReadingOrder order(c->line.glyphs);
     for (std::size_t i = 0; i < c->line.glyphs.size(); ++i) {
-        const double g = ctx.frame_in_line - stagger.start(i / 3);
+        const double g = ctx.frame_in_line - stagger.start(order[i] / 3);
         const double fade = g < 0 ? 0 : g > 8 ? 1 : g / 8;
         const double alpha = num::clamp((1 - c->exit) * s2 * fade, 0.0, 1.0);
         if (!(alpha > 0)) continue;

@@ -339,7 +339,7 @@ void elegant_rise_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
                         std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
     const double e = kit::exit_fade(ctx, 0.84);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 20);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 20);
     const double rise = kit::set_ratio(block.size, kit::line_text_size(ctx)) * number(ctx, "rise");
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double s = num::clamp(kit::glyph_spring(ctx, kRiseSpring, stagger, i, 20), 0.0, 1.5);

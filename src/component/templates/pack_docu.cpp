@@ -401,7 +401,7 @@ void draw_ledger_fade(scene::Scene& scene, const LineCtx& ctx) {
     const double fade = num::max(B * num::max(number(ctx, "fadeBeats"), 0.02), 1.0);
     const double rise = number(ctx, "rise");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    const auto words = kit::word_spans(c.line.glyphs);
+    const auto words = kit::words_in_reading_order(c.line.glyphs);
     const kit::Stagger step =
         kit::stagger_for(ctx, num::max(B * num::max(number(ctx, "wordBeats"), 0.02), 1.0), words.size(), fade);
     for (std::size_t k = 0; k < words.size(); ++k) {

@@ -212,9 +212,10 @@ void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour, d
 // Calls draw(i, s_i) for every glyph, s_i its spring `stagger` × i frames
 // behind glyph 0, the stagger fitted to the line.
 template <class Draw>
-void each_glyph(const LineCtx& ctx, std::size_t glyphs, const anim::SpringConfig& spring, double frames, Draw&& draw) {
+void each_glyph(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs, const anim::SpringConfig& spring,
+                double frames, Draw&& draw) {
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, frames);
-    for (std::size_t i = 0; i < glyphs; ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
+    for (std::size_t i = 0; i < glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 
 void draw_glyph_at(scene::Scene& scene, const Line& l, std::size_t i, const scene::Color& colour, double tx,
@@ -262,7 +263,7 @@ void mirror_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     if (!(a > 0)) return;
     const double D = kit::set_ratio(block.size, kit::line_text_size(ctx)) * number(ctx, "split") *
                      (1 + number(ctx, "beatPunch") * kit::beat_envelope(ctx, 4));
-    each_glyph(ctx, n, kMirrorSpring, 14, [&](std::size_t i, double s) {
+    each_glyph(ctx, glyphs, kMirrorSpring, 14, [&](std::size_t i, double s) {
         const double o = num::clamp(a * kit::knee_ramp(s, 0.6), 0.0, 1.0);
         if (!(o > 0)) return;
         out[i] = {.dy = -D * s, .opacity = num::min(0.9 * o, 1.0)};
@@ -314,8 +315,8 @@ struct Drop {
     double S = 0;        // how far below its place
     double opacity = 0;  // the glyph's, landed
 };
-std::vector<Drop> rain_drops(const LineCtx& ctx, std::size_t glyphs) {
-    std::vector<Drop> out(glyphs);
+std::vector<Drop> rain_drops(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs) {
+    std::vector<Drop> out(glyphs.size());
     const double e = kit::exit_fade(ctx, 0.84), drop = number(ctx, "dropHeight");
     each_glyph(ctx, glyphs, kRainSpring, 18, [&](std::size_t i, double s) {
         // y grows downward: the glyph starts `dropHeight` below its place and rises into it.
@@ -328,7 +329,7 @@ bool in_flight(const Drop& d, const kit::LineBlock& block) { return d.S > kLande
 void rain_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                 std::vector<kit::GlyphPose>& out) {
     out.clear();
-    for (const Drop& d : rain_drops(ctx, glyphs.size()))
+    for (const Drop& d : rain_drops(ctx, glyphs))
         out.push_back({.dy = d.S, .opacity = in_flight(d, block) ? kInFlight * d.opacity : d.opacity});
 }
 
@@ -338,7 +339,7 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
     const double trail = number(ctx, "trailAlpha");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     constexpr double kTrailWeight[] = {1, 0.5, 1.0 / 3};
-    const std::vector<Drop> drops = rain_drops(ctx, l->glyphs.size());
+    const std::vector<Drop> drops = rain_drops(ctx, l->glyphs);
     // The faint trails first, then the letters.
     for (std::size_t i = 0; i < drops.size(); ++i) {
         const Drop& d = drops[i];
@@ -484,7 +485,7 @@ void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {
     const double spread = number(ctx, "arcSpread");
     const double centre = l->block.x + l->block.width / 2, span = num::max(l->block.width, 1.0);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    each_glyph(ctx, l->glyphs.size(), {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
+    each_glyph(ctx, l->glyphs, {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, 0.6, e);
         if (!(o > 0)) return;
         // The fan's direction by where the glyph stands across the box, so
@@ -515,7 +516,7 @@ void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     const double e = kit::exit_fade(ctx, 0.84);
     const double chaos = number(ctx, "chaos") * kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
     const double speed = number(ctx, "speed"), F = ctx.frame_in_line;
-    each_glyph(ctx, glyphs.size(), {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
+    each_glyph(ctx, glyphs, {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         // New hashed offsets every frame until the glyph locks; seeds use i itself.

@@ -260,10 +260,11 @@ constexpr GlyphEntrance kTwitchEntrance{{1, 14, 180, false}, 14, 0.6, 0.82};
 
 // Calls draw(i, s_i, a_i) for every glyph that has come in and is visible.
 template <class Draw>
-void each_entered(const LineCtx& ctx, std::size_t glyphs, const GlyphEntrance& entrance, Draw&& draw) {
+void each_entered(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs, const GlyphEntrance& entrance,
+                  Draw&& draw) {
     const double exit = kit::exit_fade(ctx, entrance.exit_fraction);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, entrance.frames);
-    for (std::size_t i = 0; i < glyphs; ++i) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double s = kit::glyph_spring(ctx, entrance.spring, stagger, i, entrance.frames);
         const double a = kit::glyph_opacity(s, entrance.knee, exit);
         if (a > 0) draw(i, s, a);
@@ -348,7 +349,7 @@ void corrupt_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
     const double env = b.env(4);
     const double F = b.F;
     out.assign(glyphs.size(), {});
-    each_entered(ctx, glyphs.size(), kTwitchEntrance, [&](std::size_t i, double, double a) {
+    each_entered(ctx, glyphs, kTwitchEntrance, [&](std::size_t i, double, double a) {
         const double k = static_cast<double>(i);
         const double B = (0.5 * env + (h(0.31 * F + 13.7 * k) > 1 - burst_rate ? 1 : 0)) * jitter;
         out[i] = {.dx = (2 * h(1.1 * F + 5.3 * k) - 1) * B, .dy = (2 * h(0.9 * F + 7.1 * k) - 1) * 0.5 * B,
@@ -407,14 +408,14 @@ void draw_pixel_streak(scene::Scene& scene, const LineCtx& ctx) {
     // Every streak lies under the letters: a neighbour's letter may reach
     // over a glyph's middle, where its streak falls.
     if (length > 0.5)
-        each_entered(ctx, l->glyphs.size(), kTwitchEntrance, [&](std::size_t i, double, double a) {
+        each_entered(ctx, l->glyphs, kTwitchEntrance, [&](std::size_t i, double, double a) {
             const auto& g = l->glyphs[i];
             const double cx = l->block.x + g.x + g.advance / 2;
             const double top = l->block.y + g.y - 0.8 * l->size;
             kit::fill_shape(scene, scene::Rect{cx - half, top, cx + half, top + length},
                             kit::at_opacity(streak, num::clamp(0.9 * env * a, 0.0, 1.0)));
         });
-    each_entered(ctx, l->glyphs.size(), kTwitchEntrance,
+    each_entered(ctx, l->glyphs, kTwitchEntrance,
                  [&](std::size_t i, double, double a) { draw_glyph_at(scene, *l, i, 0, 0, 1, text, a); });
 }
 
@@ -509,7 +510,7 @@ void decode_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     const double F = b.F;
     const kit::FlightRooms rooms(block, glyphs, kit::safe_area(ctx.width, ctx.height));
     out.assign(glyphs.size(), {});
-    each_entered(ctx, glyphs.size(), kDecodeEntrance, [&](std::size_t i, double s, double a) {
+    each_entered(ctx, glyphs, kDecodeEntrance, [&](std::size_t i, double s, double a) {
         const double k = static_cast<double>(i);
         // A fixed scramble per glyph that fades as it settles, and a fresh one on every beat.
         const double u = num::max(1 - s, 0.0);

@@ -418,7 +418,7 @@ anim::SpringConfig hammer_spring(const LineCtx& ctx) { return {1, number(ctx, "b
 void hammer_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                   std::vector<kit::GlyphPose>& out) {
     const double e = kit::exit_fade(ctx, 0.84);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), kHammerFrames);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, kHammerFrames);
     const double drop = number(ctx, "dropHeight");
     const double landing = kit::first_landing(hammer_spring(ctx), ctx.fps, kHammerFrames);
     const anim::SpringConfig spring = hammer_spring(ctx);
@@ -452,7 +452,7 @@ void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
     if (!l || l->glyphs.empty()) return;
     std::vector<kit::GlyphPose> poses;
     kit::kept_poses(ctx, *l, hammer_poses, poses);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l->glyphs.size(), kHammerFrames);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l->glyphs, kHammerFrames);
     const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, l->glyphs);
     // Letters still faint beneath the letters read.
     for (const bool read : {false, true})

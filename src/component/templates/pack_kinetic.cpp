@@ -206,7 +206,7 @@ void staggered_poses(const LineCtx& ctx, const Beat& b, std::span<const text::Pl
                      const GlyphSpring& gs, std::vector<kit::GlyphPose>& out, Pose&& pose,
                      std::span<const double> steps = {}) {
     out.assign(glyphs.size(), {});
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), gs.frames);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, gs.frames);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double start = i < steps.size() ? stagger.step() * steps[i] : stagger.start(i);
         const double g = anim::spring(gs.spring, b.frame - start, ctx.fps, gs.frames);
@@ -224,8 +224,9 @@ template <class Pose>
 void piece_poses(const LineCtx& ctx, const Beat& b, std::span<const text::PlacedGlyph> glyphs, const GlyphSpring& gs,
                  std::vector<kit::GlyphPose>& out, Pose&& pose) {
     const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const kit::ReadingOrder order(glyphs);
     std::vector<double> steps(glyphs.size());
-    for (std::size_t i = 0; i < glyphs.size(); ++i) steps[i] = static_cast<double>(pieces.lead[i]);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) steps[i] = static_cast<double>(order[pieces.lead[i]]);
     staggered_poses(ctx, b, glyphs, gs, out, [&](std::size_t i, double g) {
         kit::GlyphPose p = pose(pieces.lead[i], g);
         p.pivot_dx += pieces.pivot[i].x;
@@ -467,7 +468,7 @@ void cascade_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     const double landing = kit::first_landing(cascade_spring(ctx), ctx.fps, kCascadeFrames);
     const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
     const anim::SpringConfig spring = cascade_spring(ctx);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), kCascadeFrames);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, kCascadeFrames);
     out.assign(glyphs.size(), {});
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double local = b.frame - stagger.start(pieces.lead[i]);

@@ -309,7 +309,7 @@ void draw_chalk_write(scene::Scene& scene, const LineCtx& ctx) {
     const double x = kit::exit_fade(ctx, 0.8), dust = x * x * number(ctx, "dust");
     const double jitter = number(ctx, "jitter");
     const Lesson l = lay_out(ctx, 1.06f);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.line.glyphs.size(), 16);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.line.glyphs, 16);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) continue;
@@ -383,7 +383,7 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
     if (r > 0) kit::fill_fitted(scene, badge.fit, scene::Circle{badge.centre, r}, paint(ctx, "accentColor", o));
     // The letters have their own entrance; only the exit fade is shared.
     const double exit = kit::exit_fade(ctx, 0.82);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.line.glyphs.size(), 12);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.line.glyphs, 12);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) continue;

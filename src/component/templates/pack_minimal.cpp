@@ -315,7 +315,7 @@ void word_sequence_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<co
     out.assign(glyphs.size(), {});
     const double e = 1 - kit::exit_fade(ctx, 0.84);
     const double glow = kit::beat_envelope(ctx, 3) * number(ctx, "beatGlow");
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 18);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 18);
     const double rise = number(ctx, "riseOffset");
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double s = kit::glyph_spring(ctx, {1, 22, 160, false}, stagger, i, 18);
@@ -338,7 +338,7 @@ void baseline_settle_poses(const LineCtx& ctx, const kit::LineBlock& block, std:
     const double ratio = kit::set_ratio(block.size, kit::line_text_size(ctx));
     const double exit = kit::exit_fade(ctx, 0.85);
     const double phi = 2 * std::numbers::pi * 0.4 * ctx.frame_in_line / num::max(ctx.frames_per_beat, 1.0f);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 18);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 18);
     const double distance = ratio * number(ctx, "offsetAmt");
     const double drift = ratio * number(ctx, "idleDrift");
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -451,7 +451,7 @@ void kerning_pop_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<cons
     const double micro = number(ctx, "beatMicro");
     const double exit = kit::exit_fade(ctx, 0.84);
     const double beat = 1 + kit::beat_envelope(ctx, 5) * micro;
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 16);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 16);
     const double tight = number(ctx, "tightSpacing");
     std::size_t row_start = 0;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {

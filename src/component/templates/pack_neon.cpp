@@ -548,8 +548,9 @@ void draw_bulb_sign(scene::Scene& scene, const LineCtx& ctx) {
     // None while the line is held whole.
     const bool blink = !kit::in_hold(ctx) && beats(ctx) - beat < 0.1 &&
                        kit::hash01(beat * 17.3 + 0.11) < number(ctx, "flickerRate");
+    const kit::ReadingOrder order(glyphs);
     const auto powered = [&](std::size_t i) {
-        return num::clamp(power - static_cast<double>(i) / num::max(n, 1.0), 0.0, 1.0) > 0.5;
+        return num::clamp(power - static_cast<double>(order[i]) / num::max(n, 1.0), 0.0, 1.0) > 0.5;
     };
     // Every glow first, then every letter over them: a glow drawn after a
     // letter of the row above would lie over it.

@@ -251,7 +251,7 @@ void draw_marker_write(scene::Scene& scene, const LineCtx& ctx) {
     const double rise = number(ctx, "rise");
     const anim::SpringConfig spring{1, 14 * number(ctx, "snap") + 8, 220, false};
     const Page p = lay_out(ctx, 1.1f, 0.02f);
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), p.line.glyphs.size(), 10);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), p.line.glyphs, 10);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < p.line.glyphs.size(); ++i) {
         if (!kit::glyph_started(ctx, stagger, i)) continue;
@@ -600,7 +600,7 @@ void ruled_settle_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     out.assign(glyphs.size(), {});
     const double e = kit::exit_fade(ctx, 0.84);
     const double drop = kit::set_ratio(block.size, kit::asked_size(ctx)) * number(ctx, "drop");
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 16);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 16);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         // A mark drops with the letter it sits on.
         const std::size_t base = kit::carrier_of(glyphs, i);

@@ -230,9 +230,10 @@ scene::Color colour_at(const LineCtx& ctx, std::string_view key, double opacity)
 // Calls draw(i, s_i) for every glyph, s_i its spring `stagger` × i frames
 // behind glyph 0, the stagger fitted to the line.
 template <class Draw>
-void each_glyph(const LineCtx& ctx, std::size_t glyphs, const anim::SpringConfig& spring, double frames, Draw&& draw) {
+void each_glyph(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs, const anim::SpringConfig& spring,
+                double frames, Draw&& draw) {
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, frames);
-    for (std::size_t i = 0; i < glyphs; ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
+    for (std::size_t i = 0; i < glyphs.size(); ++i) draw(i, kit::glyph_spring(ctx, spring, stagger, i, frames));
 }
 
 void fill_circle(scene::Scene& scene, scene::Point centre, double radius, const scene::Color& colour) {
@@ -316,7 +317,7 @@ void revealed_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                     std::vector<kit::GlyphPose>& out, Place&& place, Flight flight = Flight::KeptToRow) {
     const double e = kit::exit_fade(ctx, exit_fraction);
     std::vector<double> springs(glyphs.size());
-    each_glyph(ctx, glyphs.size(), spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
+    each_glyph(ctx, glyphs, spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
     const kit::FlightRooms rooms(block, glyphs, kit::safe_area(ctx.width, ctx.height));
     out.assign(glyphs.size(), {});
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -468,7 +469,7 @@ void sparkle_dots(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     const double rho = c.fitted * number(ctx, "dotSize") * (0.7 + 0.3 * env);
     const double orbit = c.fitted * number(ctx, "orbitR");
     const long dots = count(ctx, "dotCount", kMaxDots);
-    each_glyph(ctx, glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
+    each_glyph(ctx, glyphs, kRevealSpring, 14, [&](std::size_t i, double s) {
         if (!(s > 0) || hangs(glyphs, i)) return;
         const scene::Point Q = anchor(block, c, glyphs[i], 0.5);
         for (long j = 0; j < dots; ++j) {
@@ -509,7 +510,7 @@ void disintegrate_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
                      (1 + 2 * kit::beat_envelope(ctx, 4));
     const double F = ctx.frame_in_line;
     out.assign(glyphs.size(), {});
-    each_glyph(ctx, glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
+    each_glyph(ctx, glyphs, kRevealSpring, 14, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         const double fi = static_cast<double>(i);
@@ -527,7 +528,7 @@ void fragments_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     const double env = kit::beat_envelope(ctx, 4);
     const double shed = c.fitted * number(ctx, "shed");
     const long fragments = count(ctx, "particles", kMaxFragments);
-    each_glyph(ctx, glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
+    each_glyph(ctx, glyphs, kRevealSpring, 14, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         const scene::Point Q = anchor(block, c, glyphs[i], 0.3);
@@ -583,7 +584,7 @@ void fireflies(const LineCtx& ctx, const kit::LineBlock& block, std::span<const 
     const double rho = fly * (0.8 + 0.2 * env);
     const double wander = c.fitted * number(ctx, "wanderR");
     const long flies = count(ctx, "flies", kMaxFlies);
-    each_glyph(ctx, glyphs.size(), {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
+    each_glyph(ctx, glyphs, {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
         if (!(s > 0.01) || hangs(glyphs, i)) return;
         const scene::Point Q = anchor(block, c, glyphs[i], 0.4);
         const double W = wander * (1 - 0.7 * s);
@@ -626,7 +627,7 @@ void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     const double centre_x = block.x + block.width / 2;
     const scene::Rect ink = kit::line_ink(block, glyphs).value_or(scene::Rect{centre_x, 0, centre_x, 0});
     std::vector<double> springs(glyphs.size());
-    each_glyph(ctx, glyphs.size(), {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
+    each_glyph(ctx, glyphs, {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
     out.assign(glyphs.size(), {});
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         // A mark rises with the letter it sits on.
@@ -668,7 +669,7 @@ void starburst_rays(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     const double thickness = c.fitted * number(ctx, "thickness"), ray_len = c.fitted * number(ctx, "rayLen");
     const double inner = kRayStart * c.size * c.fitted;
     const long rays = count(ctx, "rays", kMaxRays);
-    each_glyph(ctx, glyphs.size(), kRevealSpring, 14, [&](std::size_t i, double s) {
+    each_glyph(ctx, glyphs, kRevealSpring, 14, [&](std::size_t i, double s) {
         const double o = kit::glyph_opacity(s, kDoubling, e);
         if (!(o > 0)) return;
         const double A = R * o * s;

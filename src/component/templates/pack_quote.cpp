@@ -421,7 +421,7 @@ void italic_drift_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     const double lean = number(ctx, "lean") * kPi / 180;
     const double ratio = kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
     const double f = ctx.frame_in_line;
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs.size(), 16);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 16);
     const double breathe = ratio * number(ctx, "breathe");
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double index = static_cast<double>(i);

@@ -1,5 +1,6 @@
 #include "component/templates/pack_talk.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -265,11 +266,14 @@ void draw_moved(scene::Scene& scene, const Chat& c, const scene::Color& colour, 
     for (const auto& g : c.glyphs()) kit::draw_glyph_pivot(scene, c.block(), g, colour, dx, dy, 1, 1, 0, 0, 0);
 }
 
-// The anchor at the end of the line: the last glyph's advance end and
+// The anchor at the end of the line: the last letter's advance end and
 // baseline, or further right where the last row's ink reaches past it (a
 // vowel sign or a swash), so that what stands there keeps off the letters.
+// White space the lyric ends with is passed over: it would set the anchor
+// apart from the words, and the room kept for it would break the line sooner.
 scene::Point line_end(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
-    const auto& g = glyphs.back();
+    const auto letter = std::find_if(glyphs.rbegin(), glyphs.rend(), [](const auto& g) { return !g.space; });
+    const auto& g = letter == glyphs.rend() ? glyphs.back() : *letter;
     return {kit::right_of_ink(block.x + g.x + g.advance, kit::row_ink(block, glyphs, g.row), 0), block.y + g.y};
 }
 
@@ -507,10 +511,10 @@ void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
         kit::fill_fitted(scene, fit,
                          rounded({xt - half, c.cy - hl, xt + half, c.cy - hl + 2 * hl * grown}, std::fabs(half)),
                          paint(ctx, "accentColor", v));
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), c.glyphs().size(), 14);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), c.glyphs(), 14);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (std::size_t i = 0; i < c.glyphs().size(); ++i) {
-        if (!kit::glyph_started(ctx, stagger, i)) break;
+        if (!kit::glyph_started(ctx, stagger, i)) continue;
         const double si = kit::glyph_spring(ctx, {1, 18, 160, false}, stagger, i, 14);
         const double oi = num::clamp(v * kit::knee_ramp(si, 0.6), 0.0, 1.0);
         if (!(oi > 0)) continue;
@@ -690,7 +694,7 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
     if (!(v > 0)) return;
     const Chat c = lay_out(ctx, kGroupLook, word_bubble_boxes);
     if (c.glyphs().empty()) return;
-    const std::vector<kit::GlyphSpan> words = kit::word_spans(c.glyphs());
+    const std::vector<kit::GlyphSpan> words = kit::words_in_reading_order(c.glyphs());
     const kit::Stagger delay =
         kit::stagger_for(ctx, num::max(beat(ctx) * number(ctx, "clusterBeats"), 1.0), words.size(), 16);
     const double F = ctx.frame_in_line;

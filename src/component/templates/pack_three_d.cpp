@@ -216,9 +216,10 @@ void entered_poses(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs
     double latest = 0;
     for (std::size_t i = 0; i < n; ++i) latest = num::max(latest, delay_of(static_cast<double>(i)));
     const double fit = kit::delay_scale(latest, ctx.line_frames, in.frames);
+    const kit::ReadingOrder order(glyphs);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t carrier = kit::carrier_of(glyphs, i);
-        const double delay = fit * delay_of(static_cast<double>(carrier));
+        const double delay = fit * delay_of(static_cast<double>(order[carrier]));
         const double s = anim::spring(in.spring, ctx.frame_in_line - delay, ctx.fps, in.frames);
         const double alpha = entered_opacity(in, s, exit);
         if (!(alpha > 0)) continue;

@@ -193,7 +193,7 @@ void wave_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const
     const double fitted = kit::set_ratio(block.size, asked, 1);
     const Frame f{ctx, block, glyphs.size(),
                   ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f)), asked, fitted};
-    const kit::Stagger stagger = kit::stagger_for(ctx, f.number("stagger"), f.n, entrance.frames);
+    const kit::Stagger stagger = kit::stagger_for(ctx, f.number("stagger"), glyphs, entrance.frames);
     for (std::size_t i = 0; i < f.n; ++i) {
         // A mark moves with the letter it sits on.
         const std::size_t base = kit::carrier_of(glyphs, i);

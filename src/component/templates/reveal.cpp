@@ -1,6 +1,8 @@
 #include "component/templates/reveal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "util/numeric.h"
 
@@ -37,8 +39,25 @@ double sweep_period(const LineCtx& ctx, double speed) {
     return own * delay_scale(own, ctx.line_frames, 0);
 }
 
+ReadingOrder::ReadingOrder(std::span<const text::PlacedGlyph> glyphs) {
+    const auto earlier = [](const text::PlacedGlyph& a, const text::PlacedGlyph& b) { return a.cluster < b.cluster; };
+    if (std::is_sorted(glyphs.begin(), glyphs.end(), earlier)) return;
+    std::vector<std::size_t> read(glyphs.size());
+    std::iota(read.begin(), read.end(), std::size_t{0});
+    // Glyphs of one cluster keep their screen order.
+    std::stable_sort(read.begin(), read.end(),
+                     [&](std::size_t a, std::size_t b) { return earlier(glyphs[a], glyphs[b]); });
+    place_.resize(glyphs.size());
+    for (std::size_t k = 0; k < read.size(); ++k) place_[read[k]] = k;
+}
+
 Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames) {
-    return Stagger(fitted_stagger(stagger, count, ctx.line_frames, item_frames));
+    return Stagger(fitted_stagger(stagger, count, ctx.line_frames, item_frames), ReadingOrder());
+}
+
+Stagger stagger_for(const LineCtx& ctx, double stagger, std::span<const text::PlacedGlyph> glyphs,
+                    double item_frames) {
+    return Stagger(fitted_stagger(stagger, glyphs.size(), ctx.line_frames, item_frames), ReadingOrder(glyphs));
 }
 
 double glyph_spring(const LineCtx& ctx, const anim::SpringConfig& spring, const Stagger& stagger, std::size_t i,

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "anim/spring.h"
@@ -55,24 +56,47 @@ double fitted_lead(const LineCtx& ctx, double lead, double item_frames);
 // even a pass can end by then).
 double sweep_period(const LineCtx& ctx, double speed);
 
+// Where each of a line's glyphs comes in reading order: the order of the
+// text, so that a right-to-left line is read from its rightmost glyph and a
+// word set the other way inside it keeps its place in the sentence. The
+// glyphs are listed on screen left to right; where that is already reading
+// order (every left-to-right line) a glyph's place is its index.
+class ReadingOrder {
+public:
+    ReadingOrder() = default;  // every item in its own place
+    explicit ReadingOrder(std::span<const text::PlacedGlyph> glyphs);
+    // Glyph i's place: 0 for the first glyph read.
+    std::size_t operator[](std::size_t i) const { return i < place_.size() ? place_[i] : i; }
+
+private:
+    std::vector<std::size_t> place_;  // empty while screen order is reading order
+};
+
 // A line's stagger, fitted by the rule: made only by `stagger_for`, so that a
 // staggered reveal cannot skip the fit.
 class Stagger {
 public:
     // Frames between two items' starts.
     double step() const { return step_; }
-    // Item i's start frame: step × i.
-    double start(std::size_t i) const { return step_ * static_cast<double>(i); }
+    // Item i's start frame: step × its place in reading order.
+    double start(std::size_t i) const { return step_ * static_cast<double>(order_[i]); }
 
 private:
-    explicit Stagger(double step) : step_(step) {}
+    Stagger(double step, ReadingOrder order) : step_(step), order_(std::move(order)) {}
     double step_;
+    ReadingOrder order_;
     friend Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames);
+    friend Stagger stagger_for(const LineCtx& ctx, double stagger, std::span<const text::PlacedGlyph> glyphs,
+                               double item_frames);
 };
 
 // `stagger` frames between the starts of `count` items that each take
-// `item_frames` to arrive, fitted to the ctx's line.
+// `item_frames` to arrive, fitted to the ctx's line; item i starts i-th.
 Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames);
+// The same over a line's glyphs, glyph i starting by its place in reading
+// order (ReadingOrder): the first word of the line comes first in every script.
+Stagger stagger_for(const LineCtx& ctx, double stagger, std::span<const text::PlacedGlyph> glyphs,
+                    double item_frames);
 
 // Item i's entrance: `spring` at its local frame frame_in_line − its start,
 // stretched to `duration` frames; 0 before the item's turn.

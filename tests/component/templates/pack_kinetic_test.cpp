@@ -404,7 +404,8 @@ TEST(KineticEveryFrame, ShownLettersStayInsideTheSafeArea) {
 }
 
 // The pieces the pack's letters move in (moving_pieces.h): a letter with its
-// marks, or in a script that joins its letters, each word of a row whole.
+// marks, or in a script that joins its letters, each word of a row whole,
+// led by its glyph read first.
 TEST(MovingPieces, ScriptsThatJoinTheirLetters) {
     struct Case {
         const char* text;
@@ -450,7 +451,10 @@ TEST(MovingPieces, JoinedWordsMoveWholeAboutTheirMiddle) {
                     EXPECT_EQ(pieces.pivot[i].x, 0);
                     continue;
                 }
-                EXPECT_EQ(pieces.lead[i], word.first) << i;
+                // The lead is the word's letter read first, the last on screen.
+                std::size_t first_read = word.last;
+                while (first_read > word.first && glyphs[first_read].space) --first_read;
+                EXPECT_EQ(pieces.lead[i], first_read) << i;
                 // Every glyph of the word turns about the same point.
                 EXPECT_NEAR(g.x + g.advance / 2 + pieces.pivot[i].x, (x0 + x1) / 2, 1e-9) << i;
                 EXPECT_NEAR(g.y + pieces.pivot[i].y, glyphs[word.first].y, 1e-9) << i;

@@ -10,6 +10,8 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "anim/spring.h"
@@ -428,6 +430,46 @@ TEST_F(TalkDraw, EdgeCases) {
         const scene::Scene s = draw(c.id, l);
         c.check(l, s);
     }
+}
+
+// The letters of a scene in order: each glyph's id and where its origin lands.
+std::vector<std::tuple<std::uint32_t, double, double>> letters_of(const scene::Scene& s) {
+    std::vector<std::tuple<std::uint32_t, double, double>> out;
+    for (const auto& cmd : commands_of<scene::DrawGlyphs>(s))
+        for (const auto& g : cmd.run.glyphs) {
+            const scene::Point at = cmd.run.transform.apply({g.x, g.y});
+            out.emplace_back(g.id, at.x, at.y);
+        }
+    return out;
+}
+
+// White space a lyric ends with moves nothing: the heart and the ticks stand
+// after the last letter, and the rows break where they break without it (the
+// room kept for a heart set further out broke the line sooner).
+TEST(TalkLineEnd, TrailingWhiteSpaceMovesNothing) {
+    text::FontCtx fonts;
+    const std::string lines[] = {"Love you", "Tides turn over silver water and carry me home tonight, my love"};
+    const char* const tails[] = {" ", "            ", " \u00a0 "};
+    for (const char* id : {"tk-reaction-pulse", "tk-read-receipt"})
+        for (const std::string& text : lines)
+            for (const char* tail : tails)
+                for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
+                    SCOPED_TRACE(std::string(id) + " \"" + text + "\" + " + std::to_string(std::string(tail).size()) +
+                                 " bytes of white space, " + std::to_string(width) + "x" + std::to_string(height));
+                    Line plain = template_test::member_line(fonts, id, text.c_str(), 60, 120);
+                    plain.width = width, plain.height = height;
+                    Line spaced = plain;
+                    spaced.line.text = text + tail;
+                    const scene::Scene a = draw_member(id, plain), b = draw_member(id, spaced);
+                    const auto letters = letters_of(a), spaced_letters = letters_of(b);
+                    ASSERT_FALSE(letters.empty());
+                    // The white space may be drawn after the letters; nothing else changes.
+                    ASSERT_GE(spaced_letters.size(), letters.size());
+                    EXPECT_EQ(std::vector(spaced_letters.begin(), spaced_letters.begin() + letters.size()), letters);
+                    EXPECT_EQ(commands_of<scene::Fill>(b), commands_of<scene::Fill>(a));
+                    EXPECT_EQ(commands_of<scene::StrokeCmd>(b), commands_of<scene::StrokeCmd>(a));
+                    EXPECT_FALSE(commands_of<scene::Fill>(a).empty() && commands_of<scene::StrokeCmd>(a).empty());
+                }
 }
 
 // The members whose chat shapes take their room from where the draw places

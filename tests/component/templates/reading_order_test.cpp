@@ -1,0 +1,154 @@
+// Staggered reveals come in reading order: the glyphs and words of a line in
+// the order of its text, so that a right-to-left line starts at its right,
+// and a left-to-right line keeps its order on screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "component/templates/kit.h"
+#include "line_fixture.h"
+#include "pack_manifest.h"
+#include "util/numeric.h"
+
+namespace reading_order_test {
+
+namespace kit = component::templates::kit;
+using template_test::Line;
+
+// The line laid out as the kit lays out a sung line, in a member's type.
+text::SharedGlyphs glyphs_of(text::FontCtx& fonts, const std::string& text) {
+    const Line l = template_test::member_line(fonts, "k-stagger-rise", text.c_str(), 0, 100);
+    return kit::line_block(l.ctx()).layout.glyphs();
+}
+
+std::vector<std::size_t> places(std::span<const text::PlacedGlyph> glyphs) {
+    const kit::ReadingOrder order(glyphs);
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) out.push_back(order[i]);
+    return out;
+}
+
+TEST(ReadingOrder, FollowsTheTextWhateverItsDirection) {
+    text::FontCtx fonts;
+    // A left-to-right line, wrapped or not, is read as it stands on screen.
+    for (const std::string text : {"Hold me close", "Hold me close tonight and every night until the morning light "
+                                                   "comes back to find us dancing in the street"}) {
+        const auto glyphs = glyphs_of(fonts, text);
+        std::vector<std::size_t> on_screen(glyphs.size());
+        for (std::size_t i = 0; i < on_screen.size(); ++i) on_screen[i] = i;
+        EXPECT_EQ(places(glyphs), on_screen) << text;
+    }
+    // Hebrew letters stand alone: the word is read from its rightmost letter.
+    EXPECT_EQ(places(glyphs_of(fonts, "שלום")), (std::vector<std::size_t>{3, 2, 1, 0}));
+    // A Latin word inside a right-to-left line is read in its own order, after
+    // the Hebrew word and the space before it, although it stands leftmost.
+    const auto mixed = places(glyphs_of(fonts, "שלום abc"));
+    ASSERT_EQ(mixed.size(), 8u);
+    EXPECT_EQ(std::vector<std::size_t>(mixed.begin(), mixed.begin() + 3), (std::vector<std::size_t>{5, 6, 7}));
+}
+
+TEST(ReadingOrder, WordsComeFirstWordFirst) {
+    text::FontCtx fonts;
+    const auto latin = glyphs_of(fonts, "Hold me close");
+    EXPECT_EQ(kit::words_in_reading_order(latin), kit::word_spans(latin));
+    // On screen the right-to-left words stand last word first.
+    const auto hebrew = glyphs_of(fonts, "אני אוהב אותך");
+    const auto on_screen = kit::word_spans(hebrew);
+    ASSERT_EQ(on_screen.size(), 3u);
+    EXPECT_EQ(kit::words_in_reading_order(hebrew),
+              (std::vector<kit::GlyphSpan>{on_screen[2], on_screen[1], on_screen[0]}));
+}
+
+// What one frame draws of a line's letters: each glyph's origin across the
+// frame and its opacity.
+struct Drawn {
+    double x = 0;
+    double alpha = 0;
+};
+
+std::vector<Drawn> drawn(const scene::Scene& s) {
+    std::vector<Drawn> out;
+    for (const auto& cmd : template_test::commands_of<scene::DrawGlyphs>(s)) {
+        const auto* colour = std::get_if<scene::Color>(&cmd.run.brush);
+        const double alpha = colour ? colour->a * cmd.run.brush_alpha : cmd.run.brush_alpha;
+        for (const auto& g : cmd.run.glyphs) out.push_back({cmd.run.transform.apply({g.x, g.y}).x, alpha});
+    }
+    return out;
+}
+
+// The opacity of what a frame draws over the outer 30 % of the line's
+// breadth on each side, as a share of what the whole line draws there.
+struct Sides {
+    double left = 0, right = 0;
+};
+Sides sides(const std::vector<Drawn>& frame, const std::vector<Drawn>& whole) {
+    double x0 = 1e300, x1 = -1e300;
+    for (const Drawn& d : whole) x0 = num::min(x0, d.x), x1 = num::max(x1, d.x);
+    const double edge = 0.3 * (x1 - x0);
+    const auto side = [&](const std::vector<Drawn>& of, bool left) {
+        double sum = 0;
+        for (const Drawn& d : of)
+            if (left ? d.x < x0 + edge : d.x > x1 - edge) sum += d.alpha;
+        return sum;
+    };
+    return {side(frame, true) / num::max(side(whole, true), 1e-9), side(frame, false) / num::max(side(whole, false), 1e-9)};
+}
+
+// On the first frame where one end of the line is further in than the other,
+// the end its first word stands at leads (the left of a Latin line, the right
+// of an Arabic or Hebrew one); and where a letter shows nothing before its
+// turn, the first word shows while the last has not begun.
+TEST(ReadingOrder, StaggeredMembersRevealTheFirstWordFirst) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* id;
+        const char* why;
+        bool unseen_before_turn = true;
+    };
+    const Case members[] = {
+        {"letter-dance", "letters on their own springs"},
+        {"bounce-drop", "letters landing with their shadows"},
+        {"k-stagger-rise", "the kinetic pack's stagger"},
+        {"k-wave-letters", "joined words moving as pieces"},
+        {"k-cascade-drop", "pieces started by their lead glyph"},
+        {"mi-word-sequence", "letters rising in turn"},
+        {"cp-soft-card", "glyphs three at a time"},
+        {"dc-ledger-fade", "words fading in one by one"},
+        {"tk-group-stack", "words popping in their bubbles"},
+        {"tk-reply-indent", "a line typing into being"},
+        {"d3-tumble", "the 3D pack's own delays"},
+        {"ne-bulb-sign", "letters powering on, dim before", false},
+    };
+    struct Text {
+        const char* line;
+        bool first_word_left;
+    };
+    const Text texts[] = {{"Hold me close", true}, {"قلبي معك دائما", false}, {"אני אוהב אותך", false}};
+    for (const Case& m : members)
+        for (const Text& t : texts) {
+            SCOPED_TRACE(std::string(m.id) + " (" + m.why + "): " + t.line);
+            Line l = template_test::member_line(fonts, m.id, t.line, 0, 120);
+            l.frame_in_line = 80;  // every letter in, before the exit
+            const std::vector<Drawn> whole = drawn(template_test::draw_member(m.id, l));
+            ASSERT_FALSE(whole.empty());
+            std::optional<std::uint32_t> led, alone;
+            for (std::uint32_t f = 1; f < 60; ++f) {
+                l.frame_in_line = f;
+                const Sides s = sides(drawn(template_test::draw_member(m.id, l)), whole);
+                const double first = t.first_word_left ? s.left : s.right, last = t.first_word_left ? s.right : s.left;
+                if (!led && std::abs(first - last) > 0.05) {
+                    led = f;
+                    EXPECT_GT(first, last) << "frame " << f << ": left " << s.left << ", right " << s.right;
+                }
+                if (!alone && first >= 0.3 && last <= 0.02) alone = f;
+            }
+            EXPECT_TRUE(led) << "no frame where one end leads";
+            if (m.unseen_before_turn) EXPECT_TRUE(alone) << "no frame showing the first word before the last";
+        }
+}
+
+}  // namespace reading_order_test
