@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "every_frame.h"
 #include "scene/content_bounds.h"
 
@@ -130,19 +132,24 @@ inline double devices_outside_every_frame(const std::string& member, Line l) {
     return most;
 }
 
-// `member`'s devices at its default settings on every frame of a long word
-// and a long wrapped line in the three shapes: none leaves the safe area.
-inline void expect_devices_inside(text::FontCtx& fonts, std::string_view member, std::uint32_t frames = 45) {
+// `member`'s devices at its default settings (with `settings` over them) on
+// every frame of a long word and a long wrapped line in the three shapes:
+// none leaves the safe area.
+inline void expect_devices_inside(text::FontCtx& fonts, std::string_view member,
+                                  const nlohmann::json& settings = nlohmann::json::object(),
+                                  std::uint32_t frames = 45) {
     const auto t = component::template_by_id(std::string(member));
     ASSERT_TRUE(t) << member;
     for (const std::string& text : {long_word(), frame_filling_line()})
         for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
             Line l{fonts, timed(text, model::LineKind::Verse, frames)};
             l.config = t->schema().default_config();
+            l.config.update(settings);
             l.line_frames = frames;
             l.width = width, l.height = height;
             EXPECT_LE(devices_outside_every_frame(std::string(member), l), 0.5)
-                << member << " " << width << "x" << height << ", " << text.size() << " characters";
+                << member << " " << settings.dump() << " " << width << "x" << height << ", " << text.size()
+                << " characters";
         }
 }
 
