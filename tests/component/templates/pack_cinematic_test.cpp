@@ -357,6 +357,10 @@ TEST(CinematicEveryFrame, HairlinesStayInsideTheSafeArea) {
     template_test::expect_devices_inside(fonts, "ci-title-card",
                                          {{"hairlineW", 600}, {"hairlineH", 8}, {"fontScale", 1.6}});
     template_test::expect_devices_inside(fonts, "ci-elegant-rise", {{"hairlineW", 400}, {"fontScale", 1.6}});
+    // Under rows that fill the frame's height at the size asked; the shortest
+    // rise, whose letters rising from below keep little room under the rows.
+    template_test::expect_devices_inside_as_lines_grow(fonts, "ci-title-card", {{"fontScale", 1.6}});
+    template_test::expect_devices_inside_as_lines_grow(fonts, "ci-elegant-rise", {{"rise", 10}});
 }
 
 }  // namespace

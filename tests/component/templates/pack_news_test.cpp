@@ -419,46 +419,26 @@ TEST(NewsEveryFrame, TheWireCursorStaysInsideTheSafeArea) {
     template_test::expect_devices_inside(fonts, "nw-wire-type");
 }
 
-// The stamp's underline and the byline's rule take their room under the rows
-// from where they are drawn: on every frame of the long lines, at the default
-// and the heaviest settings, they stay inside the safe area.
+// The stamp's underline, the bulletin's bar and the byline's rule take their
+// room under the rows from where they are drawn: on every frame of the long
+// lines, at the default and the heaviest settings, they stay inside the safe
+// area (the bulletin's bar, once open across the whole frame, its height).
 TEST(NewsEveryFrame, RulesUnderTheRowsStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"nw-headline-stamp", "nw-byline-fade"}) template_test::expect_devices_inside(fonts, id);
+    for (const char* id : {"nw-headline-stamp", "nw-bulletin-bar", "nw-byline-fade"})
+        template_test::expect_devices_inside(fonts, id);
+    template_test::expect_devices_inside(fonts, "nw-bulletin-bar", {{"barHeight", 30}, {"fontScale", 1.6}});
     template_test::expect_devices_inside(fonts, "nw-headline-stamp",
                                          {{"underline", 28}, {"stampScale", 1.6}, {"fontScale", 1.6}});
     template_test::expect_devices_inside(fonts, "nw-byline-fade", {{"ruleWidth", 8}, {"fontScale", 1.6}});
-}
-
-// The bulletin bar opens across the whole frame, below the rows: on every
-// frame of the long lines its height stays inside the safe area, and until it
-// spans the frame, its width too.
-TEST(NewsEveryFrame, TheBulletinBarStaysInsideTheSafeArea) {
-    text::FontCtx fonts;
-    const auto t = component::template_by_id("nw-bulletin-bar");
-    ASSERT_TRUE(t);
-    for (const double bar : {7.0, 30.0})
-        for (const std::string& text : {template_test::long_word(), template_test::frame_filling_line()})
-            for (const auto [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
-                SCOPED_TRACE(::testing::Message() << "bar " << bar << " " << w << "x" << h << ", " << text.size()
-                                                  << " characters");
-                Line l{fonts, template_test::timed(text, model::LineKind::Verse, 45)};
-                l.config = t->schema().default_config();
-                l.config["barHeight"] = bar;
-                l.line_frames = 45, l.width = w, l.height = h;
-                const Rect safe = kit::safe_area(w, h);
-                double past = 0;
-                for (std::uint32_t f = 0; f < l.line_frames; ++f) {
-                    l.frame_in_line = f;
-                    const auto fills = commands_of<scene::Fill>(draw_member("nw-bulletin-bar", l));
-                    if (fills.empty()) continue;
-                    ASSERT_EQ(fills.size(), 1u) << "frame " << f;
-                    const Rect b = scene::shape_bounds(fills[0].shape);
-                    past = num::max(past, num::max(safe.y0 - b.y0, b.y1 - safe.y1));
-                    if (!(b.x0 <= 0 && b.x1 >= w)) past = num::max(past, num::max(safe.x0 - b.x0, b.x1 - safe.x1));
-                }
-                EXPECT_LE(past, 0.5);
-            }
+    // Under rows that fill the frame's height at the size asked, without the
+    // room a stamp or a rise would keep besides.
+    template_test::expect_devices_inside_as_lines_grow(fonts, "nw-headline-stamp",
+                                                       {{"underline", 28}, {"stampScale", 1}, {"fontScale", 1.6}});
+    template_test::expect_devices_inside_as_lines_grow(fonts, "nw-byline-fade",
+                                                       {{"ruleWidth", 8}, {"fadeRise", 0}, {"fontScale", 1.6}});
+    template_test::expect_devices_inside_as_lines_grow(fonts, "nw-bulletin-bar",
+                                                       {{"barHeight", 30}, {"fontScale", 1.6}});
 }
 
 }  // namespace
