@@ -288,9 +288,14 @@ std::optional<Rect> stamp_underline(const LineCtx& ctx, const kit::LineBlock& bl
     return Rect{c.x - half, top, c.x + half, top + device_pixels(ctx, block, underline)};
 }
 
+// The underline's room past the rows as the stamp scales them, whose own
+// room the stamp's motion keeps: its box scaled back about the block's middle.
 void stamp_underline_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                          std::vector<Rect>& out) {
-    if (const auto bar = stamp_underline(ctx, block, glyphs)) out.push_back(room_below(block, *bar));
+    const auto bar = stamp_underline(ctx, block, glyphs);
+    if (!bar) return;
+    const double k = stamp_scale(ctx, stamp_spring(ctx));
+    out.push_back(room_below(block, kit::scaled_box(*bar, kit::block_centre(block), 1 / k, 1 / k)));
 }
 
 void draw_headline_stamp(scene::Scene& scene, const LineCtx& ctx) {
