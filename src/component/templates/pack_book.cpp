@@ -186,8 +186,9 @@ void draw_at_rest(scene::Scene& scene, const kit::LineBlock& block, const text::
 
 // The ink's horizontal extent in frame x (white space hanging past a wrapped
 // row left out), from the frame's centre like `text_extent`.
-kit::GlyphExtent ink_extent(const LineCtx& ctx, const kit::SizedLine& line) {
-    return kit::ink_extent(line.block, line.glyphs).value_or(kit::GlyphExtent{ctx.width / 2.0, ctx.width / 2.0});
+kit::GlyphExtent ink_extent(const LineCtx& ctx, const kit::LineBlock& block,
+                            std::span<const text::PlacedGlyph> glyphs) {
+    return kit::ink_extent(block, glyphs).value_or(kit::GlyphExtent{ctx.width / 2.0, ctx.width / 2.0});
 }
 
 // A square of half-side h centred on the origin, filled under `at`.
@@ -296,8 +297,7 @@ struct Ornaments {
 };
 Ornaments ornaments_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
     const double k = kit::set_ratio(block.size, kit::asked_size(ctx), 1);
-    const auto extent =
-        kit::ink_extent(block, glyphs).value_or(kit::GlyphExtent{ctx.width / 2.0, ctx.width / 2.0});
+    const auto extent = ink_extent(ctx, block, glyphs);
     const double gap = number(ctx, "gap") * k, cy = block.y + block.height / 2 - 0.18 * block.size;
     return {{extent.left - gap, cy}, {extent.right + gap, cy}, number(ctx, "ornSize") * k / std::numbers::sqrt2};
 }
@@ -425,32 +425,54 @@ void draw_gold_leaf(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// Vellum Card: the card reaches `pad` past the ink across and 0.6 em plus
+// `pad` about the rows' middles, with its shadow 8 pixels lower at the top
+// and 12 at the bottom; it breathes about the frame's centre. Its pixels
+// shrink with a line set smaller to fit.
+constexpr double kShadowTop = 8, kShadowBottom = 12;
+
+struct VellumCard {
+    scene::Point centre;
+    double hw = 0, hh = 0;  // half its width and height
+    double pad = 0;         // its padding at the size the line is set at
+    scene::Rect card() const { return {centre.x - hw, centre.y - hh, centre.x + hw, centre.y + hh}; }
+    scene::Rect shadow() const {
+        const scene::Rect c = card();
+        return {c.x0, c.y0 + kShadowTop, c.x1, c.y1 + kShadowBottom};
+    }
+};
+
+VellumCard vellum_card(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const double pad = number(ctx, "pad") * kit::set_ratio(block.size, kit::asked_size(ctx), 1);
+    const auto extent = ink_extent(ctx, block, glyphs);
+    // One row's height, and the distance between the first and last row's middles on a wrapped line.
+    const double rows = kit::row_span(block).extra();
+    const double breath = 1 + number(ctx, "breathe") * std::sin(kPi * ctx.frame_in_line / beat(ctx));
+    return {{ctx.width / 2.0, ctx.height / 2.0},
+            ((extent.right - extent.left) / 2 + pad) * breath,
+            (0.6 * block.size + pad + rows / 2) * breath,
+            pad};
+}
+
+void vellum_card_boxes(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<scene::Rect>& out) {
+    const VellumCard v = vellum_card(ctx, block, glyphs);
+    out.push_back(v.card());
+    out.push_back(v.shadow());
+}
+
 void draw_vellum_card(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double op = settled_opacity(ctx);
     if (!(op > 0)) return;
-    // The card reaches `pad` past the rows, and 0.05 em more above and below
-    // (0.6 em about a row's middle) with its shadow 12 pixels under it; it
-    // breathes about the frame's centre.
-    const double breathe = number(ctx, "breathe");
-    const kit::LineLook look{kBookLook.line_height, kBookLook.letter_spacing, {0, 0.05f}};
-    const auto padded = kit::padded_line(
-        ctx, look, {number(ctx, "pad"), number(ctx, "pad") + 12, 1 + num::max(breathe, 0.0)});
-    const auto& line = padded.line;
-    const auto extent = ink_extent(ctx, line);
-    const double pad = number(ctx, "pad") * padded.scale;
-    // One row's height, and the distance between the first and last row's middles on a wrapped line.
-    const double rows = kit::row_span(line.block).extra();
-    const double w = (extent.right - extent.left) / 2 + pad, h = 0.6 * line.size + pad + rows / 2;
-    const double s = kit::fit_growth({ctx.width / 2.0 - w, ctx.height / 2.0 - h, ctx.width / 2.0 + w,
-                                      ctx.height / 2.0 + h + 12},
-                                     {ctx.width / 2.0, ctx.height / 2.0},
-                                     1 + breathe * std::sin(kPi * ctx.frame_in_line / beat(ctx)), ctx.width, ctx.height);
-    const double hw = w * s, hh = h * s;
+    kit::LineLook look = kBookLook;
+    look.reach = kit::device_motion_reach(ctx, vellum_card_boxes, book_block, kBookLook);
+    const auto line = kit::sized_line(ctx, look);
+    const VellumCard v = vellum_card(ctx, line.block, line.glyphs);
+    const scene::Rect card = v.card();
+    const double pad = v.pad, hw = v.hw, hh = v.hh;
     const double r = num::max(0.6 * pad, 2.0);
-    const double cx = ctx.width / 2.0, cy = ctx.height / 2.0;
-    const scene::Rect card{cx - hw, cy - hh, cx + hw, cy + hh};
-    scene.draw_blurred_rounded_rect(Affine::identity(), {card.x0, card.y0 + 8, card.x1, card.y1 + 12},
+    scene.draw_blurred_rounded_rect(Affine::identity(), v.shadow(),
                                     kit::at_opacity(scene::Color::rgb8(10, 6, 3), 0.4 * op), r, 0.4 * pad);
     const double corner = num::min(r, num::min(std::fabs(card.width()), std::fabs(card.height())) / 2);
     kit::fill_shape(scene, scene::RoundedRect::make(card, corner), colour_at(ctx, "accentColor", op));
@@ -520,8 +542,7 @@ std::optional<Flourish> flourish_of(const LineCtx& ctx, const kit::LineBlock& bl
     Flourish fl;
     fl.p = *p;
     fl.weight = number(ctx, "ruleWidth") * kit::set_ratio(block.size, kit::asked_size(ctx), 1);
-    const auto extent =
-        kit::ink_extent(block, glyphs).value_or(kit::GlyphExtent{ctx.width / 2.0, ctx.width / 2.0});
+    const auto extent = ink_extent(ctx, block, glyphs);
     fl.cx = (extent.left + extent.right) / 2;
     fl.half = (extent.right - extent.left) / 2 * fl.p;
     // Under the last row, moved below the ink that hangs past it; it rises with the text.

@@ -9,6 +9,7 @@
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
@@ -244,30 +245,53 @@ constexpr double kTitleGap = 14, kRiseGap = 12;
 // The elegant rise's hairline, a stroke this many pixels wide.
 constexpr double kRiseHairline = 1.5;
 
-void draw_title_card(scene::Scene& scene, const LineCtx& ctx) {
-    if (kit::drawn_apart(scene, ctx)) return;
-    const auto [s, e, o] = reveal(ctx, {{1, 22, 80, false}, 18, 0.85});
-    if (!(o > 0)) return;
-    // The letter spacing eases open with the spring, in single precision.
+// Title Card: the letter spacing eases open with the spring (in single
+// precision) over a hairline 14 pixels below the rows that widens with it.
+constexpr LineSpring kTitleSpring{{1, 22, 80, false}, 18, 0.85};
+constexpr kit::LineLook kTitleLook{1.05f, 0.02f};
+
+// The title's line where its spring stands at `s`, keeping `look.reach`.
+kit::LineBlock title_block_at(const LineCtx& ctx, const kit::LineLook& look, double s) {
     const float size = kit::line_text_size(ctx);
-    const auto cls = kit::aspect_class(ctx.width, ctx.height);
-    // The hairline lies 14 pixels below the rows.
-    const kit::Reach room = kit::pixel_reach(size, 0, kTitleGap + std::fabs(number(ctx, "hairlineH")));
     const kit::TypeSpec type{kit::config_text(ctx.config, "font"),
                              kit::config_flag(ctx.config, "uppercase"),
                              size,
-                             1.05f,
-                             0.02f * size + static_cast<float>(s) * static_cast<float>(number(ctx, "spacing")),
-                             room};
-    const auto block = kit::centered_block(ctx.fonts, ctx.line.text, type,
-                                           kit::max_line_width(ctx.width, kit::side_margin(cls)), ctx.width,
-                                           ctx.height);
-    draw_block(scene, block, text_at(ctx, o));
-    const double k = kit::set_ratio(block.size, size, 1);
+                             look.line_height,
+                             look.letter_spacing * size + static_cast<float>(s) * static_cast<float>(number(ctx, "spacing")),
+                             look.reach};
+    return kit::centered_block(ctx.fonts, ctx.line.text, type,
+                               kit::max_line_width(ctx.width, kit::side_margin(kit::aspect_class(ctx.width, ctx.height))),
+                               ctx.width, ctx.height);
+}
+
+// The line spaced fully open, where the hairline's room is read: the
+// hairline keeps to the bottom of the rows however far they are spaced.
+kit::LineBlock title_block(const LineCtx& ctx, kit::LineLook look) { return title_block_at(ctx, look, 1); }
+
+// The hairline's rectangle on the frame of `ctx` under the rows of `block`;
+// its pixels shrink with a line set smaller to fit.
+scene::Rect title_hairline(const LineCtx& ctx, const kit::LineBlock& block) {
+    const double s = reveal(ctx, kTitleSpring).s;
+    const double k = kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
     const double w = s * number(ctx, "hairlineW") * k;
     const double y = block.y + block.height + kTitleGap * k;
-    fill_rect(scene, {ctx.width / 2.0 - w / 2, y, ctx.width / 2.0 + w / 2, y + number(ctx, "hairlineH") * k},
-              accent_at(ctx, 0.9 * o));
+    return {ctx.width / 2.0 - w / 2, y, ctx.width / 2.0 + w / 2, y + number(ctx, "hairlineH") * k};
+}
+
+void title_hairline_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+                        std::vector<scene::Rect>& out) {
+    if (reveal(ctx, kTitleSpring).o > 0) out.push_back(title_hairline(ctx, block));
+}
+
+void draw_title_card(scene::Scene& scene, const LineCtx& ctx) {
+    if (kit::drawn_apart(scene, ctx)) return;
+    const auto [s, e, o] = reveal(ctx, kTitleSpring);
+    if (!(o > 0)) return;
+    kit::LineLook look = kTitleLook;
+    look.reach = kit::device_motion_reach(ctx, title_hairline_box, title_block, kTitleLook);
+    const auto block = title_block_at(ctx, look, s);
+    draw_block(scene, block, text_at(ctx, o));
+    fill_rect(scene, title_hairline(ctx, block), accent_at(ctx, 0.9 * o));
 }
 
 void draw_light_sweep(scene::Scene& scene, const LineCtx& ctx) {
@@ -347,28 +371,44 @@ void elegant_rise_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     }
 }
 
-void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
-    // The hairline lies 12 pixels below the rows, half its stroke past that.
-    const double size = kit::line_text_size(ctx);
-    const kit::LineLook look{1.1f, 0.01f, kit::pixel_reach(size, 0, kRiseGap + kRiseHairline / 2)};
-    const auto l = prepare(scene, ctx, kit::moving_look(ctx, look, elegant_rise_poses, kit::line_block));
-    if (!l) return;
+// The hairline grows from the centre once the entrance is 70 % done, below
+// the rows clear of their ink; its pixels shrink with a line set smaller to fit.
+struct RiseHairline {
+    scene::Line line;
+    double width = 0;  // the stroke's, drawn with round caps
+    double grown = 0;  // how far it has grown, 0..1
+    scene::Rect box() const { return kit::grown({line.p0.x, line.p0.y, line.p1.x, line.p1.y}, width / 2); }
+};
+
+std::optional<RiseHairline> rise_hairline(const LineCtx& ctx, const kit::LineBlock& block,
+                                          std::span<const text::PlacedGlyph> glyphs) {
     const double e = kit::exit_fade(ctx, 0.84);
-    // The hairline grows from the centre once the entrance is 70 % done,
-    // below the rows clear of their ink, and under the letters that still
-    // rise past it.
     const double h = num::clamp(kit::entrance(ctx, kRiseSpring, 20), 0.0, 1.0);
     const double g = h < 0.7 ? 0 : (h - 0.7) / (1 - 0.7);
     const double J = num::clamp((1 - e) * g, 0.0, 1.0);
-    if (J > 0) {
-        const double k = kit::set_ratio(l->block.size, size, 1);
-        const double half = J * number(ctx, "hairlineW") * k / 2;
-        const double y = kit::below_ink(l->block.y + l->block.height + kRiseGap * k, kRiseHairline * k / 2,
-                                        kit::line_ink(l->block, l->glyphs), kit::ink_clearance(l->block.size));
-        scene.stroke(scene::Stroke::make(kRiseHairline * k).with_join(scene::Join::Round).with_caps(scene::Cap::Round),
-                     Affine::identity(), accent_at(ctx, 0.85 * J), std::nullopt,
-                     scene::Line{{l->centre.x - half, y}, {l->centre.x + half, y}});
-    }
+    if (!(J > 0)) return std::nullopt;
+    const double k = kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
+    const double half = J * number(ctx, "hairlineW") * k / 2, cx = ctx.width / 2.0;
+    const double y = kit::below_ink(block.y + block.height + kRiseGap * k, kRiseHairline * k / 2,
+                                    kit::line_ink(block, glyphs), kit::ink_clearance(block.size));
+    return RiseHairline{{{cx - half, y}, {cx + half, y}}, kRiseHairline * k, J};
+}
+
+void rise_hairline_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<scene::Rect>& out) {
+    if (const auto hairline = rise_hairline(ctx, block, glyphs)) out.push_back(hairline->box());
+}
+
+void draw_elegant_rise(scene::Scene& scene, const LineCtx& ctx) {
+    kit::LineLook look{1.1f, 0.01f};
+    look.reach = kit::device_motion_reach(ctx, rise_hairline_box, kit::line_block, look);
+    const auto l = prepare(scene, ctx, kit::moving_look(ctx, look, elegant_rise_poses, kit::line_block));
+    if (!l) return;
+    // Under the letters that still rise past it.
+    if (const auto hairline = rise_hairline(ctx, l->block, l->glyphs))
+        scene.stroke(
+            scene::Stroke::make(hairline->width).with_join(scene::Join::Round).with_caps(scene::Cap::Round),
+            Affine::identity(), accent_at(ctx, 0.85 * hairline->grown), std::nullopt, hairline->line);
     std::vector<kit::GlyphPose> poses;
     elegant_rise_poses(ctx, l->block, l->glyphs, poses);
     kit::draw_posed(scene, l->block, l->glyphs, poses, kit::config_color(ctx.config, "textColor"));

@@ -12,7 +12,6 @@
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
-#include "component/templates/padding.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_news {
@@ -204,12 +203,20 @@ void draw_posed(scene::Scene& scene, const LineCtx& ctx, const Desk& d, kit::Mot
     kit::draw_posed(scene, d.block(), d.line.glyphs, poses, colour);
 }
 
-// The room below the last row's middle a device lying `below` ems under it
-// takes past the rows of `line_height`, and `pixels` more at the asked size.
-kit::Reach below_last_row(const LineCtx& ctx, double below, float line_height, double pixels) {
-    kit::Reach room = kit::pixel_reach(kit::asked_size(ctx), 0, std::fabs(pixels));
-    room.down += static_cast<float>(num::max(below - line_height / 2.0, 0.0));
-    return room;
+kit::LineBlock desk_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
+// A device's pixels at the size `block` is set at: fewer on a line set smaller to fit.
+double device_pixels(const LineCtx& ctx, const kit::LineBlock& block, double pixels) {
+    return pixels * kit::set_ratio(block.size, kit::asked_size(ctx), 1);
+}
+
+// The room a rule or bar drawn across the block (or the whole frame) under
+// the rows takes: below them only, as a box of no width at the block's
+// middle. Its width is the block's, which the layout already keeps inside
+// the safe area, or the frame's, which no layout could.
+Rect room_below(const kit::LineBlock& block, const Rect& device) {
+    const double x = kit::block_centre(block).x;
+    return {x, device.y0, x, device.y1};
 }
 
 }  // namespace
@@ -260,43 +267,70 @@ void stamp_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
                      kit::glyph_opacity(s, 0.3, kit::exit_fade(ctx, 0.84)), out);
 }
 
+// The underline under the rows of `block` on the frame of `ctx`, none
+// while it is not drawn: it snaps in once the spring passes 0.55, below the
+// last row as the stamp scales it about the block's middle, clear of the ink
+// that hangs below the rows.
+std::optional<Rect> stamp_underline(const LineCtx& ctx, const kit::LineBlock& block,
+                                    std::span<const text::PlacedGlyph> glyphs) {
+    const double s = stamp_spring(ctx);
+    const double underline = number(ctx, "underline");
+    if (!(underline > 0) || !(s >= 0.55)) return std::nullopt;
+    const double r = s <= 1 ? (s - 0.55) / 0.45 : 1;
+    if (!(r > 0)) return std::nullopt;
+    const double k = stamp_scale(ctx, s);
+    const scene::Point c = kit::block_centre(block);
+    auto ink = kit::line_ink(block, glyphs);
+    if (ink) ink = kit::scaled_box(*ink, c, k, k);
+    const double half = block.width / 2 * r;
+    const double top = kit::below_ink(c.y + k * (kit::row_span(block).last_mid - c.y) + kStampUnderline * block.size,
+                                      0, ink, kit::ink_clearance(k * block.size));
+    return Rect{c.x - half, top, c.x + half, top + device_pixels(ctx, block, underline)};
+}
+
+// The underline's room past the rows as the stamp scales them, whose own
+// room the stamp's motion keeps: its box scaled back about the block's middle.
+void stamp_underline_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                         std::vector<Rect>& out) {
+    const auto bar = stamp_underline(ctx, block, glyphs);
+    if (!bar) return;
+    const double k = stamp_scale(ctx, stamp_spring(ctx));
+    out.push_back(room_below(block, kit::scaled_box(*bar, kit::block_centre(block), 1 / k, 1 / k)));
+}
+
 void draw_headline_stamp(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double s = stamp_spring(ctx);
     const double opacity = kit::glyph_opacity(s, 0.3, kit::exit_fade(ctx, 0.84));
     if (!(opacity > 0)) return;
-    // The underline, as tall as its setting, takes room below the last row:
-    // enough too for it moved below ink that hangs past the row
-    // (kit::ink_clearance).
-    const double underline = number(ctx, "underline");
-    const Desk d = at_desk(kit::sized_moving_block(
-        ctx, {kStampLineHeight, 0.03f, below_last_row(ctx, kStampUnderline, kStampLineHeight, underline)},
-        stamp_poses));
-    const double k = stamp_scale(ctx, s);
+    kit::LineLook look{kStampLineHeight, 0.03f};
+    look.reach = kit::device_motion_reach(ctx, stamp_underline_box, desk_block, look);
+    const Desk d = at_desk(kit::sized_moving_block(ctx, look, stamp_poses));
     draw_posed(scene, ctx, d, stamp_poses, kit::config_color(ctx.config, "textColor"));
-    if (!(underline > 0) || !(s >= 0.55)) return;
-    const double r = s <= 1 ? (s - 0.55) / 0.45 : 1;
-    if (!(r > 0)) return;
-    // Below the last row as the stamp scales it about the block's middle,
-    // clear of the ink that hangs below the rows.
-    auto ink = kit::line_ink(d.block(), d.line.glyphs);
-    if (ink) ink = kit::scaled_box(*ink, {d.cx, d.cy}, k, k);
-    const double half = d.block().width / 2 * r;
-    const double top = kit::below_ink(d.cy + k * (d.last_mid() - d.cy) + kStampUnderline * d.size(), 0, ink,
-                                      kit::ink_clearance(k * d.size()));
-    const double thick = underline * kit::set_ratio(d.size(), kit::asked_size(ctx), 1);
-    kit::fill_shape(scene, Rect{d.cx - half, top, d.cx + half, top + thick}, colour_at(ctx, "accentColor", opacity));
+    if (const auto bar = stamp_underline(ctx, d.block(), d.line.glyphs))
+        kit::fill_shape(scene, *bar, colour_at(ctx, "accentColor", opacity));
 }
 
 // The bar lies this many ems below the last row's middle, as tall as its setting.
 constexpr double kBulletinBar = 0.62;
 constexpr float kBulletinLineHeight = 1.05f;
 
-kit::PaddedLine bulletin_line(const LineCtx& ctx, kit::LineLook look) {
-    look.reach = kit::plus(look.reach, below_last_row(ctx, kBulletinBar, kBulletinLineHeight, 0));
-    return kit::padded_line(ctx, look, {0, number(ctx, "barHeight")});
+double bulletin_spring(const LineCtx& ctx) { return spring(ctx, 22, 150, frames_of(ctx, "openFrames")); }
+
+// The bar on the frame of `ctx` under the rows of `block`: streaking open
+// inside the safe area, then across the whole frame once its ends reach the
+// margin.
+Rect bulletin_bar(const LineCtx& ctx, const kit::LineBlock& block) {
+    const double open = num::clamp(bulletin_spring(ctx), 0.0, 1.0);
+    const double mid = ctx.width / 2.0, top = kit::row_span(block).last_mid + kBulletinBar * block.size;
+    const double half = mid * open > mid - kit::safe_margin(ctx.width, ctx.height) ? mid : mid * open;
+    return {mid - half, top, mid + half, top + device_pixels(ctx, block, number(ctx, "barHeight"))};
 }
-kit::LineBlock bulletin_block(const LineCtx& ctx, kit::LineLook look) { return bulletin_line(ctx, look).line.block; }
+
+void bulletin_bar_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+                      std::vector<Rect>& out) {
+    out.push_back(room_below(block, bulletin_bar(ctx, block)));
+}
 
 // The text fades up over the bar once its spring passes the delay, rising
 // the last 18 pixels into place.
@@ -305,7 +339,7 @@ struct BulletinText {
 };
 BulletinText bulletin_text(const LineCtx& ctx) {
     const double v = num::clamp(1 - kit::exit_fade(ctx, 0.82), 0.0, 1.0);
-    const double s = spring(ctx, 22, 150, frames_of(ctx, "openFrames"));
+    const double s = bulletin_spring(ctx);
     const double t = number(ctx, "textDelay");
     if (s < t) return {};
     const double end = num::min(t + 0.45, 1.0);
@@ -323,16 +357,10 @@ void draw_bulletin_bar(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double v = num::clamp(1 - kit::exit_fade(ctx, 0.82), 0.0, 1.0);
     if (!(v > 0)) return;
-    const double s = spring(ctx, 22, 150, frames_of(ctx, "openFrames"));
-    const auto padded = bulletin_line(
-        ctx, kit::moving_block_look(ctx, {kBulletinLineHeight, 0.02f}, bulletin_poses, bulletin_block));
-    const Desk d = at_desk(padded.line);
-    const double open = num::clamp(s, 0.0, 1.0);
-    // Streaking open inside the safe area, then across the whole frame once its ends reach the margin.
-    const double mid = ctx.width / 2.0, top = d.last_mid() + kBulletinBar * d.size();
-    const double half = mid * open > mid - kit::safe_margin(ctx.width, ctx.height) ? mid : mid * open;
-    kit::fill_shape(scene, Rect{mid - half, top, mid + half, top + number(ctx, "barHeight") * padded.scale},
-                    colour_at(ctx, "accentColor", num::min(0.95 * v, 1.0)));
+    kit::LineLook look{kBulletinLineHeight, 0.02f};
+    look.reach = kit::device_motion_reach(ctx, bulletin_bar_box, desk_block, look);
+    const Desk d = at_desk(kit::sized_line(ctx, kit::moving_block_look(ctx, look, bulletin_poses, desk_block)));
+    kit::fill_shape(scene, bulletin_bar(ctx, d.block()), colour_at(ctx, "accentColor", num::min(0.95 * v, 1.0)));
     const BulletinText text = bulletin_text(ctx);
     if (!(text.alpha > 0)) return;
     kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", text.alpha), 0, text.shift);
@@ -445,24 +473,35 @@ void byline_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const tex
     kit::moved_poses(glyphs, 0, text.shift, text.alpha, out);
 }
 
-kit::LineBlock byline_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+// The rule under the rows of `block` on the frame of `ctx`, none before it
+// starts: it extends left to right beneath them.
+struct BylineRule {
+    scene::Line line;
+    double width = 0;  // the stroke's, drawn with round caps
+    Rect box() const { return kit::grown({line.p0.x, line.p0.y, line.p1.x, line.p1.y}, width / 2); }
+};
+std::optional<BylineRule> byline_rule(const LineCtx& ctx, const kit::LineBlock& block) {
+    const double p = num::clamp(byline_spring(ctx), 0.0, 1.0);
+    if (!(p > 0)) return std::nullopt;
+    const double w = block.width;
+    const double xs = block.x + w / 2 - 0.46 * w, y = kit::row_span(block).last_mid + kBylineRule * block.size;
+    return BylineRule{{{xs, y}, {xs + 0.92 * w * p, y}}, device_pixels(ctx, block, number(ctx, "ruleWidth"))};
+}
+
+void byline_rule_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+                     std::vector<Rect>& out) {
+    if (const auto rule = byline_rule(ctx, block)) out.push_back(room_below(block, rule->box()));
+}
 
 void draw_byline_fade(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double v = num::clamp(1 - kit::exit_fade(ctx, 0.85), 0.0, 1.0);
     if (!(v > 0)) return;
-    const double s = byline_spring(ctx);
-    const kit::LineLook look{kBylineLineHeight, 0.01f,
-                             below_last_row(ctx, kBylineRule, kBylineLineHeight, number(ctx, "ruleWidth") / 2)};
-    const Desk d = at_desk(kit::sized_line(ctx, kit::moving_block_look(ctx, look, byline_poses, byline_block)));
-    const double p = num::clamp(s, 0.0, 1.0);
-    if (p > 0) {
-        const double w = d.block().width;
-        const double xs = d.block().x + w / 2 - 0.46 * w, y = d.last_mid() + kBylineRule * d.size();
-        kit::stroke_shape(scene, scene::Line{{xs, y}, {xs + 0.92 * w * p, y}},
-                          number(ctx, "ruleWidth") * kit::set_ratio(d.size(), kit::asked_size(ctx), 1),
-                          colour_at(ctx, "accentColor", v));
-    }
+    kit::LineLook look{kBylineLineHeight, 0.01f};
+    look.reach = kit::device_motion_reach(ctx, byline_rule_box, desk_block, look);
+    const Desk d = at_desk(kit::sized_line(ctx, kit::moving_block_look(ctx, look, byline_poses, desk_block)));
+    if (const auto rule = byline_rule(ctx, d.block()))
+        kit::stroke_shape(scene, rule->line, rule->width, colour_at(ctx, "accentColor", v));
     const BylineText text = byline_text(ctx);
     if (!(text.alpha > 0)) return;
     kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", text.alpha), 0, text.shift);
@@ -503,8 +542,6 @@ void wire_cursor_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<
                      std::vector<Rect>& out) {
     if (kit::config_flag(ctx.config, "cursor")) out.push_back(wire_cursor(ctx, block, glyphs));
 }
-
-kit::LineBlock desk_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
 
 void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "every_frame.h"
 #include "scene/content_bounds.h"
 
@@ -101,7 +103,9 @@ inline double least_word_gap(const std::string& member, Line l, std::size_t firs
 
 // How far past the safe area, in pixels, the fills, strokes (half their
 // width included) and glows of `member` reach over every frame of `l` (0
-// when none does).
+// when none does). A band from edge to edge of the frame (a wash, a bar
+// opened across it) is not placed by the line that way: only its other
+// sides are read.
 inline double devices_outside_every_frame(const std::string& member, Line l) {
     const auto t = component::template_by_id(member);
     EXPECT_TRUE(t) << member;
@@ -109,7 +113,8 @@ inline double devices_outside_every_frame(const std::string& member, Line l) {
     if (!t) return most;
     const scene::Rect safe = component::templates::kit::safe_area(l.width, l.height);
     const auto past = [&](const scene::Rect& r) {
-        most = std::max({most, safe.x0 - r.x0, r.x1 - safe.x1, safe.y0 - r.y0, r.y1 - safe.y1});
+        if (!(r.x0 <= 0 && r.x1 >= l.width)) most = std::max({most, safe.x0 - r.x0, r.x1 - safe.x1});
+        if (!(r.y0 <= 0 && r.y1 >= l.height)) most = std::max({most, safe.y0 - r.y0, r.y1 - safe.y1});
     };
     for (std::uint32_t f = 0; f < l.line_frames; ++f) {
         l.frame_in_line = f;
@@ -130,20 +135,51 @@ inline double devices_outside_every_frame(const std::string& member, Line l) {
     return most;
 }
 
-// `member`'s devices at its default settings on every frame of a long word
-// and a long wrapped line in the three shapes: none leaves the safe area.
-inline void expect_devices_inside(text::FontCtx& fonts, std::string_view member, std::uint32_t frames = 45) {
+// `member`'s devices at its default settings (with `settings` over them) on
+// every frame of a long word and a long wrapped line in the three shapes:
+// none leaves the safe area.
+inline void expect_devices_inside(text::FontCtx& fonts, std::string_view member,
+                                  const nlohmann::json& settings = nlohmann::json::object(),
+                                  std::uint32_t frames = 45) {
     const auto t = component::template_by_id(std::string(member));
     ASSERT_TRUE(t) << member;
     for (const std::string& text : {long_word(), frame_filling_line()})
         for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
             Line l{fonts, timed(text, model::LineKind::Verse, frames)};
             l.config = t->schema().default_config();
+            l.config.update(settings);
             l.line_frames = frames;
             l.width = width, l.height = height;
             EXPECT_LE(devices_outside_every_frame(std::string(member), l), 0.5)
-                << member << " " << width << "x" << height << ", " << text.size() << " characters";
+                << member << " " << settings.dump() << " " << width << "x" << height << ", " << text.size()
+                << " characters";
         }
+}
+
+// `member`'s devices at its default settings (with `settings` over them) on
+// every frame of lines growing a word at a time up to `words` words, in the
+// three shapes: none leaves the safe area. Some of these lines fill the
+// frame's height at the size asked, leaving no slack around the rows (a line
+// set smaller to fit keeps some) for a device whose room is not kept.
+inline void expect_devices_inside_as_lines_grow(text::FontCtx& fonts, std::string_view member,
+                                                const nlohmann::json& settings = nlohmann::json::object(),
+                                                int words = 40) {
+    const auto t = component::template_by_id(std::string(member));
+    ASSERT_TRUE(t) << member;
+    constexpr std::string_view kWords[] = {"Tides", "turn", "over", "silver", "water"};
+    std::string text;
+    for (int n = 0; n < words; ++n) {
+        text += (n ? " " : "") + std::string(kWords[n % std::size(kWords)]);
+        for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            Line l{fonts, timed(text, model::LineKind::Verse, 45)};
+            l.config = t->schema().default_config();
+            l.config.update(settings);
+            l.line_frames = 45;
+            l.width = width, l.height = height;
+            EXPECT_LE(devices_outside_every_frame(std::string(member), l), 0.5)
+                << member << " " << settings.dump() << " " << width << "x" << height << ", " << n + 1 << " words";
+        }
+    }
 }
 
 }  // namespace template_test

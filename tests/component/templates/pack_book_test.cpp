@@ -487,7 +487,10 @@ TEST(BookEveryFrame, ShownLettersStayInsideTheSafeArea) {
 
 TEST(BookEveryFrame, DevicesStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"bk-end-flourish", "bk-chapter-head"}) template_test::expect_devices_inside(fonts, id);
+    for (const char* id : {"bk-end-flourish", "bk-chapter-head", "bk-vellum-card"})
+        template_test::expect_devices_inside(fonts, id);
+    // The card at its widest padding and deepest breath, its shadow under it.
+    template_test::expect_devices_inside(fonts, "bk-vellum-card", {{"pad", 120}, {"breathe", 0.08}});
     // The heaviest flourish, drawn from early on, under lines of large type
     // from one row to as many as fill the frame.
     std::string text;

@@ -12,6 +12,7 @@
 #include "anim/spring.h"
 #include "component/registry.h"
 #include "component/templates/kit.h"
+#include "inside_every_frame.h"
 #include "line_fixture.h"
 #include "long_lines.h"
 #include "pack_fixture.h"
@@ -343,8 +344,23 @@ TEST_F(CinematicDraw, SlowZoomScale) {
 // those poses take: every shown letter stays inside the safe area.
 TEST(CinematicEveryFrame, MovingLinesStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"ci-elegant-rise", "ci-slow-zoom", "ci-fade-through-black"})
+    for (const char* id : {"ci-elegant-rise", "ci-slow-zoom", "ci-fade-through-black", "ci-title-card"})
         template_test::expect_inside_on_long_lines(fonts, id);
+}
+
+// The hairlines take their room under the rows from where they are drawn: on
+// every frame of the long lines, at the default and the heaviest settings,
+// they stay inside the safe area.
+TEST(CinematicEveryFrame, HairlinesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"ci-title-card", "ci-elegant-rise"}) template_test::expect_devices_inside(fonts, id);
+    template_test::expect_devices_inside(fonts, "ci-title-card",
+                                         {{"hairlineW", 600}, {"hairlineH", 8}, {"fontScale", 1.6}});
+    template_test::expect_devices_inside(fonts, "ci-elegant-rise", {{"hairlineW", 400}, {"fontScale", 1.6}});
+    // Under rows that fill the frame's height at the size asked; the shortest
+    // rise, whose letters rising from below keep little room under the rows.
+    template_test::expect_devices_inside_as_lines_grow(fonts, "ci-title-card", {{"fontScale", 1.6}});
+    template_test::expect_devices_inside_as_lines_grow(fonts, "ci-elegant-rise", {{"rise", 10}});
 }
 
 }  // namespace

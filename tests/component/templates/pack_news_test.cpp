@@ -419,4 +419,26 @@ TEST(NewsEveryFrame, TheWireCursorStaysInsideTheSafeArea) {
     template_test::expect_devices_inside(fonts, "nw-wire-type");
 }
 
+// The stamp's underline, the bulletin's bar and the byline's rule take their
+// room under the rows from where they are drawn: on every frame of the long
+// lines, at the default and the heaviest settings, they stay inside the safe
+// area (the bulletin's bar, once open across the whole frame, its height).
+TEST(NewsEveryFrame, RulesUnderTheRowsStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    for (const char* id : {"nw-headline-stamp", "nw-bulletin-bar", "nw-byline-fade"})
+        template_test::expect_devices_inside(fonts, id);
+    template_test::expect_devices_inside(fonts, "nw-bulletin-bar", {{"barHeight", 30}, {"fontScale", 1.6}});
+    template_test::expect_devices_inside(fonts, "nw-headline-stamp",
+                                         {{"underline", 28}, {"stampScale", 1.6}, {"fontScale", 1.6}});
+    template_test::expect_devices_inside(fonts, "nw-byline-fade", {{"ruleWidth", 8}, {"fontScale", 1.6}});
+    // Under rows that fill the frame's height at the size asked, without the
+    // room a stamp or a rise would keep besides.
+    template_test::expect_devices_inside_as_lines_grow(fonts, "nw-headline-stamp",
+                                                       {{"underline", 28}, {"stampScale", 1}, {"fontScale", 1.6}});
+    template_test::expect_devices_inside_as_lines_grow(fonts, "nw-byline-fade",
+                                                       {{"ruleWidth", 8}, {"fadeRise", 0}, {"fontScale", 1.6}});
+    template_test::expect_devices_inside_as_lines_grow(fonts, "nw-bulletin-bar",
+                                                       {{"barHeight", 30}, {"fontScale", 1.6}});
+}
+
 }  // namespace
