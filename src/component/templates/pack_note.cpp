@@ -339,8 +339,12 @@ scene::Line margin_rule(const LineCtx& ctx, const kit::LineBlock& block, std::sp
 void margin_rule_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                      std::vector<scene::Rect>& out) {
     if (!(margin_note_of(ctx).o > 0)) return;
+    // Its room is across only: above and below it stops at the safe area's
+    // edges, and kept room for that overhang would leave a tall line's rows
+    // too little height even at the smallest size.
     const scene::Line rule = margin_rule(ctx, block, glyphs);
-    out.push_back(kit::grown({rule.p0.x, rule.p0.y, rule.p1.x, rule.p1.y}, kMarginRule / 2));
+    const double mid = (rule.p0.y + rule.p1.y) / 2;
+    out.push_back(kit::grown({rule.p0.x, mid, rule.p1.x, mid}, kMarginRule / 2));
 }
 
 void draw_margin_note(scene::Scene& scene, const LineCtx& ctx) {

@@ -391,6 +391,7 @@ TEST(NotebookEveryFrame, ShownLettersStayInsideTheSafeAreaOnEveryFrame) {
     // At their furthest flip, rise and smear.
     template_test::expect_inside_on_long_lines(fonts, "nt-spiral-margin", {{"flip", 24}});
     template_test::expect_inside_on_long_lines(fonts, "nt-ink-smudge", {{"smear", 400}, {"stretch", 2}, {"riseIn", 80}});
+    template_test::expect_inside_on_long_lines(fonts, "nt-margin-note", {{"slide", 240}});
     for (const char* id : {"nt-margin-note", "nt-checkbox-done", "nt-spiral-margin"})
         template_test::expect_devices_inside(fonts, id);
 }
