@@ -248,7 +248,7 @@ TEST_F(NotebookDraw, SpiralRingsAndTheirCount) {
 // from the frame's edge), and the rows of a long line or word keep clear of
 // them in every shape.
 TEST_F(NotebookDraw, SpiralRingsKeepClearOfTheRows) {
-    for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+    for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
         const scene::Rect safe = kit::safe_area(width, height);
         for (const std::string& text : {std::string("Page"), std::string("Tonight I keep running back to you"),
                                         std::string("Streichholzschachtelsammlung"), template_test::long_word(),
@@ -405,7 +405,7 @@ TEST(NotebookEveryFrame, ShownLettersStayInsideTheSafeAreaOnEveryFrame) {
     // without descenders (it hangs below their ink) that reach near the
     // bottom of the safe area in one shape or another.
     for (const int lines : {4, 8, 10})
-        for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+        for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
             std::string text;
             for (int k = 0; k < lines; ++k) text += "Blue moon over the water and stars above the dark sea at last ";
             Line l{fonts, template_test::timed(text, model::LineKind::Verse, 45)};
