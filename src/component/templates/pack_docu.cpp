@@ -10,7 +10,10 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
+#include "component/templates/device_motion.h"
 #include "component/templates/padding.h"
+#include "component/templates/safe_area.h"
+#include "component/templates/set_size.h"
 #include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 
@@ -157,7 +160,6 @@ constexpr auto kClosingFields = kit::pack_fields("oswald", true, "#0f172a", kClo
 // letter spacing `spacing` × size, centred in the frame.
 struct Card {
     kit::SizedLine line;
-    double pad_scale = 1;  // a device's pixels at the size the line is set at (padding.h)
     double cx = 0;  // the canvas's horizontal centre
     double cy = 0;  // the canvas's vertical centre
 
@@ -165,17 +167,23 @@ struct Card {
     double top() const { return line.block.y; }
 };
 
-// `padding`: the pixels a border or box reaches past the rows.
-Card set_card(const LineCtx& ctx, kit::LineLook look, double size_factor = 1, const kit::Padding& padding = {}) {
-    auto padded = kit::padded_line(ctx, look, padding, size_factor);
-    Card c{std::move(padded.line), padded.scale};
+Card set_card(const LineCtx& ctx, kit::LineLook look, double size_factor = 1) {
+    Card c{kit::sized_line(ctx, look, size_factor)};
     c.cx = c.line.block.x + c.line.block.width / 2;
     c.cy = c.line.block.y + c.line.block.height / 2;
     return c;
 }
-Card set_card(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1,
-              const kit::Padding& padding = {}) {
-    return set_card(ctx, kit::LineLook{line_height, spacing}, size_factor, padding);
+Card set_card(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1) {
+    return set_card(ctx, kit::LineLook{line_height, spacing}, size_factor);
+}
+
+// The line as a card lays it out with `look`.
+kit::LineBlock card_block(const LineCtx& ctx, kit::LineLook look) { return set_card(ctx, look).block(); }
+
+// A device's pixels at the size the line of `block` is set at: they shrink
+// with a line set smaller to fit.
+double device_scale(const LineCtx& ctx, const kit::LineBlock& block) {
+    return kit::set_ratio(block.size, kit::asked_size(ctx), 1);
 }
 
 double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
@@ -209,35 +217,52 @@ void capped_rule(scene::Scene& scene, double cx, double y, double r, double widt
         kit::stroke_fitted(scene, fit, scene::Line{{x, y - cap / 2}, {x, y + cap / 2}}, width, colour);
 }
 
-// The transform that keeps the card's text and a rule above or below it (at
-// height y, `r` at its longest either side of the middle, with caps of
-// `cap`) in the safe area together.
-scene::Affine rule_fit(const LineCtx& ctx, const Card& c, double y, double r, double width, double cap) {
-    const double half = num::max(std::fabs(cap), 0.0) / 2 + std::fabs(width) / 2;
-    const scene::Rect rule{c.cx - std::fabs(r) - std::fabs(width) / 2, y - half, c.cx + std::fabs(r) + std::fabs(width) / 2,
-                           y + half};
-    return kit::fit_transform(kit::united(rule, kit::inked_box(c.block(), c.line.glyphs)),
+// A rule above or below a card's rows on a frame: at height y, `half` either
+// side of the middle now and `longest` at most, `width` thick, with end caps
+// of `cap`; its pixels at the size the line is set at.
+struct Rule {
+    double cx = 0, y = 0, half = 0, longest = 0, width = 0, cap = 0;
+    bool drawn = false;  // shown on the frame
+};
+
+// A rule `gap` above the rows of `block` (below them when `below`) with the
+// pixel sizes asked, grown out to `share` of its length.
+Rule rule_by(const LineCtx& ctx, const kit::LineBlock& block, bool below, double gap, double width, double cap,
+             double longest, double share) {
+    const double k = device_scale(ctx, block);
+    Rule r;
+    r.cx = kit::block_centre(block).x;
+    r.y = below ? block.y + block.height + gap * k : block.y - gap * k;
+    r.width = width * k, r.cap = cap * k, r.longest = longest * k;
+    r.half = share * r.longest;
+    return r;
+}
+
+// How far the rule reaches above and below its line, caps included.
+double rule_depth(const Rule& r) { return num::max(std::fabs(r.cap), 0.0) / 2 + std::fabs(r.width) / 2; }
+
+// The room a rule takes: above or below the rows only, as the card is fitted
+// with the rule at its longest across (a box of no width at its middle).
+void push_rule_box(const Rule& r, std::vector<scene::Rect>& out) {
+    if (!r.drawn) return;
+    const double depth = rule_depth(r);
+    out.push_back({r.cx, r.y - depth, r.cx, r.y + depth});
+}
+
+// The transform that keeps the card's text and its rule at its longest in
+// the safe area together. The text's ink, not its advances: the white space
+// hanging past a wrapped row's end draws nothing and was set past the room.
+scene::Affine rule_fit(const LineCtx& ctx, const Card& c, const Rule& r) {
+    const double half = rule_depth(r);
+    const double reach = std::fabs(r.longest) + std::fabs(r.width) / 2;
+    const scene::Rect text =
+        kit::line_ink(c.block(), c.line.glyphs).value_or(kit::text_box(c.block(), c.line.glyphs));
+    return kit::fit_transform(kit::united({r.cx - reach, r.y - half, r.cx + reach, r.y + half}, text),
                               kit::safe_area(ctx.width, ctx.height));
 }
 
-// A rule above or below a card's rows: `gap` pixels from them, `width`
-// thick, with end caps of `cap`, and `reach` at its longest either side of
-// the middle.
-struct Rule {
-    double gap = 0, width = 0, cap = 0, reach = 0;
-};
-
-// A card whose layout keeps room for `asked` (pixels at the size asked for)
-// past its rows, with the rule's pixels as drawn on the line as set.
-struct RuledCard {
-    Card card;
-    Rule rule;
-};
-RuledCard ruled_card(const LineCtx& ctx, float line_height, float spacing, const Rule& asked) {
-    const double half = num::max(std::fabs(asked.cap), 0.0) / 2 + std::fabs(asked.width) / 2;
-    Card c = set_card(ctx, line_height, spacing, 1, {0, std::fabs(asked.gap) + half});
-    const double k = c.pad_scale;
-    return {std::move(c), {asked.gap * k, asked.width * k, asked.cap * k, asked.reach * k}};
+void stroke_rule(scene::Scene& scene, const Rule& r, const scene::Color& colour, const scene::Affine& fit) {
+    capped_rule(scene, r.cx, r.y, r.half, r.width, r.cap, colour, fit);
 }
 
 // The ink width of a laid-out text: from the leftmost glyph origin to the
@@ -256,70 +281,138 @@ double measured_text_width(const kit::LineBlock& block, std::span<const text::Pl
 
 // ---- Members ---------------------------------------------------------------------------
 
+// Title Rule: the text rises into place while a rule `ruleGap` above it
+// grows outward from the middle.
+constexpr kit::LineLook kTitleLook{1.1f, 0.04f};
+
+double title_spring(const LineCtx& ctx) { return settle(ctx, 20, 130, kit::entrance_frames(ctx.line_frames, 20)); }
+double title_opacity(const LineCtx& ctx) { return kit::line_opacity(title_spring(ctx), kit::exit_fade(ctx, 0.84)); }
+
+Rule title_rule_of(const LineCtx& ctx, const kit::LineBlock& block) {
+    Rule r = rule_by(ctx, block, false, number(ctx, "ruleGap"), number(ctx, "ruleThick"), 0,
+                     number(ctx, "ruleWidth") * 0.5, clamped(title_spring(ctx)));
+    r.drawn = title_opacity(ctx) > 0 && r.half > 0.5;
+    return r;
+}
+
+void title_rule_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+                    std::vector<scene::Rect>& out) {
+    push_rule_box(title_rule_of(at, block), out);
+}
+
 void draw_title_rule(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double s = settle(ctx, 20, 130, kit::entrance_frames(ctx.line_frames, 20));
-    const double o = kit::line_opacity(s, kit::exit_fade(ctx, 0.84));
+    const double o = title_opacity(ctx);
     if (!(o > 0)) return;
-    const auto [c, rule] =
-        ruled_card(ctx, 1.1f, 0.04f, {number(ctx, "ruleGap"), number(ctx, "ruleThick"), 0, number(ctx, "ruleWidth") * 0.5});
-    const double r = clamped(s) * rule.reach, y = c.top() - rule.gap;
-    const scene::Affine fit = rule_fit(ctx, c, y, rule.reach, rule.width, rule.cap);
-    if (r > 0.5) capped_rule(scene, c.cx, y, r, rule.width, rule.cap, colour_at(ctx, "accentColor", o), fit);
+    kit::LineLook look = kTitleLook;
+    look.reach = kit::device_motion_reach(ctx, title_rule_box, card_block, kTitleLook);
+    const Card c = set_card(ctx, look);
+    const Rule rule = title_rule_of(ctx, c.block());
+    const scene::Affine fit = rule_fit(ctx, c, rule);
+    if (rule.drawn) stroke_rule(scene, rule, colour_at(ctx, "accentColor", o), fit);
     kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o), 0,
-                           number(ctx, "rise") * (1 - clamped(s)));
+                           number(ctx, "rise") * (1 - clamped(title_spring(ctx))));
+}
+
+// Kicker Stack: a short accent rule with end ticks springs open `kickGap`
+// above the rows; the text follows `stagger` frames later. Before then the
+// text is not drawn.
+constexpr kit::LineLook kKickerLook{1.1f, 0.05f};
+
+double kicker_opacity(const LineCtx& ctx) {
+    return num::clamp((1 - kit::exit_fade(ctx, 0.84)) * settle(ctx, 22, 150, 12), 0.0, 1.0);
+}
+
+Rule kicker_rule_of(const LineCtx& ctx, const kit::LineBlock& block) {
+    Rule r = rule_by(ctx, block, false, number(ctx, "kickGap"), 2, number(ctx, "tickLen"),
+                     number(ctx, "kickWidth") * 0.5, clamped(settle(ctx, 22, 150, 12)));
+    r.drawn = kicker_opacity(ctx) > 0;
+    return r;
+}
+
+void kicker_rule_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+                     std::vector<scene::Rect>& out) {
+    push_rule_box(kicker_rule_of(at, block), out);
 }
 
 void draw_kicker_stack(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double e = kit::exit_fade(ctx, 0.84);
-    const double sk = settle(ctx, 22, 150, 12);
-    // The text's spring starts `stagger` frames into the line; before that it is not drawn.
     const double delay = number(ctx, "stagger");
     const bool started = !(ctx.frame_in_line < delay);
     const double st = started ? anim::spring({1, 20, 130, false}, ctx.frame_in_line - delay, ctx.fps, 16) : 0;
-    const double u = num::clamp((1 - e) * sk, 0.0, 1.0);
+    const double u = kicker_opacity(ctx);
     const double t = started ? num::clamp((1 - e) * kit::knee_ramp(st, 0.8), 0.0, 1.0) : 0;
     if (!(u > 0) && !(t > 0)) return;
-    const auto [c, rule] =
-        ruled_card(ctx, 1.1f, 0.05f, {number(ctx, "kickGap"), 2, number(ctx, "tickLen"), number(ctx, "kickWidth") * 0.5});
-    const double y = c.top() - rule.gap;
-    const scene::Affine fit = rule_fit(ctx, c, y, rule.reach, rule.width, rule.cap);
-    if (u > 0)
-        capped_rule(scene, c.cx, y, clamped(sk) * rule.reach, rule.width, rule.cap, colour_at(ctx, "accentColor", u),
-                    fit);
+    kit::LineLook look = kKickerLook;
+    look.reach = kit::device_motion_reach(ctx, kicker_rule_box, card_block, kKickerLook);
+    const Card c = set_card(ctx, look);
+    const Rule rule = kicker_rule_of(ctx, c.block());
+    const scene::Affine fit = rule_fit(ctx, c, rule);
+    if (rule.drawn) stroke_rule(scene, rule, colour_at(ctx, "accentColor", u), fit);
     if (t > 0) kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", t), 0, 22 * (1 - clamped(st)));
+}
+
+// Archive Stamp: a border `padX` and `padY` around the ink (white space
+// hanging past a wrapped row left out) shrinks from the overshoot onto its
+// rest size and holds it while the spring overshoots; below 1 the crossed
+// clamp keeps stampScale. The text does not scale.
+constexpr kit::LineLook kArchiveLook{1.1f, 0.04f};
+
+double archive_spring(const LineCtx& ctx) { return settle(ctx, 11, 200, 14); }
+double archive_opacity(const LineCtx& ctx) {
+    return num::clamp(kit::knee_ramp(archive_spring(ctx), 0.4) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+}
+
+struct Stamp {
+    scene::Rect rest;    // the border's rest size
+    scene::Rect border;  // the border on the frame
+    double weight = 0;   // its stroke's width
+};
+Stamp stamp_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const double s = archive_spring(ctx);
+    const double overshoot = number(ctx, "stampScale");
+    const double k = num::clamp(s < 0 ? overshoot : s > 1 ? 1 : overshoot + s * (1 - overshoot), 1.0, overshoot);
+    const auto ink = kit::ink_extent(block, glyphs);
+    const double m = ink ? ink->right - ink->left : measured_text_width(block, glyphs);
+    const double pad = device_scale(ctx, block);
+    const double w = num::min(block.width, m) * 0.5 + pad * number(ctx, "padX");
+    const double h = block.height * 0.5 + pad * number(ctx, "padY");
+    const scene::Point c = kit::block_centre(block);
+    Stamp st;
+    st.weight = number(ctx, "border");
+    st.rest = {c.x - w, c.y - h, c.x + w, c.y + h};
+    // The overshoot stops at the safe area's edge, or at the rest size where
+    // that lies past it.
+    const scene::Rect room =
+        kit::united(kit::grown(kit::safe_area(ctx.width, ctx.height), -std::fabs(st.weight) / 2), st.rest);
+    st.border = {num::max(c.x - k * w, room.x0), num::max(c.y - k * h, room.y0), num::min(c.x + k * w, room.x1),
+                 num::min(c.y + k * h, room.y1)};
+    return st;
+}
+
+// The room the border takes: its rest size, as the overshoot stops at the
+// safe area's edge and so needs none.
+void stamp_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+               std::vector<scene::Rect>& out) {
+    if (!(archive_opacity(at) > 0)) return;
+    const Stamp st = stamp_of(at, block, glyphs);
+    out.push_back(kit::grown(st.rest, std::fabs(st.weight) / 2));
 }
 
 void draw_archive_stamp(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double s = settle(ctx, 11, 200, 14);
-    const double o = num::clamp(kit::knee_ramp(s, 0.4) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    const double o = archive_opacity(ctx);
     if (!(o > 0)) return;
-    // The border reaches padX and padY past the rows, half its weight more.
-    const double border = std::fabs(number(ctx, "border"));
-    const Card c =
-        set_card(ctx, 1.1f, 0.04f, 1, {number(ctx, "padX") + border / 2, number(ctx, "padY") + border / 2});
-    // The border shrinks from the overshoot onto its rest size and holds it
-    // while the spring overshoots; below 1 the crossed clamp keeps stampScale.
-    const double overshoot = number(ctx, "stampScale");
-    const double k = num::clamp(s < 0 ? overshoot : s > 1 ? 1 : overshoot + s * (1 - overshoot), 1.0, overshoot);
-    // Around the ink: white space hanging past a wrapped row is left out.
-    const auto ink = kit::ink_extent(c.block(), c.line.glyphs);
-    const double m = ink ? ink->right - ink->left : measured_text_width(c.block(), c.line.glyphs);
-    // Border and text kept in the safe area at the border's rest size; the
-    // overshoot is held inside it too.
-    const double rest_w = num::min(c.block().width, m) * 0.5 + c.pad_scale * number(ctx, "padX");
-    const double rest_h = c.block().height * 0.5 + c.pad_scale * number(ctx, "padY");
-    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
-    const scene::Affine fit = kit::fit_transform(
-        kit::grown({c.cx - rest_w, c.cy - rest_h, c.cx + rest_w, c.cy + rest_h}, border / 2), safe);
-    const scene::Rect stamp = kit::transformed_box(fit, {c.cx - k * rest_w, c.cy - k * rest_h, c.cx + k * rest_w,
-                                                         c.cy + k * rest_h});
-    const scene::Rect room = kit::grown(safe, -border / 2);
-    const scene::Rect held{num::max(stamp.x0, room.x0), num::max(stamp.y0, room.y0), num::min(stamp.x1, room.x1),
-                           num::min(stamp.y1, room.y1)};
-    kit::stroke_shape(scene, held, number(ctx, "border"), colour_at(ctx, "accentColor", o));
+    kit::LineLook look = kArchiveLook;
+    look.reach = kit::device_motion_reach(ctx, stamp_box, card_block, kArchiveLook);
+    const Card c = set_card(ctx, look);
+    const Stamp st = stamp_of(ctx, c.block(), c.line.glyphs);
+    // Border and text kept in the safe area together where a line too tall
+    // for the room is set at the smallest size.
+    const scene::Affine fit =
+        kit::fit_transform(kit::grown(st.rest, std::fabs(st.weight) / 2), kit::safe_area(ctx.width, ctx.height));
+    kit::stroke_fitted(scene, fit, st.border, st.weight, colour_at(ctx, "accentColor", o));
     kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o));
 }
 
@@ -341,8 +434,6 @@ void slow_push_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     kit::poses_about(block, glyphs, kit::block_centre(block), k, k, 0, drift, push_opacity(ctx), out);
 }
 
-kit::LineBlock card_block(const LineCtx& ctx, kit::LineLook look) { return set_card(ctx, look).block(); }
-
 void draw_slow_push(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     if (!(push_opacity(ctx) > 0)) return;
@@ -358,19 +449,39 @@ void draw_slow_push(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_posed(scene, c.block(), c.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
+// Dateline: the text slides up over a wide rule `ruleGap` below its rows
+// that grows from the middle, capped at both ends.
+constexpr kit::LineLook kDatelineLook{1.05f, 0.04f};
+
+double dateline_spring(const LineCtx& ctx) { return settle(ctx, 22, 150, 16); }
+double dateline_opacity(const LineCtx& ctx) {
+    return kit::line_opacity(dateline_spring(ctx), kit::exit_fade(ctx, 0.84));
+}
+
+Rule dateline_rule_of(const LineCtx& ctx, const kit::LineBlock& block) {
+    Rule r = rule_by(ctx, block, true, number(ctx, "ruleGap"), 1.5, number(ctx, "capLen"),
+                     number(ctx, "ruleWidth") * 0.5, clamped(dateline_spring(ctx)));
+    r.drawn = dateline_opacity(ctx) > 0 && r.half > 0.5;
+    return r;
+}
+
+void dateline_rule_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+                       std::vector<scene::Rect>& out) {
+    push_rule_box(dateline_rule_of(at, block), out);
+}
+
 void draw_dateline(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double s = settle(ctx, 22, 150, 16);
-    const double o = kit::line_opacity(s, kit::exit_fade(ctx, 0.84));
+    const double o = dateline_opacity(ctx);
     if (!(o > 0)) return;
-    const auto [c, rule] =
-        ruled_card(ctx, 1.05f, 0.04f, {number(ctx, "ruleGap"), 1.5, number(ctx, "capLen"), number(ctx, "ruleWidth") * 0.5});
-    const double r = rule.reach * clamped(s);
-    const double y = c.top() + c.block().height + rule.gap;
-    const scene::Affine fit = rule_fit(ctx, c, y, rule.reach, rule.width, rule.cap);
-    if (r > 0.5) capped_rule(scene, c.cx, y, r, rule.width, rule.cap, colour_at(ctx, "accentColor", o), fit);
+    kit::LineLook look = kDatelineLook;
+    look.reach = kit::device_motion_reach(ctx, dateline_rule_box, card_block, kDatelineLook);
+    const Card c = set_card(ctx, look);
+    const Rule rule = dateline_rule_of(ctx, c.block());
+    const scene::Affine fit = rule_fit(ctx, c, rule);
+    if (rule.drawn) stroke_rule(scene, rule, colour_at(ctx, "accentColor", o), fit);
     kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o), 0,
-                           number(ctx, "slide") * (1 - clamped(s)));
+                           number(ctx, "slide") * (1 - clamped(dateline_spring(ctx))));
 }
 
 void draw_cut_reveal(scene::Scene& scene, const LineCtx& ctx) {

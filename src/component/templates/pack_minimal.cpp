@@ -175,12 +175,6 @@ std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx
     if (!(a > 0)) return std::nullopt;
     return WholeLine{kit::line_block(ctx, {kLook.line_height, kLook.letter_spacing, reach}), a};
 }
-// The rows keep `across` pixels beside them and `down` above and below for
-// the member's accent.
-std::optional<WholeLine> open_whole_line(scene::Scene& scene, const LineCtx& ctx, double across, double down = 0) {
-    return open_whole_line(scene, ctx, kit::pixel_reach(kit::line_text_size(ctx), across, down));
-}
-
 void draw_text(scene::Scene& scene, const LineCtx& ctx, const kit::LineBlock& block, double alpha) {
     kit::draw_block_moved(scene, block, kit::at_opacity(text_colour(ctx), alpha));
 }
@@ -354,69 +348,68 @@ void baseline_settle_poses(const LineCtx& ctx, const kit::LineBlock& block, std:
 
 void draw_baseline_settle(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, baseline_settle_poses); }
 
-// The most of `at_frame(f)` over the frames of the line the room is found on.
-template <class AtFrame>
-double most_over_line(const LineCtx& ctx, AtFrame&& at_frame) {
-    double most = 0;
-    for (const std::uint32_t f : kit::sampled_frames(ctx.line_frames)) most = num::max(most, at_frame(f));
-    return most;
+// Dot Beat: a dot `dotGap` beside the words' right edge (the widest row's,
+// not the last letter's), level with the frame's middle, swelling on the beat.
+scene::Circle dot_at(const LineCtx& at, const kit::LineBlock& block) {
+    const double env = kit::beat_envelope(at, 5);
+    return {{kit::words_box(block).x1 + number(at, "dotGap"), at.height / 2.0},
+            number(at, "dotSize") * (1 + env * (number(at, "beatScale") - 1))};
 }
 
-// The dot's radius on `frame`: it swells on the beat.
-double dot_radius(const LineCtx& ctx, std::uint32_t frame) {
-    const double env = kit::beat_envelope(frame, ctx.frames_per_beat, 5);
-    return number(ctx, "dotSize") * (1 + env * (number(ctx, "beatScale") - 1));
+void dot_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+             std::vector<scene::Rect>& out) {
+    const scene::Circle dot = dot_at(at, block);
+    const double r = std::fabs(dot.radius);
+    out.push_back({dot.center.x - r, dot.center.y - r, dot.center.x + r, dot.center.y + r});
 }
 
 void draw_dot_beat(scene::Scene& scene, const LineCtx& ctx) {
-    // The rows keep room for the dot's gap and its radius at its widest on the beat.
-    const double gap = number(ctx, "dotGap");
-    const double widest = most_over_line(ctx, [&](std::uint32_t f) { return std::fabs(dot_radius(ctx, f)); });
-    const auto line = open_whole_line(scene, ctx, num::max(gap, 0.0) + widest);
+    const auto line = open_whole_line(scene, ctx, kit::device_motion_reach(ctx, dot_box, kit::line_block, kLook));
     if (!line) return;
     draw_text(scene, ctx, line->block, line->a);
     const double env = kit::beat_envelope(ctx, 5);
-    const double size = number(ctx, "dotSize"), beat = number(ctx, "beatScale");
-    // Beside the words' right edge (the widest row's, not the last letter's),
-    // and inside the safe area at its widest: its centre holds still through
-    // the beat.
-    const double x = kit::words_box(line->block).x1 + gap;
-    const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
-    const scene::Circle dot{{num::clamp(x, safe.x0 + widest, safe.x1 - widest), ctx.height / 2.0},
-                            size * (1 + env * (beat - 1))};
-    kit::fill_shape(scene, dot, kit::at_opacity(accent_colour(ctx), num::clamp(line->a * (0.6 + 0.4 * env), 0.0, 1.0)));
+    kit::fill_shape(scene, dot_at(ctx, line->block),
+                    kit::at_opacity(accent_colour(ctx), num::clamp(line->a * (0.6 + 0.4 * env), 0.0, 1.0)));
 }
 
-// How far out the corners flick on `frame`: on each beat, settling before the next.
-double corner_flick(const LineCtx& ctx, std::uint32_t frame) {
-    return kit::beat_envelope(frame, ctx.frames_per_beat, 5) * number(ctx, "beatFlick");
+// Frame Corners: four L-shaped corners `cornerGap` around the words and the
+// rows grow their arms in and flick outwards on each beat.
+struct Corners {
+    double xl = 0, xr = 0, yt = 0, yb = 0;  // where the arms meet
+    double arm = 0, thick = 0, grown_in = 0;
+};
+Corners corners_at(const LineCtx& at, const kit::LineBlock& block) {
+    const double gap = number(at, "cornerGap");
+    const double flick = kit::beat_envelope(at, 5) * number(at, "beatFlick");
+    const scene::Rect words = kit::words_box(block);
+    Corners c;
+    c.grown_in = progress(at, {1, 20, 140, false}, 14);
+    c.arm = number(at, "cornerLen") * c.grown_in;
+    c.thick = number(at, "lineThick");
+    c.xl = words.x0 - gap - flick, c.xr = words.x1 + gap + flick;
+    c.yt = block.y - gap - flick, c.yb = block.y + block.height + gap + flick;
+    return c;
+}
+
+void corner_boxes(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+                  std::vector<scene::Rect>& out) {
+    const Corners c = corners_at(at, block);
+    out.push_back(kit::grown({c.xl, c.yt, c.xr, c.yb}, std::fabs(c.thick) / 2));
 }
 
 void draw_frame_corners(scene::Scene& scene, const LineCtx& ctx) {
-    const double gap = number(ctx, "cornerGap"), thick = number(ctx, "lineThick");
-    // The rows keep room for the corners at their widest flick over the line.
-    const double widest = most_over_line(ctx, [&](std::uint32_t f) { return corner_flick(ctx, f); });
-    const double reach = num::max(gap, 0.0) + widest + num::max(thick, 0.0) / 2;
-    const auto line = open_whole_line(scene, ctx, reach, reach);
+    const auto line = open_whole_line(scene, ctx, kit::device_motion_reach(ctx, corner_boxes, kit::line_block, kLook));
     if (!line) return;
-    const auto& b = line->block;
-    draw_text(scene, ctx, b, line->a);
-    const double c = progress(ctx, {1, 20, 140, false}, 14);
-    const double arm = number(ctx, "cornerLen") * c;
-    const double flick = corner_flick(ctx, ctx.frame_in_line);
-    const scene::Rect words = kit::words_box(b);
-    // A corner that would leave the safe area stops at its edge.
-    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(thick, 0.0) / 2);
-    const double xl = num::max(words.x0 - gap - flick, safe.x0), xr = num::min(words.x1 + gap + flick, safe.x1);
-    const double yt = num::max(b.y - gap - flick, safe.y0), yb = num::min(b.y + b.height + gap + flick, safe.y1);
-    const scene::Color colour = kit::at_opacity(accent_colour(ctx), num::clamp(line->a * c, 0.0, 1.0));
+    draw_text(scene, ctx, line->block, line->a);
+    const Corners c = corners_at(ctx, line->block);
+    const scene::Color colour = kit::at_opacity(accent_colour(ctx), num::clamp(line->a * c.grown_in, 0.0, 1.0));
     // Each corner: its horizontal arm, then its vertical one, both pointing inwards.
     const struct {
         double x, y, dx, dy;
-    } corners[] = {{xl, yt, 1, 1}, {xr, yt, -1, 1}, {xl, yb, 1, -1}, {xr, yb, -1, -1}};
+    } corners[] = {{c.xl, c.yt, 1, 1}, {c.xr, c.yt, -1, 1}, {c.xl, c.yb, 1, -1}, {c.xr, c.yb, -1, -1}};
     for (const auto& k : corners) {
-        stroke_line(scene, k.x, k.y, k.x + k.dx * arm, k.y, thick, colour);
-        stroke_line(scene, k.x, k.y, k.x, k.y + k.dy * arm, thick, colour);
+        stroke_line(scene, k.x, k.y, k.x + k.dx * c.arm, k.y, c.thick, colour);
+        stroke_line(scene, k.x, k.y, k.x, k.y + k.dy * c.arm, c.thick, colour);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "component/templates/letter_swing.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/line_poses.h"
+#include "scene/content_bounds.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_note {
@@ -339,8 +340,12 @@ scene::Line margin_rule(const LineCtx& ctx, const kit::LineBlock& block, std::sp
 void margin_rule_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                      std::vector<scene::Rect>& out) {
     if (!(margin_note_of(ctx).o > 0)) return;
+    // Its room is across only: above and below it stops at the safe area's
+    // edges, and kept room for that overhang would leave a tall line's rows
+    // too little height even at the smallest size.
     const scene::Line rule = margin_rule(ctx, block, glyphs);
-    out.push_back(kit::grown({rule.p0.x, rule.p0.y, rule.p1.x, rule.p1.y}, kMarginRule / 2));
+    const double mid = (rule.p0.y + rule.p1.y) / 2;
+    out.push_back(kit::grown({rule.p0.x, mid, rule.p1.x, mid}, kMarginRule / 2));
 }
 
 void draw_margin_note(scene::Scene& scene, const LineCtx& ctx) {
@@ -361,50 +366,62 @@ void draw_margin_note(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
-// The scribble of a progress through the underline, under the last row and
-// across the widest; nothing before it starts. Its ink stays in the safe area.
+// Scribble Underline: the line fades in; from 0.6 of a draw time a
+// scribble draws across under the last row over one draw time, across the
+// widest, cut to the safe area's width (its ink included).
 constexpr int kSegments = 22;
+
+double scribble_entrance(const LineCtx& ctx) { return entrance(ctx, 18, 150, 16); }
 
 // How far below its line the scribble passes at `t` along it (0..1).
 double scribble_offset(double t, double wobble) {
     return wobble * (2 * kit::hash01(31 * t + 0.5) - 1) + 0.4 * wobble * std::sin(2 * kPi * 1.5 * t);
 }
 
-// The furthest below its line the scribble passes.
-double scribble_depth(double wobble) {
-    double most = 0;
-    for (int k = 0; k <= kSegments; ++k) most = num::max(most, scribble_offset(k / static_cast<double>(kSegments), wobble));
-    return most;
-}
-
-std::optional<scene::Path> scribble(const LineCtx& ctx, const Page& p, double progress) {
+// The scribble on the frame of `at` for the line laid out as `block`; none
+// while the line is hidden or before the scribble starts.
+std::optional<scene::Path> scribble_at(const LineCtx& at, const kit::LineBlock& block,
+                                       std::span<const text::PlacedGlyph> glyphs) {
+    const double s = scribble_entrance(at);
+    if (!(num::clamp(s * (1 - kit::exit_fade(at, 0.84)), 0.0, 1.0) > 0)) return std::nullopt;
+    const double u = kit::beats_in_line(at) / num::max(number(at, "drawSpeed"), 0.25);
+    const double progress = num::min(s, 1.0) * (u < 0.6 ? 0 : u > 1.6 ? 1 : u - 0.6);
     const int n = num::min(num::round_to<int>(progress * kSegments), kSegments);
     if (!(progress > 0) || n <= 0) return std::nullopt;
-    double length = p.fit(), xs = p.cx - length / 2;
-    const scene::Rect safe = kit::grown(kit::safe_area(ctx.width, ctx.height), -num::max(number(ctx, "weight"), 0.0) / 2);
+    double length = fit_span(block, glyphs), xs = kit::block_centre(block).x - length / 2;
+    const scene::Rect safe = kit::grown(kit::safe_area(at.width, at.height), -num::max(number(at, "weight"), 0.0) / 2);
     kit::cut_to(xs, length, safe.x0, safe.x1);
-    const double yb = p.block().y + p.block().height - 0.06 * p.size();
-    const double wobble = number(ctx, "wobble");
+    const double yb = block.y + block.height - 0.06 * block.size;
+    const double wobble = number(at, "wobble");
     scene::Path path;
     for (int k = 0; k <= n; ++k) {
         const double t = k / static_cast<double>(kSegments);
-        const scene::Point at{xs + length * t, yb + scribble_offset(t, wobble)};
-        if (k == 0) path.move_to(at); else path.line_to(at);
+        const scene::Point p{xs + length * t, yb + scribble_offset(t, wobble)};
+        if (k == 0) path.move_to(p); else path.line_to(p);
     }
     return path;
 }
 
+// The scribble's room: under the rows only, as it is cut to the safe area's
+// width (a box of no width at its middle).
+void scribble_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                  std::vector<scene::Rect>& out) {
+    const auto path = scribble_at(at, block, glyphs);
+    if (!path) return;
+    const scene::Rect b = scene::shape_bounds(*path);
+    const double mid = (b.x0 + b.x1) / 2;
+    out.push_back(kit::grown({mid, b.y0, mid, b.y1}, num::max(number(at, "weight"), 0.0) / 2));
+}
+
 void draw_scribble_underline(scene::Scene& scene, const LineCtx& ctx) {
-    // Room below the last row for the scribble's wobble and half its ink.
-    const double below = scribble_depth(number(ctx, "wobble")) + num::max(number(ctx, "weight"), 0.0) / 2;
-    const auto page = open_page(scene, ctx, 18, 16, {1.1f, 0.02f, kit::pixel_reach(kit::asked_size(ctx), 0, below)});
+    const kit::LineLook look{1.1f, 0.02f};
+    const auto page =
+        open_page(scene, ctx, 18, 16, {look.line_height, look.letter_spacing,
+                                       kit::device_motion_reach(ctx, scribble_box, page_block, look)});
     if (!page) return;
     const auto& [p, s, e, o] = *page;
-    // The underline waits 0.6 of its draw time, then draws across over one draw time.
-    const double u = kit::beats_in_line(ctx) / num::max(number(ctx, "drawSpeed"), 0.25);
-    const double q = u < 0.6 ? 0 : u > 1.6 ? 1 : u - 0.6;
     // It runs through the descenders: the letters are drawn over it.
-    if (const auto path = scribble(ctx, p, num::min(s, 1.0) * q))
+    if (const auto path = scribble_at(ctx, p.block(), p.line.glyphs))
         kit::stroke_shape(scene, *path, number(ctx, "weight"), paint(ctx, "inkColor", o));
     draw_text(scene, p, paint(ctx, "textColor", o));
 }
@@ -534,8 +551,6 @@ constexpr double kSway = 2, kStroke = 3;
 // its rings whole inside the safe area, and the rings' radius.
 struct Spine {
     double x = 0, r = 0;
-    // The furthest right a ring reaches, swaying, its stroke included.
-    double right() const { return x + r + kSway + kStroke / 2; }
 };
 Spine spine_of(const LineCtx& ctx, double size) {
     const double r = num::clamp(0.16 * size, 6.0, 22.0);
@@ -545,22 +560,56 @@ Spine spine_of(const LineCtx& ctx, double size) {
             r};
 }
 
-// The room the rows keep clear of the rings where these reach into the
-// line's box, in ems of the size asked: as much as the rings take at that size.
-kit::Reach clear_of_spine(const LineCtx& ctx) {
-    const double asked = kit::asked_size(ctx);
-    const double box_left =
-        (ctx.width - kit::max_line_width(ctx.width, kit::side_margin(kit::aspect_class(ctx.width, ctx.height)))) / 2;
-    return kit::pixel_reach(asked, spine_of(ctx, asked).right() - box_left);
+double spiral_opacity(const LineCtx& ctx);
+
+// The rings on the frame of `at` beside the line laid out as `block`: they
+// fill the middle of the frame's height and rock on the beat, each behind
+// the one above; none while the line is hidden.
+void rings_at(const LineCtx& at, const kit::LineBlock& block, std::vector<scene::Circle>& out) {
+    out.clear();
+    if (!(spiral_opacity(at) > 0)) return;
+    const Spine spine = spine_of(at, block.size);
+    const int n = num::sat<int>(num::clamp(number(at, "rings"), 1.0, kMaxRings));
+    const double phase = kit::beat_phase(at);
+    for (int j = 0; j < n; ++j) {
+        const double place = n == 1 ? 0.5 : j / static_cast<double>(n - 1);
+        out.push_back({{spine.x + kSway * std::sin(phase + 0.6 * j), 0.28 * at.height + 0.44 * at.height * place},
+                       spine.r});
+    }
+}
+
+// The room the rows keep clear of the rings: as far into the safe area from
+// its left edge as the rings reach over the line's frames, stroke included,
+// in ems of the size the line is set at. The rings stand in the frame, not
+// beside the letters, so the room is not read against the letters' ink.
+kit::Reach clear_of_rings(const LineCtx& ctx, const kit::LineLook& look) {
+    if (ctx.empty_canvas() || model::is_section(ctx.line.kind)) return {};
+    return kit::remembered_room(ctx, reinterpret_cast<const void*>(&rings_at), [&] {
+        return kit::room_read_on_both_layouts(ctx, page_block, look, [&](const kit::LineBlock& block) {
+            const double left = kit::safe_area(ctx.width, ctx.height).x0;
+            double right = left;
+            std::vector<scene::Circle> rings;
+            for (const std::uint32_t f : kit::sampled_frames(ctx.line_frames)) {
+                LineCtx at = ctx;
+                at.frame_in_line = f;
+                rings_at(at, block, rings);
+                for (const auto& ring : rings) right = num::max(right, ring.center.x + ring.radius + kStroke / 2);
+            }
+            return kit::Reach{static_cast<float>((right - left) / num::max(static_cast<double>(block.size), 1.0))};
+        });
+    });
 }
 
 double spiral_entrance(const LineCtx& ctx) { return entrance(ctx, 15, 150, 18); }
+double spiral_opacity(const LineCtx& ctx) {
+    return num::clamp(spiral_entrance(ctx) * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+}
 
 // The line flips into place about the spine at the block's middle.
 void spiral_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                   std::vector<kit::GlyphPose>& out) {
     const double s = spiral_entrance(ctx);
-    const double o = num::clamp(s * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    const double o = spiral_opacity(ctx);
     const scene::Point pivot{spine_of(ctx, block.size).x, kit::block_centre(block).y};
     kit::poses_about(block, glyphs, pivot, 1, 1, 0, 0, o, out);
     const double angle = -still_to_go(s, number(ctx, "flip")) * kDegree;
@@ -571,10 +620,10 @@ void spiral_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
 
 void draw_spiral_margin(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    const double s = spiral_entrance(ctx);
-    const double o = num::clamp(s * (1 - kit::exit_fade(ctx, 0.84)), 0.0, 1.0);
+    const double o = spiral_opacity(ctx);
     if (!(o > 0)) return;
-    kit::LineLook look{1.1f, 0.01f, clear_of_spine(ctx)};
+    kit::LineLook look{1.1f, 0.01f};
+    look.reach = clear_of_rings(ctx, look);
     // A line too long to keep the whole flip inside the frame flips less.
     const kit::KeptMotion kept = kit::kept_motion(ctx, spiral_poses, page_block, look);
     const Page p = lay_out(ctx, 1.1f, 0.01f, 1, kit::plus(look.reach, kept.reach));
@@ -582,15 +631,10 @@ void draw_spiral_margin(scene::Scene& scene, const LineCtx& ctx) {
     spiral_poses(ctx, p.block(), p.line.glyphs, poses);
     kit::damp(poses, kept.share);
     kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
-    const Spine spine = spine_of(ctx, p.size());
-    const int n = num::sat<int>(num::clamp(number(ctx, "rings"), 1.0, kMaxRings));
-    const double phase = kit::beat_phase(ctx);
+    std::vector<scene::Circle> rings;
+    rings_at(ctx, p.block(), rings);
     const scene::Color ring = paint(ctx, "ringColor", o);
-    for (int j = 0; j < n; ++j) {
-        const double place = n == 1 ? 0.5 : j / static_cast<double>(n - 1);
-        const scene::Point centre{spine.x + kSway * std::sin(phase + 0.6 * j), 0.28 * ctx.height + 0.44 * ctx.height * place};
-        kit::stroke_shape(scene, scene::Circle{centre, spine.r}, kStroke, ring);
-    }
+    for (const auto& circle : rings) kit::stroke_shape(scene, circle, kStroke, ring);
 }
 
 // Letters drop into place in turn from `drop` above or below their row,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -15,6 +16,7 @@
 #include "component/templates/kit.h"
 #include "centred_line.h"
 #include "line_fixture.h"
+#include "inside_every_frame.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -357,6 +359,44 @@ TEST(DocumentaryEveryFrame, SlowPushStaysInsideTheSafeAreaOnEveryFrame) {
     text::FontCtx fonts;
     template_test::expect_inside_on_long_lines(fonts, "dc-slow-push");
     template_test::expect_inside_on_long_lines(fonts, "dc-slow-push", {{"endScale", 1.3}, {"drift", 12}});
+}
+
+// The cards whose rule or border stands past the rows keep room for it,
+// read from where it is drawn: on every frame of the long lines, at its
+// default and at its deepest, the device stays inside the safe area and the
+// card is drawn at the size its line was set at, not shrunk to make room
+// (the long wrapped line's rows fill the height in one shape or another).
+TEST(DocumentaryEveryFrame, RulesAndBordersTakeTheirRoomFromWhereTheyAreDrawn) {
+    struct Case {
+        const char* id;
+        nlohmann::json settings;
+    };
+    const Case cases[] = {
+        {"dc-title-rule", {}},
+        {"dc-title-rule", {{"ruleGap", 140}, {"ruleThick", 8}}},
+        {"dc-kicker-stack", {{"kickGap", 120}, {"tickLen", 40}}},
+        {"dc-dateline", {{"ruleGap", 120}, {"capLen", 50}}},
+        {"dc-archive-stamp", {}},
+        {"dc-archive-stamp", {{"padX", 120}, {"padY", 60}, {"border", 8}, {"stampScale", 1.6}}},
+    };
+    text::FontCtx fonts;
+    for (const Case& c : cases)
+        for (const std::string& text :
+             {template_test::long_word(), template_test::long_wrapped_line(), template_test::frame_filling_line()})
+            for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+                SCOPED_TRACE(std::string(c.id) + " " + c.settings.dump() + " " + std::to_string(w) + "x" +
+                             std::to_string(h) + " " + std::to_string(text.size()) + " characters");
+                Line l{fonts, template_test::timed(text, model::LineKind::Verse, 45)};
+                l.config = component::template_by_id(c.id)->schema().default_config();
+                if (c.settings.is_object()) l.config.update(c.settings);
+                l.line_frames = 45, l.width = w, l.height = h;
+                EXPECT_LE(template_test::devices_outside_every_frame(c.id, l), 0.5);
+                double shrunk = 0;
+                for (l.frame_in_line = 0; l.frame_in_line < l.line_frames; ++l.frame_in_line)
+                    for (const auto& run : commands_of<scene::DrawGlyphs>(template_test::draw_member(c.id, l)))
+                        shrunk = std::max(shrunk, 1 - run.run.transform.a);
+                EXPECT_LE(shrunk, 1e-9);
+            }
 }
 
 }  // namespace

@@ -274,7 +274,8 @@ TEST_F(MinimalDraw, AccentEdgeCases) {
     ASSERT_GT(b.layout->lines.size(), 1u);
     const auto rows = kit::row_ink_extents(b, text::placed_glyphs(b.layout));
     ASSERT_LT(rows.back()->right + 100, kit::words_box(b).x1);  // the last row is the short one
-    EXPECT_DOUBLE_EQ(dot.center.x, num::min(kit::words_box(b).x1 + 48, 1080 - kit::safe_margin(1080, 1920) - 9));
+    // The rows keep the gap and the dot at its widest (57 pixels) beside them.
+    EXPECT_NEAR(dot.center.x, kit::words_box(b).x1 + 48, 1e-3);
     EXPECT_LE(dot.center.x + dot.radius, 1080 - kit::safe_margin(1080, 1920));
     l.frame_in_line = 52;
     const auto off_beat = all_of<scene::Fill>(draw(Dot, l));
@@ -425,6 +426,34 @@ TEST(MinimalEveryFrame, AccentsUnderTheRowsStayInsideTheSafeArea) {
             }
         }
     }
+}
+
+// The dot beside the words and the corners around them take the room they
+// reach over the line's frames (the dot swelling, the corners flicking on
+// the beat): at their largest, on every frame of the long lines, they stay
+// inside the safe area.
+TEST(MinimalEveryFrame, DotAndCornersStayInsideTheSafeArea) {
+    struct Case {
+        const char* id;
+        nlohmann::json settings;
+    };
+    const Case cases[] = {
+        {"mi-dot-beat", {}},
+        {"mi-dot-beat", {{"dotSize", 14}, {"dotGap", 48}, {"beatScale", 4}}},
+        {"mi-frame-corners", {}},
+        {"mi-frame-corners", {{"cornerGap", 36}, {"lineThick", 4}, {"beatFlick", 20}}},
+    };
+    text::FontCtx fonts;
+    for (const Case& c : cases)
+        for (const std::string& text : {template_test::long_word(), template_test::frame_filling_line()})
+            for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+                template_test::Line l{fonts, template_test::timed(text, model::LineKind::Verse, 45)};
+                l.config = component::template_by_id(c.id)->schema().default_config();
+                if (c.settings.is_object()) l.config.update(c.settings);
+                l.line_frames = 45, l.width = w, l.height = h;
+                EXPECT_LE(template_test::devices_outside_every_frame(c.id, l), 0.5)
+                    << c.id << " " << c.settings.dump() << " " << w << "x" << h << " " << text.size() << " characters";
+            }
 }
 
 }  // namespace

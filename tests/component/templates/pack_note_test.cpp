@@ -244,26 +244,33 @@ TEST_F(NotebookDraw, SpiralRingsAndTheirCount) {
     }
 }
 
-// In portrait the spine moves in from the frame's edge to the safe area, and
-// the rows of a long line keep clear of its rings.
+// The spine keeps its rings inside the safe area (in portrait it moves in
+// from the frame's edge), and the rows of a long line or word keep clear of
+// them in every shape.
 TEST_F(NotebookDraw, SpiralRingsKeepClearOfTheRows) {
-    const scene::Rect safe = kit::safe_area(1080, 1920);
-    for (const char* text : {"Page", "Tonight I keep running back to you", "Streichholzschachtelsammlung"}) {
-        SCOPED_TRACE(text);
-        auto l = line("nt-spiral-margin", text, 60);
-        l.width = 1080;
-        l.height = 1920;
-        const auto s = draw("nt-spiral-margin", l);
-        double rings_right = 0;
-        for (const auto& stroke : strokes(s)) {
-            const auto ring = std::get<scene::Circle>(stroke.shape);
-            EXPECT_GE(ring.center.x - ring.radius - 1.5, safe.x0 - 1e-9);
-            rings_right = std::max(rings_right, ring.center.x + ring.radius + 1.5);
+    for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+        const scene::Rect safe = kit::safe_area(width, height);
+        for (const std::string& text : {std::string("Page"), std::string("Tonight I keep running back to you"),
+                                        std::string("Streichholzschachtelsammlung"), template_test::long_word(),
+                                        template_test::frame_filling_line()}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " " + text.substr(0, 20));
+            auto l = line("nt-spiral-margin", text.c_str(), 60);
+            l.width = width;
+            l.height = height;
+            const auto s = draw("nt-spiral-margin", l);
+            double rings_right = 0;
+            for (const auto& stroke : strokes(s)) {
+                const auto ring = std::get<scene::Circle>(stroke.shape);
+                EXPECT_GE(ring.center.x - ring.radius - 1.5, safe.x0 - 1e-9);
+                rings_right = std::max(rings_right, ring.center.x + ring.radius + 1.5);
+            }
+            ASSERT_GT(rings_right, 0);
+            const auto reading = component::testing::ink::read(s);
+            ASSERT_FALSE(reading.glyphs.empty());
+            double leftmost = 1e9;
+            for (const auto& g : reading.glyphs) leftmost = std::min(leftmost, g.outline.x0);
+            EXPECT_GE(leftmost, rings_right);
         }
-        ASSERT_GT(rings_right, 0);
-        const auto reading = component::testing::ink::read(s);
-        ASSERT_FALSE(reading.glyphs.empty());
-        for (const auto& g : reading.glyphs) EXPECT_GE(g.outline.x0, rings_right);
     }
 }
 
@@ -391,8 +398,23 @@ TEST(NotebookEveryFrame, ShownLettersStayInsideTheSafeAreaOnEveryFrame) {
     // At their furthest flip, rise and smear.
     template_test::expect_inside_on_long_lines(fonts, "nt-spiral-margin", {{"flip", 24}});
     template_test::expect_inside_on_long_lines(fonts, "nt-ink-smudge", {{"smear", 400}, {"stretch", 2}, {"riseIn", 80}});
-    for (const char* id : {"nt-margin-note", "nt-checkbox-done", "nt-spiral-margin"})
+    template_test::expect_inside_on_long_lines(fonts, "nt-margin-note", {{"slide", 240}});
+    for (const char* id : {"nt-margin-note", "nt-checkbox-done", "nt-spiral-margin", "nt-scribble-underline"})
         template_test::expect_devices_inside(fonts, id);
+    // The scribble at its deepest wobble and heaviest ink, under rows
+    // without descenders (it hangs below their ink) that reach near the
+    // bottom of the safe area in one shape or another.
+    for (const int lines : {4, 8, 10})
+        for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            std::string text;
+            for (int k = 0; k < lines; ++k) text += "Blue moon over the water and stars above the dark sea at last ";
+            Line l{fonts, template_test::timed(text, model::LineKind::Verse, 45)};
+            l.config = component::template_by_id("nt-scribble-underline")->schema().default_config();
+            l.config.update({{"wobble", 16}, {"weight", 14}});
+            l.line_frames = 45, l.width = width, l.height = height;
+            EXPECT_LE(template_test::devices_outside_every_frame("nt-scribble-underline", l), 0.5)
+                << width << "x" << height << ", " << text.size() << " characters";
+        }
 }
 
 // A mark drops with the letter it sits on: on a Thai line, every glyph of a
