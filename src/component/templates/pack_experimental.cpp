@@ -274,7 +274,8 @@ void mirror_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
         if (!(o > 0)) continue;
         const scene::Point pivot = pieces.pivot[i];
         out[i] = {.dy = -D * s, .pivot_dx = pivot.x, .pivot_dy = pivot.y, .opacity = num::min(0.9 * o, 1.0)};
-        out[n + i] = {.dy = D * s, .sy = -1, .pivot_dx = pivot.x, .pivot_dy = pivot.y, .opacity = num::min(0.55 * o, 1.0)};
+        out[n + i] = {
+            .dy = D * s, .sy = -1, .pivot_dx = pivot.x, .pivot_dy = pivot.y, .opacity = num::min(0.55 * o, 1.0)};
     }
 }
 

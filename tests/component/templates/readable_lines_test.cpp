@@ -8,7 +8,10 @@
 //     the safe area, and must come in from outside on some case;
 //   - what stays visible of a shown glyph where glyphs of another row lie
 //     over it: a glyph drawn over it hides it by its opacity, so a letter
-//     faded as it crosses still counts for as much as it hides;
+//     faded as it crosses still counts for as much as it hides; the rows are
+//     the layout's, read from the frame the line rests on whole
+//     (rest_rows.h), and a letter of the same row drawn off its baseline
+//     counts for what it hides beyond what it hides there;
 //   - no opaque device drawn after a glyph covers it (unless the glyph is
 //     drawn again over it);
 //   - by three quarters of the line every glyph of the line has been shown at
@@ -246,7 +249,8 @@ int rows_over_each_other(const Frame& f, const RestRows* rest) {
         const auto& a = r.glyphs[i];
         const auto ka = rest ? at_rest(f, i) : std::nullopt;
         std::vector<Over> others;
-        std::map<std::size_t, double> kin;  // the rest frame's glyphs of a's row like those drawn off it, and what they hide
+        // The rest frame's glyphs on a's row like those drawn off it, and what they hide.
+        std::map<std::size_t, double> kin;
         for (std::size_t j = 0; j < r.glyphs.size(); ++j) {
             const auto& b = r.glyphs[j];
             const bool shown = b.alpha >= kShown, over = j > i && b.alpha > 0;
@@ -501,12 +505,14 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
                 failed.add(SafeArea, c.shape, outside, k.where(f));
             }
             if (again) continue;
-            if (open(RowsApart)) failed.add(RowsApart, c.shape, rows_over_each_other(*fr, rest ? &*rest : nullptr), k.where(f));
+            if (open(RowsApart))
+                failed.add(RowsApart, c.shape, rows_over_each_other(*fr, rest ? &*rest : nullptr), k.where(f));
             if (open(Uncovered)) failed.add(Uncovered, c.shape, covered_by_devices(*fr), k.where(f));
         }
         failed.add(Revealed, c.shape, !revealed, k.where(last - 1));
         if (along) {
-            if (const auto f = rows ? rows->out_of_order() : std::nullopt) failed.add(ReadInOrder, c.shape, 1, k.where(*f));
+            if (const auto f = rows ? rows->out_of_order() : std::nullopt)
+                failed.add(ReadInOrder, c.shape, 1, k.where(*f));
         }
     }
     if (from_outside)

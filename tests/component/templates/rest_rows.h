@@ -66,10 +66,9 @@ public:
     std::vector<std::optional<std::size_t>> counterparts(const Reading& r) const {
         const auto& at = rest_.glyphs;
         std::vector<std::optional<std::size_t>> out(r.glyphs.size());
+        const auto alike = [](const auto& a, const auto& b) { return a.font == b.font && a.id == b.id; };
         const bool same_drawing =
-            r.glyphs.size() == at.size() && std::equal(r.glyphs.begin(), r.glyphs.end(), at.begin(), [](const auto& a, const auto& b) {
-                return a.font == b.font && a.id == b.id;
-            });
+            r.glyphs.size() == at.size() && std::equal(r.glyphs.begin(), r.glyphs.end(), at.begin(), alike);
         for (std::size_t i = 0; i < r.glyphs.size(); ++i) {
             if (same_drawing) {
                 out[i] = i;
