@@ -262,10 +262,8 @@ int rows_over_each_other(const Frame& f, const RestRows* rest) {
             if (!ka || !kb || rest->row(*ka) != rest->row(*kb)) continue;
             // Any glyph like b on a's row at rest: a copy drawn beside it
             // (a shadow) may be matched to the glyph it copies.
-            const auto& at = rest->reading().glyphs;
-            for (std::size_t k = 0; k < at.size(); ++k)
-                if (at[k].font == b.font && at[k].id == b.id && rest->row(k) == rest->row(*ka))
-                    kin[k] = std::max(kin[k], others.back().hides);
+            for (const std::size_t k : rest->like(b.font, b.id))
+                if (rest->row(k) == rest->row(*ka)) kin[k] = std::max(kin[k], others.back().hides);
         }
         if (others.empty()) continue;
         const auto samples = visible_samples(r, a, 10);

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -45,13 +47,24 @@ public:
             std::erase_if(ys, [&](double y) { return std::fabs(y - row) <= near; });
         }
         std::sort(baselines_.begin(), baselines_.end());
-        for (const auto& g : rest_.glyphs) rows_.push_back(nearest(g.origin.y));
+        for (std::size_t i = 0; i < rest_.glyphs.size(); ++i) {
+            const auto& g = rest_.glyphs[i];
+            rows_.push_back(nearest(g.origin.y));
+            like_[{g.font, g.id}].push_back(i);
+        }
     }
 
     std::size_t count() const { return baselines_.size(); }
     const Reading& reading() const { return rest_; }
     // The row of the rest frame's glyph i.
     std::size_t row(std::size_t i) const { return rows_[i]; }
+
+    // The rest frame's glyphs of `font` and `id`.
+    const std::vector<std::size_t>& like(std::uint64_t font, std::uint32_t id) const {
+        static const std::vector<std::size_t> none;
+        const auto it = like_.find({font, id});
+        return it == like_.end() ? none : it->second;
+    }
 
     // The row whose baseline is nearest to y.
     std::size_t nearest(double y) const {
@@ -76,9 +89,9 @@ public:
             }
             const auto& g = r.glyphs[i];
             double closest = std::numeric_limits<double>::infinity();
-            for (std::size_t k = 0; k < at.size(); ++k) {
+            for (const std::size_t k : like(g.font, g.id)) {
                 const double d = std::hypot(at[k].origin.x - g.origin.x, at[k].origin.y - g.origin.y);
-                if (at[k].font == g.font && at[k].id == g.id && d < closest) closest = d, out[i] = k;
+                if (d < closest) closest = d, out[i] = k;
             }
         }
         return out;
@@ -88,6 +101,7 @@ private:
     Reading rest_;
     std::vector<double> baselines_;
     std::vector<std::size_t> rows_;  // of each glyph of rest_
+    std::map<std::pair<std::uint64_t, std::uint32_t>, std::vector<std::size_t>> like_;
 };
 
 }  // namespace template_test
