@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/in_flight.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/moving_pieces.h"
 #include "component/templates/safe_area.h"
 #include "util/numeric.h"
 
@@ -63,25 +65,31 @@ kit::LineBlock drop_block(const LineCtx& ctx, kit::LineLook look) {
 
 constexpr kit::LineLook kLook{1.05f, 0};
 
-// Each letter's spring value on the frame of `ctx`, glyph after glyph.
-std::vector<double> springs_at(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs) {
+// Each letter's spring value on the frame of `ctx`, glyph after glyph; a
+// glyph falls with its piece (a letter with its marks, a joined word whole),
+// on the spring of the piece's first glyph read.
+std::vector<double> springs_at(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs,
+                               const kit::MovingPieces& pieces) {
+    const std::size_t count = pieces.lead.size();
     const kit::Stagger stagger = kit::stagger_for(ctx, kit::config_number(ctx.config, "stagger"), glyphs, kLetterFrames);
-    std::vector<double> out(glyphs.size());
-    for (std::size_t i = 0; i < glyphs.size(); ++i) out[i] = kit::glyph_spring(ctx, kLetterSpring, stagger, i, kLetterFrames);
+    std::vector<double> out(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = kit::glyph_spring(ctx, kLetterSpring, stagger, pieces.lead[i], kLetterFrames);
     return out;
 }
 
-// The letters' shadows, then the letters, as they land: each squashed on its
-// baseline, widest and flattest half-way down, its shadow kShadowDrop below
-// it, squashed with it. The fall itself keeps to the letter's row's band
-// (FlightRooms), so it takes no room of the layout.
+// The letters' shadows, then the letters, as they land: each piece squashed
+// on its baseline, widest and flattest half-way down, its shadow kShadowDrop
+// below it, squashed with it. The fall itself keeps to the letter's row's
+// band (FlightRooms), so it takes no room of the layout.
 void landing_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                    std::vector<kit::GlyphPose>& out) {
     const std::size_t n = glyphs.size();
     out.assign(2 * n, {});
     const double e = 1 - kit::exit_fade(ctx, kExitFraction);
     const double squash = kit::config_number(ctx.config, "squash");
-    const std::vector<double> springs = springs_at(ctx, glyphs);
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const std::vector<double> springs = springs_at(ctx, glyphs, pieces);
     for (std::size_t i = 0; i < n; ++i) {
         const double s = springs[i];
         if (s < 0) continue;
@@ -89,24 +97,47 @@ void landing_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const te
         const double opacity = e * p;
         if (!(opacity > 0)) continue;
         const double q = squash * std::sin(std::numbers::pi * p);
-        out[n + i] = {.sx = 1 + 0.6 * q, .sy = 1 - q, .opacity = num::min(opacity, 1.0)};
+        out[n + i] = {.sx = 1 + 0.6 * q,
+                      .sy = 1 - q,
+                      .pivot_dx = pieces.pivot[i].x,
+                      .pivot_dy = pieces.pivot[i].y,
+                      .opacity = num::min(opacity, 1.0)};
         out[i] = out[n + i];
         out[i].dy = (1 - q) * kShadowDrop;
     }
 }
 
-// One letter in its pose `letter`, fallen from `drop` above on its spring
-// value s, kept to `room` on its way down, over its shadow.
-void draw_letter(scene::Scene& scene, const kit::LineBlock& block, const text::PlacedGlyph& glyph, double s,
-                 const kit::GlyphPose& letter, double drop, const scene::Rect& room, const scene::Color& text,
-                 const scene::Color& shadow) {
+// How far each piece is above its place: fallen from `drop` above on its
+// spring value, as far as every glyph of it keeps to its row's band (`rooms`).
+std::vector<double> piece_falls(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                                const kit::MovingPieces& pieces, std::span<const double> springs, double drop,
+                                const kit::FlightRooms& rooms) {
+    // y grows downward: a piece rises as little as its most limited glyph.
+    std::vector<double> out(glyphs.size(), -INFINITY);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double s = springs[i];
+        if (s < 0 || s > 1) continue;
+        const double fall = kit::fit_flight(block, glyphs[i], {0, -drop * (1 - s)}, 1, 0, rooms.of(glyphs[i])).y;
+        out[pieces.lead[i]] = num::max(out[pieces.lead[i]], fall);
+    }
+    for (double& fall : out)
+        if (!std::isfinite(fall)) fall = 0;
+    return out;
+}
+
+// Glyph i in its pose `letter`, `fall` above its place with its piece (led
+// by `lead`), over its shadow. A letter falling past another (a comma under
+// the arm of the letter before it) fades where it passes (`flight`).
+void add_letter(kit::LettersInFlight& flight, const kit::LineBlock& block, const text::PlacedGlyph& glyph,
+                std::size_t lead, double s, const kit::GlyphPose& letter, double fall, const scene::Color& text,
+                const scene::Color& shadow) {
     if (s < 0 || !(letter.opacity > 0)) return;
-    const double fall = s > 1 ? 0 : kit::fit_flight(block, glyph, {0, -drop * (1 - s)}, 1, 0, room).y;
     const double gx = block.x + glyph.x, gy = block.y + glyph.y;
-    const auto transform = kit::scale_about({gx + glyph.advance / 2, gy}, letter.sx, letter.sy, 0, fall);
-    kit::draw_glyph(scene, glyph, kit::at_opacity(shadow, letter.opacity),
-                    transform * scene::Affine::translate(gx, gy + kShadowDrop));
-    kit::draw_glyph(scene, glyph, kit::at_opacity(text, letter.opacity), transform * scene::Affine::translate(gx, gy));
+    const auto transform = kit::scale_about({gx + glyph.advance / 2 + letter.pivot_dx, gy + letter.pivot_dy},
+                                            letter.sx, letter.sy, 0, fall);
+    flight.add(glyph, lead, transform * scene::Affine::translate(gx, gy + kShadowDrop),
+               kit::at_opacity(shadow, letter.opacity));
+    flight.add(glyph, lead, transform * scene::Affine::translate(gx, gy), kit::at_opacity(text, letter.opacity));
 }
 
 void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
@@ -128,14 +159,18 @@ void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
     const auto glyphs = block.layout.glyphs();
     std::vector<kit::GlyphPose> poses;
     landing_poses(ctx, block, glyphs, poses);
-    const std::vector<double> springs = springs_at(ctx, glyphs);
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const std::vector<double> springs = springs_at(ctx, glyphs, pieces);
     const double drop = kit::config_number(ctx.config, "dropHeight");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const scene::Color shadow = kit::config_color(ctx.config, "shadowColor");
     const kit::FlightRooms rooms(block, glyphs, kit::safe_area(ctx.width, ctx.height));
+    const std::vector<double> falls = piece_falls(block, glyphs, pieces, springs, drop, rooms);
+    kit::LettersInFlight flight(block);
     for (std::size_t i = 0; i < glyphs.size(); ++i)
-        draw_letter(scene, block, glyphs[i], springs[i], poses[glyphs.size() + i], drop, rooms.of(glyphs[i]), text,
-                    shadow);
+        add_letter(flight, block, glyphs[i], pieces.lead[i], springs[i], poses[glyphs.size() + i],
+                   falls[pieces.lead[i]], text, shadow);
+    flight.draw(scene);
 }
 
 constexpr TemplateMember kMembers[] = {{kRow, kFields, draw_bounce_drop}};

@@ -12,6 +12,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
+#include "component/templates/moving_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_experimental {
@@ -251,8 +252,10 @@ void draw_faint_first(scene::Scene& scene, const kit::LineBlock& block, std::spa
 
 // Mirror: each glyph's upright copy rises and its reflection, mirrored about
 // the glyph's baseline, sinks as far, the two apart by the split, further on
-// the beat: glyph i's upright copy is pose i, its reflection pose n + i. Every
-// row is reflected; the rows keep the room between them that the copies take.
+// the beat: glyph i's upright copy is pose i, its reflection pose n + i. A
+// glyph peels apart with its piece (a letter with its marks, a joined word
+// whole), on the stagger of the piece's first glyph. Every row is reflected;
+// the rows keep the room between them that the copies take.
 constexpr anim::SpringConfig kMirrorSpring{1, 14, 180, false};
 
 void mirror_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
@@ -263,12 +266,18 @@ void mirror_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     if (!(a > 0)) return;
     const double D = kit::set_ratio(block.size, kit::line_text_size(ctx)) * number(ctx, "split") *
                      (1 + number(ctx, "beatPunch") * kit::beat_envelope(ctx, 4));
-    each_glyph(ctx, glyphs, kMirrorSpring, 14, [&](std::size_t i, double s) {
+    std::vector<double> springs(n);
+    each_glyph(ctx, glyphs, kMirrorSpring, 14, [&](std::size_t i, double s) { springs[i] = s; });
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s = springs[pieces.lead[i]];
         const double o = num::clamp(a * kit::knee_ramp(s, 0.6), 0.0, 1.0);
-        if (!(o > 0)) return;
-        out[i] = {.dy = -D * s, .opacity = num::min(0.9 * o, 1.0)};
-        out[n + i] = {.dy = D * s, .sy = -1, .opacity = num::min(0.55 * o, 1.0)};
-    });
+        if (!(o > 0)) continue;
+        const scene::Point pivot = pieces.pivot[i];
+        out[i] = {.dy = -D * s, .pivot_dx = pivot.x, .pivot_dy = pivot.y, .opacity = num::min(0.9 * o, 1.0)};
+        out[n + i] = {
+            .dy = D * s, .sy = -1, .pivot_dx = pivot.x, .pivot_dy = pivot.y, .opacity = num::min(0.55 * o, 1.0)};
+    }
 }
 
 void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
@@ -281,7 +290,9 @@ void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
     // Each glyph's reflection right after its upright copy.
     for (std::size_t i = 0; i < n; ++i)
         for (const kit::GlyphPose& p : {poses[i], poses[n + i]})
-            if (p.opacity > 0) draw_glyph_at(scene, *l, i, kit::at_opacity(text, p.opacity), p.dx, p.dy, p.sx, p.sy);
+            if (p.opacity > 0)
+                kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], kit::at_opacity(text, p.opacity), p.dx, p.dy,
+                                      p.sx, p.sy, p.angle, p.pivot_dx, p.pivot_dy);
 }
 
 void draw_strobe(scene::Scene& scene, const LineCtx& ctx) {

@@ -112,6 +112,28 @@ TEST(BounceDropDraw, LettersFallInTurn) {
     }
 }
 
+// A joined word falls whole, on its first letter's spring, and a letter's
+// marks fall with it: nothing of a word is drawn off the rest of it. Each
+// letter run's height against the landed line is one fall for the word.
+TEST(BounceDropDraw, AJoinedWordFallsWhole) {
+    text::FontCtx fonts;
+    for (const char* word : {"\u0623\u062d\u0628\u0643", "\u0938\u092a\u0928\u0947"}) {
+        SCOPED_TRACE(word);
+        auto at = [&](std::uint32_t frame) {
+            auto l = member_line(fonts, kId, word, frame, 120);
+            l.config["squash"] = 0;
+            return glyph_runs(draw_member(kId, l));
+        };
+        const auto falling = at(2), landed = at(90);
+        ASSERT_GE(landed.size(), 6u);
+        ASSERT_EQ(falling.size(), landed.size());
+        const double fall = falling[1].transform.f - landed[1].transform.f;
+        EXPECT_LT(fall, -1);
+        for (std::size_t k = 1; k < landed.size(); k += 2)
+            EXPECT_NEAR(falling[k].transform.f - landed[k].transform.f, fall, 1e-9) << k;
+    }
+}
+
 TEST(BounceDropDraw, ShadowSitsSixPixelsBelowBeforeScaling) {
     text::FontCtx fonts;
     auto l = member_line(fonts, kId, "B", 4, 120);

@@ -13,6 +13,7 @@
 #include "anim/spring.h"
 #include "component/registry.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "inside_every_frame.h"
 #include "line_fixture.h"
 #include "pack_fixture.h"
@@ -408,6 +409,31 @@ TEST_F(ExperimentalDraw, MirrorReflectsEveryRowOfAWrappedLine) {
         if (runs[k].transform.f > last_baseline + 1) ++rows, last_baseline = runs[k].transform.f;
     }
     EXPECT_GE(rows, 2u);
+}
+
+// A mark peels apart with the letter it sits on, on its letter's stagger, and
+// is reflected about its letter's baseline: a Thai tone mark never lags
+// into the body of its letter as the line comes in.
+TEST_F(ExperimentalDraw, MirrorPeelsAMarkWithItsLetter) {
+    auto l = line(Mirror, 8, "\u0e17\u0e35\u0e48\u0e23\u0e31\u0e01");
+    const auto b = kit::line_block(l.ctx());
+    const auto glyphs = text::placed_glyphs(b.layout);
+    const auto runs = template_test::glyph_runs(draw(Mirror, l));
+    ASSERT_EQ(runs.size(), 2 * glyphs.size());
+    std::size_t marks = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const std::size_t c = kit::carrier_of(glyphs, i);
+        if (c == i) continue;
+        ++marks;
+        SCOPED_TRACE(i);
+        // Each run is glyph i's upright copy then its reflection.
+        const auto rise = [&](std::size_t g) { return runs[2 * g].transform.f - (b.y + glyphs[g].y); };
+        EXPECT_NEAR(rise(i), rise(c), 1e-9);
+        const auto& down = runs[2 * i + 1].transform;
+        const auto& carrier_down = runs[2 * c + 1].transform;
+        EXPECT_NEAR(down.f + (b.y + glyphs[i].y), carrier_down.f + (b.y + glyphs[c].y), 1e-9);
+    }
+    EXPECT_GE(marks, 2u);
 }
 
 // The moving members, on every frame of a long word and of a long wrapped line.

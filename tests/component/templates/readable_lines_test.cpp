@@ -8,7 +8,10 @@
 //     the safe area, and must come in from outside on some case;
 //   - what stays visible of a shown glyph where glyphs of another row lie
 //     over it: a glyph drawn over it hides it by its opacity, so a letter
-//     faded as it crosses still counts for as much as it hides;
+//     faded as it crosses still counts for as much as it hides; the rows are
+//     the layout's, read from the frame the line rests on whole
+//     (rest_rows.h), and a letter of the same row drawn off its baseline
+//     counts for what it hides beyond what it hides there;
 //   - no opaque device drawn after a glyph covers it (unless the glyph is
 //     drawn again over it);
 //   - by three quarters of the line every glyph of the line has been shown at
@@ -41,6 +44,7 @@
 #include "component/templates/safe_area.h"
 #include "line_space.h"
 #include "readable_listed.h"
+#include "rest_rows.h"
 #include "text/font_ctx.h"
 #include "text/placed_glyphs.h"
 #include "util/numeric.h"
@@ -121,6 +125,7 @@ struct Frame {
     std::vector<std::size_t> shown;  // glyphs at half opacity or more, not clipped away
     bool whole = false;              // every glyph of the line at full opacity
     double entrance = 1;             // the family entrance's opacity on this frame, at most 1
+    std::vector<std::optional<std::size_t>> at_rest;  // each glyph's counterpart at rest, where known
 };
 
 struct Case {
@@ -164,7 +169,7 @@ protected:
         t.draw_line(s, ctx);
         if (f > 0 && s == before) return std::nullopt;
         before = s;
-        Frame out{ink::read(s), {}, false, num::min(component::templates::kit::entrance(ctx), 1.0)};
+        Frame out{ink::read(s), {}, false, num::min(component::templates::kit::entrance(ctx), 1.0), {}};
         Counts full;
         for (std::size_t i = 0; i < out.reading.glyphs.size(); ++i) {
             const auto& g = out.reading.glyphs[i];
@@ -202,42 +207,74 @@ bool same_row(const ink::ShownGlyph& a, const ink::ShownGlyph& b) {
     return std::fabs(a.origin.y - b.origin.y) <= kRowApart * std::max(a.em, b.em);
 }
 
+// Glyph i of `f`'s counterpart at rest, when it has one.
+std::optional<std::size_t> at_rest(const Frame& f, std::size_t i) {
+    return i < f.at_rest.size() ? f.at_rest[i] : std::nullopt;
+}
+
 bool boxes_meet(const ink::Outline& a, const ink::Outline& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+// A glyph drawn over another hides it by its own opacity, however faint; a
+// shown glyph beneath it hides it whole, as two rows' letters shown on each
+// other read as one shape.
+struct Over {
+    const ink::ShownGlyph* glyph;
+    double hides;
+};
+
+// The share of `samples` that `others` hide.
+double hidden_share(const ink::Reading& r, const std::vector<ink::Point>& samples, const std::vector<Over>& others) {
+    if (samples.empty()) return 0;
+    double hidden = 0;
+    for (const auto& p : samples) {
+        double left = 1;
+        for (const auto& o : others)
+            if (ink::inside(o.glyph->outline, p) && r.in_clips(o.glyph->clips, p)) left *= 1 - o.hides;
+        hidden += 1 - left;
+    }
+    return hidden / static_cast<double>(samples.size());
+}
+
 // Shown glyphs of which more than kLoss is hidden by glyphs of another row
-// (a copy of the same glyph, a glow or an echo, is part of it). A glyph
-// drawn over it hides it by its own opacity, however faint; a shown glyph
-// beneath it hides it whole, as two rows' letters shown on each other read
-// as one shape.
-int rows_over_each_other(const Frame& f) {
+// (a copy of the same glyph, a glow or an echo, is part of it). A glyph of
+// the same row in the layout drawn off its baseline (a letter falling onto
+// its place, a mark left behind its letter) hides what it does not hide of
+// it at rest: a kerned pair or a joined script's letters touch at their places.
+int rows_over_each_other(const Frame& f, const RestRows* rest) {
     const auto& r = f.reading;
     int n = 0;
     for (const auto i : f.shown) {
         const auto& a = r.glyphs[i];
-        struct Over {
-            const ink::ShownGlyph* glyph;
-            double hides;
-        };
+        const auto ka = rest ? at_rest(f, i) : std::nullopt;
         std::vector<Over> others;
+        // The rest frame's glyphs on a's row like those drawn off it, and what they hide.
+        std::map<std::size_t, double> kin;
         for (std::size_t j = 0; j < r.glyphs.size(); ++j) {
             const auto& b = r.glyphs[j];
             const bool shown = b.alpha >= kShown, over = j > i && b.alpha > 0;
-            if ((shown || over) && (b.id != a.id || b.font != a.font) && !same_row(a, b) &&
-                boxes_meet(a.outline, b.outline))
-                others.push_back({&b, shown ? 1.0 : b.alpha});
+            if (!(shown || over) || (b.id == a.id && b.font == a.font) || same_row(a, b) ||
+                !boxes_meet(a.outline, b.outline))
+                continue;
+            others.push_back({&b, shown ? 1.0 : b.alpha});
+            const auto kb = at_rest(f, j);
+            if (!ka || !kb || rest->row(*ka) != rest->row(*kb)) continue;
+            // Any glyph like b on a's row at rest: a copy drawn beside it
+            // (a shadow) may be matched to the glyph it copies.
+            for (const std::size_t k : rest->like(b.font, b.id))
+                if (rest->row(k) == rest->row(*ka)) kin[k] = std::max(kin[k], others.back().hides);
         }
         if (others.empty()) continue;
         const auto samples = visible_samples(r, a, 10);
-        double hidden = 0;
-        for (const auto& p : samples) {
-            double left = 1;
-            for (const auto& o : others)
-                if (ink::inside(o.glyph->outline, p) && r.in_clips(o.glyph->clips, p)) left *= 1 - o.hides;
-            hidden += 1 - left;
+        double share = hidden_share(r, samples, others);
+        if (!kin.empty() && ka) {
+            std::vector<Over> at_rest_over;
+            for (const auto& [k, hides] : kin) at_rest_over.push_back({&rest->reading().glyphs[k], hides});
+            const auto& a_rest = rest->reading().glyphs[*ka];
+            share -= hidden_share(rest->reading(), visible_samples(rest->reading(), a_rest, 10), at_rest_over);
         }
-        n += !samples.empty() && hidden > kLoss * static_cast<double>(samples.size());
+        n += !samples.empty() && share > kLoss;
     }
     return n;
 }
@@ -303,33 +340,40 @@ TEST(ReadableLinesDesign, EveryMemberMeetsEveryLineAndEveryPairComesTogether) {
 // first frame any glyph of it is lit and the first all of them are. A glyph
 // is lit at full opacity of the line as the entrance has brought it in so
 // far, so that a front that reads the first row while the line still fades
-// in is seen to. The rows are those of the frame the line is shown whole.
+// in is seen to. The rows are the layout's, read from the frame the line is
+// shown whole on (`rest`); a glyph the line does not draw at rest is of the
+// row nearest to where it is drawn.
 class RowLighting {
 public:
+    explicit RowLighting(const RestRows& rest) : rest_(rest) {}
+
     void add(std::uint32_t frame, const Frame& f) {
         std::vector<Mark> marks;
-        for (const auto& g : f.reading.glyphs)
-            if (g.alpha > 0) marks.push_back({g.origin.y, g.em, g.alpha >= kFull * f.entrance});
-        if (f.whole && !rows_) {
-            std::erase_if(marks, [](const Mark& m) { return !m.lit; });
-            rows_ = baselines(marks), whole_ = marks;
+        for (std::size_t i = 0; i < f.reading.glyphs.size(); ++i) {
+            const auto& g = f.reading.glyphs[i];
+            if (!(g.alpha > 0)) continue;
+            const auto k = at_rest(f, i);
+            const std::size_t row = k ? rest_.row(*k) : rest_.nearest(g.origin.y);
+            marks.push_back({row, g.alpha >= kFull * f.entrance});
+        }
+        if (f.whole && whole_.empty()) {
+            whole_.assign(rest_.count(), 0);
+            for (const auto& m : marks) whole_[m.row] += m.lit;
         }
         frames_.push_back({frame, std::move(marks)});
     }
 
     // The frame a row is lit out of reading order, or none.
     std::optional<std::uint32_t> out_of_order() const {
-        if (!rows_ || rows_->size() < 2) return std::nullopt;
-        const std::size_t n = rows_->size();
-        std::vector<std::size_t> whole(n, 0);
-        for (const auto& m : whole_) whole[row_of(m)] += m.lit;
+        const std::size_t n = whole_.size();
+        if (n < 2) return std::nullopt;
         std::vector<std::optional<std::uint32_t>> any(n), all(n);
         for (const auto& fr : frames_) {
             std::vector<std::size_t> lit(n, 0);
-            for (const auto& m : fr.marks) lit[row_of(m)] += m.lit;
+            for (const auto& m : fr.marks) lit[m.row] += m.lit;
             for (std::size_t r = 0; r < n; ++r) {
                 if (lit[r] > 0 && !any[r]) any[r] = fr.frame;
-                if (lit[r] >= whole[r] && whole[r] > 0 && !all[r]) all[r] = fr.frame;
+                if (lit[r] >= whole_[r] && whole_[r] > 0 && !all[r]) all[r] = fr.frame;
             }
         }
         // A row starts before the row above it is lit whole; a front quick
@@ -343,29 +387,16 @@ public:
 
 private:
     struct Mark {
-        double y, em;
+        std::size_t row;
         bool lit;
     };
     struct Seen {
         std::uint32_t frame;
         std::vector<Mark> marks;
     };
-    static std::vector<double> baselines(std::vector<Mark> marks) {
-        std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.y < b.y; });
-        std::vector<double> out;
-        for (const auto& m : marks)
-            if (out.empty() || m.y - out.back() > kRowApart * m.em) out.push_back(m.y);
-        return out;
-    }
-    std::size_t row_of(const Mark& m) const {
-        std::size_t best = 0;
-        for (std::size_t r = 1; r < rows_->size(); ++r)
-            if (std::fabs((*rows_)[r] - m.y) < std::fabs((*rows_)[best] - m.y)) best = r;
-        return best;
-    }
+    const RestRows& rest_;
     std::vector<Seen> frames_;
-    std::optional<std::vector<double>> rows_;
-    std::vector<Mark> whole_;
+    std::vector<std::size_t> whole_;  // lit glyphs of each row on the frame shown whole
 };
 
 // The first failure of each rule in each frame shape. A rule is read on in a
@@ -425,21 +456,44 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
         bool entering = from_outside;
         std::uint32_t run = 0, resting = 0;
         int outside = 0;  // glyphs outside the safe area on the last frame read
-        RowLighting rows;
+        // The line at rest: shown whole `hold` frames in a row (or, failing
+        // that, once). The frames up to it are read ahead and kept for the
+        // read below.
         scene::Scene drawn;
+        std::vector<std::optional<Frame>> ahead;
+        std::optional<RestRows> rest;
+        std::optional<std::size_t> first_whole;
+        for (std::uint32_t f = 0, whole_run = 0; f < (along ? length : last) && !rest; ++f) {
+            ahead.push_back(frame(t, config, k, f, drawn));
+            const Frame* at = nullptr;
+            for (std::size_t b = ahead.size(); b-- > 0 && !at;)
+                if (ahead[b]) at = &*ahead[b];
+            whole_run = at->whole ? whole_run + 1 : 0;
+            if (at->whole && !first_whole) first_whole = f;
+            if (whole_run >= hold) rest.emplace(at->reading, kFull * at->entrance, kRowApart);
+        }
+        if (!rest && first_whole)
+            for (std::size_t b = *first_whole + 1; b-- > 0 && !rest;)
+                if (ahead[b]) rest.emplace(ahead[b]->reading, kFull * ahead[b]->entrance, kRowApart);
+        if (rest && rest->count() == 0) rest.reset();
+        std::optional<RowLighting> rows;
+        if (rest) rows.emplace(*rest);
         std::optional<Frame> fr;
         for (std::uint32_t f = 0; f < length; ++f) {
             if (!geometry_open() && (revealed || f >= last || !open(Revealed)) && !(along && open(ReadInOrder)))
                 break;
             // A frame drawn as the one before it reads as it did.
-            auto next = frame(t, config, k, f, drawn);
+            auto next = f < ahead.size() ? std::move(ahead[f]) : frame(t, config, k, f, drawn);
             const bool again = !next;
-            if (next) fr = std::move(next);
+            if (next) {
+                fr = std::move(next);
+                if (rest) fr->at_rest = rest->counterparts(fr->reading);
+            }
             if (f < last) {
                 run = fr->whole ? run + 1 : 0;
                 revealed = revealed || run >= hold;
             }
-            if (along) rows.add(f, *fr);
+            if (along && rows) rows->add(f, *fr);
             if (!again && (entering || open(SafeArea))) outside = outside_safe_area(*fr, k.shape);
             if (entering) {
                 came_from_outside = came_from_outside || outside > 0;
@@ -449,12 +503,14 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
                 failed.add(SafeArea, c.shape, outside, k.where(f));
             }
             if (again) continue;
-            if (open(RowsApart)) failed.add(RowsApart, c.shape, rows_over_each_other(*fr), k.where(f));
+            if (open(RowsApart))
+                failed.add(RowsApart, c.shape, rows_over_each_other(*fr, rest ? &*rest : nullptr), k.where(f));
             if (open(Uncovered)) failed.add(Uncovered, c.shape, covered_by_devices(*fr), k.where(f));
         }
         failed.add(Revealed, c.shape, !revealed, k.where(last - 1));
         if (along) {
-            if (const auto f = rows.out_of_order()) failed.add(ReadInOrder, c.shape, 1, k.where(*f));
+            if (const auto f = rows ? rows->out_of_order() : std::nullopt)
+                failed.add(ReadInOrder, c.shape, 1, k.where(*f));
         }
     }
     if (from_outside)

@@ -67,14 +67,7 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 3> kStillOpen{{
-    {"bounce-drop", RowsApart,
-     "letters on another row's letters in 1920x1080, first 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 55 of 135"},
-    {"ex-mirror", RowsApart,
-     "letters on another row's letters in 1080x1080 1080x1920, first 'मेरे सपन…' (chorus, 115 bytes) 1080x1920, 8 s at 200 bpm, frame 52 of 240"},
-    {"sb-fill-rise", ReadInOrder,
-     "a row lit before the row above it is lit whole in 1920x1080, first 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 3.5 s at 120 bpm, frame 54 of 105"},
-}};
+inline constexpr std::array<Listed, 0> kStillOpen{};
 
 inline bool names(std::string_view listed, std::string_view id) {
     return !listed.empty() && (listed.ends_with('-') ? id.starts_with(listed) : listed == id);

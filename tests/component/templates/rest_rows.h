@@ -1,0 +1,107 @@
+// A line as the layout sets it, read from a frame on which the line is shown
+// whole: its rows, and for a glyph drawn on any other frame its counterpart
+// there, so its row. The counterpart is the glyph at the same place in the
+// drawing when the frame draws the same glyphs in the same order, else the
+// nearest glyph of its font and id. So a letter in flight, squashed on a
+// fill or a landing, or lagging behind its neighbours stays of its own row,
+// however far from it it is drawn.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "../ink_reader.h"
+
+namespace template_test {
+
+class RestRows {
+public:
+    using Reading = component::testing::ink::Reading;
+
+    // The rows of `rest`'s glyphs drawn at `lit` opacity or more. A row's
+    // baseline is where most of its glyphs stand: the baseline with the most
+    // glyphs within `apart` × the line's em is taken first, those glyphs with
+    // it, and so on, so that marks set above or below their letters join
+    // the letters' row. The line's em is its largest glyph's, so a glyph
+    // squashed on this frame does not split its row.
+    RestRows(Reading rest, double lit, double apart) : rest_(std::move(rest)) {
+        std::vector<double> ys;
+        double em = 0;
+        for (const auto& g : rest_.glyphs)
+            if (g.alpha >= lit) ys.push_back(g.origin.y), em = std::max(em, g.em);
+        const double near = apart * em;
+        while (!ys.empty()) {
+            const auto around = [&](double y) {
+                return std::count_if(ys.begin(), ys.end(), [&](double o) { return std::fabs(o - y) <= near; });
+            };
+            const double row =
+                *std::max_element(ys.begin(), ys.end(), [&](double a, double b) { return around(a) < around(b); });
+            baselines_.push_back(row);
+            std::erase_if(ys, [&](double y) { return std::fabs(y - row) <= near; });
+        }
+        std::sort(baselines_.begin(), baselines_.end());
+        for (std::size_t i = 0; i < rest_.glyphs.size(); ++i) {
+            const auto& g = rest_.glyphs[i];
+            rows_.push_back(nearest(g.origin.y));
+            like_[{g.font, g.id}].push_back(i);
+        }
+    }
+
+    std::size_t count() const { return baselines_.size(); }
+    const Reading& reading() const { return rest_; }
+    // The row of the rest frame's glyph i.
+    std::size_t row(std::size_t i) const { return rows_[i]; }
+
+    // The rest frame's glyphs of `font` and `id`.
+    const std::vector<std::size_t>& like(std::uint64_t font, std::uint32_t id) const {
+        static const std::vector<std::size_t> none;
+        const auto it = like_.find({font, id});
+        return it == like_.end() ? none : it->second;
+    }
+
+    // The row whose baseline is nearest to y.
+    std::size_t nearest(double y) const {
+        std::size_t best = 0;
+        for (std::size_t r = 1; r < baselines_.size(); ++r)
+            if (std::fabs(baselines_[r] - y) < std::fabs(baselines_[best] - y)) best = r;
+        return best;
+    }
+
+    // Each glyph of `r`'s counterpart among the rest frame's glyphs; none
+    // for a glyph whose font and id the line does not draw at rest.
+    std::vector<std::optional<std::size_t>> counterparts(const Reading& r) const {
+        const auto& at = rest_.glyphs;
+        std::vector<std::optional<std::size_t>> out(r.glyphs.size());
+        const auto alike = [](const auto& a, const auto& b) { return a.font == b.font && a.id == b.id; };
+        const bool same_drawing =
+            r.glyphs.size() == at.size() && std::equal(r.glyphs.begin(), r.glyphs.end(), at.begin(), alike);
+        for (std::size_t i = 0; i < r.glyphs.size(); ++i) {
+            if (same_drawing) {
+                out[i] = i;
+                continue;
+            }
+            const auto& g = r.glyphs[i];
+            double closest = std::numeric_limits<double>::infinity();
+            for (const std::size_t k : like(g.font, g.id)) {
+                const double d = std::hypot(at[k].origin.x - g.origin.x, at[k].origin.y - g.origin.y);
+                if (d < closest) closest = d, out[i] = k;
+            }
+        }
+        return out;
+    }
+
+private:
+    Reading rest_;
+    std::vector<double> baselines_;
+    std::vector<std::size_t> rows_;  // of each glyph of rest_
+    std::map<std::pair<std::uint64_t, std::uint32_t>, std::vector<std::size_t>> like_;
+};
+
+}  // namespace template_test
