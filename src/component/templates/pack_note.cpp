@@ -12,7 +12,7 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
-#include "component/templates/letter_swing.h"
+#include "component/templates/spring_peak.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/line_poses.h"
 #include "scene/content_bounds.h"
