@@ -191,6 +191,9 @@ Lesson lay_out(const LineCtx& ctx, float line_height = 1.05f, kit::Reach reach =
     return l;
 }
 
+// The line as the members lay it out, for the room their motion and devices take.
+kit::LineBlock lesson_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
 // The family entrance times the exit ramp, not clamped above 1: each paint
 // takes its own share of it.
 double line_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, 0.82)); }
@@ -324,13 +327,36 @@ void draw_chalk_write(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// Rule Reveal: the rule grows first; past 0.45 of its growth the text rises
+// `rise` pixels into place from below, fading in as it comes.
+double rule_growth(const LineCtx& ctx) { return num::clamp(spring(ctx, 20, 150, 12), 0.0, 1.0); }
+
+struct Rise {
+    double dy = 0;       // how far below its place the text still is
+    double opacity = 0;  // the text's
+};
+Rise rule_rise(const LineCtx& ctx) {
+    const double r = rule_growth(ctx);
+    const double t = r < 0.45 ? 0 : (r - 0.45) / 0.55;
+    return {number(ctx, "rise") * (1 - t), num::clamp(line_opacity(ctx) * t, 0.0, 1.0)};
+}
+
+// The rise as the room sees it: a tall block rises inside the safe area.
+void rule_rise_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out) {
+    const Rise rise = rule_rise(ctx);
+    kit::moved_poses(glyphs, 0, rise.dy, rise.opacity, out);
+}
+
 void draw_rule_reveal(scene::Scene& scene, const LineCtx& ctx) {
-    const auto lit = open_lit(scene, ctx, true);
+    if (!kit::begin_line(scene, ctx)) return;
+    if (!(line_opacity(ctx) > 0)) return;
+    const kit::LineLook look = kit::moving_block_look(ctx, {1.05f, 0.02f}, rule_rise_poses, lesson_block);
+    const auto lit = open_lit(scene, ctx, true, look.reach);
     if (!lit) return;
     const Lesson& l = lit->l;
     const double o = lit->o;
-    const double r = num::clamp(spring(ctx, 20, 150, 12), 0.0, 1.0);
-    const double full = num::max(l.block().width / 2, 1.0), hl = full * r;
+    const double full = num::max(l.block().width / 2, 1.0), hl = full * rule_growth(ctx);
     // Below the last row, by the gap's share of one row's half height, and
     // clear of the ink of every letter it runs under: a small gap would
     // otherwise run the rule through descenders and marks below the row.
@@ -340,9 +366,8 @@ void draw_rule_reveal(scene::Scene& scene, const LineCtx& ctx) {
     const auto ink = kit::ink_across(l.block(), l.line.glyphs, {l.cx - full, l.cx + full});
     const double y = kit::below_ink(wanted, width / 2, ink, kit::ink_clearance(l.size()));
     kit::stroke_shape(scene, scene::Line{{l.cx - hl, y}, {l.cx + hl, y}}, width, paint(ctx, "accentColor", o));
-    const double t = r < 0.45 ? 0 : (r - 0.45) / 0.55;
-    const double alpha = num::clamp(o * t, 0.0, 1.0);
-    if (alpha > 0) draw_text(scene, l, paint(ctx, "textColor", alpha), 0, number(ctx, "rise") * (1 - t));
+    const Rise rise = rule_rise(ctx);
+    if (rise.opacity > 0) draw_text(scene, l, paint(ctx, "textColor", rise.opacity), 0, rise.dy);
 }
 
 void draw_flashcard(scene::Scene& scene, const LineCtx& ctx) {
@@ -512,8 +537,6 @@ void slab_shadow_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     if (const auto box = slab_shadow(ctx, block, glyphs)) out.push_back(*box);
 }
 
-kit::LineBlock lesson_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
-
 void draw_lesson_slab(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const Slab slab = slab_of(ctx);
@@ -567,9 +590,11 @@ void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
     const double h = l.block().height;
     // The line rides half a block up and its echo sits below the rule: the
     // two together kept in the safe area, shrunk about their middle where
-    // they would not fit.
+    // they would not fit. Their ink counts, not only their rows: marks
+    // stacked above a row (a fallback face's most of all) reach past it.
     const double echo_top = number(ctx, "echoGap") * h - h / 2 + 0.3 * l.size();
-    const scene::Rect both{l.min_x, l.block().y - h / 2, l.max_x, l.block().y + echo_top + h};
+    const scene::Rect rest = kit::inked_box(l.block(), l.line.glyphs);
+    const scene::Rect both{rest.x0, rest.y0 - h / 2, rest.x1, rest.y1 + echo_top};
     const scene::Affine fit = kit::fit_transform(both, kit::safe_area(ctx.width, ctx.height));
     kit::draw_block_fitted(scene, fit, l.block(), paint(ctx, "textColor", num::clamp(o * t, 0.0, 1.0)), 0, -h / 2);
     const double p = t < 0.6 ? 0 : (t - 0.6) / 0.4;

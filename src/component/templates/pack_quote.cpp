@@ -343,7 +343,13 @@ SideBars side_bars_of(const LineCtx& ctx, const kit::LineBlock& block, std::span
     b.weight = number(ctx, "barWeight") * k;
     b.mid = block.y + block.height / 2;
     const double gap = number(ctx, "barGap") * k;
-    const scene::Rect words = kit::words_box(block, glyphs);
+    // Beside the words' ink as well as their advances: a mark hung past a
+    // row's last letter would otherwise stand under the bar.
+    scene::Rect words = kit::words_box(block, glyphs);
+    if (const auto ink = kit::line_ink(block, glyphs)) {
+        words.x0 = num::min(words.x0, ink->x0);
+        words.x1 = num::max(words.x1, ink->x1);
+    }
     b.left = words.x0 - gap, b.right = words.x1 + gap;
     return b;
 }

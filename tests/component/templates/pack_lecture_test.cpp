@@ -346,4 +346,36 @@ TEST(LectureEveryFrame, MovingLettersAndDevicesStayInsideTheSafeArea) {
     for (const char* id : {"lc-lesson-slab", "lc-pointer-sweep"}) template_test::expect_devices_inside(fonts, id);
 }
 
+// Lines that press on what the room does not see at rest, each on every frame
+// of the slot and tempo it failed at: a 120-letter heading of eight rows that
+// fills the square frame's height, whose rise must happen inside it; and
+// Vietnamese, whose stacked marks (set in a fallback face) reach above the
+// rows of the term that rides half a block up.
+TEST(LectureEveryFrame, ShownLettersOfTallAndMarkedLinesStayInsideTheSafeArea) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* member;
+        const char* text;
+        model::LineKind kind;
+        std::uint32_t frames;
+        float frames_per_beat;
+    };
+    const Case cases[] = {
+        {"lc-rule-reveal",
+         "WE RISE AND WE FALL AND WE RISE AGAIN THROUGH THE FIRE AND THE FLOOD WE CARRY THE SONG OF THE OPEN ROAD "
+         "INTO THE WILD ON",
+         model::LineKind::Chorus, 36, 10},
+        {"lc-definition-card", "Ngưỡng cửa đầu tiên, ta vẫn nhớ mãi "
+                               "tiếng cười rộn rã của em",
+         model::LineKind::Verse, 120, 30},
+    };
+    for (const Case& c : cases) {
+        auto l = template_test::member_line(fonts, c.member, c.text, 0, c.frames, c.kind);
+        l.frames_per_beat = c.frames_per_beat;
+        l.width = 1080, l.height = 1080;
+        const auto out = template_test::outside_safe_area_every_frame(c.member, l);
+        EXPECT_LE(out.most, 0.5) << c.member << ": on " << out.frames << " frames";
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -428,6 +429,53 @@ TEST_F(QuoteDraw, CardAndBarsStandAtTheTextBox) {
                   (scene::Rect{words.x1 + 34 - 3, 540 - hh, words.x1 + 34 + 3, 540 + hh}));
         const double op = kit::entrance(l.ctx()) * (1 - kit::exit_fade(l.ctx(), 0.82));
         EXPECT_EQ(std::get<scene::Color>(fills[0].brush).a, kit::quantize_opacity(op));
+    }
+}
+
+// The bars stand beside the row's ink, not only its advances, and stay clear
+// of it on every frame: where a mark hangs past the last letter of a row
+// (stacked combining marks, in the slot and tempo the fault was seen at), and
+// where a "j" hooks left of its advance under a bar set close to the words.
+TEST_F(QuoteDraw, BarsStayClearOfTheRowsInk) {
+    struct Case {
+        const char* text;
+        LineKind kind;
+        std::uint32_t frames;
+        float frames_per_beat;
+        double bar_gap;
+    };
+    const Case cases[] = {
+        {"D\u0309\u031a\u032aa\u0304\u0323r\u0318\u0326k\u0321\u030d w\u0305\u031ca\u0304"
+         "\u030f\u0305t\u0303\u0325\u0307e\u0329\u0329r\u0325\u0326 c\u0303\u030e\u0302a\u0312"
+         "\u031bl\u0323\u0307l\u0324\u032c\u030bs\u0326\u0325 m\u0318\u0306y\u0325\u0303 n"
+         "\u0320\u032ca\u0332\u0314\u031em\u0318\u0313\u030fe\u032d\u0332",
+         LineKind::Chorus, 105, 18.75, 34},
+        {"jump", LineKind::Verse, 45, 15, 6},
+    };
+    for (const Case& c : cases) {
+        auto l = template_test::member_line(fonts, "qt-side-bars", c.text, 0, c.frames, c.kind);
+        l.frames_per_beat = c.frames_per_beat;
+        l.config["barGap"] = c.bar_gap;
+        int overlaps = 0;
+        std::string first;
+        for (std::uint32_t f = 0; f < l.line_frames; ++f) {
+            l.frame_in_line = f;
+            const auto s = draw("qt-side-bars", l);
+            const auto inks = template_test::shown_inks(s);
+            for (const auto& bar : template_test::commands_of<scene::Fill>(s)) {
+                const auto r = std::get<scene::Rect>(bar.shape);
+                for (const auto& ink : inks) {
+                    const auto [x0, x1] = std::minmax({ink[0].x, ink[1].x, ink[2].x, ink[3].x});
+                    const auto [y0, y1] = std::minmax({ink[0].y, ink[1].y, ink[2].y, ink[3].y});
+                    if (!(x0 < r.x1 && r.x0 < x1 && y0 < r.y1 && r.y0 < y1)) continue;
+                    if (overlaps++ == 0)
+                        first = "frame " + std::to_string(f) + ": bar [" + std::to_string(r.x0) + ", " +
+                                std::to_string(r.x1) + "] over ink [" + std::to_string(x0) + ", " +
+                                std::to_string(x1) + "]";
+                }
+            }
+        }
+        EXPECT_EQ(overlaps, 0) << c.text << ": " << first;
     }
 }
 
