@@ -74,20 +74,10 @@ float sung_size(const LineCtx& ctx) {
 // The line in the member's type, centred across the whole frame width.
 kit::LineBlock glitch_block(const LineCtx& ctx, kit::LineLook look) {
     const float size = sung_size(ctx);
-    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text,
-                                        {kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"),
-                                         size, look.line_height, look.letter_spacing * size, look.reach},
-                                        text::Align::Center, ctx.width, ctx.width, ctx.height);
-    kit::LineBlock block;
-    block.layout = fitted.layout;
-    block.x = (ctx.width - fitted.max_width) / 2;  // 0 unless the line was broken narrower
-    block.y = ctx.height / 2.0 - fitted.layout->height / 2.0;
-    block.width = fitted.max_width;
-    block.height = fitted.layout->height;
-    block.size = fitted.size;
-    block.frame_width = ctx.width;
-    block.frame_height = ctx.height;
-    return block;
+    return kit::centered_block(ctx.fonts, ctx.line.text,
+                               {kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"), size,
+                                look.line_height, look.letter_spacing * size, look.reach},
+                               ctx.width, ctx.width, ctx.height);
 }
 
 constexpr kit::LineLook kLook{1.05f, 0.04f};

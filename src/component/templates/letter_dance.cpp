@@ -105,14 +105,14 @@ void draw_section(scene::Scene& scene, const LineCtx& ctx, const Common& c) {
     const double duration = num::max(num::min(ctx.line_frames / 3, 20u), 1u);
     const double s = kit::entrance(ctx, kLineSpring, duration);
     const float spacing = c.cls == kit::AspectClass::Landscape ? 0.5f : 0.35f;
-    const auto fitted = kit::fit_layout(ctx.fonts, ctx.line.text, {c.font, c.uppercase, c.size, 1.1f, spacing * c.size},
-                                        text::Align::Center, c.max_width, ctx.width, ctx.height);
-    const auto& layout = fitted.layout;
+    const kit::LineBlock block = kit::centered_block(ctx.fonts, ctx.line.text,
+                                                     {c.font, c.uppercase, c.size, 1.1f, spacing * c.size}, c.max_width,
+                                                     ctx.width, ctx.height);
     const double rise = kSectionRise * (1 - num::clamp(s, 0.0, 1.0));
     const double opacity = num::clamp(s * (1 - c.exit), 0.0, 1.0);
     // Drawn even while fully transparent.
-    const auto at = scene::Affine::translate(ctx.width / 2.0 - fitted.max_width / 2.0, c.sizes.section_top + rise);
-    kit::draw_layout(scene, layout, at, kit::at_opacity(c.color, opacity), ctx.width, ctx.height);
+    const auto at = scene::Affine::translate(block.x, c.sizes.section_top + rise);
+    kit::draw_layout(scene, block.layout, at, kit::at_opacity(c.color, opacity), ctx.width, ctx.height);
 }
 
 // The line in the member's type, centred, within its margins.
