@@ -6,11 +6,6 @@
 
 namespace component::templates::kit {
 
-Reach pixel_reach(double size, double across, double down, double between) {
-    const auto in_ems = [size](double px) { return static_cast<float>(ems(num::max(px, 0.0), size)); };
-    return {in_ems(across), in_ems(down), in_ems(between)};
-}
-
 double asked_size(const LineCtx& ctx, double size_factor) {
     return text_size_narrowed(config_number(ctx.config, "fontScale"), ctx.line.kind,
                               aspect_class(ctx.width, ctx.height), size_factor);

@@ -21,12 +21,6 @@ struct Span {
     double hi = 0;
 };
 
-// A device's reach past the rows of fixed sizes in pixels (across, down,
-// between as in Reach), in ems of the size `size` the line is asked at.
-// Where the line is set smaller to fit, the device shrinks with it (by the
-// set size over the asked one) and keeps inside the room it was given.
-Reach pixel_reach(double size, double across, double down = 0, double between = 0);
-
 // The size `sized_line` asks a line of `ctx` to be set at with
 // `size_factor`, before it is fitted.
 double asked_size(const LineCtx& ctx, double size_factor = 1);

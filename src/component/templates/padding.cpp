@@ -1,33 +1,10 @@
 #include "component/templates/padding.h"
 
 #include "component/templates/device_fit.h"
-#include "component/templates/set_size.h"
 #include "component/templates/safe_area.h"
 #include "util/numeric.h"
 
 namespace component::templates::kit {
-
-namespace {
-
-// The room a span of the safe area's `extent` needs to grow by `grow` about
-// its middle: extent / 2 × (1 − 1 / grow).
-double growth_room(double extent, double grow) { return grow > 1 ? extent / 2 * (1 - 1 / grow) : 0; }
-
-}  // namespace
-
-PaddedLine padded_line(const LineCtx& ctx, LineLook look, const Padding& padding, double size_factor) {
-    // Grown by g, a device of half width w + p stays inside half the safe
-    // width S when w + p ≤ S / (2g): the rows keep p + S / 2 × (1 − 1 / g).
-    const double asked = asked_size(ctx, size_factor);
-    const Reach room =
-        pixel_reach(asked, num::max(padding.across, 0.0) + growth_room(safe_width(ctx.width, ctx.height), padding.grow),
-                    num::max(padding.down, 0.0) + growth_room(safe_height(ctx.width, ctx.height), padding.grow));
-    look.reach.across += room.across;
-    look.reach.down += room.down;
-    PaddedLine out{sized_line(ctx, look, size_factor)};
-    out.scale = set_ratio(out.line.size, asked, 1);
-    return out;
-}
 
 namespace {
 

@@ -1,8 +1,6 @@
-// Devices drawn around a line's rows at a padding in pixels: a card, pill,
-// bubble, slab, band or box. The layout keeps room for the padding inside the
-// frame's safe area (a `Reach` in ems of the size asked for), and where the
-// line has to be set smaller to fit, the padding shrinks with it, so a line
-// fitted to the full safe width still leaves room for its device.
+// Where a device drawn around a line's rows (a card, pill, bubble, slab,
+// band or box) finds the rows' ink, and how far it may grow: the device's
+// room itself comes from where it is drawn (device_motion.h).
 #pragma once
 
 #include <cstdint>
@@ -15,21 +13,6 @@
 #include "text/text.h"
 
 namespace component::templates::kit {
-
-// How far a device reaches past the rows, in pixels at the size asked for.
-struct Padding {
-    double across = 0;  // past the left and the right of each row
-    double down = 0;    // above the first row and below the last
-    double grow = 1;    // the most the device grows about the frame's centre (a breath, a beat)
-};
-
-// A sung line (`sized_line`) set with room for `padding` besides what
-// `look.reach` keeps.
-struct PaddedLine {
-    SizedLine line;
-    double scale = 1;  // set_ratio of the line, at most 1: pixels of padding times this
-};
-PaddedLine padded_line(const LineCtx& ctx, LineLook look, const Padding& padding, double size_factor = 1);
 
 // The horizontal extent of a line's ink in frame x: its glyphs less white
 // space, which hangs past the end of a wrapped row (the layout centres a row

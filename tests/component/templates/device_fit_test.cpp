@@ -86,20 +86,6 @@ TEST(DeviceFit, SidesAreCutToTheArea) {
     }
 }
 
-TEST(DeviceFit, PixelReachIsInEmsOfTheAskedSize) {
-    const kit::Reach r = kit::pixel_reach(80, 20, 40, 8);
-    EXPECT_FLOAT_EQ(r.across, 0.25f);
-    EXPECT_FLOAT_EQ(r.down, 0.5f);
-    EXPECT_FLOAT_EQ(r.between, 0.1f);
-    // Nothing negative or unreadable, and nothing for a size of 0.
-    const kit::Reach bad = kit::pixel_reach(80, -20, std::nan(""), 0);
-    EXPECT_EQ(bad.across, 0);
-    EXPECT_EQ(bad.down, 0);
-    const kit::Reach none = kit::pixel_reach(0, 20, 20, 20);
-    EXPECT_EQ(none.across, 0);
-    EXPECT_EQ(none.down, 0);
-}
-
 // A device of fixed pixels beside a line that must shrink to fit shrinks
 // with it, into the room the rows kept for it.
 TEST(DeviceFit, DevicesShrinkWithALineSetSmaller) {
@@ -118,7 +104,7 @@ TEST(DeviceFit, DevicesShrinkWithALineSetSmaller) {
     wide.width = 1080;
     wide.height = 1920;
     const double asked = kit::asked_size(wide.ctx(), 0.9);
-    const auto line = kit::sized_line(wide.ctx(), {1.05f, 0.02f, kit::pixel_reach(asked, 60)}, 0.9);
+    const auto line = kit::sized_line(wide.ctx(), {1.05f, 0.02f, static_cast<float>(kit::ems(60, asked))}, 0.9);
     const double k = kit::set_ratio(line.size, asked, 1);
     EXPECT_LT(k, 1);
     EXPECT_DOUBLE_EQ(k, line.size / asked);

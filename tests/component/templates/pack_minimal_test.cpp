@@ -270,7 +270,7 @@ TEST_F(MinimalDraw, AccentEdgeCases) {
     ASSERT_EQ(dots.size(), 1u);
     const auto& dot = std::get<scene::Circle>(dots[0].shape);
     EXPECT_DOUBLE_EQ(dot.radius, 5 * 1.8);
-    const auto b = kit::line_block(l.ctx(), {1.05f, 0.02f, kit::pixel_reach(kit::line_text_size(l.ctx()), 48 + 9)});
+    const auto b = kit::line_block(l.ctx(), {1.05f, 0.02f, static_cast<float>(kit::ems(48 + 9, kit::line_text_size(l.ctx())))});
     ASSERT_GT(b.layout->lines.size(), 1u);
     const auto rows = kit::row_ink_extents(b, text::placed_glyphs(b.layout));
     ASSERT_LT(rows.back()->right + 100, kit::words_box(b).x1);  // the last row is the short one

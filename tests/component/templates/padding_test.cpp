@@ -1,6 +1,6 @@
-// Devices padded around a line's rows: the layout keeps room for their
-// pixels inside the safe area, shrinks the padding with a line set smaller to
-// fit, and keeps the line as asked where it fits with its padding.
+// Devices padded around a line's rows: where the rows' ink lies, how far a
+// device may grow inside the safe area, and members that keep their room up
+// front rather than shrinking their text afterwards.
 #include "component/templates/padding.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,6 @@ constexpr Frame kFrames[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
 
 constexpr std::string_view kWrapped =
     "I've got a hundred reasons to leave and only one to stay, and that one's you, always you";
-constexpr std::string_view kLongWord = "Streichholzschachtelsammlung unter meinem Bett";
 
 class Padding : public ::testing::Test {
 protected:
@@ -39,50 +38,6 @@ protected:
         return l;
     }
 };
-
-// A card `across` pixels past the rows and `down` above and below them,
-// grown by `grow` about the frame's centre, lies in the safe area on a line
-// fitted to the full safe width, one broken in a word, and a short one.
-TEST_F(Padding, DeviceAroundTheRowsStaysInsideTheSafeArea) {
-    const kit::Padding pad{48, 30, 1.03};
-    for (const auto text : {kWrapped, kLongWord, std::string_view{"Oh"}}) {
-        for (const auto& f : kFrames) {
-            SCOPED_TRACE(std::string(text) + " " + std::to_string(f.width) + "x" + std::to_string(f.height));
-            const Line l = line(text, f);
-            const auto padded = kit::padded_line(l.ctx(), {1.1f, 0.02f}, pad);
-            const auto& b = padded.line.block;
-            const auto ink = kit::ink_extent(b, padded.line.glyphs);
-            ASSERT_TRUE(ink);
-            const scene::Rect card{ink->left - pad.across * padded.scale, b.y - pad.down * padded.scale,
-                                   ink->right + pad.across * padded.scale, b.y + b.height + pad.down * padded.scale};
-            const scene::Rect grown = kit::scaled_box(card, {f.width / 2.0, f.height / 2.0}, pad.grow, pad.grow);
-            const scene::Rect safe = kit::safe_area(f.width, f.height);
-            EXPECT_GE(grown.x0, safe.x0 - 0.5);
-            EXPECT_LE(grown.x1, safe.x1 + 0.5);
-            EXPECT_GE(grown.y0, safe.y0 - 0.5);
-            EXPECT_LE(grown.y1, safe.y1 + 0.5);
-            EXPECT_LE(padded.scale, 1.0);
-        }
-    }
-}
-
-// Where the line fits with its padding it is the line asked for, padding
-// and all; where it had to shrink, the padding shrinks by the same factor.
-TEST_F(Padding, LineThatFitsIsAsAskedAndAShrunkOneShrinksItsPadding) {
-    const Line fits = line("Stay with me tonight", {1920, 1080});
-    const auto padded = kit::padded_line(fits.ctx(), {1.1f, 0.02f}, {48, 30});
-    const auto plain = kit::sized_line(fits.ctx(), {1.1f, 0.02f});
-    EXPECT_EQ(&padded.line.block.layout.get(), &plain.block.layout.get());
-    EXPECT_EQ(padded.scale, 1.0);
-    EXPECT_EQ(48 * padded.scale, 48.0);
-
-    const Line shrinks = line(kLongWord, {1080, 1920});
-    const auto small = kit::padded_line(shrinks.ctx(), {1.1f, 0.02f}, {48, 30});
-    const auto asked = kit::padded_line(shrinks.ctx(), {1.1f, 0.02f}, {});
-    EXPECT_LT(small.line.size, asked.line.size);
-    EXPECT_LT(small.scale, 1.0);
-    EXPECT_NEAR(48 * small.scale, 48 * small.line.size / (asked.line.size / asked.scale), 1e-3);
-}
 
 // White space hanging past a wrapped row's end is no ink: the ink of a
 // centred line is centred on the frame, row by row.
