@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <utility>
 #include <vector>
 
 #include "component/templates/kit.h"
@@ -149,6 +150,69 @@ TEST(ReadingOrder, StaggeredMembersRevealTheFirstWordFirst) {
             EXPECT_TRUE(led) << "no frame where one end leads";
             if (m.unseen_before_turn) EXPECT_TRUE(alone) << "no frame showing the first word before the last";
         }
+}
+
+// Members that read along (a front lighting the line as it is sung) and a
+// wire typed glyph by glyph: on some early frame the side the first word
+// stands at is lit while the other is not yet, and no frame lights the last
+// word's side ahead of the first's.
+TEST(ReadingOrder, ReadAlongFrontsPassTheFirstWordFirst) {
+    text::FontCtx fonts;
+    const char* const members[] = {
+        "sb-word-brighten", "sb-karaoke-underline", "sb-sweep-tint",   "sb-pop-read",
+        "sb-dot-tracker",   "sb-block-highlight",   "sb-soft-wipe",    "sb-fill-rise",
+        "sb-beat-meter",    "sb-fade-trail",        "qt-spotlight-fade", "lc-pointer-sweep",
+        "nw-wire-type",
+    };
+    struct Text {
+        const char* line;
+        bool first_word_left;
+    };
+    const Text texts[] = {{"Hold me close", true}, {"قلبي معك دائما", false}, {"אני אוהב אותך", false}};
+    for (const char* id : members)
+        for (const Text& t : texts) {
+            SCOPED_TRACE(std::string(id) + ": " + t.line);
+            Line l = template_test::member_line(fonts, id, t.line, 0, 120);
+            l.frame_in_line = 90;  // the front past the end, before the exit
+            const std::vector<Drawn> whole = drawn(template_test::draw_member(id, l));
+            ASSERT_FALSE(whole.empty());
+            bool lit_first = false;
+            for (std::uint32_t f = 1; f < 90; ++f) {
+                l.frame_in_line = f;
+                const Sides s = sides(drawn(template_test::draw_member(id, l)), whole);
+                const double first = t.first_word_left ? s.left : s.right, last = t.first_word_left ? s.right : s.left;
+                EXPECT_GE(first, last - 0.05) << "frame " << f << ": left " << s.left << ", right " << s.right;
+                if (first - last > 0.2) lit_first = true;
+            }
+            EXPECT_TRUE(lit_first) << "no frame with the first word lit and the last not";
+        }
+}
+
+// The mention's pill stands behind the first word read: the rightmost on a
+// right-to-left line.
+TEST(ReadingOrder, MentionPillHoldsTheFirstWordRead) {
+    text::FontCtx fonts;
+    for (const auto& [text, on_left] : {std::pair{"Sam are you there", true}, std::pair{"אני אוהב אותך", false},
+                                        std::pair{"قلبي معك دائما", false}}) {
+        SCOPED_TRACE(text);
+        Line l = template_test::member_line(fonts, "tk-mention-glow", text, 0, 120);
+        l.frame_in_line = 40;
+        const scene::Scene s = template_test::draw_member("tk-mention-glow", l);
+        const std::vector<Drawn> glyphs = drawn(s);
+        ASSERT_FALSE(glyphs.empty());
+        double x0 = 1e300, x1 = -1e300;
+        for (const Drawn& d : glyphs) x0 = num::min(x0, d.x), x1 = num::max(x1, d.x);
+        std::optional<scene::Rect> pill;
+        for (const auto& fill : template_test::commands_of<scene::Fill>(s))
+            if (const auto* r = std::get_if<scene::RoundedRect>(&fill.shape)) pill = r->rect;
+        ASSERT_TRUE(pill);
+        const double third = (x1 - x0) / 3;
+        if (on_left) {
+            EXPECT_LT(pill->x1, x1 - third);
+        } else {
+            EXPECT_GT(pill->x0, x0 + third);
+        }
+    }
 }
 
 }  // namespace reading_order_test
