@@ -188,31 +188,57 @@ TEST(ReadingOrder, ReadAlongFrontsPassTheFirstWordFirst) {
         }
 }
 
-// The mention's pill stands behind the first word read: the rightmost on a
-// right-to-left line.
-TEST(ReadingOrder, MentionPillHoldsTheFirstWordRead) {
-    text::FontCtx fonts;
-    for (const auto& [text, on_left] : {std::pair{"Sam are you there", true}, std::pair{"אני אוהב אותך", false},
-                                        std::pair{"قلبي معك دائما", false}}) {
-        SCOPED_TRACE(text);
-        Line l = template_test::member_line(fonts, "tk-mention-glow", text, 0, 120);
-        l.frame_in_line = 40;
-        const scene::Scene s = template_test::draw_member("tk-mention-glow", l);
-        const std::vector<Drawn> glyphs = drawn(s);
-        ASSERT_FALSE(glyphs.empty());
-        double x0 = 1e300, x1 = -1e300;
-        for (const Drawn& d : glyphs) x0 = num::min(x0, d.x), x1 = num::max(x1, d.x);
-        std::optional<scene::Rect> pill;
-        for (const auto& fill : template_test::commands_of<scene::Fill>(s))
-            if (const auto* r = std::get_if<scene::RoundedRect>(&fill.shape)) pill = r->rect;
-        ASSERT_TRUE(pill);
-        const double third = (x1 - x0) / 3;
-        if (on_left) {
-            EXPECT_LT(pill->x1, x1 - third);
-        } else {
-            EXPECT_GT(pill->x0, x0 + third);
-        }
+// The centre across of the last box, rounded box or circle a frame fills.
+std::optional<double> last_fill_middle(const scene::Scene& s) {
+    std::optional<double> out;
+    for (const auto& fill : template_test::commands_of<scene::Fill>(s)) {
+        std::optional<scene::Point> mid;
+        if (const auto* r = std::get_if<scene::Rect>(&fill.shape)) mid = {(r->x0 + r->x1) / 2, (r->y0 + r->y1) / 2};
+        if (const auto* r = std::get_if<scene::RoundedRect>(&fill.shape))
+            mid = {(r->rect.x0 + r->rect.x1) / 2, (r->rect.y0 + r->rect.y1) / 2};
+        if (const auto* c = std::get_if<scene::Circle>(&fill.shape)) mid = c->center;
+        if (mid) out = fill.transform.apply(*mid).x;
     }
+    return out;
+}
+
+// A member's mark of where the line is read (a progress bar, a dot, a
+// highlight, a typing cursor, a mention's pill) stands on the side of the
+// first word read while the front is early in the line.
+TEST(ReadingOrder, ReadingMarksStandAtTheFirstWordEarly) {
+    text::FontCtx fonts;
+    const struct {
+        const char* id;
+        const char* mark;
+        std::uint32_t early = 16;  // the front a fifth along the line
+    } members[] = {
+        {"sb-karaoke-underline", "the progress under the row"},
+        {"sb-dot-tracker", "the dot"},
+        {"sb-block-highlight", "the highlight"},
+        {"nw-wire-type", "the cursor", 5},  // a group of glyphs each eighth of a beat
+        {"tk-mention-glow", "the pill behind the first word"},
+    };
+    const struct {
+        const char* line;
+        bool first_word_left;
+    } texts[] = {{"Sam are you there", true}, {"قلبي معك دائما", false}, {"אני אוהב אותך", false}};
+    for (const auto& m : members)
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(m.id) + " (" + m.mark + "): " + t.line);
+            Line l = template_test::member_line(fonts, m.id, t.line, 0, 120);
+            l.frame_in_line = 90;
+            double x0 = 1e300, x1 = -1e300;
+            for (const Drawn& d : drawn(template_test::draw_member(m.id, l))) x0 = num::min(x0, d.x), x1 = num::max(x1, d.x);
+            ASSERT_LT(x0, x1);
+            l.frame_in_line = m.early;
+            const auto mid = last_fill_middle(template_test::draw_member(m.id, l));
+            ASSERT_TRUE(mid);
+            if (t.first_word_left) {
+                EXPECT_LT(*mid, (x0 + x1) / 2);
+            } else {
+                EXPECT_GT(*mid, (x0 + x1) / 2);
+            }
+        }
 }
 
 }  // namespace reading_order_test
