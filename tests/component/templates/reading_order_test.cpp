@@ -241,4 +241,28 @@ TEST(ReadingOrder, ReadingMarksStandAtTheFirstWordEarly) {
         }
 }
 
+// The wire types a right-to-left line from its right, its cursor on the side
+// where the next letter comes: left of the letters typed so far.
+TEST(ReadingOrder, WireCursorStandsWhereTheNextLetterComes) {
+    text::FontCtx fonts;
+    for (const auto& [text, rightwards] : {std::pair{"Sam are you there", true}, std::pair{"אני אוהב אותך", false},
+                                           std::pair{"قلبي معك دائما", false}}) {
+        SCOPED_TRACE(text);
+        Line l = template_test::member_line(fonts, "nw-wire-type", text, 0, 120);
+        l.frame_in_line = 9;  // a few groups typed
+        const scene::Scene s = template_test::draw_member("nw-wire-type", l);
+        const std::vector<Drawn> typed = drawn(s);
+        ASSERT_GE(typed.size(), 2u);
+        double typed_mid = 0;
+        for (const Drawn& d : typed) typed_mid += d.x / static_cast<double>(typed.size());
+        const auto cursor = last_fill_middle(s);
+        ASSERT_TRUE(cursor);
+        if (rightwards) {
+            EXPECT_GT(*cursor, typed_mid);
+        } else {
+            EXPECT_LT(*cursor, typed_mid);
+        }
+    }
+}
+
 }  // namespace reading_order_test
