@@ -521,21 +521,35 @@ double wire_shown(const LineCtx& ctx, std::size_t glyphs) {
     return std::trunc(group * static_cast<double>(kit::typed_count(ctx, per_tick, groups)));
 }
 
-// The cursor: after the glyphs typed on the row of the next glyph due (past
-// their ink), or after the last once all are shown; at the block's middle
-// without glyphs.
+// The cursor: on the side where the next glyph due comes (the glyphs are
+// typed in reading order), beyond the ink typed on its row, or past the last
+// glyph read once all are shown; at the block's middle without glyphs.
 Rect wire_cursor(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
     const double n = static_cast<double>(glyphs.size()), shown = wire_shown(ctx, glyphs.size());
+    const double size = block.size, width = kCursorWidth * size;
     double x = block.x + block.width / 2, y = block.y + block.height / 2;
     if (!glyphs.empty()) {
-        const auto& next = shown < n ? glyphs[num::sat<std::size_t>(shown)] : glyphs.back();
-        x = shown < n ? block.x + next.x : block.x + next.x + next.advance;
-        y = kit::row_mid(block, next.row);
-        const auto typed = glyphs.first(num::sat<std::size_t>(num::min(shown, n)));
-        x = kit::right_of_ink(x, kit::row_ink(block, typed, next.row), 0);
+        const kit::ReadingOrder order(glyphs);
+        const std::size_t typed_count = num::sat<std::size_t>(num::min(shown, n));
+        const std::size_t due = num::min(typed_count, glyphs.size() - 1);
+        std::vector<text::PlacedGlyph> typed;
+        const text::PlacedGlyph* next = &glyphs.back();
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            if (order[i] < typed_count) typed.push_back(glyphs[i]);
+            if (order[i] == due) next = &glyphs[i];
+        }
+        const bool leftwards = kit::ReadingPath(glyphs).leftwards(next->row);
+        const bool before = shown < n;  // the cursor stands in the next glyph's place, else past it
+        const auto ink = kit::row_ink(block, typed, next->row);
+        y = kit::row_mid(block, next->row);
+        if (leftwards) {
+            x = block.x + next->x + (before ? next->advance : 0) - width;
+            if (ink) x = num::min(x, ink->x0 - width);
+        } else {
+            x = kit::right_of_ink(block.x + next->x + (before ? 0 : next->advance), ink, 0);
+        }
     }
-    const double size = block.size;
-    return Rect::from_xywh(x, y - 0.31 * size, kCursorWidth * size, 0.62 * size);
+    return Rect::from_xywh(x, y - 0.31 * size, width, 0.62 * size);
 }
 
 void wire_cursor_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
@@ -553,8 +567,10 @@ void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
     const auto& glyphs = d.line.glyphs;
     const double limit = num::min(num::max(static_cast<double>(glyphs.size()), 1.0), wire_shown(ctx, glyphs.size()));
     const scene::Color colour = colour_at(ctx, "textColor", num::min(o, 1.0));
-    for (std::size_t i = 0; i < glyphs.size() && static_cast<double>(i) < limit; ++i)
-        kit::draw_glyph_pivot(scene, d.block(), glyphs[i], colour, 0, 0, 1, 1, 0, 0, 0);
+    const kit::ReadingOrder order(glyphs);
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        if (static_cast<double>(order[i]) < limit)
+            kit::draw_glyph_pivot(scene, d.block(), glyphs[i], colour, 0, 0, 1, 1, 0, 0, 0);
     if (!kit::config_flag(ctx.config, "cursor")) return;
     const double period = beat(ctx) / 2;
     const double blink = std::fmod(static_cast<double>(ctx.frame_in_line), period) / period < 0.5 ? 1 : 0.25;

@@ -312,10 +312,12 @@ void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
         const double left = tracks[row]->x0, last = tracks[row]->x1, top = tracks[row]->y0, bottom = tracks[row]->y1;
         kit::fill_shape(scene, scene::Rect{left, top, last, bottom}, kit::at_opacity(r->text, 0.18 * r->o));
         if (!(r->p > r->path.row_start(row))) continue;
+        // The progress grows from where the row is read from up to the front.
         const Spot front = spot_at(*r, r->p);
-        const double right = r->p < r->path.row_end(row) && front.row == row ? num::min(front.x, last) : last;
-        if (right > left)
-            kit::fill_shape(scene, scene::Rect{left, top, right, bottom}, kit::at_opacity(accent, r->o));
+        const bool partial = r->p < r->path.row_end(row) && front.row == row;
+        const double from = r->path.leftwards(row) && partial ? num::max(front.x, left) : left;
+        const double to = !r->path.leftwards(row) && partial ? num::min(front.x, last) : last;
+        if (to > from) kit::fill_shape(scene, scene::Rect{from, top, to, bottom}, kit::at_opacity(accent, r->o));
     }
     std::vector<kit::GlyphPose> poses;
     karaoke_poses(ctx, b, r->line.glyphs, poses);
@@ -464,7 +466,9 @@ Highlight highlight_at(const LineCtx& at, const kit::LineBlock& b, std::span<con
             ++i;
             continue;
         }
-        const double first = path.at(glyphs[i]), last = path.at(glyphs[end - 1]);
+        // A word's ends on screen, in path order whichever way its row is read.
+        const double a = path.at(glyphs[i]), z = path.at(glyphs[end - 1]);
+        const double first = num::min(a, z), last = num::max(a, z);
         if (glyphs[i].row == front.row && last >= lo && first <= hi) {
             for (std::size_t k = i; k < end; ++k)
                 if (const auto ink = kit::glyph_ink(b, glyphs[k])) box = box ? kit::united(*box, *ink) : *ink;

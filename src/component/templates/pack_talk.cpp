@@ -750,12 +750,12 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
 
 constexpr Look kMentionLook{1, 0.02f, 1.05f, set_at<100>};
 
-// The pill behind the first word with ink: `padding` past the word across,
+// The pill behind the first word read with ink: `padding` past the word across,
 // which may open a row, and half that past its row above and below. None
 // for a line of white space.
 std::optional<scene::Rect> mention_pill(const LineCtx& ctx, const kit::LineBlock& block,
                                         std::span<const text::PlacedGlyph> glyphs) {
-    for (const auto& span : kit::word_spans(glyphs))
+    for (const auto& span : kit::words_in_reading_order(glyphs))
         if (const auto word = ink_of(block, glyphs, span)) {
             const double mid = kit::row_mid(block, glyphs[span.first].row);
             const double padding = pad_scale(ctx, block, kMentionLook) * number(ctx, "padding");

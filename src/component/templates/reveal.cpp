@@ -85,11 +85,18 @@ double wipe_reach(double width, std::span<const text::PlacedGlyph> glyphs, doubl
 
 ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs) {
     std::vector<bool> seen;
-    for (const auto& g : glyphs) {
-        if (g.row >= rows_.size()) rows_.resize(g.row + 1), seen.resize(g.row + 1);
+    // Each row's glyphs stand left to right: a row is read from its right
+    // where its rightmost glyph comes before its leftmost in reading order.
+    const ReadingOrder order(glyphs);
+    std::vector<std::size_t> leftmost;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const auto& g = glyphs[i];
+        if (g.row >= rows_.size()) rows_.resize(g.row + 1), seen.resize(g.row + 1), leftmost.resize(g.row + 1);
         Row& r = rows_[g.row];
+        if (!seen[g.row]) leftmost[g.row] = i;
         r.left = seen[g.row] ? num::min(r.left, g.x) : g.x;
         r.right = seen[g.row] ? num::max(r.right, g.x + g.advance) : g.x + g.advance;
+        r.leftwards = order[i] < order[leftmost[g.row]];
         seen[g.row] = true;
     }
     for (auto& r : rows_) {
@@ -101,7 +108,8 @@ ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs) {
 double ReadingPath::at(const text::PlacedGlyph& glyph) const {
     if (glyph.row >= rows_.size() || !(length_ > 0)) return 0;
     const Row& r = rows_[glyph.row];
-    return (r.start + glyph.x + glyph.advance / 2 - r.left) / length_;
+    const double middle = glyph.x + glyph.advance / 2;
+    return (r.start + (r.leftwards ? r.right - middle : middle - r.left)) / length_;
 }
 
 ReadingPath::Place ReadingPath::place(double fraction) const {
@@ -110,6 +118,7 @@ ReadingPath::Place ReadingPath::place(double fraction) const {
     std::size_t row = 0;
     while (row + 1 < rows_.size() && along > rows_[row + 1].start) ++row;
     const Row& r = rows_[row];
+    if (r.leftwards) return {row, num::max(r.right - (along - r.start), r.left)};
     return {row, num::min(r.left + along - r.start, r.right)};
 }
 

@@ -119,10 +119,12 @@ double wipe_reach(double width, std::span<const text::PlacedGlyph> glyphs, doubl
 // ---- Read-along ---------------------------------------------------------------
 
 // The path a reader's eye takes through a laid-out line: its rows one after
-// another, top to bottom, each across its glyphs from the left, measured as a
-// fraction of the whole (0 at the first row's left, 1 at the last row's right;
-// the rows' lengths are their glyphs' advances). A front moving along it lights
-// the first row before the second.
+// another, top to bottom, each across its glyphs in the row's reading
+// direction (from the right on a row read right to left, by ReadingOrder),
+// measured as a fraction of the whole (0 at the start of the first row, 1 at
+// the end of the last; the rows' lengths are their glyphs' advances). A front
+// moving along it lights the first word read before the last, and the first
+// row before the second.
 class ReadingPath {
 public:
     explicit ReadingPath(std::span<const text::PlacedGlyph> glyphs);
@@ -141,6 +143,8 @@ public:
     double row_start(std::size_t row) const;
     double row_end(std::size_t row) const;
     std::size_t rows() const { return rows_.size(); }
+    // Whether the row is read from its right: the path crosses it leftwards.
+    bool leftwards(std::size_t row) const { return row < rows_.size() && rows_[row].leftwards; }
     // The path's length in layout units: its rows' lengths together.
     double length() const { return length_; }
 
@@ -148,6 +152,7 @@ private:
     struct Row {
         double left = 0, right = 0;  // layout x of its glyphs' extent
         double start = 0;            // path length before it
+        bool leftwards = false;      // read from its right
     };
     std::vector<Row> rows_;
     double length_ = 0;

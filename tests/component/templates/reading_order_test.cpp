@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <utility>
 #include <vector>
 
 #include "component/templates/kit.h"
@@ -149,6 +150,119 @@ TEST(ReadingOrder, StaggeredMembersRevealTheFirstWordFirst) {
             EXPECT_TRUE(led) << "no frame where one end leads";
             if (m.unseen_before_turn) EXPECT_TRUE(alone) << "no frame showing the first word before the last";
         }
+}
+
+// Members that read along (a front lighting the line as it is sung) and a
+// wire typed glyph by glyph: on some early frame the side the first word
+// stands at is lit while the other is not yet, and no frame lights the last
+// word's side ahead of the first's.
+TEST(ReadingOrder, ReadAlongFrontsPassTheFirstWordFirst) {
+    text::FontCtx fonts;
+    const char* const members[] = {
+        "sb-word-brighten", "sb-karaoke-underline", "sb-sweep-tint",   "sb-pop-read",
+        "sb-dot-tracker",   "sb-block-highlight",   "sb-soft-wipe",    "sb-fill-rise",
+        "sb-beat-meter",    "sb-fade-trail",        "qt-spotlight-fade", "lc-pointer-sweep",
+        "nw-wire-type",
+    };
+    struct Text {
+        const char* line;
+        bool first_word_left;
+    };
+    const Text texts[] = {{"Hold me close", true}, {"قلبي معك دائما", false}, {"אני אוהב אותך", false}};
+    for (const char* id : members)
+        for (const Text& t : texts) {
+            SCOPED_TRACE(std::string(id) + ": " + t.line);
+            Line l = template_test::member_line(fonts, id, t.line, 0, 120);
+            l.frame_in_line = 90;  // the front past the end, before the exit
+            const std::vector<Drawn> whole = drawn(template_test::draw_member(id, l));
+            ASSERT_FALSE(whole.empty());
+            bool lit_first = false;
+            for (std::uint32_t f = 1; f < 90; ++f) {
+                l.frame_in_line = f;
+                const Sides s = sides(drawn(template_test::draw_member(id, l)), whole);
+                const double first = t.first_word_left ? s.left : s.right, last = t.first_word_left ? s.right : s.left;
+                EXPECT_GE(first, last - 0.05) << "frame " << f << ": left " << s.left << ", right " << s.right;
+                if (first - last > 0.2) lit_first = true;
+            }
+            EXPECT_TRUE(lit_first) << "no frame with the first word lit and the last not";
+        }
+}
+
+// The centre across of the last box, rounded box or circle a frame fills.
+std::optional<double> last_fill_middle(const scene::Scene& s) {
+    std::optional<double> out;
+    for (const auto& fill : template_test::commands_of<scene::Fill>(s)) {
+        std::optional<scene::Point> mid;
+        if (const auto* r = std::get_if<scene::Rect>(&fill.shape)) mid = {(r->x0 + r->x1) / 2, (r->y0 + r->y1) / 2};
+        if (const auto* r = std::get_if<scene::RoundedRect>(&fill.shape))
+            mid = {(r->rect.x0 + r->rect.x1) / 2, (r->rect.y0 + r->rect.y1) / 2};
+        if (const auto* c = std::get_if<scene::Circle>(&fill.shape)) mid = c->center;
+        if (mid) out = fill.transform.apply(*mid).x;
+    }
+    return out;
+}
+
+// A member's mark of where the line is read (a progress bar, a dot, a
+// highlight, a typing cursor, a mention's pill) stands on the side of the
+// first word read while the front is early in the line.
+TEST(ReadingOrder, ReadingMarksStandAtTheFirstWordEarly) {
+    text::FontCtx fonts;
+    const struct {
+        const char* id;
+        const char* mark;
+        std::uint32_t early = 16;  // the front a fifth along the line
+    } members[] = {
+        {"sb-karaoke-underline", "the progress under the row"},
+        {"sb-dot-tracker", "the dot"},
+        {"sb-block-highlight", "the highlight"},
+        {"nw-wire-type", "the cursor", 5},  // a group of glyphs each eighth of a beat
+        {"tk-mention-glow", "the pill behind the first word"},
+    };
+    const struct {
+        const char* line;
+        bool first_word_left;
+    } texts[] = {{"Sam are you there", true}, {"قلبي معك دائما", false}, {"אני אוהב אותך", false}};
+    for (const auto& m : members)
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(m.id) + " (" + m.mark + "): " + t.line);
+            Line l = template_test::member_line(fonts, m.id, t.line, 0, 120);
+            l.frame_in_line = 90;
+            double x0 = 1e300, x1 = -1e300;
+            for (const Drawn& d : drawn(template_test::draw_member(m.id, l))) x0 = num::min(x0, d.x), x1 = num::max(x1, d.x);
+            ASSERT_LT(x0, x1);
+            l.frame_in_line = m.early;
+            const auto mid = last_fill_middle(template_test::draw_member(m.id, l));
+            ASSERT_TRUE(mid);
+            if (t.first_word_left) {
+                EXPECT_LT(*mid, (x0 + x1) / 2);
+            } else {
+                EXPECT_GT(*mid, (x0 + x1) / 2);
+            }
+        }
+}
+
+// The wire types a right-to-left line from its right, its cursor on the side
+// where the next letter comes: left of the letters typed so far.
+TEST(ReadingOrder, WireCursorStandsWhereTheNextLetterComes) {
+    text::FontCtx fonts;
+    for (const auto& [text, rightwards] : {std::pair{"Sam are you there", true}, std::pair{"אני אוהב אותך", false},
+                                           std::pair{"قلبي معك دائما", false}}) {
+        SCOPED_TRACE(text);
+        Line l = template_test::member_line(fonts, "nw-wire-type", text, 0, 120);
+        l.frame_in_line = 9;  // a few groups typed
+        const scene::Scene s = template_test::draw_member("nw-wire-type", l);
+        const std::vector<Drawn> typed = drawn(s);
+        ASSERT_GE(typed.size(), 2u);
+        double typed_mid = 0;
+        for (const Drawn& d : typed) typed_mid += d.x / static_cast<double>(typed.size());
+        const auto cursor = last_fill_middle(s);
+        ASSERT_TRUE(cursor);
+        if (rightwards) {
+            EXPECT_GT(*cursor, typed_mid);
+        } else {
+            EXPECT_LT(*cursor, typed_mid);
+        }
+    }
 }
 
 }  // namespace reading_order_test
