@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,11 +19,11 @@ constexpr std::streamoff kMaxFontFileBytes = std::streamoff{1} << 28;
 
 class SystemFonts {
 public:
-    const SystemFace* face_for(std::uint32_t codepoint) {
+    const SystemFace* face_for(std::u32string_view codepoints) {
         std::lock_guard lock(mutex_);
-        if (auto it = by_codepoint_.find(codepoint); it != by_codepoint_.end()) return it->second;
-        const SystemFace* face = match(codepoint);
-        by_codepoint_.emplace(codepoint, face);
+        if (auto it = by_codepoints_.find(codepoints); it != by_codepoints_.end()) return it->second;
+        const SystemFace* face = match(codepoints);
+        by_codepoints_.emplace(std::u32string(codepoints), face);
         return face;
     }
 
@@ -33,16 +34,22 @@ private:
         FcCharSet* charset = nullptr;  // owned copy
     };
 
-    const SystemFace* match(std::uint32_t codepoint) {
+    static bool has_all(const FcCharSet* charset, std::u32string_view codepoints) {
+        for (char32_t c : codepoints)
+            if (!FcCharSetHasChar(charset, c)) return false;
+        return true;
+    }
+
+    const SystemFace* match(std::u32string_view codepoints) {
         // A face already loaded for another character serves first, so that a
         // line of one script stays in one font.
         for (const auto& loaded : loaded_)
-            if (FcCharSetHasChar(loaded->charset, codepoint)) return &loaded->face;
+            if (has_all(loaded->charset, codepoints)) return &loaded->face;
         if (!ready()) return nullptr;
 
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
         FcCharSet* wanted = FcCharSetCreate();
-        FcCharSetAddChar(wanted, codepoint);
+        for (char32_t c : codepoints) FcCharSetAddChar(wanted, c);
         FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
         FcCharSetDestroy(wanted);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -56,18 +63,17 @@ private:
         FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
         FcPatternDestroy(pattern);
         const SystemFace* found = nullptr;
-        for (int i = 0; sorted && !found && i < sorted->nfont; ++i) found = try_load(sorted->fonts[i], codepoint);
+        for (int i = 0; sorted && !found && i < sorted->nfont; ++i) found = try_load(sorted->fonts[i], codepoints);
         if (sorted) FcFontSetDestroy(sorted);
         return found;
     }
 
-    const SystemFace* try_load(FcPattern* font, std::uint32_t codepoint) {
+    const SystemFace* try_load(FcPattern* font, std::u32string_view codepoints) {
         FcCharSet* charset = nullptr;
         FcChar8* file = nullptr;
         int index = 0;
         FcBool outline = FcFalse, color = FcFalse;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch ||
-            !FcCharSetHasChar(charset, codepoint))
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !has_all(charset, codepoints))
             return nullptr;
         if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) return nullptr;
         if (FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color) return nullptr;
@@ -105,15 +111,15 @@ private:
     bool tried_ = false;
     FcConfig* config_ = nullptr;
     std::vector<std::unique_ptr<Loaded>> loaded_;
-    std::map<std::uint32_t, const SystemFace*> by_codepoint_;
+    std::map<std::u32string, const SystemFace*, std::less<>> by_codepoints_;
 };
 
 }  // namespace
 
-const SystemFace* system_face_for(std::uint32_t codepoint) {
+const SystemFace* system_face_for(std::u32string_view codepoints) {
     // Never destroyed: scenes hold pointers into the loaded bytes.
     static auto* fonts = new SystemFonts;
-    return fonts->face_for(codepoint);
+    return fonts->face_for(codepoints);
 }
 
 }  // namespace text::detail
