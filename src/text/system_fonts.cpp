@@ -16,6 +16,7 @@ namespace {
 
 // Font files are read whole; nothing a lyric needs comes near this.
 constexpr std::streamoff kMaxFontFileBytes = std::streamoff{1} << 28;
+constexpr std::size_t kKeptAnswers = 1 << 16;
 
 class SystemFonts {
 public:
@@ -23,6 +24,9 @@ public:
         std::lock_guard lock(mutex_);
         if (auto it = by_codepoints_.find(codepoints); it != by_codepoints_.end()) return it->second;
         const SystemFace* face = match(codepoints);
+        // Letters with marks make endless sets: the answers are kept up to a
+        // bound, then asked afresh (the loaded faces stay).
+        if (by_codepoints_.size() >= kKeptAnswers) by_codepoints_.clear();
         by_codepoints_.emplace(std::u32string(codepoints), face);
         return face;
     }
