@@ -61,7 +61,7 @@ const std::vector<int>& FontRegistry::cluster_fonts(int first, int primary, std:
 
 int FontRegistry::first_covering(std::u32string_view codepoints) {
     if (codepoints.empty()) return -1;
-    for (std::size_t i = 0; i < fonts_.size(); ++i)
+    for (std::size_t i = 0; i < bundled_; ++i)
         if (covers_all(fonts_[i], codepoints)) return static_cast<int>(i);
     return system_fallback(codepoints);
 }

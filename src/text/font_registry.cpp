@@ -74,6 +74,7 @@ FontRegistry::FontRegistry() {
         if (fonts_.size() == 1) default_family_ = entry.family;
         families_.emplace(row.key, entry.family);
     }
+    bundled_ = fonts_.size();
 }
 
 FontRegistry::~FontRegistry() {

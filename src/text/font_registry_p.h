@@ -37,6 +37,10 @@ public:
     FontRegistry& operator=(const FontRegistry&) = delete;
 
     const std::vector<RegisteredFont>& fonts() const { return fonts_; }
+    // The bundled fonts come first in fonts(); system fonts found later
+    // follow them in the order they were first needed, which a choice of font
+    // must not depend on.
+    std::size_t bundled_count() const { return bundled_; }
     // A system font that has all of `codepoints`, registered on first use, or
     // -1 when the system has none.
     int system_fallback(std::u32string_view codepoints);
@@ -66,6 +70,7 @@ private:
     int first_covering(std::u32string_view codepoints);
 
     std::vector<RegisteredFont> fonts_;
+    std::size_t bundled_ = 0;
     std::string default_family_;
     std::map<std::string, std::string, std::less<>> families_;
     std::map<const void*, int> system_fonts_;  // system face -> index in fonts_

@@ -76,7 +76,7 @@ int choose_font(FontRegistry& registry, int primary, UChar32 c, int previous, UC
         return previous;
     if (fonts[primary].covers(static_cast<std::uint32_t>(c))) return primary;
     if (u_isUWhiteSpace(c) || u_iscntrl(c)) return primary;
-    for (std::size_t i = 0; i < fonts.size(); ++i)
+    for (std::size_t i = 0; i < registry.bundled_count(); ++i)
         if (fonts[i].covers(static_cast<std::uint32_t>(c))) return static_cast<int>(i);
     const int system = registry.system_fallback(static_cast<std::uint32_t>(c));
     return system >= 0 ? system : primary;

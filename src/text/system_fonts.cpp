@@ -44,32 +44,32 @@ private:
         return true;
     }
 
+    // The first face, in the fixed candidate order, that has all of
+    // `codepoints`: the answer depends on nothing asked before, so a lyric
+    // gets the same fonts on every run and in every worker, and a line of one
+    // script still keeps to one font.
     const SystemFace* match(std::u32string_view codepoints) {
-        // A face already loaded for another character serves first, so that a
-        // line of one script stays in one font.
-        for (const auto& loaded : loaded_)
-            if (has_all(loaded->charset, codepoints)) return &loaded->face;
-        if (!ready()) return nullptr;
+        const FcFontSet* candidates = candidates_in_order();
+        const SystemFace* found = nullptr;
+        for (int i = 0; candidates && !found && i < candidates->nfont; ++i)
+            found = try_load(candidates->fonts[i], codepoints);
+        return found;
+    }
 
+    // Every scalable outline font, sorted once by closeness to sans-serif
+    // (the charset left out of the sort, so the order is the same for every
+    // character).
+    const FcFontSet* candidates_in_order() {
+        if (sorted_ || !ready()) return sorted_;
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcCharSet* wanted = FcCharSetCreate();
-        for (char32_t c : codepoints) FcCharSetAddChar(wanted, c);
-        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-        FcCharSetDestroy(wanted);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
         FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
         FcConfigSubstitute(config_, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
-
-        // The sorted list rather than the single best match: the best one may
-        // lack the character or be a colour font.
         FcResult result = FcResultNoMatch;
-        FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+        sorted_ = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
         FcPatternDestroy(pattern);
-        const SystemFace* found = nullptr;
-        for (int i = 0; sorted && !found && i < sorted->nfont; ++i) found = try_load(sorted->fonts[i], codepoints);
-        if (sorted) FcFontSetDestroy(sorted);
-        return found;
+        return sorted_;
     }
 
     const SystemFace* try_load(FcPattern* font, std::u32string_view codepoints) {
@@ -114,6 +114,7 @@ private:
     std::mutex mutex_;
     bool tried_ = false;
     FcConfig* config_ = nullptr;
+    FcFontSet* sorted_ = nullptr;
     std::vector<std::unique_ptr<Loaded>> loaded_;
     std::map<std::u32string, const SystemFace*, std::less<>> by_codepoints_;
 };

@@ -114,6 +114,25 @@ TEST_F(Clusters, MarkNoFontHasWithItsLetterComesFromAnotherFont) {
     }
 }
 
+// The font a letter and its marks get depends only on them, never on what
+// the font context set before (the system fonts it already holds): a lyric
+// renders the same on every run and in every worker.
+TEST_F(Clusters, FontChoiceDoesNotDependOnEarlierText) {
+    const char* line = "\u1e70\u033a\u033ao\u035e \u0337i\u0332\u032cn\u031d\u0317v\u031f\u031co\u0336\u0319"
+                       "k\u0316e\u033a the hive-mind \u0e01\u0301 \u2801";
+    const auto alone = lay(fonts, line);
+    ASSERT_EQ(missing_glyphs(alone), 0u);
+    // Scripts and symbols the bundled fonts lack, each bringing in a system
+    // font that has some of the marks above as well.
+    for (const char* earlier : {"\u0e01\u0e32 \u0e01\u0301", "\u2801\u2803 \u2500", "\u2d30\u2d31\u0331",
+                                "\u13a0\u13a1", "\u222e \u2200"}) {
+        SCOPED_TRACE(earlier);
+        text::FontCtx after;
+        lay(after, earlier);
+        EXPECT_EQ(set_glyphs(lay(after, line)), set_glyphs(alone));
+    }
+}
+
 // A tab is laid out as a space: the same glyphs, widths and rows, so the
 // words beside it break and read apart.
 TEST_F(Clusters, TabLaysOutAsASpace) {
