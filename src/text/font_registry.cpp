@@ -74,6 +74,7 @@ FontRegistry::FontRegistry() {
         if (fonts_.size() == 1) default_family_ = entry.family;
         families_.emplace(row.key, entry.family);
     }
+    bundled_ = fonts_.size();
 }
 
 FontRegistry::~FontRegistry() {
@@ -81,8 +82,8 @@ FontRegistry::~FontRegistry() {
         if (f.hb) hb_font_destroy(f.hb);
 }
 
-int FontRegistry::system_fallback(std::uint32_t codepoint) {
-    const SystemFace* face = system_face_for(codepoint);
+int FontRegistry::system_fallback(std::u32string_view codepoints) {
+    const SystemFace* face = system_face_for(codepoints);
     if (!face) return -1;
     if (auto it = system_fonts_.find(face); it != system_fonts_.end()) return it->second;
     RegisteredFont loaded;

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "scene/scene.h"
@@ -36,9 +37,23 @@ public:
     FontRegistry& operator=(const FontRegistry&) = delete;
 
     const std::vector<RegisteredFont>& fonts() const { return fonts_; }
-    // A system font that has `codepoint`, registered on first use, or -1 when
-    // the system has none.
-    int system_fallback(std::uint32_t codepoint);
+    // The bundled fonts come first in fonts(); system fonts found later
+    // follow them in the order they were first needed, which a choice of font
+    // must not depend on.
+    std::size_t bundled_count() const { return bundled_; }
+    // A system font that has all of `codepoints`, registered on first use, or
+    // -1 when the system has none.
+    int system_fallback(std::u32string_view codepoints);
+    int system_fallback(std::uint32_t codepoint) {
+        const char32_t c = codepoint;
+        return system_fallback(std::u32string_view(&c, 1));
+    }
+    // The font of each code point of `cluster` (a letter and the marks on
+    // it), in order: the whole cluster in `first` if it covers it, else in
+    // `primary`, else in the first fallback that does; only when no font has
+    // them all the letter keeps `first` and each mark it lacks goes to a font
+    // that has it. Chosen once per cluster and kept.
+    const std::vector<int>& cluster_fonts(int first, int primary, std::u16string_view cluster);
     const std::string& default_family() const { return default_family_; }
     const std::map<std::string, std::string, std::less<>>& families() const { return families_; }
 
@@ -49,10 +64,17 @@ public:
     int font_for_key(std::string_view key) const;
 
 private:
+    std::vector<int> choose_cluster_fonts(int first, int primary, std::u16string_view cluster);
+    // The first font, in registry order then the system's, that has every
+    // one of `codepoints`; -1 when none has.
+    int first_covering(std::u32string_view codepoints);
+
     std::vector<RegisteredFont> fonts_;
+    std::size_t bundled_ = 0;
     std::string default_family_;
     std::map<std::string, std::string, std::less<>> families_;
     std::map<const void*, int> system_fonts_;  // system face -> index in fonts_
+    std::map<std::tuple<int, int, std::u16string>, std::vector<int>> clusters_;
 };
 
 // The family a font file names: the typographic family, else the legacy

@@ -181,6 +181,7 @@ Layout FontCtx::Impl::lay_out(std::string_view text, std::string_view font_key, 
         to_upper(s.utf16, s.upper);
         s.utf16.swap(s.upper);
     }
+    detail::controls_to_spaces(s.utf16);
     const std::u16string_view u = s.utf16;
     const auto length = static_cast<int32_t>(u.size());
     if (length == 0) return out;

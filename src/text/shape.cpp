@@ -1,4 +1,5 @@
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
@@ -7,8 +8,9 @@
 namespace text::detail {
 namespace {
 
-// Combining marks, joiners and variation selectors stay in the font of the
-// character they attach to, so a cluster is never split across fonts.
+// Combining marks, joiners and variation selectors form one cluster with the
+// character they attach to; a cluster is set in one font whenever one has it
+// all.
 bool attaches_to_previous(UChar32 c) {
     if (c == 0x200C || c == 0x200D) return true;
     if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)) return true;
@@ -16,12 +18,47 @@ bool attaches_to_previous(UChar32 c) {
     return category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_COMBINING_SPACING_MARK;
 }
 
+// End of the cluster whose letter ends at `from`: the marks, joiners and
+// selectors after it.
+std::int32_t cluster_end(std::u16string_view text, std::int32_t from) {
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (from < length) {
+        std::int32_t next = from;
+        UChar32 c;
+        U16_NEXT(text.data(), next, length, c);
+        if (!attaches_to_previous(c)) break;
+        from = next;
+    }
+    return from;
+}
+
+// Whether the cluster [start, end), its letter ending at `from`, is composed
+// as far as it goes and `font` has every mark of it (joiners and selectors
+// need no glyph): the common case, where the cluster simply stays in its
+// letter's font.
+bool covers_rest(const RegisteredFont& font, std::u16string_view text, std::int32_t start, std::int32_t from,
+                 std::int32_t end) {
+    UErrorCode err = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&err);
+    if (U_FAILURE(err) || unorm2_quickCheck(nfc, text.data() + start, end - start, &err) != UNORM_YES ||
+        U_FAILURE(err))
+        return false;
+    while (from < end) {
+        UChar32 c;
+        U16_NEXT(text.data(), from, end, c);
+        if (!font.covers(static_cast<std::uint32_t>(c)) && !u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            return false;
+    }
+    return true;
+}
+
 // Fallback order: the requested family, then every registered font in
 // order, then a system font that has the character; a character none covers
 // stays in the requested font (.notdef). White space stays in the font before
 // it when that font has it, and so does a letter after one of its script set
 // in a fallback font, so that the words of a fallback font keep their own
-// spacing and one run.
+// spacing and one run. A letter with marks then goes, whole, to the first of
+// these that has the letter and its marks (FontRegistry::cluster_fonts).
 // A word of a fallback font stays in it even where the requested font has a
 // stray letter of the same script (Montserrat's π inside a Greek word).
 bool same_script(UChar32 a, UChar32 b) {
@@ -39,7 +76,7 @@ int choose_font(FontRegistry& registry, int primary, UChar32 c, int previous, UC
         return previous;
     if (fonts[primary].covers(static_cast<std::uint32_t>(c))) return primary;
     if (u_isUWhiteSpace(c) || u_iscntrl(c)) return primary;
-    for (std::size_t i = 0; i < fonts.size(); ++i)
+    for (std::size_t i = 0; i < registry.bundled_count(); ++i)
         if (fonts[i].covers(static_cast<std::uint32_t>(c))) return static_cast<int>(i);
     const int system = registry.system_fallback(static_cast<std::uint32_t>(c));
     return system >= 0 ? system : primary;
@@ -121,6 +158,11 @@ bool is_hard_break_char(char16_t c) {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
+void controls_to_spaces(std::u16string& text) {
+    for (char16_t& c : text)
+        if (c == u'\t') c = u' ';
+}
+
 void shape_text(FontRegistry& registry, int primary, std::u16string_view text, const UBiDiLevel* levels,
                 float size, float letter_spacing, hb_buffer_t* buffer, Shaped& out) {
     out.items.clear();
@@ -135,9 +177,24 @@ void shape_text(FontRegistry& registry, int primary, std::u16string_view text, c
         const std::int32_t start = i;
         UChar32 c;
         U16_NEXT(text.data(), i, length, c);
-        previous_font = choose_font(registry, primary, c, previous_font, previous_char);
+        const std::int32_t end = cluster_end(text, i);
+        const int font = choose_font(registry, primary, c, previous_font, previous_char);
+        const std::size_t base = out.codepoints.size();
+        if (end == i || covers_rest(registry.fonts()[static_cast<std::size_t>(font)], text, start, i, end)) {
+            for (std::int32_t k = start; k < end;) {
+                out.codepoints.push_back({k, font, levels[k], HB_SCRIPT_INVALID});
+                U16_FWD_1(text.data(), k, end);
+            }
+        } else {
+            std::int32_t k = start;
+            for (int cluster_font : registry.cluster_fonts(font, primary, text.substr(start, end - start))) {
+                out.codepoints.push_back({k, cluster_font, levels[k], HB_SCRIPT_INVALID});
+                U16_FWD_1(text.data(), k, end);
+            }
+        }
+        previous_font = out.codepoints[base].font;
         previous_char = c;
-        out.codepoints.push_back({start, previous_font, levels[start], HB_SCRIPT_INVALID});
+        i = end;
     }
     resolve_scripts(text, out.codepoints);
 

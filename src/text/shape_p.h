@@ -5,6 +5,7 @@
 #include <unicode/ubidi.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,11 @@ struct Shaped {
 // Characters that end a line; they are shaped with their neighbours but
 // contribute no glyphs.
 bool is_hard_break_char(char16_t c);
+
+// Replaces the white-space controls that no font draws and that do not end a
+// line (the tab) by spaces, so that the words beside them break and read
+// apart instead of showing a missing-glyph box.
+void controls_to_spaces(std::u16string& text);
 
 // Shapes `text` (with its bidi `levels`, one per UTF-16 unit) in the font
 // `primary`, falling back to the other registered fonts, in registry order,

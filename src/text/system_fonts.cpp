@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,14 +16,18 @@ namespace {
 
 // Font files are read whole; nothing a lyric needs comes near this.
 constexpr std::streamoff kMaxFontFileBytes = std::streamoff{1} << 28;
+constexpr std::size_t kKeptAnswers = 1 << 16;
 
 class SystemFonts {
 public:
-    const SystemFace* face_for(std::uint32_t codepoint) {
+    const SystemFace* face_for(std::u32string_view codepoints) {
         std::lock_guard lock(mutex_);
-        if (auto it = by_codepoint_.find(codepoint); it != by_codepoint_.end()) return it->second;
-        const SystemFace* face = match(codepoint);
-        by_codepoint_.emplace(codepoint, face);
+        if (auto it = by_codepoints_.find(codepoints); it != by_codepoints_.end()) return it->second;
+        const SystemFace* face = match(codepoints);
+        // Letters with marks make endless sets: the answers are kept up to a
+        // bound, then asked afresh (the loaded faces stay).
+        if (by_codepoints_.size() >= kKeptAnswers) by_codepoints_.clear();
+        by_codepoints_.emplace(std::u32string(codepoints), face);
         return face;
     }
 
@@ -33,41 +38,46 @@ private:
         FcCharSet* charset = nullptr;  // owned copy
     };
 
-    const SystemFace* match(std::uint32_t codepoint) {
-        // A face already loaded for another character serves first, so that a
-        // line of one script stays in one font.
-        for (const auto& loaded : loaded_)
-            if (FcCharSetHasChar(loaded->charset, codepoint)) return &loaded->face;
-        if (!ready()) return nullptr;
+    static bool has_all(const FcCharSet* charset, std::u32string_view codepoints) {
+        for (char32_t c : codepoints)
+            if (!FcCharSetHasChar(charset, c)) return false;
+        return true;
+    }
 
+    // The first face, in the fixed candidate order, that has all of
+    // `codepoints`: the answer depends on nothing asked before, so a lyric
+    // gets the same fonts on every run and in every worker, and a line of one
+    // script still keeps to one font.
+    const SystemFace* match(std::u32string_view codepoints) {
+        const FcFontSet* candidates = candidates_in_order();
+        const SystemFace* found = nullptr;
+        for (int i = 0; candidates && !found && i < candidates->nfont; ++i)
+            found = try_load(candidates->fonts[i], codepoints);
+        return found;
+    }
+
+    // Every scalable outline font, sorted once by closeness to sans-serif
+    // (the charset left out of the sort, so the order is the same for every
+    // character).
+    const FcFontSet* candidates_in_order() {
+        if (sorted_ || !ready()) return sorted_;
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcCharSet* wanted = FcCharSetCreate();
-        FcCharSetAddChar(wanted, codepoint);
-        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-        FcCharSetDestroy(wanted);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
         FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
         FcConfigSubstitute(config_, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
-
-        // The sorted list rather than the single best match: the best one may
-        // lack the character or be a colour font.
         FcResult result = FcResultNoMatch;
-        FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+        sorted_ = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
         FcPatternDestroy(pattern);
-        const SystemFace* found = nullptr;
-        for (int i = 0; sorted && !found && i < sorted->nfont; ++i) found = try_load(sorted->fonts[i], codepoint);
-        if (sorted) FcFontSetDestroy(sorted);
-        return found;
+        return sorted_;
     }
 
-    const SystemFace* try_load(FcPattern* font, std::uint32_t codepoint) {
+    const SystemFace* try_load(FcPattern* font, std::u32string_view codepoints) {
         FcCharSet* charset = nullptr;
         FcChar8* file = nullptr;
         int index = 0;
         FcBool outline = FcFalse, color = FcFalse;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch ||
-            !FcCharSetHasChar(charset, codepoint))
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !has_all(charset, codepoints))
             return nullptr;
         if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) return nullptr;
         if (FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color) return nullptr;
@@ -104,16 +114,17 @@ private:
     std::mutex mutex_;
     bool tried_ = false;
     FcConfig* config_ = nullptr;
+    FcFontSet* sorted_ = nullptr;
     std::vector<std::unique_ptr<Loaded>> loaded_;
-    std::map<std::uint32_t, const SystemFace*> by_codepoint_;
+    std::map<std::u32string, const SystemFace*, std::less<>> by_codepoints_;
 };
 
 }  // namespace
 
-const SystemFace* system_face_for(std::uint32_t codepoint) {
+const SystemFace* system_face_for(std::u32string_view codepoints) {
     // Never destroyed: scenes hold pointers into the loaded bytes.
     static auto* fonts = new SystemFonts;
-    return fonts->face_for(codepoint);
+    return fonts->face_for(codepoints);
 }
 
 }  // namespace text::detail

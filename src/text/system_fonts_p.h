@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace text::detail {
 
@@ -17,9 +18,10 @@ struct SystemFace {
     std::size_t size = 0;
 };
 
-// A scalable outline font that has `codepoint`, or null when the system has
-// none (or fontconfig cannot be used). Colour-only fonts are passed over: the
-// renderer draws outlines.
-const SystemFace* system_face_for(std::uint32_t codepoint);
+// A scalable outline font that has every one of `codepoints` (a character,
+// or a letter with its marks), or null when the system has none (or
+// fontconfig cannot be used). Colour-only fonts are passed over: the renderer
+// draws outlines.
+const SystemFace* system_face_for(std::u32string_view codepoints);
 
 }  // namespace text::detail

@@ -477,9 +477,15 @@ double spiral_room(const Line& l, std::uint32_t height) {
     double room = INFINITY;
     for (const auto& g : l.glyphs) {
         const double left = b.x + g.x, baseline = b.y + g.y;
-        room = num::min(room, num::min(left - b.x, b.x + b.width - (left + g.advance)));
-        room = num::min(room, num::min(baseline - kSpiralAscent * g.font_size - inset,
-                                       height - inset - (baseline + kSpiralDescent * g.font_size)));
+        // The glyph's advance and usual em box, and its ink where that reaches
+        // further (a script face's swash, marks stacked on the letter).
+        scene::Rect box{left, baseline - kSpiralAscent * g.font_size, left + g.advance,
+                        baseline + kSpiralDescent * g.font_size};
+        if (const auto ink = kit::glyph_ink(b, g))
+            box = {num::min(box.x0, ink->x0), num::min(box.y0, ink->y0), num::max(box.x1, ink->x1),
+                   num::max(box.y1, ink->y1)};
+        room = num::min(room, num::min(box.x0 - b.x, b.x + b.width - box.x1));
+        room = num::min(room, num::min(box.y0 - inset, height - inset - box.y1));
     }
     return std::isfinite(room) ? num::max(room, 0.0) / kSpiralOvershoot : 0;
 }

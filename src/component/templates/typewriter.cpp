@@ -7,6 +7,7 @@
 
 #include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
+#include "component/templates/motion_reach.h"
 #include "util/numeric.h"
 #include "util/text.h"
 
@@ -93,12 +94,14 @@ kit::LineBlock typed_line(const LineCtx& ctx, const kit::LineBlock& whole) {
     return kit::centered_block(ctx.fonts, typed(ctx), type, whole.width, ctx.width, ctx.height);
 }
 
-// The caret after the typed text, its gap and size with the size the line is
-// set at, vertically centred on the frame.
+// The caret after the typed text (its advances, or its ink where that reaches
+// further: a mark over the next letter, typed before it), its gap and size
+// with the size the line is set at, vertically centred on the frame.
 scene::Rect caret_at(const LineCtx& ctx, const kit::LineBlock& whole, const kit::LineBlock& typed_block) {
     const double size = whole.size, cw = kCaretWidth * size, half = kCaretHalfHeight * size;
-    const double left = ctx.width / 2.0 + typed_block.layout->width / 2.0 +
-                        kCaretGap * kit::set_ratio(size, type_of(ctx, {}).size, 1);
+    double end = ctx.width / 2.0 + typed_block.layout->width / 2.0;
+    if (const auto ink = kit::line_ink(typed_block, typed_block.layout.glyphs())) end = num::max(end, ink->x1);
+    const double left = end + kCaretGap * kit::set_ratio(size, type_of(ctx, {}).size, 1);
     return {left, ctx.height / 2.0 - half, left + cw, ctx.height / 2.0 + half};
 }
 

@@ -180,7 +180,10 @@ TEST(TypewriterDraw, AFastLineStandsWholeAtFullOpacityBeforeItLeaves) {
 // shapes, the caret lies on no letter (pushed back from the safe area's edge).
 TEST(TypewriterDraw, TheCaretStaysOffTheLetters) {
     text::FontCtx fonts;
-    for (const std::string& text : {template_test::long_word(), template_test::frame_filling_line()})
+    // A double macron typed before the letter it reaches over stands past
+    // the typed text's advance.
+    const std::string marks = "o\u035e o\u035eo\u035e o\u035e";
+    for (const std::string& text : {template_test::long_word(), template_test::frame_filling_line(), marks})
         for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
             auto l = member_line(fonts, kId, text.c_str(), 0, 90);
             l.config["caretBlink"] = false;
