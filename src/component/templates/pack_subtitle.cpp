@@ -573,23 +573,25 @@ struct Meter {
     }
     scene::Line head_line() const { return {{head, top - kHeadAbove * tick_h}, {head, top + kHeadBelow * tick_h}}; }
 };
-Meter meter_of(const LineCtx& at, const kit::LineBlock& b) {
+Meter meter_of(const LineCtx& at, const kit::LineBlock& b, std::span<const text::PlacedGlyph> glyphs) {
     Meter m;
     const double fpb = num::max(at.frames_per_beat, 1.0f);
     m.ticks = num::clamp(num::sat<int>(std::floor(at.line_frames / fpb)), 1, 64);
     m.k = kit::set_ratio(b.size, kit::asked_size(at), 1);
     m.tick_h = number(at, "tickH") * m.k, m.tick_w = number(at, "tickW") * m.k;
     m.span = num::max(b.width, 1.0);
-    m.top = b.y + b.height + kTickTop * m.tick_h;
+    // Under the rows and under any mark that hangs below them.
+    const auto ink = kit::line_ink(b, glyphs);
+    m.top = num::max(b.y + b.height, ink ? ink->y1 : b.y + b.height) + kTickTop * m.tick_h;
     m.head = b.x + num::min(at.frame_in_line / num::max(static_cast<double>(at.line_frames), 1.0), 1.0) * m.span;
     return m;
 }
 
 // The meter's ticks and its head (half its round-capped stroke wider) on
 // the frame of `at`, for the room the layout keeps.
-void meter_boxes(const LineCtx& at, const kit::LineBlock& b, std::span<const text::PlacedGlyph>,
+void meter_boxes(const LineCtx& at, const kit::LineBlock& b, std::span<const text::PlacedGlyph> glyphs,
                  std::vector<scene::Rect>& out) {
-    const Meter m = meter_of(at, b);
+    const Meter m = meter_of(at, b, glyphs);
     out.push_back(kit::united(m.tick(b, 0), m.tick(b, m.ticks - 1)));
     const scene::Line head = m.head_line();
     out.push_back(kit::grown({head.p0.x, num::min(head.p0.y, head.p1.y), head.p1.x, num::max(head.p0.y, head.p1.y)},
@@ -602,7 +604,7 @@ void draw_beat_meter(scene::Scene& scene, const LineCtx& ctx) {
     if (!r) return;
     dim_until_read(scene, *r, r->p, number(ctx, "dim"));
     const kit::LineBlock& b = r->line.block;
-    const Meter m = meter_of(ctx, b);
+    const Meter m = meter_of(ctx, b, r->line.glyphs);
     const double beats = ctx.frame_in_line / num::max(ctx.frames_per_beat, 1.0f);
     const scene::Color accent = kit::config_color(ctx.config, "accentColor");
     const scene::Color lit = kit::at_opacity(accent, r->o);
