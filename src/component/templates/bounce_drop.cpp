@@ -56,11 +56,7 @@ float sung_size(const LineCtx& ctx) {
 
 // The line across the whole frame width, centred in the frame.
 kit::LineBlock drop_block(const LineCtx& ctx, kit::LineLook look) {
-    const float size = sung_size(ctx);
-    return kit::centered_block(ctx.fonts, ctx.line.text,
-                               {kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"), size,
-                                look.line_height, look.letter_spacing * size, look.reach},
-                               ctx.width, ctx.width, ctx.height);
+    return kit::frame_wide_block(ctx, look, sung_size(ctx));
 }
 
 constexpr kit::LineLook kLook{1.05f, 0};

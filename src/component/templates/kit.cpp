@@ -95,6 +95,12 @@ LineBlock centered_block(text::FontCtx& fonts, std::string_view text, const Type
     return block;
 }
 
+LineBlock frame_wide_block(const LineCtx& ctx, LineLook look, float size) {
+    const TypeSpec type{config_text(ctx.config, "font"), config_flag(ctx.config, "uppercase"), size,
+                        look.line_height, look.letter_spacing * size, look.reach};
+    return centered_block(ctx.fonts, ctx.line.text, type, ctx.width, ctx.width, ctx.height);
+}
+
 LineBlock line_block(const LineCtx& ctx, LineLook look) {
     const AspectClass cls = aspect_class(ctx.width, ctx.height);
     const float size = text_size(config_number(ctx.config, "fontScale"), ctx.line.kind, cls);

@@ -114,6 +114,9 @@ struct LineLook {
 // `text_size` (with `fontScale`) in a box of the class's side margin, centred
 // and fitted to the frame's safe area.
 LineBlock line_block(const LineCtx& ctx, LineLook look = {});
+// The line of `ctx` in the member's font and case settings at `size`, broken
+// at the whole frame width (no side margins) and centred in the frame.
+LineBlock frame_wide_block(const LineCtx& ctx, LineLook look, float size);
 
 // A sung line set at `text_size_narrowed` (with `size_factor`), fitted to the
 // frame's safe area, with its glyphs and the size it was set at (smaller than
