@@ -190,7 +190,8 @@ void ask_at_once(Ask ask) {
     for (std::size_t k = 0; k < kWorkers; ++k) {
         fonts.push_back(std::make_unique<text::FontCtx>());
         lines.push_back({*fonts.back(), template_test::timed("Found by one worker", model::LineKind::Verse, 24)});
-        lines.back().config = {{"font", "anton"}, {"uppercase", false}, {"fontScale", 1}};
+        // Spelled out: clang 14 never destroys the old value when a braced list is assigned in a template.
+        lines.back().config = nlohmann::json{{"font", "anton"}, {"uppercase", false}, {"fontScale", 1}};
         lines.back().line_frames = 24;
     }
     std::latch go(kWorkers);
