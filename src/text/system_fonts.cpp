@@ -35,7 +35,6 @@ private:
     struct Loaded {
         SystemFace face;
         std::vector<std::uint8_t> bytes;
-        FcCharSet* charset = nullptr;  // owned copy
     };
 
     static bool has_all(const FcCharSet* charset, std::u32string_view codepoints) {
@@ -98,7 +97,6 @@ private:
         in.seekg(0);
         if (!in.read(reinterpret_cast<char*>(loaded->bytes.data()), size)) return nullptr;
         loaded->face = {path, face_index, loaded->bytes.data(), loaded->bytes.size()};
-        loaded->charset = FcCharSetCopy(charset);
         loaded_.push_back(std::move(loaded));
         return &loaded_.back()->face;
     }

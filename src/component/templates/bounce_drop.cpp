@@ -1,6 +1,7 @@
 #include "component/templates/bounce_drop.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string_view>
 #include <vector>
@@ -78,14 +79,12 @@ std::vector<double> springs_at(const LineCtx& ctx, std::span<const text::PlacedG
 // on its baseline, widest and flattest half-way down, its shadow kShadowDrop
 // below it, squashed with it. The fall itself keeps to the letter's row's
 // band (FlightRooms), so it takes no room of the layout.
-void landing_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
-                   std::vector<kit::GlyphPose>& out) {
-    const std::size_t n = glyphs.size();
+void poses_of(const LineCtx& ctx, const kit::MovingPieces& pieces, std::span<const double> springs,
+              std::vector<kit::GlyphPose>& out) {
+    const std::size_t n = springs.size();
     out.assign(2 * n, {});
     const double e = 1 - kit::exit_fade(ctx, kExitFraction);
     const double squash = kit::config_number(ctx.config, "squash");
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
-    const std::vector<double> springs = springs_at(ctx, glyphs, pieces);
     for (std::size_t i = 0; i < n; ++i) {
         const double s = springs[i];
         if (s < 0) continue;
@@ -103,13 +102,19 @@ void landing_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const te
     }
 }
 
+void landing_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                   std::vector<kit::GlyphPose>& out) {
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    poses_of(ctx, pieces, springs_at(ctx, glyphs, pieces), out);
+}
+
 // How far each piece is above its place: fallen from `drop` above on its
 // spring value, as far as every glyph of it keeps to its row's band (`rooms`).
 std::vector<double> piece_falls(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                                 const kit::MovingPieces& pieces, std::span<const double> springs, double drop,
                                 const kit::FlightRooms& rooms) {
     // y grows downward: a piece rises as little as its most limited glyph.
-    std::vector<double> out(glyphs.size(), -INFINITY);
+    std::vector<double> out(glyphs.size(), -std::numeric_limits<double>::infinity());
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double s = springs[i];
         if (s < 0 || s > 1) continue;
@@ -153,10 +158,10 @@ void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
     look.reach = kit::motion_reach(ctx, landing_poses, drop_block, kLook);
     const kit::LineBlock block = drop_block(ctx, look);
     const auto glyphs = block.layout.glyphs();
-    std::vector<kit::GlyphPose> poses;
-    landing_poses(ctx, block, glyphs, poses);
     const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
     const std::vector<double> springs = springs_at(ctx, glyphs, pieces);
+    std::vector<kit::GlyphPose> poses;
+    poses_of(ctx, pieces, springs, poses);
     const double drop = kit::config_number(ctx.config, "dropHeight");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const scene::Color shadow = kit::config_color(ctx.config, "shadowColor");

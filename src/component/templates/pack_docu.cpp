@@ -262,7 +262,33 @@ scene::Affine rule_fit(const LineCtx& ctx, const Card& c, const Rule& r) {
 }
 
 void stroke_rule(scene::Scene& scene, const Rule& r, const scene::Color& colour, const scene::Affine& fit) {
-    capped_rule(scene, r.cx, r.y, r.half, r.width, r.cap, colour, fit);
+    if (r.drawn) capped_rule(scene, r.cx, r.y, r.half, r.width, r.cap, colour, fit);
+}
+
+// A member's rule on the frame of a ctx, over the rows of a block.
+using RuleOf = Rule (*)(const LineCtx&, const kit::LineBlock&);
+
+// The room `rule_of` takes on a frame, for the room the card keeps over the line's frames.
+template <RuleOf rule_of>
+void rule_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+              std::vector<scene::Rect>& out) {
+    push_rule_box(rule_of(at, block), out);
+}
+
+// A card set with `look` and the room its rule takes over the line's frames,
+// its rule on this frame, and the fit that keeps both in the safe area.
+struct RuledCard {
+    Card card;
+    Rule rule;
+    scene::Affine fit;
+};
+template <RuleOf rule_of>
+RuledCard ruled_card(const LineCtx& ctx, kit::LineLook look) {
+    look.reach = kit::device_motion_reach(ctx, rule_box<rule_of>, card_block, look);
+    RuledCard r{set_card(ctx, look), {}, scene::Affine::identity()};
+    r.rule = rule_of(ctx, r.card.block());
+    r.fit = rule_fit(ctx, r.card, r.rule);
+    return r;
 }
 
 // The ink width of a laid-out text: from the leftmost glyph origin to the
@@ -295,21 +321,12 @@ Rule title_rule_of(const LineCtx& ctx, const kit::LineBlock& block) {
     return r;
 }
 
-void title_rule_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
-                    std::vector<scene::Rect>& out) {
-    push_rule_box(title_rule_of(at, block), out);
-}
-
 void draw_title_rule(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double o = title_opacity(ctx);
     if (!(o > 0)) return;
-    kit::LineLook look = kTitleLook;
-    look.reach = kit::device_motion_reach(ctx, title_rule_box, card_block, kTitleLook);
-    const Card c = set_card(ctx, look);
-    const Rule rule = title_rule_of(ctx, c.block());
-    const scene::Affine fit = rule_fit(ctx, c, rule);
-    if (rule.drawn) stroke_rule(scene, rule, colour_at(ctx, "accentColor", o), fit);
+    const auto [c, rule, fit] = ruled_card<title_rule_of>(ctx, kTitleLook);
+    stroke_rule(scene, rule, colour_at(ctx, "accentColor", o), fit);
     kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o), 0,
                            number(ctx, "rise") * (1 - clamped(title_spring(ctx))));
 }
@@ -330,11 +347,6 @@ Rule kicker_rule_of(const LineCtx& ctx, const kit::LineBlock& block) {
     return r;
 }
 
-void kicker_rule_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
-                     std::vector<scene::Rect>& out) {
-    push_rule_box(kicker_rule_of(at, block), out);
-}
-
 void draw_kicker_stack(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double e = kit::exit_fade(ctx, 0.84);
@@ -344,12 +356,8 @@ void draw_kicker_stack(scene::Scene& scene, const LineCtx& ctx) {
     const double u = kicker_opacity(ctx);
     const double t = started ? num::clamp((1 - e) * kit::knee_ramp(st, 0.8), 0.0, 1.0) : 0;
     if (!(u > 0) && !(t > 0)) return;
-    kit::LineLook look = kKickerLook;
-    look.reach = kit::device_motion_reach(ctx, kicker_rule_box, card_block, kKickerLook);
-    const Card c = set_card(ctx, look);
-    const Rule rule = kicker_rule_of(ctx, c.block());
-    const scene::Affine fit = rule_fit(ctx, c, rule);
-    if (rule.drawn) stroke_rule(scene, rule, colour_at(ctx, "accentColor", u), fit);
+    const auto [c, rule, fit] = ruled_card<kicker_rule_of>(ctx, kKickerLook);
+    stroke_rule(scene, rule, colour_at(ctx, "accentColor", u), fit);
     if (t > 0) kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", t), 0, 22 * (1 - clamped(st)));
 }
 
@@ -465,21 +473,12 @@ Rule dateline_rule_of(const LineCtx& ctx, const kit::LineBlock& block) {
     return r;
 }
 
-void dateline_rule_box(const LineCtx& at, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
-                       std::vector<scene::Rect>& out) {
-    push_rule_box(dateline_rule_of(at, block), out);
-}
-
 void draw_dateline(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double o = dateline_opacity(ctx);
     if (!(o > 0)) return;
-    kit::LineLook look = kDatelineLook;
-    look.reach = kit::device_motion_reach(ctx, dateline_rule_box, card_block, kDatelineLook);
-    const Card c = set_card(ctx, look);
-    const Rule rule = dateline_rule_of(ctx, c.block());
-    const scene::Affine fit = rule_fit(ctx, c, rule);
-    if (rule.drawn) stroke_rule(scene, rule, colour_at(ctx, "accentColor", o), fit);
+    const auto [c, rule, fit] = ruled_card<dateline_rule_of>(ctx, kDatelineLook);
+    stroke_rule(scene, rule, colour_at(ctx, "accentColor", o), fit);
     kit::draw_block_fitted(scene, fit, c.block(), colour_at(ctx, "textColor", o), 0,
                            number(ctx, "slide") * (1 - clamped(dateline_spring(ctx))));
 }

@@ -144,7 +144,7 @@ inline void expect_devices_inside(text::FontCtx& fonts, std::string_view member,
     const auto t = component::template_by_id(std::string(member));
     ASSERT_TRUE(t) << member;
     for (const std::string& text : {long_word(), frame_filling_line()})
-        for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+        for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
             Line l{fonts, timed(text, model::LineKind::Verse, frames)};
             l.config = t->schema().default_config();
             l.config.update(settings);
@@ -170,7 +170,7 @@ inline void expect_devices_inside_as_lines_grow(text::FontCtx& fonts, std::strin
     std::string text;
     for (int n = 0; n < words; ++n) {
         text += (n ? " " : "") + std::string(kWords[n % std::size(kWords)]);
-        for (const auto [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+        for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
             Line l{fonts, timed(text, model::LineKind::Verse, 45)};
             l.config = t->schema().default_config();
             l.config.update(settings);

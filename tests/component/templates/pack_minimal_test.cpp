@@ -438,22 +438,13 @@ TEST(MinimalEveryFrame, DotAndCornersStayInsideTheSafeArea) {
         nlohmann::json settings;
     };
     const Case cases[] = {
-        {"mi-dot-beat", {}},
+        {"mi-dot-beat", nlohmann::json::object()},
         {"mi-dot-beat", {{"dotSize", 14}, {"dotGap", 48}, {"beatScale", 4}}},
-        {"mi-frame-corners", {}},
+        {"mi-frame-corners", nlohmann::json::object()},
         {"mi-frame-corners", {{"cornerGap", 36}, {"lineThick", 4}, {"beatFlick", 20}}},
     };
     text::FontCtx fonts;
-    for (const Case& c : cases)
-        for (const std::string& text : {template_test::long_word(), template_test::frame_filling_line()})
-            for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
-                template_test::Line l{fonts, template_test::timed(text, model::LineKind::Verse, 45)};
-                l.config = component::template_by_id(c.id)->schema().default_config();
-                if (c.settings.is_object()) l.config.update(c.settings);
-                l.line_frames = 45, l.width = w, l.height = h;
-                EXPECT_LE(template_test::devices_outside_every_frame(c.id, l), 0.5)
-                    << c.id << " " << c.settings.dump() << " " << w << "x" << h << " " << text.size() << " characters";
-            }
+    for (const Case& c : cases) template_test::expect_devices_inside(fonts, c.id, c.settings);
 }
 
 }  // namespace
