@@ -46,6 +46,7 @@ util::Result<void> export_cmd(const ExportArgs& args, Io io) {
                "s of the song)";
     io.out << "exported " << outcome->frames << " frames (" << project.width << "\u00d7" << project.height
            << ") via " << outcome->encoder << " \u2192 " << escape_controls(outcome->path.string())
+           << (outcome->folder_unknown ? " (in the output's folder, which was moved during the export)" : "")
            << (outcome->muxed_audio ? " (audio muxed)" : "") << clip << "\n";
     return {};
 }

@@ -87,6 +87,28 @@ tl::expected<std::string, std::string> read_all(std::istream& in) {
     return lyric_text(std::move(text));
 }
 
+namespace {
+
+// The lines the import left out, named so that a mistyped heading ("[Chorus")
+// does not vanish unnoticed: 'left out 2 lines with no lyric in it: line 3
+// "[Chorus", line 5 "[]"'.
+std::string dropped_text(const lyrics::DroppedLines& dropped) {
+    constexpr std::size_t kShownChars = 40;
+    std::string out = "left out " + std::to_string(dropped.count) + (dropped.count == 1 ? " line" : " lines") +
+                      " with no lyric in it: ";
+    for (std::size_t i = 0; i < dropped.first.size(); ++i) {
+        const auto& line = dropped.first[i];
+        std::string shown(util::utf8_prefix(line.text, kShownChars));
+        if (shown.size() < line.text.size()) shown += "\u2026";
+        out += (i > 0 ? ", line " : "line ") + std::to_string(line.number) + " " + util::quote_debug(shown);
+    }
+    if (dropped.count > dropped.first.size())
+        out += ", and " + std::to_string(dropped.count - dropped.first.size()) + " more";
+    return out;
+}
+
+}  // namespace
+
 util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {
     // The input is read before the library is touched.
     std::string text;
@@ -102,7 +124,8 @@ util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {
 
     auto store = TRY(open_store());
     auto loaded = TRY(load_project(store, a.project));
-    const auto parsed = TRY(lyrics::parse_lyrics_to_import(text));
+    lyrics::DroppedLines dropped;
+    const auto parsed = TRY(lyrics::parse_lyrics_to_import(text, &dropped));
     std::size_t sections = 0;
     for (const auto& l : parsed) sections += model::is_section(l.kind) ? 1 : 0;
 
@@ -122,6 +145,7 @@ util::Result<void> lyrics_import(const LyricsImportArgs& a, Io io) {
     io.notes(a.json) << "imported " << parsed.size() - sections << " lines + " << sections
                      << " section headers into " << a.project << " (times kept: " << times.kept
                      << ", dropped: " << times.dropped << ")\n";
+    if (dropped.count > 0) io.notes(a.json) << dropped_text(dropped) << "\n";
     return {};
 }
 

@@ -1,6 +1,9 @@
 #include "encode/mp4_encoder.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -16,6 +19,7 @@ extern "C" {
 #include "encode/encoder_options.h"
 #include "encode/pick_encoder.h"
 #include "encode/rgba_scaler.h"
+#include "util/fd_io.h"
 #include "util/ffmpeg_quiet.h"
 #include "util/numeric.h"
 
@@ -34,16 +38,22 @@ void copy_plane(const std::uint8_t* src, std::size_t row_bytes, std::size_t rows
     copy_rows(src, row_bytes, dst, static_cast<std::size_t>(line_size), row_bytes, rows);
 }
 
-// The output container with its file open for writing. The path is handed to
-// the file protocol explicitly so that a name like "pipe:1" or "tcp://..."
-// stays a file name.
-util::Result<ff::Output> open_output(const std::filesystem::path& path, const std::filesystem::path& named_like) {
-    const std::string name = path.string();
+// The output container writing to `file`, or when none is given to the file
+// created at `path` (only once the container is known, so a name FFmpeg
+// cannot place creates nothing). FFmpeg never opens a name itself: "pipe:1"
+// or "tcp://..." stays a file name, and a held file stays the one written
+// however its folder moves.
+util::Result<ff::Output> open_output(util::UniqueFd file, const std::filesystem::path& path,
+                                     const std::filesystem::path& named_like) {
     AVFormatContext* raw = nullptr;
     TRY_VOID(check(ff::alloc_output(&raw, path, named_like)));
     ff::Output out(raw);
-    if (!(out->oformat->flags & AVFMT_NOFILE))
-        TRY_VOID(check(avio_open(&out->pb, ("file:" + name).c_str(), AVIO_FLAG_WRITE)));
+    if (out->oformat->flags & AVFMT_NOFILE) return out;
+    if (file.get() < 0) {
+        file.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (file.get() < 0) return util::fail(ff::error_text(AVERROR(errno)));
+    }
+    TRY_VOID(ff::write_to_fd(out.get(), std::move(file)));
     return out;
 }
 
@@ -109,10 +119,24 @@ util::Result<Mp4Encoder> Mp4Encoder::with_codec(const std::filesystem::path& pat
                                                 std::uint32_t height, std::uint32_t fps, VideoCodec codec,
                                                 Quality quality, bool hardware,
                                                 const std::filesystem::path& named_like, EncoderThreads threads) {
+    return open(util::UniqueFd(), path, width, height, fps, codec, quality, hardware, named_like, threads);
+}
+
+util::Result<Mp4Encoder> Mp4Encoder::with_codec(util::UniqueFd file, std::uint32_t width, std::uint32_t height,
+                                                std::uint32_t fps, VideoCodec codec, Quality quality, bool hardware,
+                                                const std::filesystem::path& named_like, EncoderThreads threads) {
+    if (file.get() < 0) return util::fail(ff::error_text(AVERROR(EBADF)));
+    return open(std::move(file), named_like, width, height, fps, codec, quality, hardware, named_like, threads);
+}
+
+util::Result<Mp4Encoder> Mp4Encoder::open(util::UniqueFd file, const std::filesystem::path& path,
+                                          std::uint32_t width, std::uint32_t height, std::uint32_t fps,
+                                          VideoCodec codec, Quality quality, bool hardware,
+                                          const std::filesystem::path& named_like, EncoderThreads threads) {
     Mp4Encoder enc;
     enc.width_ = width;
     enc.height_ = height;
-    enc.output_ = TRY(open_output(path, named_like));
+    enc.output_ = TRY(open_output(std::move(file), path, named_like));
     const bool global_header = enc.output_->oformat->flags & AVFMT_GLOBALHEADER;
 
     enc.encoder_time_base_ = AVRational{1, num::sat_int<int>(fps)};
@@ -214,7 +238,7 @@ util::Result<void> Mp4Encoder::finish() && {
         TRY_VOID(self.drain());
     }
     TRY_VOID(check(av_write_trailer(self.output_.get())));
-    if (!(self.output_->oformat->flags & AVFMT_NOFILE)) TRY_VOID(check(avio_closep(&self.output_->pb)));
+    if (!(self.output_->oformat->flags & AVFMT_NOFILE)) TRY_VOID(check(ff::finish_fd_output(self.output_.get())));
     return {};
 }
 

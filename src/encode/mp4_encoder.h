@@ -16,6 +16,7 @@ extern "C" {
 #include "encode/encoder_options.h"
 #include "encode/video_codec.h"
 #include "util/ffmpeg.h"
+#include "util/process.h"
 #include "util/result.h"
 
 namespace encode {
@@ -35,6 +36,13 @@ public:
                                                std::uint32_t height, std::uint32_t fps, VideoCodec codec,
                                                Quality quality, bool hardware,
                                                const std::filesystem::path& named_like = {},
+                                               EncoderThreads threads = 1u);
+
+    // The same, writing the file open at `file` (read and write), which it
+    // owns from here on: the container is the one `named_like` names.
+    static util::Result<Mp4Encoder> with_codec(util::UniqueFd file, std::uint32_t width, std::uint32_t height,
+                                               std::uint32_t fps, VideoCodec codec, Quality quality, bool hardware,
+                                               const std::filesystem::path& named_like,
                                                EncoderThreads threads = 1u);
 
     Mp4Encoder(Mp4Encoder&&) = default;
@@ -57,6 +65,10 @@ public:
 
 private:
     Mp4Encoder() = default;
+    static util::Result<Mp4Encoder> open(util::UniqueFd file, const std::filesystem::path& path,
+                                         std::uint32_t width, std::uint32_t height, std::uint32_t fps,
+                                         VideoCodec codec, Quality quality, bool hardware,
+                                         const std::filesystem::path& named_like, EncoderThreads threads);
     util::Result<void> check_open() const;
     util::Result<void> send_yuv_frame();
 

@@ -1,5 +1,7 @@
 #include "export/export_video.h"
 
+#include <fcntl.h>
+
 #include <optional>
 #include <string>
 #include <thread>
@@ -68,9 +70,12 @@ util::Result<ExportOutcome> export_video(const model::Project& project, const Ex
     // so it is opened only once the plan is made.
     std::optional<encode::Mp4Encoder> encoder;
     const auto open_encoder = [&](const util::MemoryPlan& plan) -> util::Result<void> {
-        auto opened = encode::Mp4Encoder::with_codec(video.path(), project.width, project.height, project.fps,
-                                                     settings.codec, settings.quality, settings.hardware,
-                                                     settings.out_path, plan.encoder_threads);
+        // Written through the descriptor held, never by name: a folder moved
+        // or swapped meanwhile neither loses the work nor receives it.
+        auto opened = encode::Mp4Encoder::with_codec(util::UniqueFd(::fcntl(video.fd(), F_DUPFD_CLOEXEC, 0)),
+                                                     project.width, project.height, project.fps, settings.codec,
+                                                     settings.quality, settings.hardware, settings.out_path,
+                                                     plan.encoder_threads);
         if (!opened) return util::fail(std::move(opened.error()).context("opening encoder"));
         encoder = std::move(*opened);
         return {};

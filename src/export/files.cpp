@@ -1,5 +1,9 @@
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -50,6 +54,12 @@ util::Result<TempFile> temp_file_in(OutputFolder& folder, const fs::path& out) {
 }
 
 util::Result<void> put_in_place(OutputFolder& folder, TempFile& file, const fs::path& out) {
+    // What the encoder and the muxer wrote went to this very file: an empty
+    // one means they wrote nothing, and is no video.
+    struct stat written {};
+    if (::fstat(file.fd(), &written) != 0)
+        return util::fail("moving the video to " + out.string() + ": " + std::strerror(errno));
+    if (written.st_size == 0) return util::fail("moving the video to " + out.string() + ": the video is empty");
     if (auto placed = folder.put_in_place(file); !placed)
         return util::fail("moving the video to " + out.string() + ": " + placed.error());
     return {};
@@ -82,20 +92,24 @@ util::Result<ExportOutcome> finish_export(const ExportSettings& settings, Output
         background = mux::BgSound{b.path, b.volume, b.looped};
     }
     const bool muxed = main_audio || background;
+    std::optional<TempFile> muxed_file;
     if (muxed) {
         // The result replaces the output only once it is whole.
-        TempFile muxed_file = TRY(temp_file_in(folder, settings.out_path));
-        if (auto r = mux::mux_audio(video.path(), main_audio, background, muxed_file.path(), start_offset,
+        muxed_file.emplace(TRY(temp_file_in(folder, settings.out_path)));
+        if (auto r = mux::mux_audio(video.fd(), main_audio, background, muxed_file->fd(), start_offset,
                                     settings.out_path);
             !r)
             return util::fail(std::move(r.error()).context("muxing audio"));
-        TRY_VOID(put_in_place(folder, muxed_file, settings.out_path));
+        TRY_VOID(put_in_place(folder, *muxed_file, settings.out_path));
     } else {
         // No audio file exists (any more): the video alone is the export.
         TRY_VOID(put_in_place(folder, video, settings.out_path));
     }
-    // Where the file is: the folder may have been moved during the export.
-    return ExportOutcome{folder.where_now(settings.out_path), std::move(encoder), frames, muxed};
+    // Where the file is: the folder may have been moved during the export,
+    // to a place the system may not tell; then only the file's name is known.
+    TempFile& placed = muxed ? *muxed_file : video;
+    const auto now = folder.where_now(settings.out_path, placed.fd());
+    return ExportOutcome{now.value_or(fs::path(folder.name())), std::move(encoder), frames, muxed, !now};
 }
 
 }  // namespace exporter

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using Reason = tl::unexpected<std::string>;
 
 std::atomic<bool> g_unnamed_allowed{true};
+std::atomic<bool> g_descriptor_paths{true};
 
 Reason os_reason(int err) { return Reason(std::strerror(err)); }
 
@@ -40,9 +41,21 @@ fs::path without_final_links(fs::path path) {
 // The path of an open descriptor, through which FFmpeg reaches the very file
 // the descriptor holds; none when this system has no such paths.
 std::optional<fs::path> descriptor_path(int fd) {
+    if (!g_descriptor_paths.load()) return std::nullopt;
     fs::path path = "/proc/self/fd/" + std::to_string(fd);
     if (::access(path.c_str(), F_OK) != 0) return std::nullopt;
     return path;
+}
+
+// Where the folder open at `fd` is now, as the system tells; none when it
+// cannot.
+std::optional<fs::path> folder_path(int fd) {
+    const auto link = descriptor_path(fd);
+    if (!link) return std::nullopt;
+    std::error_code ec;
+    fs::path now = fs::read_symlink(*link, ec);
+    if (ec) return std::nullopt;
+    return now;
 }
 
 int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
@@ -136,28 +149,37 @@ tl::expected<OutputFolder, std::string> OutputFolder::open(const fs::path& out) 
     folder.fd_.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd_.get() < 0) return os_reason(errno);
     std::error_code ec;
-    folder.real_path_ = fs::read_symlink("/proc/self/fd/" + std::to_string(folder.fd_.get()), ec);
-    if (ec) folder.real_path_ = fs::canonical(parent, ec);
+    if (auto now = folder_path(folder.fd_.get())) folder.real_path_ = std::move(*now);
+    else folder.real_path_ = fs::canonical(parent, ec);
     if (ec) return Reason(ec.message());
     return folder;
 }
 
+void OutputFolder::forget_own_folder() {
+    own_removed_on_signal_.release();
+    own_fd_.reset();
+}
+
 OutputFolder::~OutputFolder() {
+    own_removed_on_signal_.release();
     // Gone only when empty, as another export may still be using it, and only
     // while its name holds the very folder.
     if (own_fd_.get() >= 0 && still_named(fd_.get(), own_name_.c_str(), own_fd_.get()))
         ::unlinkat(fd_.get(), own_name_.c_str(), AT_REMOVEDIR);
 }
 
-std::filesystem::path OutputFolder::where_now(const fs::path& out) const {
-    std::error_code ec;
-    const fs::path now = fs::read_symlink("/proc/self/fd/" + std::to_string(fd_.get()), ec);
-    if (ec || now == real_path_) return out;
-    // The path must still lead to the held folder: a folder that was removed
-    // reads as "… (deleted)", and one may have been moved again since.
-    struct stat held {}, there {};
-    if (::fstat(fd_.get(), &held) != 0 || ::stat(now.c_str(), &there) != 0 || !same_file(held, there)) return out;
-    return now / name_;
+std::optional<std::filesystem::path> OutputFolder::where_now(const fs::path& out, int file) const {
+    struct stat placed {}, there {};
+    if (::fstat(file, &placed) != 0) return std::nullopt;
+    if (::stat(out.c_str(), &there) == 0 && same_file(placed, there)) return out;
+    // Moved: the path the system tells must lead to the file too (a folder
+    // that was removed reads as "… (deleted)", and one may have been moved
+    // again since).
+    const auto now = folder_path(fd_.get());
+    if (!now) return std::nullopt;
+    const fs::path moved = *now / name_;
+    if (::stat(moved.c_str(), &there) != 0 || !same_file(placed, there)) return std::nullopt;
+    return moved;
 }
 
 // Opens the folder `name` this export has just made, and marks it.
@@ -166,6 +188,7 @@ tl::expected<int, std::string> OutputFolder::take_made_folder(std::string name) 
     if (own_fd_.get() < 0) return os_reason(errno);
     mark_own(own_fd_.get());
     own_name_ = std::move(name);
+    own_removed_on_signal_ = util::RemovedOnSignal::empty_folder(fd_.get(), own_name_, own_fd_.get());
     return own_fd_.get();
 }
 
@@ -178,6 +201,7 @@ tl::expected<int, std::string> OutputFolder::own_folder() {
     if (found.get() >= 0 && marked_own(found.get())) {
         own_fd_ = std::move(found);
         own_name_ = kOwnFolderName;
+        own_removed_on_signal_ = util::RemovedOnSignal::empty_folder(fd_.get(), own_name_, own_fd_.get());
         remove_leftovers(own_fd_.get());
         return own_fd_.get();
     }
@@ -205,7 +229,7 @@ tl::expected<TempFile, std::string> OutputFolder::named_temp_file() {
         }
         // ENOENT: another export removed the folder when it was done with it.
         if ((errno != EEXIST && errno != ENOENT) || attempt >= 8) return os_reason(errno);
-        if (errno == ENOENT) own_fd_.reset();
+        if (errno == ENOENT) forget_own_folder();
     }
     file.own_folder_.reset(duplicate(own_fd_.get()));
     file.removed_on_signal_ = util::RemovedOnSignal(file.own_folder_.get(), file.name_, file.fd_.get());
@@ -248,13 +272,19 @@ tl::expected<void, std::string> OutputFolder::put_in_place(TempFile& file) {
                 break;
             }
             if ((errno != EEXIST && errno != ENOENT) || attempt >= 8) return os_reason(errno);
-            if (errno == ENOENT) own_fd_.reset();
+            if (errno == ENOENT) forget_own_folder();
         }
     }
     // renameat never follows a link at the name: it replaces it.
     if (::renameat(file.own_folder_.get(), file.name_.c_str(), fd_.get(), name_.c_str()) != 0) return os_reason(errno);
     file.name_.clear();
     file.removed_on_signal_.release();
+    // Whole at the name, as the held folder shows it.
+    struct stat written {}, named {};
+    if (::fstat(file.fd(), &written) != 0 || ::fstatat(fd_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return os_reason(errno);
+    if (!same_file(written, named) || named.st_size != written.st_size)
+        return Reason("another file took its place at once");
     // The user's file now. Should this process end before the mark is gone,
     // the mark only makes the file the program's again inside its own folder.
     ::fremovexattr(file.fd(), kOwnMark);
@@ -262,5 +292,7 @@ tl::expected<void, std::string> OutputFolder::put_in_place(TempFile& file) {
 }
 
 void set_unnamed_files_allowed(bool allowed) { g_unnamed_allowed.store(allowed); }
+
+void set_descriptor_paths_allowed(bool allowed) { g_descriptor_paths.store(allowed); }
 
 }  // namespace exporter

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <tl/expected.hpp>
@@ -40,10 +41,11 @@ public:
     TempFile& operator=(TempFile&&) = delete;
     ~TempFile();
 
-    // Open for reading and writing.
+    // Open for reading and writing; FFmpeg writes and reads it through this
+    // descriptor, never by a name.
     int fd() const { return fd_.get(); }
-    // The path FFmpeg opens it by: this process's descriptor of this very
-    // file (its folder's path when the system offers no descriptor paths).
+    // A path of the file: this process's descriptor of this very file (its
+    // folder's path as it was, when the system offers no descriptor paths).
     const std::filesystem::path& path() const { return path_; }
     bool unnamed() const { return name_.empty(); }
 
@@ -71,16 +73,17 @@ public:
     const std::filesystem::path& real_path() const { return real_path_; }
     const std::string& name() const { return name_; }
 
-    // Where the output is now: `out` as given while its folder is where it was
-    // when opened, else the folder's present path and the output's name (it
-    // was moved meanwhile, and the file went with it); `out` when the system
-    // cannot tell.
-    std::filesystem::path where_now(const std::filesystem::path& out) const;
+    // Where the output put in place from `file` (its descriptor) is now:
+    // `out` as given while it leads to that file, else the folder's present
+    // path and the output's name (it was moved meanwhile, and the file went
+    // with it); none when the system cannot tell.
+    std::optional<std::filesystem::path> where_now(const std::filesystem::path& out, int file) const;
 
     // A new empty file nobody else sees; the system's reason on failure.
     tl::expected<TempFile, std::string> temp_file();
     // Puts the whole `file` at the output's name, replacing what stands
-    // there; `file` is then the output's. The system's reason on failure.
+    // there, and checks through the held folder that the name holds it
+    // whole; `file` is then the output's. The system's reason on failure.
     tl::expected<void, std::string> put_in_place(TempFile& file);
 
 private:
@@ -88,16 +91,22 @@ private:
     tl::expected<int, std::string> own_folder();
     tl::expected<int, std::string> take_made_folder(std::string name);
     tl::expected<TempFile, std::string> named_temp_file();
+    void forget_own_folder();
 
     util::UniqueFd fd_;
     std::filesystem::path real_path_;
     std::string name_;
     util::UniqueFd own_fd_;
     std::string own_name_;
+    // The program's folder goes with a terminating signal when left empty.
+    util::RemovedOnSignal own_removed_on_signal_;
 };
 
 // Test seam: false makes temp_file use the program's own folder, as on a file
 // system without unnamed files.
 void set_unnamed_files_allowed(bool allowed);
+// Test seam: false makes the system tell no path of a descriptor, as without
+// /proc: temporaries then have names in the program's own folder.
+void set_descriptor_paths_allowed(bool allowed);
 
 }  // namespace exporter

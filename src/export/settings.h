@@ -54,6 +54,9 @@ struct ExportOutcome {
     std::string encoder;         // FFmpeg's name of the encoder used
     std::uint32_t frames = 0;    // frames in the range
     bool muxed_audio = false;    // an audio track was muxed in
+    // The folder was moved during the export to a place the system cannot
+    // tell: `path` is then only the file's name in it.
+    bool folder_unknown = false;
 };
 
 // One rendered frame on its way to the encoder: tightly packed RGBA rows, or

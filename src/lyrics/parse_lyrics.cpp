@@ -104,12 +104,14 @@ LineKind lyric_kind(std::u32string_view text, bool in_chorus_block) {
 
 }  // namespace
 
-std::vector<ParsedLine> classify_lines(std::string_view text, std::size_t max_lines) {
+std::vector<ParsedLine> classify_lines(std::string_view text, std::size_t max_lines, DroppedLines* dropped) {
     const std::u32string all = uni::decode(text);
     std::vector<ParsedLine> out;
     bool in_chorus_block = false;
     size_t start = 0;
+    std::size_t number = 0;
     while (start <= all.size() && out.size() < max_lines) {
+        ++number;
         size_t end = all.find(U'\n', start);
         if (end == std::u32string::npos) end = all.size();
         std::u32string_view line(all.data() + start, end - start);
@@ -124,7 +126,14 @@ std::vector<ParsedLine> classify_lines(std::string_view text, std::size_t max_li
             continue;
         }
         const std::u32string lyric = strip_brackets(line);
-        if (lyric.empty()) continue;
+        if (lyric.empty()) {
+            if (dropped != nullptr && !uni::trim(line).empty()) {
+                if (dropped->first.size() < DroppedLines::kKept)
+                    dropped->first.push_back({number, uni::encode(line)});
+                ++dropped->count;
+            }
+            continue;
+        }
         out.push_back({uni::encode(lyric), lyric_kind(lyric, in_chorus_block)});
     }
     return out;
@@ -149,9 +158,9 @@ std::vector<model::LyricLine> with_ids(std::vector<ParsedLine> parsed) {
 
 std::vector<model::LyricLine> parse_lyrics(std::string_view text) { return with_ids(classify_lines(text)); }
 
-util::Result<std::vector<model::LyricLine>> parse_lyrics_to_import(std::string_view text) {
+util::Result<std::vector<model::LyricLine>> parse_lyrics_to_import(std::string_view text, DroppedLines* dropped) {
     // One line past the limit is enough to refuse the text.
-    auto lines = with_ids(classify_lines(text, model::kMaxLines + 1));
+    auto lines = with_ids(classify_lines(text, model::kMaxLines + 1, dropped));
     if (lines.empty()) return util::fail("no lyric lines parsed from the input");
     TRY_VOID(model::check_lyric_lines(lines));
     return lines;

@@ -7,12 +7,9 @@
 #include <string_view>
 #include <vector>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include "cli/run.h"
 #include "main/launch.h"
+#include "util/ffmpeg_quiet.h"
 #include "util/process.h"
 
 namespace {
@@ -34,10 +31,10 @@ int run_cli(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "cli") {
-        // FFmpeg's own chatter (the encoder's frame-type and QP statistics,
-        // stream notes) is not for users: only its warnings and errors get through.
-        // The level is kept until a command first needs FFmpeg, so this loads nothing.
-        av_log_set_level(AV_LOG_WARNING);
+        // The libraries' own lines (FFmpeg's chatter and complaints, the
+        // encoders' statistics) are not for users: each failure reaches them
+        // as one line of the command's own.
+        ff::keep_library_logs_out();
         return run_cli(argc, argv);
     }
     if (argc == 1) return launch::exec_editor(argv);

@@ -1,5 +1,8 @@
 #include "mux/mux_audio.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -7,6 +10,7 @@
 #include "mux/audio_pipe.h"
 #include "mux/audio_source.h"
 #include "mux/decode_planar.h"
+#include "util/fd_io.h"
 #include "util/numeric.h"
 #include "util/sound_start.h"
 
@@ -20,11 +24,37 @@ struct VideoInput {
     AVStream* stream = nullptr;
 };
 
-util::Result<VideoInput> open_video(const std::filesystem::path& path) {
-    const std::string shown = path.string();
-    AVFormatContext* raw = nullptr;
-    if (int rc = avformat_open_input(&raw, ff::local_url(path).c_str(), nullptr, nullptr); rc < 0)
+// A file to read or write: its descriptor when the caller holds one (the
+// path is then only shown), else its path.
+struct FileRef {
+    std::filesystem::path path;
+    int fd = -1;
+};
+
+// The descriptor of `file`, opened with `flags` when it has none yet.
+util::Result<util::UniqueFd> descriptor_of(const FileRef& file, int flags) {
+    util::UniqueFd fd(file.fd >= 0 ? ::fcntl(file.fd, F_DUPFD_CLOEXEC, 0)
+                                   : ::open(file.path.c_str(), flags | O_CLOEXEC, 0666));
+    if (fd.get() < 0) return util::fail(ff::error(AVERROR(errno)));
+    return fd;
+}
+
+util::Result<VideoInput> open_video(const FileRef& file) {
+    const std::string shown = file.path.string();
+    util::UniqueFd fd = TRY_CTX(descriptor_of(file, O_RDONLY), "opening video " + shown);
+    AVIOContext* io = TRY_CTX(ff::open_fd_file_reader(std::move(fd)), "opening video " + shown);
+    AVFormatContext* raw = avformat_alloc_context();
+    if (raw == nullptr) {
+        ff::close_fd_io(io);
+        return ff::fail(AVERROR(ENOMEM), "opening video " + shown);
+    }
+    raw->pb = io;
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // On failure FFmpeg frees the context but not a reader it was given.
+    if (int rc = avformat_open_input(&raw, nullptr, nullptr, nullptr); rc < 0) {
+        ff::close_fd_io(io);
         return ff::fail(rc, "opening video " + shown);
+    }
     VideoInput v{ff::Input(raw)};
     if (int rc = avformat_find_stream_info(raw, nullptr); rc < 0) return ff::fail(rc, "opening video " + shown);
     const int index = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -90,15 +120,13 @@ util::Result<bool> copy_video_packet(const VideoInput& video, AVFormatContext* o
     }
 }
 
-}  // namespace
-
-util::Result<void> mux_audio(const std::filesystem::path& video_path,
-                             const std::optional<std::filesystem::path>& main_path,
-                             const std::optional<BgSound>& background, const std::filesystem::path& out_path,
+util::Result<void> mux_files(const FileRef& video_file, const std::optional<std::filesystem::path>& main_path,
+                             const std::optional<BgSound>& background, const FileRef& out_file,
                              double start_offset, const std::filesystem::path& named_like) {
     if (!main_path && !background) return util::fail("mux_audio needs at least one audio source");
+    const std::filesystem::path& out_path = out_file.path;
 
-    VideoInput video = TRY(open_video(video_path));
+    VideoInput video = TRY(open_video(video_file));
     const double duration = video_duration(*video.input, *video.stream);
 
     std::optional<AudioSource> main;
@@ -106,7 +134,6 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
 
     // The file itself is only created once everything before the header has
     // succeeded, so an early failure leaves an existing output alone.
-    const std::string out_url = ff::local_url(out_path);
     AVFormatContext* raw_out = nullptr;
     if (int rc = ff::alloc_output(&raw_out, out_path, named_like); rc < 0 || !raw_out)
         return ff::fail(rc < 0 ? rc : AVERROR(ENOMEM), "creating output " + out_path.string());
@@ -157,8 +184,9 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
     }
 
     if (!(output->oformat->flags & AVFMT_NOFILE)) {
-        if (int rc = avio_open(&output->pb, out_url.c_str(), AVIO_FLAG_WRITE); rc < 0)
-            return ff::fail(rc, "creating output " + out_path.string());
+        util::UniqueFd fd =
+            TRY_CTX(descriptor_of(out_file, O_WRONLY | O_CREAT | O_TRUNC), "creating output " + out_path.string());
+        TRY_VOID(ff::write_to_fd(output.get(), std::move(fd)));
     }
     AVDictionary* raw_opts = nullptr;
     av_dict_set(&raw_opts, "movflags", "+faststart", 0);
@@ -211,7 +239,25 @@ util::Result<void> mux_audio(const std::filesystem::path& video_path,
     }
 
     if (int rc = av_write_trailer(output.get()); rc < 0) return ff::fail(rc, "finalizing output");
+    if (int rc = ff::finish_fd_output(output.get()); rc < 0) return ff::fail(rc, "finalizing output");
     return {};
+}
+
+}  // namespace
+
+util::Result<void> mux_audio(const std::filesystem::path& video_path,
+                             const std::optional<std::filesystem::path>& main_path,
+                             const std::optional<BgSound>& background, const std::filesystem::path& out_path,
+                             double start_offset, const std::filesystem::path& named_like) {
+    return mux_files(FileRef{video_path}, main_path, background, FileRef{out_path}, start_offset, named_like);
+}
+
+util::Result<void> mux_audio(int video, const std::optional<std::filesystem::path>& main_audio,
+                             const std::optional<BgSound>& background, int out, double start_offset,
+                             const std::filesystem::path& named_like) {
+    if (video < 0 || out < 0) return ff::fail(AVERROR(EBADF), "muxing audio");
+    return mux_files(FileRef{named_like, video}, main_audio, background, FileRef{named_like, out}, start_offset,
+                     named_like);
 }
 
 }  // namespace mux

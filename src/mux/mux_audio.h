@@ -28,4 +28,12 @@ util::Result<void> mux_audio(const std::filesystem::path& video,
                              const std::optional<BgSound>& background, const std::filesystem::path& out,
                              double start_offset, const std::filesystem::path& named_like = {});
 
+// The same over files the caller holds open: the video at `video` is read,
+// and the output written at `out` (read and write, empty), neither of them
+// opened by name. The container is the one `named_like` names, which also
+// names the files in messages.
+util::Result<void> mux_audio(int video, const std::optional<std::filesystem::path>& main_audio,
+                             const std::optional<BgSound>& background, int out, double start_offset,
+                             const std::filesystem::path& named_like);
+
 }  // namespace mux

@@ -1,11 +1,15 @@
 #include "util/fd_io.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 extern "C" {
+#include <libavformat/avformat.h>
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
 #include <libavutil/mem.h>
@@ -18,32 +22,70 @@ namespace {
 
 constexpr int kBufferBytes = 64 * 1024;
 
-int descriptor(void* opaque) { return static_cast<util::UniqueFd*>(opaque)->get(); }
+// What an I/O context of ours holds: the descriptor and, for a positional
+// one, where it reads or writes next.
+struct FdFile {
+    util::UniqueFd fd;
+    bool positional = false;
+    std::int64_t at = 0;
+};
+
+FdFile& file_of(void* opaque) { return *static_cast<FdFile*>(opaque); }
 
 int read_fd(void* opaque, std::uint8_t* buffer, int size) {
+    FdFile& f = file_of(opaque);
     for (;;) {
-        const ssize_t n = ::read(descriptor(opaque), buffer, static_cast<std::size_t>(size));
-        if (n > 0) return static_cast<int>(n);
+        const ssize_t n = f.positional ? ::pread(f.fd.get(), buffer, static_cast<std::size_t>(size), f.at)
+                                       : ::read(f.fd.get(), buffer, static_cast<std::size_t>(size));
+        if (n > 0) {
+            f.at += n;
+            return static_cast<int>(n);
+        }
         if (n == 0) return AVERROR_EOF;
         if (errno != EINTR) return AVERROR(errno);
     }
 }
 
-std::int64_t seek_fd(void* opaque, std::int64_t offset, int whence) {
-    if (whence == AVSEEK_SIZE) {
-        struct stat st {};
-        return ::fstat(descriptor(opaque), &st) == 0 ? st.st_size : AVERROR(errno);
+int write_fd(void* opaque, std::uint8_t* buffer, int size) {
+    FdFile& f = file_of(opaque);
+    for (int done = 0; done < size;) {
+        const ssize_t n = ::pwrite(f.fd.get(), buffer + done, static_cast<std::size_t>(size - done), f.at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return AVERROR(errno);
+        if (n == 0) return AVERROR(EIO);
+        done += static_cast<int>(n);
+        f.at += n;
     }
-    const off_t at = ::lseek(descriptor(opaque), offset, whence & ~AVSEEK_FORCE);
-    return at < 0 ? AVERROR(errno) : at;
+    return size;
 }
 
-}  // namespace
+std::int64_t seek_fd(void* opaque, std::int64_t offset, int whence) {
+    FdFile& f = file_of(opaque);
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE || (f.positional && whence == SEEK_END)) {
+        struct stat st {};
+        if (::fstat(f.fd.get(), &st) != 0) return AVERROR(errno);
+        if (whence == AVSEEK_SIZE) return st.st_size;
+        offset += st.st_size;
+        whence = SEEK_SET;
+    }
+    if (!f.positional) {
+        const off_t at = ::lseek(f.fd.get(), offset, whence);
+        return at < 0 ? AVERROR(errno) : at;
+    }
+    const std::int64_t to = whence == SEEK_CUR ? f.at + offset : offset;
+    if (whence != SEEK_SET && whence != SEEK_CUR) return AVERROR(EINVAL);
+    if (to < 0) return AVERROR(EINVAL);
+    f.at = to;
+    return to;
+}
 
-util::Result<AVIOContext*> open_fd_io(util::UniqueFd fd) {
-    auto* owned = new util::UniqueFd(std::move(fd));
+util::Result<AVIOContext*> open_context(util::UniqueFd fd, bool positional, bool writing) {
+    auto* owned = new FdFile{std::move(fd), positional, 0};
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
-    AVIOContext* io = buffer ? avio_alloc_context(buffer, kBufferBytes, 0, owned, read_fd, nullptr, seek_fd) : nullptr;
+    AVIOContext* io = buffer ? avio_alloc_context(buffer, kBufferBytes, writing ? 1 : 0, owned,
+                                                  writing ? nullptr : read_fd, writing ? write_fd : nullptr, seek_fd)
+                             : nullptr;
     if (io == nullptr) {
         av_free(buffer);
         delete owned;
@@ -52,11 +94,53 @@ util::Result<AVIOContext*> open_fd_io(util::UniqueFd fd) {
     return io;
 }
 
+// The muxer asking for a file by name: only its own output, read again.
+int open_own_output(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary**) {
+    if (s->pb == nullptr || url == nullptr || s->url == nullptr || std::strcmp(url, s->url) != 0 ||
+        (flags & AVIO_FLAG_WRITE))
+        return AVERROR(EPERM);
+    util::UniqueFd again(::fcntl(file_of(s->pb->opaque).fd.get(), F_DUPFD_CLOEXEC, 0));
+    if (again.get() < 0) return AVERROR(errno);
+    auto reader = open_fd_file_reader(std::move(again));
+    if (!reader) return AVERROR(ENOMEM);
+    *pb = *reader;
+    return 0;
+}
+
+int close_own_output(AVFormatContext*, AVIOContext* pb) {
+    close_fd_io(pb);
+    return 0;
+}
+
+}  // namespace
+
+util::Result<AVIOContext*> open_fd_io(util::UniqueFd fd) { return open_context(std::move(fd), false, false); }
+
+util::Result<AVIOContext*> open_fd_file_reader(util::UniqueFd fd) { return open_context(std::move(fd), true, false); }
+
 void close_fd_io(AVIOContext* io) {
     if (io == nullptr) return;
-    delete static_cast<util::UniqueFd*>(io->opaque);
+    delete static_cast<FdFile*>(io->opaque);
     av_freep(&io->buffer);  // FFmpeg may have replaced the buffer given
     avio_context_free(&io);
+}
+
+util::Result<void> write_to_fd(AVFormatContext* out, util::UniqueFd fd) {
+    AVIOContext* io = TRY(open_context(std::move(fd), true, true));
+    out->pb = io;
+    out->flags |= AVFMT_FLAG_CUSTOM_IO;
+    out->io_open = open_own_output;
+    out->io_close2 = close_own_output;
+    return {};
+}
+
+int finish_fd_output(AVFormatContext* out) {
+    if (out == nullptr || out->pb == nullptr) return 0;
+    avio_flush(out->pb);
+    const int failed = out->pb->error;
+    close_fd_io(out->pb);
+    out->pb = nullptr;
+    return failed < 0 ? failed : 0;
 }
 
 }  // namespace ff

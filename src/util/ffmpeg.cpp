@@ -24,7 +24,13 @@ void InputCloser::operator()(AVFormatContext* c) const {
 }
 void OutputCloser::operator()(AVFormatContext* c) const {
     if (c == nullptr) return;
-    if (c->pb != nullptr && c->oformat != nullptr && !(c->oformat->flags & AVFMT_NOFILE)) avio_closep(&c->pb);
+    if (c->flags & AVFMT_FLAG_CUSTOM_IO) {
+        // A writer of the program's own (a held descriptor).
+        close_fd_io(c->pb);
+        c->pb = nullptr;
+    } else if (c->pb != nullptr && c->oformat != nullptr && !(c->oformat->flags & AVFMT_NOFILE)) {
+        avio_closep(&c->pb);
+    }
     avformat_free_context(c);
 }
 void CodecCloser::operator()(AVCodecContext* c) const { avcodec_free_context(&c); }

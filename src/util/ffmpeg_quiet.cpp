@@ -1,6 +1,7 @@
 #include "util/ffmpeg_quiet.h"
 
 #include <cstdarg>
+#include <cstdlib>
 #include <mutex>
 
 extern "C" {
@@ -29,5 +30,12 @@ QuietLog::QuietLog() {
 }
 
 QuietLog::~QuietLog() { --quiet_depth; }
+
+void keep_library_logs_out() {
+    // Held until a command first needs FFmpeg, so this loads nothing.
+    av_log_set_level(AV_LOG_QUIET);
+    // 0: fatal errors only.
+    ::setenv("SVT_LOG", "0", 0);
+}
 
 }  // namespace ff

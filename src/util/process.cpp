@@ -177,15 +177,18 @@ std::vector<char*> c_strings(const std::vector<std::string>& items) {
     return out;
 }
 
-// The guard's script. It waits for the end of its standard input, then kills
-// every live child of the service ($1) until none is left (the service is the
-// reaper of its orphans, so a worker that detached is its child by then, and
-// so are the children of each one killed), and last the service's group, its
-// own. Only shell built-ins: it runs once the program is gone. A process's
+// The guard's script. It waits for the end of its standard input, stops the
+// service ($1), so that it starts nothing more while it is looked over, then
+// kills every live child of the service until none is left (the service is
+// the reaper of its orphans, so a worker that detached is its child by then,
+// and so are the children of each one killed), and last the service's group,
+// its own. A scan of a running service could miss a worker it detaches
+// meanwhile, which the group's end would then leave to init. Only shell built-ins: it runs once the program is gone. A process's
 // name may hold ") " or a line break: the fields that count follow the last
 // ") " on the file's last line.
 constexpr char kGuardScript[] = R"(read -r _
 s=$1
+kill -STOP "$s" 2>/dev/null
 round=0
 while [ $round -lt 50 ]; do
   round=$((round + 1))
@@ -430,7 +433,12 @@ std::optional<int> ChildProcess::kill_and_reap() {
     // cannot have been handed to another process. A guarded child is the
     // reaper of its orphans: the workers that left its group are ended while
     // they are still its children.
-    if (guard_ > 0) end_children_of(pid_);
+    // Stopped first: a service still running could detach a worker after
+    // the last scan, and that worker would outlive it.
+    if (guard_ > 0) {
+        ::kill(pid_, SIGSTOP);
+        end_children_of(pid_);
+    }
     ::kill(-pid_, SIGKILL);
     untrack_group(pid_);
     int status = 0;

@@ -19,12 +19,13 @@ struct Slot {
     int folder = -1;  // -1: `path` is a whole path
     dev_t dev = 0;    // with a folder: the file the name must still hold
     ino_t ino = 0;
+    bool folder_itself = false;  // an empty folder to remove, not a file
     char path[4096];
 };
 Slot g_slots[32];
 
 // A free slot filled with `text`; -1 when the text does not fit or none is free.
-int claim(std::string_view text, int folder, const struct stat& file) {
+int claim(std::string_view text, int folder, const struct stat& file, bool folder_itself = false) {
     if (text.empty() || text.size() >= sizeof(Slot::path)) return -1;
     for (int i = 0; i < static_cast<int>(std::size(g_slots)); ++i) {
         int expected = kFree;
@@ -35,6 +36,7 @@ int claim(std::string_view text, int folder, const struct stat& file) {
         slot.folder = folder;
         slot.dev = file.st_dev;
         slot.ino = file.st_ino;
+        slot.folder_itself = folder_itself;
         slot.state.store(kReady);
         return i;
     }
@@ -50,7 +52,7 @@ void remove(const Slot& slot) noexcept {
     struct stat named {};
     if (::fstatat(slot.folder, slot.path, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == slot.dev &&
         named.st_ino == slot.ino)
-        ::unlinkat(slot.folder, slot.path, 0);
+        ::unlinkat(slot.folder, slot.path, slot.folder_itself ? AT_REMOVEDIR : 0);
 }
 
 }  // namespace
@@ -60,6 +62,13 @@ RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& path) : slot_(clai
 RemovedOnSignal::RemovedOnSignal(int folder, const std::string& name, int file) {
     struct stat held {};
     if (folder >= 0 && ::fstat(file, &held) == 0) slot_ = claim(name, folder, held);
+}
+
+RemovedOnSignal RemovedOnSignal::empty_folder(int parent, const std::string& name, int folder) {
+    RemovedOnSignal registered;
+    struct stat held {};
+    if (parent >= 0 && ::fstat(folder, &held) == 0) registered.slot_ = claim(name, parent, held, true);
+    return registered;
 }
 
 RemovedOnSignal& RemovedOnSignal::operator=(RemovedOnSignal&& other) noexcept {
@@ -78,8 +87,10 @@ void RemovedOnSignal::release() {
 }
 
 void remove_registered_files() noexcept {
-    for (const auto& slot : g_slots)
-        if (slot.state.load() == kReady) remove(slot);
+    // The files first, so that the folders holding them are empty.
+    for (const bool folders : {false, true})
+        for (const auto& slot : g_slots)
+            if (slot.state.load() == kReady && slot.folder_itself == folders) remove(slot);
 }
 
 }  // namespace util

@@ -20,6 +20,10 @@ public:
     // been moved meanwhile, and only while the name still holds the file open
     // at `file`.
     RemovedOnSignal(int folder, const std::string& name, int file);
+    // Registers the folder `name` in the folder open at `parent`, removed
+    // after the files, only when empty by then and while the name still
+    // holds the folder open at `folder`.
+    static RemovedOnSignal empty_folder(int parent, const std::string& name, int folder);
     RemovedOnSignal(RemovedOnSignal&& other) noexcept : slot_(other.slot_) { other.slot_ = -1; }
     RemovedOnSignal& operator=(RemovedOnSignal&& other) noexcept;
     RemovedOnSignal(const RemovedOnSignal&) = delete;
@@ -33,7 +37,8 @@ private:
     int slot_ = -1;
 };
 
-// Unlinks every registered file. Async-signal-safe: for signal handlers.
+// Unlinks every registered file, then removes every registered folder left
+// empty. Async-signal-safe: for signal handlers.
 void remove_registered_files() noexcept;
 
 }  // namespace util

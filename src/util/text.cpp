@@ -76,9 +76,27 @@ std::string_view utf8_prefix_bytes(std::string_view text, std::size_t max_bytes)
 
 namespace {
 
-// Appends `text` with control characters (C0, DEL and C1) as \n, \r, \t, \0
-// or \u{..} and bytes that are not UTF-8 as \xNN; with `quoting`, also " and
-// \ escaped; with `keep_line_feeds`, line feeds left as they are.
+// The scalar value of the valid sequence of `n` bytes at `s[i]`.
+char32_t scalar_at(std::string_view s, std::size_t i, std::size_t n) {
+    const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<std::uint8_t>(s[i + k])); };
+    if (n == 1) return b(0);
+    char32_t c = b(0) & (0xFFu >> (n + 1));
+    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (b(k) & 0x3Fu);
+    return c;
+}
+
+// The invisible marks that turn the direction of the text after them (the
+// embeddings, overrides and isolates, and the single-letter marks): shown
+// raw they make a row read in another order than it is written.
+bool is_direction_control(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// Appends `text` with control characters (C0, DEL and C1) and direction
+// controls as \n, \r, \t, \0 or \u{..} and bytes that are not UTF-8 as
+// \xNN; with `quoting`, also " and \ escaped; with `keep_line_feeds`, line
+// feeds left as they are.
 void append_escaped(std::string& out, std::string_view text, bool quoting, bool keep_line_feeds) {
     char buf[16];
     for (std::size_t i = 0; i < text.size();) {
@@ -110,6 +128,9 @@ void append_escaped(std::string& out, std::string_view text, bool quoting, bool 
         } else if (n == 2 && b0 == 0xC2 && static_cast<std::uint8_t>(text[i + 1]) < 0xA0) {
             // U+0080..U+009F: C1 controls, which some terminals obey (CSI).
             std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(static_cast<std::uint8_t>(text[i + 1])));
+            out += buf;
+        } else if (n > 1 && is_direction_control(scalar_at(text, i, n))) {
+            std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(scalar_at(text, i, n)));
             out += buf;
         } else {
             out.append(text.substr(i, n));

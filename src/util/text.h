@@ -27,7 +27,8 @@ std::string_view utf8_prefix_bytes(std::string_view text, std::size_t max_bytes)
 std::string quote_debug(std::string_view text);
 
 // `text` for a terminal: control characters escaped as quote_debug escapes
-// them (and C1 controls as \u{..}), bytes that are not UTF-8 as \xNN, every
+// them (and C1 controls and the marks that turn the text's direction, such
+// as U+202E, as \u{..}), bytes that are not UTF-8 as \xNN, every
 // other character as it is. With `keep_line_feeds`, line feeds stay (a
 // message of several lines). How human-readable output shows outside text
 // (titles, lyrics, a service's words), so that it can neither forge lines nor

@@ -259,6 +259,52 @@ TEST(AlignSidecar, WorkersThatLeftTheGroupEndWithTheService) {
     for (const pid_t p : pids) EXPECT_TRUE(process_ended(p)) << p;
 }
 
+std::vector<pid_t> pids_in(const fs::path& file) {
+    std::istringstream in(fakes::read_file(file));
+    std::vector<pid_t> pids;
+    for (pid_t p = 0; in >> p;) pids.push_back(p);
+    return pids;
+}
+
+// A command killed outright while its service is still starting up, and
+// detaching workers one after another: none of them outlives it, whichever
+// worker the kill falls between.
+TEST(AlignSidecar, NoWorkerSurvivesACommandKilledWhileTheServiceStarts) {
+    for (const std::size_t killed_after : {0u, 1u, 3u, 6u}) {
+        SCOPED_TRACE("killed after " + std::to_string(killed_after) + " workers");
+        TempDir dir;
+        ScopedEnv mode("FAKE_ALIGN_MODE", "detach_during_start=12");
+        ScopedEnv pidfile("FAKE_ALIGN_PIDFILE", (dir / "service").string());
+        ScopedEnv workerfile("FAKE_ALIGN_WORKERFILE", (dir / "workers").string());
+        const auto env = fake_env(dir);
+        const pid_t command = ::fork();
+        if (command == 0) {
+            align::AlignSidecar sidecar(align::StartupTiming{60s, 50ms});
+            (void)sidecar.ensure_started_with(env, {});
+            ::_exit(0);
+        }
+        ASSERT_GT(command, 0);
+        std::vector<pid_t> service;
+        for (int i = 0; i < 3000 && (service.empty() || pids_in(dir / "workers").size() < killed_after); ++i) {
+            std::this_thread::sleep_for(10ms);
+            service = pids_in(dir / "service");
+        }
+        ::kill(command, SIGKILL);
+        int status = 0;
+        ::waitpid(command, &status, 0);
+        ASSERT_FALSE(service.empty()) << "the fake service did not start";
+        ASSERT_GE(pids_in(dir / "workers").size(), killed_after);
+        EXPECT_TRUE(process_ended(service[0], 10s));
+        // A worker still alive has written its id by now.
+        std::this_thread::sleep_for(200ms);
+        for (const pid_t worker : pids_in(dir / "workers")) {
+            const bool ended = process_ended(worker, 10s);
+            EXPECT_TRUE(ended) << "worker " << worker << " outlived the command";
+            if (!ended) ::kill(worker, SIGKILL);  // not this test's to leave behind
+        }
+    }
+}
+
 TEST(AlignSidecar, SlowStartIsWaitedFor) {
     TempDir dir;
     ScopedEnv mode("FAKE_ALIGN_MODE", "slow=0.6");

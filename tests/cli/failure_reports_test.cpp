@@ -101,6 +101,11 @@ TEST_F(FailureReports, OutsideTextIsShownEscaped) {
     ASSERT_EQ(run_cli({"lyrics", "import", "--project", id}, "ring \x07 the bell\x1bPq end\n").code, 0);
     const auto lyrics = run_cli({"lyrics", "list", "--project", id});
     EXPECT_NE(lyrics.out.find("ring \\u{7} the bell\\u{1b}Pq end\n"), std::string::npos) << lyrics.out;
+    // Marks that turn the text's direction would make the row read backwards.
+    ASSERT_EQ(run_cli({"lyrics", "import", "--project", id}, "sing \u202Eevol\u202C and \u2067x\u2069\n").code, 0);
+    const auto turned = run_cli({"lyrics", "list", "--project", id});
+    EXPECT_NE(turned.out.find("sing \\u{202e}evol\\u{202c} and \\u{2067}x\\u{2069}\n"), std::string::npos)
+        << turned.out;
 
     const auto missing = run_cli({"project", "show", "--project", "x\x1b[31m"});
     EXPECT_EQ(missing.err.rfind("error: project x\\u{1b}[31m not found", 0), 0u) << missing.err;

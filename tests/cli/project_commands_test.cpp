@@ -197,6 +197,32 @@ TEST_F(ProjectCommands, LyricsImportCountsLinesAndSections) {
     EXPECT_EQ(stored(id).lines.size(), 1u);
 }
 
+// Lines that hold something and yield no lyric (an unclosed or an empty
+// bracket, asides alone) are named in a line of their own under the summary;
+// blank lines and repeat marks are not. Past a few, only their number.
+TEST_F(ProjectCommands, LyricsImportNamesTheLinesItLeftOut) {
+    auto id = create();
+    auto o = run_cli({"lyrics", "import", "--project", id},
+                     "[Chorus\nsing it\n\n[]\n  \n[x2]\n[oh] [ah]\nagain\n");
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out, "imported 2 lines + 0 section headers into " + id +
+                         " (times kept: 0, dropped: 0)\n"
+                         "left out 3 lines with no lyric in it: line 1 \"[Chorus\", line 4 \"[]\", line 7 \"[oh] [ah]\"\n");
+    EXPECT_EQ(stored(id).lines.size(), 2u);
+
+    std::string many = "la\n";
+    for (int i = 0; i < 7; ++i) many += "[\u202E" + std::string(50, 'x') + "\n";
+    auto cut = run_cli({"lyrics", "import", "--project", id}, many);
+    EXPECT_EQ(cut.out, "imported 1 lines + 0 section headers into " + id + " (times kept: 0, dropped: 0)\n"
+                       "left out 7 lines with no lyric in it: line 2 \"[\\u{202e}" + std::string(38, 'x') +
+                           "\u2026\", line 3 \"[\\u{202e}" + std::string(38, 'x') + "\u2026\", line 4 \"[\\u{202e}" +
+                           std::string(38, 'x') + "\u2026\", line 5 \"[\\u{202e}" + std::string(38, 'x') +
+                           "\u2026\", line 6 \"[\\u{202e}" + std::string(38, 'x') + "\u2026\", and 2 more\n");
+
+    auto clean = run_cli({"lyrics", "import", "--project", id}, "la\n\n[x2]\n");
+    EXPECT_EQ(clean.out, "imported 1 lines + 0 section headers into " + id + " (times kept: 0, dropped: 0)\n");
+}
+
 // A file saved with a UTF-8 byte order mark and Windows line ends keeps its
 // first heading; from a file and from stdin alike.
 TEST_F(ProjectCommands, LyricsImportDropsAByteOrderMark) {

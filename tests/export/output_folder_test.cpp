@@ -170,6 +170,48 @@ TEST_P(OutputFolderTest, AFolderSwappedInMidExportReceivesNothing) {
     EXPECT_EQ(r->path, fs::canonical(dir / "moved") / "clip.mp4");
 }
 
+// Without descriptor paths (no /proc) the temporaries have names in the
+// program's folder. The folder moved mid-export, and a folder put at its path
+// whose program's folder is a link to another: the export still lands whole
+// in the folder it held, nothing reaches the other folder, and the outcome
+// names no file it cannot vouch for. With a song (muxed) and without.
+TEST(WithoutDescriptorPaths, AFolderMovedAndSwappedMidExportLosesNothingAndReceivesNothing) {
+    exporter::set_unnamed_files_allowed(false);
+    exporter::set_descriptor_paths_allowed(false);
+    struct Restore {
+        ~Restore() {
+            exporter::set_unnamed_files_allowed(true);
+            exporter::set_descriptor_paths_allowed(true);
+        }
+    } restore;
+    for (const bool with_song : {true, false}) {
+        SCOPED_TRACE(with_song ? "with a song" : "without a song");
+        testmedia::TempDir dir;
+        const auto song = dir / "song.wav";
+        testmedia::write_wav(song, 48000, 1, testmedia::sine(48000, 1.0, 440, 0.5));
+        fs::create_directories(dir / "out");
+        fs::create_directories(dir / "other");
+        auto settings = settings_for(dir / "out" / "clip.mp4", song);
+        if (!with_song) settings.audio_path.reset();
+        bool swapped = false;
+        const auto r = exporter::export_video(project_with_song(), settings, [&](std::uint32_t, std::uint32_t) {
+            if (swapped) return;
+            fs::rename(dir / "out", dir / "moved");
+            fs::create_directory(dir / "out");
+            fs::create_directory_symlink(dir / "other", dir / "out" / exporter::kOwnFolderName);
+            swapped = true;
+        });
+        ASSERT_TRUE(r) << r.error().full();
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(names_in(dir / "moved"), std::vector<std::string>{"clip.mp4"});
+        EXPECT_EQ(testmedia::probe(dir / "moved" / "clip.mp4").size(), with_song ? 2u : 1u);
+        EXPECT_TRUE(names_in(dir / "other").empty());
+        EXPECT_EQ(names_in(dir / "out"), std::vector<std::string>{exporter::kOwnFolderName});
+        EXPECT_TRUE(r->folder_unknown);
+        EXPECT_EQ(r->path, "clip.mp4");
+    }
+}
+
 // A folder of the user's that has the program's folder name, beside an
 // earlier output that the export replaces (which takes the program's folder
 // in either mode): nothing in it is taken for the program's, not even a copy
@@ -244,7 +286,8 @@ TEST(OwnFolderCleanUp, ASignalRemovesTheTemporaryWhereverItsFolderWent) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 
     EXPECT_EQ(read_file(other / name), "the user's");
-    EXPECT_TRUE(names_in(dir / "moved" / exporter::kOwnFolderName).empty());
+    // The program's folder went too, left empty.
+    EXPECT_TRUE(names_in(dir / "moved").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedAndOwnFolder, OutputFolderTest, testing::Bool(),

@@ -12,7 +12,10 @@ FAKE_ALIGN_MODE      comma-separated: exit (end at once), slow=<seconds>
                      0.3 s, 40 of them, before its end), detached (three
                      more workers leave the process group: one for a session
                      of its own, one by a double fork, one for a group of its
-                     own)
+                     own), detach_during_start=<n> (before it listens,
+                     starts n workers one after another, every 50 ms, each
+                     leaving the group one of those three ways; each worker
+                     appends its own id to FAKE_ALIGN_WORKERFILE)
 FAKE_ALIGN_PIDFILE   written with "<pid> <worker pid>" at start, followed in
                      detached mode by the three detached workers' ids
 FAKE_ALIGN_ENVFILE   written with the service's environment as JSON
@@ -64,6 +67,28 @@ if os.environ.get("FAKE_ALIGN_PIDFILE"):
         pids += detached_workers()
     with open(os.environ["FAKE_ALIGN_PIDFILE"], "w") as f:
         f.write(" ".join(map(str, pids)) + "\n")
+
+def detach_during_start(count, record):
+    """Workers started while the service is still starting up, each of which
+    writes its own id (so that one started at any moment is known)."""
+    worker = 'echo $$ >> "$FAKE_ALIGN_WORKERFILE"; exec sleep 600'
+    env = dict(os.environ, FAKE_ALIGN_WORKERFILE=record)
+    for i in range(count):
+        way = i % 3
+        if way == 0:
+            subprocess.Popen(["/bin/sh", "-c", worker], start_new_session=True, env=env)
+        elif way == 1:
+            subprocess.run(["/bin/sh", "-c", "/bin/sh -c '" + worker + "' </dev/null >/dev/null 2>&1 &"],
+                           env=env, check=True)
+        else:
+            subprocess.Popen(["/bin/sh", "-c", worker], process_group=0, env=env)
+        time.sleep(0.05)
+
+
+if "detach_during_start" in modes:
+    with open(os.environ["FAKE_ALIGN_PIDFILE"], "w") as f:
+        f.write(str(os.getpid()) + "\n")
+    detach_during_start(int(modes["detach_during_start"]), os.environ["FAKE_ALIGN_WORKERFILE"])
 
 print("fake service starting", flush=True)
 print("warming up", file=sys.stderr, flush=True)

@@ -73,6 +73,10 @@ TEST(EscapeControls, ShowsControlCharactersEscaped) {
              Case{std::string_view("nul\0!", 5), "nul\\0!", "nul\\0!"},
              Case{"csi\xC2\x9B" "31m \xC2\xA0nbsp", "csi\\u{9b}31m \xC2\xA0nbsp", "csi\\u{9b}31m \xC2\xA0nbsp"},
              Case{"bad\xFF\xC2", "bad\\xFF\\xC2", "bad\\xFF\\xC2"},
+             // Direction marks would make a row read in another order than it is written.
+             Case{"a\u202Egnp.exe\u202C \u2066x\u2069\u200E\u200F\u061C \u05D0\u2060",
+                  "a\\u{202e}gnp.exe\\u{202c} \\u{2066}x\\u{2069}\\u{200e}\\u{200f}\\u{61c} \u05D0\u2060",
+                  "a\\u{202e}gnp.exe\\u{202c} \\u{2066}x\\u{2069}\\u{200e}\\u{200f}\\u{61c} \u05D0\u2060"},
          }) {
         SCOPED_TRACE(util::quote_debug(c.text));
         EXPECT_EQ(util::escape_controls(c.text), c.shown);

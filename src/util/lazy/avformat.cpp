@@ -45,4 +45,5 @@ AVFORMAT(AVIOContext*, avio_alloc_context,
          (buffer, size, write, opaque, read, write_packet, seek))
 AVFORMAT(int, avio_closep, (AVIOContext** io), (io))
 AVFORMAT(void, avio_context_free, (AVIOContext** io), (io))
+AVFORMAT(void, avio_flush, (AVIOContext* io), (io))
 AVFORMAT(int, avio_open, (AVIOContext** io, const char* url, int flags), (io, url, flags))
