@@ -50,7 +50,7 @@ util::Result<ff::Output> open_output(util::UniqueFd file, const std::filesystem:
     ff::Output out(raw);
     if (out->oformat->flags & AVFMT_NOFILE) return out;
     if (file.get() < 0) {
-        file.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        file.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
         if (file.get() < 0) return util::fail(ff::error_text(AVERROR(errno)));
     }
     TRY_VOID(ff::write_to_fd(out.get(), std::move(file)));

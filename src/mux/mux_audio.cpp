@@ -185,7 +185,7 @@ util::Result<void> mux_files(const FileRef& video_file, const std::optional<std:
 
     if (!(output->oformat->flags & AVFMT_NOFILE)) {
         util::UniqueFd fd =
-            TRY_CTX(descriptor_of(out_file, O_WRONLY | O_CREAT | O_TRUNC), "creating output " + out_path.string());
+            TRY_CTX(descriptor_of(out_file, O_RDWR | O_CREAT | O_TRUNC), "creating output " + out_path.string());
         TRY_VOID(ff::write_to_fd(output.get(), std::move(fd)));
     }
     AVDictionary* raw_opts = nullptr;
