@@ -57,12 +57,11 @@ Reply load_project(Ctx& ctx, const Args& args) {
 Reply save_project(Ctx& ctx, const Args& args) {
     const auto project = APP_ARG(args.project("project"));
     return ctx.state.with_store([&](store::Store& s) -> Reply {
-        // A backdrop replaced or removed in the editor: its file goes with the
-        // save, unless another project (a copy) still uses it.
-        const auto before = stored_backdrop_asset(s, project.id);
+        // A song or backdrop replaced or removed in the editor: its file goes
+        // with the save, unless another project (a copy) still uses it.
+        const auto before = s.stored_asset_ids(project.id);
         APP_TRY(s.save_project(project).map([] { return 0; }));
-        const bool kept = project.background_video && before && project.background_video->asset_id == *before;
-        if (before && !kept) remove_asset_if_unused(s, *before);
+        s.remove_assets_let_go(before, project);
         return std::string(kNull);
     });
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "backdrop/config.h"
 #include "cli/backdrop_layer.h"
@@ -68,12 +69,15 @@ util::Result<void> backdrop_set(const BackdropSetArgs& a, Io io) {
     io.out << "imported " << (image ? "image" : "video") << " backdrop: " << escape_controls(meta->name) << " (" << meta->width << "x"
            << meta->height << (meta->duration_sec > 0 ? ", " + num::fixed(meta->duration_sec, 1) + "s" : "")
            << ")\n";
-    (void)TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+    std::vector<std::string> before;
+    const auto saved = TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+        before = store::asset_ids(p);
         p.background_video = *meta;
         if (config) p.background_video_config = *config;
         return {};
     }));
     copy.keep();
+    store.remove_assets_let_go(before, saved);
     io.out << "set backdrop on " << a.project << "\n";
     return {};
 }
@@ -132,12 +136,15 @@ util::Result<void> backdrop_fetch(const BackdropFetchArgs& a, Io io, const unspl
     if (!meta) return util::fail("probing downloaded image: " + meta.error().message());
     io.out << "stored " << escape_controls(meta->name) << " (" << meta->width << "x" << meta->height << " after sizing)\n";
 
-    (void)TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+    std::vector<std::string> before;
+    const auto saved = TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+        before = store::asset_ids(p);
         p.background_video = *meta;
         if (config) p.background_video_config = *config;
         return {};
     }));
     copy.keep();
+    store.remove_assets_let_go(before, saved);
     io.out << "set backdrop on " << a.project << "\n"
            << "attribution: Photo by " << escape_controls(photo.author) << " on Unsplash \u2014 "
            << escape_controls(photo.page_url) << "\n";
@@ -157,15 +164,19 @@ util::Result<void> backdrop_config(const BackdropConfigArgs& a, Io io) {
     return {};
 }
 
-// The asset file stays in the library; only the project lets go of it.
+// The backdrop's file leaves the library with it, unless another project
+// still uses it.
 util::Result<void> backdrop_clear(const BackdropClearArgs& a, Io io) {
     auto store = TRY(open_store());
     bool had_backdrop = true;
-    (void)TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+    std::vector<std::string> before;
+    const auto saved = TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
+        before = store::asset_ids(p);
         had_backdrop = p.background_video.has_value();
         p.background_video.reset();
         return {};
     }));
+    store.remove_assets_let_go(before, saved);
     if (!had_backdrop) io.out << "(project had no backdrop)\n";
     io.out << "cleared backdrop on " << a.project << "\n";
     return {};

@@ -143,7 +143,7 @@ CommandSpec build_tree() {
 
     CommandSpec align{
         "align",
-        "Force-align the project's lyrics to its audio (bundled aligner)",
+        "Force-align the project's lyrics to its audio (an external alignment service, started on loopback)",
         {project_id(),
          dflt("separate", "separate", "SEPARATE", T::Bool, "true",
               "Run the Demucs vocal-separation pre-pass (better on dense mixes; slower)"),

@@ -46,8 +46,10 @@ void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t fra
     for (const auto& line : comp.lines) {
         // 64 bits: first_frame + length_frames may pass the 32-bit range.
         const std::uint64_t end = std::uint64_t{line.first_frame} + line.length_frames;
-        if (frame < line.first_frame || frame >= end) continue;
-        const component::LineCtx ctx{line,           comp.template_config,  fonts,     frame - line.first_frame,
+        const std::uint64_t at = std::uint64_t{frame} + comp.line_lead;
+        if (at < line.first_frame || at >= end) continue;
+        const auto in_line = static_cast<std::uint32_t>(at - line.first_frame);  // below length_frames
+        const component::LineCtx ctx{line,           comp.template_config,  fonts,     in_line,
                                      line.length_frames, clock.frames_per_beat, clock.fps, comp.width,
                                      comp.height};
         comp.lyric_template->draw_line(scene, ctx);

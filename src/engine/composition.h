@@ -41,6 +41,10 @@ struct Composition {
     std::uint32_t fps = 0;  // the project's, unchanged (0 is not corrected here)
     float bpm = 0;          // the project's, unchanged
     std::uint32_t total_frames = 1;
+    // Frames the lyric lines' clock runs ahead of the song's: a line drawn on
+    // frame f is at its own frame f + line_lead, so that a line can have begun
+    // before the song's first frame (a title card near the start).
+    std::uint32_t line_lead = 0;
     backdrop::BackdropConfig backdrop_config;
     BorrowCell<backdrop::Backdrop> backdrop;  // empty until the caller attaches one
 

@@ -27,7 +27,7 @@ void report(const ProgressFn& on_progress, std::uint32_t done, std::uint32_t tot
 // Depth 0: render and encode on the calling thread.
 util::Result<void> encode_on_this_thread(const model::Project& project, const ExportSettings& settings,
                                          encode::Mp4Encoder& encoder, RenderRange range,
-                                         const ProgressFn& on_progress) {
+                                         const ProgressFn& on_progress, const CancelWatch& cancel) {
     auto renderer = render::FrameRenderer::create(project.width, project.height);
     if (!renderer) return util::fail(std::move(renderer.error()).context("creating GPU renderer for export"));
     auto comp = engine::Composition::from_project(project);
@@ -35,6 +35,7 @@ util::Result<void> encode_on_this_thread(const model::Project& project, const Ex
     const std::uint32_t count = range.end - range.start;
     yuv::Yuv420Planes spare;  // the last frame's planes, written over by the next
     for (std::uint32_t i = 0; i < count; ++i) {
+        if (cancel.cancelled()) return util::fail(kCancelledText);
         const std::uint32_t f = range.start + i;
         auto data = TRY(render_one(*renderer, comp, f, settings.gpu_yuv, std::move(spare)));
         TRY_VOID(write_frame(encoder, data, f));
@@ -48,6 +49,7 @@ util::Result<void> encode_on_this_thread(const model::Project& project, const Ex
 
 util::Result<ExportOutcome> export_video(const model::Project& project, const ExportSettings& settings,
                                          const ProgressFn& on_progress) {
+    const CancelWatch cancel;
     // A frame rate of 0 has no frame grid to export on.
     if (project.fps == 0) return util::fail("cannot export at a frame rate of 0");
     // Everything that can be known wrong is checked before the first frame.
@@ -88,7 +90,7 @@ util::Result<ExportOutcome> export_video(const model::Project& project, const Ex
         // One renderer, planned from the canvas alone: its backdrop is opened with it.
         const util::ExportLoad canvas{project.width, project.height, settings.codec.debug_name()};
         TRY_VOID(open_encoder(TRY(util::plan_export(canvas, 1, 1, cores))));
-        TRY_VOID(encode_on_this_thread(project, settings, *encoder, range, on_progress));
+        TRY_VOID(encode_on_this_thread(project, settings, *encoder, range, on_progress, cancel));
     } else {
         const unsigned workers = render_workers(cores, count);
         TRY_VOID(render_ordered(
@@ -98,12 +100,13 @@ util::Result<ExportOutcome> export_video(const model::Project& project, const Ex
                 report(on_progress, index + 1, count);
                 return {};
             },
-            cores, open_encoder));
+            cores, open_encoder, nullptr, cancel));
     }
     if (!encoder) return util::fail("the encoder was never opened");
     std::string encoder_name = encoder->encoder_name();
     if (auto r = std::move(*encoder).finish(); !r)
         return util::fail(std::move(r.error()).context("finalizing video"));
+    if (cancel.cancelled()) return util::fail(kCancelledText);
     return finish_export(settings, folder, video, std::move(encoder_name), count, start_offset);
 }
 

@@ -25,7 +25,8 @@
 namespace exporter {
 
 // Runs the whole export; returns its outcome or the first error. Every thread
-// it starts has ended when it returns.
+// it starts has ended when it returns. `cancel_running_exports` (cancel.h)
+// stops it at its next frame with kCancelledText, leaving nothing behind.
 util::Result<ExportOutcome> export_video(const model::Project& project, const ExportSettings& settings,
                                          const ProgressFn& on_progress);
 

@@ -26,7 +26,8 @@ struct Failed {
     std::string text;  // the error's full chain
 };
 struct Panicked {};
-using Item = std::variant<FrameData, Failed, Panicked>;
+struct Cancelled {};
+using Item = std::variant<FrameData, Failed, Panicked, Cancelled>;
 
 // A frame to render, with the planes of a frame already consumed to write it
 // into (empty while none has been handed back).
@@ -201,7 +202,7 @@ util::Result<WorkerTools> make_tools(const model::Project& project, const Shared
 }
 
 void work(FrameQueue& queue, const model::Project& project, const ExportSettings& settings,
-          const SharedBackdrop& backdrop) {
+          const SharedBackdrop& backdrop, const CancelWatch& cancel) {
     std::optional<util::Result<WorkerTools>> tools;
     bool panicked = false;
     try {
@@ -215,7 +216,9 @@ void work(FrameQueue& queue, const model::Project& project, const ExportSettings
     while (auto claim = queue.claim()) {
         const std::uint32_t frame = claim->frame;
         Item item = Panicked{};
-        if (!panicked) {
+        if (cancel.cancelled()) {
+            item = Cancelled{};
+        } else if (!panicked) {
             try {
                 if (!*tools) {
                     item = Failed{tools->error().full()};
@@ -253,6 +256,7 @@ struct Workers {
     const model::Project& project;
     const ExportSettings& settings;
     const SharedBackdrop& backdrop;
+    const CancelWatch& cancel;
     std::vector<std::thread> threads;
     std::string start_error;
 
@@ -262,7 +266,7 @@ struct Workers {
         while (threads.size() < count) {
             try {
                 threads.emplace_back(work, std::ref(queue), std::cref(project), std::cref(settings),
-                                     std::cref(backdrop));
+                                     std::cref(backdrop), std::cref(cancel));
             } catch (const std::system_error& e) {
                 start_error = e.what();
                 return;
@@ -279,7 +283,8 @@ struct Workers {
 
 util::Result<void> render_ordered(const model::Project& project, const ExportSettings& settings, RenderRange range,
                                   std::size_t depth, unsigned workers, const FrameConsumer& consume,
-                                  unsigned encoder_threads, const PlanReady& on_plan, RenderStats* stats) {
+                                  unsigned encoder_threads, const PlanReady& on_plan, RenderStats* stats,
+                                  const CancelWatch& cancel) {
     if (range.start >= range.end) return {};
     // Outlives the workers (declared before them); its thread stops with it.
     SharedBackdrop backdrop;
@@ -295,7 +300,7 @@ util::Result<void> render_ordered(const model::Project& project, const ExportSet
     const std::size_t window = plan.depth + workers;
     start_feeder(backdrop, project.fps, range, window);
     FrameQueue queue(range, window);
-    Workers pool{queue, project, settings, backdrop, {}, {}};
+    Workers pool{queue, project, settings, backdrop, cancel, {}, {}};
     pool.start(1);
     if (pool.threads.empty()) return util::fail("starting the render thread failed: " + pool.start_error);
     // Counted on every way out, after the last frame consumed.
@@ -313,6 +318,7 @@ util::Result<void> render_ordered(const model::Project& project, const ExportSet
         Item item = queue.take(f);
         if (auto* failed = std::get_if<Failed>(&item)) return util::fail("render thread failed: " + failed->text);
         if (std::holds_alternative<Panicked>(item)) return util::fail("render thread panicked");
+        if (std::holds_alternative<Cancelled>(item) || cancel.cancelled()) return util::fail(kCancelledText);
         // The warm-up is done: the others start, and render while this frame is consumed.
         if (f - range.start + 1 == kWarmUpFrames) pool.start(workers);
         TRY_VOID(consume(std::move(std::get<FrameData>(item)), f - range.start));

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "export/cancel.h"
 #include "export/settings.h"
 #include "model/project.h"
 #include "util/memory_budget.h"
@@ -57,10 +58,13 @@ struct RenderStats {
 // up to `encoder_threads`) before any frame is drawn; its error stops the
 // export there: the encoder is opened from it, so that an export the budget
 // refuses never opens one. `stats`, when given, receives what it ran with.
+//
+// A cancel (cancel_running_exports) since `cancel` was made stops the
+// workers at their next frame and fails with kCancelledText.
 using PlanReady = std::function<util::Result<void>(const util::MemoryPlan& plan)>;
 util::Result<void> render_ordered(const model::Project& project, const ExportSettings& settings, RenderRange range,
                                   std::size_t depth, unsigned workers, const FrameConsumer& consume,
                                   unsigned encoder_threads = 1, const PlanReady& on_plan = {},
-                                  RenderStats* stats = nullptr);
+                                  RenderStats* stats = nullptr, const CancelWatch& cancel = CancelWatch());
 
 }  // namespace exporter

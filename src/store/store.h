@@ -29,6 +29,9 @@ namespace store {
 // The database file inside a library's folder.
 inline constexpr std::string_view kDatabaseFile = "projects.db";
 
+// The asset ids of a project's media: its song, background sound and backdrop.
+std::vector<std::string> asset_ids(const model::Project& project);
+
 class Store {
 public:
     // Creates the folder, "assets" and "exports" when missing, opens
@@ -76,6 +79,18 @@ public:
     util::Result<model::BackgroundVideoMeta> backdrop_meta_for_asset(std::string asset_id,
                                                                      std::string name,
                                                                      bool still_image);
+
+    // The asset ids of the stored project's media (its song, background sound
+    // and backdrop), read without taking its revision as known: a later save
+    // still fails over another program's change. None when it has none or
+    // cannot be read.
+    std::vector<std::string> stored_asset_ids(std::string_view project_id);
+    // Deletes the file of each asset in `before` (what a project used before
+    // its last save) that `after` (the project as saved) no longer uses, unless
+    // another stored project still does: a replaced or cleared song or backdrop
+    // leaves the library with the save that lets go of it. While any stored
+    // project cannot be read, every file stays. Returns how many were deleted.
+    std::size_t remove_assets_let_go(const std::vector<std::string>& before, const model::Project& after);
 
 private:
     // "library \"{folder}\"", for messages.

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "component/templates/rest_frame.h"
 #include "thumbnail/thumbnail.h"
 #include "util/numeric.h"
 
@@ -32,8 +33,11 @@ std::string_view trim_white_space(std::string_view text) {
 
 namespace {
 
-constexpr float kLeadSeconds = 1.15f;   // on screen before the drawn frame
-constexpr std::uint32_t kTailSeconds = 8;  // on screen after it
+// The title line is as long as a lyric line that comes in for 1.15 s and
+// stays 8 s; the card shows it on the frame where it stands whole and at
+// rest, however long its entrance takes.
+constexpr float kLeadSeconds = 1.15f;
+constexpr std::uint32_t kTailSeconds = 8;
 
 }  // namespace
 
@@ -44,9 +48,12 @@ engine::Composition title_composition(const model::Project& project, std::uint32
 
     const std::uint32_t fps = num::max(comp.fps, 1u);
     const auto lead = num::round_to<std::uint32_t>(static_cast<float>(fps) * kLeadSeconds);
-    const std::uint64_t length = std::uint64_t{lead} + std::uint64_t{kTailSeconds} * fps;
-    comp.lines = {model::TimedLine{"thumb-title", std::move(title), frame > lead ? frame - lead : 0,
-                                   num::sat_int<std::uint32_t>(length), model::LineKind::Chorus}};
+    const auto length = num::sat_int<std::uint32_t>(std::uint64_t{lead} + std::uint64_t{kTailSeconds} * fps);
+    const std::uint32_t rest = component::templates::kit::rest_frame(length);
+    // Near the start the line begins before the song does.
+    const std::uint32_t first = frame > rest ? frame - rest : 0;
+    comp.line_lead = frame > rest ? 0 : rest - frame;
+    comp.lines = {model::TimedLine{"thumb-title", std::move(title), first, length, model::LineKind::Chorus}};
     return comp;
 }
 

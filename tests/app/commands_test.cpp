@@ -347,6 +347,33 @@ TEST_F(Commands, ASavedBackdropChangeDeletesTheFileNoProjectUses) {
     EXPECT_TRUE(on_disk("song.wav"));
 }
 
+// Replacing the song (or the background sound) in the editor leaves the old
+// file unused: the save deletes it, unless a copy of the project still uses it.
+TEST_F(Commands, ASavedSongChangeDeletesTheFileNoProjectUses) {
+    for (const char* id : {"one.wav", "two.mp3", "three.m4a", "rain.wav"}) fakes::write_file(assets() / id, "x");
+    const auto song = [](const char* id) { return json{{"name", id}, {"assetId", id}, {"durationSec", 1.0}}; };
+    const auto on_disk = [&](const char* id) { return std::filesystem::exists(assets() / id); };
+    json p = ok("new_project");
+    p["audio"] = song("one.wav");
+    p["backgroundSound"] = song("rain.wav");
+    ASSERT_EQ(ok("save_project", {{"project", p}}), json());
+
+    p["audio"] = song("two.mp3");
+    ASSERT_EQ(ok("save_project", {{"project", p}}), json());
+    EXPECT_FALSE(on_disk("one.wav"));
+    EXPECT_TRUE(on_disk("two.mp3"));
+    EXPECT_TRUE(on_disk("rain.wav"));
+
+    // A copy shares the song: replacing it in the original keeps it.
+    ok("duplicate_project", {{"project", p}, {"title", "Copy"}});
+    p["audio"] = song("three.m4a");
+    p["backgroundSound"] = nullptr;
+    ASSERT_EQ(ok("save_project", {{"project", p}}), json());
+    EXPECT_TRUE(on_disk("two.mp3"));
+    EXPECT_TRUE(on_disk("three.m4a"));
+    EXPECT_TRUE(on_disk("rain.wav"));  // the copy has it as its background sound
+}
+
 // Given the project's lines, a re-import keeps the times of the unchanged
 // lines and answers how many timed lines kept and lost their time.
 TEST_F(Commands, ParseLyricsKeepsTheTimesOfUnchangedLines) {

@@ -65,4 +65,42 @@ TEST_F(BackdropCommands, ChecksComeBeforeTheLibraryIsOpened) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "store")) << "no library was opened";
 }
 
+// A backdrop set over another, or cleared, takes the old picture out of the
+// library, unless another project still uses it.
+TEST_F(BackdropCommands, AReplacedOrClearedBackdropLeavesTheLibrary) {
+    const auto id = create();
+    const auto assets = cli::open_store().value().assets_dir();
+    const auto asset_of = [&] { return cli_test::stored(id).background_video.value().asset_id; };
+    const auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(assets)) names.insert(e.path().filename().string());
+        return names;
+    };
+    for (const char* name : {"a.png", "b.png", "c.png"}) cli_test::make_still(tmp / name, 16, 16);
+    const auto set = [&](const char* name) {
+        const auto o = run_cli({"backdrop", "set", "--project", id, "--file", (tmp / name).string()});
+        EXPECT_EQ(o.code, 0) << o.err;
+        return asset_of();
+    };
+
+    const auto a = set("a.png");
+    const auto b = set("b.png");
+    EXPECT_EQ(files(), std::set<std::string>{b});
+
+    // Another project uses b: replacing it here keeps its file.
+    {
+        auto store = cli::open_store().value();
+        auto other = model::Project::empty("other");
+        other.background_video = cli_test::stored(id).background_video;
+        ASSERT_TRUE(store.save_project(other));
+    }
+    const auto c = set("c.png");
+    EXPECT_EQ(files(), (std::set<std::string>{b, c}));
+
+    const auto cleared = run_cli({"backdrop", "clear", "--project", id});
+    EXPECT_EQ(cleared.code, 0) << cleared.err;
+    EXPECT_EQ(files(), std::set<std::string>{b});
+    EXPECT_NE(a, b);
+}
+
 }  // namespace

@@ -535,22 +535,25 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
     }
 }
 
-// An interrupted export takes its half-written files with it, and an older
-// video at the output path stays as it was.
-TEST_F(EndToEnd, AnInterruptedExportLeavesOnlyTheOlderVideo) {
+// An interrupted export ends within seconds and takes its half-written files
+// with it: no temporary is left, and nothing at the output path, where an
+// older video stays as it was.
+TEST_F(EndToEnd, AnInterruptedExportEndsAndLeavesOnlyTheOlderVideo) {
     const auto id = new_project("Song", 20.0);
     const auto folder = tmp / "videos";
     std::filesystem::create_directories(folder);
     const auto out = folder / "song.mp4";
-    cli_test::write_file(out, "an older video");
     auto names_in_folder = [&] {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             names.push_back(entry.path().filename().string());
         return names;
     };
+    for (const bool older : {true, false})
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(sig));
+        SCOPED_TRACE(std::string(strsignal(sig)) + (older ? " over an older video" : ""));
+        std::filesystem::remove(out);
+        if (older) cli_test::write_file(out, "an older video");
         std::filesystem::remove(tmp / "stdout.txt");  // the last run's progress
         const auto child = cli_test::start_binary({"cli", "export", "--project", id, "--out", out.string()}, env,
                                                   "", tmp.path());
@@ -561,11 +564,13 @@ TEST_F(EndToEnd, AnInterruptedExportLeavesOnlyTheOlderVideo) {
             writing = cli_test::read_file(tmp / "stdout.txt").find("progress ") != std::string::npos;
         }
         ::kill(child.pid, sig);
-        const auto o = cli_test::wait_binary(child);
-        ASSERT_TRUE(writing) << "the export reported no progress: " << o.err;
-        EXPECT_EQ(o.signal, sig) << "exit code " << o.code;
-        EXPECT_EQ(names_in_folder(), std::vector<std::string>{"song.mp4"});
-        EXPECT_EQ(cli_test::read_file(out), "an older video");
+        // Far less than the rest of the export takes, however busy the machine.
+        const auto o = cli_test::wait_binary_within(child, std::chrono::seconds(10));
+        ASSERT_TRUE(o) << "the export went on after the signal";
+        ASSERT_TRUE(writing) << "the export reported no progress: " << o->err;
+        EXPECT_EQ(o->signal, sig) << "exit code " << o->code;
+        EXPECT_EQ(names_in_folder(), older ? std::vector<std::string>{"song.mp4"} : std::vector<std::string>{});
+        if (older) EXPECT_EQ(cli_test::read_file(out), "an older video");
     }
 }
 

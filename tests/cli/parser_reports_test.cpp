@@ -23,7 +23,8 @@ const std::string top_help =
     "  components    Inspect the component registry (templates / backgrounds / time-visuals)\n"
     "  set           Activate a component on a project, with schema-validated config\n"
     "  backdrop      Manage the image/video backdrop layer (local files or Unsplash)\n"
-    "  align         Force-align the project's lyrics to its audio (bundled aligner)\n"
+    "  align         Force-align the project's lyrics to its audio (an external alignment service, started on "
+    "loopback)\n"
     "  render-frame  Render one frame to a PNG (the visual-QA loop)\n"
     "  thumbnail     Render a YouTube-style thumbnail: the project's full look with the song title as the lyric "
     "text\n"
@@ -50,7 +51,7 @@ const std::string project_help =
     "  -h, --help  Print help\n";
 
 const std::string align_help =
-    "Force-align the project's lyrics to its audio (bundled aligner)\n"
+    "Force-align the project's lyrics to its audio (an external alignment service, started on loopback)\n"
     "\n"
     "Usage: sorvel cli align [OPTIONS] --project <PROJECT>\n"
     "\n"

@@ -12,6 +12,7 @@
 #include "../render/default_project.h"
 #include "../support/scoped_env.h"
 #include "engine/composition.h"
+#include "export/cancel.h"
 #include "export/encoder_planes.h"
 #include "export/ordered_render.h"
 #include "render/frame_renderer.h"
@@ -100,6 +101,38 @@ TEST(ExportVideoTest, ProgressFollowsEveryEncodedFrameInBothModes) {
         });
         ASSERT_TRUE(r) << r.error().full();
         EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    }
+}
+
+// Ending the program ends its exports: told to stop at its second frame, an
+// export renders no more than its window ahead, fails as cancelled and
+// leaves neither its temporary nor a video at the output (an older one
+// stays as it was). An export started after the cancel runs as usual.
+TEST(ExportVideoTest, ACancelledExportStopsAndLeavesNothingBehind) {
+    for (const char* depth : {"0", "3"}) {
+        for (const bool older : {false, true}) {
+            SCOPED_TRACE(std::string(depth) + (older ? " over an older video" : ""));
+            const test_support::ScopedEnv scoped("BRUMEL_PIPELINE_DEPTH", depth);
+            testmedia::TempDir dir;
+            ExportSettings s;
+            s.out_path = dir / "song.mp4";
+            if (older) std::ofstream(s.out_path) << "an older video";
+            std::uint32_t last = 0;
+            const auto r = exporter::export_video(small_project(), s, [&](std::uint32_t done, std::uint32_t) {
+                last = done;
+                if (done == 2) exporter::cancel_running_exports();
+            });
+            ASSERT_FALSE(r);
+            EXPECT_EQ(r.error().full(), exporter::kCancelledText);
+            EXPECT_EQ(last, 2u) << "frames went on to the encoder after the cancel";
+            EXPECT_EQ(files_in(dir.path()), older ? std::vector<fs::path>{"song.mp4"} : std::vector<fs::path>{});
+            if (older) EXPECT_EQ(read_file(s.out_path), "an older video");
+
+            s.start_frame = 296;
+            const auto after = exporter::export_video(small_project(), s, {});
+            ASSERT_TRUE(after) << after.error().full();
+            EXPECT_EQ(after->frames, 4u);
+        }
     }
 }
 

@@ -1,6 +1,9 @@
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "store/file_names.h"
+#include "store/sqlite.h"
 #include "store/store.h"
 #include "temp_dir.h"
 
@@ -172,6 +175,70 @@ TEST_F(StoreAssets, HostileIdsAndExtensionsNeverLeaveTheFolder) {
     }
     EXPECT_EQ(asset_count(), before);
     EXPECT_FALSE(std::filesystem::exists(dir / "lib" / "secret.mp4"));
+}
+
+}  // namespace
+
+namespace {
+
+// A song or backdrop the saved project lets go of leaves the library, unless
+// another project still uses it; while any stored project cannot be read, or
+// the id is not a plain file name, every file stays.
+TEST_F(StoreAssets, AssetsLetGoLeaveTheLibraryUnlessAProjectUsesThem) {
+    const auto asset = [&](const char* ext) { return s.write_asset_bytes(ext, std::vector<std::uint8_t>{1}).value(); };
+    const auto on_disk = [&](const std::string& id) { return std::filesystem::exists(s.assets_dir() / id); };
+    const auto backdrop = [](const std::string& id) {
+        return model::BackgroundVideoMeta{id, id, 0.0, 4, 4, model::BackdropKind::Image};
+    };
+    const std::string song = asset("wav"), sound = asset("mp3"), photo = asset("png"), shared = asset("jpg");
+    auto a = model::Project::empty("a");
+    a.audio = model::AudioMeta{"song", song, 1.0};
+    a.background_sound = model::AudioMeta{"rain", sound, 1.0};
+    a.background_video = backdrop(photo);
+    ASSERT_TRUE(s.save_project(a));
+    auto b = model::Project::empty("b");
+    b.background_video = backdrop(shared);
+    ASSERT_TRUE(s.save_project(b));
+    EXPECT_EQ(s.stored_asset_ids("a"), (std::vector<std::string>{song, sound, photo}));
+    EXPECT_TRUE(s.stored_asset_ids("none").empty());
+
+    // The song replaced, the backdrop changed to the one b uses: the old song
+    // and photo go, the sound a keeps and the file b uses stay.
+    const auto before = s.stored_asset_ids("a");
+    const std::string new_song = asset("wav");
+    a.audio = model::AudioMeta{"song 2", new_song, 1.0};
+    a.background_video = backdrop(shared);
+    ASSERT_TRUE(s.save_project(a));
+    EXPECT_EQ(s.remove_assets_let_go(before, a), 2u);
+    EXPECT_FALSE(on_disk(song));
+    EXPECT_FALSE(on_disk(photo));
+    EXPECT_TRUE(on_disk(sound));
+    EXPECT_TRUE(on_disk(new_song));
+    EXPECT_TRUE(on_disk(shared));
+
+    // Cleared in a while b still uses it: it stays.
+    a.background_video.reset();
+    ASSERT_TRUE(s.save_project(a));
+    EXPECT_EQ(s.remove_assets_let_go({new_song, sound, shared}, a), 0u);
+    EXPECT_TRUE(on_disk(shared));
+
+    // Ids that are not one plain file name never reach outside the folder.
+    write_file(dir / "lib" / "outside.png", "x");
+    EXPECT_EQ(s.remove_assets_let_go({"../outside.png", "/etc/passwd"}, a), 0u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "lib" / "outside.png"));
+
+    // A stored project that cannot be read might use it: it stays.
+    {
+        auto conn = store::sqlite::Connection::open((dir / "lib" / std::string(store::kDatabaseFile)).native(),
+                                                    SQLITE_OPEN_READWRITE);
+        ASSERT_TRUE(conn);
+        auto insert = conn->prepare("INSERT INTO projects (id, title, json, updated_at) VALUES ('x', 'x', '{', 1)");
+        ASSERT_TRUE(insert && insert->step());
+    }
+    b.background_video.reset();
+    ASSERT_TRUE(s.save_project(b));
+    EXPECT_EQ(s.remove_assets_let_go({shared}, b), 0u);
+    EXPECT_TRUE(on_disk(shared));
 }
 
 }  // namespace

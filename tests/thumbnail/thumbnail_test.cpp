@@ -65,17 +65,23 @@ TEST(ThumbnailTest, RenderGivesTheSampleFrameAtTheAskedSize) {
     EXPECT_TRUE(*rgba == *direct);
 }
 
-TEST(ThumbnailTest, TitleLineIsPlacedBeforeTheFrame) {
+// The title line is 1.15 s + 8 s long and the chosen frame shows it in the
+// middle of its hold, where every template has it whole and at rest; near
+// the start the line's clock runs ahead, so that it began before the song.
+TEST(ThumbnailTest, TitleLineStandsAtRestOnTheFrame) {
     struct Case {
-        std::uint32_t fps, frame, first, length;
+        std::uint32_t fps, frame, first, length, line_lead;
     };
     const Case cases[] = {
-        {30, 100, 65, 275},  // lead 35: [65, 340)
-        {30, 10, 0, 275},    // near the start: from frame 0
-        {24, 100, 72, 28 + 192},
-        {25, 100, 71, 29 + 200},
-        {60, 100, 31, 69 + 480},
-        {0, 100, 99, 9},  // 0 fps counts as 1: lead 1
+        {30, 300, 95, 275, 0},   // hold 203.25..206.25 of the line: frame 205 of it
+        {30, 205, 0, 275, 0},
+        {30, 100, 0, 275, 105},  // near the start: begun before the song
+        {30, 0, 0, 275, 205},
+        {24, 300, 136, 28 + 192, 0},
+        {25, 300, 130, 29 + 200, 0},
+        {60, 500, 90, 69 + 480, 0},
+        {0, 100, 95, 9, 0},  // 0 fps counts as 1: lead 1
+        {0, 2, 0, 9, 3},
     };
     for (const auto& c : cases) {
         auto p = model::Project::empty("p");
@@ -87,6 +93,7 @@ TEST(ThumbnailTest, TitleLineIsPlacedBeforeTheFrame) {
         EXPECT_EQ(comp.lines[0],
                   (model::TimedLine{"thumb-title", "My Song", c.first, c.length, model::LineKind::Chorus}))
             << c.fps << " fps, frame " << c.frame;
+        EXPECT_EQ(comp.line_lead, c.line_lead) << c.fps << " fps, frame " << c.frame;
         EXPECT_EQ(comp.width, p.width);
         EXPECT_EQ(comp.fps, c.fps);
     }

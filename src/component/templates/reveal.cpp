@@ -1,4 +1,5 @@
 #include "component/templates/reveal.h"
+#include "component/templates/rest_frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,10 @@ double fitted_stagger(double stagger, std::size_t count, std::uint32_t line_fram
 
 double revealed_by(std::uint32_t line_frames) {
     return num::max(kRevealedBy * line_frames - kHeldFrames, 0.0);
+}
+
+std::uint32_t rest_frame(std::uint32_t line_frames) {
+    return num::round_to<std::uint32_t>((revealed_by(line_frames) + kRevealedBy * line_frames) / 2);
 }
 
 bool in_hold(const LineCtx& ctx) {

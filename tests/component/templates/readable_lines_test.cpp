@@ -42,6 +42,7 @@
 #include "component/templates/enters_from_outside.h"
 #include "component/templates/kit.h"
 #include "component/templates/safe_area.h"
+#include "letter_sets.h"
 #include "line_space.h"
 #include "readable_listed.h"
 #include "rest_rows.h"
@@ -65,43 +66,6 @@ constexpr double kLoss = 0.1;
 constexpr std::uint32_t kHold = 3;
 // Glyphs on baselines this many ems apart sit on different rows.
 constexpr double kRowApart = 0.5;
-
-using GlyphKey = std::pair<std::uint64_t, std::uint32_t>;  // font, glyph id
-using Counts = std::map<GlyphKey, int>;
-
-// The line's inked glyphs in each embedded font, both cases, as counts: the
-// template's own font and case is the one closest to what it draws.
-const std::vector<Counts>& letter_sets(text::FontCtx& fonts, const std::string& line) {
-    static std::map<std::string, std::vector<Counts>> cache;
-    auto it = cache.find(line);
-    if (it != cache.end()) return it->second;
-    std::vector<Counts> out;
-    for (const auto& [key, family] : fonts.families())
-        for (const bool upper : {false, true}) {
-            const auto layout = fonts.layout(line, key, upper, text::Align::Center, 100, 1.1f, 0, 1e6f);
-            Counts counts;
-            for (const auto& g : text::placed_glyphs(layout)) {
-                const auto shape = scene::glyph_outline(g.font, {}, g.glyph_id);
-                if (!g.space && shape && !shape->path.empty()) ++counts[{g.font.id, g.glyph_id}];
-            }
-            out.push_back(std::move(counts));
-        }
-    return cache.emplace(line, std::move(out)).first->second;
-}
-
-// How many of the line's glyphs `shown` lacks, against the closest set.
-int missing(const std::vector<Counts>& sets, const Counts& shown) {
-    int fewest = 1 << 30;
-    for (const auto& set : sets) {
-        int n = 0;
-        for (const auto& [key, want] : set) {
-            const auto it = shown.find(key);
-            n += std::max(0, want - (it == shown.end() ? 0 : it->second));
-        }
-        fewest = std::min(fewest, n);
-    }
-    return fewest;
-}
 
 // The share of a glyph's ink inside the clips it is drawn under.
 double visible_share(const ink::Reading& r, const ink::ShownGlyph& g) {
