@@ -164,19 +164,16 @@ util::Result<void> backdrop_config(const BackdropConfigArgs& a, Io io) {
     return {};
 }
 
-// The backdrop's file leaves the library with it, unless another project
-// still uses it.
+// Clearing keeps the backdrop's file in the library (only a replaced one
+// leaves it).
 util::Result<void> backdrop_clear(const BackdropClearArgs& a, Io io) {
     auto store = TRY(open_store());
     bool had_backdrop = true;
-    std::vector<std::string> before;
-    const auto saved = TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
-        before = store::asset_ids(p);
+    (void)TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {
         had_backdrop = p.background_video.has_value();
         p.background_video.reset();
         return {};
     }));
-    store.remove_assets_let_go(before, saved);
     if (!had_backdrop) io.out << "(project had no backdrop)\n";
     io.out << "cleared backdrop on " << a.project << "\n";
     return {};

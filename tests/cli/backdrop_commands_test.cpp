@@ -67,7 +67,7 @@ TEST_F(BackdropCommands, ChecksComeBeforeTheLibraryIsOpened) {
 
 // A backdrop set over another, or cleared, takes the old picture out of the
 // library, unless another project still uses it.
-TEST_F(BackdropCommands, AReplacedOrClearedBackdropLeavesTheLibrary) {
+TEST_F(BackdropCommands, AReplacedBackdropLeavesTheLibraryAndAClearedOneStays) {
     const auto id = create();
     const auto assets = cli::open_store().value().assets_dir();
     const auto asset_of = [&] { return cli_test::stored(id).background_video.value().asset_id; };
@@ -97,9 +97,10 @@ TEST_F(BackdropCommands, AReplacedOrClearedBackdropLeavesTheLibrary) {
     const auto c = set("c.png");
     EXPECT_EQ(files(), (std::set<std::string>{b, c}));
 
+    // Clearing keeps the file.
     const auto cleared = run_cli({"backdrop", "clear", "--project", id});
     EXPECT_EQ(cleared.code, 0) << cleared.err;
-    EXPECT_EQ(files(), std::set<std::string>{b});
+    EXPECT_EQ(files(), (std::set<std::string>{b, c}));
     EXPECT_NE(a, b);
 }
 
