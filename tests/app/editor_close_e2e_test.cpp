@@ -97,4 +97,63 @@ TEST(EditorClose, CallRunningAtCloseIsNotAnsweredFromAWorker) {
     EXPECT_EQ(fakes::read_file(marks), "ended 0\n") << out;
 }
 
+// Closed with its title-bar button while an export renders, the window takes
+// the program with it: the export stops, its temporary file goes, and nothing
+// is left at the output path (a full export of this song takes minutes).
+// Disabled until the export module can stop a running export: stop_exports()
+// then calls it, and this test runs.
+TEST(EditorClose, DISABLED_ClosingTheWindowEndsItsExport) {
+    if (const std::string why = editor_window::unavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (!editor_window::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    test_support::TempDir dir;
+    fakes::write_file(dir / "lyrics.txt", "First line\nSecond line\n");
+    std::string why;
+    ASSERT_TRUE(editor_window::prepare(
+        dir.path(),
+        "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'sine=frequency=330:sample_rate=8000:duration=240' " +
+            quoted(dir / "song.wav") + "; created=$(" + sorvel() + " cli project new --title 'Long' --audio " +
+            quoted(dir / "song.wav") + "); " + sorvel() + " cli lyrics import --project \"${created##* }\" --file " +
+            quoted(dir / "lyrics.txt"),
+        why))
+        << why;
+    const auto videos = dir / "videos";
+    std::filesystem::create_directories(videos);
+    const auto out_mp4 = videos / "long.mp4";
+
+    std::string script = std::string("(async () => {") + editor_window::kScriptKit + R"JS(
+  try {
+    const proto = Object.getPrototypeOf(window.webkit.messageHandlers.sorvel);
+    const post = proto.postMessage;
+    proto.postMessage = function (text) {
+      if (JSON.parse(text).cmd === "plugin:dialog|save") return Promise.resolve(JSON.stringify("__OUT__"));
+      return post.call(this, text);
+    };
+    await booted();
+    $("btn-export").click();
+    await until("the export to render", () => /^Rendering [1-9]/.test($("export-label").textContent), 120000);
+    log("rendering");
+  } catch (err) {
+    log("error " + err);
+  }
+})();
+)JS";
+    script.replace(script.find("__OUT__"), 7, out_mp4.string());
+    fakes::write_file(dir / "page.js", script);
+    const auto log = dir / "out.txt";
+    const auto marks = dir / "marks.txt";
+    const std::string run = editor_window::own_library(dir.path()) + "SORVEL_TEST_SCRIPT=" + quoted(dir / "page.js") +
+                            " " + sorvel() + " > " + quoted(log) + " 2>&1 & pid=$!; " +
+                            wait_until("grep -q 'E2E rendering\\|E2E error' " + quoted(log), 1800) +
+                            close_and_wait(marks);
+    if (const std::string skipped = run_with_display(dir.path(), run, log); !skipped.empty()) GTEST_SKIP() << skipped;
+    const std::string out = fakes::read_file(log);
+
+    ASSERT_NE(out.find("E2E rendering"), std::string::npos) << out;
+    EXPECT_EQ(fakes::read_file(marks), "ended 0\n") << out;
+    // Neither the video nor a temporary of it.
+    std::string left;
+    for (const auto& entry : std::filesystem::directory_iterator(videos)) left += entry.path().filename().string() + " ";
+    EXPECT_EQ(left, "") << out;
+}
+
 }  // namespace
