@@ -1,5 +1,6 @@
 #include "app/host/gtk_host.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <csignal>
@@ -32,6 +33,7 @@ constexpr const char* kHostKey = "sorvel-host";  // the window's link back to it
 struct MainQueue {
     std::mutex mutex;
     bool closed = false;
+    std::atomic<std::size_t> pending{0};  // queued and not yet run (nor dropped)
 };
 
 MainQueue& main_queue() {
@@ -50,6 +52,7 @@ void invoke_on_main(std::function<void()> fn) {
     std::lock_guard g(queue.mutex);
     if (queue.closed) return;
     auto* heap = new std::function<void()>(std::move(fn));
+    queue.pending.fetch_add(1);
     GSource* source = g_idle_source_new();
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
     g_source_set_callback(
@@ -58,7 +61,10 @@ void invoke_on_main(std::function<void()> fn) {
             (*static_cast<std::function<void()>*>(data))();
             return G_SOURCE_REMOVE;
         },
-        heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        heap, [](gpointer data) {
+            delete static_cast<std::function<void()>*>(data);
+            main_queue().pending.fetch_sub(1);
+        });
     g_source_attach(source, nullptr);
     g_source_unref(source);
 }
@@ -274,8 +280,7 @@ void GtkHost::close_main_queue() {
         queue.closed = true;
     }
     // What was queued before runs here, on this thread; what comes later is dropped.
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
+    while (main_queue().pending.load() > 0) g_main_context_iteration(nullptr, TRUE);
 }
 
 void GtkHost::emit(const std::string& name, const std::string& payload) { push_event(link_, name, payload); }
