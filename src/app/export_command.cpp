@@ -3,6 +3,7 @@
 // page by events and ends with exactly one "render_done" or "render_error".
 #include "app/export_command.h"
 
+#include <atomic>
 #include <chrono>
 #include <system_error>
 
@@ -35,7 +36,16 @@ std::string trim(std::string_view s) {
 
 std::string lossy_utf8(const std::filesystem::path& p) { return p.string(); }
 
+// Set once the window has closed: no export starts after it.
+std::atomic<bool> g_stopping{false};
+
 }  // namespace
+
+void stop_exports() {
+    g_stopping.store(true);
+    // The export module's own cancel goes here (it stops the running exports
+    // at their next frame and removes their temporaries).
+}
 
 std::string title_slug(std::string_view title) {
     std::string out;
@@ -58,6 +68,12 @@ std::string title_slug(std::string_view title) {
     if (first == std::string::npos) return "export";
     std::string_view slug = util::utf8_prefix_bytes(std::string_view(out).substr(first), kMaxSlugBytes);
     return std::string(slug.substr(0, slug.find_last_not_of('-') + 1));
+}
+
+std::optional<std::string> missing_song_note(const model::Project& project, const exporter::ExportSettings& settings) {
+    if (!project.audio || settings.audio_path) return std::nullopt;
+    return "the song " + util::escape_controls(project.audio->name) + " is missing from the library (asset " +
+           util::escape_controls(project.audio->asset_id) + "); the video will have no sound";
 }
 
 namespace handlers {
@@ -89,8 +105,13 @@ Reply export_video_cmd(Ctx& ctx, const Args& args) {
 
     const std::string answer = json_string(lossy_utf8(settings.out_path));
     auto emit = ctx.host.event_sink();
-    ctx.workers.start([emit, project = std::move(project), settings]() {
+    auto note = missing_song_note(project, settings);
+    ctx.workers.start([emit, project = std::move(project), settings, note = std::move(note)]() {
       try {
+        if (g_stopping.load()) {
+            emit("render_error", json_string("the export was cancelled"));
+            return;
+        }
         auto outcome = exporter::export_video(project, settings, [&emit](std::uint32_t done, std::uint32_t total) {
             emit("render_progress",
                       "{\"done\":" + std::to_string(done) + ",\"total\":" + std::to_string(total) + "}");
@@ -106,6 +127,10 @@ Reply export_video_cmd(Ctx& ctx, const Args& args) {
             w.uinteger(outcome->frames);
             w.key("muxedAudio");
             w.boolean(outcome->muxed_audio);
+            if (note) {
+                w.key("note");
+                w.string(*note);
+            }
             w.end_object();
             emit("render_done", w.take());
         } else {

@@ -71,3 +71,26 @@ TEST(ExportRange, TitleSlugOfALongTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The note is said only when the project has a song and its file was not
+// found; the song's name and id come out with control characters escaped.
+TEST(MissingSongNote, OnlyForASongWhoseFileIsGone) {
+    auto p = model::Project::empty("p");
+    exporter::ExportSettings found;
+    found.audio_path = "/library/assets/s.wav";
+    const exporter::ExportSettings gone;
+
+    EXPECT_EQ(app::missing_song_note(p, gone), std::nullopt) << "no song at all";
+    p.audio = model::AudioMeta{"My song.wav", "s.wav", 3.0};
+    EXPECT_EQ(app::missing_song_note(p, found), std::nullopt);
+    EXPECT_EQ(app::missing_song_note(p, gone),
+              "the song My song.wav is missing from the library (asset s.wav); the video will have no sound");
+    p.audio->name = "two\nlines.wav";
+    const auto note = app::missing_song_note(p, gone);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->find('\n'), std::string::npos) << *note;
+}
+
+}  // namespace

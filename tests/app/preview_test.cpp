@@ -184,3 +184,32 @@ TEST_F(Preview, PausedPreviewShowsTheExportsBackdropFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A photo replaced by a clip while paused: the frame shown at once is the
+// clip's picture of that time, as the export draws it.
+TEST_F(Preview, PhotoReplacedByAClipWhilePausedShowsTheClip) {
+    const auto assets = dir.path() / "store" / "assets";
+    const auto clip = backdrop_test::make_counter_clip(assets / "clip.mp4", 10, 12);
+    backdrop_test::make_still(assets / "photo.png", 64, 48);
+    project.lines.clear();
+    project.audio = model::AudioMeta{"song.wav", "song.wav", 30.0};
+    ASSERT_TRUE(call("preview_attach", attach_args(320, 180)));
+    // At the start, as a new project is, and later in the song.
+    for (const std::uint32_t frame : {0u, 95u}) {
+        project.background_video =
+            model::BackgroundVideoMeta{"photo", "photo.png", 0, 64, 48, model::BackdropKind::Image};
+        ASSERT_TRUE(call("preview_render", {{"project", project_json()}, {"frame", frame}}));
+        project.background_video = model::BackgroundVideoMeta{"clip", "clip.mp4", 12, 64, 48, model::BackdropKind::Video};
+        ASSERT_TRUE(call("preview_render", {{"project", project_json()}, {"frame", frame}, {"playing", false}}));
+        auto p = state.preview.lock();
+        const auto shown = centre((*p)->get()->surface.front_rgba(), 320, 180);
+        const auto expected = centre(export_frame(project, clip, frame), 320, 180);
+        EXPECT_TRUE(close_to(shown, expected)) << "at frame " << frame << " the preview shows "
+                                               << testing::PrintToString(shown) << ", the export "
+                                               << testing::PrintToString(expected);
+    }
+}
+
+}  // namespace

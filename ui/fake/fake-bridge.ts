@@ -378,7 +378,11 @@ async function fakeExport(args: Args): Promise<void> {
     await sleep(50);
   }
   emit("render_progress", { done: total, total });
-  emit("render_done", { path: args.outPath, encoder: "libx264", frames: total, muxedAudio: true });
+  // As the back end: a song whose file is gone leaves the video silent, and is named.
+  const audio = project.audio;
+  const missing = audio !== null && !assets.has(audio.assetId);
+  const note = missing ? { note: `the song ${audio.name} is missing from the library (asset ${audio.assetId}); the video will have no sound` } : {};
+  emit("render_done", { path: args.outPath, encoder: "libx264", frames: total, muxedAudio: audio !== null && !missing, ...note });
 }
 
 async function fakeAlign(project: Project): Promise<Record<string, number>> {
@@ -537,9 +541,9 @@ const transport: Transport = {
 };
 
 // Tests reach the fake through window.__fake: the recorded calls, `emit` to push an
-// event, and the command table to replace an answer. A test that must change the fake
+// event, the command table to replace an answer, and the library's files. A test that must change the fake
 // before the page boots defines window.__fakeSetup, which runs here first.
-const fake = { calls, emit, library, commands };
+const fake = { calls, emit, library, commands, assets };
 seed();
 (window as unknown as { __fakeSetup?: (f: typeof fake) => void }).__fakeSetup?.(fake);
 window.__sorvelTransport = transport;

@@ -5,6 +5,7 @@ import { fps, frameCount, state } from "./state";
 import type { RenderDone, RenderProgress } from "./types";
 import { thumbPreviewSize } from "./lib/geometry";
 import { slugify } from "./lib/slug";
+import { missingSongText, noteSentence } from "./lib/missing-song";
 import { elapsedText, roundMs, timeText } from "./lib/time";
 import { clampLow } from "./lib/timeline";
 import { hooks } from "./hooks";
@@ -18,6 +19,13 @@ function setExportBar(percent: number): void {
 
 function setExportLabel(text: string): void {
   $("export-label").textContent = text;
+}
+
+/** A word on the finished video (its song was missing, say); "" hides it. */
+function setExportNote(text: string): void {
+  const note = $("export-note");
+  note.textContent = text;
+  show(note, text !== "");
 }
 
 // A failure late in an export (muxing, moving the file into place) comes after
@@ -36,6 +44,7 @@ export function clearExportStatus(): void {
   if (exporting) return;
   show($("export-panel"), false);
   setExportLabel("");
+  setExportNote("");
   setExportBar(0);
   setExportFailed(false);
 }
@@ -59,6 +68,7 @@ async function exportVideo(): Promise<void> {
   show($("export-panel"), true);
   setExportFailed(false);
   setExportLabel("Starting…");
+  setExportNote("");
   setExportBar(0);
   exporting = true;
   try {
@@ -87,6 +97,7 @@ function connectExportEvents(): void {
     exporting = false;
     setExportBar(100);
     setExportLabel(`Done (${done.encoder}) → ${done.path}`);
+    setExportNote(typeof done.note === "string" ? noteSentence(done.note) : "");
     setExportFailed(false);
   });
   listen("render_error", (payload) => {
@@ -146,7 +157,14 @@ function setAlignFailed(failed: boolean, detail = ""): void {
 
 export async function startAutoTime(): Promise<void> {
   if (aligning) return;
-  if (!hooks.hasMusic()) return window.alert("Load audio first.");
+  if (!hooks.hasMusic()) {
+    const missing = hooks.missingSong();
+    const audio = state.project.audio;
+    if (missing && audio && missing.assetId === audio.assetId) {
+      return window.alert(`Load audio first: ${missingSongText(audio)}`);
+    }
+    return window.alert("Load audio first.");
+  }
   if (state.project.lines.length === 0) return window.alert("Import lyrics first.");
   const separate = $input("align-separate").checked;
   aligning = true;

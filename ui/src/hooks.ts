@@ -2,7 +2,7 @@
 // timing, inspector, dialogs) import only downward — state, dom, bridge, lib
 // and this file — and call each other through `hooks`, which main.ts fills in
 // at start-up; so imports run one way and each view can be read on its own.
-import type { Project } from "./types";
+import type { AudioMeta, Project } from "./types";
 import type { ExportRange } from "./lib/timeline";
 
 export interface Hooks {
@@ -13,6 +13,7 @@ export interface Hooks {
   applyBgSettings(): void;
   fitHole(): void;
   hasMusic(): boolean;
+  missingSong(): AudioMeta | null;
   musicTime(): number | null;
   releaseMedia(): void;
   reloadBgSound(project: Project): void;

@@ -3,11 +3,12 @@
 import { errorText, invoke } from "./bridge";
 import { $, $input, fileBytes, h } from "./dom";
 import { state, type TabKey } from "./state";
-import type { BackgroundVideoMeta, ComponentInfo, Config, Field, Project } from "./types";
+import type { AudioMeta, BackgroundVideoMeta, ComponentInfo, Config, Field, Project } from "./types";
 import { sizeValue, thumbKey, thumbSize, parseSizeValue } from "./lib/geometry";
 import { MAX_BPM, MIN_BPM, parseBpm } from "./lib/timeline";
 import { OnceCache } from "./lib/requests";
 import { shownSetting } from "./lib/settings";
+import { missingSongText } from "./lib/missing-song";
 import { hooks } from "./hooks";
 
 interface Family {
@@ -275,7 +276,7 @@ function backdropSection(body: HTMLElement): void {
   const section = h("div", { class: "section" }, groupTitle("Backdrop"));
   if (video) {
     const isImage = video.kind === "image";
-    const name = h("span", { class: "media-name", title: video.name }, `${isImage ? "🖼" : "🎬"} ${video.name}`);
+    const name = h("span", { class: "media-name", title: video.name, attrs: { dir: "auto" } }, `${isImage ? "🖼" : "🎬"} ${video.name}`);
     section.append(
       h(
         "div",
@@ -347,6 +348,16 @@ async function importBackdrop(file: File, choice: BackdropChoice): Promise<void>
 
 // --- audio tab ---
 
+function musicName(music: AudioMeta | null): HTMLElement {
+  if (!music) return h("span", { class: "media-name" }, "None");
+  const missing = hooks.missingSong()?.assetId === music.assetId;
+  return h(
+    "span",
+    { class: missing ? "media-name missing" : "media-name", title: missing ? missingSongText(music) : music.name, attrs: { dir: "auto" } },
+    missing ? `♪ ${music.name} (missing)` : `♪ ${music.name}`,
+  );
+}
+
 function audioTab(body: HTMLElement): void {
   const project = state.project;
   const music = project.audio;
@@ -358,7 +369,7 @@ function audioTab(body: HTMLElement): void {
       h(
         "div",
         { class: "row media-row" },
-        h("span", { class: "media-name", title: music ? music.name : "" }, music ? `♪ ${music.name}` : "None"),
+        musicName(music),
         h("div", { class: "row-ctl" }, smallButton(music ? "Replace…" : "Load…", () => openChooser("audio-file"))),
       ),
     ),
@@ -397,7 +408,7 @@ function audioTab(body: HTMLElement): void {
     h(
       "div",
       { class: "row media-row" },
-      h("span", { class: "media-name", title: sound.name }, `♫ ${sound.name}`),
+      h("span", { class: "media-name", title: sound.name, attrs: { dir: "auto" } }, `♫ ${sound.name}`),
       h(
         "div",
         { class: "row-ctl" },

@@ -17,6 +17,7 @@ function connectHooks(): void {
     applyBgSettings: preview.applyBgSettings,
     fitHole: preview.fitHole,
     hasMusic: preview.hasMusic,
+    missingSong: preview.missingSong,
     musicTime: preview.musicTime,
     releaseMedia: preview.releaseMedia,
     reloadBgSound: preview.reloadBgSound,

@@ -8,6 +8,7 @@ import { devicePixels, fitHole as fitBox, parseSizeValue, sizeValue } from "./li
 import { timeText } from "./lib/time";
 import { LatestFrame } from "./lib/requests";
 import { audioFormatName, audioType } from "./lib/media-type";
+import { fileIsMissing, missingSongText } from "./lib/missing-song";
 import { bgSoundPosition, bgSoundStarts, clampFrame, clampVolume } from "./lib/timeline";
 import { hooks } from "./hooks";
 import { MODALS } from "./modal";
@@ -189,6 +190,13 @@ export function hasMusic(): boolean {
   return music !== null;
 }
 
+// The open project's song when its file is gone from the library.
+let songMissing: AudioMeta | null = null;
+
+export function missingSong(): AudioMeta | null {
+  return songMissing;
+}
+
 function setPlaySymbols(): void {
   const sym = state.playing ? "⏸" : "▶";
   $("btn-play").textContent = sym;
@@ -344,6 +352,7 @@ function unload(el: HTMLAudioElement | null): void {
 
 /** Stops playback and lets go of both audio elements (the project is being replaced). */
 export function releaseMedia(): void {
+  songMissing = null;
   stopPlayback();
   const [oldMusic, oldBg] = [music, bgSound];
   music = bgSound = null; // first, so the players' own events no longer count
@@ -369,7 +378,14 @@ export function reloadMusic(project: Project): void {
       if (state.project !== project || music) return URL.revokeObjectURL(url);
       loadMusic(url);
     })
-    .catch((err) => console.error("audio reload failed", err));
+    .catch((err) => {
+      console.error("audio reload failed", err);
+      if (state.project !== project || project.audio !== audio || !fileIsMissing(errorText(err))) return;
+      // Said once, as the project opens; the Audio tab and Auto-time keep saying it.
+      songMissing = audio;
+      hooks.renderInspector();
+      window.alert(missingSongText(audio));
+    });
 }
 
 export function reloadBgSound(project: Project): void {
@@ -400,6 +416,7 @@ async function importMusic(file: File): Promise<void> {
   const meta = await importSound(file);
   if (state.project !== project) return;
   project.audio = meta;
+  songMissing = null;
   loadMusic(URL.createObjectURL(file));
   setScrubRange();
   hooks.resetWaveform();

@@ -32,14 +32,21 @@ export function scheduleSave(): void {
   saveTimer = setTimeout(() => void saveNow(), SAVE_DELAY_MS);
 }
 
+/** The library names a project by its id, which means nothing to the user: its title does. */
+function byTitle(message: string, project: Project): string {
+  return message.split(JSON.stringify(project.id)).join(JSON.stringify(project.title || "Untitled"));
+}
+
 /** Saves the open project at once; a failure shows "Save failed" and is passed on. */
 async function saveOrThrow(): Promise<void> {
   if (saveTimer !== null) clearTimeout(saveTimer);
   saveTimer = null;
   const upTo = editCount;
+  const project = state.project;
   try {
-    await invoke("save_project", { project: state.project });
-  } catch (err) {
+    await invoke("save_project", { project });
+  } catch (failure) {
+    const err = byTitle(errorText(failure), project);
     console.error("save_project failed", err);
     setStatus("Save failed", errorText(err));
     if (changedElsewhere(err)) libraryNewer = true;
@@ -245,6 +252,53 @@ function setMenuOpen(open: boolean): void {
   if (isShown(menu) === open) return;
   show(menu, open);
   hooks.syncOverlayVisibility();
+  // The keyboard works the open menu from its first item.
+  if (open) menuItems()[0]?.focus();
+}
+
+function menuItems(): HTMLElement[] {
+  return [...$("project-dropdown").querySelectorAll<HTMLElement>(".dd-item")];
+}
+
+/**
+ * The open menu takes the keys: the arrows (and Home, End) move among its items,
+ * Enter or Space runs the one in focus, Escape closes it. True when the key was the menu's.
+ */
+function menuKey(ev: KeyboardEvent): boolean {
+  if (!isShown($("project-dropdown"))) return false;
+  const items = menuItems();
+  const at = items.indexOf(document.activeElement as HTMLElement);
+  let next: number;
+  switch (ev.key) {
+    case "Escape":
+      setMenuOpen(false);
+      $("btn-project-menu").focus();
+      ev.preventDefault();
+      return true;
+    case "Tab":
+      setMenuOpen(false);
+      return true;
+    case "Enter":
+    case " ":
+      return at >= 0; // the item's own press, not Play
+    case "ArrowDown":
+      next = at < 0 ? 0 : (at + 1) % items.length;
+      break;
+    case "ArrowUp":
+      next = at < 0 ? items.length - 1 : (at - 1 + items.length) % items.length;
+      break;
+    case "Home":
+      next = 0;
+      break;
+    case "End":
+      next = items.length - 1;
+      break;
+    default:
+      return false;
+  }
+  items[next]?.focus();
+  ev.preventDefault();
+  return true;
 }
 
 const menuActions: Record<string, () => Promise<void>> = {
@@ -298,7 +352,7 @@ function openRow(summary: ProjectSummary): HTMLElement {
   const main = h(
     "button",
     { class: "open-main" },
-    h("span", { class: "open-title" }, title),
+    h("span", { class: "open-title", attrs: { dir: "auto" } }, title),
     summary.updatedAt !== 0 ? h("span", { class: "open-date" }, `Edited ${new Date(summary.updatedAt).toLocaleString()}`) : null,
   );
   main.addEventListener("click", () => runAction(() => openFromDialog(summary.id)));
@@ -410,6 +464,7 @@ function onKey(ev: KeyboardEvent): void {
     else void saveNow(true);
     return;
   }
+  if (menuKey(ev)) return;
   if (ev.key === "Escape" && state.pickerOpen) {
     ev.preventDefault();
     hooks.closePicker();

@@ -103,9 +103,13 @@ function lineRow(index: number): HTMLElement {
     { attrs: { "data-tip": "Click to select · Shift-click to set the export range end" } },
     h("span", { class: "ln-num" }, String(index + 1)),
     h("span", { class: "ln-dot" }),
-    h("span", { class: "ln-text" }),
+    h("span", { class: "ln-text", attrs: { dir: "auto" } }),
     h("span", { class: "ln-time" }),
   );
+  // A Shift-press would otherwise also select the list's text up to this row.
+  row.addEventListener("mousedown", (ev) => {
+    if (ev.shiftKey) ev.preventDefault();
+  });
   row.addEventListener("click", (ev) => {
     if (ev.shiftKey) {
       state.rangeEnd = index === state.selectedLine ? null : index;
@@ -196,7 +200,7 @@ function regionElement(): HTMLElement {
   const region = h(
     "div",
     {},
-    h("span", { class: "rg-label" }),
+    h("span", { class: "rg-label", attrs: { dir: "auto" } }),
     h("div", { class: "rg-handle start" }),
     h("div", { class: "rg-handle end" }),
   );

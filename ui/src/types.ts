@@ -111,4 +111,6 @@ export interface RenderDone {
   encoder: string;
   frames: number;
   muxedAudio: boolean;
+  /** Present when the video lacks something the project asks for (its song). */
+  note?: string;
 }

@@ -47,6 +47,7 @@ declare global {
       emit(event: string, payload: unknown): void;
       commands: Record<string, (args: Record<string, any>) => unknown>;
       library: Map<string, { id: string; title: string }>;
+      assets: Map<string, Uint8Array>;
     };
   }
 }
@@ -1404,6 +1405,160 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.waitForSelector("body > pre");
     assert.equal(await text(page, "body > pre"), "Boot failed: <b>catalogue</b> missing");
     assert.equal(await page.locator("body b").count(), 0);
+    await page.context().close();
+  });
+});
+
+describe("what a new user met: a song gone from the library, the header, menus and lists", { skip: browser ? false : String(launched), concurrency: true }, () => {
+  const MISSING =
+    "The song midnight-drive.wav is missing from the library (asset demo-song.wav); the video will have no sound.";
+
+  test("a song whose file is gone is named as the project opens, in the Audio tab, by Auto-time and when the export ends", async () => {
+    const context = await browser!.newContext({ viewport: { width: 1440, height: 900 } });
+    const page = await context.newPage();
+    const alerts: string[] = [];
+    page.on("dialog", (d) => {
+      alerts.push(d.message());
+      void d.dismiss();
+    });
+    await page.addInitScript(`window.__fakeSetup = (f) => f.assets.delete("demo-song.wav");`);
+    await page.goto(PAGE_URL);
+    await until(() => alerts.length >= 1);
+    assert.deepEqual(alerts, [MISSING]);
+
+    await page.click('#inspector-tabs [data-tab="audio"]');
+    const name = page.locator("#inspector-body .media-name").first();
+    assert.equal(await name.textContent(), "♪ midnight-drive.wav (missing)");
+    assert.equal(await name.getAttribute("title"), MISSING);
+
+    await page.click("#btn-autotime");
+    await until(() => alerts.length >= 2);
+    assert.equal(alerts[1], `Load audio first: ${MISSING}`);
+
+    await page.click("#btn-export");
+    await page.waitForFunction(() => document.getElementById("export-label")?.textContent?.startsWith("Done"), undefined, { timeout: 30_000 });
+    assert.equal(await page.locator("#export-note").textContent(), MISSING);
+    assert.equal(await isHidden(page, "export-note"), false);
+    // A song loaded in its place ends the warnings.
+    await page.setInputFiles("#audio-file", { name: "new.wav", mimeType: "audio/wav", buffer: wav(2) });
+    await page.waitForFunction(() => document.querySelector("#inspector-body .media-name")?.textContent === "♪ new.wav");
+    await page.click("#btn-export");
+    await page.waitForFunction(() => document.getElementById("export-label")?.textContent === "Starting…");
+    assert.equal(await isHidden(page, "export-note"), true);
+    await context.close();
+  });
+
+  test("a song that is there is not said to be missing", async () => {
+    const page = await openPage();
+    const alerts: string[] = [];
+    page.on("dialog", (d) => {
+      alerts.push(d.message());
+      void d.dismiss();
+    });
+    await waitForCall(page, "read_asset_bytes");
+    await page.click("#btn-export");
+    await page.waitForFunction(() => document.getElementById("export-label")?.textContent?.startsWith("Done"), undefined, { timeout: 30_000 });
+    assert.equal(await isHidden(page, "export-note"), true);
+    await page.click('#inspector-tabs [data-tab="audio"]');
+    assert.equal(await page.locator("#inspector-body .media-name").first().textContent(), "♪ midnight-drive.wav");
+    assert.deepEqual(alerts, []);
+    await page.context().close();
+  });
+
+  test("a long title shows whole in the header of a wide window", async () => {
+    const context = await browser!.newContext({ viewport: { width: 1600, height: 900 } });
+    const page = await context.newPage();
+    await page.goto(PAGE_URL);
+    await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
+    const title = "Midnight Drive — the long version recorded live in Lisbon, 2024";
+    await editTitleThen(page, title, "");
+    const field = await page.locator("#title").evaluate((el) => ({ shown: el.clientWidth, needed: el.scrollWidth }));
+    assert.ok(field.needed <= field.shown, JSON.stringify(field));
+    await context.close();
+  });
+
+  test("a Hebrew line cut in the narrow line list keeps its start and loses its end", async () => {
+    const hebrew = "שיר ארוך מאוד על הדרך הביתה בלילה כשהגשם יורד על החלון והרדיו מנגן";
+    const page = await openPage(`window.__fakeSetup = (f) => { for (const p of f.library.values()) if (p.lines.length) p.lines[1].text = ${JSON.stringify(hebrew)}; };`);
+    await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
+    const seen = await page.evaluate(() => {
+      const cell = document.querySelectorAll("#line-list .ln-text")[1] as HTMLElement;
+      const text = cell.firstChild!;
+      const box = cell.getBoundingClientRect();
+      const charBox = (i: number) => {
+        const r = document.createRange();
+        r.setStart(text, i);
+        r.setEnd(text, i + 1);
+        return r.getBoundingClientRect();
+      };
+      const inside = (b: DOMRect) => b.left >= box.left - 0.5 && b.right <= box.right + 0.5;
+      return { cut: cell.scrollWidth > cell.clientWidth, first: inside(charBox(0)), last: inside(charBox(text.textContent!.length - 1)) };
+    });
+    assert.deepEqual(seen, { cut: true, first: true, last: false });
+    await page.context().close();
+  });
+
+  test("the Project menu moves with the arrow keys, runs an item with Enter and closes with Escape", async () => {
+    const page = await openPage();
+    const focused = () => page.evaluate(() => (document.activeElement as HTMLElement).textContent?.replace(/[⌘⇧].*$|Ctrl.*$/, "").trim());
+    const selectedLine = () => page.evaluate(() => [...document.querySelectorAll("#line-list .sline")].findIndex((r) => r.classList.contains("active")));
+    const lineBefore = await selectedLine();
+    await page.click("#btn-project-menu");
+    assert.equal(await focused(), "New project");
+    await page.keyboard.press("ArrowDown");
+    assert.equal(await focused(), "Open…");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("ArrowUp");
+    assert.equal(await focused(), "Close project");
+    await page.keyboard.press("Home");
+    assert.equal(await focused(), "New project");
+    // The arrows were the menu's: the selected lyric line stayed.
+    assert.equal(await selectedLine(), lineBefore);
+    await page.keyboard.press("Escape");
+    assert.equal(await isHidden(page, "project-dropdown"), true);
+    assert.equal(await page.evaluate(() => document.activeElement?.id), "btn-project-menu");
+    // Opened from the keyboard, an item runs with Enter.
+    await page.keyboard.press("Enter");
+    assert.equal(await isHidden(page, "project-dropdown"), false);
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector("#open-list .open-row");
+    assert.equal(await isHidden(page, "open-modal"), false);
+    assert.equal(await isHidden(page, "project-dropdown"), true);
+    await page.context().close();
+  });
+
+  test("the warning on closing after a refused save names the project by its title", async () => {
+    const page = await openPage();
+    const id = await page.evaluate(() => [...window.__fake.library.keys()][0]);
+    await page.evaluate((pid) => {
+      window.__fake.commands.save_project = () => {
+        throw `saving project "${pid}" in the library: disk full`;
+      };
+    }, id);
+    const alerts: string[] = [];
+    page.on("dialog", (d) => {
+      alerts.push(d.message());
+      void d.dismiss();
+    });
+    await editTitleThen(page, "Mine", "");
+    await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
+    assert.equal(await page.locator("#save-status").getAttribute("title"), 'saving project "Mine" in the library: disk full');
+    const closed = await page.evaluate(() => (window as unknown as { __sorvelBeforeClose(): Promise<boolean> }).__sorvelBeforeClose());
+    assert.equal(closed, false);
+    await until(() => alerts.length >= 1);
+    assert.match(alerts[0], /^The project could not be saved: saving project "Mine" in the library: disk full/);
+    assert.ok(!alerts[0].includes(id), alerts[0]);
+    await page.context().close();
+  });
+
+  test("Shift-click sets the export range without selecting the list's text", async () => {
+    const page = await openPage();
+    const rows = page.locator("#line-list .sline");
+    await rows.nth(1).click();
+    await rows.nth(4).click({ modifiers: ["Shift"] });
+    assert.equal(await isHidden(page, "range-pill"), false);
+    assert.equal(await page.evaluate(() => window.getSelection()?.toString() ?? ""), "");
     await page.context().close();
   });
 });

@@ -1,5 +1,7 @@
 #include "app/host/gtk_host.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <csignal>
 #include <future>
@@ -26,16 +28,45 @@ namespace {
 constexpr guint kCloseWaitMs = 5000;
 constexpr const char* kHostKey = "sorvel-host";  // the window's link back to its host
 
-// Runs `fn` once on the main loop; the closure is freed whether it ran or not.
+// Closures handed to the main loop from other threads. Once the loop has
+// ended (the window is gone) a closure is dropped unrun instead.
+struct MainQueue {
+    std::mutex mutex;
+    bool closed = false;
+    std::atomic<std::size_t> pending{0};  // queued and not yet run (nor dropped)
+};
+
+MainQueue& main_queue() {
+    static MainQueue queue;
+    return queue;
+}
+
+// Runs `fn` once on the main thread, from its main loop. Always queued, never
+// run in the caller: the web view, its replies and script values belong to
+// the main thread, and a worker that took the idle main context to run `fn`
+// itself (as g_main_context_invoke does once the loop has ended) would touch
+// WebKit's script engine from two threads at once. A closure that never runs
+// is dropped, which breaks a promise it holds.
 void invoke_on_main(std::function<void()> fn) {
+    auto& queue = main_queue();
+    std::lock_guard g(queue.mutex);
+    if (queue.closed) return;
     auto* heap = new std::function<void()>(std::move(fn));
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
+    queue.pending.fetch_add(1);
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(
+        source,
         [](gpointer data) -> gboolean {
             (*static_cast<std::function<void()>*>(data))();
             return G_SOURCE_REMOVE;
         },
-        heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        heap, [](gpointer data) {
+            delete static_cast<std::function<void()>*>(data);
+            main_queue().pending.fetch_sub(1);
+        });
+    g_source_attach(source, nullptr);
+    g_source_unref(source);
 }
 
 void evaluate(const std::shared_ptr<PageLink>& link, std::string script) {
@@ -51,8 +82,20 @@ void push_event(const std::shared_ptr<PageLink>& link, const std::string& name, 
     evaluate(link, "window.__sorvelEmit && window.__sorvelEmit(" + json::quote(name) + "," + payload + ");");
 }
 
+#ifdef SORVEL_TEST_HOOKS
+// Test hook: the window tests' copy of the program ends at once, with a word,
+// when a page call is answered anywhere but on the main thread.
+std::thread::id g_main_thread;
+#endif
+
 // Answers one bridge call on the main thread: a value as JSON text, or a rejection.
 void answer(WebKitScriptMessageReply* reply, JSCContext* js, const Reply& result) {
+#ifdef SORVEL_TEST_HOOKS
+    if (std::this_thread::get_id() != g_main_thread) {
+        std::fputs("E2E error: a page call was answered off the main thread\n", stderr);
+        std::abort();
+    }
+#endif
     if (result) {
         // In the message's own context (held until this answer): a second
         // script engine in this process would only add heaps and threads.
@@ -112,7 +155,11 @@ bool from_page(WebKitWebView* view) {
 
 }  // namespace
 
-GtkHost::GtkHost() : main_thread_(std::this_thread::get_id()) {}
+GtkHost::GtkHost() : main_thread_(std::this_thread::get_id()) {
+#ifdef SORVEL_TEST_HOOKS
+    g_main_thread = main_thread_;
+#endif
+}
 
 GtkHost::~GtkHost() {
     if (close_timeout_ != 0) g_source_remove(close_timeout_);
@@ -224,6 +271,16 @@ void GtkHost::stop_closing_on_signals() {
         std::signal(signum, SIG_DFL);
     }
     signal_sources_.clear();
+}
+
+void GtkHost::close_main_queue() {
+    {
+        auto& queue = main_queue();
+        std::lock_guard g(queue.mutex);
+        queue.closed = true;
+    }
+    // What was queued before runs here, on this thread; what comes later is dropped.
+    while (main_queue().pending.load() > 0) g_main_context_iteration(nullptr, TRUE);
 }
 
 void GtkHost::emit(const std::string& name, const std::string& payload) { push_event(link_, name, payload); }

@@ -40,6 +40,11 @@ public:
     // Serves the bridge with `dispatcher`, loads the page and shows the window.
     void start(Dispatcher& dispatcher);
     GtkWindow* window() const { return window_; }
+    // After the main loop has ended: runs what other threads queued for the
+    // main thread so far and drops whatever they queue from now on (a reply
+    // to a page that has gone, an event for it), so no closure waits for a
+    // loop that no longer runs and none runs on a thread of its own.
+    void close_main_queue();
 
     void emit(const std::string& name, const std::string& payload) override;
     EventFn event_sink() override;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/export_command.h"
 #include "app/host/gtk_host.h"
 
 namespace app {
@@ -40,8 +41,11 @@ int run(int argc, char** argv) {
         Dispatcher dispatcher(state, gtk);
         gtk.start(dispatcher);
         gtk_main();
-        // The window is gone: drop the preview while still on the main thread,
-        // stop the service, then let running commands and exports finish.
+        gtk.close_main_queue();
+        // The window is gone: the program ends with it. Stop the exports, drop
+        // the preview while still on the main thread, stop the service, then
+        // let running commands and the stopped exports finish.
+        stop_exports();
         if (auto preview = state.preview.lock()) (*preview)->get().reset();
         if (auto cache = state.composition.lock()) (*cache)->get().reset();
         state.align.stop();
