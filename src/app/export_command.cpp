@@ -12,6 +12,7 @@
 
 #include "app/handlers.h"
 #include "app/json_text.h"
+#include "export/cancel.h"
 #include "export/export_video.h"
 #include "export/project_settings.h"
 #include "timeline/timeline.h"
@@ -43,8 +44,8 @@ std::atomic<bool> g_stopping{false};
 
 void stop_exports() {
     g_stopping.store(true);
-    // The export module's own cancel goes here (it stops the running exports
-    // at their next frame and removes their temporaries).
+    // Running exports stop at their next frame and remove their temporaries.
+    exporter::cancel_running_exports();
 }
 
 std::string title_slug(std::string_view title) {

@@ -102,7 +102,7 @@ TEST(EditorClose, CallRunningAtCloseIsNotAnsweredFromAWorker) {
 // is left at the output path (a full export of this song takes minutes).
 // Disabled until the export module can stop a running export: stop_exports()
 // then calls it, and this test runs.
-TEST(EditorClose, DISABLED_ClosingTheWindowEndsItsExport) {
+TEST(EditorClose, ClosingTheWindowEndsItsExport) {
     if (const std::string why = editor_window::unavailable(); !why.empty()) GTEST_SKIP() << why;
     if (!editor_window::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
     test_support::TempDir dir;
