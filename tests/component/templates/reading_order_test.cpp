@@ -74,11 +74,7 @@ struct Drawn {
 
 std::vector<Drawn> drawn(const scene::Scene& s) {
     std::vector<Drawn> out;
-    for (const auto& cmd : template_test::commands_of<scene::DrawGlyphs>(s)) {
-        const auto* colour = std::get_if<scene::Color>(&cmd.run.brush);
-        const double alpha = colour ? colour->a * cmd.run.brush_alpha : cmd.run.brush_alpha;
-        for (const auto& g : cmd.run.glyphs) out.push_back({cmd.run.transform.apply({g.x, g.y}).x, alpha});
-    }
+    for (const auto& g : template_test::shown_glyphs(s)) out.push_back({g.at.x, g.alpha});
     return out;
 }
 

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "component/templates/kit.h"
@@ -18,24 +17,8 @@ namespace seen_in_flight_test {
 
 using template_test::Line;
 
-struct Letter {
-    std::uint32_t glyph_id = 0;
-    double x = 0, y = 0;
-    double alpha = 0;
-};
-
-std::vector<Letter> letters(const scene::Scene& s) {
-    std::vector<Letter> out;
-    for (const auto& cmd : template_test::commands_of<scene::DrawGlyphs>(s)) {
-        const auto* colour = std::get_if<scene::Color>(&cmd.run.brush);
-        const double alpha = colour ? colour->a * cmd.run.brush_alpha : cmd.run.brush_alpha;
-        for (const auto& g : cmd.run.glyphs) {
-            const scene::Point at = cmd.run.transform.apply({g.x, g.y});
-            out.push_back({g.id, at.x, at.y, alpha});
-        }
-    }
-    return out;
-}
+using Letter = template_test::ShownGlyph;
+using template_test::shown_glyphs;
 
 TEST(SeenInFlight, FaintFarAwayWholeAtItsPlace) {
     namespace kit = component::templates::kit;
@@ -67,23 +50,23 @@ TEST(SeenInFlight, LettersFlyingInAreSeenFaintAndBeneath) {
         for (const char* text : {"Hold me close tonight", "אני אוהב אותך"}) {
             SCOPED_TRACE(std::string(m.id) + ": " + text);
             Line l = template_test::member_line(fonts, m.id, text, 80, 120);
-            const std::vector<Letter> rest = letters(template_test::draw_member(m.id, l));
+            const std::vector<Letter> rest = shown_glyphs(template_test::draw_member(m.id, l));
             ASSERT_FALSE(rest.empty());
             const double em = kit::line_text_size(l.ctx());
             bool seen_far = false;
             for (std::uint32_t f = 1; f < 40; ++f) {
                 l.frame_in_line = f;
-                const std::vector<Letter> now = letters(template_test::draw_member(m.id, l));
+                const std::vector<Letter> now = shown_glyphs(template_test::draw_member(m.id, l));
                 bool read_drawn = false;
                 for (const Letter& g : now) {
                     double off = 1e300, dy = 0;
                     for (const Letter& r : rest) {
-                        if (r.glyph_id != g.glyph_id) continue;
+                        if (r.id != g.id) continue;
                         // A fall is measured up and down: a splash on landing
                         // widens the line across.
-                        const double d = m.from_above ? std::fabs(g.y - r.y) + 0.1 * std::fabs(g.x - r.x)
-                                                      : std::hypot(g.x - r.x, g.y - r.y);
-                        if (d < off) off = d, dy = g.y - r.y;
+                        const double d = m.from_above ? std::fabs(g.at.y - r.at.y) + 0.1 * std::fabs(g.at.x - r.at.x)
+                                                      : std::hypot(g.at.x - r.at.x, g.at.y - r.at.y);
+                        if (d < off) off = d, dy = g.at.y - r.at.y;
                     }
                     if (!(g.alpha > 0.01)) continue;
                     if (g.alpha >= kit::kReadOpacity) read_drawn = true;
