@@ -235,26 +235,37 @@ void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-// Drop Cap: glyph 0 (in visual order) blooms from `capScale` times its size
-// about its pivot and breathes ±2 % over two beats; the rest ease in from 18
-// pixels to the left in turn.
-void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+// Drop Cap: the line's first letter read (the leftmost of a left-to-right
+// line, the rightmost of a right-to-left one) blooms from `capScale` times
+// its size about its pivot and breathes ±2 % over two beats; the rest ease in
+// from 18 pixels before them in turn (from the left, or the right of a
+// right-to-left line).
+std::size_t cap_index(std::span<const text::PlacedGlyph> glyphs) {
+    const kit::ReadingOrder order(glyphs);
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        if (order[i] == 0) return i;
+    return 0;
+}
+
+void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
     if (glyphs.empty()) return;
+    const std::size_t cap_at = cap_index(glyphs);
+    const double ahead = kit::SweepAxis(block.width, glyphs).from_right() ? -1 : 1;
     const double e = kit::exit_fade(ctx, 0.84);
     const double f = ctx.frame_in_line;
     const double breath = 1 + 0.02 * std::sin(kPi * f / beat(ctx));
     const double v = spring_at(ctx, f, 14, 130, num::max(number(ctx, "settle"), 1.0));
     const double cap = number(ctx, "capScale");
     const double s = num::max(v <= 1 ? cap + (1 - cap) * v : 1, 0.01) * breath;
-    out[0] = {.sx = s, .sy = s, .opacity = kit::glyph_opacity(v, 0.4, e)};
+    out[cap_at] = {.sx = s, .sy = s, .opacity = kit::glyph_opacity(v, 0.4, e)};
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 16);
-    for (std::size_t i = 1; i < glyphs.size(); ++i) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double t = f - stagger.start(i);
-        if (t < 0) continue;
+        if (i == cap_at || t < 0) continue;
         const double w = spring_at(ctx, t, 18, 140, 16);
-        out[i] = {.dx = w <= 1 ? -18 * (1 - w) : 0, .opacity = kit::glyph_opacity(w, 0.8, e)};
+        out[i] = {.dx = w <= 1 ? -ahead * 18 * (1 - w) : 0, .opacity = kit::glyph_opacity(w, 0.8, e)};
     }
 }
 
@@ -265,10 +276,15 @@ void draw_drop_cap(scene::Scene& scene, const LineCtx& ctx) {
     std::vector<kit::GlyphPose> poses;
     kit::kept_poses(ctx, *line, drop_cap_poses, poses);
     const std::span<const text::PlacedGlyph> glyphs = line->glyphs;
+    if (poses.size() != glyphs.size()) return;
+    const std::size_t cap_at = cap_index(glyphs);
+    // The cap in the accent colour, then the rest in the text colour.
+    std::vector<kit::GlyphPose> rest = poses;
+    rest[cap_at].opacity = 0;
     const std::span<const kit::GlyphPose> posed = poses;
-    // The cap in the accent colour, the rest in the text colour.
-    kit::draw_posed(scene, line->block, glyphs.first(1), posed.first(1), kit::config_color(ctx.config, "accentColor"));
-    kit::draw_posed(scene, line->block, glyphs.subspan(1), posed.subspan(1), kit::config_color(ctx.config, "textColor"));
+    kit::draw_posed(scene, line->block, glyphs.subspan(cap_at, 1), posed.subspan(cap_at, 1),
+                    kit::config_color(ctx.config, "accentColor"));
+    kit::draw_posed(scene, line->block, glyphs, rest, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_page_turn(scene::Scene& scene, const LineCtx& ctx) {
@@ -278,7 +294,12 @@ void draw_page_turn(scene::Scene& scene, const LineCtx& ctx) {
     if (!(op > 0)) return;
     const auto line = kit::sized_line(ctx, kBookLook);
     const double sx = v < 0 ? 0.2 : v <= 1 ? num::max(0.2 + 0.8 * v, 0.05) : 1;
-    const double d = kit::config_flag(ctx.config, "fromRight") ? number(ctx, "sweep") : -number(ctx, "sweep");
+    // The page turns in from the line's start, the left of a left-to-right
+    // line and the right of a right-to-left one; `fromRight` turns it in
+    // from the other side.
+    const bool from_start = !kit::config_flag(ctx.config, "fromRight");
+    const bool start_left = !kit::SweepAxis(line.block.width, line.glyphs).from_right();
+    const double d = from_start == start_left ? -number(ctx, "sweep") : number(ctx, "sweep");
     const double dx = v < 0 ? d : v <= 1 ? d * (1 - v) : 0;
     kit::draw_scaled(scene, line.block, line.glyphs, colour_at(ctx, "textColor", op), {ctx.width / 2.0, 0}, sx, 1,
                      dx, 0);
@@ -487,14 +508,16 @@ void draw_vellum_card(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 // The End Flourish: the line lifts away on exit while a flourish draws out
-// beneath its last row, clear of the rows' ink: a rule with a swash that
-// swells in its middle and tapers to its ends, where two diamonds turn as it
-// grows. Its pixels shrink with a line set smaller to fit.
+// beneath its last row, clear of the rows' ink: a pen stroke that waves out
+// from its middle to each side, over a swash that swells in its middle and
+// tapers to its ends, where two diamonds turn as it grows. Its pixels shrink
+// with a line set smaller to fit.
 namespace {
 
 constexpr double kFlourishBelow = 0.42;  // ems below the last row's middle
 constexpr double kSwash = 1.6;           // the swash's swell, in flourish weights
 constexpr double kDiamond = 1.6;         // a diamond's half diagonal, in flourish weights
+constexpr double kWave = 0.14;           // the stroke's wave each side of its middle line, in ems
 // Its share of the way out by which the flourish shows whole.
 constexpr double kFlourishShown = 0.2;
 
@@ -525,10 +548,14 @@ struct Flourish {
     double cx = 0, y = 0;  // its middle
     double half = 0;       // half its length
     double weight = 0;     // the rule's
+    double wave = 0;       // how far its stroke waves each side of its middle line
     double p = 0;          // progress
     double opacity = 0;
-    // How far its swash, its rule's caps and its diamonds reach about its middle line.
-    double reach() const { return (num::max(0.75 * kSwash, kDiamond) + 0.5) * std::fabs(weight); }
+    // How far its swash, its stroke and its diamonds reach about its middle line.
+    double reach() const {
+        return num::max((num::max(0.75 * kSwash, kDiamond) + 0.5) * std::fabs(weight),
+                        0.75 * std::fabs(wave) + 0.5 * std::fabs(weight));
+    }
     scene::Rect box() const {
         const double r = reach();
         return {cx - half - r, y - r, cx + half + r, y + r};
@@ -542,6 +569,7 @@ std::optional<Flourish> flourish_of(const LineCtx& ctx, const kit::LineBlock& bl
     Flourish fl;
     fl.p = *p;
     fl.weight = number(ctx, "ruleWidth") * kit::set_ratio(block.size, kit::asked_size(ctx), 1);
+    fl.wave = kWave * block.size;
     const auto extent = ink_extent(ctx, block, glyphs);
     fl.cx = (extent.left + extent.right) / 2;
     fl.half = (extent.right - extent.left) / 2 * fl.p;
@@ -569,7 +597,17 @@ void draw_flourish(scene::Scene& scene, const Flourish& fl, const scene::Color& 
         .curve_to(fl.cx + fl.half / 2, fl.y + t, fl.cx - fl.half / 2, fl.y + t, l, fl.y)
         .close();
     kit::fill_shape(scene, swash, colour);
-    kit::stroke_shape(scene, scene::Line{{l, fl.y}, {r, fl.y}}, fl.weight, colour);
+    // The pen stroke: from the middle out to each end, a wave up and one down
+    // (each Bezier reaching three quarters of `wave`), mirrored on the left.
+    scene::Path stroke;
+    const double w = fl.wave;
+    for (const double side : {-1.0, 1.0}) {
+        const auto x = [&](double share) { return fl.cx + side * share * fl.half; };
+        stroke.move_to(fl.cx, fl.y)
+            .curve_to(x(1.0 / 6), fl.y + w, x(2.0 / 6), fl.y + w, x(0.5), fl.y)
+            .curve_to(x(4.0 / 6), fl.y - w, x(5.0 / 6), fl.y - w, x(1), fl.y);
+    }
+    kit::stroke_shape(scene, stroke, fl.weight, colour);
     const double half = kDiamond * fl.weight / std::numbers::sqrt2;
     if (!(half > 0)) return;
     fill_square(scene, Affine::translate(l, fl.y) * Affine::rotate(kPi * fl.p + kPi / 4), half, colour);

@@ -340,7 +340,11 @@ void draw_speaker_chip(scene::Scene& scene, const LineCtx& ctx) {
     if (c->extent) {
         const double width = number(ctx, "chipW");
         const double top = c->line.block.y - number(ctx, "chipGap") + rise;
-        const scene::Rect chip{c->extent->left, top, c->extent->left + width, top + 0.18 * c->line.size};
+        // It stands over the line's start: its right end over the right of
+        // a line read from the right.
+        const bool from_right = kit::SweepAxis(c->line.block.width, c->line.glyphs).from_right();
+        const double x0 = from_right ? c->extent->right - width : c->extent->left;
+        const scene::Rect chip{x0, top, x0 + width, top + 0.18 * c->line.size};
         kit::fill_shape(scene, scene::RoundedRect::make(chip, num::min(0.09 * c->line.size, width / 2)),
                         accent_at(ctx, c->opacity));
     }

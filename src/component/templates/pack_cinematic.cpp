@@ -299,7 +299,21 @@ void draw_light_sweep(scene::Scene& scene, const LineCtx& ctx) {
     if (!l) return;
     const double a = usual_opacity(ctx);
     if (!(a > 0)) return;
-    draw_band(scene, ctx, *l, number(ctx, "sweepWidth"), number(ctx, "sweepBright"), {255, 255, 255}, a);
+    // The band is seen as a soft light behind the rows, in the accent, as well
+    // as in the letters it turns towards white (which leaves white letters
+    // as they are).
+    const double band = number(ctx, "sweepWidth"), boost = number(ctx, "sweepBright");
+    const double x_b = l->block.x - band + l->p * (2 * band + l->block.width);
+    const double half_h = 0.6 * l->block.height + 0.15 * l->block.size;
+    const scene::Rect light = kit::fit_rect({x_b - std::fabs(band) / 2, l->centre.y - half_h,
+                                             x_b + std::fabs(band) / 2, l->centre.y + half_h},
+                                            kit::safe_area(ctx.width, ctx.height));
+    const double glow = num::clamp(0.5 * boost * a, 0.0, 1.0);
+    if (light.x1 > light.x0 && glow > 0)
+        draw_glow(scene, {(light.x0 + light.x1) / 2, (light.y0 + light.y1) / 2}, (light.x1 - light.x0) / 2,
+                  (light.y1 - light.y0) / 2, (light.x1 - light.x0) / 2, std::fabs(band) / 8,
+                  accent_at(ctx, glow));
+    draw_band(scene, ctx, *l, band, boost, {255, 255, 255}, a);
 }
 
 void draw_letterbox(scene::Scene& scene, const LineCtx& ctx) {
@@ -352,6 +366,18 @@ void draw_fade_through_black(scene::Scene& scene, const LineCtx& ctx) {
     const int vignette = num::clamp(num::sat<int>(o * number(ctx, "vigAlpha") * 220), 0, 255);
     draw_glow(scene, l->centre, F, 0.55 * F, 0.4 * F, 0.45 * F,
               scene::Color{0, 0, 0, static_cast<float>(vignette) / 255.0f});
+    // Out of that darkness a soft glow in the accent rises with the line
+    // behind its rows: the black alone is not seen on a dark backdrop.
+    const auto ink = kit::line_ink(l->block, l->glyphs);
+    const double glow_alpha = num::clamp(o * number(ctx, "vigAlpha"), 0.0, 1.0);
+    if (ink && glow_alpha > 0) {
+        const double dy = through_black_drop(ctx), pad = 0.5 * l->block.size;
+        const scene::Rect glow = kit::fit_rect({ink->x0 - pad, ink->y0 + dy - pad, ink->x1 + pad, ink->y1 + dy + pad},
+                                               kit::safe_area(ctx.width, ctx.height));
+        draw_glow(scene, {(glow.x0 + glow.x1) / 2, (glow.y0 + glow.y1) / 2}, (glow.x1 - glow.x0) / 2,
+                  (glow.y1 - glow.y0) / 2, pad, pad / 2,
+                  accent_at(ctx, glow_alpha));
+    }
     draw_block(scene, l->block, text_at(ctx, through_black_opacity(ctx)), through_black_drop(ctx));
 }
 
@@ -473,16 +499,27 @@ void draw_reveal_bar(scene::Scene& scene, const LineCtx& ctx) {
     const double half_w = number(ctx, "barThick") / 2, half_h = 1.15 * l->block.height / 2;
     // The sweep's ends are kept in the safe area with the bar's thickness.
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
-    const double start = l->block.x - size / 2, span = size + l->block.width;
-    const double from = num::max(start, safe.x0 + std::fabs(half_w));
-    const double to = num::max(num::min(start + span, safe.x1 - std::fabs(half_w)), from);
-    const double x_r = from == start && to == start + span ? start + span * s : from + (to - from) * s;
+    // It runs from the line's start: from the right on a right-to-left line.
+    const kit::SweepAxis axis(l->block.width, l->glyphs);
+    const double span = size + l->block.width;
+    double x_r = 0;
+    if (axis.from_right()) {
+        const double start = l->block.x + l->block.width + size / 2;
+        const double from = num::min(start, safe.x1 - std::fabs(half_w));
+        const double to = num::min(num::max(start - span, safe.x0 + std::fabs(half_w)), from);
+        x_r = from + (to - from) * s;
+    } else {
+        const double start = l->block.x - size / 2;
+        const double from = num::max(start, safe.x0 + std::fabs(half_w));
+        const double to = num::max(num::min(start + span, safe.x1 - std::fabs(half_w)), from);
+        x_r = from == start && to == start + span ? start + span * s : from + (to - from) * s;
+    }
     // A bar taller than the safe area (rows that fill its height) is cut to it.
     fill_rect(scene, kit::fit_rect({x_r - half_w, l->centre.y - half_h, x_r + half_w, l->centre.y + half_h}, safe),
               accent_at(ctx, o));
     const scene::Color text = text_at(ctx, o);
     for (const auto& g : l->glyphs)
-        if (l->block.x + g.x + g.advance / 2 < x_r) draw_in_place(scene, *l, g, text);
+        if (axis.along(g.x + g.advance / 2) < axis.along(x_r - l->block.x)) draw_in_place(scene, *l, g, text);
 }
 
 void draw_grand_settle(scene::Scene& scene, const LineCtx& ctx) {

@@ -572,9 +572,18 @@ std::optional<Ball> ball_of(const LineCtx& ctx, const kit::LineBlock& block, std
     const std::size_t n = glyphs.size();
     if (n == 0) return std::nullopt;
     const double asked = kit::line_text_size(ctx), k = kit::set_ratio(block.size, asked, 1);
-    const double fpb = num::max(ctx.frames_per_beat, 1.0f), p = kit::beat_position(ctx);
-    const std::size_t i = num::sat<std::size_t>(std::floor(ctx.frame_in_line / fpb)) % n;
-    const std::size_t j = i + 1 == n ? 0 : i + 1;
+    // A hop a beat, quicker where the line is long for its slot, so that the
+    // ball reaches the last glyph in time; it goes in reading order (from
+    // the right of a right-to-left line), then starts over.
+    const double fpb = num::max(ctx.frames_per_beat, 1.0f);
+    const double step = kit::fitted_stagger(fpb, n, ctx.line_frames, 0);
+    const double hops = step > 0 ? ctx.frame_in_line / step : static_cast<double>(n - 1);
+    const double p = step > 0 ? std::fmod(ctx.frame_in_line, step) / step : 0;
+    const kit::ReadingOrder order(glyphs);
+    std::vector<std::size_t> read(n);  // glyph indices in reading order
+    for (std::size_t g = 0; g < n; ++g) read[num::min(order[g], n - 1)] = g;
+    const std::size_t hop = num::sat<std::size_t>(std::floor(hops)) % n;
+    const std::size_t i = read[hop], j = read[hop + 1 == n ? 0 : hop + 1];
     const auto centre_x = [&](std::size_t g) { return block.x + glyphs[g].x + glyphs[g].advance / 2; };
     const double lift = 0.1 * asked * k, radius = number(ctx, "ballRadius") * k;
     const double height = number(ctx, "bounceHeight") * k;

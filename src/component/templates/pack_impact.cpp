@@ -406,8 +406,8 @@ void draw_punch_zoom(scene::Scene& scene, const LineCtx& ctx) {
     draw_scaled(scene, *l, kit::at_opacity(mix(ctx, flash), num::min(a, 1.0)), k, k);
 }
 
-// Hammer's letters fall from `dropHeight` above, each shown only near its
-// place (kit::faint_in_flight), and once landed bounce back up off the
+// Hammer's letters fall from `dropHeight` above, seen faintly on their way
+// (kit::seen_in_flight) and beneath the letters read, and once landed bounce back up off the
 // baseline, never through it, by at most kHammerBounce: the bounce keeps to
 // its own row's band. A joined word falls whole (moving_pieces.h).
 constexpr double kHammerBounce = 0.5;  // ems of the size the line is set at, at the spring's full overshoot of 1
@@ -435,8 +435,8 @@ void hammer_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
         // y grows downward: above its place while falling, then bouncing up.
         const double dy = local < landing ? -std::fabs(1 - s) * drop : -std::fabs(1 - s) * kHammerBounce * block.size;
         out[i] = {.dy = dy, .pivot_dx = pieces.pivot[i].x, .pivot_dy = pieces.pivot[i].y, .opacity = o};
+        out[i].opacity = num::min(o, kit::seen_in_flight(kit::off_place(out[i], block.size), kit::kNearPlace));
     }
-    kit::faint_in_flight(out, block.size);
 }
 
 // Lights a letter up in the accent as its spring passes through 1.

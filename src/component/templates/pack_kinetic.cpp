@@ -1,5 +1,6 @@
 #include "component/templates/pack_kinetic.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -271,13 +272,20 @@ constexpr double kThread = 1.2;  // ems from the baseline up to the thread's end
 // Each glyph's step in the pendulums' entrance and swing: one more for each
 // letter, but the first letter of a word comes in and swings in step with
 // the last of the word before, so that the two never swing towards each
-// other and a gap between words keeps its width.
+// other and a gap between words keeps its width. Letters and words come in
+// reading order: a right-to-left line from its right.
 std::vector<double> swing_steps(std::span<const text::PlacedGlyph> glyphs) {
     std::vector<double> steps(glyphs.size());
+    const kit::ReadingOrder order(glyphs);
     double step = 0;
-    for (const kit::GlyphSpan& word : kit::word_spans(glyphs)) {
-        if (word.first > 0) step -= 1;  // in step with the word before
-        for (std::size_t i = word.first; i <= word.last && i < glyphs.size(); ++i) {
+    bool first_word = true;
+    for (const kit::GlyphSpan& word : kit::words_in_reading_order(glyphs)) {
+        if (!first_word) step -= 1;  // in step with the word before
+        first_word = false;
+        std::vector<std::size_t> read;
+        for (std::size_t i = word.first; i <= word.last && i < glyphs.size(); ++i) read.push_back(i);
+        std::stable_sort(read.begin(), read.end(), [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
+        for (const std::size_t i : read) {
             steps[i] = step;
             if (!glyphs[i].space) step += 1;
         }
@@ -451,8 +459,8 @@ void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_kept_line(scene, ctx, kUsualLook, shiver_poses);
 }
 
-// A letter falls faint from `dropHeight` above its place and shows only near
-// it (kit::faint_in_flight); once it has landed it bounces back up off its place,
+// A letter falls from `dropHeight` above its place, seen faintly on its way
+// (kit::seen_in_flight) and beneath the letters read; once it has landed it bounces back up off its place,
 // never through it, by at most kCascadeBounce: the bounce keeps to its own
 // row's band.
 constexpr double kCascadeBounce = 0.5;  // ems of the size the line is set at, at the spring's full overshoot of 1
@@ -472,14 +480,15 @@ void cascade_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     out.assign(glyphs.size(), {});
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double local = b.frame - stagger.start(pieces.lead[i]);
+        if (!(local > 0)) continue;  // seen once its fall begins
         const double g = anim::spring(spring, local, ctx.fps, kCascadeFrames);
         // y grows downward: above its place while falling, then bouncing up.
         const double dy = local < landing ? -(1 - g) * drop : -std::fabs(1 - g) * kCascadeBounce * em;
         const double opacity = num::clamp((1 - b.exit) * ramp(g, -0.2, 0.2), 0.0, 1.0);
         if (!(opacity > 0)) continue;
         out[i] = {.dy = dy, .opacity = opacity};
+        out[i].opacity = num::min(opacity, kit::seen_in_flight(kit::off_place(out[i], em), kit::kNearPlace));
     }
-    kit::faint_in_flight(out, em);
 }
 
 void draw_cascade_drop(scene::Scene& scene, const LineCtx& ctx) {

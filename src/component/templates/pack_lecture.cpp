@@ -237,22 +237,29 @@ void draw_text(scene::Scene& scene, const Lesson& l, const scene::Color& colour,
     kit::draw_block_moved(scene, l.block(), colour, dx, dy);
 }
 
-// A badge `gap` left of the first row, on its middle line, reaching `reach`
-// from its centre: where badge and text would leave the safe area, both
-// shrink and move together under `fit`.
+// A badge `gap` before the first row's start (left of it, or right of a row
+// read from the right), on its middle line, reaching `reach` from its
+// centre: where badge and text would leave the safe area, both shrink and
+// move together under `fit`. `ahead` is the way the line reads from it:
+// 1 rightwards, −1 leftwards.
 struct Badge {
     scene::Point centre;
     scene::Affine fit;
+    double ahead = 1;
 };
 Badge badge_place(const LineCtx& ctx, const Lesson& l, double gap, double reach) {
     const auto rows = kit::row_extents(l.block(), l.line.glyphs);
-    const double left = rows.size() > 1 && rows.front() ? rows.front()->left : l.min_x;
-    const scene::Point centre{left - gap, kit::row_mid(l.block(), 0)};
+    const bool from_right = kit::SweepAxis(l.block().width, l.line.glyphs).from_right();
+    const bool wrapped = rows.size() > 1 && rows.front();
+    const double start = from_right ? (wrapped ? rows.front()->right : l.max_x) + gap
+                                    : (wrapped ? rows.front()->left : l.min_x) - gap;
+    const scene::Point centre{start, kit::row_mid(l.block(), 0)};
     const scene::Rect badge{centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach};
     // The text's box widened by 0.15 of the size: outlines (a fallback face's
     // most of all) reach past the advances.
     const scene::Rect text = kit::grown(kit::inked_box(l.block(), l.line.glyphs), 0.15 * l.size());
-    return {centre, kit::fit_transform(kit::united(badge, text), kit::safe_area(ctx.width, ctx.height))};
+    return {centre, kit::fit_transform(kit::united(badge, text), kit::safe_area(ctx.width, ctx.height)),
+            from_right ? -1.0 : 1.0};
 }
 
 void draw_glyph_at(scene::Scene& scene, const Lesson& l, const text::PlacedGlyph& g, const scene::Color& colour,
@@ -281,18 +288,24 @@ void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
     const double prog = sweep < 1 ? num::clamp(spring_at(ctx, 18, 150, 16, ctx.frame_in_line * sweep), 0.0, 1.0)
                                    : num::clamp(spring(ctx, 18, 150, 16) * sweep, 0.0, 1.0);
     const double mx0 = l.min_x - kBandPast * l.size(), mx1 = l.max_x + kBandPast * l.size(), mw = mx1 - mx0;
-    const double xe = num::max(mx0 + num::max(mw, 1.0) * prog, mx0);
+    // The stroke runs from the line's start: from the right on a
+    // right-to-left line.
+    const bool from_right = kit::SweepAxis(l.block().width, l.line.glyphs).from_right();
+    const double xe = from_right ? num::min(mx1 - num::max(mw, 1.0) * prog, mx1)
+                                 : num::max(mx0 + num::max(mw, 1.0) * prog, mx0);
     const double hh = number(ctx, "padY") * l.size() / 2;
     const scene::Color mark = paint(ctx, "accentColor", num::clamp(o * number(ctx, "markAlpha"), 0.0, 1.0));
     // One band behind each row's ink, from its own start as far as the sweep has come.
     const auto rows = kit::row_ink_extents(l.block(), l.line.glyphs);
     if (rows.size() < 2) {
-        kit::fill_shape(scene, scene::Rect{mx0, l.cy - hh, xe, l.cy + hh}, mark);
+        kit::fill_shape(scene, from_right ? scene::Rect{xe, l.cy - hh, mx1, l.cy + hh}
+                                          : scene::Rect{mx0, l.cy - hh, xe, l.cy + hh}, mark);
     } else {
         for (std::size_t r = 0; r < rows.size(); ++r) {
             if (!rows[r]) continue;
-            const double x0 = rows[r]->left - kBandPast * l.size();
-            const double x1 = num::min(xe, rows[r]->right + kBandPast * l.size());
+            const double left = rows[r]->left - kBandPast * l.size(), right = rows[r]->right + kBandPast * l.size();
+            const double x0 = from_right ? num::max(xe, left) : left;
+            const double x1 = from_right ? right : num::min(xe, right);
             const double y = kit::row_mid(l.block(), r);
             if (x1 > x0) kit::fill_shape(scene, scene::Rect{x0, y - hh, x1, y + hh}, mark);
         }
@@ -300,7 +313,8 @@ void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (const auto& g : l.line.glyphs) {
         const double gx = l.centre_of(g);
-        const double u = gx < mx0 ? 0 : gx > mx1 ? 1 : mw < kEpsilon ? 0 : (gx - mx0) / mw;
+        const double from_start = from_right ? mx1 - gx : gx - mx0;
+        const double u = from_start < 0 ? 0 : from_start > mw ? 1 : mw < kEpsilon ? 0 : from_start / mw;
         const double v = prog < u - 0.06 ? 0 : prog > u + 0.02 ? 1 : (prog - u + 0.06) / 0.08;
         const double alpha = num::clamp(o * v, 0.0, 1.0);
         if (alpha > 0) draw_glyph_at(scene, l, g, kit::at_opacity(text, alpha));
@@ -415,7 +429,8 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
         const double s = kit::glyph_spring(ctx, {1, 12, 170, false}, stagger, i, 12);
         const double alpha = kit::glyph_opacity(s, 0.5, exit);
         if (!(alpha > 0)) continue;
-        const double dx = s < 0 ? -26 : s > 1 ? 0 : 26 * s - 26;
+        // Each letter springs in from the bullet's side.
+        const double dx = badge.ahead * (s < 0 ? -26 : s > 1 ? 0 : 26 * s - 26);
         const double scale = s < 0 ? 0.7 : s > 1 ? 1 : 0.7 + 0.3 * s;
         draw_glyph_at(scene, l, l.line.glyphs[i], kit::at_opacity(text, alpha), dx, 0, scale, badge.fit);
     }
@@ -578,7 +593,7 @@ void draw_step_number(scene::Scene& scene, const LineCtx& ctx) {
     const double alpha = num::clamp(o * t, 0.0, 1.0);
     if (alpha > 0)
         kit::draw_block_fitted(scene, badge.fit, l.block(), paint(ctx, "textColor", alpha),
-                               -number(ctx, "slide") * (1 - t));
+                               -badge.ahead * number(ctx, "slide") * (1 - t));
 }
 
 void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {

@@ -266,11 +266,13 @@ void wipe_reveal_poses(const LineCtx& ctx, const kit::LineBlock& block, std::spa
     if (!(stiffness > 0)) return;
     const double w = progress(ctx, {1, 22, stiffness, false}, 14);
     const double soft = 0.08 * block.width + 1;
-    // The wipe runs on until its soft edge has passed the last letter.
-    const double edge = block.x + w * kit::wipe_reach(block.width, glyphs, soft);
+    // The wipe runs from the line's start (the right of a right-to-left
+    // line) on until its soft edge has passed the last letter.
+    const kit::SweepAxis axis(block.width, glyphs);
+    const double edge = w * axis.reach(glyphs, soft);
     const double scale = 1 + kit::beat_envelope(ctx, 4) * number(ctx, "beatPulse");
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const double cx = block.x + glyphs[i].x + glyphs[i].advance / 2;
+        const double cx = axis.along(glyphs[i].x + glyphs[i].advance / 2);
         if (cx > edge) continue;
         const double alpha = num::clamp(e * num::clamp((edge - cx) / soft, 0.0, 1.0), 0.0, 1.0);
         out[i] = {.sx = scale, .sy = scale, .opacity = alpha};

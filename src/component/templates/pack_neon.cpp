@@ -316,23 +316,31 @@ void draw_laser_scan(scene::Scene& scene, const LineCtx& ctx) {
     const double period = kit::sweep_period(ctx, speed);
     const bool swept = !(ctx.frame_in_line < period);
     const double phase = period > 0 ? std::fmod(ctx.frame_in_line, period) / period : 0;
-    const double lx = num::clamp(b.x + phase * b.width, safe.x0 + core, safe.x1 - core);
+    // The beam sweeps from the line's start: from the right on a
+    // right-to-left line.
+    const auto& glyphs = b.layout.glyphs();
+    const kit::SweepAxis axis(b.width, glyphs);
+    const double lx = num::clamp(b.x + axis.x_at(phase * b.width), safe.x0 + core, safe.x1 - core);
     const double base = num::min(0.15 * op, 1.0);
+    // How far the beam has passed a glyph's middle (negative before it gets there).
+    const auto passed = [&](const text::PlacedGlyph& g) {
+        return axis.along(lx - b.x) - axis.along(g.x + g.advance / 2);
+    };
     const auto lit_of = [&](double d) {
         const double lit = swept ? 1.0 : num::clamp(d / (0.15 * b.width + 1), 0.0, 1.0);
         return base + lit * (num::clamp(op * lit, 0.0, 1.0) - base);
     };
     // The glow round the letters near the beam first, then every letter over
     // it: a glow drawn after a letter of the row above would lie over it.
-    for (const auto& g : b.layout.glyphs()) {
-        const double d = lx - (b.x + g.x + g.advance / 2);
+    for (const auto& g : glyphs) {
+        const double d = passed(g);
         const double near = std::pow(1 - num::min(std::abs(d) / (0.12 * b.width + 1), 1.0), 2);
         if (!(lit_of(d) > 0) || !(near > 0.01)) continue;
         kit::draw_glyph_ring(scene, b, g, 6, 8, kit::at_opacity(laser, op * near * 0.35));
         kit::draw_glyph_ring(scene, b, g, 6, 20, kit::at_opacity(laser, op * near * 0.15));
     }
-    for (const auto& g : b.layout.glyphs()) {
-        const double a = lit_of(lx - (b.x + g.x + g.advance / 2));
+    for (const auto& g : glyphs) {
+        const double a = lit_of(passed(g));
         if (a > 0) kit::draw_glyph_pivot(scene, b, g, kit::at_opacity(text, a), 0, 0, 1, 1, 0, 0, 0);
     }
     const double cap = num::max(beam, 0.0) / 2;

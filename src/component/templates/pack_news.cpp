@@ -588,19 +588,24 @@ void draw_segment_wipe(scene::Scene& scene, const LineCtx& ctx) {
     const double soft = num::max(number(ctx, "edge") * w, 1.0);
     // The wipe runs on until its soft edge has passed the last letter, which
     // on a row as wide as the block lies within `soft` of its end.
-    const double xe = d.block().x + p * kit::wipe_reach(w, d.line.glyphs, soft);
+    // It runs from the line's start: from the right on a right-to-left line.
+    const kit::SweepAxis axis(w, d.line.glyphs);
+    const double along = p * axis.reach(d.line.glyphs, soft);
+    const double xe = d.block().x + axis.x_at(along);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     for (const auto& g : d.line.glyphs) {
-        const double c = d.block().x + g.x + g.advance / 2;
-        const double t = xe < c ? 0 : xe > c + soft ? 1 : (xe - c) / soft;
+        const double c = axis.along(g.x + g.advance / 2);
+        const double t = along < c ? 0 : along > c + soft ? 1 : (along - c) / soft;
         const double alpha = num::min(v * t, 1.0);
         if (alpha > 0) kit::draw_glyph_pivot(scene, d.block(), g, kit::at_opacity(text, alpha), 0, 0, 1, 1, 0, 0, 0);
     }
     if (!(p < 1)) return;
     const double q = p < 0.9 ? 1 : 1 - (p - 0.9) / 0.1;
     const kit::RowSpan rows = kit::row_span(d.block());
-    kit::fill_shape(scene, Rect{xe - number(ctx, "panelWidth") * w, rows.first_mid - 0.6 * d.size(), xe,
-                                rows.last_mid + 0.6 * d.size()},
+    // The panel trails the wipe's edge, on the side already wiped.
+    const double panel = number(ctx, "panelWidth") * w;
+    const double px0 = axis.from_right() ? xe : xe - panel, px1 = axis.from_right() ? xe + panel : xe;
+    kit::fill_shape(scene, Rect{px0, rows.first_mid - 0.6 * d.size(), px1, rows.last_mid + 0.6 * d.size()},
                     colour_at(ctx, "accentColor", num::clamp(v * q, 0.0, 1.0)));
 }
 

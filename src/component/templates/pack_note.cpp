@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
@@ -391,8 +392,12 @@ std::optional<scene::Path> scribble_at(const LineCtx& at, const kit::LineBlock& 
     double length = fit_span(block, glyphs), xs = kit::block_centre(block).x - length / 2;
     const scene::Rect safe = kit::grown(kit::safe_area(at.width, at.height), -num::max(number(at, "weight"), 0.0) / 2);
     kit::cut_to(xs, length, safe.x0, safe.x1);
-    const double yb = block.y + block.height - 0.06 * block.size;
+    // It passes beneath the letters: below their ink (descenders and marks
+    // under the row), its wobble and stroke included.
     const double wobble = number(at, "wobble");
+    const double yb = kit::below_ink(block.y + block.height - 0.06 * block.size,
+                                     1.4 * std::fabs(wobble) + num::max(number(at, "weight"), 0.0) / 2,
+                                     kit::line_ink(block, glyphs), kit::ink_clearance(block.size));
     scene::Path path;
     for (int k = 0; k <= n; ++k) {
         const double t = k / static_cast<double>(kSegments);
@@ -420,7 +425,7 @@ void draw_scribble_underline(scene::Scene& scene, const LineCtx& ctx) {
                                        kit::device_motion_reach(ctx, scribble_box, page_block, look)});
     if (!page) return;
     const auto& [p, s, e, o] = *page;
-    // It runs through the descenders: the letters are drawn over it.
+    // The letters are drawn over it.
     if (const auto path = scribble_at(ctx, p.block(), p.line.glyphs))
         kit::stroke_shape(scene, *path, number(ctx, "weight"), paint(ctx, "inkColor", o));
     draw_text(scene, p, paint(ctx, "textColor", o));
@@ -475,7 +480,8 @@ void draw_pencil_jitter(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 // Checkbox Done: the line rises the last 18 pixels into place beside a box
-// `gap` left of its letters that rises with it; a tick draws into the box
+// `gap` before its letters (left of them, right of a right-to-left line) that
+// rises with it; a tick draws into the box
 // over 0.8 beat from one beat into the line.
 struct Checkbox {
     double s = 0, o = 0, dy = 0;
@@ -488,7 +494,9 @@ Checkbox checkbox_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     c.dy = still_to_go(c.s, 18);
     c.side = number(ctx, "boxSize") * block.size;
     const scene::Point centre = kit::block_centre(block);
-    c.bx = centre.x - fit_span(block, glyphs) / 2 - number(ctx, "gap") - c.side / 2;
+    // The box stands at the line's start: right of a line read from the right.
+    const double ahead = kit::SweepAxis(block.width, glyphs).from_right() ? -1 : 1;
+    c.bx = centre.x - ahead * (fit_span(block, glyphs) / 2 + number(ctx, "gap") + c.side / 2);
     c.by = centre.y + c.dy;
     c.border = num::max(0.08 * c.side, 2.0);
     return c;

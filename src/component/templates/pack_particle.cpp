@@ -556,18 +556,29 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_posed(scene, l->block, l->glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
-// Magnet's letters fly in from far off, each shown only near its place
-// (kit::faint_in_flight), and snap larger on the beat.
+// Magnet's letters fly in from far off, seen faintly on their way
+// (kit::seen_in_flight) and beneath the letters read, and snap larger on the
+// beat. A mark flies with the letter it sits on.
 void magnet_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                   std::vector<kit::GlyphPose>& out) {
-    const double env = kit::beat_envelope(ctx, 6);
+    const double e = kit::exit_fade(ctx, kUsualExit), env = kit::beat_envelope(ctx, 6);
     const double pull_dist = clock_of(ctx, block).fitted * number(ctx, "pullDist"), boost = number(ctx, "snapBoost");
-    revealed_poses(ctx, block, glyphs, {1, 18, 260, false}, 14, 0.4, kUsualExit, out, [&](std::size_t i, double s) {
-        const double theta = kTau * kit::hash01(3.17 * seed(i));
+    std::vector<double> springs(glyphs.size());
+    each_glyph(ctx, glyphs, {1, 18, 260, false}, 14, [&](std::size_t i, double s) { springs[i] = s; });
+    out.assign(glyphs.size(), {});
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const std::size_t base = kit::carrier_of(glyphs, i);
+        const double s = springs[base];
+        const double o = kit::glyph_opacity(s, 0.4, e);
+        if (!(o > 0)) continue;
+        const double theta = kTau * kit::hash01(3.17 * seed(base));
         const double pull = num::max(1 - s, 0.0);
         const double k = num::max(1 + boost * env * s, 0.01);
-        return Pose{pull_dist * std::cos(theta) * pull, pull_dist * std::sin(theta) * pull, k, k};
-    }, Flight::ShownNear);
+        const scene::Point pivot = kit::carrier_pivot(glyphs[base], glyphs[i]);
+        kit::GlyphPose& p = out[i];
+        p = {pull_dist * std::cos(theta) * pull, pull_dist * std::sin(theta) * pull, k, k, 0, pivot.x, pivot.y, o};
+        p.opacity = num::min(o, kit::seen_in_flight(kit::off_place(p, block.size), kit::kNearPlace));
+    }
 }
 
 void draw_magnet(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, magnet_poses); }
@@ -615,8 +626,9 @@ void draw_firefly(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, *l, colour_at(ctx, "textColor", num::clamp(a * (1 - e), 0.0, 1.0)));
 }
 
-// Rain Drop's letters rise into place from `dropH` below, each shown only
-// near its place (kit::faint_in_flight), and squash on landing: every glyph
+// Rain Drop's letters fall into place from `dropH` above, seen faintly on
+// their way (kit::seen_in_flight) and beneath the letters read, and squash
+// on landing: every glyph
 // about the block's vertical centre line, on its baseline, the splash
 // widening the rows' ink no further than the safe area.
 void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
@@ -632,8 +644,9 @@ void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         // A mark rises with the letter it sits on.
         const double s = springs[kit::carrier_of(glyphs, i)];
-        // A glyph still waiting for its turn (s = 0) is at a third of its
-        // opacity, `dropH` below its place.
+        // A glyph is seen once its fall begins, from a third of its opacity
+        // `dropH` above its place.
+        if (!(s > 0)) continue;
         const double v = s < -0.1 ? 0 : s > 0.2 ? 1 : (s + 0.1) / (0.2 + 0.1);
         const double o = num::clamp((1 - e) * v, 0.0, 1.0);
         if (!(o > 0)) continue;
@@ -641,14 +654,14 @@ void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
         const double sx = kit::fit_scale(ink.x0, ink.x1, centre_x, safe.x0 + kit::kEdgeHair,
                                          safe.x1 - kit::kEdgeHair, 1 + 2.5 * Y);
         const auto& g = glyphs[i];
-        // y grows downward: the glyph starts `dropH` below its place and rises into it.
-        out[i] = {.dy = drop * num::max(1 - s, 0.0),
+        // y grows downward: the glyph starts `dropH` above its place and falls into it.
+        out[i] = {.dy = -drop * num::max(1 - s, 0.0),
                   .sx = sx,
                   .sy = num::max(1 - Y, 0.05),
                   .pivot_dx = centre_x - (block.x + g.x + g.advance / 2),
                   .opacity = o};
+        out[i].opacity = num::min(o, kit::seen_in_flight(kit::off_place(out[i], block.size), kit::kNearPlace));
     }
-    kit::faint_in_flight(out, block.size);
 }
 
 void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {

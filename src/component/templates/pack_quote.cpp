@@ -194,18 +194,28 @@ void draw_quote_mark(scene::Scene& scene, bool closing, bool filled, const scene
                      double size) {
     const double l = size >= 0.1 ? size : 0.1;  // NaN fails the test too
     const double r = 0.42 * l;
-    const double d = closing ? -1 : 1;
-    const double o = d * 0.5 * l * 0.95;
+    const double o = (closing ? -1 : 1) * 0.5 * l * 0.95;
     for (const double t : {x - o, x + o}) {
         scene::Path path;
         if (filled) {
-            // A round head above y and a tail whose point turns with d.
-            const double dr = d * r;
-            path.move_to(t + dr, y)
-                .curve_to(t + dr, y - 1.3 * r, t - dr, y - 1.3 * r, t - dr, y)
-                .curve_to(t - dr, y + 0.8 * r, t - 0.5 * dr, y + 0.95 * l - r, t - 0.2 * dr, y + 0.95 * l)
-                .curve_to(t + 0.4 * dr, y + 1.2 * r, t + dr, y + 0.6 * r, t + dr, y)
-                .close();
+            // A closing mark's comma: a round head above y (its top 0.975 r
+            // up) and a tail below. The opening mark's is the same comma
+            // turned half round about the middle of its height, its head below
+            // and its tail rising, in the same box.
+            const double dr = -r, mid = y + (0.95 * l - 0.975 * r) / 2;
+            const auto at = [&](double px, double py) {
+                return closing ? scene::Point{px, py} : scene::Point{2 * t - px, 2 * mid - py};
+            };
+            const auto curve = [&](scene::Path& p, scene::Point c1, scene::Point c2, scene::Point end) -> scene::Path& {
+                const scene::Point a = at(c1.x, c1.y), b = at(c2.x, c2.y), e = at(end.x, end.y);
+                return p.curve_to(a.x, a.y, b.x, b.y, e.x, e.y);
+            };
+            const scene::Point start = at(t + dr, y);
+            path.move_to(start.x, start.y);
+            curve(path, {t + dr, y - 1.3 * r}, {t - dr, y - 1.3 * r}, {t - dr, y});
+            curve(path, {t - dr, y + 0.8 * r}, {t - 0.5 * dr, y + 0.95 * l - r}, {t - 0.2 * dr, y + 0.95 * l});
+            curve(path, {t + 0.4 * dr, y + 1.2 * r}, {t + dr, y + 0.6 * r}, {t + dr, y});
+            path.close();
             kit::fill_shape(scene, path, colour);
         } else {
             path.move_to(t + r, y)
@@ -228,15 +238,19 @@ void draw_big_quotes(scene::Scene& scene, const LineCtx& ctx) {
     const double f = ctx.frame_in_line;
     const double ms = (1 + number(ctx, "breathe") * std::sin(2 * kPi * f / beat(ctx))) * 0.55 * line.size *
                       number(ctx, "markScale");
-    // The marks flank the text itself: on a wrapped line the opening mark
-    // leads the first row and the closing one follows the last, at that
-    // row's top. Marks and text are kept in the safe area together, sized
-    // for the marks' largest breath.
+    // The marks flank the text itself: the opening mark leads the first row
+    // at the line's start (its right, where the line is read from the right)
+    // and the closing one follows the last, at that row's top. Marks and text
+    // are kept in the safe area together, sized for the marks' largest breath.
     const auto extent = kit::glyph_extent(line.block, line.glyphs);
     const auto rows = kit::row_extents(line.block, line.glyphs);
     const bool wrapped = rows.size() > 1 && rows.front() && rows.back();
-    const double left = wrapped ? rows.front()->left : extent ? extent->left : line.block.x;
-    const double right = wrapped ? rows.back()->right : extent ? extent->right : line.block.x + line.block.width;
+    const bool from_right = kit::SweepAxis(line.block.width, line.glyphs).from_right();
+    const double ahead = from_right ? -1 : 1;  // the way the line reads
+    const double left = extent ? extent->left : line.block.x;
+    const double right = extent ? extent->right : line.block.x + line.block.width;
+    const double start = from_right ? (wrapped ? rows.front()->right : right) : (wrapped ? rows.front()->left : left);
+    const double end = from_right ? (wrapped ? rows.back()->left : left) : (wrapped ? rows.back()->right : right);
     const double gap = number(ctx, "markGap");
     const double y = line.block.y + 0.45 * ms;
     const double y_close = wrapped ? line.block.y + line.block.layout->lines.back().top + 0.45 * ms : y;
@@ -247,12 +261,13 @@ void draw_big_quotes(scene::Scene& scene, const LineCtx& ctx) {
     const auto mark_box = [&](double x, double at) {
         return scene::Rect{x - reach, at - 0.7 * reach, x + reach, at + 1.1 * reach};
     };
-    const double open_x = left - gap - most, close_x = right + gap + most;
+    const double open_x = start - ahead * (gap + most), close_x = end + ahead * (gap + most);
     const scene::Rect all = kit::united(kit::united(mark_box(open_x, line.block.y + 0.45 * most),
                                                     mark_box(close_x, y_close - 0.45 * ms + 0.45 * most)),
                                         kit::inked_box(line.block, line.glyphs));
     const scene::Affine fit = kit::fit_transform(all, kit::safe_area(ctx.width, ctx.height));
-    const scene::Point open_at = fit.apply({left - gap - ms, y}), close_at = fit.apply({right + gap + ms, y_close});
+    const scene::Point open_at = fit.apply({start - ahead * (gap + ms), y}),
+                       close_at = fit.apply({end + ahead * (gap + ms), y_close});
     draw_quote_mark(scene, false, filled, colour, open_at.x, open_at.y, fit.a * ms);
     draw_quote_mark(scene, true, filled, colour, close_at.x, close_at.y, fit.a * ms);
     kit::draw_block_fitted(scene, fit, line.block, colour_at(ctx, "textColor", op));

@@ -14,8 +14,10 @@ namespace component::templates::pack_quote {
 std::span<const TemplateMember> members();
 
 // A pair of curly double quotation marks centred horizontally on x, their
-// heads on the line y: opening marks (tails turning left) unless `closing`,
-// filled teardrops or, unless `filled`, stroked rings without tails. A size
+// heads on the line y: filled commas or, unless `filled`, stroked rings
+// without tails. A closing mark's commas hang their tails below their heads;
+// an opening mark's are the same turned half round, tails rising, in the
+// same box. A size
 // below 0.1 (or NaN) counts as 0.1. The colour is used as given.
 void draw_quote_mark(scene::Scene& scene, bool closing, bool filled, const scene::Color& colour, double x, double y,
                      double size);

@@ -496,16 +496,19 @@ void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
     // The thread stands 26 pixels left of the indented text's ink, that of
     // every row (a wrapped row wider than the first starts further left),
     // from the top of the block down; thread and text together kept in the
-    // safe area.
+    // safe area. On a line read from the right thread and indent stand at
+    // its right, its start.
+    const double ahead = kit::SweepAxis(c.block().width, c.glyphs()).from_right() ? -1 : 1;
+    const double step_in = ahead * indent;
     const kit::GlyphExtent ink = ink_span(c);
-    const double left = c.glyphs().empty() ? c.block().x + c.block().width / 2 : ink.left;
+    const double start = c.glyphs().empty() ? c.block().x + c.block().width / 2 : ahead > 0 ? ink.left : ink.right;
     const double half = number(ctx, "thickness") / 2;
-    const double xt = left + indent - 26, hl = c.height() / 2 + 10;
+    const double xt = start + ahead * (indent - 26), hl = c.height() / 2 + 10;
     const scene::Rect thread{xt - std::fabs(half), c.cy - hl, xt + std::fabs(half), c.cy + hl};
     // The text's box across is its glyphs' ink where a glyph's reaches past its advance.
     scene::Rect box{ink.left, c.block().y, ink.right, c.block().y + c.height()};
     if (const auto drawn = kit::line_ink(c.block(), c.glyphs())) box = kit::united(box, *drawn);
-    const scene::Affine fit = kit::fit_transform(kit::united(thread, {box.x0 + indent, box.y0, box.x1 + indent, box.y1}),
+    const scene::Affine fit = kit::fit_transform(kit::united(thread, {box.x0 + step_in, box.y0, box.x1 + step_in, box.y1}),
                                                  kit::safe_area(ctx.width, ctx.height));
     if (grown > 0.01)
         kit::fill_fitted(scene, fit,
@@ -519,7 +522,7 @@ void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
         const double oi = num::clamp(v * kit::knee_ramp(si, 0.6), 0.0, 1.0);
         if (!(oi > 0)) continue;
         kit::draw_glyph(scene, c.glyphs()[i], kit::at_opacity(text, oi),
-                        fit * kit::glyph_pivot_transform(c.block(), c.glyphs()[i], indent, 0, 1, 1, 0, 0, 0));
+                        fit * kit::glyph_pivot_transform(c.block(), c.glyphs()[i], step_in, 0, 1, 1, 0, 0, 0));
     }
 }
 

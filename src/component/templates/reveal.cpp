@@ -88,6 +88,20 @@ double wipe_reach(double width, std::span<const text::PlacedGlyph> glyphs, doubl
     return reach;
 }
 
+double seen_in_flight(double off, double near) {
+    const double far = num::clamp(off / num::max(near, 1e-9) - 0.5, 0.0, 1.0);
+    return 1 - far * (1 - kFlightOpacity);
+}
+
+SweepAxis::SweepAxis(double width, std::span<const text::PlacedGlyph> glyphs)
+    : width_(width), from_right_(ReadingPath(glyphs).leftwards(0)) {}
+
+double SweepAxis::reach(std::span<const text::PlacedGlyph> glyphs, double soft) const {
+    double reach = width_;
+    for (const auto& g : glyphs) reach = num::max(reach, num::max(along(g.x), along(g.x + g.advance)) + soft);
+    return reach;
+}
+
 ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs) {
     std::vector<bool> seen;
     // Each row's glyphs stand left to right: a row is read from its right

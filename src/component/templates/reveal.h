@@ -116,6 +116,35 @@ std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count);
 // passed the right of every glyph, so that the last letter ends fully shown.
 double wipe_reach(double width, std::span<const text::PlacedGlyph> glyphs, double soft);
 
+// A sweep across a line's layout `width` wide that runs in the line's
+// reading direction: from the layout's left, or from its right where the
+// line's first row is read from the right. Distances are measured along the
+// sweep from where it starts.
+class SweepAxis {
+public:
+    SweepAxis(double width, std::span<const text::PlacedGlyph> glyphs);
+    bool from_right() const { return from_right_; }
+    // How far along the sweep a layout x stands.
+    double along(double x) const { return from_right_ ? width_ - x : x; }
+    // The layout x a distance along the sweep.
+    double x_at(double along) const { return from_right_ ? width_ - along : along; }
+    // How far the sweep with a soft edge `soft` wide travels: as wipe_reach,
+    // from the side it starts at.
+    double reach(std::span<const text::PlacedGlyph> glyphs, double soft) const;
+
+private:
+    double width_ = 0;
+    bool from_right_ = false;
+};
+
+// A letter flying in from far off is seen on its way, faintly: at most this
+// opacity away from its place, under what a letter read shows at, so that it
+// takes no room and lies beneath the letters read.
+inline constexpr double kFlightOpacity = 0.3;
+// The most a flying letter `off` ems from its place shows: whole within
+// `near` / 2, kFlightOpacity from 1.5 × `near` on, in between evenly.
+double seen_in_flight(double off, double near);
+
 // ---- Read-along ---------------------------------------------------------------
 
 // The path a reader's eye takes through a laid-out line: its rows one after

@@ -244,8 +244,14 @@ TEST_F(BookDraw, EndFlourishLateStart) {
             const auto extent = *kit::ink_extent(s.block, s.glyphs);
             const double p = (frame - 98) / 2.0, e = (frame - 82) / 18.0;
             const double cx = (extent.left + extent.right) / 2, hl = (extent.right - extent.left) / 2 * p;
-            const double y = std::get<scene::Line>(got->rule.shape).p0.y;
-            EXPECT_EQ(std::get<scene::Line>(got->rule.shape), (scene::Line{{cx - hl, y}, {cx + hl, y}}));
+            // The pen stroke runs from the middle out to each end: left, then right.
+            const auto& stroke = std::get<scene::Path>(got->rule.shape);
+            ASSERT_EQ(stroke.points.size(), 14u);
+            const double y = stroke.points[0].y;
+            EXPECT_NEAR(stroke.points[0].x, cx, 1e-9);
+            EXPECT_EQ(stroke.points[6], (scene::Point{cx - hl, y}));
+            EXPECT_EQ(stroke.points[7], (scene::Point{cx, y}));
+            EXPECT_EQ(stroke.points[13], (scene::Point{cx + hl, y}));
             EXPECT_EQ(got->rule.style.width, 3);
             // Drawn whole from a fifth of its way out; it fades only as the line ends.
             EXPECT_EQ(std::get<scene::Color>(got->rule.brush), hex(0x92400e, 1 - e * e));
@@ -271,13 +277,24 @@ TEST_F(BookDraw, EndFlourishIsASolidSwashUnderTheLastRow) {
             const double e = frame > 82 ? (frame - 82) / 18.0 : 0, p = (frame - 62) / 38.0;
             EXPECT_EQ(std::get<scene::Color>(got->rule.brush), hex(0x92400e, num::min(p / 0.2, 1.0) * (1 - e * e)));
             EXPECT_GE(std::get<scene::Color>(got->rule.brush).a, 0.75);
-            // The swash about the rule: a closed path 2 × 0.75 × 1.6 weights thick at its middle.
+            // The swash about the middle line: a closed path 2 × 0.75 × 1.6 weights thick at its middle.
             const auto& swash = std::get<scene::Path>(got->fills[0].shape);
-            const scene::Line rule = std::get<scene::Line>(got->rule.shape);
+            const auto& stroke = std::get<scene::Path>(got->rule.shape);
+            const scene::Line rule{stroke.points[0], stroke.points[0]};
             double top = rule.p0.y, bottom = rule.p0.y;
             for (const auto& pt : swash.points) top = num::min(top, pt.y), bottom = num::max(bottom, pt.y);
             EXPECT_NEAR(top, rule.p0.y - 1.6 * 3, 1e-9);
             EXPECT_NEAR(bottom, rule.p0.y + 1.6 * 3, 1e-9);
+            // A flourish, not a straight rule: its pen stroke waves 0.14 em above
+            // and below the middle line (its curves' control points), each half
+            // down, then up.
+            const double em = kit::sized_line(l.ctx(), kBookLook).block.size;
+            double wave_top = rule.p0.y, wave_bottom = rule.p0.y;
+            for (const auto& pt : stroke.points) wave_top = num::min(wave_top, pt.y), wave_bottom = num::max(wave_bottom, pt.y);
+            EXPECT_NEAR(wave_bottom - rule.p0.y, 0.14 * em, 1e-6);
+            EXPECT_NEAR(rule.p0.y - wave_top, 0.14 * em, 1e-6);
+            EXPECT_GT(stroke.points[1].y, rule.p0.y);
+            EXPECT_LT(stroke.points[4].y, rule.p0.y);
             // Under the ink of every row, as lifted with the text.
             EXPECT_EQ(kit::sized_line(l.ctx(), kBookLook).block.layout->lines.size() > 1, text[0] == 'Y');
             double ink_bottom = -1e9;
@@ -285,7 +302,7 @@ TEST_F(BookDraw, EndFlourishIsASolidSwashUnderTheLastRow) {
             ASSERT_FALSE(inks.empty());
             for (const auto& quad : inks)
                 for (const auto& corner : quad) ink_bottom = num::max(ink_bottom, corner.y);
-            EXPECT_GT(rule.p0.y - (1.6 + 0.5) * 3, ink_bottom);
+            EXPECT_GT(rule.p0.y - (0.75 * 0.14 * em + 0.5 * 3), ink_bottom);
         }
     }
 }

@@ -169,7 +169,8 @@ TEST_F(CinematicDraw, BandWeightsAcrossTheBeat) {
         l.config[c.boost_key] = c.boost;
         const auto b = kit::line_block(l.ctx(), {1.05f, c.member == Sweep ? 0.02f : 0.04f});
         const auto glyphs = text::placed_glyphs(b.layout);
-        const auto runs = template_test::glyph_runs(draw(c.member, l));
+        std::vector<scene::GlyphRun> runs;
+        for (const auto& g : all_of<scene::DrawGlyphs>(draw(c.member, l))) runs.push_back(g.run);
         ASSERT_EQ(runs.size(), glyphs.size());
         const double a = num::min(kit::entrance(l.ctx()) * (1 - kit::exit_fade(l.ctx(), 0.82)), 1.0);
         const double p = std::fmod(c.frame, 15.0) / 15;
@@ -209,7 +210,8 @@ TEST_F(CinematicDraw, GlowsAndVignette) {
         l.config["vigAlpha"] = vig;
         const auto got = draw(Black, l);
         const auto glows = all_of<scene::BlurredRoundedRect>(got);
-        ASSERT_EQ(glows.size(), 1u);
+        // The black vignette first, then (where it shows) the accent's glow behind the rows.
+        ASSERT_EQ(glows.size(), vig > 0 ? 2u : 1u);
         ASSERT_TRUE(std::holds_alternative<scene::BlurredRoundedRect>(got.commands()[0]));
         const double o = num::clamp(anim::spring({1, 24, 60, false}, 60, 30, 20.0), 0.0, 1.0);
         EXPECT_EQ(glows[0].color, (scene::Color{0, 0, 0, static_cast<float>(static_cast<int>(o * vig * 220)) / 255}));
@@ -217,6 +219,16 @@ TEST_F(CinematicDraw, GlowsAndVignette) {
         EXPECT_NEAR(glows[0].rect.width(), 2 * 594, 1e-9);
         EXPECT_NEAR(glows[0].rect.height(), 2 * 0.55 * 594, 1e-9);
         EXPECT_NEAR(glows[0].std_dev, 0.45 * 594, 1e-9);
+        if (vig > 0) {
+            // The glow rising out of the dark: in the accent, at the line's opacity
+            // times vigAlpha, about the rows' ink.
+            EXPECT_EQ(glows[1].color, rgb(0x6b7280, o * vig));
+            const auto runs = all_of<scene::DrawGlyphs>(got);
+            ASSERT_FALSE(runs.empty());
+            const double y = runs[0].run.transform.apply({0, runs[0].run.glyphs[0].y}).y;
+            EXPECT_LT(glows[1].rect.y0, y);
+            EXPECT_GT(glows[1].rect.y1, y);
+        }
     }
     // Grand Settle's glow follows the line's scale and drop; on the beat at rest
     // k = 1 + beatPulse.
@@ -231,6 +243,24 @@ TEST_F(CinematicDraw, GlowsAndVignette) {
     const auto runs = all_of<scene::DrawGlyphs>(draw(Grand, l));
     ASSERT_FALSE(runs.empty());
     EXPECT_NEAR(runs[0].run.transform.a, k, 1e-12);
+}
+
+// The light band is seen whatever the text's colour: a soft glow in the
+// accent behind the letters it passes, crossing the line once a beat.
+TEST_F(CinematicDraw, LightSweepBandIsSeenCrossingTheLine) {
+    std::vector<double> middles;
+    for (const std::uint32_t frame : {47u, 50u, 53u}) {
+        SCOPED_TRACE(frame);
+        const auto l = line(Sweep, frame, "SHIMMERING GOLD");
+        const auto glows = all_of<scene::BlurredRoundedRect>(draw(Sweep, l));
+        ASSERT_EQ(glows.size(), 1u);
+        const double a = num::min(kit::entrance(l.ctx()) * (1 - kit::exit_fade(l.ctx(), 0.82)), 1.0);
+        EXPECT_EQ(glows[0].color, rgb(0xe8d5a3, 0.5 * 0.55 * a));
+        EXPECT_GE(glows[0].color.a, 0.25f);
+        middles.push_back((glows[0].rect.x0 + glows[0].rect.x1) / 2);
+    }
+    EXPECT_LT(middles[0] + 100, middles[1]);
+    EXPECT_LT(middles[1] + 100, middles[2]);
 }
 
 // The bar uncovers the glyphs it has passed; at s = 1 it stands half a text

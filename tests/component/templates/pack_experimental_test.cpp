@@ -392,6 +392,35 @@ TEST_F(ExperimentalDraw, BouncingBall) {
     EXPECT_TRUE(draw(Ball, line(Ball, 40, "")).empty());
 }
 
+// A line too long for a hop a beat is followed to its end in time: the ball
+// reaches the last glyph read (the rightmost of a Latin line, the leftmost of
+// a Hebrew one) before three quarters of the line.
+TEST_F(ExperimentalDraw, BouncingBallReachesTheLastGlyphInTime) {
+    for (const auto& [text, last_right] :
+         {std::pair{"Hold me close tonight and every night until morning", true},
+          std::pair{"אני אוהב אותך כל הלילה עד הבוקר", false}}) {
+        SCOPED_TRACE(text);
+        auto probe = line(Ball, 0, text);
+        const auto b = kit::line_block(probe.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        ASSERT_GT(glyphs.size(), 20u);
+        double last = last_right ? -1e300 : 1e300;
+        for (const auto& g : glyphs) {
+            if (g.row != glyphs.back().row || g.space) continue;  // the end of the last row
+            const double x = b.x + g.x + g.advance / 2;
+            last = last_right ? num::max(last, x) : num::min(last, x);
+        }
+        double nearest = 1e300;
+        for (std::uint32_t f = 0; f <= 75; ++f) {
+            const auto got = draw(Ball, line(Ball, f, text));
+            if (got.empty()) continue;
+            const auto& dot = std::get<scene::Fill>(got.commands().back());
+            nearest = num::min(nearest, std::fabs(std::get<scene::Circle>(dot.shape).center.x - last));
+        }
+        EXPECT_LT(nearest, 1.0);
+    }
+}
+
 // Mirror reflects every row, not only the last: on a wrapped line each glyph
 // has its upright copy and, right after it, its reflection (flipped, below).
 TEST_F(ExperimentalDraw, MirrorReflectsEveryRowOfAWrappedLine) {

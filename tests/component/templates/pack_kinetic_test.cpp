@@ -148,8 +148,8 @@ TEST_F(KineticDraw, SectionLinesAreTheKitLabel) {
     }
 }
 
-// On the first frame nothing is drawn: Cascade Drop's waiting letters hang
-// `dropHeight` above their places, too far off to show.
+// On the first frame nothing is drawn: Cascade Drop's letters are seen once
+// their fall begins.
 TEST_F(KineticDraw, FirstFrame) {
     for (std::size_t m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
@@ -173,6 +173,10 @@ TEST_F(KineticDraw, StaggeredMembersFollowTheirSprings) {
         // whose letters show only near their place (drawn beneath the
         // letters read while faint); none for the others.
         std::function<double(double g, std::size_t i)> off_place = nullptr;
+        // Whether the letters are seen faintly on their way from far off
+        // (kit::seen_in_flight), once their turn has begun, rather than shown
+        // only near their places.
+        bool seen_flying = false;
     };
     // Cascade Drop's spring and the local frame its letters first land on.
     const anim::SpringConfig cascade{1, 8, 200, false};
@@ -222,7 +226,8 @@ TEST_F(KineticDraw, StaggeredMembersFollowTheirSprings) {
          },
          [&](double g, std::size_t i) {
              return 9 - 1.8 * i >= landing ? std::fabs(1 - g) * 0.5 * 116 : (1 - g) * 320;
-         }},
+         },
+         true},
         {"spin in: turned by 0.7 of its spring, shown once turned", 9, {1, 15, 150, false}, 16, 1.5, 0.4, 1.0, {},
          [&](const auto& b, const auto& gl, double g, std::size_t i) {
              const double sc = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
@@ -247,8 +252,12 @@ TEST_F(KineticDraw, StaggeredMembersFollowTheirSprings) {
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             const double g = anim::spring(c.spring, 9 - c.stagger * i, 30, c.frames);
             double opacity = num::clamp(ramp(g, c.lo, c.hi), 0.0, 1.0);
-            // Shown whole up to an eighth of an em off, at half a quarter em off, not at all from 3/8.
-            if (c.off_place) opacity = num::min(opacity, num::clamp(1.5 - c.off_place(g, i) / (0.25 * 116), 0.0, 1.0));
+            if (c.seen_flying && !(9 - c.stagger * i > 0)) continue;  // not before its turn
+            // Shown whole up to an eighth of an em off, at half a quarter em off, not at all from 3/8;
+            // or, seen flying, at kFlightOpacity from 3/8.
+            if (c.off_place)
+                opacity = num::min(opacity, c.seen_flying ? kit::seen_in_flight(c.off_place(g, i) / 116, 0.25)
+                                                          : num::clamp(1.5 - c.off_place(g, i) / (0.25 * 116), 0.0, 1.0));
             if (!(opacity > 0)) continue;
             wants.push_back({i, opacity, c.transform(b, glyphs[i], g, i)});
         }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "component/member.h"
@@ -91,6 +93,23 @@ std::vector<T> commands_of(const scene::Scene& s) {
     std::vector<T> out;
     for (const auto& c : s.commands())
         if (const auto* x = std::get_if<T>(&c)) out.push_back(*x);
+    return out;
+}
+
+// Each glyph a scene draws, in the order drawn: its id, its origin on the
+// frame and its opacity (the run's colour's alpha times the run's).
+struct ShownGlyph {
+    std::uint32_t id = 0;
+    scene::Point at;
+    double alpha = 0;
+};
+inline std::vector<ShownGlyph> shown_glyphs(const scene::Scene& s) {
+    std::vector<ShownGlyph> out;
+    for (const auto& cmd : commands_of<scene::DrawGlyphs>(s)) {
+        const auto* colour = std::get_if<scene::Color>(&cmd.run.brush);
+        const double alpha = colour ? colour->a * cmd.run.brush_alpha : cmd.run.brush_alpha;
+        for (const auto& g : cmd.run.glyphs) out.push_back({g.id, cmd.run.transform.apply({g.x, g.y}), alpha});
+    }
     return out;
 }
 

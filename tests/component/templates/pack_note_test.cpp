@@ -194,6 +194,25 @@ TEST_F(NotebookDraw, ScribbleUnderlineDrawsOnTheBeatClock) {
     EXPECT_NEAR(pts.back().x - pts.front().x, static_cast<double>(page.size), 1e-9);
 }
 
+// The scribble passes beneath the letters: every point of its stroke, at its
+// deepest wobble and heaviest ink, lies below the ink of the descenders.
+TEST_F(NotebookDraw, ScribblePassesBelowTheDescenders) {
+    for (const char* text : {"Hey nobody", "Higher and higher", "Key point"})
+        for (const double wobble : {4.0, 16.0}) {
+            SCOPED_TRACE(std::string(text) + ", wobble " + std::to_string(wobble));
+            auto l = line("nt-scribble-underline", text, 100);
+            l.config["wobble"] = wobble;
+            l.config["weight"] = 14;
+            const auto page = kit::sized_line(l.ctx(), {1.1f, 0.02f});
+            const auto ink = kit::line_ink(page.block, page.glyphs);
+            ASSERT_TRUE(ink);
+            const auto drawn = strokes(draw("nt-scribble-underline", l));
+            ASSERT_EQ(drawn.size(), 1u);
+            for (const auto& p : std::get<scene::Path>(drawn[0].shape).points)
+                EXPECT_GT(p.y - drawn[0].style.width / 2, ink->y1) << "at x " << p.x;
+        }
+}
+
 TEST_F(NotebookDraw, CheckboxTicksOneBeatIn) {
     struct Case {
         std::uint32_t frame;

@@ -110,8 +110,7 @@ TEST_F(ParticleDraw, SectionLinesAreTheKitLabel) {
 }
 
 // On the first frame glyph 0's spring is 0 and the line entrance is 0:
-// nothing is drawn. Rain Drop's waiting letters, `dropH` below their places,
-// are too far off to show (a letter in flight shows only near its place).
+// nothing is drawn. Rain Drop's letters are seen once their fall begins.
 TEST_F(ParticleDraw, FirstFrame) {
     for (std::size_t m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
@@ -123,7 +122,8 @@ TEST_F(ParticleDraw, FirstFrame) {
 // opacity or more only within a quarter em of its place (its pen a little
 // further off where it is still small or turned: Scatter In's and Magnet's
 // letters are read here; Rain Drop's squash moves its pens), and while faint
-// it is drawn beneath the letters that are read.
+// (as Magnet's and Rain Drop's are seen on their way in from far off) it is
+// drawn beneath the letters that are read.
 TEST_F(ParticleDraw, LettersInFlightShowOnlyNearTheirPlaces) {
     for (const std::size_t m : {Scatter, Magnet, Rain}) {
         SCOPED_TRACE(m);
@@ -151,9 +151,8 @@ TEST_F(ParticleDraw, LettersInFlightShowOnlyNearTheirPlaces) {
                 }
             }
         }
-        // Magnet's pull is quick: its letters come from too far off to show
-        // before they are all but home.
-        EXPECT_TRUE(faint || m == Magnet);
+        // Every member's letters are seen faintly on their way in.
+        EXPECT_TRUE(faint);
         EXPECT_TRUE(read);
     }
 }

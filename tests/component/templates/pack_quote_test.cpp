@@ -161,9 +161,11 @@ TEST(QuoteMark, SizeFiftyAtOneHundred) {
             ASSERT_EQ(path.verbs.size(), 5u);
             EXPECT_EQ(path.verbs.back(), scene::Path::Verb::Close);
             EXPECT_DOUBLE_EQ(path.points[0].x, centres[i] + d * 21);  // the head's right (opening) edge
-            // The tail's point, 0.2 × r to the left of the centre for an opening pair.
+            // The tail's point, 0.2 × r to the left of the centre for an opening pair:
+            // it hangs 0.95 × size below y from a closing mark's head, and rises to the
+            // top of the same box from an opening mark's, the comma turned half round.
             EXPECT_DOUBLE_EQ(path.points[6].x, centres[i] - d * 0.2 * 21);
-            EXPECT_DOUBLE_EQ(path.points[6].y, 247.5);
+            EXPECT_NEAR(path.points[6].y, closing ? 247.5 : 200 - 20.475, 1e-9);
             const auto [top, bottom] = y_range(path);
             EXPECT_NEAR(top, 200 - 20.475, 1e-6);
             EXPECT_NEAR(bottom, 247.5, 1e-6);

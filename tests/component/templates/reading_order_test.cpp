@@ -13,6 +13,7 @@
 #include "component/templates/kit.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
+#include "scene/content_bounds.h"
 #include "util/numeric.h"
 
 namespace reading_order_test {
@@ -73,11 +74,7 @@ struct Drawn {
 
 std::vector<Drawn> drawn(const scene::Scene& s) {
     std::vector<Drawn> out;
-    for (const auto& cmd : template_test::commands_of<scene::DrawGlyphs>(s)) {
-        const auto* colour = std::get_if<scene::Color>(&cmd.run.brush);
-        const double alpha = colour ? colour->a * cmd.run.brush_alpha : cmd.run.brush_alpha;
-        for (const auto& g : cmd.run.glyphs) out.push_back({cmd.run.transform.apply({g.x, g.y}).x, alpha});
-    }
+    for (const auto& g : template_test::shown_glyphs(s)) out.push_back({g.at.x, g.alpha});
     return out;
 }
 
@@ -123,6 +120,15 @@ TEST(ReadingOrder, StaggeredMembersRevealTheFirstWordFirst) {
         {"tk-reply-indent", "a line typing into being"},
         {"d3-tumble", "the 3D pack's own delays"},
         {"ne-bulb-sign", "letters powering on, dim before", false},
+        {"k-pendulum", "pendulums swinging in, word after word"},
+        {"ne-laser-scan", "letters ignited by the beam, dim before", false},
+        {"mi-wipe-reveal", "a wipe unveiling the line"},
+        {"ci-reveal-bar", "a bar unveiling the letters it passes"},
+        {"lc-highlighter", "letters appearing with the highlighter's stroke"},
+        {"nw-segment-wipe", "a segment wiping the line in"},
+        {"bk-page-turn", "the page turning in, the line whole", false},
+        {"bk-drop-cap", "the initial, then the letters in turn"},
+        {"lc-bullet-pop", "letters springing in beside the bullet"},
     };
     struct Text {
         const char* line;
@@ -148,7 +154,9 @@ TEST(ReadingOrder, StaggeredMembersRevealTheFirstWordFirst) {
                 if (!alone && first >= 0.3 && last <= 0.02) alone = f;
             }
             EXPECT_TRUE(led) << "no frame where one end leads";
-            if (m.unseen_before_turn) EXPECT_TRUE(alone) << "no frame showing the first word before the last";
+            if (m.unseen_before_turn) {
+                EXPECT_TRUE(alone) << "no frame showing the first word before the last";
+            }
         }
 }
 
@@ -217,6 +225,7 @@ TEST(ReadingOrder, ReadingMarksStandAtTheFirstWordEarly) {
         {"sb-block-highlight", "the highlight"},
         {"nw-wire-type", "the cursor", 5},  // a group of glyphs each eighth of a beat
         {"tk-mention-glow", "the pill behind the first word"},
+        {"ex-bouncing-ball", "the ball", 10},
     };
     const struct {
         const char* line;
@@ -239,6 +248,88 @@ TEST(ReadingOrder, ReadingMarksStandAtTheFirstWordEarly) {
                 EXPECT_GT(*mid, (x0 + x1) / 2);
             }
         }
+}
+
+// The middle across of the n-th box, rounded box, circle or path a frame
+// fills or strokes (in the order drawn), and how many there are.
+std::vector<double> device_middles(const scene::Scene& s) {
+    std::vector<double> out;
+    const auto middle = [&](const scene::Affine& t, const scene::Shape& shape) {
+        const scene::Rect b = scene::shape_bounds(shape);
+        out.push_back(t.apply({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}).x);
+    };
+    for (const auto& c : s.commands()) {
+        if (const auto* f = std::get_if<scene::Fill>(&c)) middle(f->transform, f->shape);
+        if (const auto* k = std::get_if<scene::StrokeCmd>(&c)) middle(k->transform, k->shape);
+    }
+    return out;
+}
+
+// A device that marks where a line starts (a bullet, a badge, an opening
+// mark, a box, a chip, a thread) stands on the side the line is read from:
+// left of the letters' middle on a left-to-right line, right of it on a
+// right-to-left one; and past the letters' ink on that side where it stands
+// beside them.
+TEST(ReadingOrder, StartDevicesStandAtTheLineStart) {
+    text::FontCtx fonts;
+    const struct {
+        const char* id;
+        const char* device;
+        std::size_t index;  // the device among the frame's fills and strokes
+        bool beside = true;
+    } members[] = {
+        {"lc-bullet-pop", "the bullet", 0},
+        {"lc-step-number", "the badge's ring", 0},
+        {"qt-big-quotes", "the opening mark", 0},
+        {"nt-checkbox-done", "the box", 0},
+        {"cp-speaker-chip", "the chip over the line", 0, false},
+        {"tk-reply-indent", "the thread", 0},
+    };
+    const struct {
+        const char* line;
+        bool first_word_left;
+    } texts[] = {{"Sam are you there", true}, {"אני אוהב אותך", false}, {"قلبي معك دائما", false}};
+    for (const auto& m : members)
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(m.id) + " (" + m.device + "): " + t.line);
+            Line l = template_test::member_line(fonts, m.id, t.line, 80, 120);
+            const scene::Scene s = template_test::draw_member(m.id, l);
+            double x0 = 1e300, x1 = -1e300;
+            for (const Drawn& d : drawn(s)) x0 = num::min(x0, d.x), x1 = num::max(x1, d.x);
+            ASSERT_LT(x0, x1);
+            const std::vector<double> devices = device_middles(s);
+            ASSERT_GT(devices.size(), m.index);
+            const double x = devices[m.index];
+            if (t.first_word_left) {
+                EXPECT_LT(x, m.beside ? x0 : (x0 + x1) / 2);
+            } else {
+                EXPECT_GT(x, m.beside ? x1 : (x0 + x1) / 2);
+            }
+        }
+}
+
+// The drop cap is the line's first letter read: the leftmost of a Latin
+// line, the rightmost of a Hebrew one, drawn first in the accent and larger
+// than the rest while it blooms.
+TEST(ReadingOrder, DropCapIsTheFirstLetterRead) {
+    text::FontCtx fonts;
+    for (const auto& [text, first_left] : {std::pair{"Once upon a time", true}, std::pair{"אני אוהב אותך", false}}) {
+        SCOPED_TRACE(text);
+        Line l = template_test::member_line(fonts, "bk-drop-cap", text, 80, 120);
+        const auto runs = template_test::commands_of<scene::DrawGlyphs>(template_test::draw_member("bk-drop-cap", l));
+        ASSERT_GE(runs.size(), 2u);
+        ASSERT_EQ(runs.front().run.glyphs.size(), 1u);
+        const double cap = runs.front().run.transform.apply({runs.front().run.glyphs[0].x, 0}).x;
+        for (std::size_t r = 1; r < runs.size(); ++r)
+            for (const auto& g : runs[r].run.glyphs) {
+                const double x = runs[r].run.transform.apply({g.x, 0}).x;
+                if (first_left) {
+                    EXPECT_GT(x, cap);
+                } else {
+                    EXPECT_LT(x, cap);
+                }
+            }
+    }
 }
 
 // The wire types a right-to-left line from its right, its cursor on the side
