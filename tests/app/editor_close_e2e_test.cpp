@@ -100,8 +100,6 @@ TEST(EditorClose, CallRunningAtCloseIsNotAnsweredFromAWorker) {
 // Closed with its title-bar button while an export renders, the window takes
 // the program with it: the export stops, its temporary file goes, and nothing
 // is left at the output path (a full export of this song takes minutes).
-// Disabled until the export module can stop a running export: stop_exports()
-// then calls it, and this test runs.
 TEST(EditorClose, ClosingTheWindowEndsItsExport) {
     if (const std::string why = editor_window::unavailable(); !why.empty()) GTEST_SKIP() << why;
     if (!editor_window::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
