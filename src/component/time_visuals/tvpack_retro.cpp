@@ -394,7 +394,18 @@ void draw_pager_lcd(scene::Scene& scene, const DrawCtx& ctx) {
     const std::string clock = mm_ss(ctx.t);
     const std::size_t colon = clock.find(':');
     const double ts = 0.5 * h;
-    centred(scene, f, clock.substr(0, colon), ts, 0, w, c - 0.34 * h, y + 0.24 * h, ink);
+    // Minutes past 99 grow to the left from where two digits end, set smaller
+    // when the screen has no room left for them.
+    const std::string minutes = clock.substr(0, colon), total = mm_ss(ctx.duration);
+    if (total.find(':') <= 2) {
+        centred(scene, f, minutes, ts, 0, w, c - 0.34 * h, y + 0.24 * h, ink);
+    } else {
+        const TextStyle look{f.str("font"), text::Align::Start, ts, 1, 0, w};
+        const double end = c - 0.34 * h + widest_time_width(ctx.fonts, "00", look) / 2;
+        const auto fit = fitted_time(ctx.fonts, total.substr(0, total.find(':')), look, end - (x + 0.28 * h));
+        const auto block = lay_out(ctx.fonts, minutes, fit);
+        draw_text(scene, block, end - block.width, y + 0.24 * h + (ts - fit.size) / 2, ink);
+    }
     centred(scene, f, ":", ts, 0, 0.2 * w, c - 0.06 * h, y + 0.22 * h, f.phase < 0.5 ? ink : at_alpha8(ink, 38));
     centred(scene, f, clock.substr(colon + 1), ts, 0, w, c + 0.3 * h, y + 0.24 * h, ink);
 
