@@ -377,8 +377,8 @@ TEST_F(TimeInItsBox, ThePendantsTimeReadsOverTheLyricItComesDownInto) {
 }
 
 TEST_F(TimeInItsBox, TheTimeAndItsLinesKeepOffTheLyric) {
-    // A lyric of one row and one of four, centred on the frame as the
-    // templates set it, drawn first; the members that set their time, or a
+    // A lyric of one row and one of four, centred a little below the middle
+    // of the frame as many templates set it, drawn first; the members that set their time, or a
     // line, across the middle of the frame then keep their ink off it.
     for (const char* id : {"tvx-halo-digits", "big-clock", "tve-versal", "tvg-split-line"})
         for (const std::vector<std::string>& words :
@@ -386,11 +386,11 @@ TEST_F(TimeInItsBox, TheTimeAndItsLinesKeepOffTheLyric) {
               std::vector<std::string>{"HOLD ON TO", "WHERE WE", "BELONG WHEN", "THE LIGHTS GO"}})
             for (const auto& size : kShapes)
                 for (const double p : {0.0, 0.5, 1.0}) {
-                    const double em = 0.06 * std::min(size.width, size.height), lh = 1.2 * em;
+                    const double em = 0.08 * std::min(size.width, size.height), lh = 1.2 * em;
                     scene::Scene s;
                     for (std::size_t i = 0; i < words.size(); ++i)
                         text::draw(s, fonts.layout(words[i], "anton", false, text::Align::Center, em, 1.2, 0, size.width),
-                                   scene::Affine::translate(0, size.height / 2.0 - words.size() * lh / 2 + i * lh),
+                                   scene::Affine::translate(0, 0.6 * size.height - words.size() * lh / 2 + i * lh),
                                    scene::Color::white());
                     const std::size_t lyric_runs = glyphs(s).size();
                     const LyricArea area(lyric_rows_of(s, 0));
