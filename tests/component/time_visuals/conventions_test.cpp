@@ -2,7 +2,6 @@
 // beat pulse and text centred on a point.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -12,6 +11,7 @@
 
 #include "component/time_visuals/conventions.h"
 #include "text/font_ctx.h"
+#include "util/numeric.h"
 
 namespace tv = component::time_visuals;
 
@@ -404,8 +404,8 @@ TEST(TimeVisualConventions, ATimeFittedForTheSongFitsOnEveryFrame) {
             // minutes and of its first, and at the end.
             double widest = 0;
             for (double t = 0; t <= c.song; t += t < 600 || t >= c.song - 600 ? 1 : c.song / 97)
-                widest = std::max(widest, row_width(fonts, c.format(t), fit));
-            widest = std::max(widest, row_width(fonts, c.format(c.song), fit));
+                widest = num::max(widest, row_width(fonts, c.format(t), fit));
+            widest = num::max(widest, row_width(fonts, c.format(c.song), fit));
             EXPECT_LE(widest, room) << font << " " << c.song;
             EXPECT_LE(tv::widest_time_width(fonts, c.format(c.song), fit), room) << font << " " << c.song;
         }
