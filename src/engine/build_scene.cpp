@@ -1,4 +1,5 @@
 #include "engine/composition.h"
+#include "component/lyric_area.h"
 #include "scene/glyph_cull.h"
 #include "scene/push_blend.h"
 #include "util/numeric.h"
@@ -43,6 +44,7 @@ void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t fra
         comp.background->draw(scene, background_ctx);
     }
 
+    const std::size_t first_lyric_command = scene.commands().size();
     for (const auto& line : comp.lines) {
         // 64 bits: first_frame + length_frames may pass the 32-bit range.
         const std::uint64_t end = std::uint64_t{line.first_frame} + line.length_frames;
@@ -55,6 +57,8 @@ void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t fra
         comp.lyric_template->draw_line(scene, ctx);
     }
 
+    // The time visual keeps its time and its lines off the lyric's rows.
+    const component::LyricArea lyric(component::lyric_rows_of(scene, first_lyric_command));
     comp.time_visual->draw(scene, draw_ctx(comp.time_visual_config));
 }
 

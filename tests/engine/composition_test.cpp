@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "component/lyric_area.h"
 #include "component/registry.h"
 #include "engine/composition.h"
+#include "text/draw.h"
 #include "text/font_ctx.h"
 
 namespace {
@@ -45,6 +47,25 @@ struct FakeTemplate final : component::Template {
     schema::ConfigSchema schema() const override { return schema::SchemaBuilder::create().build(); }
     void draw_line(scene::Scene& s, const component::LineCtx& c) const override {
         mark(s, 0.2f, {std::stod(c.line.id), double(c.frame_in_line), double(c.line_frames), c.frames_per_beat});
+    }
+};
+
+// Sets the line's text in letters 50 px tall with its top-left at (100, 500).
+struct LetterTemplate final : component::Template {
+    component::ComponentMeta meta() const override { return component::ComponentMeta::create("tl", "Tl", ""); }
+    schema::ConfigSchema schema() const override { return schema::SchemaBuilder::create().build(); }
+    void draw_line(scene::Scene& s, const component::LineCtx& c) const override {
+        text::draw(s, c.fonts.layout(c.line.text, "anton", false, text::Align::Start, 50, 1, 0, 1000),
+                   scene::Affine::translate(100, 500), scene::Color::white());
+    }
+};
+
+// Marks each lyric row it is told of.
+struct RowsTimeVisual final : component::TimeVisual {
+    component::ComponentMeta meta() const override { return component::ComponentMeta::create("tr", "Tr", ""); }
+    schema::ConfigSchema schema() const override { return schema::SchemaBuilder::create().build(); }
+    void draw(scene::Scene& s, const component::DrawCtx&) const override {
+        for (const auto& row : component::lyric_rows()) mark(s, 0.4f, row);
     }
 };
 
@@ -162,6 +183,24 @@ TEST_F(BuildScene, LayersInOrderAndLineValues) {
     // Background first, time visual last.
     EXPECT_EQ(std::get<scene::Color>(std::get<scene::Fill>(s.commands()[0]).brush), marker(0.1f));
     EXPECT_EQ(std::get<scene::Color>(std::get<scene::Fill>(s.commands()[2]).brush), marker(0.3f));
+}
+
+TEST_F(BuildScene, TheTimeVisualLearnsTheRowsOfTheLyricDrawnUnderIt) {
+    auto comp = fake_composition({model::TimedLine{"0", "HOLD ON", 30, 150, model::LineKind::Verse}});
+    comp.lyric_template = std::make_unique<LetterTemplate>();
+    comp.time_visual = std::make_unique<RowsTimeVisual>();
+    const auto rows = markers(draw(comp, 45), 0.4f);
+    ASSERT_EQ(rows.size(), 1u);
+    // The row holds the letters, from above their tops to below their baseline.
+    const auto& r = rows[0].r;
+    EXPECT_LE(r.x0, 100);
+    EXPECT_GT(r.x1, 200);
+    EXPECT_LE(r.y0, 500);
+    EXPECT_GE(r.y1, 550);
+    EXPECT_LT(r.y1, 600);
+    // No lyric shows: no rows; and none outlive the frame.
+    EXPECT_TRUE(markers(draw(comp, 200), 0.4f).empty());
+    EXPECT_TRUE(component::lyric_rows().empty());
 }
 
 TEST_F(BuildScene, LineVisibleExactlyOverItsSpan) {

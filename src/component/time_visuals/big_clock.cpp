@@ -31,7 +31,10 @@ void draw_big_clock(scene::Scene& scene, const DrawCtx& ctx) {
     const auto block = lay_out(ctx.fonts, m_ss_cc(ctx.t),
                                {text(cfg, "font"), text::Align::Center, S, 0.9, -0.03 * S, W});
     // yOffset moves the text's vertical centre from the top edge (−50) to the bottom edge (50).
-    const double y = H * 0.5 + (number(cfg, "yOffset") / 100) * H - block.height * 0.5;
+    // Moved above or below the lyric's rows when it would lie on them.
+    const double y = clear_of_lyric(H * 0.5 + (number(cfg, "yOffset") / 100) * H - block.height * 0.5,
+                                    block.height + 0.04 * S, W / 2 - block.width / 2.0, W / 2 + block.width / 2.0,
+                                    0.05 * S, H);
 
     draw_text(scene, block, 0, y + 0.04 * S, at_alpha(color(cfg, "shadowColor"), number(cfg, "shadowAlpha")));
     draw_text(scene, block, 0, y, color(cfg, "textColor"));

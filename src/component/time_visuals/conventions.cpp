@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "anim/color.h"
+#include "component/lyric_area.h"
 #include "util/fraction.h"
 #include "util/numeric.h"
 
@@ -258,17 +259,61 @@ double put_text_in(scene::Scene& scene, const FrameValues& f, std::string_view s
 
 // ---- Keeping the time readable ------------------------------------------------------------------
 
+namespace {
+
+// The width of `s` set in `style` on one row, whatever the style's measure.
+double row_width(text::FontCtx& fonts, std::string_view s, TextStyle style) {
+    style.align = text::Align::Start;
+    style.max_width = std::numeric_limits<float>::infinity();
+    return lay_out(fonts, s, style).width;
+}
+
+}  // namespace
+
 TextStyle fitted(text::FontCtx& fonts, std::string_view s, TextStyle style, double room) {
     // Widths are nearly proportional to the size; a second pass takes up what
-    // rounding left over.
+    // rounding left over. A measure never wraps the row being measured.
     for (int pass = 0; pass < 3; ++pass) {
-        const double w = lay_out(fonts, s, style).width;
+        const double w = row_width(fonts, s, style);
         if (!(w > room) || !(room > 0)) break;
         const double k = room / w * (pass == 0 ? 1.0 : 0.98);
         style.size *= k;
         style.letter_spacing *= k;
     }
     return style;
+}
+
+std::string widest_digits(text::FontCtx& fonts, std::string_view s, const TextStyle& style) {
+    char widest = '0';
+    double most = -1;
+    for (char d = '0'; d <= '9'; ++d) {
+        const double w = row_width(fonts, std::string_view(&d, 1), style);
+        if (w > most) most = w, widest = d;
+    }
+    std::string out(s);
+    for (char& c : out)
+        if (c >= '0' && c <= '9') c = widest;
+    return out;
+}
+
+TextStyle fitted_time(text::FontCtx& fonts, std::string_view longest, const TextStyle& style, double room) {
+    return fitted(fonts, widest_digits(fonts, longest, style), style, room);
+}
+
+double widest_time_width(text::FontCtx& fonts, std::string_view longest, const TextStyle& style) {
+    return row_width(fonts, widest_digits(fonts, longest, style), style);
+}
+
+double clear_of_lyric(double y, double height, double x0, double x1, double gap, double frame_height) {
+    const auto clear = [&](double top) { return !over_lyric(x0, top - gap, x1, top + height + gap); };
+    if (clear(y)) return y;
+    double best = y, moved = INFINITY;
+    for (const scene::Rect& row : lyric_rows())
+        for (const double top : {row.y0 - gap - height, row.y1 + gap}) {
+            if (!(top >= 0 && top + height <= frame_height) || !clear(top)) continue;
+            if (std::fabs(top - y) < moved) best = top, moved = std::fabs(top - y);
+        }
+    return best;
 }
 
 double kept_within(double c, double width, double lo, double hi) {

@@ -239,10 +239,34 @@ inline double boxed_x(const text::Layout& layout, double left, double max_width)
 
 // ---- Keeping the time readable ------------------------------------------------------------------
 
-// `style` as it is when `s` set in it is at most `room` wide; otherwise the
-// same style at the size (its letter spacing shrinking with it) at which the
-// text fits. A text that fits keeps its layout to the pixel.
+// `style` as it is when `s` set in it on one row is at most `room` wide;
+// otherwise the same style at the size (its letter spacing shrinking with it)
+// at which the row fits. The row is measured unwrapped, whatever the style's
+// measure; a text that fits keeps its layout to the pixel.
 TextStyle fitted(text::FontCtx& fonts, std::string_view s, TextStyle style, double room);
+
+// `s` with each of its digits replaced by the digit of `style`'s font that is
+// widest: as wide as any text of the same characters can be.
+std::string widest_digits(text::FontCtx& fonts, std::string_view s, const TextStyle& style);
+
+// How a widget sets its time so that it fits its device on every frame of
+// the song: `longest` is the widest text the song will show in the widget's
+// format (its time at the song's length, "100.0%", a counter's every digit,
+// the remaining time at the start), `room` the width the device leaves at its
+// smallest. The style is fitted to `longest` with its every digit at its
+// widest, so no later time is wider; a short song keeps the style as it is.
+//
+//   const auto style = fitted_time(ctx.fonts, m_ss(ctx.duration), {font, Align::Center, z, 1, 0, W}, 0.8 * r);
+TextStyle fitted_time(text::FontCtx& fonts, std::string_view longest, const TextStyle& style, double room);
+// The width on one row of `longest` with its every digit at its widest: the
+// room the widest time of the song takes in `style`.
+double widest_time_width(text::FontCtx& fonts, std::string_view longest, const TextStyle& style);
+
+// The top of a block [x0, x1] × [y, y + height] moved up or down the least
+// so that it keeps `gap` clear of every row of the lyric drawn under it,
+// within the frame's height; y when it already is clear, or when no place
+// in the frame is.
+double clear_of_lyric(double y, double height, double x0, double x1, double gap, double frame_height);
 
 // The centre of a span `width` wide near c, moved the least so that the span
 // lies within [lo, hi]; a span wider than that is centred in it.

@@ -458,7 +458,8 @@ void draw_whisper_ticks(scene::Scene& scene, const DrawCtx& ctx) {
 
     const double fs = num::clamp(0.02 * f.H, 12.0, 30.0), R = f32(0.2 * f.W);
     const auto t = set(f, minus(m_ss(remaining(ctx.t, ctx.duration))), text::Align::End, fs, 0.04 * fs, R);
-    const double ty = top ? yb + u + 6 : yb - u - t.height - 6;
+    // Beyond the now-tick's furthest reach (3 u), so it never passes over a digit.
+    const double ty = top ? yb + 3 * u + 6 : yb - 3 * u - t.height - 6;
     draw_text(scene, t, mW + L - R, ty, at_alpha(f.col("textColor"), num::min(o + 0.2, 1.0)));
 }
 

@@ -199,8 +199,14 @@ void draw_bookmark_ribbon(scene::Scene& scene, const DrawCtx& ctx) {
     const double rw = num::clamp(0.16 * s, 16.0, 90.0), hw = rw / 2;
     const HAnchor side = h_anchor(f.str("position"));
     const double cx = (side == HAnchor::Left ? 0.1 : side == HAnchor::Right ? 0.9 : 0.5) * f.W;
+    // The time is sized once for the song to lie across the ribbon, and the
+    // ribbon is never shorter than what carries it above its notch.
+    const double z0 = rw / 2, top = 0.3 * rw;
+    const auto style = fitted_time(ctx.fonts, m_ss(ctx.duration),
+                                   {f.str("font"), text::Align::Center, z0, 1, 0.02 * rw, 3 * rw}, 0.84 * rw);
+    const double carried = f.show_text ? top + style.size + 0.5 * rw : 0;
     // The lower corners rise above the top edge while L < hw; nothing clamps them.
-    const double L = num::min(0.66 * f.H, s) * (0.12 + 0.88 * f.p);
+    const double L = num::max(num::min(0.66 * f.H, s) * (0.12 + 0.88 * f.p), carried);
     const double sway = 0.12 * rw * std::sin(kPi * ctx.frame / f.F);
     const double pulse = f.pulse(4);
     const scene::Color edge = f.col("edgeColor");
@@ -220,7 +226,8 @@ void draw_bookmark_ribbon(scene::Scene& scene, const DrawCtx& ctx) {
     line(scene, edge_line, 0.8, cx + hw, 0, cx + hw + sway, L - hw);
 
     if (f.show_text) {
-        text_centred(scene, f, m_ss(ctx.t), rw / 2, 0.02 * rw, 3 * rw, cx + sway, rw / 2, f.col("textColor"));
+        text_centred(scene, f, m_ss(ctx.t), style.size, style.letter_spacing, 3 * rw, cx + sway, top,
+                     f.col("textColor"));
     }
 }
 

@@ -219,11 +219,18 @@ void draw_percent_mono(scene::Scene& scene, const DrawCtx& ctx) {
         stroke(scene, at_alpha8(f.col("frameColor"), 230), 1.2, scene::Rect{x, y, x + w, y + h});
         rect(scene, sub, x, y, x + 0.14 * w, y + 3);
     }
-    const double ps = 0.3 * w;
-    put(scene, f, percent_text(f.p, 1), text::Align::Center, ps, -0.01 * ps, w, x, y + 0.18 * h, f.col("textColor"));
+    // Both rows are sized for their widest ("100.0%", the total over the
+    // total) inside the hairline frame, so they never grow past it.
+    const double ps = 0.3 * w, room = 0.92 * w;
+    const auto big = fitted_time(ctx.fonts, percent_text(1, 1), {f.str("font"), text::Align::Center, ps, 1, -0.01 * ps, w},
+                                 room);
+    put(scene, f, percent_text(f.p, 1), text::Align::Center, big.size, big.letter_spacing, w, x,
+        y + 0.18 * h + (ps - big.size) / 2, f.col("textColor"));
     const double ts = 0.085 * w;
-    put(scene, f, pair(m_ss(ctx.t), m_ss(ctx.duration), false), text::Align::Center, ts, 0.04 * ts, w, x,
-        y + 0.74 * h, at_alpha8(sub, 242));
+    const auto small = fitted_time(ctx.fonts, pair(m_ss(ctx.duration), m_ss(ctx.duration), false),
+                                   {f.str("font"), text::Align::Center, ts, 1, 0.04 * ts, w}, room);
+    put(scene, f, pair(m_ss(ctx.t), m_ss(ctx.duration), false), text::Align::Center, small.size,
+        small.letter_spacing, w, x, y + 0.74 * h + (ts - small.size) / 2, at_alpha8(sub, 242));
 }
 
 // ---- Gauge dial ---------------------------------------------------------------------------------
@@ -299,7 +306,15 @@ void draw_sparkline(scene::Scene& scene, const DrawCtx& ctx) {
     const double w = num::min(num::max(f.num("size"), 160.0), 0.96 * f.W), h = 0.18 * w;
     const auto [box_x, box_y] = f.box(w, h);
     const double x = box_x, y = box_y;  // named copies: lambdas below capture them
-    const double c = f.show_text ? 0.8 * w : w, yb = y + 0.88 * h, A = 0.76 * h;
+    // The line ends short of the time by the head dot at its largest; a
+    // long song's time takes more of the width, down to half of it, and is
+    // set smaller past that.
+    const double ts = 0.42 * h, gap = 0.02 * w + num::max(0.112 * h, 1.5);
+    const TextStyle look{f.str("font"), text::Align::Start, ts, 1, 0.04 * ts, w};
+    const double widest =
+        f.show_text ? widest_time_width(ctx.fonts, m_ss_cc(ctx.duration), look) : 0.0;
+    const double c = f.show_text ? num::max(num::min(0.8 * w, w - widest - gap), 0.5 * w) : w;
+    const double yb = y + 0.88 * h, A = 0.76 * h;
     const auto sample = [&](int i) { return scene::Point{x + c * i / 47.0, yb - A * spark_sample(i)}; };
 
     line(scene, at_alpha8(f.col("trackColor"), 230), 1, x, yb, x + c, yb);
@@ -317,8 +332,9 @@ void draw_sparkline(scene::Scene& scene, const DrawCtx& ctx) {
     disc(scene, f.col("dotColor"), head.x, head.y, num::max(0.07 * h * (1 + 0.6 * f.pulse(4)), 1.5));
 
     if (f.show_text) {
-        const double ts = 0.42 * h;
-        put_ending(scene, f, m_ss_cc(ctx.t), ts, 0.04 * ts, w, x + w, y + 0.3 * h, f.col("textColor"));
+        const auto style = fitted_time(ctx.fonts, m_ss_cc(ctx.duration), look, w - c - gap);
+        put_ending(scene, f, m_ss_cc(ctx.t), style.size, style.letter_spacing, w, x + w,
+                   y + 0.3 * h + (ts - style.size) / 2, f.col("textColor"));
     }
 }
 

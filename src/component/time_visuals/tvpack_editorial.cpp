@@ -393,7 +393,9 @@ void draw_versal(scene::Scene& scene, const DrawCtx& ctx) {
     const double s = size_at_least(f, 16);
     const auto clock = f.lay_out(m_ss(ctx.t), Align::Start, s, 0.9, -0.02 * s, 1.5 * f.W);
     const double tw = clock.width, th = clock.height;
-    const auto at = page_box(f, tw, th);
+    // A large initial: moved above or below the lyric's rows when it would lie on them.
+    auto at = page_box(f, tw, th);
+    at.y = clear_of_lyric(at.y, th, at.x, at.x + tw, 0.05 * s, f.H);
     const double fw = f.p * tw;
     const scene::Color fill_color = f.col("fillColor");
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "component/lyric_area.h"
 #include "component/time_visuals/conventions.h"
 #include "util/numeric.h"
 
@@ -509,18 +510,51 @@ void draw_split_line(scene::Scene& scene, const DrawCtx& ctx) {
     const scene::Color line_color = f.col("lineColor");
     // The marker travels the diagonal but stays whole inside the frame, with
     // the clock on it.
-    const auto clock = f.lay_out(m_ss(ctx.t), text::Align::Center, 0.42 * d, 1, 0, 2 * d);
-    const double reach = num::max(d / 2, clock.width / 2.0) + th / 2;
-    const double q = num::clamp(f.p, reach / num::min(f.W, f.H), 1 - reach / num::min(f.W, f.H));
+    // The marker is wide enough for the widest time of the song to lie on it.
+    const double z = 0.42 * d;
+    const TextStyle style{f.str("font"), text::Align::Center, z, 1, 0, 2 * d};
+    const double widest = widest_time_width(ctx.fonts, m_ss(ctx.duration), style);
+    const double r = f.show_text ? num::max(d / 2, 0.55 * std::hypot(widest, z)) : d / 2;
+    const double measure = num::max(2 * d, 2 * r);
+    const auto clock = f.lay_out(m_ss(ctx.t), text::Align::Center, z, 1, 0, measure);
+    const double reach = r + th / 2;
+    const double q_lo = reach / num::min(f.W, f.H), q_hi = 1 - reach / num::min(f.W, f.H);
+    double q = num::clamp(f.p, q_lo, q_hi);
+    // Where the marker would lie on the lyric, it steps along the diagonal to
+    // the nearest place clear of its rows.
+    const auto on_lyric = [&](double at) {
+        return over_lyric(at * f.W - reach, at * f.H - reach, at * f.W + reach, at * f.H + reach);
+    };
+    if (on_lyric(q))
+        for (int step = 1; step <= 1000; ++step) {
+            const double before = q - step / 1000.0, after = q + step / 1000.0;
+            if (after <= q_hi && !on_lyric(after)) {
+                q = after;
+                break;
+            }
+            if (before >= q_lo && !on_lyric(before)) {
+                q = before;
+                break;
+            }
+        }
     const scene::Point P{q * f.W, q * f.H};
     const double L = 1.2 * (f.W + f.H);
     const scene::Line split{{P.x - L * std::cos(a), P.y - L * std::sin(a)}, {P.x + L * std::cos(a), P.y + L * std::sin(a)}};
 
+    // The line crossing the frame passes behind the lyric's rows, never over their letters.
+    const auto rows = lyric_rows();
+    if (!rows.empty()) {
+        scene::Path outside;
+        outside.move_to(0, 0).line_to(f.W, 0).line_to(f.W, f.H).line_to(0, f.H).close();
+        for (const auto& r : rows) outside.move_to(r.x0, r.y0).line_to(r.x0, r.y1).line_to(r.x1, r.y1).line_to(r.x1, r.y0).close();
+        push_clip(scene, outside);
+    }
     stroke_under(scene, scene::Affine::translate(0, 2), at_alpha(scene::Color::black(), 0.25), th + 4, split);
     stroke(scene, line_color, th, split);
-    fill(scene, f.col("dotColor"), scene::Circle{P, d / 2});
-    stroke(scene, line_color, th / 2, scene::Circle{P, d / 2});
-    if (f.show_text) draw_text(scene, clock, P.x - d, P.y - clock.height / 2.0, f.col("textColor"));
+    if (!rows.empty()) scene.pop_layer();
+    fill(scene, f.col("dotColor"), scene::Circle{P, r});
+    stroke(scene, line_color, th / 2, scene::Circle{P, r});
+    if (f.show_text) draw_text(scene, clock, P.x - measure / 2, P.y - clock.height / 2.0, f.col("textColor"));
 }
 
 // ---- Registration ------------------------------------------------------------------------------

@@ -350,7 +350,13 @@ void draw_slate_corner(scene::Scene& scene, const DrawCtx& ctx) {
     line(scene, at_alpha(rule, breath), 1, xl, y + 0.5 * h, xr, y + 0.5 * h);
 
     const double fm = f32(0.42 * h);
-    const TextLook label_look{0.7 * fm, 0.08 * fm, true}, value_look{fm, 0.05 * fm};
+    const TextLook label_look{0.7 * fm, 0.08 * fm, true};
+    // The values are sized once for the song's widest (the whole length
+    // remaining) to end clear of the labels beside them.
+    const double labels = f.lay_out("REM", text::Align::Start, label_look.size, 1, label_look.spacing, f.W, true).width;
+    const auto fit = fitted_time(ctx.fonts, minus(mm_ss(ctx.duration)),
+                                 {f.str("font"), text::Align::Start, fm, 1, 0.05 * fm, f.W}, xr - xl - labels - 0.2 * fm);
+    const TextLook value_look{fit.size, fit.letter_spacing};
     put_text(scene, f, "TC", label_look, Left, xl, y + 0.12 * h, label);
     put_text(scene, f, mm_ss(ctx.t), value_look, Right, xr, y + 0.1 * h, value);
     put_text(scene, f, "REM", label_look, Left, xl, y + 0.5 * h + 0.06 * h, label);

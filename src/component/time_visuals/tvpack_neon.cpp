@@ -433,7 +433,11 @@ void draw_halo_digits(scene::Scene& scene, const DrawCtx& ctx) {
     const std::string clock = m_ss(ctx.t);
     const double N = num::max(static_cast<double>(clock.size()), 1.0);  // the clock text is ASCII
     const auto whole = f.lay_out(clock, text::Align::Center, s, 1, 0.04 * s, f.W);
-    const double ty = f.H / 2 + f.H * f.num("yOffset") / 100 - whole.height / 2, cy = ty + whole.height / 2;
+    // Centred on the frame unless the lyric lies there: then above or below its rows.
+    const double ty = clear_of_lyric(f.H / 2 + f.H * f.num("yOffset") / 100 - whole.height / 2, whole.height,
+                                     f.W / 2 - whole.width / 2.0 - 0.25 * whole.height,
+                                     f.W / 2 + whole.width / 2.0 + 0.25 * whole.height, 0.25 * whole.height, f.H);
+    const double cy = ty + whole.height / 2;
     const double hue = ctx.frame / num::max(static_cast<double>(ctx.fps), 1.0) * f.num("hueSpeed") * 0.1;
     const double pulse = f.pulse(5);
     const scene::Color digits = f.col("textColor");

@@ -245,7 +245,8 @@ void draw_xp_bar(scene::Scene& scene, const DrawCtx& ctx) {
     // A long song's time is set smaller rather than wrapped: one row over the bar.
     const std::string clock = elapsed_total(ctx, true);
     const double z = num::max(0.8 * u, 1.0);
-    const auto style = fitted(ctx.fonts, clock, {f.str("font"), Align::Center, z, 1, 0.02 * u, S}, bx1 - bx0);
+    const std::string longest = pair(m_ss(ctx.duration), m_ss(ctx.duration), true);
+    const auto style = fitted_time(ctx.fonts, longest, {f.str("font"), Align::Center, z, 1, 0.02 * u, S}, bx1 - bx0);
     say(scene, f, clock, style.size, style.letter_spacing, Align::Center, S, (bx0 + bx1) / 2 - 0.5 * S,
         at.y + (z - style.size) / 2, f.col("textColor"));
 }

@@ -201,9 +201,13 @@ void draw_episode_bar(scene::Scene& scene, const DrawCtx& ctx) {
          xp, y, rg);
     disc(scene, f.col("knobColor"), xp, y, rk);
 
-    const double z = f32(0.034 * S), ty = y - 0.62 * z;
-    say(scene, f, m_ss(ctx.t), kEnd, z, pad, at.x + 0.86 * pad - pad, ty, ink);
-    say(scene, f, m_ss(ctx.duration), kStart, z, pad, x1 + 0.18 * pad, ty, at_alpha(ink, 0.8));
+    // The times stand clear of the knob at its largest at either end of the
+    // track, sized once for the song to the room left beside it.
+    const double z0 = f32(0.034 * S), gap = 0.4 * h + 0.01 * S, room = 1.14 * pad - gap;
+    const double z = fitted_time(ctx.fonts, m_ss(ctx.duration), {f.str("font"), kStart, z0, 1, 0.02 * z0, room}, room).size;
+    const double ty = y - 0.62 * z;
+    say(scene, f, m_ss(ctx.t), kEnd, z, room, x0 - gap - room, ty, ink);
+    say(scene, f, m_ss(ctx.duration), kStart, z, room, x1 + gap, ty, at_alpha(ink, 0.8));
 }
 
 // ---- Waveform scrub ------------------------------------------------------------------------

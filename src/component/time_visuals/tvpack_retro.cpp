@@ -197,6 +197,15 @@ scene::Brush vertical(double x, double y0, double y1, const scene::Color& top, c
 double wheel_seconds(const DrawCtx& ctx) { return num::max(ctx.t, 0.0); }
 std::int64_t whole_seconds(double T) { return num::sat<std::int64_t>(std::floor(T)); }
 
+// The tape counter's wheels for a song: four, or as many as the song's whole
+// seconds have digits, at most 12.
+std::uint32_t tape_wheels(double duration) {
+    const std::int64_t last = whole_seconds(clock_seconds(duration));
+    std::uint32_t n = 1;
+    for (std::int64_t v = last; v >= 10 && n < 12; v /= 10) ++n;
+    return num::max(n, 4u);
+}
+
 // A digit wheel showing v inside the cell (x, y, cw, ch): the digit of
 // floor(v) slides up out of the cell by the fraction of v while the next one
 // slides in from below, in direct proportion. A whole value shows a still
@@ -243,26 +252,31 @@ scene::Path triangle(scene::Point a, scene::Point b, scene::Point c) {
 void draw_tape_counter(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const FrameValues f(ctx);
-    const double w = num::max(f.num("size"), 40.0), h = 0.55 * w;
+    const double w0 = num::max(f.num("size"), 40.0), h = 0.55 * w0, c = 0.21 * w0;
+    // Four wheels, and one more for each digit a long song's seconds need:
+    // the housing widens by a wheel each, so the count never wraps.
+    const std::uint32_t n = tape_wheels(ctx.duration);
+    const double w = w0 + (n - 4.0) * c;
     const auto [x, y] = f.box(w, h);
     const scene::Color housing = f.col("caseColor"), digits = f.col("digitColor");
 
-    fill(scene, vertical(x, y, y + h, housing, at_alpha8(housing, 199)), rounded(x, y, x + w, y + h, 0.06 * w));
-    fill(scene, f.col("wheelColor"), rounded(x + 0.08 * w, y + 0.22 * h, x + 0.92 * w, y + 0.78 * h, 0.03 * w));
+    fill(scene, vertical(x, y, y + h, housing, at_alpha8(housing, 199)), rounded(x, y, x + w, y + h, 0.06 * w0));
+    fill(scene, f.col("wheelColor"), rounded(x + 0.08 * w0, y + 0.22 * h, x + w - 0.08 * w0, y + 0.78 * h, 0.03 * w0));
 
-    const double c = 0.21 * w, e = 0.56 * h, yt = y + 0.22 * h;
+    const double e = 0.56 * h, yt = y + 0.22 * h;
     const double T = wheel_seconds(ctx);
     const std::int64_t S = whole_seconds(T);
-    const double values[] = {static_cast<double>(S / 1000 % 10), static_cast<double>(S / 100 % 10),
-                             static_cast<double>(S / 10 % 10), std::fmod(T, 10.0)};
     const scene::Color seam = at_alpha8(housing, 64);
-    for (int k = 0; k < 4; ++k) {
-        const double xk = x + 0.08 * w + k * c;
-        roll_digit(scene, ctx.fonts, f.str("font"), digits, values[k], xk, yt, c, e);
-        const double xb = x + 0.08 * w + (k + 1) * c;
-        if (k < 3) rect(scene, seam, xb - 1, yt, xb + 1, yt + e);
+    std::int64_t place = 1;
+    for (std::uint32_t k = 1; k < n; ++k) place *= 10;
+    for (std::uint32_t k = 0; k < n; ++k, place /= 10) {
+        const double xk = x + 0.08 * w0 + k * c;
+        const double value = k == n - 1 ? std::fmod(T, 10.0) : static_cast<double>(S / place % 10);
+        roll_digit(scene, ctx.fonts, f.str("font"), digits, value, xk, yt, c, e);
+        const double xb = xk + c;
+        if (k + 1 < n) rect(scene, seam, xb - 1, yt, xb + 1, yt + e);
     }
-    disc(scene, at_alpha8(f.col("accentColor"), 230), x + 0.92 * w, y + 0.5 * h, 0.022 * w);
+    disc(scene, at_alpha8(f.col("accentColor"), 230), x + w - 0.08 * w0, y + 0.5 * h, 0.022 * w0);
 }
 
 // ---- VU needle ---------------------------------------------------------------------------
@@ -380,7 +394,18 @@ void draw_pager_lcd(scene::Scene& scene, const DrawCtx& ctx) {
     const std::string clock = mm_ss(ctx.t);
     const std::size_t colon = clock.find(':');
     const double ts = 0.5 * h;
-    centred(scene, f, clock.substr(0, colon), ts, 0, w, c - 0.34 * h, y + 0.24 * h, ink);
+    // Minutes past 99 grow to the left from where two digits end, set smaller
+    // when the screen has no room left for them.
+    const std::string minutes = clock.substr(0, colon), total = mm_ss(ctx.duration);
+    if (total.find(':') <= 2) {
+        centred(scene, f, minutes, ts, 0, w, c - 0.34 * h, y + 0.24 * h, ink);
+    } else {
+        const TextStyle look{f.str("font"), text::Align::Start, ts, 1, 0, w};
+        const double end = c - 0.34 * h + widest_time_width(ctx.fonts, "00", look) / 2;
+        const auto fit = fitted_time(ctx.fonts, total.substr(0, total.find(':')), look, end - (x + 0.28 * h));
+        const auto block = lay_out(ctx.fonts, minutes, fit);
+        draw_text(scene, block, end - block.width, y + 0.24 * h + (ts - fit.size) / 2, ink);
+    }
     centred(scene, f, ":", ts, 0, 0.2 * w, c - 0.06 * h, y + 0.22 * h, f.phase < 0.5 ? ink : at_alpha8(ink, 38));
     centred(scene, f, clock.substr(colon + 1), ts, 0, w, c + 0.3 * h, y + 0.24 * h, ink);
 
@@ -528,7 +553,11 @@ void draw_metronome_wand(scene::Scene& scene, const DrawCtx& ctx) {
     const double tw = lay_out(f.ctx.fonts, clock, {f.str("font"), text::Align::Center, ts, 1, 0.1 * ts, w}).width;
     // The face's half width grows by 0.28 w over 0.76 s of height from its apex.
     const double top = num::max(y + 0.3 * s, y + 0.16 * s + 0.76 * s * (tw / 2 + 0.04 * w) / (0.28 * w));
-    centred(scene, f, clock, ts, 0.1 * ts, w, cx, num::min(top, y + 0.9 * s - ts), at_alpha8(wand, 217));
+    // The wand swings beneath a plate of the face's colour, so it never
+    // passes over a digit in the digits' own colour.
+    const double ty = num::min(top, y + 0.9 * s - ts), half = tw / 2 + 0.02 * w;
+    fill(scene, f.col("faceColor"), rounded(cx - half, ty, cx + half, ty + ts, 0.02 * w));
+    centred(scene, f, clock, ts, 0.1 * ts, w, cx, ty, at_alpha8(wand, 217));
 }
 
 // ---- Vinyl deck ---------------------------------------------------------------------------
@@ -551,8 +580,13 @@ void draw_vinyl_deck(scene::Scene& scene, const DrawCtx& ctx) {
     disc(scene, f.col("labelColor"), cx, cy, l);
     disc(scene, rgb(0x0a, 0x0a, 0x0a), cx, cy, 0.1 * l);
 
+    // The time is sized for the song's length to stay on the label, clear of
+    // the stylus, which comes no closer than 0.9 l to the centre.
     const double ts = 0.7 * l;
-    centred(scene, f, m_ss(ctx.t), ts, 0.1 * ts, 2 * l, cx, cy - 0.35 * l, f.col("textColor"));
+    const auto style = fitted_time(ctx.fonts, m_ss(ctx.duration),
+                                   {f.str("font"), text::Align::Center, ts, 1, 0.1 * ts, 2 * l}, 1.6 * l);
+    centred(scene, f, m_ss(ctx.t), style.size, style.letter_spacing, 2 * l, cx, cy - 0.35 * l + (ts - style.size) / 2,
+            f.col("textColor"));
 
     const double ax = x + 0.96 * s, ay = y + 0.08 * s;
     const double sx = cx + 0.95 * R + (1.05 * l - 0.95 * R) * f.p;

@@ -410,7 +410,15 @@ void draw_jog_wheel(scene::Scene& scene, const DrawCtx& ctx) {
     disc(scene, marker, tip.x, tip.y, 0.08 * R);
     disc(scene, at_alpha(ink, 0.9), cx, cy, 0.12 * R);
 
-    put_boxed(scene, f, m_ss(ctx.t), 0.12 * s, s, x0, cy + 0.2 * R, ink);
+    // The time lies on a plate of the platter's colour that the turning
+    // marker passes beneath, sized once for the song inside the strobe ring.
+    const double z = 0.12 * s;
+    const auto style = fitted_time(ctx.fonts, m_ss(ctx.duration),
+                                   {f.str("font"), text::Align::Center, z, 1, 0.04 * z, s}, 1.3 * R);
+    const auto clock = f.lay_out(m_ss(ctx.t), text::Align::Center, style.size, 1, style.letter_spacing, s);
+    const double ty = cy + 0.2 * R + (z - style.size) / 2, half = clock.width / 2.0 + 0.04 * R;
+    fill(scene, platter, rounded(cx - half, ty - 0.02 * R, cx + half, ty + clock.height + 0.02 * R, 0.06 * R));
+    draw_text(scene, clock, x0, ty, ink);
 
     const double x = x0 + s + 0.5 * S;
     line(scene, at_alpha(platter, 0.9), 0.16 * S, x, y0 + 0.1 * s, x, y0 + 0.9 * s);
@@ -505,7 +513,8 @@ void draw_loop_brace(scene::Scene& scene, const DrawCtx& ctx) {
     line(scene, at_alpha(head, 0.7 + 0.3 * k), 0.045 * H + 1.5 * k, x, T - 0.5 * e, x, V + e);
     disc(scene, head, x, V, 0.07 * H);
 
-    const double size = 0.26 * H, top = y0 + 0.72 * H;
+    // Below the playhead's foot (V + e), which passes over both ends.
+    const double size = 0.26 * H, top = V + e + 0.02 * H;
     const scene::Color ink = f.col("textColor");
     put(scene, f, "0:00", text::Align::Start, size, 0.3 * s, X, top, ink);
     put(scene, f, m_ss(ctx.duration), text::Align::End, size, 0.3 * s, ended_x(Y, 0.3 * s), top, ink);
@@ -528,11 +537,12 @@ void draw_sidechain_pump(scene::Scene& scene, const DrawCtx& ctx) {
     const double rc = 0.62 * R * scale;
     disc(scene, radial(cx, cy, rc, {{0, f.col("coreColor")}, {1, at_alpha(arc, 0.85)}}), cx, cy, rc);
 
-    // A time past a hundred minutes is set smaller, to stay on the disc at rest.
+    // The time is sized once for the song, to the disc ducked to its
+    // smallest on a beat: a long song's time is set smaller than a short one's.
     const std::string clock = m_ss(ctx.t);
-    const double z = 0.13 * s;
-    const auto style =
-        fitted(ctx.fonts, clock, {f.str("font"), text::Align::Center, z, 1, 0.04 * z, s}, 0.85 * 2 * 0.62 * R);
+    const double z = 0.13 * s, smallest = 0.62 * R * num::clamp(1 - d, 0.05, 1.2);
+    const auto style = fitted_time(ctx.fonts, m_ss(ctx.duration),
+                                   {f.str("font"), text::Align::Center, z, 1, 0.04 * z, s}, 0.85 * 2 * smallest);
     put_boxed(scene, f, clock, style.size, s, x0, cy - 0.075 * s + (z - style.size) / 2, f.col("textColor"));
 }
 

@@ -349,7 +349,10 @@ void draw_sticky_clock(scene::Scene& scene, const DrawCtx& ctx) {
 
     if (!f.show_text) return;
     const Color ink = f.col("textColor");
-    const auto clock = centred(f, m_ss(ctx.t), 0.32 * s, 0, 1.2 * s);
+    // Sized once for the song, to stay on the note clear of its edges.
+    const auto style = fitted_time(ctx.fonts, m_ss(ctx.duration),
+                                   {f.str("font"), text::Align::Center, 0.32 * s, 1, 0, 1.2 * s}, 1.6 * e);
+    const auto clock = centred(f, m_ss(ctx.t), style.size, 0, 1.2 * s);
     const double th = clock.height;
     draw_text(scene, clock, R * scene::Affine::translate(centred_x(clock, 0, 1.2 * s), -0.55 * th), ink);
     const auto left = centred(f, std::to_string(percent(1 - f.p)) + "% left", 0.1 * s, 0, 1.2 * s);

@@ -292,7 +292,13 @@ void draw_metro_stops(scene::Scene& scene, const DrawCtx& ctx) {
     const double w = width_of(f);
     const std::uint32_t n = count(f.num("stops"), 2);
     const double R = num::clamp(0.016 * w, 5.0, 18.0), z = f32(num::clamp(0.026 * w, 11.0, 28.0));
-    const double reserve = f.show_text ? 3 * z : 0;
+    // The time stands beyond the last station's glow (1.5 × 1.35 R past its
+    // centre) and its room is kept for the song's widest time.
+    const double gap = num::max(0.4 * z, 1.1 * R);
+    const TextStyle look{f.str("font"), text::Align::Start, z, 1, 0.03 * z, 3 * z};
+    const double widest =
+        f.show_text ? widest_time_width(ctx.fonts, m_ss(ctx.duration), look) : 0.0;
+    const double reserve = f.show_text ? num::max(3 * z, gap + widest) : 0;
     const auto at = f.box(w, 2.4 * R);
     const double x = at.x, wl = num::max(w - reserve, 40.0), cy = at.y + 1.2 * R, x0 = x + R, x1 = x + wl - R;
     const double L = num::max(x1 - x0, 1.0), hx = x0 + L * f.p;
@@ -314,7 +320,7 @@ void draw_metro_stops(scene::Scene& scene, const DrawCtx& ctx) {
         disc(scene, c, xi, cy, radius);
         disc(scene, station, xi, cy, radius / 2);
     }
-    if (f.show_text) left(scene, f, m_ss(ctx.t), z, 3 * z, x + wl + 0.4 * z, cy - 0.62 * z, f.col("textColor"));
+    if (f.show_text) left(scene, f, m_ss(ctx.t), z, reserve, x + wl + gap, cy - 0.62 * z, f.col("textColor"));
 }
 
 // ---- Film frames ---------------------------------------------------------------------------
@@ -554,7 +560,15 @@ void draw_peaks_profile(scene::Scene& scene, const DrawCtx& ctx) {
     if (f.show_text) {
         const double z = f32(num::clamp(0.026 * w, 11.0, 30.0));
         // Below 48 px of width the bounds cross and the upper one wins.
-        centred(scene, f, m_ss(ctx.t), z, num::clamp(cx, x + 24, x + w - 24), num::max(cy - cr - 1.1 * z, y - 0.2 * z));
+        double tx = num::clamp(cx, x + 24, x + w - 24);
+        const double ty = num::max(cy - cr - 1.1 * z, y - 0.2 * z);
+        // Held down on a high summit, the time would lie on the climber: it
+        // steps aside instead, towards the wider part of the profile.
+        const double half = f.lay_out(m_ss(ctx.t), text::Align::Center, z, 1, 0.04 * z, f.W).width / 2.0;
+        const double reach = 1.6 * cr + 0.1 * z;
+        if (ty + z > cy - reach && std::fabs(tx - cx) < half + reach)
+            tx = cx + (cx < x + w / 2 ? 1 : -1) * (half + reach);
+        centred(scene, f, m_ss(ctx.t), z, tx, ty);
     }
 }
 
@@ -568,8 +582,23 @@ void draw_orbit_map(scene::Scene& scene, const DrawCtx& ctx) {
     const auto at = f.box(s, s);
     const double cx = at.x + s / 2, cy = at.y + s / 2, R = 0.43 * s, p = f.p;
     const scene::Color ring = at_alpha(f.col("orbitColor"), 0.8), comet = f.col("cometColor");
+    const double cr = num::clamp(0.05 * s, 4.0, 18.0);
 
-    for (std::uint32_t i = 1; i <= k; ++i) stroke(scene, ring, 1, scene::Circle{{cx, cy}, R * i / k});
+    // The time, sized once for the song, takes the middle; the orbits keep
+    // their comets (1.4 cr at their widest) clear of it, spreading out
+    // between it and the outer orbit when the time is larger than the
+    // innermost orbit leaves room for.
+    const double z0 = f32(num::clamp(0.12 * s, 12.0, 56.0));
+    const double clear = num::max(0.8 * R - 1.4 * cr, 0.0);
+    const auto style = fitted_time(ctx.fonts, mm_ss(ctx.duration), {f.str("font"), text::Align::Center, z0, 1, 0.04 * z0, f.W},
+                                   2 * std::sqrt(num::max(clear * clear - z0 * z0 / 4, 0.0)));
+    const double inner = f.show_text ? std::hypot(widest_time_width(ctx.fonts, mm_ss(ctx.duration), style) / 2, z0 / 2) + 1.4 * cr : 0;
+    const auto orbit = [&](std::uint32_t i) {
+        if (R / k >= inner || k == 1) return R * i / k;
+        return inner + (R - inner) * (i - 1.0) / (k - 1.0);
+    };
+
+    for (std::uint32_t i = 1; i <= k; ++i) stroke(scene, ring, 1, scene::Circle{{cx, cy}, orbit(i)});
     if (p > 0) {
         // Clockwise from twelve o'clock; the full circle at p = 1.
         const std::uint32_t q = num::max(num::sat<std::uint32_t>(std::ceil(96 * p)), 2u);
@@ -577,11 +606,10 @@ void draw_orbit_map(scene::Scene& scene, const DrawCtx& ctx) {
         for (std::uint32_t j = 1; j <= q; ++j) sweep.push_back(polar(cx, cy, R, 2 * kPi * p * j / q - kPi / 2));
         stroke(scene, f.col("sweepColor"), 3, polyline(sweep, false));
     }
-    const double cr = num::clamp(0.05 * s, 4.0, 18.0);
     constexpr double kTail[][2] = {{0.06, 0.24}, {0.12, 0.18}, {0.18, 0.12}, {0.24, 0.06}};
     for (std::uint32_t i = 0; i < k; ++i) {
         // The outer comet turns once over the song; the inner ones 0.6 / (i + 1) of a turn per beat.
-        const double ri = R * (i + 1) / k;
+        const double ri = orbit(i + 1);
         const double A = i == k - 1 ? 2 * kPi * p - kPi / 2 : 1.7 * i + 2 * kPi * f.beats * 0.6 / (i + 1) - kPi / 2;
         for (const auto& [da, alpha] : kTail) {
             const auto pt = polar(cx, cy, ri, A - da);
@@ -592,8 +620,8 @@ void draw_orbit_map(scene::Scene& scene, const DrawCtx& ctx) {
         disc(scene, comet, head.x, head.y, 0.7 * cr);
     }
     if (f.show_text) {
-        const double z = f32(num::clamp(0.12 * s, 12.0, 56.0));
-        centred(scene, f, mm_ss(ctx.t), z, cx, cy - 0.6 * z);
+        put_text(scene, f, mm_ss(ctx.t), {style.size, style.letter_spacing}, HAnchor::Center, cx,
+                 cy - 0.6 * z0 + (z0 - style.size) / 2, f.col("textColor"));
     }
 }
 

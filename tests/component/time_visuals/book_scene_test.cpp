@@ -35,7 +35,8 @@ TEST_F(BookScene, BookmarkRibbonHangsAtItsAnchorAndGrowsWithProgress) {
         {"bottom-left", 0, 192, 43.2}, {"middle", 0, 960, 43.2},    {3, 0, 960, 43.2},
     };
     for (const auto& c : cases) {
-        const auto sc = frame("tvbk-bookmark-ribbon", {{"position", c.position}}, {.progress = c.progress});
+        const auto sc =
+            frame("tvbk-bookmark-ribbon", {{"position", c.position}, {"showText", false}}, {.progress = c.progress});
         const auto body = points(fills(sc)[0]);
         ASSERT_EQ(body.size(), 5u);
         EXPECT_NEAR(body[0].x, c.cx - hw, 1e-9) << c.position;
@@ -45,8 +46,15 @@ TEST_F(BookScene, BookmarkRibbonHangsAtItsAnchorAndGrowsWithProgress) {
         EXPECT_NEAR(body[3].y - body[2].y, 0.32 * rw, 1e-9);
     }
     // A low frame: the ribbon is 0.66·H long at most, and its lower corners rise above the top edge.
-    const auto low = frame("tvbk-bookmark-ribbon", {}, {.progress = 0, .height = 40});
+    const auto low = frame("tvbk-bookmark-ribbon", {{"showText", false}}, {.progress = 0, .height = 40});
     EXPECT_NEAR(points(fills(low)[0])[2].y, 0.66 * 40 * 0.12 - hw, 1e-9);
+    // With the time, the ribbon is never shorter than what carries it: at
+    // the start its lower corners hang below the time's baseline.
+    for (const double p : {0.0, 0.05}) {
+        const auto shown = frame("tvbk-bookmark-ribbon", {}, {.progress = p});
+        const auto run = glyphs(shown).back().run;
+        EXPECT_GT(points(fills(shown)[0])[2].y, run.transform.f + run.glyphs.front().y) << p;
+    }
 }
 
 TEST_F(BookScene, BookmarkRibbonCreaseBrightensOnTheBeat) {

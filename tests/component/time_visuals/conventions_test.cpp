@@ -5,11 +5,13 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "component/time_visuals/conventions.h"
 #include "text/font_ctx.h"
+#include "util/numeric.h"
 
 namespace tv = component::time_visuals;
 
@@ -354,6 +356,77 @@ TEST(TimeVisualConventions, PolygonClosesItsPoints) {
     EXPECT_EQ(p.verbs, (std::vector<V>{V::Move, V::Line, V::Line, V::Close}));
     EXPECT_EQ(p.points.back(), (scene::Point{2, 3}));
     EXPECT_TRUE(tv::polygon({}).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The width of `s` on one row in `style`, whatever its measure.
+double row_width(text::FontCtx& fonts, std::string_view s, tv::TextStyle style) {
+    style.max_width = 1e9;
+    return tv::lay_out(fonts, s, style).width;
+}
+
+TEST(TimeVisualConventions, FittedShrinksARowItsMeasureWouldWrap) {
+    text::FontCtx fonts;
+    // A measure narrower than the row: the row, not its wrapped lines, is
+    // what must fit, and the fitted style sets it on one line.
+    const std::string clock = tv::pair("120:00", "125:00", true);
+    const tv::TextStyle style{"oswald", text::Align::Center, 40, 1, 0.8, 180};
+    ASSERT_GT(tv::lay_out(fonts, clock, style).lines.size(), 1u);
+    const auto fit = tv::fitted(fonts, clock, style, 180);
+    EXPECT_LT(fit.size, style.size);
+    EXPECT_DOUBLE_EQ(fit.letter_spacing / fit.size, style.letter_spacing / style.size);
+    EXPECT_LE(row_width(fonts, clock, fit), 180);
+    EXPECT_GT(row_width(fonts, clock, fit), 0.95 * 180);
+    EXPECT_EQ(tv::lay_out(fonts, clock, fit).lines.size(), 1u);
+    // A row that fits keeps its style to the pixel.
+    const auto kept = tv::fitted(fonts, "3:07", style, 180);
+    EXPECT_EQ(kept.size, style.size);
+    EXPECT_EQ(kept.letter_spacing, style.letter_spacing);
+    EXPECT_EQ(kept.max_width, style.max_width);
+}
+
+TEST(TimeVisualConventions, ATimeFittedForTheSongFitsOnEveryFrame) {
+    text::FontCtx fonts;
+    struct Case {
+        std::string (*format)(double);
+        double song;
+    };
+    for (const char* font : {"oswald", "poppins", "pacifico"})
+        for (const auto& c : {Case{tv::m_ss, 4}, Case{tv::m_ss, 630}, Case{tv::m_ss, 65 * 60}, Case{tv::m_ss_cc, 7500},
+                              Case{tv::m_ss, 36000}, Case{tv::h_mm_ss, 36000}}) {
+            const tv::TextStyle style{font, text::Align::Center, 30, 1, 1.2, 400};
+            const double room = 80;
+            const auto fit = tv::fitted_time(fonts, c.format(c.song), style, room);
+            // Every time of the song, at each whole second of its last ten
+            // minutes and of its first, and at the end.
+            double widest = 0;
+            for (double t = 0; t <= c.song; t += t < 600 || t >= c.song - 600 ? 1 : c.song / 97)
+                widest = num::max(widest, row_width(fonts, c.format(t), fit));
+            widest = num::max(widest, row_width(fonts, c.format(c.song), fit));
+            EXPECT_LE(widest, room) << font << " " << c.song;
+            EXPECT_LE(tv::widest_time_width(fonts, c.format(c.song), fit), room) << font << " " << c.song;
+        }
+    // A short song's time that fits keeps the size it was given.
+    const tv::TextStyle big{"oswald", text::Align::Center, 30, 1, 1.2, 400};
+    EXPECT_EQ(tv::fitted_time(fonts, tv::m_ss(4), big, 200).size, 30);
+    EXPECT_LT(tv::fitted_time(fonts, tv::m_ss(36000), big, 60).size, 30);
+}
+
+TEST(TimeVisualConventions, WidestDigitsTakeTheFontsWidestDigit) {
+    text::FontCtx fonts;
+    const tv::TextStyle style{"poppins", text::Align::Start, 40, 1, 0, 400};
+    const auto widest = tv::widest_digits(fonts, "10:07.5%", style);
+    ASSERT_EQ(widest.size(), 8u);
+    EXPECT_EQ(widest.substr(2, 1), ":");
+    EXPECT_EQ(widest.substr(5, 1), ".");
+    EXPECT_EQ(widest.substr(7, 1), "%");
+    const char d = widest[0];
+    for (const std::size_t i : {0, 1, 3, 4, 6}) EXPECT_EQ(widest[i], d);
+    for (char c = '0'; c <= '9'; ++c)
+        EXPECT_LE(row_width(fonts, std::string(1, c), style), row_width(fonts, std::string(1, d), style)) << c;
 }
 
 }  // namespace

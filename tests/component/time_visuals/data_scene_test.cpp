@@ -136,10 +136,21 @@ TEST_F(DataScene, SparklineGrowsFromSampleZeroToSampleFortySeven) {
     EXPECT_EQ(dot.center, path0[0]);
     EXPECT_NEAR(dot.radius, 0.07 * h * 1.6, 1e-9);
 
-    const auto path1 = points(strokes(draw(c, config(c), fonts, {.progress = 1}))[1]);
+    const auto end = draw(c, config(c), fonts, {.progress = 1});
+    const auto path1 = points(strokes(end)[1]);
     ASSERT_EQ(path1.size(), 49u);
-    EXPECT_NEAR(path1.back().x, at.x + 0.8 * w, 1e-9);
     EXPECT_NEAR(path1.back().y, yb - A * 0.18454, 1e-3);
+    // The line ends short of the time by the head dot at its largest, on at
+    // most 0.8 of the width.
+    const auto run = glyphs(end)[0].run;
+    EXPECT_LE(path1.back().x, at.x + 0.8 * w + 1e-9);
+    EXPECT_LE(path1.back().x + 0.07 * h * 1.6, run.transform.e + run.glyphs.front().x);
+    // A ten-hour song's time takes more of the width, and the line less.
+    const auto long_song = draw(c, config(c), fonts, {.t = 36000, .duration = 36000, .progress = 1});
+    const auto long_run = glyphs(long_song)[0].run;
+    const auto long_path = points(strokes(long_song)[1]);
+    EXPECT_LT(long_path.back().x, path1.back().x);
+    EXPECT_LE(long_path.back().x + 0.07 * h * 1.6, long_run.transform.e + long_run.glyphs.front().x);
 
     // Without the time the chart takes the whole width.
     const auto bare = draw(c, config(c, {{"showText", false}}), fonts, {.progress = 1});

@@ -198,7 +198,7 @@ TEST_F(StudioScene, JogWheelStrobeAndMarker) {
     for (const auto& tc : {Case{0, -kPi / 2}, Case{15, 0}, Case{60, -kPi / 2}, Case{75, 0}}) {
         SCOPED_TRACE(tc.frame);
         const auto f = fills(frame("tvu-jog-wheel", {}, {.frame = tc.frame}));
-        ASSERT_EQ(f.size(), 1u + 24 + 1 + 1 + 1);  // platter, strobe, marker dot, hub, thumb
+        ASSERT_EQ(f.size(), 1u + 24 + 1 + 1 + 1 + 1);  // platter, strobe, marker dot, hub, the time's plate, thumb
         EXPECT_EQ(solid(f[1].brush).a, tvs::qa(0.95));
         const auto dot = shape<scene::Circle>(f[25]);
         EXPECT_NEAR(dot.center.x, cx + 0.7 * R * std::cos(tc.angle), 1e-9);

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "component/lyric_area.h"
 #include "ink_check.h"
 #include "text/draw.h"
 #include "pack_checks.h"
+#include "time_read.h"
 
 namespace component::testing::tv {
 namespace {
@@ -29,8 +31,9 @@ Frame at(double p, const Size& size, double duration = kDuration) {
             .frame = static_cast<std::uint32_t>(p * duration * 30)};
 }
 
-// A jingle, ten and a half minutes, past the hour and past two hours.
-constexpr double kSongs[] = {4, 630, 65 * 60, 125 * 60};
+// A jingle, ten and a half minutes, past the hour, past two hours and ten hours.
+constexpr double kSongs[] = {4, 630, 65 * 60, 125 * 60, 10 * 3600};
+constexpr Size kShapes[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
 constexpr double kMoments[] = {0, 0.37, 1};
 
 // The share of the ink samples of `run` that lie outside `shape`.
@@ -168,42 +171,180 @@ TEST_F(TimeInItsBox, LabelsStayInsideANarrowFrame) {
             }
 }
 
-TEST_F(TimeInItsBox, ALongSongsTimeStaysOnItsDevice) {
+// The device pixel rows the glyphs of `runs` stand on.
+std::set<long> baseline_rows(const std::vector<scene::GlyphRun>& runs) {
+    std::set<long> out;
+    for (const auto& run : runs)
+        for (const auto& g : run.glyphs) out.insert(std::lround(run.transform.apply({g.x, g.y}).y));
+    return out;
+}
+
+std::vector<scene::GlyphRun> all_runs(const scene::Scene& s) {
+    std::vector<scene::GlyphRun> out;
+    for (const auto& g : glyphs(s)) out.push_back(g.run);
+    return out;
+}
+
+// Every frame a long-song check looks at: each song, each frame shape, the
+// start, the middle, late and the end, each at a beat's first frame (where
+// a ducking part is at its smallest) and later in the beat.
+template <class Check>
+void for_each_frame(Check&& check) {
     for (const double song : kSongs)
-        for (const auto& size : kSizes)
-            for (const double p : kMoments) {
-                const Frame f = at(p, size, song);
-                SCOPED_TRACE(std::to_string(song) + " s song at " + std::to_string(p) + ", " +
-                             std::to_string(size.width) + " wide");
-                {
-                    // The pump's digits stay on its disc at rest (0.62 of the ring's radius).
-                    const auto s = frame("tvu-sidechain-pump", {}, f);
-                    const auto ring = shape<scene::Circle>(strokes(s)[0]);
-                    const auto clock = glyphs(s).back().run;
-                    EXPECT_EQ(share_outside(clock, ink::outline(scene::Circle{ring.center, 0.62 * ring.radius},
-                                                                scene::Affine::identity())),
-                              0)
-                        << "sidechain pump";
+        for (const auto& size : kShapes)
+            for (const double p : {0.0, 0.05, 0.5, 0.9, 0.95, 1.0})
+                for (const std::uint32_t into_beat : {0u, 5u, 10u}) {
+                    Frame f = at(p, size, song);
+                    f.frame = f.frame / 15 * 15 + into_beat;
+                    SCOPED_TRACE(std::to_string(song) + " s song at " + std::to_string(p) + ", " +
+                                 std::to_string(size.width) + "x" + std::to_string(size.height) + ", frame " +
+                                 std::to_string(f.frame));
+                    check(f);
                 }
-                {
-                    // The XP bar's "elapsed  /  total" is one row, within the bar's width.
-                    const auto s = frame("tvp-xp-bar", {}, f);
-                    const auto bar = shape<scene::RoundedRect>(fills(s)[0]).rect;
-                    const auto clock = glyphs(s).back().run;
-                    EXPECT_EQ(baselines(clock).size(), 1u) << "xp bar";
-                    for (const auto& g : ink::glyph_outlines(clock)) {
-                        EXPECT_GE(g.x0, bar.x0) << "xp bar";
-                        EXPECT_LE(g.x1, bar.x1) << "xp bar";
+}
+
+TEST_F(TimeInItsBox, ALongSongsTimeStaysOnItsDevice) {
+    for_each_frame([&](const Frame& f) {
+        {
+            // The pump's digits stay on its core disc, ducked or not.
+            const auto s = frame("tvu-sidechain-pump", {}, f);
+            const auto core = shape<scene::Circle>(fills(s).back());
+            const auto clock = glyphs(s).back().run;
+            EXPECT_EQ(share_outside(clock, ink::outline(core, scene::Affine::identity())), 0) << "sidechain pump";
+        }
+        {
+            // The XP bar's "elapsed  /  total" is one row, within the bar's width.
+            const auto s = frame("tvp-xp-bar", {}, f);
+            const auto bar = shape<scene::RoundedRect>(fills(s)[0]).rect;
+            auto clock = all_runs(s);
+            clock.erase(clock.begin());  // the level in its badge
+            EXPECT_EQ(baseline_rows(clock).size(), 1u) << "xp bar";
+            for (const auto& run : clock)
+                for (const auto& g : ink::glyph_outlines(run)) {
+                    EXPECT_GE(g.x0, bar.x0) << "xp bar";
+                    EXPECT_LE(g.x1, bar.x1) << "xp bar";
+                }
+        }
+        {
+            // The player chip's time stays inside the chip's outline.
+            const auto s = frame("tvpd-player-chip", {}, f);
+            const auto chip = strokes(s)[0];
+            EXPECT_EQ(share_outside(glyphs(s).back().run, ink::outline(chip.shape, chip.transform)), 0)
+                << "player chip";
+        }
+        {
+            // Both rows of the percent stay inside its hairline frame.
+            const auto s = frame("tvdt-percent-mono", {}, f);
+            const auto box = strokes(s)[0];
+            for (const auto& run : all_runs(s))
+                EXPECT_EQ(share_outside(run, ink::outline(box.shape, box.transform)), 0) << "percent mono";
+        }
+        {
+            // The record's time stays on its label.
+            const auto s = frame("tvr-vinyl-deck", {}, f);
+            const auto label_colour = time_visuals::color(config(registered_time_visual("tvr-vinyl-deck")), "labelColor");
+            const auto all_fills = fills(s);
+            const auto label = std::ranges::find_if(all_fills, [&](const scene::Fill& c) {
+                return std::holds_alternative<scene::Color>(c.brush) && solid(c.brush) == label_colour;
+            });
+            ASSERT_NE(label, all_fills.end());
+            EXPECT_EQ(share_outside(glyphs(s).back().run, ink::outline(label->shape, label->transform)), 0)
+                << "vinyl deck";
+        }
+        {
+            // The bookmark's time lies on the ribbon, above its notch.
+            const auto s = frame("tvbk-bookmark-ribbon", {}, f);
+            const auto ribbon = fills(s)[0];
+            EXPECT_EQ(share_outside(glyphs(s).back().run, ink::outline(ribbon.shape, ribbon.transform)), 0)
+                << "bookmark ribbon";
+        }
+        {
+            // The sticky note's time stays on the note, off its peeled corner.
+            const auto s = frame("tvst-sticky-clock", {}, f);
+            const auto note = fills(s)[1];
+            const auto clock = glyphs(s)[0].run;
+            EXPECT_EQ(share_outside(clock, ink::outline(note.shape, note.transform)), 0) << "sticky clock";
+            const auto peel = fills(s)[2];
+            EXPECT_GE(share_outside(clock, ink::outline(peel.shape, peel.transform)), 0.98) << "sticky clock";
+        }
+        {
+            // The split line's time lies on its marker.
+            const auto s = frame("tvg-split-line", {}, f);
+            const auto marker = shape<scene::Circle>(fills(s).back());
+            EXPECT_EQ(share_outside(glyphs(s).back().run, ink::outline(marker, scene::Affine::identity())), 0)
+                << "split line";
+        }
+    });
+}
+
+TEST_F(TimeInItsBox, TheTapeCounterHasAWheelForEveryDigitOfTheSong) {
+    // Five wheels for a ten-hour song: at 9:59:59 it reads 35999, not 5999.
+    const Frame f{.t = 35999, .duration = 36000, .progress = 35999.0 / 36000, .frame = 35999 * 30};
+    const auto s = frame("tvr-tape-counter", {}, f);
+    std::string shown;
+    for (const auto& row : shown_rows(fonts, s, [](std::size_t) { return true; }, 1920, 1080, 0.4))
+        if (row.size() > shown.size()) shown = row;
+    EXPECT_EQ(shown, "35999");
+    // Four for a song under 10,000 s, in the housing they always had.
+    const auto short_song = frame("tvr-tape-counter", {}, {.t = 61, .duration = 185.4, .frame = 61 * 30});
+    EXPECT_EQ(shape<scene::RoundedRect>(fills(short_song)[0]).rect.width(), 240);
+    EXPECT_LT(shape<scene::RoundedRect>(fills(short_song)[0]).rect.width(), shape<scene::RoundedRect>(fills(s)[0]).rect.width());
+}
+
+// Members whose parts move with the beat or the song (a knob, a dot, a hand,
+// a marker, a track's head), as the colours those parts are painted in:
+// settings, or "#rrggbb" for a fixed colour.
+struct Moving {
+    const char* id;
+    std::vector<std::string> colours;
+};
+
+TEST_F(TimeInItsBox, MovingPartsNeverLieOnTheDigits) {
+    const Moving members[] = {
+        {"tvpd-episode-bar", {"knobColor", "fillColor"}},
+        {"tvdt-sparkline", {"dotColor", "lineColor"}},
+        {"tvtl-peaks-profile", {"climberColor"}},
+        {"tvr-metronome-wand", {"wandColor", "weightColor"}},
+        {"tvu-jog-wheel", {"markerColor"}},
+        {"tvtl-orbit-map", {"cometColor", "sweepColor"}},
+        {"tvtl-metro-stops", {"lineColor", "trackColor", "stationColor"}},
+        {"tvam-whisper-ticks", {"nowColor"}},
+        {"tvu-loop-brace", {"playheadColor"}},
+        {"tvr-vinyl-deck", {"armColor", "#1c1c1c"}},
+    };
+    for (const auto& m : members) {
+        const auto& c = registered_time_visual(m.id);
+        const auto cfg = config(c);
+        std::vector<scene::Color> colours;
+        for (const auto& key : m.colours)
+            colours.push_back(key.starts_with("#") ? time_visuals::color({{"c", key}}, "c")
+                                                   : time_visuals::color(cfg, key));
+        const auto moving = [&](const scene::Brush& b) {
+            const auto* solid = std::get_if<scene::Color>(&b);
+            return solid && std::ranges::any_of(colours, [&](const scene::Color& k) {
+                       return std::fabs(k.r - solid->r) + std::fabs(k.g - solid->g) + std::fabs(k.b - solid->b) < 0.01;
+                   });
+        };
+        std::size_t faults = 0;
+        for_each_frame([&](const Frame& f) {
+            if (faults > 3) return;
+            const auto s = frame(m.id, {}, f);
+            const auto reading = ink::read(s);
+            for (const auto& g : reading.glyphs) {
+                const std::size_t text = reading.run_commands[g.run];
+                for (const auto& p : ink::samples_of(g.outline, 12))
+                    for (const auto& paint : reading.paint) {
+                        if (paint.command == text || !moving(paint.brush) || paint.alpha_on(p) < 0.2) continue;
+                        // Beneath the digits, it may pass under opaque paint that carries them.
+                        if (paint.command < text && reading.covering(p, paint.command, text, 0.5)) continue;
+                        if (++faults <= 3)
+                            ADD_FAILURE() << m.id << ": command " << paint.command << " lies on a digit of run "
+                                          << g.run << " at (" << p.x << ", " << p.y << ")";
+                        break;
                     }
-                }
-                {
-                    // The player chip's time stays inside the chip's outline.
-                    const auto s = frame("tvpd-player-chip", {}, f);
-                    const auto chip = strokes(s)[0];
-                    EXPECT_EQ(share_outside(glyphs(s).back().run, ink::outline(chip.shape, chip.transform)), 0)
-                        << "player chip";
-                }
             }
+        });
+    }
 }
 
 TEST_F(TimeInItsBox, ThePendantsTimeReadsOverTheLyricItComesDownInto) {
@@ -233,6 +374,57 @@ TEST_F(TimeInItsBox, ThePendantsTimeReadsOverTheLyricItComesDownInto) {
                 ADD_FAILURE() << size.width << "x" << size.height << " at " << p << ": glyph " << l.glyph << " "
                               << l.why;
         }
+}
+
+TEST_F(TimeInItsBox, TheTimeAndItsLinesKeepOffTheLyric) {
+    // A lyric of one row and one of four, centred a little below the middle
+    // of the frame as many templates set it, drawn first; the members that set their time, or a
+    // line, across the middle of the frame then keep their ink off it.
+    for (const char* id : {"tvx-halo-digits", "big-clock", "tve-versal", "tvg-split-line"})
+        for (const std::vector<std::string>& words :
+             {std::vector<std::string>{"WHERE WE BELONG"},
+              std::vector<std::string>{"HOLD ON TO", "WHERE WE", "BELONG WHEN", "THE LIGHTS GO"}})
+            for (const auto& size : kShapes)
+                for (const double p : {0.0, 0.5, 1.0}) {
+                    const double em = 0.08 * std::min(size.width, size.height), lh = 1.2 * em;
+                    scene::Scene s;
+                    for (std::size_t i = 0; i < words.size(); ++i)
+                        text::draw(s, fonts.layout(words[i], "anton", false, text::Align::Center, em, 1.2, 0, size.width),
+                                   scene::Affine::translate(0, 0.6 * size.height - words.size() * lh / 2 + i * lh),
+                                   scene::Color::white());
+                    const std::size_t lyric_runs = glyphs(s).size();
+                    const LyricArea area(lyric_rows_of(s, 0));
+                    ASSERT_EQ(lyric_rows().size(), words.size());
+                    const auto& c = registered_time_visual(id);
+                    const auto f = at(p, size, 185.4);
+                    const auto cfg = config(c);
+                    c.draw(s, {cfg, fonts, f.t, f.duration, f.progress, f.width, f.height, f.frame, f.fps, f.fpb});
+                    const auto lost = ink::lost_glyphs(s, [&](std::size_t run) { return run < lyric_runs; },
+                                                       {.width = double(size.width), .height = double(size.height)});
+                    for (const auto& l : lost)
+                        ADD_FAILURE() << id << " " << size.width << "x" << size.height << " at " << p << ", "
+                                      << words.size() << "-row lyric: glyph " << l.glyph << " of row run "
+                                      << l.run << " " << l.why;
+                    // The line across the frame passes behind the rows.
+                    if (std::string_view(id) == "tvg-split-line") {
+                        std::vector<std::pair<ink::Outline, double>> lines;
+                        for (const auto& st : strokes(s))
+                            if (!std::holds_alternative<scene::Circle>(st.shape))  // not the marker's ring
+                                lines.emplace_back(ink::outline(st.shape, st.transform), st.style.width / 2);
+                        std::vector<ink::Outline> clips;
+                        for (const auto& layer : all<scene::PushLayer>(s))
+                            clips.push_back(ink::outline(layer.clip, layer.transform));
+                        std::size_t crossed = 0;
+                        for (const auto& g : ink::read(s).glyphs) {
+                            if (g.run >= lyric_runs) continue;
+                            for (const auto& pt : ink::samples_of(g.outline, 8))
+                                for (const auto& [o, half] : lines)
+                                    crossed += ink::on_edge(o, pt, half, false) &&
+                                               std::ranges::all_of(clips, [&](const auto& c) { return ink::inside(c, pt); });
+                        }
+                        EXPECT_EQ(crossed, 0u) << "split line " << size.width << "x" << size.height << " at " << p;
+                    }
+                }
 }
 
 }  // namespace

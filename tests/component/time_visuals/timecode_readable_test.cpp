@@ -38,13 +38,18 @@ namespace {
 // as the seconds tick: their other digits are read and their ink checked.
 struct Counter {
     const char* why;
-    std::uint32_t (*digits)(const nlohmann::json& cfg);
+    std::uint32_t (*digits)(const nlohmann::json& cfg, double duration);
 };
 const std::map<std::string, Counter, std::less<>> kCounters = {
-    {"tvr-tape-counter", {"its digits roll vertically through their windows as the seconds tick",
-                          [](const nlohmann::json&) { return 4u; }}},
+    {"tvr-tape-counter", {"its digits roll vertically through their windows as the seconds tick; a wheel more for "
+                          "each digit past four the song's seconds need",
+                          [](const nlohmann::json&, double duration) {
+                              return num::max(static_cast<std::uint32_t>(
+                                                  digits_of(std::to_string(num::sat<std::int64_t>(duration))).size()),
+                                              4u);
+                          }}},
     {"tvr-odometer", {"its last digit rolls perpetually through its window",
-                      [](const nlohmann::json& cfg) {
+                      [](const nlohmann::json& cfg, double) {
                           return time_visuals::count(time_visuals::number(cfg, "digits"), 3, 7);
                       }}},
 };
@@ -109,9 +114,9 @@ constexpr Size kSizes[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
 // Elapsed and remaining differ at 0.37.
 constexpr double kProgress[] = {0, 0.37, 0.5, 1};
 // A jingle, a song, 3:05.4 (every clock digit inked), ten and a half
-// minutes, a podcast past the hour (three minute digits, or an hours field)
-// and a film of 2:05:00.
-constexpr double kDurations[] = {4, 100, 185.4, 630, 65 * 60, 125 * 60};
+// minutes, a podcast past the hour (three minute digits, or an hours field),
+// a film of 2:05:00 and a ten-hour recording.
+constexpr double kDurations[] = {4, 100, 185.4, 630, 65 * 60, 125 * 60, 10 * 3600};
 // The ink is checked on the jingle, the songs and the podcast at the start,
 // middle and end; the time read on every song and moment.
 bool ink_checked(double duration, double p) { return duration != 630 && duration != 125 * 60 && p != 0.37; }
@@ -347,7 +352,7 @@ std::optional<std::string> misread(std::string_view id, const nlohmann::json& cf
     if (const auto counter = kCounters.find(id); counter != kCounters.end()) {
         // The counter's row holds the most glyphs; its rolling digit stands
         // above or below it while it rolls.
-        const std::size_t n = counter->second.digits(cfg);
+        const std::size_t n = counter->second.digits(cfg, f.duration);
         std::string row;
         for (const auto& r : rows)
             if (digits_of(r).size() > row.size()) row = digits_of(r);

@@ -1,0 +1,77 @@
+#include "component/lyric_area.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "util/numeric.h"
+
+namespace component {
+namespace {
+
+thread_local std::span<const scene::Rect> current;
+
+scene::Rect joined(const scene::Rect& a, const scene::Rect& b) {
+    return {num::min(a.x0, b.x0), num::min(a.y0, b.y0), num::max(a.x1, b.x1), num::max(a.y1, b.y1)};
+}
+
+// Whether two boxes share half the height of the shorter one.
+bool same_row(const scene::Rect& a, const scene::Rect& b) {
+    const double shared = num::min(a.y1, b.y1) - num::max(a.y0, b.y0);
+    return shared > 0.5 * num::min(a.y1 - a.y0, b.y1 - b.y0);
+}
+
+}  // namespace
+
+std::span<const scene::Rect> lyric_rows() { return current; }
+
+LyricArea::LyricArea(std::vector<scene::Rect> rows) : rows_(std::move(rows)), previous_(current) { current = rows_; }
+
+LyricArea::~LyricArea() { current = previous_; }
+
+std::vector<scene::Rect> lyric_rows_of(const scene::Scene& scene, std::size_t first) {
+    std::vector<scene::Rect> boxes;
+    const auto& commands = scene.commands();
+    for (std::size_t i = first; i < commands.size(); ++i) {
+        const auto* drawn = std::get_if<scene::DrawGlyphs>(&commands[i]);
+        if (!drawn) continue;
+        const auto& run = drawn->run;
+        const double em = run.font_size;
+        for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
+            const auto& g = run.glyphs[k];
+            const double advance = k + 1 < run.glyphs.size() && run.glyphs[k + 1].y == g.y
+                                       ? std::fabs(run.glyphs[k + 1].x - g.x)
+                                       : 0.6 * em;
+            scene::Affine t = run.transform * scene::Affine::translate(g.x, g.y);
+            if (run.glyph_transform) t = t * *run.glyph_transform;
+            scene::Rect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+            for (const scene::Point p : {scene::Point{-0.1 * em, -em}, scene::Point{advance + 0.1 * em, -em},
+                                         scene::Point{-0.1 * em, 0.3 * em}, scene::Point{advance + 0.1 * em, 0.3 * em}}) {
+                const auto d = t.apply(p);
+                box = joined(box, {d.x, d.y, d.x, d.y});
+            }
+            if (std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1))
+                boxes.push_back(box);
+        }
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const scene::Rect& a, const scene::Rect& b) { return a.y0 < b.y0; });
+    std::vector<scene::Rect> rows;
+    for (const auto& box : boxes) {
+        const auto row = std::ranges::find_if(rows, [&](const scene::Rect& r) { return same_row(r, box); });
+        if (row == rows.end()) {
+            rows.push_back(box);
+        } else {
+            *row = joined(*row, box);
+        }
+    }
+    std::sort(rows.begin(), rows.end(), [](const scene::Rect& a, const scene::Rect& b) { return a.y0 < b.y0; });
+    return rows;
+}
+
+bool over_lyric(double x0, double y0, double x1, double y1) {
+    return std::ranges::any_of(current, [&](const scene::Rect& r) {
+        return r.x0 < x1 && x0 < r.x1 && r.y0 < y1 && y0 < r.y1;
+    });
+}
+
+}  // namespace component

@@ -1,0 +1,47 @@
+// Where the lyric lies on the frame being drawn. The lyric is drawn before
+// the time visual; a time visual that would otherwise set its time, or a
+// line across the frame, over the lyric's rows reads them here and keeps
+// its ink off them.
+//
+//   // the engine, once the lyric rows of the frame are drawn:
+//   const component::LyricArea area(component::lyric_rows_of(scene, first_lyric_command));
+//   time_visual.draw(scene, ctx);
+//   // a time visual:
+//   for (const scene::Rect& row : component::lyric_rows()) ...
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "scene/scene.h"
+
+namespace component {
+
+// The boxes of the lyric's rows on the frame this thread is drawing, in
+// device pixels, top to bottom; empty when no lyric shows or none is known.
+std::span<const scene::Rect> lyric_rows();
+
+// While alive, lyric_rows() gives `rows` on this thread.
+class LyricArea {
+public:
+    explicit LyricArea(std::vector<scene::Rect> rows);
+    ~LyricArea();
+    LyricArea(const LyricArea&) = delete;
+    LyricArea& operator=(const LyricArea&) = delete;
+
+private:
+    std::vector<scene::Rect> rows_;
+    std::span<const scene::Rect> previous_;
+};
+
+// The rows of the text the commands of `scene` from `first` on draw: each
+// glyph boxed from an em above its baseline to 0.3 em below it and across
+// its advance (0.6 em for a run's last glyph) and 0.1 em beyond, the boxes
+// of glyphs whose heights overlap by half joined into one row.
+std::vector<scene::Rect> lyric_rows_of(const scene::Scene& scene, std::size_t first);
+
+// Whether the box (x0, y0)-(x1, y1) overlaps a lyric row.
+bool over_lyric(double x0, double y0, double x1, double y1);
+
+}  // namespace component
