@@ -11,6 +11,7 @@ extern "C" {
 
 #include "util/fd_io.h"
 #include "util/ffmpeg_quiet.h"
+#include "util/numeric.h"
 #include "util/picture_header.h"
 #include "util/regular_file.h"
 
@@ -25,6 +26,8 @@ util::Error too_large(std::int64_t width, std::int64_t height) {
     if (width * height <= kMaxPicturePixels) text += " once its rows are padded for decoding";
     return util::Error(std::move(text));
 }
+
+constexpr std::int64_t kScratchRows = 320;
 
 std::int64_t padded_width(std::int64_t width) { return (width + kDecodedRowAlign - 1) / kDecodedRowAlign * kDecodedRowAlign; }
 
@@ -183,7 +186,11 @@ void limit_picture_size(AVCodecContext& decoder) { decoder.max_pixels = kMaxPict
 void limit_to_opened_size(AVCodecContext& decoder, std::int64_t width, std::int64_t height) {
     // The margin covers what decoders add to the size shown: rows padded,
     // blocks coded whole (1088 rows for 1080).
-    const std::int64_t most = (padded_width(width) + kDecodedRowAlign) * (height + kDecodedRowAlign);
+    // Decoders check their scratch buffers against the same limit: a row
+    // and its edges wide and a few hundred rows tall whatever the clip's
+    // height (MPEG-4 Part 2 asks 192 x 280 for a 64 x 48 clip).
+    const std::int64_t most = (padded_width(width) + 2 * kDecodedRowAlign) *
+                              num::max<std::int64_t>(height + kDecodedRowAlign, kScratchRows);
     decoder.max_pixels = width > 0 && height > 0 && most < kMaxPicturePixels ? most : kMaxPicturePixels;
 }
 
