@@ -63,6 +63,14 @@ sys.stdout.write('\n'.join(line for _ in range(10000)) + '\n')" > lyrics.txt
   [ -f clip8k.mp4 ] || ff -f lavfi -i "testsrc2=s=7680x4320:r=30:d=2" -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
       clip8k.mp4
   [ -f photo6000.jpg ] || ff -f lavfi -i "testsrc2=s=6000x6000" -frames:v 1 -q:v 2 photo6000.jpg
+  cd - >/dev/null
+  make_untrusted_media
+}
+
+make_untrusted_media() {
+  cd "$media"
+  [ -f song.wav ] || ff -f lavfi -i sine=d=3 song.wav
+  [ -f still48.png ] || ff -f lavfi -i "testsrc=s=11264x11360" -frames:v 1 -pix_fmt rgb48be still48.png
   # Stills a few kilobytes long whose decoders take and free their work
   # buffers inside one call: 16-bit JPEG 2000 (one renamed as a PNG) and
   # 16-bit deflate TIFF.
@@ -173,11 +181,12 @@ plain_cases() {
   done
 }
 
-make_media
 if [ "${2:-all}" = untrusted ]; then
+  make_untrusted_media
   untrusted_cases
   exit 0
 fi
+make_media
 if [ "${2:-all}" = backdrops ]; then
   plain_cases
   backdrop_cases
