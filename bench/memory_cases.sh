@@ -152,7 +152,7 @@ untrusted_cases() {
   peak "project new: HLS playlist as song" "$bin" cli project new --title hls --audio "$media/finished_as.mp4"
   [ "$last_status" != 0 ] && printf '    refused: %s\n' "$last_error"
   local left
-  left=$(find "$BRUMEL_STORE_DIR/assets" -name '.importing-*' | wc -l)
+  left=$(find "$BRUMEL_STORE_DIR" -name '.importing-*' | wc -l)
   printf 'copies of refused imports left in the library: %d\n' "$left"
 }
 
