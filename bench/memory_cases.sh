@@ -2,8 +2,9 @@
 # Peak memory of the heavy media cases, through the command line: each
 # prints the largest resident set of the step that holds the most. Every one
 # must stay under 1 GB, or the backdrop be refused when it is set.
-# Usage: bench/memory_cases.sh [build folder (default build)] [all | backdrops (default all)];
-# "backdrops" measures the default project and the backdrops only.
+# Usage: bench/memory_cases.sh [build folder (default build)] [all | backdrops | untrusted (default all)];
+# "backdrops" measures the default project and the backdrops only,
+# "untrusted" the crafted stills, the damaged picture and the playlists only.
 # The media are made once in $MEMORY_CASES_DIR (default /tmp/sorvel-memory-cases).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -63,6 +64,36 @@ sys.stdout.write('\n'.join(line for _ in range(10000)) + '\n')" > lyrics.txt
       clip8k.mp4
   [ -f photo6000.jpg ] || ff -f lavfi -i "testsrc2=s=6000x6000" -frames:v 1 -q:v 2 photo6000.jpg
   cd - >/dev/null
+  make_untrusted_media
+}
+
+make_untrusted_media() {
+  cd "$media"
+  [ -f song.wav ] || ff -f lavfi -i sine=d=3 song.wav
+  [ -f still48.png ] || ff -f lavfi -i "testsrc=s=11264x11360" -frames:v 1 -pix_fmt rgb48be still48.png
+  # Stills a few kilobytes long whose decoders take and free their work
+  # buffers inside one call: 16-bit JPEG 2000 (one renamed as a PNG) and
+  # 16-bit deflate TIFF.
+  [ -f j2k8000.jp2 ] || ff -f lavfi -i "color=c=0x336699:s=8000x8000" -frames:v 1 -c:v jpeg2000 -pix_fmt rgb48le \
+      -f image2 j2k8000.jp2
+  [ -f j2k9000.jp2 ] || ff -f lavfi -i "color=c=0x336699:s=9000x9000" -frames:v 1 -c:v jpeg2000 -pix_fmt rgba64le \
+      -f image2 j2k9000.jp2
+  [ -f j2k-photo.png ] || cp j2k8000.jp2 j2k-photo.png
+  [ -f tiff9600.tiff ] || ff -f lavfi -i "testsrc=s=9600x9600" -frames:v 1 -c:v tiff -compression_algo deflate \
+      -pix_fmt rgb48le tiff9600.tiff
+  [ -f tiff11264.tiff ] || ff -f lavfi -i "testsrc=s=11264x11360" -frames:v 1 -c:v tiff -compression_algo deflate \
+      -pix_fmt rgb48le tiff11264.tiff
+  # A 16-bit PNG of 9600² cut short after 833 bytes.
+  if [ ! -f cut9600.png ]; then
+    ff -f lavfi -i "color=c=0x336699:s=9600x9600" -frames:v 1 -pix_fmt rgb48be whole9600.png
+    head -c 833 whole9600.png > cut9600.png
+  fi
+  # HLS playlists named like clips: a live one (no end tag) and a finished one.
+  [ -f seg.ts ] || ff -f lavfi -i "testsrc=s=320x240:d=1" -c:v libx264 -f mpegts seg.ts
+  printf '#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:1.0,\nseg.ts\n' \
+      > live_as.mp4
+  { cat live_as.mp4; printf '#EXT-X-ENDLIST\n'; } > finished_as.mp4
+  cd - >/dev/null
 }
 
 # Runs the command, prints "<label>: <peak MB> MB (exit <status>)"; leaves
@@ -82,10 +113,12 @@ new_project() { "$bin" cli project new --title "$1" --audio "$media/song.wav" | 
 
 # Sets the backdrop (its peak too), then exports with the default codec,
 # with AV1 at high quality and with HEVC; a refused backdrop is told and not exported.
+# With a fourth word "stills", a backdrop taken is also drawn by thumbnail and render-frame.
 backdrop_case() {
   local label=$1 file=$2 kind=$3 p
   p=$(new_project "$label")
-  peak "set: $label" "$bin" cli backdrop set --project "$p" --file "$media/$file" --kind "$kind"
+  # No set may run on forever (a live playlist would): stopped after 150 s.
+  peak "set: $label" timeout -s KILL 150 "$bin" cli backdrop set --project "$p" --file "$media/$file" --kind "$kind"
   if [ "$last_status" != 0 ]; then
     printf '    refused: %s\n' "$last_error"
     return
@@ -96,6 +129,31 @@ backdrop_case() {
     peak "export ${how:-default}: $label" "$bin" cli export --project "$p" --out "$media/out.mp4" $how
     [ "$last_status" = 0 ] || printf '    failed: %s\n' "$last_error"
   done
+  if [ "${4:-}" = stills ]; then
+    peak "thumbnail: $label" "$bin" cli thumbnail --project "$p" --out "$media/thumb.png"
+    [ "$last_status" = 0 ] || printf '    failed: %s\n' "$last_error"
+    peak "render-frame: $label" "$bin" cli render-frame 0 --project "$p" --out "$media/frame.png"
+    [ "$last_status" = 0 ] || printf '    failed: %s\n' "$last_error"
+  fi
+}
+
+# Files made to hurt: every one refused when set, or drawn within the budget.
+untrusted_cases() {
+  backdrop_case "8000² 16-bit JPEG 2000" j2k8000.jp2 image stills
+  backdrop_case "9000² 16-bit RGBA JPEG 2000" j2k9000.jp2 image stills
+  backdrop_case "8000² JPEG 2000 named photo.png" j2k-photo.png image stills
+  backdrop_case "9600² 16-bit deflate TIFF" tiff9600.tiff image stills
+  backdrop_case "11264x11360 16-bit deflate TIFF" tiff11264.tiff image stills
+  backdrop_case "11264x11360 16-bit PNG" still48.png image stills
+  backdrop_case "9600² 16-bit PNG cut at 833 bytes" cut9600.png image stills
+  backdrop_case "live HLS playlist named .mp4" live_as.mp4 video
+  backdrop_case "finished HLS playlist named .mp4" finished_as.mp4 video
+  # The finished playlist as a song.
+  peak "project new: HLS playlist as song" "$bin" cli project new --title hls --audio "$media/finished_as.mp4"
+  [ "$last_status" != 0 ] && printf '    refused: %s\n' "$last_error"
+  local left
+  left=$(find "$BRUMEL_STORE_DIR" -name '.importing-*' | wc -l)
+  printf 'copies of refused imports left in the library: %d\n' "$left"
 }
 
 backdrop_cases() {
@@ -123,6 +181,11 @@ plain_cases() {
   done
 }
 
+if [ "${2:-all}" = untrusted ]; then
+  make_untrusted_media
+  untrusted_cases
+  exit 0
+fi
 make_media
 if [ "${2:-all}" = backdrops ]; then
   plain_cases
@@ -146,3 +209,4 @@ p=$(new_project lyrics)
 peak "export: 10,000 lines of 4096 bytes" "$bin" cli export --project "$p" --out "$media/lyrics.mp4"
 plain_cases
 backdrop_cases
+untrusted_cases

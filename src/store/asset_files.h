@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -61,5 +62,39 @@ util::Result<std::string> copy_new_asset(const std::filesystem::path& assets_dir
                                          std::string_view extension,
                                          const std::filesystem::path& source,
                                          const IdMaker& make_id);
+
+// A file being brought into the library, copied under a name no asset has
+// (".importing-…") until it is accepted: a refused file is removed, and one
+// whose import was killed outright (SIGKILL, a power cut) is removed the
+// next time the library is opened (sweep_pending_assets). No asset id ever
+// names a file that was not accepted.
+class PendingAsset {
+public:
+    PendingAsset(PendingAsset&&) noexcept;
+    PendingAsset& operator=(PendingAsset&&) = delete;
+    ~PendingAsset();  // removes the copy unless accepted
+
+    // Its file name in the assets folder, for reading it before it is accepted.
+    const std::string& name() const;
+    // Renames the copy to a new asset id "{make_id()}.{extension}", never
+    // over an existing file, and returns the id. Error: the system's.
+    util::Result<std::string> accept(const IdMaker& make_id);
+
+    struct State;
+    explicit PendingAsset(std::unique_ptr<State> state);
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+// Copies the regular file at `source` into a new pending asset. The source is
+// opened first: when it cannot be read nothing is created. A copy cut short
+// is removed.
+util::Result<PendingAsset> copy_pending_asset(const std::filesystem::path& assets_dir, std::string_view extension,
+                                              const std::filesystem::path& source, const IdMaker& make_id);
+
+// Removes the copies of imports whose process is gone (their files are not
+// locked any more); those of running imports stay.
+void sweep_pending_assets(const std::filesystem::path& assets_dir);
 
 }  // namespace store

@@ -37,22 +37,24 @@ util::Result<std::string> Store::write_asset_bytes(std::string_view extension,
 
 util::Result<model::AudioMeta> Store::import_audio(const std::filesystem::path& path) {
     const std::string ext = import_extension(path, "audio");
-    auto id = copy_new_asset(assets_dir_, ext, path, kUid);
-    if (!id) return util::fail(std::move(id.error()).context("copying audio " + quote_debug(path.native())));
-    const auto duration = probe_duration(assets_dir_ / *id);
-    return model::AudioMeta{display_name(path, "audio"), *id, duration.value_or(0.0)};
+    // Measured under a name no asset has: killed meanwhile, it leaves no asset.
+    auto copy = copy_pending_asset(assets_dir_, ext, path, kUid);
+    if (!copy) return util::fail(std::move(copy.error()).context("copying audio " + quote_debug(path.native())));
+    const auto duration = probe_duration(assets_dir_ / copy->name());
+    auto id = TRY(copy->accept(kUid));
+    return model::AudioMeta{display_name(path, "audio"), std::move(id), duration.value_or(0.0)};
 }
 
 util::Result<model::BackgroundVideoMeta> Store::import_backdrop_file(
     const std::filesystem::path& path, bool still_image) {
     const std::string ext = import_extension(path, still_image ? "png" : "mp4");
-    auto id = copy_new_asset(assets_dir_, ext, path, kUid);
-    if (!id)
-        return util::fail(std::move(id.error()).context("copying backdrop " + quote_debug(path.native())));
-    // A file that does not probe is refused, and its copy goes with it.
-    UnsavedAsset copy(assets_dir_, *id);
-    auto meta = backdrop_meta_for_asset(std::move(*id), display_name(path, "backdrop"), still_image);
-    if (meta) copy.keep();
+    auto copy = copy_pending_asset(assets_dir_, ext, path, kUid);
+    if (!copy)
+        return util::fail(std::move(copy.error()).context("copying backdrop " + quote_debug(path.native())));
+    // A file that does not probe is refused, and its copy goes with it; only
+    // a file accepted gets an asset id.
+    auto meta = TRY(backdrop_meta_for_asset(copy->name(), display_name(path, "backdrop"), still_image));
+    meta.asset_id = TRY(copy->accept(kUid));
     return meta;
 }
 

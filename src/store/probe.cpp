@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -15,11 +16,13 @@ extern "C" {
 
 #include "backdrop/decoder_memory.h"
 #include "scene/image_cache.h"
+#include "util/bounded_child.h"
 #include "util/ffmpeg.h"
 #include "util/ffmpeg_quiet.h"
 #include "util/media_input.h"
 #include "util/memory_budget.h"
 #include "util/numeric.h"
+#include "util/picture_header.h"
 #include "util/sound_start.h"
 
 namespace store {
@@ -80,9 +83,23 @@ bool read_as_picture(const AVFormatContext& fmt) {
     return name == "image2" || name.ends_with("_pipe");
 }
 
-}  // namespace
 
-util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
+// Bytes of an RGBA picture of a `w` x `h` one scaled to cover 1920 x 1080
+// (never enlarged; sides even), as the measuring decoder makes it.
+std::uint64_t covering_bytes(std::uint32_t w, std::uint32_t h) {
+    const double s = num::min(num::max(1920.0 / w, 1080.0 / h), 1.0);
+    const auto side = [s](std::uint32_t v) { return num::max(num::round_to<std::uint64_t>(s * v), std::uint64_t{2}) & ~std::uint64_t{1}; };
+    return 4 * side(w) * side(h);
+}
+
+// What probe_video finds in the measuring process.
+struct Measured {
+    VideoProbe probe;
+    backdrop::DecoderCheck check;
+};
+
+// probe_video's reading and decoding, in this process.
+util::Result<Measured> measure_video(const std::filesystem::path& path) {
     const ff::Input fmt = TRY(ff::open_media_input(path, ff::MediaUse::Picture));
     const AVCodec* codec = nullptr;
     const int index = ff::find_used_stream(*fmt, AVMEDIA_TYPE_VIDEO, &codec);
@@ -106,11 +123,85 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
     const bool still = read_as_picture(*fmt);
     // A backdrop whose decoder alone would leave an export no room to draw
     // it within its memory budget is refused now, not at every export.
-    TRY_VOID(backdrop::check_decoder_memory(path, still, [still](std::uint64_t drawn_bytes) {
-        return util::backdrop_decoder_allowance(!still, drawn_bytes, still ? 1 : scene::kPremultipliedEntries);
-    }));
-    return VideoProbe{declared_seconds(*fmt), num::sat_int<std::uint32_t>(dec->width),
-                      num::sat_int<std::uint32_t>(dec->height), still};
+    Measured measured;
+    TRY_VOID(backdrop::check_decoder_memory(
+        path, still,
+        [still](std::uint64_t drawn_bytes) {
+            return util::backdrop_decoder_allowance(!still, drawn_bytes, still ? 1 : scene::kPremultipliedEntries);
+        },
+        &measured.check));
+    measured.probe = VideoProbe{declared_seconds(*fmt), num::sat_int<std::uint32_t>(dec->width),
+                                num::sat_int<std::uint32_t>(dec->height), still};
+    return measured;
+}
+
+// A measurement as the measuring process writes it: "ok" and its figures, or
+// "error" and the message.
+std::string measured_text(const util::Result<Measured>& m) {
+    if (!m) return "error\n" + m.error().full();
+    const Measured& v = *m;
+    return "ok\n" + num::shortest(v.probe.duration_sec) + "\n" + std::to_string(v.probe.width) + "\n" +
+           std::to_string(v.probe.height) + "\n" + (v.probe.still ? "1" : "0") + "\n" +
+           std::to_string(v.check.width) + "\n" + std::to_string(v.check.height) + "\n" +
+           std::to_string(v.check.allowance) + "\n";
+}
+
+std::optional<util::Result<Measured>> read_measured(const std::string& text) {
+    if (text.starts_with("error\n")) return util::Result<Measured>(util::fail(text.substr(6)));
+    std::istringstream in(text);
+    std::string word;
+    Measured m;
+    int still = 0;
+    if (!(in >> word) || word != "ok" ||
+        !(in >> m.probe.duration_sec >> m.probe.width >> m.probe.height >> still >> m.check.width >>
+          m.check.height >> m.check.allowance))
+        return std::nullopt;
+    m.probe.still = still != 0;
+    return util::Result<Measured>(std::move(m));
+}
+
+}  // namespace
+
+util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
+    // What no export could hold is refused from the header, before a pixel
+    // is decoded: the picture in its own samples, and the four scaled to
+    // cover 1920 x 1080 that the measure holds besides.
+    // (One past the size limit is told as such by the reading below.)
+    const std::uint64_t most = util::backdrop_decoder_allowance(false, 0, 0);
+    if (const auto declared = util::declared_picture_size(path);
+        declared && declared->bytes_per_pixel > 0 && ff::picture_fits(declared->width, declared->height)) {
+        const std::uint64_t bytes = std::uint64_t{declared->width} * declared->height * declared->bytes_per_pixel +
+                                    4 * covering_bytes(declared->width, declared->height);
+        if (bytes > most)
+            return util::fail(backdrop::decoder_memory_refusal({declared->width, declared->height, most}, true,
+                                                               bytes, true));
+    }
+    // The reading and decoding run apart, in a process that cannot take more
+    // than any backdrop's decoder may and whose peak is read: decoders take
+    // and free work buffers inside one call, and the stream info decodes a
+    // first picture with FFmpeg's own allocator, where no count here sees them.
+    const auto run = TRY(util::run_bounded([&] { return measured_text(measure_video(path)); }, most,
+                                           backdrop::kMeasureDeadline));
+    const auto declared = util::declared_picture_size(path);
+    backdrop::DecoderCheck told{declared ? declared->width : 0, declared ? declared->height : 0, most};
+    if (run.end == util::ChildEnd::OutOfTime)
+        return util::fail("reading it took longer than " + std::to_string(backdrop::kMeasureDeadline.count() / 1000) + " s");
+    auto measured = run.end == util::ChildEnd::Answered ? read_measured(run.answer) : std::nullopt;
+    if (!measured) {
+        // Ended without a word: its allocations were refused at the cap
+        // (some libraries end the process then), or it crashed.
+        if (run.peak_growth >= most / 10 * 9) return util::fail(backdrop::decoder_memory_refusal(told, true, most, true));
+        return util::fail("no picture could be decoded from it: it is damaged or cut short");
+    }
+    if (!*measured) {
+        // Out of memory at the cap shows as a decoding error of FFmpeg's.
+        if (run.peak_growth >= most / 10 * 9) return util::fail(backdrop::decoder_memory_refusal(told, true, most, true));
+        return util::fail(std::move(measured->error()));
+    }
+    const Measured& m = **measured;
+    if (run.peak_growth > m.check.allowance)
+        return util::fail(backdrop::decoder_memory_refusal(m.check, m.probe.still, run.peak_growth, false));
+    return m.probe;
 }
 
 util::Result<double> probe_duration(const std::filesystem::path& path) {

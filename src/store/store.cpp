@@ -66,6 +66,8 @@ util::Result<Store> Store::open(const std::filesystem::path& dir) {
     auto exports = dir / "exports";
     TRY_VOID(create_dirs(assets));
     TRY_VOID(create_dirs(exports));
+    // Copies left by imports that were killed before they ended.
+    sweep_pending_assets(assets);
 
     // An absolute path: with URI names enabled, a relative folder that begins
     // with "file:" would otherwise be read as a URI with options.

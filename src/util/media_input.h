@@ -5,8 +5,10 @@
 // small PNG can declare 16000 × 16000 pixels and take a gigabyte to decode).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "util/ffmpeg.h"
 #include "util/result.h"
@@ -29,10 +31,26 @@ inline constexpr std::int64_t kDecodedRowAlign = 64;
 // of a hundred megapixels each).
 enum class MediaUse { Picture, Sound };
 
+// How long opening a file and reading its stream info may take: a file
+// whose reader would wait on it forever (a live playlist) or read on without
+// end is given up.
+inline constexpr std::chrono::milliseconds kOpenDeadline{20'000};
+
+// Whether FFmpeg's reader `name` (its own, possibly several names joined by
+// commas: "mov,mp4,m4a,3gp,3g2,mj2") is one read for `use`: containers and
+// picture formats of pictures and clips for a picture, of sound for a sound.
+// Playlists (HLS, DASH), concatenation lists, readers that open other files
+// or the network, devices and raw streams of anything else are never read.
+bool format_read_for(std::string_view name, MediaUse use);
+
 // Opens `path` (a regular file only) for FFmpeg through the descriptor that
-// was checked, without reading stream info. Errors: "not a regular file",
-// the system's or FFmpeg's own.
-util::Result<Input> open_checked_input(const std::filesystem::path& path);
+// was checked, without reading stream info, with a reader that is read for
+// `use` (whatever the file's name) and within `deadline`. Errors: "not a
+// regular file", "its format ({name}) is not read as a picture or video" (or
+// "as a sound"), "reading it took longer than {n} s", the system's or
+// FFmpeg's own.
+util::Result<Input> open_checked_input(const std::filesystem::path& path, MediaUse use,
+                                       std::chrono::milliseconds deadline = kOpenDeadline);
 
 // As open_checked_input, then reads the stream info of the streams `use`
 // needs; the others are set aside (discarded, no picture of theirs decoded).
@@ -41,8 +59,9 @@ util::Result<Input> open_checked_input(const std::filesystem::path& path);
 util::Result<Input> open_media_input(const std::filesystem::path& path, MediaUse use);
 
 // The stream info step of open_media_input, for an input opened with
-// open_checked_input. Error: FFmpeg's own.
-util::Result<void> read_stream_info(Input& input, MediaUse use);
+// open_checked_input, within `deadline`. Errors: "reading it took longer
+// than {n} s", FFmpeg's own.
+util::Result<void> read_stream_info(Input& input, MediaUse use, std::chrono::milliseconds deadline = kOpenDeadline);
 
 // The best stream of `type` among those not set aside at opening (FFmpeg's
 // choice, as av_find_best_stream); `decoder` receives its decoder when given.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "util/numeric.h"
 #include "util/regular_file.h"
 
 namespace util {
@@ -35,8 +36,12 @@ std::optional<PictureSize> jpeg_size(std::string_view b) {
             continue;
         }
         // Start of frame: every 0xCn except the Huffman (C4), arithmetic (CC) and JPG (C8) tables.
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-            return PictureSize{be16(b, at + 7), be16(b, at + 5)};
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            // Precision (8, 12 or 16 bits) and components follow the size.
+            const std::uint32_t sample = at + 10 <= b.size() && byte(b, at + 4) > 8 ? 2 : 1;
+            const std::uint32_t components = at + 10 <= b.size() ? byte(b, at + 9) : 0;
+            return PictureSize{be16(b, at + 7), be16(b, at + 5), sample * components};
+        }
         at += 2 + be16(b, at + 2);
     }
     return std::nullopt;
@@ -53,11 +58,66 @@ std::optional<PictureSize> webp_size(std::string_view b) {
     return std::nullopt;
 }
 
+std::uint32_t png_bytes_per_pixel(std::string_view b) {
+    if (b.size() < 26) return 0;
+    const std::uint32_t sample = byte(b, 24) == 16 ? 2 : 1;
+    switch (byte(b, 25)) {  // colour type
+        case 0: return sample;      // grey
+        case 2: return 3 * sample;  // RGB
+        case 3: return 1;           // palette
+        case 4: return 2 * sample;  // grey and alpha
+        case 6: return 4 * sample;  // RGBA
+        default: return 0;
+    }
+}
+
+// A TIFF's first picture, from its first directory, which may lie anywhere
+// in the file: `at(offset, size)` gives the bytes there (fewer at the end).
+using ReadAt = std::string (*)(const void* context, std::uint64_t offset, std::size_t size);
+std::optional<PictureSize> tiff_size(std::string_view head, const void* context, ReadAt at) {
+    const bool little = head.starts_with("II");
+    const auto u16 = [little](std::string_view b, std::size_t i) { return little ? le16(b, i) : be16(b, i); };
+    const auto u32 = [little](std::string_view b, std::size_t i) { return little ? le32(b, i) : be32(b, i); };
+    const std::string directory = at(context, u32(head, 4), 2 + 12 * 256);
+    if (directory.size() < 2) return std::nullopt;
+    const std::size_t entries = u16(directory, 0);
+    PictureSize size;
+    std::uint32_t samples = 1, bits = 8;
+    for (std::size_t i = 0; i < entries && 2 + 12 * (i + 1) <= directory.size(); ++i) {
+        const std::size_t e = 2 + 12 * i;
+        const std::uint32_t tag = u16(directory, e), type = u16(directory, e + 2), count = u32(directory, e + 4);
+        // A short value sits in the first two bytes of the value field.
+        const std::uint32_t value = type == 3 ? u16(directory, e + 8) : u32(directory, e + 8);
+        if (tag == 256) size.width = value;
+        else if (tag == 257) size.height = value;
+        else if (tag == 277) samples = value;
+        else if (tag == 258 && type == 3 && count <= 2) bits = value;
+        else if (tag == 258 && type == 3) {  // one per sample, stored apart: the first tells
+            const std::string first = at(context, u32(directory, e + 8), 2);
+            if (first.size() == 2) bits = u16(first, 0);
+        }
+    }
+    if (size.width == 0 || size.height == 0) return std::nullopt;
+    size.bytes_per_pixel = samples * (bits > 8 ? 2 : 1);
+    return size;
+}
+
+std::string bytes_in(const void* context, std::uint64_t offset, std::size_t size) {
+    const std::string_view all = *static_cast<const std::string_view*>(context);
+    if (offset >= all.size()) return {};
+    return std::string(all.substr(offset, size));
+}
+
+bool is_tiff(std::string_view b) {
+    return b.size() >= 8 && (b.starts_with(std::string_view("II*\0", 4)) || b.starts_with(std::string_view("MM\0*", 4)));
+}
+
 }  // namespace
 
 std::optional<PictureSize> picture_size_in_header(std::string_view b) {
     if (b.size() >= 24 && b.starts_with("\x89PNG\r\n\x1a\n") && b.substr(12, 4) == "IHDR")
-        return PictureSize{be32(b, 16), be32(b, 20)};
+        return PictureSize{be32(b, 16), be32(b, 20), png_bytes_per_pixel(b)};
+    if (is_tiff(b)) return tiff_size(b, &b, &bytes_in);
     if (b.size() >= 4 && b.starts_with("\xFF\xD8\xFF")) return jpeg_size(b);
     if (b.size() >= 10 && (b.starts_with("GIF87a") || b.starts_with("GIF89a")))
         return PictureSize{le16(b, 6), le16(b, 8)};
@@ -83,7 +143,22 @@ std::optional<PictureSize> declared_picture_size(const std::filesystem::path& pa
         got += static_cast<std::size_t>(n);
     }
     bytes.resize(got);
-    return picture_size_in_header(bytes);
+    if (!is_tiff(bytes)) return picture_size_in_header(bytes);
+    // A TIFF's directory often comes after its pixels.
+    const int file = fd->get();
+    return tiff_size(bytes, &file, [](const void* context, std::uint64_t offset, std::size_t size) {
+        std::string part(size, '\0');
+        std::size_t read = 0;
+        while (read < size) {
+            const ssize_t n = ::pread(*static_cast<const int*>(context), part.data() + read, size - read,
+                                      num::sat_int<off_t>(offset + read));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            read += static_cast<std::size_t>(n);
+        }
+        part.resize(read);
+        return part;
+    });
 }
 
 }  // namespace util

@@ -1,6 +1,7 @@
 // The size a picture file declares in its header, read without decoding it:
-// PNG, JPEG, GIF, BMP and WebP. Lets a picture too large to decode be
-// refused with its own size.
+// PNG, JPEG, TIFF, GIF, BMP and WebP, and for PNG, JPEG and TIFF the bytes
+// each pixel decodes to (its samples times their bytes). Lets a picture too
+// large to decode be refused with its own size, before a pixel is decoded.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ namespace util {
 struct PictureSize {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::uint32_t bytes_per_pixel = 0;  // as decoded; 0 when the header does not tell
 };
 
 // The size declared by the header at the start of `bytes`; none for another

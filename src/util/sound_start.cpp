@@ -60,7 +60,7 @@ double first_sound_time(AVFormatContext& fmt) {
 }  // namespace
 
 double sound_start_seconds(const std::filesystem::path& path) {
-    auto fmt = open_checked_input(path);
+    auto fmt = open_checked_input(path, MediaUse::Sound);
     if (!fmt || !is_mp4_family(**fmt) || !read_stream_info(*fmt, MediaUse::Sound)) return 0.0;
     return first_sound_time(**fmt);
 }

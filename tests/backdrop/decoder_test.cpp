@@ -379,7 +379,7 @@ TEST_F(BackdropDecoderTest, FailuresNameTheirCause) {
         std::filesystem::path path;
         std::string message;
     };
-    for (const Case& c : {Case{wav, "no video stream in backdrop clip"},
+    for (const Case& c : {Case{wav, "not a picture or video that can be read"},
                           Case{*dir / "missing.mp4", "No such file or directory"},
                           Case{*dir / "noise.mp4", "Invalid data found when processing input"},
                           Case{*dir / "cut.mp4", "Invalid data found when processing input"}}) {

@@ -1,5 +1,6 @@
 #include "store/asset_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,50 @@ TEST_F(StoreAssetFiles, HostileIdsAndExtensionsAreRefused) {
     }
     EXPECT_EQ(file_count(), before);
     EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape"));
+}
+
+// A file being imported has no asset id until it is accepted: refused, it
+// goes; accepted, it takes a free id; left by an import that was killed
+// outright, the next opening of the library removes it, and never the copy
+// of an import still running.
+TEST_F(StoreAssetFiles, AnImportInProgressIsNamedApartUntilAccepted) {
+    write_file(dir / "source.png", "picture bytes");
+    write_file(assets / "taken.png", "an asset");
+    {
+        auto refused = store::copy_pending_asset(assets, "png", dir / "source.png", ScriptedIds{{"a"}});
+        ASSERT_TRUE(refused) << refused.error().full();
+        EXPECT_EQ(refused->name(), ".importing-a.png");
+        EXPECT_EQ(read_file(assets / refused->name()), "picture bytes");
+    }
+    EXPECT_FALSE(std::filesystem::exists(assets / ".importing-a.png"));
+
+    auto accepted = store::copy_pending_asset(assets, "png", dir / "source.png", ScriptedIds{{"b"}});
+    ASSERT_TRUE(accepted);
+    const auto id = accepted->accept(ScriptedIds{{"taken", "c"}});
+    ASSERT_TRUE(id) << id.error().full();
+    EXPECT_EQ(*id, "c.png");
+    EXPECT_EQ(read_file(assets / "c.png"), "picture bytes");
+    EXPECT_EQ(read_file(assets / "taken.png"), "an asset");
+    EXPECT_FALSE(std::filesystem::exists(assets / ".importing-b.png"));
+
+    // One left by a killed import (nothing holds it), one still being
+    // imported, one just made: only the first is removed.
+    const auto long_ago = [&](const std::string& name) {
+        const timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (assets / name).c_str(), times, 0), 0);
+    };
+    write_file(assets / ".importing-dead.png", "left");
+    long_ago(".importing-dead.png");
+    auto running = store::copy_pending_asset(assets, "png", dir / "source.png", ScriptedIds{{"live"}});
+    ASSERT_TRUE(running);
+    long_ago(running->name());
+    write_file(assets / ".importing-new.png", "just made");
+    store::sweep_pending_assets(assets);
+    EXPECT_FALSE(std::filesystem::exists(assets / ".importing-dead.png"));
+    EXPECT_TRUE(std::filesystem::exists(assets / ".importing-live.png"));
+    EXPECT_TRUE(std::filesystem::exists(assets / ".importing-new.png"));
+    EXPECT_TRUE(std::filesystem::exists(assets / "c.png"));
+    EXPECT_TRUE(std::filesystem::exists(assets / "taken.png"));
 }
 
 }  // namespace

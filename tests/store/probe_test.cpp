@@ -38,9 +38,10 @@ TEST_F(StoreProbe, AudioHasDurationButNoVideoStream) {
     const auto duration = store::probe_duration(wav);
     ASSERT_TRUE(duration) << duration.error().full();
     EXPECT_NEAR(*duration, 1.0, 0.01);
+    // A sound file is not read as a picture or clip at all.
     const auto probe = store::probe_video(wav);
     ASSERT_FALSE(probe);
-    EXPECT_EQ(probe.error().full(), "no video stream");
+    EXPECT_EQ(probe.error().full(), "not a picture or video that can be read");
 }
 
 // Headers that claim far more than the file holds: the duration is measured
@@ -116,11 +117,17 @@ TEST_F(StoreProbe, TruncatedVideoHeaderFails) {
 }
 
 TEST_F(StoreProbe, ContainerWithoutDurationIsAnError) {
-    // A raw PNG declares no duration.
-    const auto png = store_test::make_png(dir / "still.png");
-    const auto duration = store::probe_duration(png);
+    // A sound container that declares no duration: a WAV of no samples.
+    store_test::ffmpeg("-f lavfi -i anullsrc=r=44100:cl=mono -frames:a 0 -c:a pcm_s16le '" +
+                       (dir / "empty.wav").string() + "'");
+    const auto duration = store::probe_duration(dir / "empty.wav");
     ASSERT_FALSE(duration);
     EXPECT_EQ(duration.error().full(), "no duration in container");
+    // A picture is no sound at all.
+    const auto png = store_test::make_png(dir / "still.png");
+    const auto picture = store::probe_duration(png);
+    ASSERT_FALSE(picture);
+    EXPECT_EQ(picture.error().full(), "not a sound that can be read");
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(StoreAssets, BackdropWithoutExtensionTakesTheKindsDefault) {
 TEST_F(StoreAssets, UnprobeableBackdropFailsAndRemovesItsCopy) {
     const auto audio_only = s.import_backdrop_file(m("sine.wav"), false);
     ASSERT_FALSE(audio_only);
-    EXPECT_EQ(audio_only.error().full(), "no video stream");
+    EXPECT_EQ(audio_only.error().full(), "not a picture or video that can be read");
     write_file(dir / "damaged.mp4", std::string(5000, '\x01'));
     EXPECT_FALSE(s.import_backdrop_file(dir / "damaged.mp4", false));
     EXPECT_EQ(asset_count(), 0u);

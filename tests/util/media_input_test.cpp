@@ -128,4 +128,65 @@ TEST(PictureLimit, CountsTheRowsAsTheDecoderPadsThem) {
     }
 }
 
+// A playlist, a list of files to join, a picture format the program does
+// not take: refused by their content, whatever their name says, before
+// their reader opens anything (a live playlist would be read again and
+// again, forever).
+TEST_F(MediaInput, OnlyTheFormatsMeantForTheUseAreRead) {
+    const fs::path segment = dir / "seg.ts";
+    ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=red:s=64x64:d=1 -c:v libx264 -f mpegts '" + segment.string() + "'"));
+    const std::string live = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                             "#EXTINF:1.0,\nseg.ts\n";
+    backdrop_test::write_file(dir / "live_as.mp4", live);
+    backdrop_test::write_file(dir / "finished.mp4", live + "#EXT-X-ENDLIST\n");
+    backdrop_test::write_file(dir / "joined.mp4", "ffconcat version 1.0\nfile seg.ts\n");
+    const fs::path j2k = dir / "photo.png";
+    ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=red:s=64x64 -frames:v 1 -c:v jpeg2000 -f image2 '" +
+                       (dir / "photo.j2k").string() + "'"));
+    fs::rename(dir / "photo.j2k", j2k);
+    for (const char* name : {"live_as.mp4", "finished.mp4", "joined.mp4", "photo.png"}) {
+        SCOPED_TRACE(name);
+        const auto picture = ff::open_media_input(dir / name, ff::MediaUse::Picture);
+        ASSERT_FALSE(picture);
+        EXPECT_EQ(picture.error().full(), "not a picture or video that can be read");
+        const auto sound = ff::open_media_input(dir / name, ff::MediaUse::Sound);
+        ASSERT_FALSE(sound);
+        EXPECT_EQ(sound.error().full(), "not a sound that can be read");
+    }
+    // What each use reads, by FFmpeg's names for its readers.
+    struct Case {
+        const char* reader;
+        bool picture, sound;
+    };
+    for (const Case c : {Case{"mov,mp4,m4a,3gp,3g2,mj2", true, true}, Case{"matroska,webm", true, true},
+                         Case{"png_pipe", true, false}, Case{"tiff_pipe", true, false}, Case{"mp3", false, true},
+                         Case{"wav", false, true}, Case{"hls", false, false}, Case{"dash", false, false},
+                         Case{"concat", false, false}, Case{"image2", false, false}, Case{"j2k_pipe", false, false},
+                         Case{"lavfi", false, false}, Case{"", false, false}}) {
+        SCOPED_TRACE(c.reader);
+        EXPECT_EQ(ff::format_read_for(c.reader, ff::MediaUse::Picture), c.picture);
+        EXPECT_EQ(ff::format_read_for(c.reader, ff::MediaUse::Sound), c.sound);
+    }
+    // What is meant still opens, whatever its name.
+    fs::copy_file(dir / "pic.png", dir / "pic.mp4");
+    EXPECT_TRUE(ff::open_media_input(dir / "pic.mp4", ff::MediaUse::Picture));
+    EXPECT_TRUE(ff::open_media_input(segment, ff::MediaUse::Picture));
+    EXPECT_TRUE(ff::open_media_input(song, ff::MediaUse::Sound));
+}
+
+// Stream info read past its deadline is given up, whatever the reader made
+// of being interrupted.
+TEST_F(MediaInput, ReadingStreamInfoEndsAtItsDeadline) {
+    const fs::path clip = dir / "clip.mp4";
+    ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=red:s=64x64:d=1 -c:v libx264 '" + clip.string() + "'"));
+    auto input = ff::open_checked_input(clip, ff::MediaUse::Picture);
+    ASSERT_TRUE(input) << input.error().full();
+    const auto late = ff::read_stream_info(*input, ff::MediaUse::Picture, std::chrono::milliseconds(0));
+    ASSERT_FALSE(late);
+    EXPECT_EQ(late.error().full(), "reading it took longer than 0 s");
+    auto again = ff::open_checked_input(clip, ff::MediaUse::Picture);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(ff::read_stream_info(*again, ff::MediaUse::Picture));
+}
+
 }  // namespace

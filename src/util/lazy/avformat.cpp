@@ -16,6 +16,10 @@ AVFORMAT(const AVOutputFormat*, av_guess_format, (const char* short_name, const 
 AVFORMAT(AVRational, av_guess_frame_rate, (AVFormatContext* context, AVStream* stream, AVFrame* frame),
          (context, stream, frame))
 AVFORMAT(int, av_interleaved_write_frame, (AVFormatContext* context, AVPacket* packet), (context, packet))
+AVFORMAT(int, av_probe_input_buffer2,
+         (AVIOContext* pb, const AVInputFormat** format, const char* url, void* log_context, unsigned int offset,
+          unsigned int max_probe_size),
+         (pb, format, url, log_context, offset, max_probe_size))
 AVFORMAT(int, av_read_frame, (AVFormatContext* context, AVPacket* packet), (context, packet))
 AVFORMAT(int, av_seek_frame, (AVFormatContext* context, int stream, int64_t timestamp, int flags),
          (context, stream, timestamp, flags))
