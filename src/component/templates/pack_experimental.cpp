@@ -13,6 +13,7 @@
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/moving_pieces.h"
+#include "component/templates/posed_in_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_experimental {
@@ -314,10 +315,11 @@ void draw_strobe(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 // Type rain: glyph i rises `dropHeight` into its place (pose i), three
-// fading trail copies stacked above it. Until it lands, within kLanded ems
-// of its place, it is drawn faint and under every landed letter: a letter in
-// flight passes other rows, and the frame's edge, without hiding or being
-// read as a letter there.
+// fading trail copies stacked above it; the trail fades with the fall still
+// to go, so that once the letter has landed no ghost lies over the rows.
+// Until it lands, within kLanded ems of its place, it is drawn faint and
+// under every landed letter: a letter in flight passes other rows, and the
+// frame's edge, without hiding or being read as a letter there.
 constexpr anim::SpringConfig kRainSpring{1, 20, 260, false};
 constexpr double kLanded = 0.05;   // ems from its place
 constexpr double kInFlight = 0.4;  // of its opacity, while in flight
@@ -325,13 +327,14 @@ constexpr double kInFlight = 0.4;  // of its opacity, while in flight
 struct Drop {
     double S = 0;        // how far below its place
     double opacity = 0;  // the glyph's, landed
+    double falling = 0;  // the share of the fall still to go, 0 once landed
 };
 std::vector<Drop> rain_drops(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs) {
     std::vector<Drop> out(glyphs.size());
     const double e = kit::exit_fade(ctx, 0.84), drop = number(ctx, "dropHeight");
     each_glyph(ctx, glyphs, kRainSpring, 18, [&](std::size_t i, double s) {
         // y grows downward: the glyph starts `dropHeight` below its place and rises into it.
-        out[i] = {drop * num::max(1 - s, 0.0), kit::glyph_opacity(s, kDoubling, e)};
+        out[i] = {drop * num::max(1 - s, 0.0), kit::glyph_opacity(s, kDoubling, e), num::clamp(1 - s, 0.0, 1.0)};
     });
     return out;
 }
@@ -354,10 +357,12 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
     // The faint trails first, then the letters.
     for (std::size_t i = 0; i < drops.size(); ++i) {
         const Drop& d = drops[i];
-        if (!(d.opacity > 0)) continue;
+        if (!(d.opacity > 0) || !(d.falling > 0)) continue;
         for (int k = 1; k <= 3; ++k)
             draw_glyph_at(scene, *l, i,
-                          kit::at_opacity(text, num::clamp(d.opacity * trail * kTrailWeight[k - 1], 0.0, 1.0)), 0,
+                          kit::at_opacity(text, num::clamp(d.opacity * trail * kTrailWeight[k - 1] * d.falling,
+                                                           0.0, 1.0)),
+                          0,
                           d.S - 0.7 * k * l->size, 0.9, 0.9);
     }
     std::vector<kit::GlyphPose> poses;
@@ -546,6 +551,8 @@ void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                   .sy = k,
                   .opacity = o};
     });
+    // A mark jumps with its letter; a joined word jumps whole.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {
