@@ -517,7 +517,8 @@ TEST(SubtitlePop, SettlesWholeAndKeepsLettersApart) {
             EXPECT_NEAR(std::get<scene::Color>(run.brush).a * run.brush_alpha, 1, 1e-6) << f;
         }
     }
-    template_test::expect_words_held(fonts, "sb-pop-read", R"({"pop": 0})");
+    // Unread letters at full strength, so that every frame of the pass is read.
+    template_test::expect_words_held(fonts, "sb-pop-read", R"({"pop": 0})", R"({"dim": 1})");
 }
 
 }  // namespace

@@ -350,10 +350,11 @@ TEST(ThreeDEveryFrame, ShownLettersStayInsideTheSafeArea) {
             template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
 }
 
-// Isometric Bob bobs each letter out of step: a Hindi word bobs whole.
+// Isometric Bob turns and bobs each letter out of step: a Hindi word turns
+// and bobs whole, against the line laid flat and still.
 TEST(ThreeDWords, IsoBobMovesHindiWordsWhole) {
     text::FontCtx fonts;
-    template_test::expect_words_whole(fonts, "d3-iso-bob", R"({"bob": 0})");
+    template_test::expect_words_whole(fonts, "d3-iso-bob", R"({"bob": 0, "isoAngle": 0, "squash": 1})");
 }
 
 }  // namespace

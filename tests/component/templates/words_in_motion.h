@@ -161,15 +161,17 @@ inline const std::string kLongLine =
     "We were dancing in the kitchen at three in the morning and nobody cared at all";
 inline const std::string kHindiLine = "तुम्हारे बिना यह रात बहुत लंबी है";
 
-// `member` at its default settings on every frame of a 3 s chorus of
-// kLongLine, in each frame shape: the gaps between words stay at least half
-// as wide as at rest and wider than any gap inside a word, and no letter
-// closes on the next by more than half the narrowest word gap.
-inline void expect_words_held(text::FontCtx& fonts, const std::string& member, const char* rest) {
+// `member` at its default settings (and `settings`) on every frame of a 3 s
+// chorus of kLongLine, in each frame shape: the gaps between words stay at
+// least half as wide as at rest and wider than any gap inside a word, and no
+// letter closes on the next by more than half the narrowest word gap.
+inline void expect_words_held(text::FontCtx& fonts, const std::string& member, const char* rest,
+                              const char* settings = "{}") {
     for (const auto& shape : kShapes) {
         SCOPED_TRACE(member + " " + std::to_string(shape.width) + "x" + std::to_string(shape.height));
         Line l{fonts, timed(kLongLine, model::LineKind::Chorus, 90)};
         l.config = component::template_by_id(member)->schema().default_config();
+        l.config.update(nlohmann::json::parse(settings));
         l.line_frames = 90;
         l.width = shape.width, l.height = shape.height;
         const auto w = words_in_motion(member, l, nlohmann::json::parse(rest), 0, 90);
