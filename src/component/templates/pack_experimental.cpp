@@ -255,37 +255,64 @@ void draw_faint_first(scene::Scene& scene, const kit::LineBlock& block, std::spa
 // the glyph's baseline, sinks as far, the two apart by the split, further on
 // the beat: glyph i's upright copy is pose i, its reflection pose n + i. A
 // glyph peels apart with its piece (a letter with its marks, a joined word
-// whole), on the stagger of the piece's first glyph. Every row is reflected;
-// the rows keep the room between them that the copies take.
+// whole), on the stagger of the piece's first glyph. The rows keep the room
+// between them that each row's copies take (`mirror_row_poses`); drawn, the
+// line stands whole above one axis, its rows at their own pitch, and its
+// reflection whole below it, the last row nearest the axis on either side,
+// so that rows and reflections never interleave. The axis lies half-way
+// between the first row's baseline and the last's, inside the room the rows
+// keep; a line of one row is reflected about its own baseline.
 constexpr anim::SpringConfig kMirrorSpring{1, 14, 180, false};
 
-void mirror_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
-                  std::vector<kit::GlyphPose>& out) {
+void mirror_poses_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out, bool one_axis) {
     const std::size_t n = glyphs.size();
     out.assign(2 * n, {});
     const double a = line_entrance(ctx);
-    if (!(a > 0)) return;
+    if (!(a > 0) || n == 0) return;
     const double D = kit::set_ratio(block.size, kit::line_text_size(ctx)) * number(ctx, "split") *
                      (1 + number(ctx, "beatPunch") * kit::beat_envelope(ctx, 4));
     std::vector<double> springs(n);
     each_glyph(ctx, glyphs, kMirrorSpring, 14, [&](std::size_t i, double s) { springs[i] = s; });
     const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    // Each row's baseline (its first letter's), and how far the row is moved
+    // up (upright) and down (reflected) before the split.
+    std::vector<double> baseline(glyphs.back().row + 1, 0);
+    std::vector<bool> seen(baseline.size(), false);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!seen[glyphs[i].row] && kit::carrier_of(glyphs, i) == i)
+            baseline[glyphs[i].row] = glyphs[i].y, seen[glyphs[i].row] = true;
+    const double last = baseline.back(), axis = (baseline.front() + last) / 2;
+    const double pitch = block.size * kLook.line_height;
     for (std::size_t i = 0; i < n; ++i) {
         const double s = springs[pieces.lead[i]];
         const double o = num::clamp(a * kit::knee_ramp(s, 0.6), 0.0, 1.0);
         if (!(o > 0)) continue;
         const scene::Point pivot = pieces.pivot[i];
-        out[i] = {.dy = -D * s, .pivot_dx = pivot.x, .pivot_dy = pivot.y, .opacity = num::min(0.9 * o, 1.0)};
-        out[n + i] = {
-            .dy = D * s, .sy = -1, .pivot_dx = pivot.x, .pivot_dy = pivot.y, .opacity = num::min(0.55 * o, 1.0)};
+        const std::uint32_t row = glyphs[pieces.lead[i]].row;
+        const double from_last = static_cast<double>(baseline.size() - 1 - row) * pitch;
+        const double up = one_axis ? axis - from_last - baseline[row] : 0;
+        const double down = one_axis ? axis + from_last - baseline[row] : 0;
+        out[i] = {.dy = up - D * s, .pivot_dx = pivot.x, .pivot_dy = pivot.y, .opacity = num::min(0.9 * o, 1.0)};
+        out[n + i] = {.dy = down + D * s,
+                      .sy = -1,
+                      .pivot_dx = pivot.x,
+                      .pivot_dy = pivot.y,
+                      .opacity = num::min(0.55 * o, 1.0)};
     }
 }
 
+// Each row with its copies about its own baseline: the room the rows keep.
+void mirror_row_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                      std::vector<kit::GlyphPose>& out) {
+    mirror_poses_of(ctx, block, glyphs, out, false);
+}
+
 void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, mirror_poses);
+    const auto l = prepare(scene, ctx, mirror_row_poses);
     if (!l) return;
     std::vector<kit::GlyphPose> poses;
-    mirror_poses(ctx, l->block, l->glyphs, poses);
+    mirror_poses_of(ctx, l->block, l->glyphs, poses, true);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const std::size_t n = l->glyphs.size();
     // Each glyph's reflection right after its upright copy.

@@ -521,4 +521,38 @@ TEST(ExperimentalRain, NoGhostsOnceTheLettersHaveLanded) {
     EXPECT_GT(read, 10);
 }
 
+// Mirror reflects the whole line about one axis: on a line of several rows
+// every upright letter stands above every reflected one, and each letter and
+// its reflection lie either side of the same axis (each row was reflected
+// under itself, so rows and reflections interleaved).
+TEST(ExperimentalMirror, OneAxisForTheWholeLine) {
+    text::FontCtx fonts;
+    for (const auto& shape : template_test::kShapes) {
+        SCOPED_TRACE(shape.width);
+        Line l{fonts, timed(template_test::kLongLine, LineKind::Chorus, 100)};
+        l.config = component::template_by_id("ex-mirror")->schema().default_config();
+        l.line_frames = 100;
+        l.width = shape.width, l.height = shape.height;
+        l.frame_in_line = 70;
+        scene::Scene s;
+        component::template_by_id("ex-mirror")->draw_line(s, l.ctx());
+        std::vector<template_test::DrawnGlyph> upright, turned;
+        for (const auto& g : template_test::drawn_glyphs(s)) {
+            const auto& t = g.transform;
+            (t.a * t.d - t.b * t.c < 0 ? turned : upright).push_back(g);
+        }
+        ASSERT_EQ(upright.size(), turned.size());
+        ASSERT_GT(upright.size(), 20u);
+        double lowest = -INFINITY, highest = INFINITY;
+        for (const auto& g : upright) lowest = std::max(lowest, (g.ink.y0 + g.ink.y1) / 2);
+        for (const auto& g : turned) highest = std::min(highest, (g.ink.y0 + g.ink.y1) / 2);
+        EXPECT_LT(lowest, highest);
+        // Drawn pair by pair: the middle between a letter and its reflection is the axis.
+        const double axis = (upright[0].ink.y0 + upright[0].ink.y1 + turned[0].ink.y0 + turned[0].ink.y1) / 4;
+        for (std::size_t i = 0; i < upright.size(); ++i)
+            EXPECT_NEAR((upright[i].ink.y0 + upright[i].ink.y1 + turned[i].ink.y0 + turned[i].ink.y1) / 4, axis, 1)
+                << i;
+    }
+}
+
 }  // namespace
