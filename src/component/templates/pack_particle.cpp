@@ -411,8 +411,16 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
         return Pose{std::cos(theta) * R, std::sin(theta) * R, k, k};
     });
     // Neighbours burst apart no further than keeps the line readable: no
-    // gap opens inside a word as wide as the gaps between words.
+    // gap opens inside a word as wide as the gaps between words. The shorter
+    // bursts are fitted to the rows' room again, with the letters' swell.
     kit::keep_neighbours_near(l->glyphs, poses);
+    const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
+    std::vector<scene::Point> moves(poses.size());
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        const kit::GlyphPose& p = poses[kit::carrier_of(l->glyphs, i)];
+        moves[i] = rooms.fit(kit::carrier_of(l->glyphs, i), {p.dx, p.dy}, num::max(p.sx, p.sy), p.angle);
+    }
+    for (std::size_t i = 0; i < poses.size(); ++i) poses[i].dx = moves[i].x, poses[i].dy = moves[i].y;
     draw_in_flight(scene, ctx, *l, poses);
 }
 
