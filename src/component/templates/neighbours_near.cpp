@@ -27,7 +27,7 @@ double narrowest_word_gap(std::span<const text::PlacedGlyph> glyphs) {
     return 0;
 }
 
-void keep_neighbours_near(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses, double share) {
+double neighbour_factor(std::span<const text::PlacedGlyph> glyphs, std::span<const GlyphPose> poses, double share) {
     const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
     const double room = num::max(share, 0.0) * narrowest_word_gap(std::span(glyphs.data(), n));
     double factor = 1;
@@ -50,7 +50,13 @@ void keep_neighbours_near(std::span<const text::PlacedGlyph> glyphs, std::span<G
         }
         prev = i;
     }
+    return factor;
+}
+
+void keep_neighbours_near(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses, double share) {
+    const double factor = neighbour_factor(glyphs, poses, share);
     if (!(factor < 1)) return;
+    const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
     for (std::size_t i = 0; i < n; ++i) {
         poses[i].dx *= factor;
         poses[i].dy *= factor;

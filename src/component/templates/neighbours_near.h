@@ -33,4 +33,9 @@ double narrowest_word_gap(std::span<const text::PlacedGlyph> glyphs);
 void keep_neighbours_near(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses,
                           double share = kNeighbourShare);
 
+// The factor `keep_neighbours_near` shortens the moves of `poses` by: 1 where
+// no two neighbours come too near or too far apart.
+double neighbour_factor(std::span<const text::PlacedGlyph> glyphs, std::span<const GlyphPose> poses,
+                        double share = kNeighbourShare);
+
 }  // namespace component::templates::kit

@@ -257,7 +257,7 @@ void draw_faint_first(scene::Scene& scene, const kit::LineBlock& block, std::spa
 // glyph peels apart with its piece (a letter with its marks, a joined word
 // whole), on the stagger of the piece's first glyph. The rows keep the room
 // between them that each row's copies take (`mirror_row_poses`); drawn, the
-// line stands whole above one axis, its rows at their own pitch, and its
+// line stands whole above one axis, its rows closer together, and its
 // reflection whole below it, the last row nearest the axis on either side,
 // so that rows and reflections never interleave. The axis lies half-way
 // between the first row's baseline and the last's, inside the room the rows
@@ -282,8 +282,12 @@ void mirror_poses_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     for (std::size_t i = 0; i < n; ++i)
         if (!seen[glyphs[i].row] && kit::carrier_of(glyphs, i) == i)
             baseline[glyphs[i].row] = glyphs[i].y, seen[glyphs[i].row] = true;
+    // The rows at their own pitch, or, where the room kept between them
+    // allows, half their distance apart as laid out: the rows' marks and
+    // the reflected rows' stay clear of each other, inside that room.
     const double last = baseline.back(), axis = (baseline.front() + last) / 2;
-    const double pitch = block.size * kLook.line_height;
+    const double apart = baseline.size() > 1 ? (last - baseline.front()) / static_cast<double>(baseline.size() - 1) : 0;
+    const double pitch = num::max(block.size * double{kLook.line_height}, apart / 2);
     for (std::size_t i = 0; i < n; ++i) {
         const double s = springs[pieces.lead[i]];
         const double o = num::clamp(a * kit::knee_ramp(s, 0.6), 0.0, 1.0);

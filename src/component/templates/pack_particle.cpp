@@ -397,8 +397,7 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
     const double env = kit::beat_envelope(ctx, number(ctx, "sharpness"));
     const double blast = pixels(ctx, *l, "blastRadius");
     const double centre_x = l->block.x + l->block.width / 2, centre_y = l->block.y + l->block.height / 2;
-    std::vector<kit::GlyphPose> poses;
-    revealed_poses(ctx, l->block, l->glyphs, kRevealSpring, 14, kDoubling, kUsualExit, poses, [&](std::size_t i, double s) {
+    const auto burst = [&](std::size_t i, double s) {
         // Outward: away from the line's middle, a little either way, so that
         // no two letters burst into each other. The rows' middles and a
         // letter's height above its baseline stand in for its own middle.
@@ -409,18 +408,26 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
         const double R = blast * env * s;
         const double k = num::max(1 + 0.15 * env * s, 0.01);
         return Pose{std::cos(theta) * R, std::sin(theta) * R, k, k};
-    });
-    // Neighbours burst apart no further than keeps the line readable: no
-    // gap opens inside a word as wide as the gaps between words. The shorter
-    // bursts are fitted to the rows' room again, with the letters' swell.
-    kit::keep_neighbours_near(l->glyphs, poses);
-    const kit::FlightRooms rooms(l->block, l->glyphs, kit::safe_area(ctx.width, ctx.height));
-    std::vector<scene::Point> moves(poses.size());
-    for (std::size_t i = 0; i < poses.size(); ++i) {
-        const kit::GlyphPose& p = poses[kit::carrier_of(l->glyphs, i)];
-        moves[i] = rooms.fit(kit::carrier_of(l->glyphs, i), {p.dx, p.dy}, num::max(p.sx, p.sy), p.angle);
-    }
-    for (std::size_t i = 0; i < poses.size(); ++i) poses[i].dx = moves[i].x, poses[i].dy = moves[i].y;
+    };
+    // Neighbours burst apart no further than keeps the line readable (no gap
+    // opens inside a word as wide as the gaps between words): the bursts as
+    // they would be, then their moves across shortened by one factor, and
+    // fitted to the rows' room.
+    std::vector<kit::GlyphPose> raw(l->glyphs.size()), poses;
+    revealed_poses(ctx, l->block, l->glyphs, kRevealSpring, 14, kDoubling, kUsualExit, poses,
+                   [&](std::size_t i, double s) {
+                       const Pose q = burst(i, s);
+                       raw[i] = {.dx = q.tx, .dy = q.ty, .sx = q.sx, .sy = q.sy, .opacity = 1};
+                       return q;
+                   });
+    const double factor = kit::neighbour_factor(l->glyphs, raw);
+    if (factor < 1)
+        revealed_poses(ctx, l->block, l->glyphs, kRevealSpring, 14, kDoubling, kUsualExit, poses,
+                       [&](std::size_t i, double s) {
+                           Pose q = burst(i, s);
+                           q.tx *= factor;
+                           return q;
+                       });
     draw_in_flight(scene, ctx, *l, poses);
 }
 
