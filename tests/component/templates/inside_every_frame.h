@@ -30,6 +30,8 @@ struct NoRoom {
     std::uint32_t width, height;
 };
 inline constexpr NoRoom kNoRoom[] = {
+    // Every row's reflection hangs below it: the rows take twice their height.
+    {"ex-mirror", 1080, 1080},
     // A roll carries the whole line up to a fifth of the frame's height up or down.
     {"gl-vhs", 1080, 1920},
     {"gl-vhs", 1080, 1080},
