@@ -42,6 +42,10 @@ constexpr float kSectionSize[] = {48, 37.44f, 43.2f};  // by AspectClass
 constexpr double kTextOfBand = 0.62;                   // text size as a share of the band height
 constexpr double kFirstCopyX = 40;
 constexpr int kCopiesInText = 3;
+// The share of the slot by which the end of the line has rolled in: the
+// roll runs faster than its speed where a long line would not have passed
+// whole before the slot ends.
+constexpr double kPassedBy = 0.8;
 
 // The line with its separator, three times over.
 std::string marquee_text(const LineCtx& ctx) {
@@ -51,6 +55,18 @@ std::string marquee_text(const LineCtx& ctx) {
     return out;
 }
 
+// Pixels a frame the roll moves: `speed`, or faster where the end of one
+// copy of the line (`copy` wide, starting kFirstCopyX from the left edge)
+// would not have come in kFirstCopyX short of the right edge by kPassedBy of
+// the slot.
+double roll_speed(const LineCtx& ctx, double copy) {
+    const double speed = kit::config_number(ctx.config, "speed");
+    const double frames = kPassedBy * ctx.line_frames;
+    if (!(frames > 0)) return speed;
+    const double past = kFirstCopyX + copy - (ctx.width - kFirstCopyX);
+    return num::max(speed, past / frames);
+}
+
 // The marquee text repeated every ww pixels from 40 − offset − ww until past
 // the right edge. A layout without width (size 0) draws nothing: stepping by
 // the 1-pixel floor would cost a draw per pixel of the frame for no ink.
@@ -58,7 +74,8 @@ void draw_copies(scene::Scene& scene, const LineCtx& ctx, const text::SharedLayo
                  const scene::Color& colour) {
     const double ww = layout->width;
     if (layout->empty() || !(ww > 0)) return;
-    const double offset = ww > 1 ? std::fmod(kit::config_number(ctx.config, "speed") * ctx.frame_in_line, ww) : 0;
+    const double speed = roll_speed(ctx, ww / kCopiesInText);
+    const double offset = ww > 1 ? std::fmod(speed * ctx.frame_in_line, ww) : 0;
     const double step = num::max(ww, 1.0);
     const double y = ctx.height / 2.0 - layout->height / 2.0;
     double x = kFirstCopyX - offset - step;

@@ -13,6 +13,7 @@
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/moving_pieces.h"
+#include "component/templates/posed_in_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_experimental {
@@ -254,37 +255,68 @@ void draw_faint_first(scene::Scene& scene, const kit::LineBlock& block, std::spa
 // the glyph's baseline, sinks as far, the two apart by the split, further on
 // the beat: glyph i's upright copy is pose i, its reflection pose n + i. A
 // glyph peels apart with its piece (a letter with its marks, a joined word
-// whole), on the stagger of the piece's first glyph. Every row is reflected;
-// the rows keep the room between them that the copies take.
+// whole), on the stagger of the piece's first glyph. The rows keep the room
+// between them that each row's copies take (`mirror_row_poses`); drawn, the
+// line stands whole above one axis, its rows closer together, and its
+// reflection whole below it, the last row nearest the axis on either side,
+// so that rows and reflections never interleave. The axis lies half-way
+// between the first row's baseline and the last's, inside the room the rows
+// keep; a line of one row is reflected about its own baseline.
 constexpr anim::SpringConfig kMirrorSpring{1, 14, 180, false};
 
-void mirror_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
-                  std::vector<kit::GlyphPose>& out) {
+void mirror_poses_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out, bool one_axis) {
     const std::size_t n = glyphs.size();
     out.assign(2 * n, {});
     const double a = line_entrance(ctx);
-    if (!(a > 0)) return;
+    if (!(a > 0) || n == 0) return;
     const double D = kit::set_ratio(block.size, kit::line_text_size(ctx)) * number(ctx, "split") *
                      (1 + number(ctx, "beatPunch") * kit::beat_envelope(ctx, 4));
     std::vector<double> springs(n);
     each_glyph(ctx, glyphs, kMirrorSpring, 14, [&](std::size_t i, double s) { springs[i] = s; });
     const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    // Each row's baseline (its first letter's), and how far the row is moved
+    // up (upright) and down (reflected) before the split.
+    std::vector<double> baseline(glyphs.back().row + 1, 0);
+    std::vector<bool> seen(baseline.size(), false);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!seen[glyphs[i].row] && kit::carrier_of(glyphs, i) == i)
+            baseline[glyphs[i].row] = glyphs[i].y, seen[glyphs[i].row] = true;
+    // The rows at their own pitch, or, where the room kept between them
+    // allows, half their distance apart as laid out: the rows' marks and
+    // the reflected rows' stay clear of each other, inside that room.
+    const double last = baseline.back(), axis = (baseline.front() + last) / 2;
+    const double apart = baseline.size() > 1 ? (last - baseline.front()) / static_cast<double>(baseline.size() - 1) : 0;
+    const double pitch = num::max(block.size * double{kLook.line_height}, apart / 2);
     for (std::size_t i = 0; i < n; ++i) {
         const double s = springs[pieces.lead[i]];
         const double o = num::clamp(a * kit::knee_ramp(s, 0.6), 0.0, 1.0);
         if (!(o > 0)) continue;
         const scene::Point pivot = pieces.pivot[i];
-        out[i] = {.dy = -D * s, .pivot_dx = pivot.x, .pivot_dy = pivot.y, .opacity = num::min(0.9 * o, 1.0)};
-        out[n + i] = {
-            .dy = D * s, .sy = -1, .pivot_dx = pivot.x, .pivot_dy = pivot.y, .opacity = num::min(0.55 * o, 1.0)};
+        const std::uint32_t row = glyphs[pieces.lead[i]].row;
+        const double from_last = static_cast<double>(baseline.size() - 1 - row) * pitch;
+        const double up = one_axis ? axis - from_last - baseline[row] : 0;
+        const double down = one_axis ? axis + from_last - baseline[row] : 0;
+        out[i] = {.dy = up - D * s, .pivot_dx = pivot.x, .pivot_dy = pivot.y, .opacity = num::min(0.9 * o, 1.0)};
+        out[n + i] = {.dy = down + D * s,
+                      .sy = -1,
+                      .pivot_dx = pivot.x,
+                      .pivot_dy = pivot.y,
+                      .opacity = num::min(0.55 * o, 1.0)};
     }
 }
 
+// Each row with its copies about its own baseline: the room the rows keep.
+void mirror_row_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                      std::vector<kit::GlyphPose>& out) {
+    mirror_poses_of(ctx, block, glyphs, out, false);
+}
+
 void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, mirror_poses);
+    const auto l = prepare(scene, ctx, mirror_row_poses);
     if (!l) return;
     std::vector<kit::GlyphPose> poses;
-    mirror_poses(ctx, l->block, l->glyphs, poses);
+    mirror_poses_of(ctx, l->block, l->glyphs, poses, true);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const std::size_t n = l->glyphs.size();
     // Each glyph's reflection right after its upright copy.
@@ -314,10 +346,11 @@ void draw_strobe(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 // Type rain: glyph i rises `dropHeight` into its place (pose i), three
-// fading trail copies stacked above it. Until it lands, within kLanded ems
-// of its place, it is drawn faint and under every landed letter: a letter in
-// flight passes other rows, and the frame's edge, without hiding or being
-// read as a letter there.
+// fading trail copies stacked above it; the trail fades with the fall still
+// to go, so that once the letter has landed no ghost lies over the rows.
+// Until it lands, within kLanded ems of its place, it is drawn faint and
+// under every landed letter: a letter in flight passes other rows, and the
+// frame's edge, without hiding or being read as a letter there.
 constexpr anim::SpringConfig kRainSpring{1, 20, 260, false};
 constexpr double kLanded = 0.05;   // ems from its place
 constexpr double kInFlight = 0.4;  // of its opacity, while in flight
@@ -325,13 +358,14 @@ constexpr double kInFlight = 0.4;  // of its opacity, while in flight
 struct Drop {
     double S = 0;        // how far below its place
     double opacity = 0;  // the glyph's, landed
+    double falling = 0;  // the share of the fall still to go, 0 once landed
 };
 std::vector<Drop> rain_drops(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs) {
     std::vector<Drop> out(glyphs.size());
     const double e = kit::exit_fade(ctx, 0.84), drop = number(ctx, "dropHeight");
     each_glyph(ctx, glyphs, kRainSpring, 18, [&](std::size_t i, double s) {
         // y grows downward: the glyph starts `dropHeight` below its place and rises into it.
-        out[i] = {drop * num::max(1 - s, 0.0), kit::glyph_opacity(s, kDoubling, e)};
+        out[i] = {drop * num::max(1 - s, 0.0), kit::glyph_opacity(s, kDoubling, e), num::clamp(1 - s, 0.0, 1.0)};
     });
     return out;
 }
@@ -354,10 +388,12 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
     // The faint trails first, then the letters.
     for (std::size_t i = 0; i < drops.size(); ++i) {
         const Drop& d = drops[i];
-        if (!(d.opacity > 0)) continue;
+        if (!(d.opacity > 0) || !(d.falling > 0)) continue;
         for (int k = 1; k <= 3; ++k)
             draw_glyph_at(scene, *l, i,
-                          kit::at_opacity(text, num::clamp(d.opacity * trail * kTrailWeight[k - 1], 0.0, 1.0)), 0,
+                          kit::at_opacity(text, num::clamp(d.opacity * trail * kTrailWeight[k - 1] * d.falling,
+                                                           0.0, 1.0)),
+                          0,
                           d.S - 0.7 * k * l->size, 0.9, 0.9);
     }
     std::vector<kit::GlyphPose> poses;
@@ -546,6 +582,8 @@ void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                   .sy = k,
                   .opacity = o};
     });
+    // A mark jumps with its letter; a joined word jumps whole.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {

@@ -13,7 +13,10 @@
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
+#include "component/templates/neighbours_near.h"
+#include "component/templates/posed_in_pieces.h"
 #include "component/templates/safe_area.h"
+#include "component/templates/words_apart.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_glitch {
@@ -340,7 +343,9 @@ void draw_datamosh(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 // A letter twitches by half the jitter on the beat and the whole jitter in a
-// burst, across and half that up or down.
+// burst, across and half that up or down. It twitches with its marks (in a
+// script that joins its letters, a word twitches whole), and no further than
+// keeps it near its neighbours and the gaps between words open.
 void corrupt_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                    std::vector<kit::GlyphPose>& out) {
     const Beat b = beat_of(ctx, block);
@@ -355,6 +360,9 @@ void corrupt_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
         out[i] = {.dx = (2 * h(1.1 * F + 5.3 * k) - 1) * B, .dy = (2 * h(0.9 * F + 7.1 * k) - 1) * 0.5 * B,
                   .opacity = a};
     });
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    kit::keep_neighbours_near(glyphs, out);
+    kit::keep_words_apart(glyphs, out);
 }
 
 void draw_corrupt(scene::Scene& scene, const LineCtx& ctx) {

@@ -16,6 +16,7 @@
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/moving_pieces.h"
+#include "component/templates/posed_in_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_kinetic {
@@ -300,9 +301,16 @@ void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     // The swing shrinks over two beats, then starts again.
     const double settle = 1 - number(ctx, "decay") * std::fmod(b.frame, 2 * b.fpb) / (2 * b.fpb);
     const double hang = -kThread * b.size * b.ratio;  // the thread's end, above the baseline
-    const std::vector<double> steps = swing_steps(glyphs);
+    // A piece (a letter with its marks, a joined word whole) swings as one,
+    // on its lead glyph's step, from a thread above its middle.
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const std::vector<double> own = swing_steps(glyphs);
+    std::vector<double> steps(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) steps[i] = own[pieces.lead[i]];
     staggered_poses(ctx, b, glyphs, kPendulumSpring, out, [&](std::size_t i, double g) {
-        return kit::GlyphPose{.angle = settle * g * swing * std::sin(b.phi + 0.4 * steps[i]), .pivot_dy = hang};
+        return kit::GlyphPose{.angle = settle * g * swing * std::sin(b.phi + 0.4 * steps[i]),
+                              .pivot_dx = pieces.pivot[i].x,
+                              .pivot_dy = hang + pieces.pivot[i].y};
     }, steps);
 }
 
@@ -453,6 +461,8 @@ void shiver_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
                   .angle = turn * std::sin(1.7 * f + index),
                   .opacity = num::min(opacity, 1.0)};
     }
+    // A mark trembles with its letter; a joined word trembles whole.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {

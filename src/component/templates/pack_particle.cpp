@@ -7,13 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "component/templates/arriving_beneath.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/device_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/arriving_beneath.h"
 #include "component/templates/in_flight.h"
+#include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
+#include "component/templates/neighbours_near.h"
+#include "component/templates/posed_in_pieces.h"
 #include "component/templates/words_apart.h"
 #include "util/fraction.h"
 #include "util/numeric.h"
@@ -395,7 +397,7 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
     const double env = kit::beat_envelope(ctx, number(ctx, "sharpness"));
     const double blast = pixels(ctx, *l, "blastRadius");
     const double centre_x = l->block.x + l->block.width / 2, centre_y = l->block.y + l->block.height / 2;
-    draw_revealed(scene, ctx, *l, kRevealSpring, 14, kDoubling, kUsualExit, [&](std::size_t i, double s) {
+    const auto burst = [&](std::size_t i, double s) {
         // Outward: away from the line's middle, a little either way, so that
         // no two letters burst into each other. The rows' middles and a
         // letter's height above its baseline stand in for its own middle.
@@ -406,7 +408,27 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
         const double R = blast * env * s;
         const double k = num::max(1 + 0.15 * env * s, 0.01);
         return Pose{std::cos(theta) * R, std::sin(theta) * R, k, k};
-    });
+    };
+    // Neighbours burst apart no further than keeps the line readable (no gap
+    // opens inside a word as wide as the gaps between words): the bursts as
+    // they would be, then their moves across shortened by one factor, and
+    // fitted to the rows' room.
+    std::vector<kit::GlyphPose> raw(l->glyphs.size()), poses;
+    revealed_poses(ctx, l->block, l->glyphs, kRevealSpring, 14, kDoubling, kUsualExit, poses,
+                   [&](std::size_t i, double s) {
+                       const Pose q = burst(i, s);
+                       raw[i] = {.dx = q.tx, .dy = q.ty, .sx = q.sx, .sy = q.sy, .opacity = 1};
+                       return q;
+                   });
+    const double factor = kit::neighbour_factor(l->glyphs, raw);
+    if (factor < 1)
+        revealed_poses(ctx, l->block, l->glyphs, kRevealSpring, 14, kDoubling, kUsualExit, poses,
+                       [&](std::size_t i, double s) {
+                           Pose q = burst(i, s);
+                           q.tx *= factor;
+                           return q;
+                       });
+    draw_in_flight(scene, ctx, *l, poses);
 }
 
 void draw_dust_settle(scene::Scene& scene, const LineCtx& ctx) {
@@ -502,7 +524,9 @@ void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
 constexpr double kFragment = 3.5;
 
 // Disintegrate's letters shake by their jitter, three times as far on the
-// beat; each shakes its own way, so the gaps between words are kept open.
+// beat; each shakes its own way (with its marks; in a script that joins its
+// letters, a word shakes whole), no further than keeps it near its
+// neighbours, and the gaps between words are kept open.
 void disintegrate_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                         std::vector<kit::GlyphPose>& out) {
     const double e = kit::exit_fade(ctx, kUsualExit);
@@ -516,6 +540,8 @@ void disintegrate_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
         const double fi = static_cast<double>(i);
         out[i] = {.dx = J * std::sin(2.3 * F + 11.7 * fi), .dy = J * std::cos(3.1 * F + 8.3 * fi), .opacity = o};
     });
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    kit::keep_neighbours_near(glyphs, out);
     kit::keep_words_apart(glyphs, out);
 }
 

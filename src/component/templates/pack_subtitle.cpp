@@ -13,6 +13,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/neighbours_near.h"
 #include "component/templates/padding.h"
 #include "component/templates/words_apart.h"
 #include "util/numeric.h"
@@ -340,23 +341,53 @@ void draw_sweep_tint(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// How far past the end of the line the pop's front runs, in pop widths: by
+// the time the front stops (while the line is held) the pop has passed the
+// last letter, and the whole line stands settled before it leaves.
+constexpr double kPopPassed = 3;
+
+// The share of `pop` the letters grow by on this frame (each by `pop` ×
+// its bump): at most what keeps two neighbours on a row from growing into
+// each other by more than kit::kNeighbourShare of the narrowest gap between
+// words, so that a popped letter never grows over the next.
+double pop_share(std::span<const text::PlacedGlyph> glyphs, std::span<const double> bumps, double pop) {
+    const double room = kit::kNeighbourShare * kit::narrowest_word_gap(glyphs);
+    double share = 1;
+    std::size_t prev = glyphs.size();
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].space || kit::carrier_of(glyphs, i) != i) continue;
+        if (prev < glyphs.size() && glyphs[prev].row == glyphs[i].row) {
+            const double closing = pop * (bumps[prev] * glyphs[prev].advance + bumps[i] * glyphs[i].advance) / 2;
+            if (closing > room) share = num::min(share, room / closing);
+        }
+        prev = i;
+    }
+    return num::max(share, 0.0);
+}
+
 // Each letter pops as the front passes it: it grows about its baseline and
 // lifts, and the unread stay dim. A word's popped letter keeps off the next
 // word (and the word before): the gap between them stays open.
 void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
-    const double o = read_opacity(ctx), p = kit::reading_front(ctx, 0);
+    const double width = num::max(number(ctx, "width"), 0.001);
+    const double o = read_opacity(ctx), p = kit::reading_front(ctx, kPopPassed * width);
     const kit::ReadingPath path(glyphs);
     const double pop = number(ctx, "pop");
-    const double width = num::max(number(ctx, "width"), 0.001);
     const double dim = number(ctx, "dim");
+    std::vector<double> bumps(glyphs.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const double c = path.at(glyphs[i]);
-        const double z = (p - c) / width;
-        const double bump = std::exp(-(z * z));
-        const double scale = 1 + pop * bump;
-        out[i] = {.dy = -0.12 * block.size * pop * bump, .sx = scale, .sy = scale, .opacity = c > p ? o * dim : o};
+        const double z = (p - path.at(glyphs[i])) / width;
+        bumps[i] = std::exp(-(z * z));
+    }
+    const double grow = pop * pop_share(glyphs, bumps, pop);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double scale = 1 + grow * bumps[i];
+        out[i] = {.dy = -0.12 * block.size * grow * bumps[i],
+                  .sx = scale,
+                  .sy = scale,
+                  .opacity = path.at(glyphs[i]) > p ? o * dim : o};
     }
     kit::keep_words_apart(glyphs, out);
 }

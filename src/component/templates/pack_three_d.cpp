@@ -10,6 +10,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
+#include "component/templates/posed_in_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_three_d {
@@ -500,6 +501,8 @@ void iso_bob_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const te
         const double dy = 0.75 * bob * std::sin(phi) + 0.25 * bob * std::sin(phi + 0.2 * static_cast<double>(i)) + rise;
         return kit::GlyphPose{.dy = dy, .sx = grow, .sy = squash * grow, .angle = angle};
     });
+    // A mark bobs with its letter; a joined word bobs whole.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 void draw_iso_bob(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_line(scene, ctx, kLook, iso_bob_poses); }

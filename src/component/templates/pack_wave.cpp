@@ -8,6 +8,8 @@
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
+#include "component/templates/moving_pieces.h"
+#include "component/templates/neighbours_near.h"
 #include "component/templates/safe_area.h"
 #include "component/templates/scales_inside.h"
 #include "component/templates/words_apart.h"
@@ -182,8 +184,9 @@ using Pose = kit::GlyphPose;
 
 using PoseFn = Pose (*)(const Frame& f, const text::PlacedGlyph& glyph, std::size_t i, double p);
 
-// Every glyph on its own staggered spring, posed by the member: what the
-// member draws, and what the kit reads to keep room for the motion.
+// Every piece (a letter with its marks, or a joined word whole: moving_pieces.h)
+// on its own staggered spring, posed by the member: what the member draws,
+// and what the kit reads to keep room for the motion.
 void wave_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                 std::vector<kit::GlyphPose>& out, const Entrance& entrance, PoseFn pose) {
     out.assign(glyphs.size(), {});
@@ -194,13 +197,14 @@ void wave_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const
     const Frame f{ctx, block, glyphs.size(),
                   ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f)), asked, fitted};
     const kit::Stagger stagger = kit::stagger_for(ctx, f.number("stagger"), glyphs, entrance.frames);
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
     for (std::size_t i = 0; i < f.n; ++i) {
-        // A mark moves with the letter it sits on.
-        const std::size_t base = kit::carrier_of(glyphs, i);
+        // A glyph moves with its piece's lead, about the piece's pivot.
+        const std::size_t base = pieces.lead[i];
         const double p = kit::glyph_spring(ctx, entrance.spring, stagger, base, entrance.frames);
         const double alpha = kit::glyph_opacity(p, entrance.knee, exit);
         if (!(alpha > 0)) continue;
-        const scene::Point pivot = kit::carrier_pivot(glyphs[base], glyphs[i]);
+        const scene::Point pivot = pieces.pivot[i];
         out[i] = pose(f, glyphs[base], base, p);
         out[i].pivot_dx += pivot.x;
         out[i].pivot_dy += pivot.y;
@@ -349,27 +353,33 @@ void draw_gooey(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_moving_line(scene, ctx, kGooeyIn.look, gooey_poses);
 }
 
-// Tide's neighbours drift against each other: the gaps between words are
-// kept open, so that two words never read as one.
-void tide_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+// Tide's neighbours drift against each other, and Ripple's ring pushes a
+// letter further than the one beside it: the drift and the push reach no
+// further than keeps each letter near its neighbours (so that a gap never
+// opens inside a word, nor letters slide over each other) and the gaps
+// between words open, so that two words never read as one.
+template <const Entrance& In, PoseFn Move>
+void near_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                 std::vector<kit::GlyphPose>& out) {
-    wave_poses(ctx, block, glyphs, out, kTideIn, tide);
+    wave_poses(ctx, block, glyphs, out, In, Move);
+    kit::keep_neighbours_near(glyphs, out);
     kit::keep_words_apart(glyphs, out);
 }
 
-void draw_tide(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_moving_line(scene, ctx, kTideIn.look, tide_poses);
+template <const Entrance& In, PoseFn Move>
+void draw_near(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_moving_line(scene, ctx, In.look, near_poses<In, Move>);
 }
 
 constexpr TemplateMember kMembers[] = {
     {kRows[0], kFlagFields, draw<kFlagIn, flag>},
-    {kRows[1], kRippleFields, draw<kRippleIn, ripple>},
+    {kRows[1], kRippleFields, draw_near<kRippleIn, ripple>},
     {kRows[2], kOceanFields, draw<kOceanIn, ocean>},
     {kRows[3], kGooeyFields, draw_gooey},
     {kRows[4], kLiquidFields, draw<kLiquidIn, liquid_rise>},
     {kRows[5], kSwayFields, draw<kSwayIn, sway>},
     {kRows[6], kBounceFields, draw<kBounceIn, bounce_wave>},
-    {kRows[7], kTideFields, draw_tide},
+    {kRows[7], kTideFields, draw_near<kTideIn, tide>},
     {kRows[8], kJellyFields, draw<kJellyIn, jelly_row>},
     {kRows[9], kPulseFields, draw<kPulseIn, pulse_wave>},
 };

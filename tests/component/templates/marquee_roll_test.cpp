@@ -3,8 +3,10 @@
 // empty layout, and the section label's single-precision sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "component/templates/kit.h"
 #include "pack_manifest.h"
@@ -131,6 +133,54 @@ TEST(MarqueeRollDraw, SectionLabelAtItsOwnSize) {
         text::draw(want, layout, Affine::translate(0, 200), scene::Color::rgb8(0xfd, 0xe0, 0x47));
         EXPECT_EQ(draw_member(kId, l), want);
     }
+}
+
+// A line longer than the frame rolls fast enough that its end has come in
+// (to 40 pixels short of the right edge) by four fifths of its slot, in
+// every frame shape; at the default speed the last frame of a 3 s slot still
+// showed the middle of the line. The copies' left edges are read from the
+// glyph runs, the distance rolled summed frame by frame.
+TEST(MarqueeRollDraw, ALongLinePassesWholeWithinItsSlot) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* text;
+        std::uint32_t frames;
+    };
+    const Case cases[] = {
+        {"We were dancing in the kitchen at three in the morning and nobody cared at all", 90},
+        {"EPÄJÄRJESTELMÄLLISTYTTÄMÄTTÖMYYDELLÄNSÄKÄÄNKÖHÄN", 90},
+    };
+    for (const auto& c : cases)
+        for (const auto shape : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            SCOPED_TRACE(std::string(c.text) + " " + std::to_string(shape.first));
+            const double scale = shape.first > shape.second ? 1.0 : shape.first < shape.second ? 0.78 : 0.9;
+            const auto size = static_cast<float>(0.62 * 200 * scale);
+            const double line =
+                fonts.layout(c.text, "bebas", true, text::Align::Start, size, 1.0f, 0.04f * size, 10'000'000.0f)
+                    .width;
+            // Where the copies start on frame f, as an offset into one copy's period.
+            double period = 0;
+            const auto start = [&](std::uint32_t f) {
+                auto l = member_line(fonts, kId, c.text, f, c.frames);
+                l.width = shape.first, l.height = shape.second;
+                double least = INFINITY, next = INFINITY;
+                for (const auto& run : commands_of<scene::DrawGlyphs>(draw_member(kId, l)))
+                    least = std::min(least, run.run.transform.e);
+                for (const auto& run : commands_of<scene::DrawGlyphs>(draw_member(kId, l)))
+                    if (run.run.transform.e > least + 1) next = std::min(next, run.run.transform.e);
+                period = next - least;
+                return least;
+            };
+            const auto by = num::sat<std::uint32_t>(std::floor(0.8 * c.frames));
+            double rolled = 0, was = start(0);
+            for (std::uint32_t f = 1; f <= by; ++f) {
+                const double now = start(f);
+                const double step = std::fmod(was - now, period);
+                rolled += step < 0 ? step + period : step;
+                was = now;
+            }
+            EXPECT_GE(rolled, 40 + line - (shape.first - 40.0));
+        }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "line_fixture.h"
 #include "pack_fixture.h"
 #include "util/numeric.h"
+#include "words_in_motion.h"
 
 namespace {
 
@@ -199,14 +200,17 @@ TEST_F(ExperimentalDraw, MirrorAndTypeRainCopies) {
     }
     for (double trail : {0.25, 0.0}) {
         SCOPED_TRACE(trail);
-        auto l = line(Rain, 60);
+        // Still falling: the trail follows, as faint as the fall still to go.
+        auto l = line(Rain, 5);
         l.config["stagger"] = 0;
         l.config["trailAlpha"] = trail;
         const auto b = kit::line_block(l.ctx());
         const auto glyphs = text::placed_glyphs(b.layout);
         const auto runs = template_test::glyph_runs(draw(Rain, l));
         ASSERT_EQ(runs.size(), 4 * glyphs.size());
-        const double s = anim::spring({1, 20, 260, false}, 60, 30, 18.0);
+        const double s = anim::spring({1, 20, 260, false}, 5, 30, 18.0);
+        ASSERT_LT(s, 1);
+        ASSERT_GT(s, 0.5);
         const double S = 280 * num::max(1 - s, 0.0);
         const double weights[] = {1, 0.5, 1.0 / 3};
         for (int k = 1; k <= 3; ++k) {
@@ -214,7 +218,7 @@ TEST_F(ExperimentalDraw, MirrorAndTypeRainCopies) {
             const auto pivot_y = b.y + glyphs[0].y;
             EXPECT_NEAR(t.f, pivot_y + S - 0.7 * k * 140, 1e-9);
             EXPECT_EQ(t.a, 0.9);
-            EXPECT_EQ(std::get<scene::Color>(runs[k - 1].brush), rgb(kText, trail * weights[k - 1]));
+            EXPECT_EQ(std::get<scene::Color>(runs[k - 1].brush), rgb(kText, trail * weights[k - 1] * (1 - s)));
         }
         // Every trail first, then the letters over them.
         EXPECT_NEAR(runs[3 * glyphs.size()].transform.f, b.y + glyphs[0].y + S, 1e-9);
@@ -513,6 +517,71 @@ TEST(ExperimentalEveryFrame, TheFlashBoxIsDrawnWholeRoundTheLetters) {
 TEST(ExperimentalEveryFrame, TheBallStaysInsideTheSafeArea) {
     text::FontCtx fonts;
     template_test::expect_devices_inside(fonts, "ex-bouncing-ball");
+}
+
+// Scramble Type jumps each letter about until it locks: a Hindi word
+// jumps whole, its vowel signs on their letters.
+TEST(ExperimentalWords, ScrambleMovesHindiWordsWhole) {
+    text::FontCtx fonts;
+    template_test::expect_words_whole(fonts, "ex-scramble-type", R"({"chaos": 0})");
+}
+
+// Type Rain's trail copies follow a letter while it travels: from the hold
+// until the line fades out, no ghost copy lies over the rows (they stayed at the trail's
+// alpha, stacked over the rows above, for the whole hold).
+TEST(ExperimentalRain, NoGhostsOnceTheLettersHaveLanded) {
+    text::FontCtx fonts;
+    Line l{fonts, timed(template_test::kLongLine, LineKind::Chorus, 100)};
+    l.config = component::template_by_id("ex-type-rain")->schema().default_config();
+    l.line_frames = 100;
+    int read = 0;
+    for (std::uint32_t f = num::sat<std::uint32_t>(std::ceil(kit::revealed_by(l.line_frames))); f < 84; ++f) {
+        l.frame_in_line = f;
+        scene::Scene s;
+        component::template_by_id("ex-type-rain")->draw_line(s, l.ctx());
+        double ghost = 0;
+        for (const auto& run : template_test::glyph_runs(s)) {
+            const double a = std::get<scene::Color>(run.brush).a * run.brush_alpha;
+            if (a < template_test::kReadAt) ghost = std::max(ghost, a);
+        }
+        EXPECT_LE(ghost, 0.02) << f;
+        ++read;
+    }
+    EXPECT_GT(read, 10);
+}
+
+// Mirror reflects the whole line about one axis: on a line of several rows
+// every upright letter stands above every reflected one, and each letter and
+// its reflection lie either side of the same axis (each row was reflected
+// under itself, so rows and reflections interleaved).
+TEST(ExperimentalMirror, OneAxisForTheWholeLine) {
+    text::FontCtx fonts;
+    for (const auto& shape : template_test::kShapes) {
+        SCOPED_TRACE(shape.width);
+        Line l{fonts, timed(template_test::kLongLine, LineKind::Chorus, 100)};
+        l.config = component::template_by_id("ex-mirror")->schema().default_config();
+        l.line_frames = 100;
+        l.width = shape.width, l.height = shape.height;
+        l.frame_in_line = 70;
+        scene::Scene s;
+        component::template_by_id("ex-mirror")->draw_line(s, l.ctx());
+        std::vector<template_test::DrawnGlyph> upright, turned;
+        for (const auto& g : template_test::drawn_glyphs(s)) {
+            const auto& t = g.transform;
+            (t.a * t.d - t.b * t.c < 0 ? turned : upright).push_back(g);
+        }
+        ASSERT_EQ(upright.size(), turned.size());
+        ASSERT_GT(upright.size(), 20u);
+        double lowest = -INFINITY, highest = INFINITY;
+        for (const auto& g : upright) lowest = std::max(lowest, (g.ink.y0 + g.ink.y1) / 2);
+        for (const auto& g : turned) highest = std::min(highest, (g.ink.y0 + g.ink.y1) / 2);
+        EXPECT_LT(lowest, highest);
+        // Drawn pair by pair: the middle between a letter and its reflection is the axis.
+        const double axis = (upright[0].ink.y0 + upright[0].ink.y1 + turned[0].ink.y0 + turned[0].ink.y1) / 4;
+        for (std::size_t i = 0; i < upright.size(); ++i)
+            EXPECT_NEAR((upright[i].ink.y0 + upright[i].ink.y1 + turned[i].ink.y0 + turned[i].ink.y1) / 4, axis, 1)
+                << i;
+    }
 }
 
 }  // namespace

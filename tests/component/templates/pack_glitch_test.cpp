@@ -15,6 +15,7 @@
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
+#include "words_in_motion.h"
 
 namespace {
 
@@ -340,7 +341,9 @@ TEST_F(GlitchDraw, ScrambledGlyphs) {
             EXPECT_EQ(draw(Decode, l), want);
         }
         {
+            // A twitch small enough that no letter comes near its neighbour.
             auto l = line(Corrupt, f);
+            l.config["jitterPx"] = 2;
             const auto b = kit::line_block(l.ctx());
             const auto glyphs = text::placed_glyphs(b.layout);
             const double exit = kit::exit_fade(f, 100, 0.82), e4 = env(f, 4);
@@ -350,7 +353,7 @@ TEST_F(GlitchDraw, ScrambledGlyphs) {
                 const double s = local < 0 ? 0 : anim::spring({1, 14, 180, false}, local, 30, 14.0);
                 const double a = kit::glyph_opacity(s, 0.6, exit);
                 if (!(a > 0)) continue;
-                const double B = (0.5 * e4 + (kit::hash01(0.31 * f + 13.7 * k) > 1 - 0.4 ? 1 : 0)) * 12;
+                const double B = (0.5 * e4 + (kit::hash01(0.31 * f + 13.7 * k) > 1 - 0.4 ? 1 : 0)) * 2;
                 const double dx = (2 * kit::hash01(1.1 * f + 5.3 * k) - 1) * B;
                 const double dy = (2 * kit::hash01(0.9 * f + 7.1 * k) - 1) * 0.5 * B;
                 kit::draw_glyph_pivot(want, b, glyphs[i], rgb(kText, a), dx, dy, 1, 1, 0, 0, 0);
@@ -366,6 +369,16 @@ TEST(GlitchEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
     for (const char* id : {"gl-rgb-split", "gl-datamosh", "gl-corrupt", "gl-vhs", "gl-hologram", "gl-decode"})
         template_test::expect_shown_letters_inside(fonts, id);
+}
+
+// Corrupt's letters twitch each their own way: on every frame of a long
+// line the words stay apart and whole (words ran together on every held
+// frame until each twitch was held near its neighbours'), and a Hindi word
+// twitches whole.
+TEST(GlitchWords, CorruptKeepsWordsApartAndWhole) {
+    text::FontCtx fonts;
+    template_test::expect_words_held(fonts, "gl-corrupt", R"({"jitterPx": 0})");
+    template_test::expect_words_whole(fonts, "gl-corrupt", R"({"jitterPx": 0})");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "every_frame.h"
 #include "line_fixture.h"
 #include "util/numeric.h"
+#include "words_in_motion.h"
 
 namespace {
 
@@ -575,6 +576,14 @@ TEST(KineticWords, PendulumKeepsTheWordsApart) {
         }
         EXPECT_GE(narrowest, 0.5);
     }
+}
+
+// Shiver trembles and Pendulum swings each letter on its own: a Hindi
+// word trembles and swings whole, its vowel signs on their letters.
+TEST(KineticWords, HindiWordsTrembleAndSwingWhole) {
+    text::FontCtx fonts;
+    template_test::expect_words_whole(fonts, "k-shiver", R"({"jitter": 0})");
+    template_test::expect_words_whole(fonts, "k-pendulum", R"({"swing": 0})");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "line_fixture.h"
 #include "pack_fixture.h"
 #include "util/numeric.h"
+#include "words_in_motion.h"
 
 namespace {
 
@@ -302,6 +303,8 @@ TEST_F(ParticleDraw, StarburstRays) {
 
 // Settled letters between beats sit still at scale 1; on a beat Explode Out's
 // letters stand blastRadius out at 1.15 times, Magnet's at 1 + snapBoost.
+// Explode Out bursts a lone letter, which has no neighbour to keep near
+// (ParticleWords reads a long line).
 TEST_F(ParticleDraw, BeatPulsesOfSettledLetters) {
     struct Case {
         const char* name;
@@ -316,7 +319,7 @@ TEST_F(ParticleDraw, BeatPulsesOfSettledLetters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto l = line(c.member, c.frame);
+        auto l = line(c.member, c.frame, c.member == Explode ? "O" : nullptr);
         l.config["stagger"] = 0;
         const auto b = kit::line_block(l.ctx());
         const auto glyphs = text::placed_glyphs(b.layout);
@@ -332,11 +335,12 @@ TEST_F(ParticleDraw, BeatPulsesOfSettledLetters) {
 }
 
 // Disintegrate without particles still jitters; without jitter the letters
-// stay at their place while fragments fly.
+// stay at their place while fragments fly. A lone letter, with no neighbour
+// to keep near, shakes the whole jitter.
 TEST_F(ParticleDraw, DisintegrateJitterAndFragments) {
     for (double jitter : {0.0, 5.0}) {
         SCOPED_TRACE(jitter);
-        auto l = line(Crumble, 61);
+        auto l = line(Crumble, 61, "O");
         l.config["stagger"] = 0;
         l.config["jitter"] = jitter;
         l.config["particles"] = 0;
@@ -444,6 +448,17 @@ TEST(ParticleEveryFrame, ParticlesStayInsideTheSafeArea) {
     text::FontCtx fonts;
     for (const char* id : {"pa-sparkle", "pa-disintegrate", "pa-firefly", "pa-starburst"})
         template_test::expect_devices_inside(fonts, id);
+}
+
+// Disintegrate's letters shake and Explode Out's burst on the beat, each
+// letter its own way: on every frame of a long line the words stay apart
+// and whole (letters burst into each other, and words ran together, until
+// each move was held near its neighbours'); a Hindi word shakes whole.
+TEST(ParticleWords, ShakesAndBurstsKeepWordsApartAndWhole) {
+    text::FontCtx fonts;
+    template_test::expect_words_held(fonts, "pa-disintegrate", R"({"jitter": 0})");
+    template_test::expect_words_held(fonts, "pa-explode-out", R"({"blastRadius": 0})");
+    template_test::expect_words_whole(fonts, "pa-disintegrate", R"({"jitter": 0})");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "scene/glyph_outlines.h"
 #include "../registered.h"
 #include "util/numeric.h"
+#include "words_in_motion.h"
 
 namespace {
 
@@ -190,13 +191,15 @@ TEST_F(SubtitleDraw, GlyphStylesFollowTheFront) {
              a = o * (0.4 + 0.6 * r);
              col = kit::mix_rgb(white, {0xfb, 0xbf, 0x24}, k);
          }},
-        {"sb-pop-read", kWide, "{}", 0,
+        // A pop small enough that no letter grows into its neighbour; the
+        // front runs three pop widths past the end, so that the pop passes.
+        {"sb-pop-read", kWide, R"({"pop":0.1})", 0.3,
          [&](double p, double c, double o, double size, auto&, double& a, double& sx, double& sy, double& dy,
              auto&) {
              const double g = std::exp(-((p - c) / 0.1) * ((p - c) / 0.1));
              a = c > p ? o * 0.35 : o;
-             sx = sy = 1 + 0.35 * g;
-             dy = -0.12 * size * 0.35 * g;
+             sx = sy = 1 + 0.1 * g;
+             dy = -0.12 * size * 0.1 * g;
          },
          true},
         {"sb-soft-wipe", kTight, "{}", 0.14,
@@ -491,6 +494,31 @@ TEST_F(SubtitleDraw, PopReadKeepsAPoppedWordOffItsNeighbours) {
                 EXPECT_LT(inks[last].hi, inks[last + 1].lo) << width << "x" << height << " frame " << f;
         }
     }
+}
+
+// Pop Read's pop passes the last letter before the line leaves: from the
+// hold on, every letter stands settled at full strength (the front stopped on
+// the last word, which stayed enlarged until the line left); and a popped
+// letter never grows over its neighbours.
+TEST(SubtitlePop, SettlesWholeAndKeepsLettersApart) {
+    text::FontCtx fonts;
+    Line l{fonts, timed(template_test::kLongLine, LineKind::Chorus, 100)};
+    l.config = registered_template("sb-pop-read").schema().default_config();
+    l.line_frames = 100;
+    for (std::uint32_t f = num::sat<std::uint32_t>(std::ceil(kit::revealed_by(l.line_frames))); f < 82; ++f) {
+        l.frame_in_line = f;
+        scene::Scene s;
+        registered_template("sb-pop-read").draw_line(s, l.ctx());
+        const auto runs = glyph_runs(s);
+        ASSERT_FALSE(runs.empty());
+        for (const auto& run : runs) {
+            EXPECT_NEAR(run.transform.a, 1, 1e-3) << f;
+            EXPECT_NEAR(run.transform.d, 1, 1e-3) << f;
+            EXPECT_NEAR(std::get<scene::Color>(run.brush).a * run.brush_alpha, 1, 1e-6) << f;
+        }
+    }
+    // Unread letters at full strength, so that every frame of the pass is read.
+    template_test::expect_words_held(fonts, "sb-pop-read", R"({"pop": 0})", R"({"dim": 1})");
 }
 
 }  // namespace

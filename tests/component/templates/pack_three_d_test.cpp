@@ -16,6 +16,7 @@
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
+#include "words_in_motion.h"
 
 namespace {
 
@@ -347,6 +348,13 @@ TEST(ThreeDEveryFrame, ShownLettersStayInsideTheSafeArea) {
         for (const std::string& text :
              {template_test::long_wrapped_line(), template_test::frame_filling_line(), template_test::long_word()})
             template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
+}
+
+// Isometric Bob turns and bobs each letter out of step: a Hindi word turns
+// and bobs whole, against the line laid flat and still.
+TEST(ThreeDWords, IsoBobMovesHindiWordsWhole) {
+    text::FontCtx fonts;
+    template_test::expect_words_whole(fonts, "d3-iso-bob", R"({"bob": 0, "isoAngle": 0, "squash": 1})");
 }
 
 }  // namespace

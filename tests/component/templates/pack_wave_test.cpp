@@ -18,6 +18,7 @@
 #include "inside_every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
+#include "words_in_motion.h"
 #include "util/numeric.h"
 
 namespace {
@@ -215,14 +216,16 @@ TEST_F(WaveDraw, GlyphMotionFollowsTheFormulas) {
                       }));
         }
         {
-            const auto l = at(Ripple);
+            // A push gentle enough that no letter comes near its neighbour.
+            auto l = at(Ripple);
+            l.config["push"] = 2;
             const double r = u(l, 1);
             EXPECT_EQ(draw(Ripple, l), expected(Ripple, l, [&](const kit::LineBlock& b, const text::PlacedGlyph& g,
                                                                std::size_t, std::size_t, double p) {
                           const double cx = b.x + b.width / 2, gx = b.x + g.x + g.advance / 2;
                           const double d = num::min(std::abs(gx - cx) / (b.width / 2), 1.0);
                           const double w = std::exp(-std::pow((r - d) / 0.3, 2));
-                          return Pose{30 * (gx < cx ? -1 : 1) * w * p, -9 * w * p, 1 + 0.05 * w, 1 + 0.05 * w};
+                          return Pose{2 * (gx < cx ? -1 : 1) * w * p, -0.6 * w * p, 1 + 0.05 * w, 1 + 0.05 * w};
                       }));
         }
         {
@@ -265,11 +268,12 @@ TEST_F(WaveDraw, GlyphMotionFollowsTheFormulas) {
                       }));
         }
         {
-            // One word: no gap between words for the tide to close.
-            const auto l = line(Tide, f, "Tides");
+            // One word, drifting gently enough that no letter comes near its neighbour.
+            auto l = line(Tide, f, "Tides");
+            l.config["drift"] = 6;
             const double p1 = beats(l) * 0.5 * 2 * pi;
             EXPECT_EQ(draw(Tide, l), expected(Tide, l, [&](auto&, auto&, std::size_t i, std::size_t, double p) {
-                          return Pose{18 * std::sin(p1 + 1.0 * i) * p, 3.6 * std::sin(2 * p1 + 0.5 * i) * p};
+                          return Pose{6 * std::sin(p1 + 1.0 * i) * p, 1.2 * std::sin(2 * p1 + 0.5 * i) * p};
                       }));
         }
         {
@@ -392,6 +396,27 @@ TEST(WaveWords, TideKeepsTheGapBetweenWordsOpen) {
         l.line_frames = 120;
         EXPECT_GT(template_test::least_word_gap("wv-tide", l, 4, 8), 0) << drift;
     }
+}
+
+// Tide's letters drift out of step and Ripple's ring pushes one letter
+// further than the next: the words of a long line stay apart and whole on
+// every frame (letters slid over each other, gaps opened inside words and
+// words ran together until each move was held near its neighbours').
+TEST(WaveWords, DriftAndRippleKeepLettersNearTheirNeighbours) {
+    text::FontCtx fonts;
+    template_test::expect_words_held(fonts, "wv-tide", R"({"drift": 0})");
+    template_test::expect_words_held(fonts, "wv-ripple", R"({"push": 0})");
+}
+
+// Hindi joins the letters of a word under one headline, its vowel signs on
+// either side of their letters: the wave members move each word whole.
+TEST(WaveWords, HindiWordsMoveWhole) {
+    text::FontCtx fonts;
+    template_test::expect_words_whole(fonts, "wv-flag", R"({"amplitude": 0})");
+    template_test::expect_words_whole(fonts, "wv-ripple", R"({"push": 0})");
+    template_test::expect_words_whole(fonts, "wv-ocean", R"({"swell": 0})");
+    template_test::expect_words_whole(fonts, "wv-gooey", R"({"stretch": 0, "beatPulse": 0})");
+    template_test::expect_words_whole(fonts, "wv-tide", R"({"drift": 0})");
 }
 
 }  // namespace
