@@ -13,6 +13,8 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev libharfbuzz-dev libicu-dev libfontconfig-dev
   # Lyrics in scripts the embedded fonts lack, and the editor's symbols (✨ ⏸)
   fonts-noto-core fonts-noto-cjk fonts-symbola
+  # Emoji in colour
+  fonts-noto-color-emoji
   libcurl4-openssl-dev libpng-dev woff2
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev
   # The editor plays the song through GStreamer (WebKitGTK's media framework),

@@ -9,6 +9,7 @@
 #include "scene/blur_mask.h"
 #include "scene/box_clip.h"
 #include "scene/clip_blend.h"
+#include "scene/colour_glyphs.h"
 #include "scene/cairo_shapes.h"
 #include "scene/cairo_support.h"
 #include "scene/computed_source.h"
@@ -237,6 +238,7 @@ public:
                 cairo_new_path(cr_);
             release_source();
         }
+        draw_colour_glyphs(cr_, run, &clip_);
         if (reach == BrushReach::Clipped) cairo_restore(cr_);
     }
 

@@ -7,6 +7,7 @@
 
 #include "scene/cairo_shapes.h"
 #include "scene/cairo_support.h"
+#include "scene/colour_glyphs.h"
 #include "scene/coverage_fill.h"
 #include "scene/far_geometry.h"
 #include "scene/glyph_outlines.h"
@@ -63,7 +64,7 @@ bool shareable(const GlyphRun& run) {
     const Color* c = std::get_if<Color>(&run.brush);
     return c && std::isfinite(c->r) && std::isfinite(c->g) && std::isfinite(c->b) && std::isfinite(c->a) &&
            std::isfinite(run.brush_alpha) && run.transform.is_finite() && std::fabs(run.transform.e) < kFar &&
-           std::fabs(run.transform.f) < kFar && !run.glyphs.empty();
+           std::fabs(run.transform.f) < kFar && !run.glyphs.empty() && !has_colour_glyphs(run);
 }
 
 }  // namespace
@@ -113,7 +114,8 @@ bool append_glyph_run(cairo_t* cr, const GlyphRun& run, const PixelBox* clip) {
     for (const Glyph& g : run.glyphs) {
         if (!std::isfinite(g.x) || !std::isfinite(g.y)) continue;
         const auto outline = glyph_outline(run.font, run.normalized_coords, g.id);
-        if (!outline || outline->path.empty()) continue;
+        // A colour glyph's path is only its picture's box: draw_colour_glyphs paints it.
+        if (!outline || outline->path.empty() || outline->png) continue;
         const double s = run.font_size / outline->units_per_em;
         Affine t = run.transform * Affine::translate(g.x, g.y);
         if (run.glyph_transform) t = t * *run.glyph_transform;

@@ -38,7 +38,8 @@ GlyphCopies find_glyph_copies(const std::vector<Command>& commands);
 PixelBox first_copy_reach(const GlyphCopyGroup& group, PixelBox canvas);
 
 // Adds the outlines of `run` to the current path of `cr`, each glyph placed
-// under the run's transform; false when no glyph has an outline. The run
+// under the run's transform; false when no glyph has an outline. Colour
+// glyphs are left to draw_colour_glyphs. The run
 // must have passed the replay's checks (invertible transforms, a finite
 // positive size).
 bool append_glyph_run(cairo_t* cr, const GlyphRun& run, const PixelBox* clip = nullptr);

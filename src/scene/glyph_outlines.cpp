@@ -56,6 +56,28 @@ hb_draw_funcs_t* draw_funcs() {
     return funcs;
 }
 
+// A glyph with no outline but a colour picture (an emoji font's PNG): the
+// picture's bytes, and its box as the glyph's path.
+void add_picture(hb_font_t* hb, uint32_t glyph, GlyphOutline& outline) {
+    hb_blob_t* png = hb_ot_color_glyph_reference_png(hb, glyph);
+    unsigned length = 0;
+    const char* bytes = hb_blob_get_data(png, &length);
+    hb_glyph_extents_t extents{};
+    if (bytes && length > 0 && hb_font_get_glyph_extents(hb, glyph, &extents) && extents.width != 0 &&
+        extents.height != 0) {
+        outline.png = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + length);
+        const double x0 = extents.x_bearing, y1 = extents.y_bearing;
+        const double x1 = x0 + extents.width, y0 = y1 + extents.height;  // height is negative: y up
+        Path& p = outline.path;
+        p.move_to(x0, y0);
+        p.line_to(x1, y0);
+        p.line_to(x1, y1);
+        p.line_to(x0, y1);
+        p.close();
+    }
+    hb_blob_destroy(png);
+}
+
 class Cache {
 public:
     std::shared_ptr<const GlyphOutline> get(const Font& font, std::span<const float> coords, uint32_t glyph) {
@@ -78,6 +100,7 @@ public:
 #else
         hb_font_get_glyph_shape(hb, glyph, draw_funcs(), &outline->path);
 #endif
+        if (outline->path.points.empty()) add_picture(hb, glyph, *outline);
         if (!outline->path.points.empty()) {
             Rect& b = outline->bounds;
             b = {INFINITY, INFINITY, -INFINITY, -INFINITY};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <span>
 
 #include "scene/scene.h"
@@ -15,6 +16,10 @@ struct GlyphOutline {
     Path path;                  // font units, y up
     Rect bounds;                // of the path's points, font units, y up
     double units_per_em = 1000;
+    // A colour glyph (an emoji font's picture) is drawn from its PNG image,
+    // stretched over `bounds`; its path is then that box, so that whoever
+    // measures ink sees the picture's extent. Null for an outline glyph.
+    std::shared_ptr<const std::vector<uint8_t>> png;
 };
 
 // The outline of `glyph` in `font` at the normalised coordinates `coords`;

@@ -43,6 +43,17 @@ std::u32string normalized(std::u16string_view units, bool nfc) {
     return inked_code_points(std::u16string_view(buffer.data(), static_cast<std::size_t>(length)));
 }
 
+// Whether `units` is an emoji shown as a picture: one with emoji presentation
+// of its own, or asked for by a variation selector, a keycap, a skin tone, a
+// flag or a sequence joined by zero-width joiners.
+bool is_emoji(std::u16string_view units) {
+    if (units.empty()) return false;
+    UChar32 first;
+    U16_GET(units.data(), 0, 0, static_cast<std::int32_t>(units.size()), first);
+    if (!u_hasBinaryProperty(first, UCHAR_EMOJI)) return false;
+    return u_stringHasBinaryProperty(units.data(), static_cast<std::int32_t>(units.size()), UCHAR_RGI_EMOJI);
+}
+
 bool covers_all(const RegisteredFont& font, std::u32string_view codepoints) {
     for (char32_t c : codepoints)
         if (!font.covers(c)) return false;
@@ -57,6 +68,15 @@ const std::vector<int>& FontRegistry::cluster_fonts(int first, int primary, std:
     std::vector<int> chosen = choose_cluster_fonts(first, primary, cluster);
     if (clusters_.size() >= kKeptClusters) clusters_.clear();
     return clusters_.emplace(std::move(key), std::move(chosen)).first->second;
+}
+
+int FontRegistry::emoji_font(std::u16string_view cluster) {
+    if (!is_emoji(cluster)) return -1;
+    if (auto it = emoji_.find(cluster); it != emoji_.end()) return it->second;
+    const int font = system_fallback(inked_code_points(cluster), Ink::Colour);
+    if (emoji_.size() >= kKeptClusters) emoji_.clear();
+    emoji_.emplace(std::u16string(cluster), font);
+    return font;
 }
 
 int FontRegistry::first_covering(std::u32string_view codepoints) {

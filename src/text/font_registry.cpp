@@ -82,8 +82,8 @@ FontRegistry::~FontRegistry() {
         if (f.hb) hb_font_destroy(f.hb);
 }
 
-int FontRegistry::system_fallback(std::u32string_view codepoints) {
-    const SystemFace* face = system_face_for(codepoints);
+int FontRegistry::system_fallback(std::u32string_view codepoints, Ink ink) {
+    const SystemFace* face = system_face_for(codepoints, ink);
     if (!face) return -1;
     if (auto it = system_fonts_.find(face); it != system_fonts_.end()) return it->second;
     RegisteredFont loaded;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "scene/scene.h"
+#include "text/system_fonts_p.h"
 
 namespace text::detail {
 
@@ -41,9 +42,9 @@ public:
     // follow them in the order they were first needed, which a choice of font
     // must not depend on.
     std::size_t bundled_count() const { return bundled_; }
-    // A system font that has all of `codepoints`, registered on first use, or
-    // -1 when the system has none.
-    int system_fallback(std::u32string_view codepoints);
+    // A system font of that ink that has all of `codepoints`, registered on
+    // first use, or -1 when the system has none.
+    int system_fallback(std::u32string_view codepoints, Ink ink = Ink::Outline);
     int system_fallback(std::uint32_t codepoint) {
         const char32_t c = codepoint;
         return system_fallback(std::u32string_view(&c, 1));
@@ -54,6 +55,11 @@ public:
     // them all the letter keeps `first` and each mark it lacks goes to a font
     // that has it. Chosen once per cluster and kept.
     const std::vector<int>& cluster_fonts(int first, int primary, std::u16string_view cluster);
+    // The system's colour font for `cluster` when it is an emoji shown as a
+    // picture (by its own presentation, a variation selector, a keycap, a
+    // skin tone, a flag or a joined sequence) and the system has such a font
+    // with all of it; else -1. Chosen once per cluster and kept.
+    int emoji_font(std::u16string_view cluster);
     const std::string& default_family() const { return default_family_; }
     const std::map<std::string, std::string, std::less<>>& families() const { return families_; }
 
@@ -75,6 +81,7 @@ private:
     std::map<std::string, std::string, std::less<>> families_;
     std::map<const void*, int> system_fonts_;  // system face -> index in fonts_
     std::map<std::tuple<int, int, std::u16string>, std::vector<int>> clusters_;
+    std::map<std::u16string, int, std::less<>> emoji_;
 };
 
 // The family a font file names: the typographic family, else the legacy

@@ -32,6 +32,34 @@ std::int32_t cluster_end(std::u16string_view text, std::int32_t from) {
     return from;
 }
 
+// End of the picture that starts with the cluster [start, end) when it is
+// drawn as one emoji: a flag's second regional indicator, skin tones, tags,
+// and the pictures joined to it by zero-width joiners, each with its marks.
+std::int32_t picture_end(std::u16string_view text, std::int32_t start, std::int32_t end) {
+    const auto length = static_cast<std::int32_t>(text.size());
+    const auto next_char = [&](std::int32_t at, std::int32_t& after) {
+        UChar32 c;
+        after = at;
+        U16_NEXT(text.data(), after, length, c);
+        return c;
+    };
+    std::int32_t after = start;
+    if (u_hasBinaryProperty(next_char(start, after), UCHAR_REGIONAL_INDICATOR)) {
+        if (end < length && u_hasBinaryProperty(next_char(end, after), UCHAR_REGIONAL_INDICATOR))
+            return cluster_end(text, after);
+        return end;
+    }
+    while (end < length) {
+        const UChar32 c = next_char(end, after);
+        const bool joined = text[static_cast<std::size_t>(end - 1)] == 0x200D &&
+                            u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC);
+        const bool modifies = u_hasBinaryProperty(c, UCHAR_EMOJI_MODIFIER) || (c >= 0xE0020 && c <= 0xE007F);
+        if (!joined && !modifies) break;
+        end = cluster_end(text, after);
+    }
+    return end;
+}
+
 // Whether the cluster [start, end), its letter ending at `from`, is composed
 // as far as it goes and `font` has every mark of it (joiners and selectors
 // need no glyph): the common case, where the cluster simply stays in its
@@ -178,8 +206,20 @@ void shape_text(FontRegistry& registry, int primary, std::u16string_view text, c
         UChar32 c;
         U16_NEXT(text.data(), i, length, c);
         const std::int32_t end = cluster_end(text, i);
-        const int font = choose_font(registry, primary, c, previous_font, previous_char);
         const std::size_t base = out.codepoints.size();
+        // An emoji is drawn in colour where the system has a colour emoji
+        // font; the text after it starts afresh in the requested font.
+        const std::int32_t picture = u_hasBinaryProperty(c, UCHAR_EMOJI) ? picture_end(text, start, end) : end;
+        if (const int colour = registry.emoji_font(text.substr(start, picture - start)); colour >= 0) {
+            for (std::int32_t k = start; k < picture;) {
+                out.codepoints.push_back({k, colour, levels[k], HB_SCRIPT_INVALID});
+                U16_FWD_1(text.data(), k, end);
+            }
+            previous_font = -1;
+            i = picture;
+            continue;
+        }
+        const int font = choose_font(registry, primary, c, previous_font, previous_char);
         if (end == i || covers_rest(registry.fonts()[static_cast<std::size_t>(font)], text, start, i, end)) {
             for (std::int32_t k = start; k < end;) {
                 out.codepoints.push_back({k, font, levels[k], HB_SCRIPT_INVALID});

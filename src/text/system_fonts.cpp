@@ -20,14 +20,15 @@ constexpr std::size_t kKeptAnswers = 1 << 16;
 
 class SystemFonts {
 public:
-    const SystemFace* face_for(std::u32string_view codepoints) {
+    const SystemFace* face_for(std::u32string_view codepoints, Ink ink) {
         std::lock_guard lock(mutex_);
-        if (auto it = by_codepoints_.find(codepoints); it != by_codepoints_.end()) return it->second;
-        const SystemFace* face = match(codepoints);
+        auto& answers = by_codepoints_[static_cast<std::size_t>(ink)];
+        if (auto it = answers.find(codepoints); it != answers.end()) return it->second;
+        const SystemFace* face = match(codepoints, ink);
         // Letters with marks make endless sets: the answers are kept up to a
         // bound, then asked afresh (the loaded faces stay).
-        if (by_codepoints_.size() >= kKeptAnswers) by_codepoints_.clear();
-        by_codepoints_.emplace(std::u32string(codepoints), face);
+        if (answers.size() >= kKeptAnswers) answers.clear();
+        answers.emplace(std::u32string(codepoints), face);
         return face;
     }
 
@@ -47,11 +48,11 @@ private:
     // `codepoints`: the answer depends on nothing asked before, so a lyric
     // gets the same fonts on every run and in every worker, and a line of one
     // script still keeps to one font.
-    const SystemFace* match(std::u32string_view codepoints) {
+    const SystemFace* match(std::u32string_view codepoints, Ink ink) {
         const FcFontSet* candidates = candidates_in_order();
         const SystemFace* found = nullptr;
         for (int i = 0; candidates && !found && i < candidates->nfont; ++i)
-            found = try_load(candidates->fonts[i], codepoints);
+            found = try_load(candidates->fonts[i], codepoints, ink);
         return found;
     }
 
@@ -71,15 +72,22 @@ private:
         return sorted_;
     }
 
-    const SystemFace* try_load(FcPattern* font, std::u32string_view codepoints) {
+    // A colour font (an emoji font's bitmaps or layers) is taken only when
+    // colour is asked for; outlines are asked of every other font.
+    static bool has_ink(FcPattern* font, Ink ink) {
+        FcBool outline = FcFalse, color = FcFalse;
+        FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
+        FcPatternGetBool(font, FC_COLOR, 0, &color);
+        return ink == Ink::Colour ? color == FcTrue : outline == FcTrue && color != FcTrue;
+    }
+
+    const SystemFace* try_load(FcPattern* font, std::u32string_view codepoints, Ink ink) {
         FcCharSet* charset = nullptr;
         FcChar8* file = nullptr;
         int index = 0;
-        FcBool outline = FcFalse, color = FcFalse;
         if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !has_all(charset, codepoints))
             return nullptr;
-        if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) return nullptr;
-        if (FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color) return nullptr;
+        if (!has_ink(font, ink)) return nullptr;
         if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
         const std::string path(reinterpret_cast<const char*>(file));
@@ -114,15 +122,15 @@ private:
     FcConfig* config_ = nullptr;
     FcFontSet* sorted_ = nullptr;
     std::vector<std::unique_ptr<Loaded>> loaded_;
-    std::map<std::u32string, const SystemFace*, std::less<>> by_codepoints_;
+    std::map<std::u32string, const SystemFace*, std::less<>> by_codepoints_[2];  // by Ink
 };
 
 }  // namespace
 
-const SystemFace* system_face_for(std::u32string_view codepoints) {
+const SystemFace* system_face_for(std::u32string_view codepoints, Ink ink) {
     // Never destroyed: scenes hold pointers into the loaded bytes.
     static auto* fonts = new SystemFonts;
-    return fonts->face_for(codepoints);
+    return fonts->face_for(codepoints, ink);
 }
 
 }  // namespace text::detail

@@ -18,10 +18,13 @@ struct SystemFace {
     std::size_t size = 0;
 };
 
-// A scalable outline font that has every one of `codepoints` (a character,
-// or a letter with its marks), or null when the system has none (or
-// fontconfig cannot be used). Colour-only fonts are passed over: the renderer
-// draws outlines.
-const SystemFace* system_face_for(std::u32string_view codepoints);
+// What a font draws its glyphs with: outlines, which take the text's colour,
+// or colour of its own (an emoji font's pictures).
+enum class Ink { Outline, Colour };
+
+// A scalable font of that ink that has every one of `codepoints` (a
+// character, or a letter with its marks), or null when the system has none
+// (or fontconfig cannot be used).
+const SystemFace* system_face_for(std::u32string_view codepoints, Ink ink = Ink::Outline);
 
 }  // namespace text::detail
