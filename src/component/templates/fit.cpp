@@ -29,6 +29,10 @@ constexpr int kNarrowings = 3;
 // U+200B ZERO WIDTH SPACE: a break opportunity that the shaper drops, so it
 // adds neither a glyph nor letter spacing.
 constexpr std::string_view kBreakHere = "\xE2\x80\x8B";
+// Wrapped rows whose ink would meet at the line height (a hook above, a
+// vowel sign below) are set apart so that this share of the size stays
+// between the ink of one row and the ink of the next.
+constexpr double kRowsInkClear = 0.04;
 
 double short_side(std::uint32_t width, std::uint32_t height) { return num::min(width, height); }
 
@@ -153,7 +157,10 @@ FittedLayout fit_rows(text::FontCtx& fonts, std::string_view text, const TypeSpe
         if (f.layout->lines.size() < 2) return f;
         float line_height = type.line_height;
         if (line_height < wrapped_height) f = ask_at(t, size, box, line_height = wrapped_height);
-        const double short_by = rows_short_by(*f.layout, 2.0 * between * size);
+        const double room = 2.0 * between * size;
+        double short_by = rows_short_by(*f.layout, room);
+        // Rows whose ink would meet are set apart by a clear gap between their inks.
+        if (short_by > 0) short_by = rows_short_by(*f.layout, num::max(room, kRowsInkClear * size));
         // A whole pixel more: the rows' baselines are rounded to pixels.
         if (short_by > 0 && size > 0)
             f = ask_at(t, size, box, line_height + static_cast<float>((std::ceil(short_by) + 1) / size));
