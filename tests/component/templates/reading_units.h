@@ -3,8 +3,8 @@
 //   - words: the gaps between the words of a row, found at rest as the
 //     widest gaps between the row's ink, one fewer than the words of each
 //     row; each must stay visible (at least half its width at rest, for the
-//     two words' distance now) and wider than any gap opening inside either
-//     word. Lines written without spaces (Chinese, Thai) have none to keep.
+//     size the two words are drawn at now) and wider than any gap opening
+//     inside either word. Lines written without spaces (Chinese, Thai) have none to keep.
 //   - units: a mark stays with its letter, and in a script that joins its
 //     letters a word's letters keep their places relative to each other, in
 //     the posed glyph's own space (so a piece turned or grown whole keeps
@@ -110,12 +110,12 @@ public:
                 const auto a = span_of(now, shown, row, w), b = span_of(now, shown, row, w + 1);
                 if (!a || !b) continue;
                 const auto ra = span_of(rest_.reading(), shown, row, w), rb = span_of(rest_.reading(), shown, row, w + 1);
-                const double at_rest = rb->x0 - ra->x1, centres_rest = rb->middle() - ra->middle();
-                const double gap = b->x0 - a->x1, centres = b->middle() - a->middle();
-                if (!(centres_rest > 0) || !(at_rest > 0)) continue;
-                // Seen nearly edge on, or squashed flat: not read.
-                const double scale = centres / centres_rest;
-                if (scale < 0.25) continue;
+                const double at_rest = rb->x0 - ra->x1, gap = b->x0 - a->x1;
+                if (!(at_rest > 0)) continue;
+                // The gap is kept for the size the two words are drawn at;
+                // seen nearly edge on, or squashed flat, they are not read.
+                const double scale = (a->em + b->em) / (ra->em + rb->em);
+                if (!(scale >= 0.25)) continue;
                 n += gap < 0.5 * at_rest * scale || gap <= a->hole || gap <= b->hole;
             }
         return n;
@@ -176,6 +176,7 @@ private:
 
     struct Span {
         double x0, x1;
+        double em = 0;    // its glyphs' mean size
         double hole = 0;  // the widest gap inside it
         double middle() const { return (x0 + x1) / 2; }
     };
@@ -184,12 +185,13 @@ private:
     std::optional<Span> span_of(const Reading& r, const std::vector<bool>& shown, std::size_t row,
                                 std::size_t w) const {
         std::vector<std::pair<double, double>> inks;
+        double em = 0;
         for (const auto& [k, word] : word_of_)
             if (word.first == row && word.second == w && shown[k])
-                inks.emplace_back(r.glyphs[k].outline.x0, r.glyphs[k].outline.x1);
+                inks.emplace_back(r.glyphs[k].outline.x0, r.glyphs[k].outline.x1), em += r.glyphs[k].em;
         if (inks.empty()) return std::nullopt;
         std::sort(inks.begin(), inks.end());
-        Span s{inks[0].first, inks[0].second};
+        Span s{inks[0].first, inks[0].second, em / static_cast<double>(inks.size())};
         for (const auto& [x0, x1] : inks) {
             s.hole = std::max(s.hole, x0 - s.x1);
             s.x1 = std::max(s.x1, x1);
