@@ -109,6 +109,9 @@ public:
             for (std::size_t w = 0; w + 1 < count; ++w) {
                 const auto a = span_of(now, shown, row, w), b = span_of(now, shown, row, w + 1);
                 if (!a || !b) continue;
+                // Words of a row that the motion sets on two rows (a line
+                // broken again as its tracking closes) are read on their own rows.
+                if (std::fabs(a->y - b->y) > 0.5 * (a->em + b->em)) continue;
                 const auto ra = span_of(rest_.reading(), shown, row, w), rb = span_of(rest_.reading(), shown, row, w + 1);
                 const double at_rest = rb->x0 - ra->x1, gap = b->x0 - a->x1;
                 if (!(at_rest > 0)) continue;
@@ -177,6 +180,7 @@ private:
     struct Span {
         double x0, x1;
         double em = 0;    // its glyphs' mean size
+        double y = 0;     // its glyphs' mean baseline
         double hole = 0;  // the widest gap inside it
         double middle() const { return (x0 + x1) / 2; }
     };
@@ -185,13 +189,16 @@ private:
     std::optional<Span> span_of(const Reading& r, const std::vector<bool>& shown, std::size_t row,
                                 std::size_t w) const {
         std::vector<std::pair<double, double>> inks;
-        double em = 0;
+        double em = 0, y = 0;
         for (const auto& [k, word] : word_of_)
-            if (word.first == row && word.second == w && shown[k])
-                inks.emplace_back(r.glyphs[k].outline.x0, r.glyphs[k].outline.x1), em += r.glyphs[k].em;
+            if (word.first == row && word.second == w && shown[k]) {
+                inks.emplace_back(r.glyphs[k].outline.x0, r.glyphs[k].outline.x1);
+                em += r.glyphs[k].em, y += r.glyphs[k].origin.y;
+            }
         if (inks.empty()) return std::nullopt;
         std::sort(inks.begin(), inks.end());
-        Span s{inks[0].first, inks[0].second, em / static_cast<double>(inks.size())};
+        const auto n = static_cast<double>(inks.size());
+        Span s{inks[0].first, inks[0].second, em / n, y / n};
         for (const auto& [x0, x1] : inks) {
             s.hole = std::max(s.hole, x0 - s.x1);
             s.x1 = std::max(s.x1, x1);
