@@ -12,8 +12,9 @@
 //   - order: the frame each letter is first shown, which on a row comes in
 //     reading order (from the right on a right-to-left row).
 // The rules read frames that draw the same glyphs as the rest frame, so
-// that each glyph is known; copies drawn beside the text (shadows,
-// glows) are told apart from it by how they are drawn.
+// that each glyph is known; copies drawn beside the text (colour layers,
+// shadows, glows) are told apart from it by repeating its glyphs before it,
+// or by how they are drawn.
 #pragma once
 
 #include <algorithm>
@@ -81,15 +82,29 @@ public:
 
     ReadingUnits(const RestRows& rest, const LineScripts& scripts, double lit) : rest_(rest), scripts_(scripts) {
         const auto& g = rest.reading().glyphs;
+        // A line drawn several times over (colour layers, a shadow, a glow)
+        // repeats its glyphs: the text is its last drawing, on top.
+        std::size_t period = g.size();
+        for (std::size_t p = 1; p < g.size(); ++p) {
+            if (g.size() % p != 0) continue;
+            bool repeats = true;
+            for (std::size_t i = p; i < g.size() && repeats; ++i)
+                repeats = g[i].id == g[i - p].id && g[i].font == g[i - p].font;
+            if (repeats) {
+                period = p;
+                break;
+            }
+        }
+        const std::size_t from = g.size() - period;
         // The text is drawn in the look most of its glyphs take at rest.
         std::map<Look, std::size_t> looks;
-        for (std::size_t k = 0; k < g.size(); ++k)
+        for (std::size_t k = from; k < g.size(); ++k)
             if (g[k].alpha >= lit) ++looks[look(g[k])];
         if (looks.empty()) return;
         const Look main = std::max_element(looks.begin(), looks.end(), [](const auto& a, const auto& b) {
                               return a.second < b.second;
                           })->first;
-        for (std::size_t k = 0; k < g.size(); ++k)
+        for (std::size_t k = from; k < g.size(); ++k)
             if (g[k].alpha >= lit && look(g[k]) == main) text_.push_back(k);
         find_words();
         find_units();
@@ -111,7 +126,7 @@ public:
                 if (!a || !b) continue;
                 // Words of a row that the motion sets on two rows (a line
                 // broken again as its tracking closes) are read on their own rows.
-                if (std::fabs(a->y - b->y) > 0.5 * (a->em + b->em)) continue;
+                if (a->rows > 1 || b->rows > 1 || std::fabs(a->y - b->y) > 0.5 * (a->em + b->em)) continue;
                 const auto ra = span_of(rest_.reading(), shown, row, w), rb = span_of(rest_.reading(), shown, row, w + 1);
                 const double at_rest = rb->x0 - ra->x1, gap = b->x0 - a->x1;
                 if (!(at_rest > 0)) continue;
@@ -181,6 +196,7 @@ private:
         double x0, x1;
         double em = 0;    // its glyphs' mean size
         double y = 0;     // its glyphs' mean baseline
+        int rows = 1;     // the rows it is drawn on: more than one once broken again
         double hole = 0;  // the widest gap inside it
         double middle() const { return (x0 + x1) / 2; }
     };
@@ -189,16 +205,19 @@ private:
     std::optional<Span> span_of(const Reading& r, const std::vector<bool>& shown, std::size_t row,
                                 std::size_t w) const {
         std::vector<std::pair<double, double>> inks;
-        double em = 0, y = 0;
+        double em = 0, y = 0, low = 0, high = 0;
         for (const auto& [k, word] : word_of_)
             if (word.first == row && word.second == w && shown[k]) {
-                inks.emplace_back(r.glyphs[k].outline.x0, r.glyphs[k].outline.x1);
-                em += r.glyphs[k].em, y += r.glyphs[k].origin.y;
+                const auto& g = r.glyphs[k];
+                low = inks.empty() ? g.origin.y : std::min(low, g.origin.y);
+                high = inks.empty() ? g.origin.y : std::max(high, g.origin.y);
+                inks.emplace_back(g.outline.x0, g.outline.x1);
+                em += g.em, y += g.origin.y;
             }
         if (inks.empty()) return std::nullopt;
         std::sort(inks.begin(), inks.end());
         const auto n = static_cast<double>(inks.size());
-        Span s{inks[0].first, inks[0].second, em / n, y / n};
+        Span s{inks[0].first, inks[0].second, em / n, y / n, high - low > em / n ? 2 : 1};
         for (const auto& [x0, x1] : inks) {
             s.hole = std::max(s.hole, x0 - s.x1);
             s.x1 = std::max(s.x1, x1);
