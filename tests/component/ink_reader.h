@@ -264,6 +264,10 @@ struct ShownGlyph {
     std::vector<std::size_t> clips;  // the layers it is drawn in
     Point origin;                // its pen position on the baseline, device pixels
     double em = 0;               // its font size in device pixels
+    // From the glyph's own space (pixels at its font size, its pen position
+    // at the origin) to device pixels: how it is posed on the frame.
+    scene::Affine pose;
+    double size = 0;             // its font size in its own space
 };
 
 // Paint that hides what lies beneath where it is opaque enough.
@@ -353,6 +357,9 @@ inline Reading read(const scene::Scene& s) {
                                      run.font.id, g.id, index, i, 0, all_plain, open,
                                      run.transform.apply({g.x, g.y}), em};
                         ink.outline.closed = true;
+                        ink.pose = run.transform * scene::Affine::translate(g.x, g.y) *
+                                   run.glyph_transform.value_or(scene::Affine::identity());
+                        ink.size = run.font_size;
                         ink.alpha = alpha * run.brush_alpha * alpha_at(run.brush, run.transform, ink.outline.middle());
                         out.glyphs.push_back(std::move(ink));
                     }

@@ -29,6 +29,12 @@ constexpr int kNarrowings = 3;
 // U+200B ZERO WIDTH SPACE: a break opportunity that the shaper drops, so it
 // adds neither a glyph nor letter spacing.
 constexpr std::string_view kBreakHere = "\xE2\x80\x8B";
+// Wrapped rows whose ink would meet at the line height (a hook above, a
+// vowel sign below) are set apart so that this share of the size stays
+// between the ink of one row and the ink of the next.
+constexpr double kRowsInkClear = 0.04;
+// Times wrapped rows are set further apart for letters moved sideways.
+constexpr int kApartTries = 3;
 
 double short_side(std::uint32_t width, std::uint32_t height) { return num::min(width, height); }
 
@@ -153,7 +159,10 @@ FittedLayout fit_rows(text::FontCtx& fonts, std::string_view text, const TypeSpe
         if (f.layout->lines.size() < 2) return f;
         float line_height = type.line_height;
         if (line_height < wrapped_height) f = ask_at(t, size, box, line_height = wrapped_height);
-        const double short_by = rows_short_by(*f.layout, 2.0 * between * size);
+        const double room = 2.0 * between * size;
+        double short_by = rows_short_by(*f.layout, room);
+        // Rows whose ink would meet are set apart by a clear gap between their inks.
+        if (short_by > 0) short_by = rows_short_by(*f.layout, num::max(room, kRowsInkClear * size));
         // A whole pixel more: the rows' baselines are rounded to pixels.
         if (short_by > 0 && size > 0)
             f = ask_at(t, size, box, line_height + static_cast<float>((std::ceil(short_by) + 1) / size));
@@ -237,13 +246,18 @@ FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeS
     const double across = num::max(type.reach.across, 0.0f) * fitted.size;
     if (fitted.layout->lines.size() < 2 || !(across > 0)) return fitted;
     const double gap = 2.0 * num::max(type.reach.between, 0.0f) * fitted.size;
-    const double short_by = sideways_short_by(*fitted.layout, gap, across);
-    if (!(short_by > 0)) return fitted;
+    double short_by = sideways_short_by(*fitted.layout, gap, across);
     // Half the shortfall on each side of a row, and a whole pixel more: the
-    // rows' baselines are rounded to pixels.
+    // rows' baselines are rounded to pixels. Rows set apart for their ink
+    // may stand nearer once set apart for the motion, so the motion's room is
+    // measured again.
     TypeSpec apart = type;
-    apart.reach.between += static_cast<float>((std::ceil(short_by) + 1) / (2.0 * fitted.size));
-    return fit_rows(fonts, text, apart, align, max_width, width, height);
+    for (int i = 0; i < kApartTries && short_by > 0; ++i) {
+        apart.reach.between += static_cast<float>((std::ceil(short_by) + 1) / (2.0 * fitted.size));
+        fitted = fit_rows(fonts, text, apart, align, max_width, width, height);
+        short_by = sideways_short_by(*fitted.layout, gap, across);
+    }
+    return fitted;
 }
 
 }  // namespace component::templates::kit

@@ -61,7 +61,10 @@ struct FittedLayout {
 // The safe area is taken less the type's `reach` at the size the line is set
 // at, and wrapped rows are set `reach.between` further apart on each side, and
 // further still where a letter carried `reach.across` sideways would meet the
-// next row's ink (rows_clear.h). Every member lays its line out through here.
+// next row's ink (rows_clear.h); the line height is kept as the least, and
+// wrapped rows are pushed apart further wherever the ink of two rows (marks
+// above and below included) would otherwise meet, until a small share of the
+// size lies between them. Every member lays its line out through here.
 // What fits is the rows' ink, not only their advances (ink reaches past them
 // at a row's ends: side bearings, overhanging conjuncts and marks, italic and
 // fallback faces):

@@ -7,6 +7,7 @@
 
 #include "component/templates/kit.h"
 #include "component/templates/motion_room.h"
+#include "component/templates/moving_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::letter_dance {
@@ -143,9 +144,14 @@ void dance_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
     const double amplitude = ratio * kit::config_number(ctx.config, "danceAmplitude") * (adlib ? 1.8 : 1.0);
     const double phi = kit::beat_phase(ctx);
     const double exit_rise = ratio * kExitRise * num::clamp(c.exit, 0.0, 1.0);
+    // A letter dances with its marks, a joined word whole (moving_pieces.h):
+    // each glyph takes its piece's lead's timing and phase and turns and
+    // swells about the piece's middle.
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const double index = static_cast<double>(i);
-        const double g = anim::spring(spring, ctx.frame_in_line - stagger.start(i), ctx.fps, kGlyphSpringFrames);
+        const std::size_t lead = pieces.lead[i];
+        const double index = static_cast<double>(lead);
+        const double g = anim::spring(spring, ctx.frame_in_line - stagger.start(lead), ctx.fps, kGlyphSpringFrames);
         const double opacity = (1 - c.exit) * num::min(g, 1.0);
         if (!(opacity > 0)) continue;
         const double drop = ratio * (g < 0 ? kDrop : g > 1 ? 0 : kDrop * (1 - g));
@@ -159,6 +165,8 @@ void dance_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
                   .sx = scale,
                   .sy = scale,
                   .angle = degrees * std::numbers::pi / 180,
+                  .pivot_dx = pieces.pivot[i].x,
+                  .pivot_dy = pieces.pivot[i].y,
                   .opacity = opacity};
     }
 }

@@ -11,6 +11,7 @@
 #include "component/templates/block_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_room.h"
+#include "component/templates/moving_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_calm {
@@ -281,8 +282,11 @@ void draw_soft_wave(scene::Scene& scene, const LineCtx& ctx) {
     const double step = 0.25 / num::max(number(ctx, "wavelength"), 0.01);
     const double phase = 2 * kPi * number(ctx, "waveSpeed") * beats(ctx);
     const scene::Color colour = text_at(ctx, opacity);
+    // A letter rides the wave with its marks, a joined word whole: each glyph
+    // at its piece's lead's phase (moving_pieces.h).
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, line.glyphs);
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
-        const double dy = amplitude * std::sin(step * static_cast<double>(i) + phase);
+        const double dy = amplitude * std::sin(step * static_cast<double>(pieces.lead[i]) + phase);
         kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], colour, 0, dy, 1, 1, 0, 0, 0);
     }
 }
@@ -317,8 +321,10 @@ void draw_dissolve_grains(scene::Scene& scene, const LineCtx& ctx) {
     const double n = num::max(static_cast<double>(line.glyphs.size()), 1.0);
     const double spread = number(ctx, "spread");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
+    // A letter dissolves with its marks, a joined word whole (moving_pieces.h).
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, line.glyphs);
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
-        const double index = static_cast<double>(i);
+        const double index = static_cast<double>(pieces.lead[i]);
         const double start = num::clamp(es + spread * (0.5 * index / n + 0.5 * kit::hash01(2.3 * index + 5)), 0.0, 0.999);
         const double s = start * life;
         const double e = num::min(0.6 * (1 - es) + start + 0.04, 1.0) * life;

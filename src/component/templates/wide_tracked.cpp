@@ -5,6 +5,7 @@
 
 #include "component/templates/kit.h"
 #include "component/templates/motion_room.h"
+#include "component/templates/moving_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::wide_tracked {
@@ -57,24 +58,10 @@ double tracking(const LineCtx& ctx, double s) {
 
 double spring_at(const LineCtx& ctx) { return anim::spring(kSpring, ctx.frame_in_line, ctx.fps); }
 
-// Whether `text` holds a letter of a script whose letters join (Arabic,
-// Syriac, Thaana, N'Ko, Mongolian and their presentation forms): spacing
-// between its letters would pull a word's joined letters apart.
-bool joins_letters(std::string_view text) {
-    constexpr std::pair<char32_t, char32_t> kJoining[] = {
-        {0x0600, 0x08FF}, {0x1800, 0x18AF}, {0xFB50, 0xFDFF}, {0xFE70, 0xFEFF}};
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const std::size_t n = b < 0x80 ? 1 : b >> 5 == 6 ? 2 : b >> 4 == 14 ? 3 : b >> 3 == 30 ? 4 : 1;
-        char32_t c = n == 1 ? b : b & (0x7F >> n);
-        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        for (const auto& [lo, hi] : kJoining)
-            if (c >= lo && c <= hi) return true;
-        i += n;
-    }
-    return false;
-}
+// Whether the line's script joins its letters (kit::joins_letters): spacing
+// between its letters would pull a word apart (Arabic's joins, the headline
+// of Devanagari), so it is tracked between its words instead.
+bool joins_letters(std::string_view text) { return kit::joins_letters(text); }
 
 constexpr kit::LineLook kLook{1.4f, 0};
 
@@ -116,17 +103,8 @@ void tracked_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
     out.assign(glyphs.size(), {.opacity = num::clamp(a, 0.0, 1.0)});
     if (!joins_letters(ctx.line.text)) return;
     const double gap = tracking(ctx, s) * block.size;
-    const auto words = kit::word_spans(glyphs);
-    for (std::size_t w = 0; w < words.size();) {
-        // The words of one row: w up to `end`.
-        std::size_t end = w;
-        while (end + 1 < words.size() && glyphs[words[end + 1].first].row == glyphs[words[w].first].row) ++end;
-        const double middle = static_cast<double>(end - w) / 2;
-        for (std::size_t k = w; k <= end; ++k)
-            for (std::size_t i = words[k].first; i <= words[k].last; ++i)
-                out[i].dx = gap * (static_cast<double>(k - w) - middle);
-        w = end + 1;
-    }
+    const std::vector<double> steps = kit::tracking_steps(ctx.line.text, glyphs);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) out[i].dx = gap * steps[i];
 }
 
 void draw_wide_tracked(scene::Scene& scene, const LineCtx& ctx) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "component/templates/kit.h"
@@ -260,13 +261,16 @@ TEST_F(FitLayout, TheInkOfTheFirstAndLastRowsStaysInside) {
 // Thai's stacked tone marks, Vietnamese accents over accents) and a script
 // face's swashes, in wrapped rows at a tight line height: no glyph's ink
 // comes nearer than the member's room between rows to the ink of a glyph
-// above or below it in the next row. One row keeps the layout asked for.
+// above or below it in the next row, and rows whose ink would meet (the hook
+// of ह in "यह" over the ै of "है" on the row below) are set a small share of
+// the size apart. One row keeps the layout asked for.
 TEST_F(FitLayout, WrappedRowsOfAnyScriptKeepTheirInkApart) {
     struct Case {
         std::string_view font, text;
     };
     const Case cases[] = {
         {"", "मैं तुम्हें हमेशा याद करूँगा, मैं तुम्हें कभी नहीं भूलूँगा"},
+        {"", "तुम्हारे बिना यह रात बहुत लंबी है"},
         {"", "ฉันรักเธอมากกว่าทุกสิ่งในโลกนี้และตลอดไป"},
         {"", "Tôi yêu em, người ơi, đừng rời xa, Ấy Ỷ Ẫ Ẵ Ỗ Ợ Ữ"},
         {"pacifico", "We were young and we were free, Just playing jiggy"},
@@ -285,7 +289,8 @@ TEST_F(FitLayout, WrappedRowsOfAnyScriptKeepTheirInkApart) {
                     const auto upper = kit::glyph_ink(block, a), lower = kit::glyph_ink(block, b);
                     if (!upper || !lower || !(upper->x0 < lower->x1 && lower->x0 < upper->x1)) continue;
                     ++pairs;
-                    EXPECT_LE(upper->y1 + 2 * between * block.size, lower->y0 + 0.5)
+                    const double clear = std::max(2.0 * between, 0.04) * block.size;
+                    EXPECT_LE(upper->y1 + clear, lower->y0 + 0.5)
                         << "row " << a.row << " glyph " << a.glyph_id << " over " << b.glyph_id;
                 }
             EXPECT_GT(pairs, 0u);
@@ -295,6 +300,16 @@ TEST_F(FitLayout, WrappedRowsOfAnyScriptKeepTheirInkApart) {
     const auto asked = fonts.shared_layout("Oh, joy", type.font, false, text::Align::Center, 100, 0.9f, 0, 700);
     const auto one = kit::fit_layout(fonts, "Oh, joy", type, text::Align::Center, 700, 1920, 1080);
     EXPECT_EQ(&one.layout.get(), &asked.get());
+}
+
+// The line height is the least the rows keep apart: where no ink comes
+// near, wrapped rows stand line height × size apart, as asked.
+TEST_F(FitLayout, RowsClearOfEachOtherKeepTheLineHeight) {
+    const kit::TypeSpec type{"montserrat", true, 100, 1.05f, 0};
+    const kit::LineBlock block = kit::centered_block(fonts, "NO ONE KNOWS WHERE WE GO", type, 700, 1920, 1080);
+    const auto& lines = block.layout->lines;
+    ASSERT_GT(lines.size(), 1u);
+    for (std::size_t r = 1; r < lines.size(); ++r) EXPECT_EQ(lines[r].baseline - lines[r - 1].baseline, 105) << r;
 }
 
 // A row's ink can reach past its advances at either end: a fallback face's

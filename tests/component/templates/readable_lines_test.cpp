@@ -17,7 +17,11 @@
 //   - by three quarters of the line every glyph of the line has been shown at
 //     full opacity, all at once, for a few frames in a row; a member read
 //     along shows them all at full opacity before its exit begins, and lights
-//     its rows in reading order (lit at the opacity its entrance has reached).
+//     its rows in reading order (lit at the opacity its entrance has reached);
+//   - on every frame where letters move, the words of a row stay apart, a
+//     mark keeps its place by its letter and a joined word's letters by each
+//     other, and a row's letters are first shown in reading order
+//     (reading_units.h).
 // Each rule is read in each frame shape until it fails there. A frame drawn
 // as the one before it is not read again. Members that fail a
 // rule by design, or still fail it, are listed in readable_listed.h and fail
@@ -41,10 +45,12 @@
 #include "../registered.h"
 #include "component/templates/enters_from_outside.h"
 #include "component/templates/kit.h"
+#include "component/templates/moving_pieces.h"
 #include "component/templates/safe_area.h"
 #include "letter_sets.h"
 #include "line_space.h"
 #include "readable_listed.h"
+#include "reading_units.h"
 #include "rest_rows.h"
 #include "text/font_ctx.h"
 #include "text/placed_glyphs.h"
@@ -295,7 +301,8 @@ TEST(ReadableLinesDesign, EveryMemberMeetsEveryLineAndEveryPairComesTogether) {
     // kind of line it promises (scripts without spaces, right to left, emoji).
     for (const auto length : kGeneratedLengths) EXPECT_EQ(generated_line(length).size(), length);
     const auto& lines = space_lines();
-    for (const std::string_view probe : {"ฉัน", "אני", "أحبك", "💃", "夜空", "Streichholzschachtelsammlung", "Oh"})
+    for (const std::string_view probe : {"ฉัน", "אני", "أحبك", "💃", "夜空", "Streichholzschachtelsammlung", "Oh",
+                                     "तुम्हारे", "🚀", "Hey"})
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(probe) != l.npos; }))
             << probe;
 }
@@ -409,7 +416,9 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
         const Case k{c, text, {"line", text, 0, length, kKinds[c.kind]}, kShapes[c.shape],
                      {kFps, kTempos[c.tempo], 100000}};
         const auto open = [&](Rule rule) { return failed.open(rule, c.shape); };
-        const auto geometry_open = [&] { return open(SafeArea) || open(RowsApart) || open(Uncovered); };
+        const auto geometry_open = [&] {
+            return open(SafeArea) || open(RowsApart) || open(Uncovered) || open(WordsApart) || open(UnitsWhole);
+        };
         // Shown whole: kHold frames in a row by three quarters of the line,
         // or, read along, any frame before the last.
         const std::uint32_t by = length * 3 / 4, hold = along ? 1 : kHold, last = along ? length - 1 : by + 1;
@@ -426,6 +435,7 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
         scene::Scene drawn;
         std::vector<std::optional<Frame>> ahead;
         std::optional<RestRows> rest;
+        double rest_lit = kFull;
         std::optional<std::size_t> first_whole;
         for (std::uint32_t f = 0, whole_run = 0; f < (along ? length : last) && !rest; ++f) {
             ahead.push_back(frame(t, config, k, f, drawn));
@@ -434,17 +444,22 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
                 if (ahead[b]) at = &*ahead[b];
             whole_run = at->whole ? whole_run + 1 : 0;
             if (at->whole && !first_whole) first_whole = f;
-            if (whole_run >= hold) rest.emplace(at->reading, kFull * at->entrance, kRowApart);
+            if (whole_run >= hold) rest.emplace(at->reading, rest_lit = kFull * at->entrance, kRowApart);
         }
         if (!rest && first_whole)
             for (std::size_t b = *first_whole + 1; b-- > 0 && !rest;)
-                if (ahead[b]) rest.emplace(ahead[b]->reading, kFull * ahead[b]->entrance, kRowApart);
+                if (ahead[b]) rest.emplace(ahead[b]->reading, rest_lit = kFull * ahead[b]->entrance, kRowApart);
         if (rest && rest->count() == 0) rest.reset();
         std::optional<RowLighting> rows;
         if (rest) rows.emplace(*rest);
+        std::optional<ReadingUnits> units;
+        if (rest) units.emplace(*rest, scripts_of(text, component::templates::kit::joins_letters(text)), rest_lit);
+        // The frames up to the one the line rests on show its letters coming in.
+        const std::size_t coming_in = ahead.size();
         std::optional<Frame> fr;
         for (std::uint32_t f = 0; f < length; ++f) {
-            if (!geometry_open() && (revealed || f >= last || !open(Revealed)) && !(along && open(ReadInOrder)))
+            if (!geometry_open() && (revealed || f >= last || !open(Revealed)) && !(along && open(ReadInOrder)) &&
+                !(f < coming_in && open(LettersInOrder)))
                 break;
             // A frame drawn as the one before it reads as it did.
             auto next = f < ahead.size() ? std::move(ahead[f]) : frame(t, config, k, f, drawn);
@@ -470,7 +485,20 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
             if (open(RowsApart))
                 failed.add(RowsApart, c.shape, rows_over_each_other(*fr, rest ? &*rest : nullptr), k.where(f));
             if (open(Uncovered)) failed.add(Uncovered, c.shape, covered_by_devices(*fr), k.where(f));
+            if (!units) continue;
+            if (!rest->same_drawing(fr->reading)) continue;
+            if (f < coming_in) units->add_shown(f, fr->shown);
+            if (open(WordsApart) || open(UnitsWhole)) {
+                std::vector<bool> shown(fr->reading.glyphs.size(), false);
+                for (const auto i : fr->shown) shown[i] = true;
+                if (open(WordsApart))
+                    failed.add(WordsApart, c.shape, units->words_run_together(fr->reading, shown), k.where(f));
+                if (open(UnitsWhole))
+                    failed.add(UnitsWhole, c.shape, units->units_apart(fr->reading, shown), k.where(f));
+            }
         }
+        if (units)
+            if (const auto f = units->out_of_order()) failed.add(LettersInOrder, c.shape, 1, k.where(*f));
         failed.add(Revealed, c.shape, !revealed, k.where(last - 1));
         if (along) {
             if (const auto f = rows ? rows->out_of_order() : std::nullopt)

@@ -15,8 +15,12 @@ enum Rule : unsigned {
     Uncovered = 4,  // no opaque device over a glyph
     Revealed = 8,   // every glyph at full opacity, all at once, in time
     ReadInOrder = 16,  // a line read along lights its rows in reading order
+    WordsApart = 32,   // every word gap of a row stays open, wider than any gap inside a word
+    UnitsWhole = 64,   // a mark keeps its place by its letter, a joined word's letters by each other
+    LettersInOrder = 128,  // a row's letters first shown in reading order
 };
-inline constexpr Rule kRules[] = {SafeArea, RowsApart, Uncovered, Revealed, ReadInOrder};
+inline constexpr Rule kRules[] = {SafeArea, RowsApart, Uncovered, Revealed, ReadInOrder, WordsApart, UnitsWhole,
+                                  LettersInOrder};
 
 inline constexpr std::string_view rule_name(Rule r) {
     switch (r) {
@@ -25,6 +29,9 @@ inline constexpr std::string_view rule_name(Rule r) {
         case Uncovered: return "glyphs under an opaque device";
         case Revealed: return "the line never shown whole at full opacity in time";
         case ReadInOrder: return "a row lit before the rows above it are";
+        case WordsApart: return "words run together";
+        case UnitsWhole: return "marks or joined letters off their places";
+        case LettersInOrder: return "letters shown out of reading order";
     }
     return "";
 }

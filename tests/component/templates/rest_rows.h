@@ -74,16 +74,22 @@ public:
         return best;
     }
 
+    // Whether `r` draws the same glyphs in the same order as the rest frame:
+    // then each glyph's counterpart is the glyph at its place in the drawing.
+    bool same_drawing(const Reading& r) const {
+        const auto alike = [](const auto& a, const auto& b) { return a.font == b.font && a.id == b.id; };
+        return r.glyphs.size() == rest_.glyphs.size() &&
+               std::equal(r.glyphs.begin(), r.glyphs.end(), rest_.glyphs.begin(), alike);
+    }
+
     // Each glyph of `r`'s counterpart among the rest frame's glyphs; none
     // for a glyph whose font and id the line does not draw at rest.
     std::vector<std::optional<std::size_t>> counterparts(const Reading& r) const {
         const auto& at = rest_.glyphs;
         std::vector<std::optional<std::size_t>> out(r.glyphs.size());
-        const auto alike = [](const auto& a, const auto& b) { return a.font == b.font && a.id == b.id; };
-        const bool same_drawing =
-            r.glyphs.size() == at.size() && std::equal(r.glyphs.begin(), r.glyphs.end(), at.begin(), alike);
+        const bool same = same_drawing(r);
         for (std::size_t i = 0; i < r.glyphs.size(); ++i) {
-            if (same_drawing) {
+            if (same) {
                 out[i] = i;
                 continue;
             }

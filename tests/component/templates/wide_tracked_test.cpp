@@ -102,14 +102,16 @@ TEST(WideTrackedDraw, TrackingClosesWithTheSpring) {
     }
 }
 
-// Letters that join (Arabic) are never pulled apart: the tracking opens
-// between the words, each word as the layout joins it, and still closes
-// with the spring. Latin lines are tracked between their letters (above).
+// Letters that join (Arabic's joins, Devanagari's headline and conjuncts)
+// are never pulled apart: the tracking opens between the words, each word
+// as the layout joins it, and still closes with the spring. Latin lines are
+// tracked between their letters (above).
 TEST(WideTrackedDraw, JoinedLettersStayJoinedAndWordsTrackApart) {
     text::FontCtx fonts;
-    const char* text = "سأبقى معك حتى";
     const double size = 56;
+    for (const char* text : {"سأبقى معك حتى", "तुम्हारे बिना यह"})
     for (const std::uint32_t frame : {3u, 10u, 60u}) {
+        SCOPED_TRACE(text);
         SCOPED_TRACE(frame);
         const auto l = member_line(fonts, kId, text, frame, 120);
         // Where each glyph's origin is drawn, in drawing order.
