@@ -31,6 +31,8 @@ QuietLog::QuietLog() {
 
 QuietLog::~QuietLog() { --quiet_depth; }
 
+LogCallback program_log_callback() { return thread_filtered_log; }
+
 void keep_library_logs_out() {
     // Held until a command first needs FFmpeg, so this loads nothing.
     av_log_set_level(AV_LOG_QUIET);

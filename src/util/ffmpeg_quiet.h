@@ -4,6 +4,8 @@
 // and, for the command line, the media libraries' lines altogether.
 #pragma once
 
+#include <cstdarg>
+
 namespace ff {
 
 // While an object of this class lives, FFmpeg's log messages from the calling
@@ -17,6 +19,12 @@ public:
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
 };
+
+// The log callback QuietLog installs (FFmpeg's default, silent on a thread
+// that holds a QuietLog): whoever sets a callback of its own for a while puts
+// this one back, since FFmpeg cannot tell which one was set before.
+using LogCallback = void (*)(void*, int, const char*, va_list);
+LogCallback program_log_callback();
 
 // Keeps the media libraries' own lines out of what a command prints, which
 // says in its own words what failed: FFmpeg's log (its decoders' complaints

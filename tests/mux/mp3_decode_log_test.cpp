@@ -14,6 +14,7 @@ extern "C" {
 #include "mux/decode_planar.h"
 #include "store/probe.h"
 #include "test_media.h"
+#include "util/ffmpeg_quiet.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(Mp3DecodeLog, DecodingASongSaysNothing) {
     av_log_set_callback(capture);
     const auto planar = mux::decode_planar(mp3, 48000, mux::Layout(AV_CHANNEL_LAYOUT_STEREO), std::nullopt);
     const auto seconds = store::decoded_audio_seconds(mp3);
-    av_log_set_callback(av_log_default_callback);
+    av_log_set_callback(ff::program_log_callback());
 
     ASSERT_TRUE(planar) << planar.error().full();
     ASSERT_TRUE(seconds) << seconds.error().full();
