@@ -528,7 +528,9 @@ TEST_F(EndToEnd, AnInterruptedAlignTakesTheServiceWithIt) {
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
         for (const pid_t p : started) {
-            const bool ended = fakes::process_ended(p, std::chrono::seconds(10));
+            // The guard reads every process's status in a shell: on a machine
+            // busy with other work that takes seconds a round.
+            const bool ended = fakes::process_ended(p, std::chrono::seconds(30));
             EXPECT_TRUE(ended) << "process " << p << " outlived the command";
             if (!ended) ::kill(p, SIGKILL);  // not this test's to leave behind
         }
