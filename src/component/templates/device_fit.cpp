@@ -1,5 +1,6 @@
 #include "component/templates/device_fit.h"
 
+#include <cmath>
 #include <limits>
 
 #include "util/numeric.h"
@@ -70,19 +71,57 @@ double fit_within(const scene::Rect& box, scene::Point about, const scene::Rect&
     return num::clamp(k, 0.0, 1.0);
 }
 
-scene::Affine fit_transform(const scene::Rect& box, const scene::Rect& area) {
+namespace {
+
+// `box` shrunk about its middle by `k`.
+scene::Rect shrunk_box(const scene::Rect& box, double k) {
     const scene::Point middle{(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2};
-    double k = 1;
-    if (box.width() > area.width()) k = num::min(k, area.width() / box.width());
-    if (box.height() > area.height()) k = num::min(k, area.height() / box.height());
-    k = num::max(k, 0.0);
-    const scene::Rect shrunk{middle.x - k * (middle.x - box.x0), middle.y - k * (middle.y - box.y0),
-                             middle.x + k * (box.x1 - middle.x), middle.y + k * (box.y1 - middle.y)};
+    return {middle.x - k * (middle.x - box.x0), middle.y - k * (middle.y - box.y0), middle.x + k * (box.x1 - middle.x),
+            middle.y + k * (box.y1 - middle.y)};
+}
+
+// `box` shrunk about its middle by `k` and moved as little as possible into `area`.
+scene::Affine shrunk_into(const scene::Rect& box, const scene::Rect& area, double k) {
+    const scene::Point middle{(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2};
+    const scene::Rect shrunk = shrunk_box(box, k);
     const scene::Rect placed = fit_rect(shrunk, area);
-    if (k == 1 && placed.x0 == box.x0 && placed.y0 == box.y0) return scene::Affine::identity();
     return scene::Affine::translate(placed.x0 - shrunk.x0, placed.y0 - shrunk.y0) *
            scene::Affine::translate(middle.x, middle.y) * scene::Affine::scale(k) *
            scene::Affine::translate(-middle.x, -middle.y);
+}
+
+double fit_scale_of(const scene::Rect& box, const scene::Rect& area) {
+    double k = 1;
+    if (box.width() > area.width()) k = num::min(k, area.width() / box.width());
+    if (box.height() > area.height()) k = num::min(k, area.height() / box.height());
+    return num::max(k, 0.0);
+}
+
+bool lies_inside(const scene::Rect& box, const scene::Rect& area) {
+    return box.x0 >= area.x0 && box.y0 >= area.y0 && box.x1 <= area.x1 && box.y1 <= area.y1;
+}
+
+// Units in the last place by which a box that rounding leaves past the area
+// is fitted inside it instead.
+constexpr double kRoundingUlps = 16;
+
+}  // namespace
+
+scene::Affine fit_transform(const scene::Rect& box, const scene::Rect& area) {
+    const double k = fit_scale_of(box, area);
+    const scene::Rect placed = fit_rect(shrunk_box(box, k), area);
+    if (k == 1 && placed.x0 == box.x0 && placed.y0 == box.y0) return scene::Affine::identity();
+    const scene::Affine fit = shrunk_into(box, area, k);
+    if (lies_inside(transformed_box(fit, box), area)) return fit;
+    // Rounding in the scale and the move left a side that should lie on the
+    // area's edge a hair past it, and with it the ink that makes that side:
+    // the box is fitted to the area drawn in by that hair.
+    const double big = num::max(num::max(std::fabs(area.x0), std::fabs(area.x1)),
+                                num::max(std::fabs(area.y0), std::fabs(area.y1)));
+    const double hair = kRoundingUlps * std::numeric_limits<double>::epsilon() * num::max(big, 1.0);
+    const scene::Rect within{area.x0 + hair, area.y0 + hair, area.x1 - hair, area.y1 - hair};
+    if (!(within.x1 > within.x0) || !(within.y1 > within.y0)) return fit;
+    return shrunk_into(box, within, fit_scale_of(box, within));
 }
 
 scene::Rect transformed_box(const scene::Affine& transform, const scene::Rect& rect) {

@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "component/templates/arriving_beneath.h"
 #include "component/templates/block_motion.h"
 #include "component/templates/kit.h"
+#include "component/templates/line_poses.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/moving_pieces.h"
 #include "util/numeric.h"
@@ -374,21 +376,38 @@ void draw_twilight_track(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_candle_sway(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// Every letter turns about the block's horizontal centre, half a size below
+// its baseline, and the line drifts sideways: the rows keep room for the
+// letters the turn carries furthest, at the ends of the widest rows.
+void candle_sway_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double opacity = spring_entrance(ctx, 26, 80, 40, 0.82);
     if (!(opacity > 0)) return;
-    const auto line = kit::sized_line(ctx, kCalmLook);
     const double speed = number(ctx, "swaySpeed");
     const double b = beats(ctx);
     const double r = std::sin(2 * kPi * speed * b) * number(ctx, "swayDeg") * 0.017453292519943295;
     const double dx = number(ctx, "driftPx") * std::sin(2 * kPi * 0.73 * speed * b + 0.4);
-    const double mid = line.block.x + line.block.width / 2;
+    const double mid = block.x + block.width / 2;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const auto& g = glyphs[i];
+        const double px = mid - (block.x + g.x + g.advance / 2);
+        out[i] = {.dx = dx, .angle = r, .pivot_dx = px, .pivot_dy = 0.5 * block.size, .opacity = opacity};
+    }
+}
+
+void draw_candle_sway(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double opacity = spring_entrance(ctx, 26, 80, 40, 0.82);
+    if (!(opacity > 0)) return;
+    const auto line = kit::sized_moving_line(ctx, kCalmLook, candle_sway_poses);
+    std::vector<kit::GlyphPose> poses;
+    candle_sway_poses(ctx, line.block, line.glyphs, poses);
     const scene::Color colour = text_at(ctx, opacity);
-    for (const auto& g : line.glyphs) {
-        // Every letter turns about the block's horizontal centre, half a size below its baseline.
-        const double px = mid - (line.block.x + g.x + g.advance / 2);
-        kit::draw_glyph_pivot(scene, line.block, g, colour, dx, 0, 1, 1, r, px, 0.5 * line.size);
+    for (std::size_t i = 0; i < line.glyphs.size() && i < poses.size(); ++i) {
+        const auto& p = poses[i];
+        kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], colour, p.dx, p.dy, p.sx, p.sy, p.angle, p.pivot_dx,
+                              p.pivot_dy);
     }
 }
 

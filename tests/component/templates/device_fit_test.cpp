@@ -68,6 +68,22 @@ TEST(DeviceFit, TransformsBringBoxesIntoTheArea) {
 
 }  // namespace
 
+// A box shrunk to the area's height lies on its top and bottom edges: rounding
+// in the scale and the move must never leave a side (and the letter that makes
+// it) a hair past them.
+TEST(DeviceFit, ShrunkBoxesNeverRoundPastTheArea) {
+    const scene::Rect area{32.4, 32.4, 1047.6, 1047.6};
+    int past = 0;
+    for (int i = 0; i < 400; ++i) {
+        const double top = -300 + 1.37 * i + 0.1 * std::sin(i), tall = 1100 + 0.731 * i;
+        const scene::Rect box{100 + 0.013 * i, top, 1000 - 0.017 * i, top + tall};
+        const auto at = kit::transformed_box(kit::fit_transform(box, area), box);
+        past += at.x0 < area.x0 || at.y0 < area.y0 || at.x1 > area.x1 || at.y1 > area.y1;
+        EXPECT_NEAR(at.y1 - at.y0, area.height(), 1e-9) << i;
+    }
+    EXPECT_EQ(past, 0);
+}
+
 TEST(DeviceFit, SidesAreCutToTheArea) {
     struct Case {
         double lo, length, want_lo, want_length;

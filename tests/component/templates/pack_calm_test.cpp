@@ -297,12 +297,13 @@ TEST_F(CalmDraw, GlowCradleGlowsUnderTheBlock) {
     EXPECT_TRUE(std::holds_alternative<scene::BlurredRoundedRect>(got.commands().front()));
 }
 
-// Breath Scale and Mist Assemble read on every frame of a line that fills
-// the frame and of one long word in the three shapes: no letter shown at half
-// opacity or more leaves the safe area as the line breathes or drifts in.
+// Breath Scale, Mist Assemble and Candle Sway read on every frame of a line
+// that fills the frame and of one long word in the three shapes: no letter
+// shown at half opacity or more leaves the safe area as the line breathes,
+// drifts in or sways (the ends of the widest rows dip furthest).
 TEST(CalmEveryFrame, MovingMembersKeepInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"cm-breath-scale", "cm-mist-assemble"})
+    for (const char* id : {"cm-breath-scale", "cm-mist-assemble", "cm-candle-sway"})
         for (const std::string& text : {template_test::frame_filling_line(), template_test::long_word()})
             template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
 }
