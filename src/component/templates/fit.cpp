@@ -154,19 +154,32 @@ FittedLayout fit_rows(text::FontCtx& fonts, std::string_view text, const TypeSpe
     // to clear the next row's ink.
     const float between = num::max(type.reach.between, 0.0f);
     const float wrapped_height = type.line_height + 2 * between;
+    // The height the rows may take at a size (none asked of a frame without area).
+    const double grow_down = num::max(type.reach.grow_down, 1.0f);
+    const auto tall_at = [&](float size) {
+        return num::max((safe_height(width, height) - 2.0 * num::max(type.reach.down, 0.0f) * size) / grow_down, 1.0);
+    };
     const auto ask = [&](std::string_view t, float size, double box) {
         FittedLayout f = ask_at(t, size, box, type.line_height);
         if (f.layout->lines.size() < 2) return f;
         float line_height = type.line_height;
         if (line_height < wrapped_height) f = ask_at(t, size, box, line_height = wrapped_height);
+        // Rows set apart by `by` pixels more than they stand (and a whole
+        // pixel more: the rows' baselines are rounded to pixels).
+        const auto apart = [&](double by) {
+            return ask_at(t, size, box, line_height + static_cast<float>((std::ceil(by) + 1) / size));
+        };
         const double room = 2.0 * between * size;
-        double short_by = rows_short_by(*f.layout, room);
-        // Rows whose ink would meet are set apart by a clear gap between their inks.
-        if (short_by > 0) short_by = rows_short_by(*f.layout, num::max(room, kRowsInkClear * size));
-        // A whole pixel more: the rows' baselines are rounded to pixels.
-        if (short_by > 0 && size > 0)
-            f = ask_at(t, size, box, line_height + static_cast<float>((std::ceil(short_by) + 1) / size));
-        return f;
+        const double short_by = rows_short_by(*f.layout, room);
+        if (!(short_by > 0 && size > 0)) return f;
+        // Rows whose ink would meet are set apart by a clear gap between
+        // their inks, where the frame has the height for it.
+        const double ink_short_by = rows_short_by(*f.layout, num::max(room, kRowsInkClear * size));
+        if (ink_short_by > short_by && width > 0 && height > 0) {
+            FittedLayout inked_apart = apart(ink_short_by);
+            if (ink_height(*inked_apart.layout, size, tall_at(size)) <= tall_at(size)) return inked_apart;
+        }
+        return apart(short_by);
     };
     if (width == 0 || height == 0) return ask_at(text, type.size, max_width, type.line_height);
     // A box that the template's margins leave narrower than half the safe
@@ -178,15 +191,12 @@ FittedLayout fit_rows(text::FontCtx& fonts, std::string_view text, const TypeSpe
     // The rows' ink fits the room's width, centred as the block is placed;
     // their advances the template's box within it (a box with room to spare
     // inside the safe area keeps its rows).
-    const double grow_across = num::max(type.reach.grow_across, 1.0f), grow_down = num::max(type.reach.grow_down, 1.0f);
+    const double grow_across = num::max(type.reach.grow_across, 1.0f);
     const auto room_at = [&](float size) {
         const double swing = 2.0 * num::max(type.reach.across, 0.0f) * size;
         return num::max((safe_width(width, height) - swing) / grow_across, 1.0);
     };
     const auto row_at = [&](float size) { return num::min(box, room_at(size)); };
-    const auto tall_at = [&](float size) {
-        return num::max((safe_height(width, height) - 2.0 * num::max(type.reach.down, 0.0f) * size) / grow_down, 1.0);
-    };
     const auto inked = [&](const FittedLayout& f) { return ink_width(*f.layout, f.size, room_at(f.size)); };
     const auto fits_across = [&](const FittedLayout& f) {
         return f.layout->width <= row_at(f.size) && inked(f) <= room_at(f.size);
