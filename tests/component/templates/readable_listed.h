@@ -77,15 +77,13 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 86> kStillOpen{{
+inline constexpr std::array<Listed, 84> kStillOpen{{
     {"bounce-drop", WordsApart,
      "'मैं तुम्…' (chorus, 76 bytes) 1920x1080, 4.5 s at 60 bpm, frame 57 of 135"},
     {"ci-elegant-rise", UnitsWhole,
      "'أحبك أكثر من …' (verse, 59 bytes) 1080x1920, 3 s at 60 bpm, frame 49 of 90"},
     {"ci-title-card", UnitsWhole,
      "'मैं तुम्…' (verse, 76 bytes) 1920x1080, 2.5 s at 96 bpm, frame 5 of 75"},
-    {"cm-candle-sway", SafeArea,
-     "'We and will hold the our…' (chorus, 120 bytes) 1920x1080, 4.5 s at 75 bpm, frame 16 of 135"},
     {"cm-mist-assemble", UnitsWhole,
      "'আমি তোমা…' (verse, 90 bytes) 1920x1080, 3.5 s at 120 bpm, frame 43 of 105"},
     {"cm-mist-assemble", WordsApart,
@@ -156,8 +154,6 @@ inline constexpr std::array<Listed, 86> kStillOpen{{
      "'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1920x1080, 10 s at 75 bpm, frame 51 of 300"},
     {"lc-bullet-pop", UnitsWhole,
      "'أحبك أكثر من …' (chorus, 59 bytes) 1080x1920, 3.5 s at 180 bpm, frame 46 of 105"},
-    {"lc-definition-card", SafeArea,
-     "'मेरे सपन…' (chorus, 115 bytes) 1080x1080, 1.5 s at 96 bpm, frame 4 of 45"},
     {"letter-dance", UnitsWhole,
      "'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 3.5 s at 75 bpm, frame 31 of 105"},
     {"letter-dance", WordsApart,
