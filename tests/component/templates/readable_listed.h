@@ -4,7 +4,6 @@
 // ending in '-' names a whole pack.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 namespace template_test {
@@ -77,7 +76,7 @@ inline constexpr Listed kReadAlong[] = {
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
 // another row, which still hide what lies beneath.
-inline constexpr std::array<Listed, 84> kStillOpen{{
+inline constexpr Listed kStillOpen[] = {
     {"bounce-drop", WordsApart,
      "'मैं तुम्…' (chorus, 76 bytes) 1920x1080, 4.5 s at 60 bpm, frame 57 of 135"},
     {"ci-elegant-rise", UnitsWhole,
@@ -246,7 +245,7 @@ inline constexpr std::array<Listed, 84> kStillOpen{{
      "'Hold me' (verse, 7 bytes) 1920x1080, 6 s at 120 bpm, frame 22 of 180"},
     {"wv-tide", WordsApart,
      "'(oh-oh-oh, oh-oh-oh)' (chorus, 20 bytes) 1920x1080, 3.5 s at 60 bpm, frame 45 of 105"},
-}};
+};
 
 inline bool names(std::string_view listed, std::string_view id) {
     return !listed.empty() && (listed.ends_with('-') ? id.starts_with(listed) : listed == id);
