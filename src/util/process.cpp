@@ -177,17 +177,31 @@ std::vector<char*> c_strings(const std::vector<std::string>& items) {
     return out;
 }
 
-// The guard's script. It waits for the end of its standard input, stops the
-// service ($1), so that it starts nothing more while it is looked over, then
-// kills every live child of the service until none is left (the service is
-// the reaper of its orphans, so a worker that detached is its child by then,
-// and so are the children of each one killed), and last the service's group,
-// its own. A scan of a running service could miss a worker it detaches
-// meanwhile, which the group's end would then leave to init. Only shell built-ins: it runs once the program is gone. A process's
-// name may hold ") " or a line break: the fields that count follow the last
-// ") " on the file's last line.
+// The guard's script. It waits for the end of its standard input, then for
+// this process's end to be through: the kernel hands the ended process's
+// children to another parent and, where that leaves the service's group
+// without a parent outside it and a member of it stopped, sends the group
+// SIGHUP and SIGCONT, which would end the service (and its guard) before its
+// workers are found. Only then does it stop the service ($1), so that it
+// starts nothing more while it is looked over, and kill every live child of
+// the service until none is left (the service is the reaper of its orphans,
+// so a worker that detached is its child by then, and so are the children
+// of each one killed), and last the service's group, its own. A scan of a
+// running service could miss a worker it detaches meanwhile, which the
+// group's end would then leave to init. Only shell built-ins: it runs once
+// the program is gone. A process's name may hold ") " or a line break: the
+// fields that count follow the last ") " on the file's last line.
 constexpr char kGuardScript[] = R"(read -r _
+trap '' HUP
 s=$1
+wait=0
+while [ $wait -lt 100000 ]; do
+  wait=$((wait + 1))
+  line=
+  while read -r l; do line=$l; done < /proc/$$/stat
+  set -- ${line##*) }
+  [ "$2" = "$PPID" ] || break
+done
 kill -STOP "$s" 2>/dev/null
 round=0
 while [ $round -lt 50 ]; do
@@ -210,11 +224,15 @@ kill -KILL 0)";
 // The guard of a service: a shell that joins the service's group, waits for
 // the end of its standard input (the pipe whose other end only this process
 // holds, so it closes when this process ends, however it ends) and then ends
-// the service's whole tree (kGuardScript). It holds nothing else open, least
-// of all the service's pipes. A shell, not a copy of this process, so it
-// keeps none of this process's memory. Returns its id and sets `*pipe_end`,
-// or -1 with errno set (no guard).
-pid_t start_group_guard(pid_t group, int* pipe_end) {
+// the service's whole tree (kGuardScript). Besides, it holds the read ends of
+// the service's output (`held`, -1 for none) as its descriptors 3 and 4, and
+// never reads them: once this process is gone, the service's next line would
+// otherwise fail on a broken pipe, and a service that ends on it before the
+// guard has stopped it leaves the workers it detached to init. It holds no
+// write end of the service's pipes, so their readers still see them end. A
+// shell, not a copy of this process, so it keeps none of this process's
+// memory. Returns its id and sets `*pipe_end`, or -1 with errno set (no guard).
+pid_t start_group_guard(pid_t group, const int (&held)[2], int* pipe_end) {
     char group_text[24];
     std::snprintf(group_text, sizeof group_text, "%d", static_cast<int>(group));
     int life[2];
@@ -227,9 +245,19 @@ pid_t start_group_guard(pid_t group, int* pipe_end) {
         // Only async-signal-safe calls from here on. Never kill a group that
         // is not the service's.
         if (::setpgid(0, group) != 0 || ::getpgrp() != group) ::_exit(0);
+        // Out of the way first: the ends to keep may stand at 3 or 4 already.
+        int kept[2] = {-1, -1};
+        for (int i = 0; i < 2; ++i)
+            if (held[i] >= 0 && (kept[i] = ::fcntl(held[i], F_DUPFD, 10)) < 0) ::_exit(0);
         if (::dup2(life[0], STDIN_FILENO) < 0) ::_exit(0);
-        if (::syscall(SYS_close_range, 1u, ~0u, 0u) != 0)
-            for (int fd = 1; fd < 4096; ++fd) ::close(fd);
+        for (int i = 0; i < 2; ++i)
+            if (kept[i] >= 0 && ::dup2(kept[i], 3 + i) < 0) ::_exit(0);  // without close-on-exec
+        ::close(STDOUT_FILENO);
+        ::close(STDERR_FILENO);
+        for (int i = 0; i < 2; ++i)
+            if (kept[i] < 0) ::close(3 + i);
+        if (::syscall(SYS_close_range, 5u, ~0u, 0u) != 0)
+            for (int fd = 5; fd < 4096; ++fd) ::close(fd);
         sigset_t empty;
         sigemptyset(&empty);
         ::sigprocmask(SIG_SETMASK, &empty, nullptr);
@@ -257,10 +285,11 @@ pid_t start_group_guard(pid_t group, int* pipe_end) {
 // that a worker that detaches (a session or group of its own, a double fork)
 // stays below it, where its guard finds it. The child execs only once its
 // guard is in place; a program ended before then takes the child with it.
-// Returns 0 with `*pid`, `*guard` and `*guard_pipe` set, or the error number
+// `read_ends` are this process's ends of the child's output, for the guard
+// to hold. Returns 0 with `*pid`, `*guard` and `*guard_pipe` set, or the error number
 // of the step that failed.
 int spawn_guarded(const char* program, char* const argv[], char* const envp[], int out_fd, int err_fd,
-                  bool null_stdin, pid_t* pid, pid_t* guard, int* guard_pipe) {
+                  const int (&read_ends)[2], bool null_stdin, pid_t* pid, pid_t* guard, int* guard_pipe) {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return errno;
     // A socket, so that telling a child that died meanwhile raises no SIGPIPE.
@@ -321,7 +350,7 @@ int spawn_guarded(const char* program, char* const argv[], char* const envp[], i
     }
     ::setpgid(child, child);  // also here, so the group exists before any kill of it and the guard joins it
     int guard_errno = 0;
-    *guard = start_group_guard(child, guard_pipe);
+    *guard = start_group_guard(child, read_ends, guard_pipe);
     if (*guard < 0) {
         guard_errno = errno;
     } else {
@@ -391,8 +420,8 @@ util::Result<ChildProcess> ChildProcess::spawn(const std::string& program, const
     int guard_pipe = -1;
     const int rc = options.end_with_parent
                        ? spawn_guarded(program.c_str(), argv.data(), envp.data(), out_write.get(),
-                                       options.pipe_stderr ? err_write.get() : -1, options.null_stdin, &pid, &guard,
-                                       &guard_pipe)
+                                       options.pipe_stderr ? err_write.get() : -1, {out_read.get(), err_read.get()},
+                                       options.null_stdin, &pid, &guard, &guard_pipe)
                        : ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
     if (rc != 0) return util::fail(std::strerror(rc));
 

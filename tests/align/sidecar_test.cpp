@@ -6,6 +6,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sys/wait.h>
 #include <thread>
@@ -266,14 +270,46 @@ std::vector<pid_t> pids_in(const fs::path& file) {
     return pids;
 }
 
+// The guard of `command`'s service: the child of `command` whose arguments
+// name it; 0 when there is none (yet).
+pid_t guard_of(pid_t command) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto fields = line.rfind(") ");
+        if (fields == std::string::npos) continue;
+        std::istringstream rest(line.substr(fields + 2));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent != command) continue;
+        std::ifstream args(entry.path() / "cmdline");
+        const std::string cmdline((std::istreambuf_iterator<char>(args)), std::istreambuf_iterator<char>());
+        if (cmdline.find("sorvel-guard") != std::string::npos) return static_cast<pid_t>(std::stoi(name));
+    }
+    return 0;
+}
+
 // A command killed outright while its service is still starting up, and
 // detaching workers one after another: none of them outlives it, whichever
-// worker the kill falls between.
+// worker the kill falls between. Also where the guard wakes late (a loaded
+// machine): the service goes on meanwhile, writing its lines to a program
+// that is gone, and must not end on a broken pipe before it is stopped, or
+// its detached workers are left to init.
 TEST(AlignSidecar, NoWorkerSurvivesACommandKilledWhileTheServiceStarts) {
-    for (const std::size_t killed_after : {0u, 1u, 3u, 6u}) {
-        SCOPED_TRACE("killed after " + std::to_string(killed_after) + " workers");
+    constexpr std::size_t kWorkers = 12;
+    struct Case {
+        std::size_t killed_after;
+        bool guard_wakes_late;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{6, false}, Case{1, true}}) {
+        SCOPED_TRACE("killed after " + std::to_string(c.killed_after) + " workers" +
+                     (c.guard_wakes_late ? ", the guard waking once the service has started them all" : ""));
         TempDir dir;
-        ScopedEnv mode("FAKE_ALIGN_MODE", "detach_during_start=12");
+        ScopedEnv mode("FAKE_ALIGN_MODE", "detach_during_start=" + std::to_string(kWorkers));
         ScopedEnv pidfile("FAKE_ALIGN_PIDFILE", (dir / "service").string());
         ScopedEnv workerfile("FAKE_ALIGN_WORKERFILE", (dir / "workers").string());
         const auto env = fake_env(dir);
@@ -285,15 +321,31 @@ TEST(AlignSidecar, NoWorkerSurvivesACommandKilledWhileTheServiceStarts) {
         }
         ASSERT_GT(command, 0);
         std::vector<pid_t> service;
-        for (int i = 0; i < 3000 && (service.empty() || pids_in(dir / "workers").size() < killed_after); ++i) {
+        for (int i = 0; i < 3000 && (service.empty() || pids_in(dir / "workers").size() < c.killed_after); ++i) {
             std::this_thread::sleep_for(10ms);
             service = pids_in(dir / "service");
+        }
+        // The guard wakes when the end of its pipe that only the command
+        // holds closes: a second writer held here keeps it asleep.
+        util::UniqueFd late_wake;
+        if (c.guard_wakes_late) {
+            const pid_t guard = guard_of(command);
+            ASSERT_GT(guard, 0) << "no guard found";
+            const std::string its_pipe = "/proc/" + std::to_string(guard) + "/fd/0";
+            late_wake.reset(::open(its_pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+            ASSERT_GE(late_wake.get(), 0) << its_pipe << ": " << std::strerror(errno);
         }
         ::kill(command, SIGKILL);
         int status = 0;
         ::waitpid(command, &status, 0);
         ASSERT_FALSE(service.empty()) << "the fake service did not start";
-        ASSERT_GE(pids_in(dir / "workers").size(), killed_after);
+        ASSERT_GE(pids_in(dir / "workers").size(), c.killed_after);
+        if (c.guard_wakes_late) {
+            for (int i = 0; i < 3000 && pids_in(dir / "workers").size() < kWorkers; ++i)
+                std::this_thread::sleep_for(10ms);
+            std::this_thread::sleep_for(500ms);  // for the lines it writes after them
+            late_wake.reset();
+        }
         EXPECT_TRUE(process_ended(service[0], 10s));
         // A worker still alive has written its id by now.
         std::this_thread::sleep_for(200ms);
