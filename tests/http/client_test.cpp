@@ -39,14 +39,17 @@ TEST_F(HttpClient, ReadTimeOutBeforeAndDuringTheAnswer) {
     ASSERT_FALSE(head);
     EXPECT_NE(head.error().full().find("timed out"), std::string::npos) << head.error().full();
 
-    const auto body = http::perform(get("/stall-body"));
+    // Long enough for the head to come on a loaded machine.
+    auto stalled_body = get("/stall-body");
+    stalled_body.read_timeout = 2s;
+    const auto body = http::perform(stalled_body);
     ASSERT_TRUE(body) << body.error().full();  // the head arrived: an answer
     EXPECT_EQ(body->status, 200);
     ASSERT_TRUE(body->body_error);
     EXPECT_NE(body->body_error->find("timed out"), std::string::npos) << *body->body_error;
 
     // Not reading the body does not wait for it.
-    auto head_only = get("/stall-body");
+    auto head_only = stalled_body;
     head_only.read_body = false;
     const auto quick = http::perform(head_only);
     ASSERT_TRUE(quick);
