@@ -236,34 +236,62 @@ void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 // Drop Cap: the line's first letter read (the leftmost of a left-to-right
-// line, the rightmost of a right-to-left one) blooms from `capScale` times
-// its size about its pivot and breathes ±2 % over two beats; the rest ease in
-// from 18 pixels before them in turn (from the left, or the right of a
-// right-to-left line).
-std::size_t cap_index(std::span<const text::PlacedGlyph> glyphs) {
+// line, the rightmost of a right-to-left one), with the marks it carries,
+// blooms from `capScale` times its size about its pivot and breathes ±2 %
+// over two beats; the rest ease in from 18 pixels before them in turn (from
+// the left, or the right of a right-to-left line).
+struct Cap {
+    std::size_t first = 0, last = 0;  // its glyphs, on screen
+    scene::Point pivot;               // the middle of their advances, on the baseline
+};
+
+// The first letter read and the glyphs of its cluster beside it (a vowel
+// sign or an accent the shaper set as a glyph of its own).
+Cap cap_of(std::span<const text::PlacedGlyph> glyphs) {
     const kit::ReadingOrder order(glyphs);
+    std::size_t at = 0;
     for (std::size_t i = 0; i < glyphs.size(); ++i)
-        if (order[i] == 0) return i;
-    return 0;
+        if (order[i] == 0) at = i;
+    Cap cap{at, at, {}};
+    const auto same = [&](std::size_t i) {
+        return glyphs[i].cluster == glyphs[at].cluster && glyphs[i].row == glyphs[at].row;
+    };
+    while (cap.first > 0 && same(cap.first - 1)) --cap.first;
+    while (cap.last + 1 < glyphs.size() && same(cap.last + 1)) ++cap.last;
+    double left = glyphs[cap.first].x, right = left;
+    for (std::size_t i = cap.first; i <= cap.last; ++i) {
+        left = num::min(left, glyphs[i].x);
+        right = num::max(right, glyphs[i].x + glyphs[i].advance);
+    }
+    cap.pivot = {(left + right) / 2, glyphs[at].y};
+    return cap;
 }
 
 void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
     if (glyphs.empty()) return;
-    const std::size_t cap_at = cap_index(glyphs);
+    const Cap cap = cap_of(glyphs);
     const double ahead = kit::SweepAxis(block.width, glyphs).from_right() ? -1 : 1;
     const double e = kit::exit_fade(ctx, 0.84);
     const double f = ctx.frame_in_line;
     const double breath = 1 + 0.02 * std::sin(kPi * f / beat(ctx));
     const double v = spring_at(ctx, f, 14, 130, num::max(number(ctx, "settle"), 1.0));
-    const double cap = number(ctx, "capScale");
-    const double s = num::max(v <= 1 ? cap + (1 - cap) * v : 1, 0.01) * breath;
-    out[cap_at] = {.sx = s, .sy = s, .opacity = kit::glyph_opacity(v, 0.4, e)};
+    const double cap_scale = number(ctx, "capScale");
+    const double s = num::max(v <= 1 ? cap_scale + (1 - cap_scale) * v : 1, 0.01) * breath;
+    // The cap's glyphs scale as one about the middle of the cap.
+    for (std::size_t i = cap.first; i <= cap.last; ++i) {
+        const auto& g = glyphs[i];
+        out[i] = {.sx = s,
+                  .sy = s,
+                  .pivot_dx = cap.pivot.x - (g.x + g.advance / 2),
+                  .pivot_dy = cap.pivot.y - g.y,
+                  .opacity = kit::glyph_opacity(v, 0.4, e)};
+    }
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 16);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double t = f - stagger.start(i);
-        if (i == cap_at || t < 0) continue;
+        if ((i >= cap.first && i <= cap.last) || t < 0) continue;
         const double w = spring_at(ctx, t, 18, 140, 16);
         out[i] = {.dx = w <= 1 ? -ahead * 18 * (1 - w) : 0, .opacity = kit::glyph_opacity(w, 0.8, e)};
     }
@@ -277,12 +305,13 @@ void draw_drop_cap(scene::Scene& scene, const LineCtx& ctx) {
     kit::kept_poses(ctx, *line, drop_cap_poses, poses);
     const std::span<const text::PlacedGlyph> glyphs = line->glyphs;
     if (poses.size() != glyphs.size()) return;
-    const std::size_t cap_at = cap_index(glyphs);
+    const Cap cap = cap_of(glyphs);
+    const std::size_t count = cap.last - cap.first + 1;
     // The cap in the accent colour, then the rest in the text colour.
     std::vector<kit::GlyphPose> rest = poses;
-    rest[cap_at].opacity = 0;
+    for (std::size_t i = cap.first; i <= cap.last; ++i) rest[i].opacity = 0;
     const std::span<const kit::GlyphPose> posed = poses;
-    kit::draw_posed(scene, line->block, glyphs.subspan(cap_at, 1), posed.subspan(cap_at, 1),
+    kit::draw_posed(scene, line->block, glyphs.subspan(cap.first, count), posed.subspan(cap.first, count),
                     kit::config_color(ctx.config, "accentColor"));
     kit::draw_posed(scene, line->block, glyphs, rest, kit::config_color(ctx.config, "textColor"));
 }

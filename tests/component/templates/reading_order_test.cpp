@@ -308,27 +308,46 @@ TEST(ReadingOrder, StartDevicesStandAtTheLineStart) {
         }
 }
 
-// The drop cap is the line's first letter read: the leftmost of a Latin
-// line, the rightmost of a Hebrew one, drawn first in the accent and larger
+// The drop cap is the line's first letter read, with the marks it carries:
+// the leftmost of a Latin line, the rightmost of a Hebrew one, and the
+// letter with its vowel sign in Hindi, drawn first in the accent and larger
 // than the rest while it blooms.
 TEST(ReadingOrder, DropCapIsTheFirstLetterRead) {
     text::FontCtx fonts;
-    for (const auto& [text, first_left] : {std::pair{"Once upon a time", true}, std::pair{"אני אוהב אותך", false}}) {
-        SCOPED_TRACE(text);
-        Line l = template_test::member_line(fonts, "bk-drop-cap", text, 80, 120);
+    struct Case {
+        const char* text;
+        bool first_left;
+        std::size_t cap_glyphs;
+    };
+    for (const Case c : {Case{"Once upon a time", true, 1}, Case{"אני אוהב אותך", false, 1},
+                         Case{"तुम्हारे बिना यह रात", true, 2}}) {
+        SCOPED_TRACE(c.text);
+        Line l = template_test::member_line(fonts, "bk-drop-cap", c.text, 80, 120);
         const auto runs = template_test::commands_of<scene::DrawGlyphs>(template_test::draw_member("bk-drop-cap", l));
         ASSERT_GE(runs.size(), 2u);
-        ASSERT_EQ(runs.front().run.glyphs.size(), 1u);
-        const double cap = runs.front().run.transform.apply({runs.front().run.glyphs[0].x, 0}).x;
-        for (std::size_t r = 1; r < runs.size(); ++r)
-            for (const auto& g : runs[r].run.glyphs) {
-                const double x = runs[r].run.transform.apply({g.x, 0}).x;
-                if (first_left) {
-                    EXPECT_GT(x, cap);
-                } else {
-                    EXPECT_LT(x, cap);
-                }
+        // The cap's glyphs come first, in the accent colour.
+        const auto accent = [](const scene::DrawGlyphs& d) {
+            const auto colour = std::get<scene::Color>(d.run.brush);
+            return colour.r == 0x9a / 255.0f && colour.g == 0x34 / 255.0f && colour.b == 0x12 / 255.0f;
+        };
+        std::size_t cap_glyphs = 0;
+        while (cap_glyphs < runs.size() && accent(runs[cap_glyphs])) ++cap_glyphs;
+        EXPECT_EQ(cap_glyphs, c.cap_glyphs);
+        ASSERT_GT(runs.size(), cap_glyphs);
+        const auto x_of = [](const scene::DrawGlyphs& d) {
+            return d.run.transform.apply({d.run.glyphs[0].x, 0}).x;
+        };
+        double cap = x_of(runs.front());
+        for (std::size_t r = 0; r < cap_glyphs; ++r)
+            cap = c.first_left ? num::max(cap, x_of(runs[r])) : num::min(cap, x_of(runs[r]));
+        for (std::size_t r = cap_glyphs; r < runs.size(); ++r) {
+            ASSERT_FALSE(accent(runs[r]));
+            if (c.first_left) {
+                EXPECT_GT(x_of(runs[r]), cap);
+            } else {
+                EXPECT_LT(x_of(runs[r]), cap);
             }
+        }
     }
 }
 
