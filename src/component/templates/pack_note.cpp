@@ -245,6 +245,16 @@ void fill_under(scene::Scene& scene, const scene::Affine& transform, const scene
     scene.fill(scene::FillRule::NonZero, transform, colour, std::nullopt, shape);
 }
 
+// The line laid out as `lay_out` sets it (line height 1.1, spacing 0.02), each
+// glyph drawn in its pose of `motion` in the `textColor` setting.
+void draw_plainly_posed(scene::Scene& scene, const LineCtx& ctx, kit::Motion motion) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const Page p = lay_out(ctx, 1.1f, 0.02f);
+    std::vector<kit::GlyphPose> poses;
+    motion(ctx, p.block(), p.line.glyphs, poses);
+    kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
+}
+
 
 }  // namespace
 
@@ -269,13 +279,7 @@ void marker_write_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<con
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
-void draw_marker_write(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const Page p = lay_out(ctx, 1.1f, 0.02f);
-    std::vector<kit::GlyphPose> poses;
-    marker_write_poses(ctx, p.block(), p.line.glyphs, poses);
-    kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
-}
+void draw_marker_write(scene::Scene& scene, const LineCtx& ctx) { draw_plainly_posed(scene, ctx, marker_write_poses); }
 
 // The note's pop: its entrance spring, held below this.
 constexpr double kStickyDamping = 11, kStickyStiffness = 170, kStickyCap = 20, kMostPop = 1.3;
@@ -529,13 +533,7 @@ void pencil_jitter_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<co
     kit::keep_words_apart(glyphs, out);
 }
 
-void draw_pencil_jitter(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const Page p = lay_out(ctx, 1.1f, 0.02f);
-    std::vector<kit::GlyphPose> poses;
-    pencil_jitter_poses(ctx, p.block(), p.line.glyphs, poses);
-    kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
-}
+void draw_pencil_jitter(scene::Scene& scene, const LineCtx& ctx) { draw_plainly_posed(scene, ctx, pencil_jitter_poses); }
 
 // Checkbox Done: the line rises the last 18 pixels into place beside a box
 // `gap` before its letters (left of them, right of a right-to-left line) that
