@@ -230,7 +230,11 @@ void draw_ticker_slide(scene::Scene& scene, const LineCtx& ctx) {
     const double opacity = kit::glyph_opacity(s, 0.35, e);
     if (!(opacity > 0)) return;
     const Desk d = desk(ctx, 0.02f);
-    const double travel = number(ctx, "travel") * ctx.width;
+    // The line glides in with its start leading: from the right, or from the
+    // left for a line read from the right, so that its first word shows
+    // first; it slides out the other side.
+    const double ahead = kit::SweepAxis(d.block().width, d.line.glyphs).from_right() ? -1 : 1;
+    const double travel = ahead * number(ctx, "travel") * ctx.width;
     const double shift = s < 0 ? travel : s <= 1 ? travel * (1 - s) : 0;
     const double bar = number(ctx, "barHeight");
     if (kit::config_flag(ctx.config, "showBar") && bar > 0) {
@@ -239,8 +243,8 @@ void draw_ticker_slide(scene::Scene& scene, const LineCtx& ctx) {
                         colour_at(ctx, "accentColor", num::min(0.9 * opacity, 1.0)));
     }
     // The ticker shows through the safe area as through a window: the line
-    // glides in past its right edge and slides out past its left one, and no
-    // letter is read past it.
+    // glides in past one edge and slides out past the other, and no letter
+    // is read past it.
     scene.push_layer(scene::BlendMode{}, 1.0f, scene::Affine::identity(), kit::safe_area(ctx.width, ctx.height));
     kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", opacity), shift - e * travel, 0);
     scene.pop_layer();

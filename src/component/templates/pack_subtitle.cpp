@@ -13,8 +13,10 @@
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/moving_pieces.h"
 #include "component/templates/neighbours_near.h"
 #include "component/templates/padding.h"
+#include "component/templates/posed_in_pieces.h"
 #include "component/templates/words_apart.h"
 #include "util/numeric.h"
 
@@ -346,28 +348,76 @@ void draw_sweep_tint(scene::Scene& scene, const LineCtx& ctx) {
 // last letter, and the whole line stands settled before it leaves.
 constexpr double kPopPassed = 3;
 
-// The share of `pop` the letters grow by on this frame (each by `pop` ×
-// its bump): at most what keeps two neighbours on a row from growing into
-// each other by more than kit::kNeighbourShare of the narrowest gap between
-// words, so that a popped letter never grows over the next.
-double pop_share(std::span<const text::PlacedGlyph> glyphs, std::span<const double> bumps, double pop) {
+// Of its width at rest, what an ink gap between two words keeps for the size
+// the words either side of it are popped to.
+constexpr double kPopGapKept = 0.6;
+
+// The share of `pop` the pieces of `block` grow by on this frame (each by
+// `pop` × its bump, about its middle): at most what keeps two neighbouring
+// pieces of a word from growing into each other by more than
+// kit::kNeighbourShare of the narrowest gap between words, so that a popped
+// letter never grows over the next; and the ink gap between two words at
+// kPopGapKept of its width at rest, grown as the words either side are.
+double pop_share(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                 std::span<const kit::Piece> pieces, std::span<const double> bumps, double pop) {
+    if (!(pop > 0)) return 1;
     const double room = kit::kNeighbourShare * kit::narrowest_word_gap(glyphs);
-    double share = 1;
-    std::size_t prev = glyphs.size();
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        if (glyphs[i].space || kit::carrier_of(glyphs, i) != i) continue;
-        if (prev < glyphs.size() && glyphs[prev].row == glyphs[i].row) {
-            const double closing = pop * (bumps[prev] * glyphs[prev].advance + bumps[i] * glyphs[i].advance) / 2;
-            if (closing > room) share = num::min(share, room / closing);
+    std::vector<std::size_t> word(glyphs.size(), 0);
+    const auto words = kit::word_spans(glyphs);
+    for (std::size_t w = 0; w < words.size(); ++w)
+        for (std::size_t i = words[w].first; i <= words[w].last && i < glyphs.size(); ++i) word[i] = w;
+    // A piece's advance and ink across, in frame pixels.
+    struct Across {
+        double x0 = 0, x1 = 0;
+        std::optional<scene::Rect> ink;
+    };
+    const auto across = [&](const kit::Piece& p) {
+        Across out;
+        bool any = false;
+        for (std::size_t i = p.first; i <= p.last; ++i) {
+            const auto& g = glyphs[i];
+            if (g.space) continue;
+            if (const auto ink = kit::glyph_ink(block, g)) out.ink = out.ink ? kit::united(*out.ink, *ink) : *ink;
+            if (kit::carrier_of(glyphs, i) != i) continue;
+            out.x0 = any ? num::min(out.x0, block.x + g.x) : block.x + g.x;
+            out.x1 = any ? num::max(out.x1, block.x + g.x + g.advance) : block.x + g.x + g.advance;
+            any = true;
         }
-        prev = i;
+        return out;
+    };
+    double share = 1;
+    const kit::Piece* prev = nullptr;
+    Across before;
+    for (const auto& piece : pieces) {
+        if (piece.blank) continue;
+        const Across now = across(piece);
+        if (prev && glyphs[prev->lead].row == glyphs[piece.lead].row) {
+            const double ba = bumps[prev->lead], bb = bumps[piece.lead];
+            if (word[prev->lead] == word[piece.lead]) {
+                const double closing = pop * (ba * (before.x1 - before.x0) + bb * (now.x1 - now.x0)) / 2;
+                if (closing > room) share = num::min(share, room / closing);
+            } else if (before.ink && now.ink && now.ink->x0 > before.ink->x1) {
+                // The ink either side grows away from each piece's middle;
+                // the gap must keep its share of its width grown as the words.
+                const double gap = now.ink->x0 - before.ink->x1;
+                const double pa = block.x + prev->pivot.x, pb = block.x + piece.pivot.x;
+                const double per_pop = ba * num::max(before.ink->x1 - pa, 0.0) + bb * num::max(pb - now.ink->x0, 0.0) +
+                                       kPopGapKept * gap * (ba + bb) / 2;
+                if (pop * per_pop > (1 - kPopGapKept) * gap)
+                    share = num::min(share, (1 - kPopGapKept) * gap / (pop * per_pop));
+            }
+        }
+        prev = &piece;
+        before = now;
     }
     return num::max(share, 0.0);
 }
 
 // Each letter pops as the front passes it: it grows about its baseline and
-// lifts, and the unread stay dim. A word's popped letter keeps off the next
-// word (and the word before): the gap between them stays open.
+// lifts, and the unread stay dim. A letter's marks, and in a script that
+// joins its letters a whole word, pop as one, when the front passes the
+// letter read first. A word's popped letter keeps off the next word (and
+// the word before): the gap between them stays open.
 void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -381,7 +431,8 @@ void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
         const double z = (p - path.at(glyphs[i])) / width;
         bumps[i] = std::exp(-(z * z));
     }
-    const double grow = pop * pop_share(glyphs, bumps, pop);
+    const auto pieces = kit::reading_pieces(ctx.line.text, glyphs);
+    const double grow = pop * pop_share(block, glyphs, pieces, bumps, pop);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double scale = 1 + grow * bumps[i];
         out[i] = {.dy = -0.12 * block.size * grow * bumps[i],
@@ -389,6 +440,7 @@ void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                   .sy = scale,
                   .opacity = path.at(glyphs[i]) > p ? o * dim : o};
     }
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
     kit::keep_words_apart(glyphs, out);
 }
 
@@ -555,6 +607,9 @@ void soft_wipe_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const 
         const double scale = 0.94 + (1 - 0.94) * read;
         out[i] = {.dy = drift * (1 - read), .sx = scale, .sy = scale, .opacity = o * (dim + (1 - dim) * read)};
     }
+    // A letter's marks, and in a script that joins its letters a whole word,
+    // settle as one, as the front passes the letter read first.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 void draw_soft_wipe(scene::Scene& scene, const LineCtx& ctx) {
@@ -572,14 +627,22 @@ void draw_fill_rise(scene::Scene& scene, const LineCtx& ctx) {
     if (!r) return;
     const double dim = number(ctx, "dim");
     const anim::Rgb accent = kit::config_rgb(ctx.config, "accentColor");
-    for (const auto& g : r->line.glyphs) {
+    // A letter's marks, and in a script that joins its letters a whole word,
+    // fill as one, from the baseline of the letter read first, as the front
+    // reaches that letter.
+    const auto& glyphs = r->line.glyphs;
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const auto& g = glyphs[i];
         glyph(scene, *r, g, r->text, r->o * dim);
-        const double d = r->p - position(*r, g);
+        const double d = r->p - position(*r, glyphs[pieces.lead[i]]);
         if (d < -s) continue;
         const double level = d > s ? 1 : (d + s) / (2 * s);
         if (!(level > 0)) continue;
         // The copy grows up from the baseline, accent at first, text colour when full.
-        glyph(scene, *r, g, kit::mix_rgb(accent, r->text_rgb, num::min(level, 1.0)), r->o, 1, level);
+        kit::draw_glyph_pivot(scene, r->line.block, g,
+                              kit::at_opacity(kit::mix_rgb(accent, r->text_rgb, num::min(level, 1.0)), r->o), 0, 0, 1,
+                              level, 0, pieces.pivot[i].x, pieces.pivot[i].y);
     }
 }
 

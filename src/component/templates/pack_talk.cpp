@@ -16,6 +16,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/padding.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/posed_in_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_talk {
@@ -423,10 +424,13 @@ void draw_typing_dots(scene::Scene& scene, const LineCtx& ctx) {
     const double o = num::clamp((1 - kit::exit_fade(ctx, 0.84)) * cs, 0.0, 1.0);
     if (!(o > 0)) return;
     const Chat c = lay_out(ctx, {1, 0.02f, 1.05f});
+    // Each letter lands from 26 pixels lower and 85 % of its size, grown
+    // about its middle: a letter with its marks, and in a script that joins
+    // its letters a whole word, as one.
     const double scale = 0.85 + 0.15 * cs;
-    const scene::Color text = paint(ctx, "textColor", o);
-    for (const auto& g : c.glyphs())
-        kit::draw_glyph_pivot(scene, c.block(), g, text, 0, 26 * (1 - cs), scale, scale, 0, 0, 0);
+    std::vector<kit::GlyphPose> poses(c.glyphs().size(), {.dy = 26 * (1 - cs), .sx = scale, .sy = scale, .opacity = o});
+    kit::pose_in_pieces(ctx.line.text, c.glyphs(), poses);
+    kit::draw_posed(scene, c.block(), c.glyphs(), poses, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_slide_thread(scene::Scene& scene, const LineCtx& ctx) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "anim/spring.h"
 #include "component/templates/device_fit.h"
@@ -355,9 +356,10 @@ TEST_F(NewsDraw, ShapesAndColours) {
 }
 
 // Ticker Slide glides in past the safe area's right edge and slides out
-// past its left one: its line is drawn through the safe area as through a
-// window on every frame, so no letter is read outside it, and it needs no
-// allowance to come in from outside the frame.
+// past its left one (a line read from the right the other way, so that its
+// first word shows first): its line is drawn through the safe area as
+// through a window on every frame, so no letter is read outside it, and it
+// needs no allowance to come in from outside the frame.
 TEST(NewsEveryFrame, TickerSlideShowsItsLineOnlyThroughTheSafeArea) {
     EXPECT_TRUE(component::templates::enters_from_outside("nw-ticker-slide").empty());
     text::FontCtx fonts;
@@ -366,7 +368,11 @@ TEST(NewsEveryFrame, TickerSlideShowsItsLineOnlyThroughTheSafeArea) {
     struct Shape {
         std::uint32_t width, height;
     };
-    for (const std::string& text : {std::string("Yeah"), template_test::long_word(), template_test::frame_filling_line()})
+    // Each line with the side its start glides in from: +1 right, -1 left.
+    const std::pair<std::string, double> lines[] = {
+        {"Yeah", 1}, {template_test::long_word(), 1}, {template_test::frame_filling_line(), 1},
+        {"אני אוהב אותך עד סוף הזמן", -1}, {"أحبك أكثر من أي شيء", -1}};
+    for (const auto& [text, side] : lines)
         for (const Shape shape : {Shape{1920, 1080}, Shape{1080, 1920}, Shape{1080, 1080}}) {
             // A 2 s line at 60 fps: in over its first 16 frames (its ease), out from frame 98 (0.82 of it).
             template_test::Line l{fonts, template_test::timed(text, model::LineKind::Verse, 120)};
@@ -383,7 +389,7 @@ TEST(NewsEveryFrame, TickerSlideShowsItsLineOnlyThroughTheSafeArea) {
                 const double s = kit::entrance(l.ctx(), {1, 20, 130, false}, 16);
                 const double e = kit::exit_fade(f, 120, 0.82);
                 const double opacity = kit::glyph_opacity(s, 0.35, e);
-                const double travel = shape.width;
+                const double travel = side * shape.width;
                 const double shift = (s < 0 ? travel : s <= 1 ? travel * (1 - s) : 0) - e * travel;
                 scene::Scene want;
                 const double top = kit::row_span(d.line.block).last_mid + 0.62 * d.line.size;

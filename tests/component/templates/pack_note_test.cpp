@@ -20,6 +20,7 @@
 #include "inside_every_frame.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
+#include "pieces_in_motion.h"
 #include "util/numeric.h"
 
 namespace {
@@ -466,6 +467,68 @@ TEST(NotebookEveryFrame, RuledSettleDropsAMarkWithItsLetter) {
         }
     }
     EXPECT_GT(marks, 0);
+}
+
+// The members that move letters one by one move them in the pieces a reader
+// reads: a Hindi vowel sign stays on its letter and a Hindi or Arabic word
+// moves whole as the letters land, drop, wiggle and smear; every glyph of a
+// piece drawn where its lead's motion puts it, at its lead's opacity.
+TEST(NotebookEveryFrame, LettersMoveWithTheirMarksAndJoinedWordsWhole) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* id;
+        const char* rest;          // settings that hold the line still
+        std::int64_t rest_frame;   // the frame it rests on (-1: the same frame)
+        std::uint32_t first, last;  // the frames read
+    };
+    const Case cases[] = {
+        {"nt-marker-write", "{}", 60, 0, 60},                       // letters land in turn
+        {"nt-ruled-settle", "{}", 60, 0, 60},                       // and drop in turn
+        {"nt-pencil-jitter", R"({"jitter": 0, "rot": 0})", -1, 10, 80},  // a wiggle re-seeded every half beat
+        {"nt-ink-smudge", "{}", 60, 70, 100},                       // each letter smears its own way out
+    };
+    for (const Case& c : cases)
+        for (const std::string text : {"तुम्हारे बिना यह रात", "يَا حَبِيبِي"}) {
+            SCOPED_TRACE(std::string(c.id) + " " + text);
+            Line l{fonts, template_test::timed(text, model::LineKind::Verse, 100)};
+            l.config = component::template_by_id(c.id)->schema().default_config();
+            const auto read = template_test::pieces_in_motion(c.id, l, nlohmann::json::parse(c.rest), c.rest_frame,
+                                                              c.first, c.last);
+            EXPECT_GE(read.moving, 2);
+            EXPECT_LT(read.most_apart, 0.01);
+            EXPECT_LT(read.most_fainter, 1e-9);
+        }
+}
+
+// Pencil Jitter wiggles a hair and Ink Smudge smears on its way out, never
+// so far that two words read as one while their letters still read: a gap
+// between words keeps half its width at rest and stays wider than any gap
+// inside a word (the script font's apostrophes and narrow spaces leave
+// little between the two), on every frame of a 6 s chorus.
+TEST(NotebookEveryFrame, WigglesAndSmearsKeepWordsApart) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* id;
+        const char* text;
+        const char* rest;         // settings that hold the line still
+        std::uint32_t rest_frame;  // a frame it rests on
+    };
+    const Case cases[] = {
+        {"nt-pencil-jitter", "Je t'attendrai jusqu'à la fin de l'été", R"({"jitter": 0, "rot": 0})", 105},
+        {"nt-pencil-jitter", "We were dancing in the kitchen at three", R"({"jitter": 0, "rot": 0})", 105},
+        {"nt-ink-smudge", "Hold me", "{}", 100},
+        {"nt-ink-smudge", "La la la, la la la, here we go around again", "{}", 100},
+    };
+    for (const Case& c : cases)
+        for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
+            Line l{fonts, template_test::timed(c.text, model::LineKind::Chorus, 180)};
+            l.config = component::template_by_id(c.id)->schema().default_config();
+            l.line_frames = 180, l.width = width, l.height = height;
+            const auto frames =
+                template_test::words_run_together(c.id, l, nlohmann::json::parse(c.rest), c.rest_frame, 0, 180);
+            EXPECT_TRUE(frames.empty()) << c.id << " '" << c.text << "' " << width << "x" << height << ": "
+                                        << frames.size() << " frames from " << frames.front();
+        }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -11,10 +12,12 @@
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/moving_pieces.h"
 #include "component/templates/words_apart.h"
 #include "line_fixture.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
+#include "pieces_in_motion.h"
 #include "scene/glyph_outlines.h"
 #include "../registered.h"
 #include "util/numeric.h"
@@ -519,6 +522,77 @@ TEST(SubtitlePop, SettlesWholeAndKeepsLettersApart) {
     }
     // Unread letters at full strength, so that every frame of the pass is read.
     template_test::expect_words_held(fonts, "sb-pop-read", R"({"pop": 0})", R"({"dim": 1})");
+}
+
+// The read-along members that move letters move them in the pieces a reader
+// reads: as the front passes, a Hindi vowel sign pops and settles with its
+// letter, and a Hindi or Arabic word pops and settles whole, when the front
+// passes the letter read first.
+TEST(SubtitleEveryFrame, LettersMoveWithTheirMarksAndJoinedWordsWhole) {
+    text::FontCtx fonts;
+    for (const char* id : {"sb-pop-read", "sb-soft-wipe"})
+        for (const std::string text : {"तुम्हारे बिना यह रात", "يَا حَبِيبِي"}) {
+            SCOPED_TRACE(std::string(id) + " " + text);
+            Line l{fonts, timed(text, LineKind::Verse, 100)};
+            l.config = registered_template(id).schema().default_config();
+            // The front has passed the last letter by three quarters of the line.
+            const auto read = template_test::pieces_in_motion(id, l, nlohmann::json::object(), 78, 0, 75);
+            EXPECT_GT(read.moving, 10);
+            EXPECT_LT(read.most_apart, 0.01);
+            EXPECT_LT(read.most_fainter, 1e-9);
+        }
+}
+
+// Fill Rise fills a letter with its marks, and an Arabic word whole, from the
+// baseline of the letter read first: every copy of a piece is grown by the
+// same fill about the same point, on each frame the copies stand over their
+// ghosts (the ghost drawn first, unmoved).
+TEST(SubtitleEveryFrame, FillRiseFillsJoinedWordsWhole) {
+    text::FontCtx fonts;
+    const std::string text = "يَا حَبِيبِي";
+    Line l{fonts, timed(text, LineKind::Verse, 100)};
+    l.config = registered_template("sb-fill-rise").schema().default_config();
+    l.config["softness"] = 0.4;  // a wide fill front: letters fill over much of the line
+    const auto glyphs = kit::line_block(l.ctx(), {}).layout.glyphs();
+    const auto pieces = kit::moving_pieces(text, glyphs);
+    int filling = 0;
+    double most_apart = 0;  // the most a copy's fill differs from its lead's: in scale, and in pixels of lift
+    for (std::uint32_t f = 0; f < 80; ++f) {
+        l.frame_in_line = f;
+        const auto runs = glyph_runs(template_test::draw_member("sb-fill-rise", l));
+        if (runs.size() != 2 * glyphs.size()) continue;
+        // Each copy's fill: from its ghost to itself.
+        std::vector<Affine> fill(glyphs.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) fill[i] = runs[2 * i + 1].transform * runs[2 * i].transform.invert();
+        bool partly = false;
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const Affine &a = fill[i], &b = fill[pieces.lead[i]];
+            most_apart = std::max({most_apart, std::fabs(a.d - b.d), std::fabs(a.f - b.f)});
+            partly = partly || a.d < 0.9;
+        }
+        filling += partly;
+    }
+    EXPECT_GT(filling, 3);
+    EXPECT_LT(most_apart, 1e-6);
+}
+
+// Pop Read keeps the ink gap between two words open for the size they are
+// popped to: a Cyrillic line whose em dash stands close to its words (its
+// ink fills its advance) keeps every word gap at half its width at rest or
+// more, popped as strongly as the setting goes.
+TEST(SubtitlePop, KeepsTheInkGapBetweenWords) {
+    text::FontCtx fonts;
+    for (const double pop : {0.35, 1.0})
+        for (const auto& [width, height] : {std::pair{1080u, 1080u}, std::pair{1920u, 1080u}}) {
+            Line l{fonts, timed("Ты — моё небо, моя весна", LineKind::Verse, 45)};
+            l.config = registered_template("sb-pop-read").schema().default_config();
+            l.config.update({{"dim", 1}, {"pop", pop}});
+            l.line_frames = 45, l.width = width, l.height = height;
+            const auto w = template_test::words_in_motion("sb-pop-read", l, {{"pop", 0}}, 0, 45);
+            EXPECT_GT(w.frames, 20) << pop << " " << width << "x" << height;
+            EXPECT_GE(w.least_gap, 0.5) << pop << " " << width << "x" << height;
+            EXPECT_GT(w.least_lead, 0) << pop << " " << width << "x" << height;
+        }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "line_fixture.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
+#include "pieces_in_motion.h"
 #include "util/numeric.h"
 
 namespace {
@@ -480,6 +481,23 @@ TEST(TalkEveryFrame, ChatShapesLeaveTheLettersInside) {
     for (const char* id : {"tk-bubble-pop", "tk-group-stack", "tk-reaction-pulse", "tk-read-receipt",
                            "tk-mention-glow"})
         template_test::expect_inside_on_long_lines(fonts, id);
+}
+
+// Typing Dots' line lands in the pieces a reader reads, each grown from
+// 85 % about its middle: a Hindi vowel sign stays on its letter and a Hindi or
+// Arabic word lands whole.
+TEST(TalkEveryFrame, TypingDotsLandsLettersWithTheirMarks) {
+    text::FontCtx fonts;
+    for (const std::string text : {"तुम्हारे बिना यह रात", "يَا حَبِيبِي"}) {
+        SCOPED_TRACE(text);
+        Line l{fonts, template_test::timed(text, model::LineKind::Verse, 100)};
+        l.config = component::template_by_id("tk-typing-dots")->schema().default_config();
+        // The dots type for two beats (30 frames); the line lands over the next 16.
+        const auto read = template_test::pieces_in_motion("tk-typing-dots", l, nlohmann::json::object(), 70, 0, 60);
+        EXPECT_GT(read.moving, 3);
+        EXPECT_LT(read.most_apart, 0.01);
+        EXPECT_LT(read.most_fainter, 1e-9);
+    }
 }
 
 }  // namespace

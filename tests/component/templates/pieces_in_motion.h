@@ -1,0 +1,130 @@
+// Reads whether a member moves a line's letters in the pieces a reader reads
+// (moving_pieces.h: a letter with its marks, in a script that joins its
+// letters a whole word), frame by frame: every glyph of a piece is drawn
+// where the motion of the piece's lead puts it (the same move, scale and
+// turn from its place at rest) and at the lead's opacity. For members that
+// draw each glyph as a glyph run of its own, in the layout's order. And
+// whether its words stay apart as the readability check reads them
+// (reading_units.h), against the line at rest.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "component/registry.h"
+#include "component/templates/kit.h"
+#include "component/templates/moving_pieces.h"
+#include "line_fixture.h"
+#include "reading_units.h"
+#include "rest_rows.h"
+
+namespace template_test {
+
+struct PiecesInMotion {
+    int frames = 0;          // frames read: every glyph drawn, at rest too
+    int moving = 0;          // of those, frames on which some piece is off its place
+    double most_apart = 0;   // the most a glyph stands from where its lead's motion puts it, in pixels
+    double most_fainter = 0; // the most a glyph's opacity differs from its lead's
+};
+
+// `member` on frames [first, last) of `l`, against the line at rest: `l`
+// with `rest` merged into its config, on `rest_frame` (or on the same frame
+// when it is negative). The pieces are read from the line as the kit lays it
+// out with `look`, which must wrap it as the member does.
+inline PiecesInMotion pieces_in_motion(const std::string& member, Line l, const nlohmann::json& rest,
+                                       std::int64_t rest_frame, std::uint32_t first, std::uint32_t last,
+                                       component::templates::kit::LineLook look = {}) {
+    namespace kit = component::templates::kit;
+    PiecesInMotion out;
+    const auto t = component::template_by_id(member);
+    EXPECT_TRUE(t) << member;
+    if (!t) return out;
+    const auto block = kit::line_block(l.ctx(), look);
+    const auto glyphs = block.layout.glyphs();
+    const auto pieces = kit::moving_pieces(l.line.text, glyphs);
+    Line still = l;
+    still.config.update(rest);
+    // Each glyph run's pen position as a transform, and its opacity.
+    const auto drawn = [&](const Line& at) {
+        scene::Scene s;
+        t->draw_line(s, at.ctx());
+        std::vector<std::pair<scene::Affine, double>> runs;
+        for (const auto& command : s.commands())
+            if (const auto* d = std::get_if<scene::DrawGlyphs>(&command); d && d->run.glyphs.size() == 1) {
+                const auto* colour = std::get_if<scene::Color>(&d->run.brush);
+                runs.emplace_back(d->run.transform * scene::Affine::translate(d->run.glyphs[0].x, d->run.glyphs[0].y),
+                                  colour ? colour->a * d->run.brush_alpha : 0.0);
+            }
+        return runs;
+    };
+    for (std::uint32_t f = first; f < last && f < l.line_frames; ++f) {
+        l.frame_in_line = f;
+        still.frame_in_line = rest_frame < 0 ? f : static_cast<std::uint32_t>(rest_frame);
+        const auto m = drawn(l), r = drawn(still);
+        if (m.size() != glyphs.size() || r.size() != glyphs.size()) continue;
+        ++out.frames;
+        // Each glyph's motion: from where it rests to where it is drawn.
+        std::vector<scene::Affine> motion(glyphs.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) motion[i] = m[i].first * r[i].first.invert();
+        bool moved = false;
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const std::size_t lead = pieces.lead[i];
+            const scene::Point pen = r[i].first.apply({0, 0});
+            const scene::Point is = motion[i].apply(pen), led = motion[lead].apply(pen);
+            // Its pen, and its scale and turn over its size.
+            const scene::Affine &a = motion[i], &b = motion[lead];
+            const double turned = std::max({std::fabs(a.a - b.a), std::fabs(a.b - b.b), std::fabs(a.c - b.c),
+                                            std::fabs(a.d - b.d)}) * glyphs[i].font_size;
+            out.most_apart = std::max({out.most_apart, std::hypot(is.x - led.x, is.y - led.y), turned});
+            out.most_fainter = std::max(out.most_fainter, std::fabs(m[i].second - m[lead].second));
+            moved = moved || std::hypot(is.x - pen.x, is.y - pen.y) > 0.5;
+        }
+        out.moving += moved;
+    }
+    return out;
+}
+
+// The frames of [first, last) of `l` on which `member` runs two words of a
+// row together as the readability check reads them (a gap between words
+// under half its width at rest, or no wider than a gap inside either word),
+// against the line drawn on `rest_frame` with `rest` merged into its config.
+// Frames that draw other glyphs than the rest frame are not read.
+inline std::vector<std::uint32_t> words_run_together(const std::string& member, Line l, const nlohmann::json& rest,
+                                                     std::uint32_t rest_frame, std::uint32_t first,
+                                                     std::uint32_t last) {
+    namespace ink = component::testing::ink;
+    std::vector<std::uint32_t> out;
+    const auto t = component::template_by_id(member);
+    EXPECT_TRUE(t) << member;
+    if (!t) return out;
+    const auto read = [&](const Line& at) {
+        scene::Scene s;
+        t->draw_line(s, at.ctx());
+        return ink::read(s);
+    };
+    Line still = l;
+    still.config.update(rest);
+    still.frame_in_line = rest_frame;
+    constexpr double kLit = 0.9, kShown = 0.5;
+    const RestRows at_rest(read(still), kLit, 0.5);
+    const ReadingUnits units(at_rest, scripts_of(l.line.text, component::templates::kit::joins_letters(l.line.text)),
+                             kLit);
+    EXPECT_TRUE(units.has_words()) << member << ": " << l.line.text;
+    for (std::uint32_t f = first; f < last && f < l.line_frames; ++f) {
+        l.frame_in_line = f;
+        const auto now = read(l);
+        if (!at_rest.same_drawing(now)) continue;
+        std::vector<bool> shown(now.glyphs.size());
+        for (std::size_t i = 0; i < now.glyphs.size(); ++i) shown[i] = now.glyphs[i].alpha >= kShown;
+        if (units.words_run_together(now, shown) > 0) out.push_back(f);
+    }
+    return out;
+}
+
+}  // namespace template_test
