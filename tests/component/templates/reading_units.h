@@ -122,18 +122,22 @@ public:
         int n = 0;
         for (const auto& [row, count] : words_in_row_)
             for (std::size_t w = 0; w + 1 < count; ++w) {
-                const auto a = span_of(now, shown, row, w), b = span_of(now, shown, row, w + 1);
+                // Gaps are measured along the words' own baseline, so that a
+                // line turned as a whole keeps the gaps it reads with.
+                const scene::Point along_now = axis_of(now, shown, row, w), along_rest = axis_of(rest_.reading(), shown, row, w);
+                const auto a = span_of(now, shown, row, w, along_now), b = span_of(now, shown, row, w + 1, along_now);
                 if (!a || !b) continue;
                 // Words of a row that the motion sets on two rows (a line
                 // broken again as its tracking closes) are read on their own rows.
                 if (a->rows > 1 || b->rows > 1 || std::fabs(a->y - b->y) > 0.5 * (a->em + b->em)) continue;
-                const auto ra = span_of(rest_.reading(), shown, row, w), rb = span_of(rest_.reading(), shown, row, w + 1);
+                const auto ra = span_of(rest_.reading(), shown, row, w, along_rest),
+                           rb = span_of(rest_.reading(), shown, row, w + 1, along_rest);
                 const double at_rest = rb->x0 - ra->x1, gap = b->x0 - a->x1;
                 if (!(at_rest > 0)) continue;
-                // The gap is kept for the size the two words are drawn at;
-                // seen nearly edge on, or squashed flat, they are not read.
-                const double scale = (a->em + b->em) / (ra->em + rb->em);
-                if (!(scale >= 0.25)) continue;
+                // Seen nearly edge on, or squashed flat, the words are not read.
+                if (!((a->em + b->em) / (ra->em + rb->em) >= 0.25)) continue;
+                // The gap is kept for the width the two words are drawn at.
+                const double scale = (a->wide + b->wide) / (ra->wide + rb->wide);
                 n += gap < 0.5 * at_rest * scale || gap <= a->hole || gap <= b->hole;
             }
         return n;
@@ -193,31 +197,60 @@ private:
     static Look look(const Glyph& g) { return {num::round_to<long>(g.alpha * 20), g.clips, g.plain}; }
 
     struct Span {
-        double x0, x1;
+        double x0, x1;    // along the reading axis
         double em = 0;    // its glyphs' mean size
-        double y = 0;     // its glyphs' mean baseline
+        double wide = 0;  // its glyphs' mean size along the reading axis
+        double y = 0;     // its glyphs' mean baseline, across the reading axis
         int rows = 1;     // the rows it is drawn on: more than one once broken again
         double hole = 0;  // the widest gap inside it
         double middle() const { return (x0 + x1) / 2; }
     };
 
-    // The ink of word w of `row` that `shown` holds, in `r`, with its widest inner gap.
-    std::optional<Span> span_of(const Reading& r, const std::vector<bool>& shown, std::size_t row,
-                                std::size_t w) const {
+    // The direction words w and w + 1 of `row` are read along in `r`: the
+    // mean of their shown glyphs' baselines; +x when none is shown.
+    scene::Point axis_of(const Reading& r, const std::vector<bool>& shown, std::size_t row, std::size_t w) const {
+        double x = 0, y = 0;
+        for (const auto& [k, word] : word_of_)
+            if (word.first == row && (word.second == w || word.second == w + 1) && shown[k]) {
+                const auto& pose = r.glyphs[k].pose;
+                const double length = std::hypot(pose.a, pose.b);
+                if (length > 0) x += pose.a / length, y += pose.b / length;
+            }
+        const double length = std::hypot(x, y);
+        return length > 0 ? scene::Point{x / length, y / length} : scene::Point{1, 0};
+    }
+
+    // The ink of word w of `row` that `shown` holds, in `r`, along `axis`,
+    // with its widest inner gap.
+    std::optional<Span> span_of(const Reading& r, const std::vector<bool>& shown, std::size_t row, std::size_t w,
+                                scene::Point axis) const {
+        // Upright text reads along +x: the outlines' boxes give the extents.
+        const bool upright = axis.x == 1 && axis.y == 0;
         std::vector<std::pair<double, double>> inks;
-        double em = 0, y = 0, low = 0, high = 0;
+        double em = 0, wide = 0, y = 0, low = 0, high = 0;
         for (const auto& [k, word] : word_of_)
             if (word.first == row && word.second == w && shown[k]) {
                 const auto& g = r.glyphs[k];
-                low = inks.empty() ? g.origin.y : std::min(low, g.origin.y);
-                high = inks.empty() ? g.origin.y : std::max(high, g.origin.y);
-                inks.emplace_back(g.outline.x0, g.outline.x1);
-                em += g.em, y += g.origin.y;
+                const double across = g.origin.y * axis.x - g.origin.x * axis.y;
+                low = inks.empty() ? across : std::min(low, across);
+                high = inks.empty() ? across : std::max(high, across);
+                double x0 = g.outline.x0, x1 = g.outline.x1;
+                if (!upright) {
+                    x0 = INFINITY, x1 = -INFINITY;
+                    for (const auto& contour : g.outline.contours)
+                        for (const auto& p : contour) {
+                            const double t = p.x * axis.x + p.y * axis.y;
+                            x0 = std::min(x0, t), x1 = std::max(x1, t);
+                        }
+                }
+                inks.emplace_back(x0, x1);
+                em += g.em, y += across;
+                wide += g.size * std::fabs(g.pose.a * axis.x + g.pose.b * axis.y);
             }
         if (inks.empty()) return std::nullopt;
         std::sort(inks.begin(), inks.end());
         const auto n = static_cast<double>(inks.size());
-        Span s{inks[0].first, inks[0].second, em / n, y / n, high - low > em / n ? 2 : 1};
+        Span s{inks[0].first, inks[0].second, em / n, wide / n, y / n, high - low > em / n ? 2 : 1};
         for (const auto& [x0, x1] : inks) {
             s.hole = std::max(s.hole, x0 - s.x1);
             s.x1 = std::max(s.x1, x1);
