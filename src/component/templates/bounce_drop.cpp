@@ -10,7 +10,8 @@
 #include "component/templates/kit.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/motion_reach.h"
-#include "component/templates/moving_pieces.h"
+#include "component/templates/neighbours_near.h"
+#include "component/templates/stacked_pieces.h"
 #include "component/templates/safe_area.h"
 #include "util/numeric.h"
 
@@ -75,16 +76,47 @@ std::vector<double> springs_at(const LineCtx& ctx, std::span<const text::PlacedG
     return out;
 }
 
+// How far a piece widens as it squashes: by at most kWidenIntoGap of the
+// narrowest gap between words on each side, so that a whole joined word
+// squashed as wide as a letter is never spread over the gaps beside it.
+constexpr double kWidenIntoGap = 0.2;
+
+// The widest each glyph's piece squashes to (by its lead): its advance
+// grown by kWidenIntoGap of the narrowest word gap on each side; as wide as
+// it likes on a line with no two words side by side.
+std::vector<double> widest_squash(std::span<const text::PlacedGlyph> glyphs, const kit::MovingPieces& pieces) {
+    const std::size_t n = glyphs.size();
+    const auto words = kit::word_spans(glyphs);
+    bool side_by_side = false;
+    for (std::size_t w = 1; w < words.size(); ++w)
+        side_by_side = side_by_side || glyphs[words[w - 1].first].row == glyphs[words[w].first].row;
+    if (!side_by_side) return std::vector<double>(n, std::numeric_limits<double>::infinity());
+    std::vector<double> x0(n, std::numeric_limits<double>::infinity()), x1(n, -std::numeric_limits<double>::infinity());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t lead = pieces.lead[i];
+        x0[lead] = num::min(x0[lead], glyphs[i].x);
+        x1[lead] = num::max(x1[lead], glyphs[i].x + glyphs[i].advance);
+    }
+    const double room = 2 * kWidenIntoGap * kit::narrowest_word_gap(glyphs);
+    std::vector<double> out(n, std::numeric_limits<double>::infinity());
+    for (std::size_t i = 0; i < n; ++i) {
+        const double wide = x1[pieces.lead[i]] - x0[pieces.lead[i]];
+        if (wide > 0) out[i] = 1 + room / wide;
+    }
+    return out;
+}
+
 // The letters' shadows, then the letters, as they land: each piece squashed
 // on its baseline, widest and flattest half-way down, its shadow kShadowDrop
 // below it, squashed with it. The fall itself keeps to the letter's row's
 // band (FlightRooms), so it takes no room of the layout.
-void poses_of(const LineCtx& ctx, const kit::MovingPieces& pieces, std::span<const double> springs,
-              std::vector<kit::GlyphPose>& out) {
+void poses_of(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs, const kit::MovingPieces& pieces,
+              std::span<const double> springs, std::vector<kit::GlyphPose>& out) {
     const std::size_t n = springs.size();
     out.assign(2 * n, {});
     const double e = 1 - kit::exit_fade(ctx, kExitFraction);
     const double squash = kit::config_number(ctx.config, "squash");
+    const std::vector<double> widest = widest_squash(glyphs, pieces);
     for (std::size_t i = 0; i < n; ++i) {
         const double s = springs[i];
         if (s < 0) continue;
@@ -92,7 +124,7 @@ void poses_of(const LineCtx& ctx, const kit::MovingPieces& pieces, std::span<con
         const double opacity = e * p;
         if (!(opacity > 0)) continue;
         const double q = squash * std::sin(std::numbers::pi * p);
-        out[n + i] = {.sx = 1 + 0.6 * q,
+        out[n + i] = {.sx = num::min(1 + 0.6 * q, widest[i]),
                       .sy = 1 - q,
                       .pivot_dx = pieces.pivot[i].x,
                       .pivot_dy = pieces.pivot[i].y,
@@ -104,8 +136,8 @@ void poses_of(const LineCtx& ctx, const kit::MovingPieces& pieces, std::span<con
 
 void landing_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                    std::vector<kit::GlyphPose>& out) {
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
-    poses_of(ctx, pieces, springs_at(ctx, glyphs, pieces), out);
+    const kit::MovingPieces pieces = kit::stacked_pieces(ctx.line.text, glyphs);
+    poses_of(ctx, glyphs, pieces, springs_at(ctx, glyphs, pieces), out);
 }
 
 // How far each piece is above its place: fallen from `drop` above on its
@@ -158,10 +190,10 @@ void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
     look.reach = kit::motion_reach(ctx, landing_poses, drop_block, kLook);
     const kit::LineBlock block = drop_block(ctx, look);
     const auto glyphs = block.layout.glyphs();
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::stacked_pieces(ctx.line.text, glyphs);
     const std::vector<double> springs = springs_at(ctx, glyphs, pieces);
     std::vector<kit::GlyphPose> poses;
-    poses_of(ctx, pieces, springs, poses);
+    poses_of(ctx, glyphs, pieces, springs, poses);
     const double drop = kit::config_number(ctx.config, "dropHeight");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const scene::Color shadow = kit::config_color(ctx.config, "shadowColor");

@@ -5,9 +5,10 @@
 #include <numbers>
 #include <string_view>
 
+#include "component/templates/ink_apart.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
+#include "component/templates/stacked_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::letter_dance {
@@ -144,10 +145,10 @@ void dance_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
     const double amplitude = ratio * kit::config_number(ctx.config, "danceAmplitude") * (adlib ? 1.8 : 1.0);
     const double phi = kit::beat_phase(ctx);
     const double exit_rise = ratio * kExitRise * num::clamp(c.exit, 0.0, 1.0);
-    // A letter dances with its marks, a joined word whole (moving_pieces.h):
-    // each glyph takes its piece's lead's timing and phase and turns and
-    // swells about the piece's middle.
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    // A letter dances with its marks and whatever lies on it, a joined word
+    // whole (stacked_pieces.h): each glyph takes its piece's lead's timing
+    // and phase and turns and swells about the piece's middle.
+    const kit::MovingPieces pieces = kit::stacked_pieces(ctx.line.text, glyphs);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const std::size_t lead = pieces.lead[i];
         const double index = static_cast<double>(lead);
@@ -169,6 +170,8 @@ void dance_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
                   .pivot_dy = pieces.pivot[i].y,
                   .opacity = opacity};
     }
+    // The turns and swells, which never rest, never run two words together.
+    kit::keep_ink_apart(glyphs, out, kit::kRestlessGaps);
 }
 
 void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -11,12 +12,13 @@
 
 #include "component/templates/arriving_beneath.h"
 #include "component/templates/block_motion.h"
+#include "component/templates/ink_apart.h"
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/moving_pieces.h"
-#include "component/templates/posed_in_pieces.h"
+#include "component/templates/stacked_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_kinetic {
@@ -219,13 +221,14 @@ void staggered_poses(const LineCtx& ctx, const Beat& b, std::span<const text::Pl
     }
 }
 
-// `staggered_poses` moving the line in pieces (moving_pieces.h): a letter
-// with its marks, or a joined word whole. Each piece comes in on its lead
-// glyph's spring, in the pose `pose(lead, g)` gives about the piece's pivot.
+// `staggered_poses` moving the line in pieces (stacked_pieces.h): a letter
+// with its marks and whatever lies on it, or a joined word whole. Each piece
+// comes in on its lead glyph's spring, in the pose `pose(lead, g)` gives
+// about the piece's pivot.
 template <class Pose>
-void piece_poses(const LineCtx& ctx, const Beat& b, std::span<const text::PlacedGlyph> glyphs, const GlyphSpring& gs,
-                 std::vector<kit::GlyphPose>& out, Pose&& pose) {
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+void piece_poses(const LineCtx& ctx, const Beat& b, std::span<const text::PlacedGlyph> glyphs,
+                 const kit::MovingPieces& pieces, const GlyphSpring& gs, std::vector<kit::GlyphPose>& out,
+                 Pose&& pose) {
     const kit::ReadingOrder order(glyphs);
     std::vector<double> steps(glyphs.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i) steps[i] = static_cast<double>(order[pieces.lead[i]]);
@@ -235,6 +238,12 @@ void piece_poses(const LineCtx& ctx, const Beat& b, std::span<const text::Placed
         p.pivot_dy += pieces.pivot[i].y;
         return p;
     }, steps);
+}
+
+template <class Pose>
+void piece_poses(const LineCtx& ctx, const Beat& b, std::span<const text::PlacedGlyph> glyphs, const GlyphSpring& gs,
+                 std::vector<kit::GlyphPose>& out, Pose&& pose) {
+    piece_poses(ctx, b, glyphs, kit::stacked_pieces(ctx.line.text, glyphs), gs, out, std::forward<Pose>(pose));
 }
 
 // The whole-line members' opacity: the usual entrance under the exit; <= 0
@@ -303,7 +312,7 @@ void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     const double hang = -kThread * b.size * b.ratio;  // the thread's end, above the baseline
     // A piece (a letter with its marks, a joined word whole) swings as one,
     // on its lead glyph's step, from a thread above its middle.
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::stacked_pieces(ctx.line.text, glyphs);
     const std::vector<double> own = swing_steps(glyphs);
     std::vector<double> steps(glyphs.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i) steps[i] = own[pieces.lead[i]];
@@ -312,6 +321,9 @@ void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                               .pivot_dx = pieces.pivot[i].x,
                               .pivot_dy = hang + pieces.pivot[i].y};
     }, steps);
+    // A letter turned far carries its corners into the gaps between words,
+    // and the swing never rests.
+    kit::keep_ink_apart(glyphs, out, kit::kRestlessGaps);
 }
 
 void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {
@@ -320,15 +332,87 @@ void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {
 
 constexpr GlyphSpring kPopSpring{{1, 7, 180, false}, 14, 0, 0.4};
 
+// Where each piece of a line pops from, and how far it may grow: a word's
+// first piece grows from its ink's left edge where a word stands before it
+// on its row, its last from its ink's right edge where one stands after it,
+// so that a pop swells into its own word and never into the gap between two
+// words; a word of one piece (a lone letter, a joined word) swells about its
+// middle, by no more than kPopIntoGap of the gaps beside it.
+struct PopFrom {
+    std::vector<double> pivot_dx;  // by lead: from the piece's pivot to where it grows from
+    std::vector<double> widest;    // by lead: the largest scale it takes
+};
+constexpr double kPopIntoGap = 0.15;
+
+PopFrom pop_from(std::span<const text::PlacedGlyph> glyphs, const kit::MovingPieces& pieces) {
+    const std::size_t n = glyphs.size();
+    PopFrom out{std::vector<double>(n, 0), std::vector<double>(n, std::numeric_limits<double>::infinity())};
+    struct Ink {
+        double x0, x1;
+    };
+    // Each piece's ink across, by its lead, and each word's pieces in screen order.
+    std::vector<std::optional<Ink>> piece_ink(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ink = kit::glyph_ink(kit::LineBlock{}, glyphs[i]);
+        if (!ink) continue;
+        auto& p = piece_ink[pieces.lead[i]];
+        p = p ? Ink{num::min(p->x0, ink->x0), num::max(p->x1, ink->x1)} : Ink{ink->x0, ink->x1};
+    }
+    struct Word {
+        std::vector<std::size_t> leads;
+        double x0 = 0, x1 = 0;
+        std::size_t row = 0;
+    };
+    std::vector<Word> words;
+    for (const kit::GlyphSpan& span : kit::word_spans(glyphs)) {
+        Word w{{}, 0, 0, glyphs[span.first].row};
+        for (std::size_t i = span.first; i <= span.last && i < n; ++i) {
+            const std::size_t lead = pieces.lead[i];
+            if (!piece_ink[lead] || std::find(w.leads.begin(), w.leads.end(), lead) != w.leads.end()) continue;
+            w.x0 = w.leads.empty() ? piece_ink[lead]->x0 : num::min(w.x0, piece_ink[lead]->x0);
+            w.x1 = w.leads.empty() ? piece_ink[lead]->x1 : num::max(w.x1, piece_ink[lead]->x1);
+            w.leads.push_back(lead);
+        }
+        if (!w.leads.empty()) words.push_back(std::move(w));
+    }
+    const auto pivot_x = [&](std::size_t lead) {
+        return pieces.pivot[lead].x + glyphs[lead].x + glyphs[lead].advance / 2;
+    };
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const Word& w = words[k];
+        const bool before = k > 0 && words[k - 1].row == w.row;
+        const bool after = k + 1 < words.size() && words[k + 1].row == w.row;
+        if (w.leads.size() > 1) {
+            const std::size_t first = w.leads.front(), last = w.leads.back();
+            if (before) out.pivot_dx[first] = piece_ink[first]->x0 - pivot_x(first);
+            if (after) out.pivot_dx[last] = piece_ink[last]->x1 - pivot_x(last);
+            continue;
+        }
+        // One piece: it grows both ways about its middle.
+        const std::size_t lead = w.leads.front();
+        double gap = std::numeric_limits<double>::infinity();
+        if (before) gap = num::min(gap, w.x0 - words[k - 1].x1);
+        if (after) gap = num::min(gap, words[k + 1].x0 - w.x1);
+        const double half = (w.x1 - w.x0) / 2;
+        if (std::isfinite(gap) && half > 0) out.widest[lead] = 1 + kPopIntoGap * num::max(gap, 0.0) / half;
+    }
+    return out;
+}
+
 void typo_pop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     const Beat b = beat_of(ctx, block, kUsualExit);
     const double overshoot = number(ctx, "overshoot");
     const double breathe = 1 + number(ctx, "breathe") * (1 - b.u) * (1 - b.u);
-    staggered_poses(ctx, b, glyphs, kPopSpring, out, [&](std::size_t, double g) {
-        const double scale = num::max(breathe * (1 + overshoot * (g - 1)), 0.01);
-        return kit::GlyphPose{.sx = scale, .sy = scale};
+    // A piece (a letter with its marks, a joined word whole) pops as one, out
+    // of the gaps between words.
+    const kit::MovingPieces pieces = kit::stacked_pieces(ctx.line.text, glyphs);
+    const PopFrom from = pop_from(glyphs, pieces);
+    piece_poses(ctx, b, glyphs, pieces, kPopSpring, out, [&](std::size_t lead, double g) {
+        const double scale = num::min(num::max(breathe * (1 + overshoot * (g - 1)), 0.01), from.widest[lead]);
+        return kit::GlyphPose{.sx = scale, .sy = scale, .pivot_dx = from.pivot_dx[lead]};
     });
+    kit::keep_ink_apart(glyphs, out);
 }
 
 void draw_typo_pop(scene::Scene& scene, const LineCtx& ctx) {
@@ -384,6 +468,7 @@ void orbit_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                               .angle = angle};
     });
     kit::faint_in_flight(out, block.size);
+    kit::keep_ink_apart(glyphs, out);
 }
 
 void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, orbit_in_poses); }
@@ -396,9 +481,10 @@ void stagger_rise_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     const Beat b = beat_of(ctx, block, kRiseExit);
     const double rise = number(ctx, "rise");
     const double drift = b.ratio * number(ctx, "float");
-    staggered_poses(ctx, b, glyphs, kRiseSpring, out, [&](std::size_t i, double g) {
+    // A piece (a letter with its marks, a joined word whole) rises and floats as one.
+    piece_poses(ctx, b, glyphs, kRiseSpring, out, [&](std::size_t lead, double g) {
         const double offset = rise * (1 - num::clamp(g, 0.0, 1.0));
-        const double float_y = g * drift * std::sin(b.phi / 2 + 0.5 * static_cast<double>(i));
+        const double float_y = g * drift * std::sin(b.phi / 2 + 0.5 * static_cast<double>(lead));
         return kit::GlyphPose{.dy = offset + float_y};
     });
 }
@@ -461,8 +547,10 @@ void shiver_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
                   .angle = turn * std::sin(1.7 * f + index),
                   .opacity = num::min(opacity, 1.0)};
     }
-    // A mark trembles with its letter; a joined word trembles whole.
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    // A mark trembles with its letter, and so does a glyph set on another;
+    // a joined word trembles whole. The tremble never runs two words together.
+    kit::pose_in_stacked_pieces(ctx.line.text, glyphs, out);
+    kit::keep_ink_apart(glyphs, out, kit::kRestlessGaps);
 }
 
 void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
@@ -521,6 +609,7 @@ void spin_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
         const double scale = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
         return kit::GlyphPose{.sx = scale, .sy = scale, .angle = angle};
     });
+    kit::keep_ink_apart(glyphs, out, kit::kRestlessGaps);
 }
 
 void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, spin_in_poses); }

@@ -9,7 +9,11 @@ namespace component::templates::kit {
 
 void pose_in_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses) {
     const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
-    const MovingPieces pieces = moving_pieces(text, glyphs.first(n));
+    pose_in_pieces(moving_pieces(text, glyphs.first(n)), poses);
+}
+
+void pose_in_pieces(const MovingPieces& pieces, std::span<GlyphPose> poses) {
+    const std::size_t n = pieces.lead.size() < poses.size() ? pieces.lead.size() : poses.size();
     const std::vector<GlyphPose> own(poses.begin(), poses.begin() + static_cast<std::ptrdiff_t>(n));
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t lead = pieces.lead[i];

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "component/templates/motion_room.h"
+#include "component/templates/moving_pieces.h"
 
 namespace component::templates::kit {
 
@@ -14,5 +15,8 @@ namespace component::templates::kit {
 // every glyph posed as the lead of its piece is: its move, scale, turn and
 // opacity, about the piece's pivot.
 void pose_in_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses);
+
+// The same in `pieces` (found for the glyphs `poses` are given for).
+void pose_in_pieces(const MovingPieces& pieces, std::span<GlyphPose> poses);
 
 }  // namespace component::templates::kit

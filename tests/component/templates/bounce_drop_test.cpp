@@ -167,3 +167,29 @@ TEST(BounceDropEveryFrame, ShownLettersStayInsideTheSafeArea) {
 }
 
 }  // namespace
+
+// A joined word falls whole, so its squash would spread the whole word over
+// the gaps beside it: on a line of two words a piece widens by no more than
+// a fifth of the narrowest gap between words on each side, while a line of
+// one word squashes its letters fully (1 + 0.6 × squash half-way down).
+TEST(BounceDropDraw, AJoinedWordSquashesNoWiderThanItsGaps) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* text;
+        double widest_at_most, widest_at_least;
+    };
+    const Case cases[] = {
+        {"\u0924\u0941\u092e\u094d\u0939\u093e\u0930\u0947 \u092c\u093f\u0928\u093e", 1.08, 1.0},  // तुम्हारे बिना
+        {"BOING", 1.21 + 1e-6, 1.15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double widest = 0;
+        for (std::uint32_t f = 0; f < 60; ++f) {
+            auto l = member_line(fonts, kId, c.text, f, 120);
+            for (const auto& run : glyph_runs(draw_member(kId, l))) widest = num::max(widest, run.transform.a);
+        }
+        EXPECT_LE(widest, c.widest_at_most);
+        EXPECT_GE(widest, c.widest_at_least);
+    }
+}

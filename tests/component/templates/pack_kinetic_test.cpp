@@ -587,3 +587,37 @@ TEST(KineticWords, HindiWordsTrembleAndSwingWhole) {
 }
 
 }  // namespace
+
+// The members whose letters swing, tremble or spin on their own keep a long line's words apart on every frame, in every frame shape:
+// each gap between words stays at least half as wide as at rest and wider
+// than any gap inside a word.
+TEST(KineticWords, LettersMovingAloneKeepTheWordsApart) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* id;
+        const char* rest;  // the member's motion settings at rest
+    };
+    const Case cases[] = {
+        {"k-pendulum", R"({"swing": 0})"},
+        {"k-shiver", R"({"jitter": 0})"},
+        {"k-spin-in", R"({"turns": 0, "tilt": 0})"},
+    };
+    for (const Case& c : cases) template_test::expect_words_held(fonts, c.id, c.rest);
+}
+
+// Every member that moves its letters one by one moves a Hindi word whole:
+// no vowel sign leaves its letter and no word falls apart into syllables.
+TEST(KineticWords, HindiWordsMoveWholeInEveryMember) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* id;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"k-typo-pop", R"({"overshoot": 0, "breathe": 0})"},
+        {"k-stagger-rise", R"({"rise": 0, "float": 0})"},
+        {"k-spin-in", R"({"turns": 0, "tilt": 0})"},
+        {"k-wave-letters", R"({"amplitude": 0})"},
+    };
+    for (const Case& c : cases) template_test::expect_words_whole(fonts, c.id, c.rest);
+}

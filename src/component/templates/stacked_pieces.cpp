@@ -1,0 +1,86 @@
+#include "component/templates/stacked_pieces.h"
+
+#include <cmath>
+#include <cstddef>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+#include "component/templates/motion_reach.h"
+#include "component/templates/posed_in_pieces.h"
+#include "util/numeric.h"
+
+namespace component::templates::kit {
+
+namespace {
+
+// A glyph narrower than this share of another's ink, reaching across it, is
+// set on it, where they share at most this share of its own height.
+constexpr double kNarrower = 0.7;
+constexpr double kSideBySide = 0.5;
+// How near across, in ems, a glyph set above or below another counts as on
+// it: a mark hung just past the letter beside its own (a Thai vowel under
+// the next consonant's foot) is read with either as they move.
+constexpr double kNearAcross = 0.25;
+
+// Whether the ink `a` lies over or under the ink `b` (of a glyph of size
+// `em`): narrower than it, reaching across it, and above or below it rather
+// than beside it.
+bool lies_on(const scene::Rect& a, const scene::Rect& b, double em) {
+    const double near = kNearAcross * em;
+    if (!(a.x1 - a.x0 < kNarrower * (b.x1 - b.x0)) || !(a.x0 < b.x1 + near && b.x0 - near < a.x1)) return false;
+    const double shared = num::min(a.y1, b.y1) - num::max(a.y0, b.y0);
+    return !(shared > kSideBySide * (a.y1 - a.y0));
+}
+
+}  // namespace
+
+MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+    MovingPieces out = moving_pieces(text, glyphs);
+    if (joins_letters(text)) return out;
+    std::vector<std::optional<scene::Rect>> inks(glyphs.size());
+    // White space has no ink, but a mark typed after a space does.
+    for (std::size_t i = 0; i < glyphs.size(); ++i) inks[i] = glyph_ink(LineBlock{}, glyphs[i]);
+    // The pieces, by their leads, joined where one lies on another.
+    std::vector<std::size_t> joined(glyphs.size());
+    std::iota(joined.begin(), joined.end(), std::size_t{0});
+    const auto root = [&](std::size_t i) {
+        while (joined[i] != i) i = joined[i] = joined[joined[i]];
+        return i;
+    };
+    bool any = false;
+    for (std::size_t m = 0; m < glyphs.size(); ++m)
+        for (std::size_t c = 0; c < glyphs.size(); ++c) {
+            if (c == m || !inks[m] || !inks[c] || glyphs[c].row != glyphs[m].row || !lies_on(*inks[m], *inks[c], glyphs[c].font_size))
+                continue;
+            const std::size_t from = root(out.lead[m]), to = root(out.lead[c]);
+            if (from == to) continue;
+            joined[from] = to;
+            any = true;
+        }
+    if (!any) return out;
+    // Each glyph of a joined piece takes its new lead and that piece's pivot.
+    const auto pivot_of = [&](std::size_t lead) {
+        const auto& g = glyphs[lead];
+        return scene::Point{out.pivot[lead].x + g.x + g.advance / 2, out.pivot[lead].y + g.y};
+    };
+    std::vector<scene::Point> pivots(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) pivots[i] = pivot_of(out.lead[i]);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const std::size_t lead = root(out.lead[i]);
+        if (lead == out.lead[i]) continue;
+        const scene::Point at = pivots[lead];
+        const auto& g = glyphs[i];
+        out.lead[i] = lead;
+        out.pivot[i] = {at.x - (g.x + g.advance / 2), at.y - g.y};
+    }
+    return out;
+}
+
+void pose_in_stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
+                            std::span<GlyphPose> poses) {
+    const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
+    pose_in_pieces(stacked_pieces(text, glyphs.first(n)), poses);
+}
+
+}  // namespace component::templates::kit

@@ -1,0 +1,31 @@
+// A glyph set over or under another's ink moves with it. The shaper and the
+// text's characters make most of these pieces (moving_pieces.h), but not all:
+// a mark typed after a space sits on the letter beside it, a comma kerned
+// under a closing quote sits under the quote, a vowel sign the font sets on
+// the consonant before its own lies on that one. Moved apart, the two read
+// as loose scraps over the line. Here such a glyph joins the piece of the
+// glyph it lies on: a smaller glyph whose ink's middle lies across the ink of
+// another of its row, above or below it rather than beside it.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "component/templates/motion_room.h"
+#include "component/templates/moving_pieces.h"
+
+namespace component::templates::kit {
+
+// `moving_pieces` with every glyph set over or under another glyph's ink
+// moved with that glyph's piece: its lead's timing and phase, about that
+// piece's pivot. A line in a script that joins its letters moves in whole
+// words already and is left as it is.
+MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs);
+
+// `pose_in_pieces` in those pieces: `poses` (a pose for each glyph of
+// `glyphs`) with every glyph posed as the lead of its piece is, about the
+// piece's pivot.
+void pose_in_stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
+                            std::span<GlyphPose> poses);
+
+}  // namespace component::templates::kit
