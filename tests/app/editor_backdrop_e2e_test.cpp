@@ -1,7 +1,9 @@
-// A photo backdrop replaced by a clip while paused, in the real window: the
+// Backdrops in the real window. A photo replaced by a clip while paused: the
 // preview shows the clip's picture without the playhead moving, even when the
 // clip's picture comes only after the still preview has stopped waiting for it
-// (the editor is told to wait not at all, as if every clip decoded slowly).
+// (the editor is told to wait not at all, as if every clip decoded slowly). A
+// damaged clip: the preview draws it and FFmpeg's complaints stay off the
+// editor's output, as off the command line's.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -119,6 +121,58 @@ TEST(EditorBackdrop, PhotoReplacedByAClipWhilePausedShowsTheClipWhereThePlayhead
         << "the photo's preview shows " << testing::PrintToString(colour_at(photo, x, y));
     EXPECT_TRUE(close_to(colour_at(clip, x, y), {0, 255, 0}))
         << "after the clip replaced the photo the preview shows " << testing::PrintToString(colour_at(clip, x, y));
+}
+
+TEST(EditorBackdrop, ADamagedClipLeavesFfmpegsComplaintsOffTheOutput) {
+    if (const std::string why = editor_window::unavailable(); !why.empty()) GTEST_SKIP() << why;
+    if (!editor_window::have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    test_support::TempDir dir;
+    std::string why;
+    // A clip whose middle third is overwritten with text: its decoder
+    // complains of every picture there ("Invalid NAL unit size", "error
+    // while decoding MB").
+    ASSERT_TRUE(editor_window::prepare(
+        dir.path(),
+        "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'sine=frequency=330:duration=5' " + quoted(dir / "song.wav") +
+            "; ffmpeg -nostdin -loglevel error -y -f lavfi -i 'testsrc2=s=320x180:r=10:d=3' -c:v libx264 -g 100 "
+            "-pix_fmt yuv420p " + quoted(dir / "damaged.mp4") + "; size=$(wc -c < " + quoted(dir / "damaged.mp4") +
+            "); yes corrupt | head -c $((size / 3)) | dd of=" + quoted(dir / "damaged.mp4") +
+            " bs=1 seek=$((size / 3)) conv=notrunc status=none; created=$(" + sorvel() +
+            " cli project new --title 'Damaged' --audio " + quoted(dir / "song.wav") + "); " + sorvel() +
+            " cli backdrop set --project \"${created##* }\" --file " + quoted(dir / "damaged.mp4"),
+        why))
+        << why;
+    const std::string script = std::string("(async () => {") + editor_window::kScriptKit + R"JS(
+  try {
+    let answered = 0;
+    const proto = Object.getPrototypeOf(window.webkit.messageHandlers.sorvel);
+    const post = proto.postMessage;
+    proto.postMessage = function (message) {
+      const reply = post.call(this, message);
+      if (JSON.parse(message).cmd === "preview_render") reply.finally(() => answered++);
+      return reply;
+    };
+    await booted();
+    // Paused on pictures before, inside and after the damage.
+    for (const frame of [5, 12, 16, 25]) {
+      const before = answered;
+      $("scrub").value = String(frame);
+      $("scrub").dispatchEvent(new Event("input"));
+      await until("frame " + frame, () => answered > before);
+    }
+    log("shown " + answered);
+  } catch (err) {
+    log("error " + err);
+  }
+  log("done");
+})();
+)JS";
+    const auto run = editor_window::run_page(dir.path(), "damaged", script, 1280, 800);
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    ASSERT_EQ(run.out.find("E2E error"), std::string::npos) << run.out;
+    ASSERT_NE(run.out.find("E2E shown"), std::string::npos) << run.out;
+    // FFmpeg's lines name their source and its address: "[h264 @ 0x…] …".
+    EXPECT_EQ(run.out.find(" @ 0x"), std::string::npos) << run.out;
 }
 
 }  // namespace
