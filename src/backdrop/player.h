@@ -79,7 +79,8 @@ public:
     // preview; playback never waits. Returns whether the picture of `t` is in.
     // When it is not, `late` (if given) runs once, on the decode thread, as
     // soon as it is (or a picture of a later request is); it is dropped when
-    // that decode fails, at the next settle, and with the player. It must not wait for the caller of `settle`.
+    // that decode fails, at the next settle, and with the player. It must not
+    // wait for the caller of `settle`.
     bool settle(double t, std::chrono::milliseconds limit, std::function<void()> late = {});
 
     std::uint32_t width() const { return width_; }
