@@ -5,6 +5,7 @@
 // The audio cache is never held together with another lock.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,6 +67,10 @@ struct AppState {
     Guarded<MainThreadOnly<std::optional<CachedComposition>>> composition;
     Guarded<PcmCache> pcm_cache;
     align::AlignSidecar align;
+    // The longest a still preview holds the window for its backdrop picture; a
+    // picture that takes longer is shown when it comes. Set before the first
+    // command and only read after.
+    std::chrono::milliseconds backdrop_wait{2000};
 
     // Runs `fn(store)` under the store lock; the shared texts when the lock is
     // poisoned or no store is open.

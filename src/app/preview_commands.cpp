@@ -1,6 +1,8 @@
 // The six preview commands. All of their work runs on the main thread.
 #include "app/preview_commands.h"
 
+#include <string>
+
 #include "app/attach_backdrop.h"
 #include "app/handlers.h"
 #include "app/project_sig.h"
@@ -31,16 +33,20 @@ tl::expected<engine::Composition, std::string> composition_for(AppState& state, 
     return comp;
 }
 
-// The longest a still preview waits for its backdrop picture: a clip that
-// decodes slower than this shows an earlier picture rather than hold the window.
-constexpr std::chrono::milliseconds kSettleLimit{2000};
-
 // Paused, the preview shows what the export shows at that frame: the clip's
-// picture of that time, not the newest one its decoding thread has ready.
-void settle_backdrop(const engine::Composition& comp, std::uint32_t frame) {
+// picture of that time, not the newest one its decoding thread has ready. It
+// waits for that picture a while; a clip that decodes slower shows an earlier
+// picture (none, when just loaded) rather than hold the window, and the page
+// is told "preview_backdrop_ready" with the frame once the picture is in, to
+// ask for that frame again.
+void settle_backdrop(Ctx& ctx, const engine::Composition& comp, std::uint32_t frame) {
     comp.backdrop.borrow([&](backdrop::Backdrop& attached) {
-        if (auto* player = std::get_if<backdrop::BackdropPlayer>(&attached.source.variant()))
-            player->settle(engine::frame_clock(comp.fps, comp.bpm, comp.total_frames, frame).t, kSettleLimit);
+        auto* player = std::get_if<backdrop::BackdropPlayer>(&attached.source.variant());
+        if (!player) return;
+        const double t = engine::frame_clock(comp.fps, comp.bpm, comp.total_frames, frame).t;
+        player->settle(t, ctx.state.backdrop_wait, [emit = ctx.host.event_sink(), frame] {
+            emit("preview_backdrop_ready", "{\"frame\":" + std::to_string(frame) + "}");
+        });
     });
 }
 
@@ -129,7 +135,7 @@ Reply preview_render(Ctx& ctx, const Args& args) {
             auto comp = APP_ARG(composition_for(ctx.state, project, box_w, box_h));
             cached = CachedComposition{std::move(comp), sig};
         }
-        if (!playing) settle_backdrop(cached->composition, frame);
+        if (!playing) settle_backdrop(ctx, cached->composition, frame);
         auto renderer = APP_ARG(ctx.state.renderer.lock());
         auto preview = APP_ARG(ctx.state.preview.lock());
         if (!*renderer) return reject(kNoRenderer);

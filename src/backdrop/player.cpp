@@ -44,15 +44,21 @@ void decode_loop(BackdropDecoder decoder, std::shared_ptr<PlayerShared> shared,
         SharedFrame frame;
         const bool decoded = decoder.rgba_at(time).has_value();
         if (decoded) frame = decoder.frame();
+        std::function<void()> late;
         {
             std::lock_guard lock(shared->latest_mutex);
             // A failed decode keeps the previous frame, which then shows no known time.
             if (decoded) shared->latest.swap(frame);
             shared->served_time = decoded ? std::optional<double>(time) : std::nullopt;
             shared->served = sequence;
+            if (shared->late && sequence >= shared->late_sequence) {
+                if (decoded) late = std::move(shared->late);
+                shared->late = nullptr;
+            }
         }  // the old frame is released outside the lock
         shared->served_changed.notify_all();
         served = sequence;
+        if (late) late();
     }
 }
 
@@ -128,15 +134,22 @@ SharedFrame BackdropPlayer::frame_at(double t) {
     return shared_->latest;
 }
 
-void BackdropPlayer::settle(double t, std::chrono::milliseconds limit) {
+bool BackdropPlayer::settle(double t, std::chrono::milliseconds limit, std::function<void()> late) {
     {
         std::lock_guard lock(shared_->latest_mutex);
-        if (shared_->latest && shared_->served_time == t) return;
+        shared_->late = nullptr;  // an earlier caller's time no longer matters
+        if (shared_->latest && shared_->served_time == t) return true;
     }
     const std::uint64_t sequence = request(t);
     std::unique_lock lock(shared_->latest_mutex);
     // A newer request served (another caller's) also ends the wait; so does the limit.
-    shared_->served_changed.wait_for(lock, limit, [&] { return shared_->served >= sequence; });
+    if (shared_->served_changed.wait_for(lock, limit, [&] { return shared_->served >= sequence; }))
+        return shared_->latest && shared_->served_time == t;
+    // Still decoding: whoever waited is told when the picture comes. Set under
+    // the lock the thread publishes under, so the picture cannot slip between.
+    shared_->late = std::move(late);
+    shared_->late_sequence = sequence;
+    return false;
 }
 
 }  // namespace backdrop

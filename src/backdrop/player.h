@@ -9,13 +9,15 @@
 // thread and returns the latest frame. The thread serves the newest request
 // only: requests that arrive while it decodes or paces itself are not queued.
 // With each frame it publishes the sequence number and time it served, so a
-// still preview can wait (`settle`) for the picture of its own time.
+// still preview can wait (`settle`) for the picture of its own time, and be
+// told when a picture it stopped waiting for comes in after all.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,11 +40,15 @@ struct PlayerShared {
     Request request;
     std::condition_variable wake;  // with `request_mutex`: a new request, or stop
 
-    std::mutex latest_mutex;  // guards `latest`, `served` and `served_time`
+    std::mutex latest_mutex;  // guards `latest`, `served`, `served_time` and `late`
     SharedFrame latest;       // newest decoded frame; null before the first
     std::uint64_t served = 0;  // sequence number of the request last served (0: none yet)
     std::optional<double> served_time;  // the time `latest` was decoded for
     std::condition_variable served_changed;  // with `latest_mutex`: a request served, or stop
+    // Runs once, on the thread, when a request numbered `late_sequence` or
+    // later is served with a picture; dropped when that decode fails.
+    std::function<void()> late;
+    std::uint64_t late_sequence = 0;
 };
 
 class BackdropPlayer {
@@ -70,8 +76,12 @@ public:
     // Asks for time `t` and waits, at most `limit`, until the thread has
     // decoded it, so that the next `frame_at(t)` returns the picture of `t`
     // (what an export shows at t) instead of an earlier one. For a still
-    // preview; playback never waits.
-    void settle(double t, std::chrono::milliseconds limit);
+    // preview; playback never waits. Returns whether the picture of `t` is in.
+    // When it is not, `late` (if given) runs once, on the decode thread, as
+    // soon as it is (or a picture of a later request is); it is dropped when
+    // that decode fails, at the next settle, and with the player. It must not
+    // wait for the caller of `settle`.
+    bool settle(double t, std::chrono::milliseconds limit, std::function<void()> late = {});
 
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }

@@ -1,9 +1,10 @@
 // Runs the real editor under a virtual display of its own, on a library of its
 // own, while a script works the page. The script writes "E2E …" lines to the
 // console; "E2E click N X Y" asks the test to click point (X, Y) of the window
-// through the display (N counts from 1), and "E2E done" or "E2E error …" ends
-// the run. SORVEL_E2E_SHOT names a PNG path: a screenshot of the display is
-// kept beside it before each click (taken with ImageMagick's `import`).
+// through the display (N counts from 1), "E2E shot N X Y" the same after a
+// screenshot of the window (see shot_path), and "E2E done" or "E2E error …"
+// ends the run. SORVEL_E2E_SHOT names a PNG path: a screenshot of the display
+// is kept beside it before each click (taken with ImageMagick's `import`).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -81,28 +82,35 @@ inline std::string display_unavailable(const std::filesystem::path& dir) {
     return why;
 }
 
+// The screenshot of the window that "E2E shot N …" of run `name` asked for.
+inline std::filesystem::path shot_path(const std::filesystem::path& dir, const std::string& name, int n) {
+    return dir / (name + "-shot-" + std::to_string(n) + ".png");
+}
+
 // Opens the editor in a window of `width` × `height` (on a display that size),
 // runs `script` in its page and clicks where it asks. `name` names the run's
-// files. Skipped only when no display starts; an editor that ends without a
-// word fails the test.
+// files; `env` ("NAME=value …") is added to the editor's environment. Skipped
+// only when no display starts; an editor that ends without a word fails the test.
 inline Run run_page(const std::filesystem::path& dir, const std::string& name, const std::string& script, int width,
-                    int height) {
+                    int height, const std::string& env = "") {
     if (auto why = display_unavailable(dir); !why.empty()) return {"", std::move(why)};
     const auto script_file = dir / (name + ".js");
     const auto log = dir / (name + ".txt");
     fakes::write_file(script_file, script);
     const char* shot = std::getenv("SORVEL_E2E_SHOT");
     const std::string size = std::to_string(width) + " " + std::to_string(height);
-    const std::string wait_log = "for i in $(seq 1200); do grep -q \"E2E click $n \\|E2E done\\|E2E error\" " +
+    const std::string wait_log = "for i in $(seq 1200); do grep -q \"E2E click $n \\|E2E shot $n \\|E2E done\\|E2E error\" " +
                                  quoted(log) + " && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done; ";
+    const std::string shots = quoted(dir / name) + "-shot-$n.png";
     const std::string run =
-        own_library(dir) + "SORVEL_TEST_SCRIPT=" + quoted(script_file) + " " + sorvel() + " > " + quoted(log) +
+        own_library(dir) + env + " SORVEL_TEST_SCRIPT=" + quoted(script_file) + " " + sorvel() + " > " + quoted(log) +
         " 2>&1 & pid=$!; "
         "for i in $(seq 600); do wid=$(xdotool search --onlyvisible --name '^Sorvel$' | head -n 1); [ -n \"$wid\" ] && break; "
         "kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
         "xdotool windowsize \"$wid\" " + size + "; n=1; while :; do " + wait_log +
-        "set -- $(sed -n \"s/.*E2E click $n \\([0-9]*\\) \\([0-9]*\\)$/\\1 \\2/p\" " + quoted(log) +
-        " | head -n 1); [ -n \"$2\" ] || break; " +
+        "set -- $(sed -n \"s/.*E2E \\(click\\|shot\\) $n \\([0-9]*\\) \\([0-9]*\\)$/\\1 \\2 \\3/p\" " + quoted(log) +
+        " | head -n 1); [ -n \"$3\" ] || break; kind=$1; shift; " +
+        "[ \"$kind\" = shot ] && import -window \"$wid\" " + shots + "; " +
         (shot ? "import -window root '" + std::string(shot) + "." + name + "-'$n.png || true; " : std::string()) +
         "xdotool mousemove --window \"$wid\" \"$1\" \"$2\" click 1; n=$((n + 1)); done; kill $pid; wait $pid";
     fakes::write_file(dir / (name + ".sh"), run + "\n");
@@ -116,8 +124,10 @@ inline Run run_page(const std::filesystem::path& dir, const std::string& name, c
     return result;
 }
 
-// The page-side helpers every script starts with: log, sleep, until, $, and
-// click(el), which scrolls a control into view and has the test click it.
+// The page-side helpers every script starts with: log, sleep, until, $,
+// click(el), which scrolls a control into view and has the test click it, and
+// shot(el), which has the test take a screenshot of the window first (the
+// click then tells the script it is taken).
 inline const char* kScriptKit = R"JS(
 const log = (text) => console.log("E2E " + text);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -132,16 +142,17 @@ const $ = (id) => document.getElementById(id);
 const bridge = (cmd, args = {}) =>
   window.webkit.messageHandlers.sorvel.postMessage(JSON.stringify({ cmd, args })).then((reply) => JSON.parse(reply));
 let clicks = 0;
-const click = async (el) => {
+const click = async (el, word = "click") => {
   el.scrollIntoView({ block: "nearest", inline: "nearest" });
   await sleep(300);
   const r = el.getBoundingClientRect();
   let clicked = false;
   el.addEventListener("click", () => (clicked = true), { once: true });
-  log("click " + ++clicks + " " + Math.round(r.left + r.width / 2) + " " + Math.round(r.top + r.height / 2));
+  log(word + " " + ++clicks + " " + Math.round(r.left + r.width / 2) + " " + Math.round(r.top + r.height / 2));
   await until("the click", () => clicked, 20000).catch(() => {});
   return clicked;
 };
+const shot = (el) => click(el, "shot");
 const booted = () => until("the page to boot", () => $("title") && $("title").value !== "");
 )JS";
 

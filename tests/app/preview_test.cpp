@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "../backdrop/media.h"
 #include "../fakes/test_support.h"
 #include "app/preview_commands.h"
@@ -210,6 +213,46 @@ TEST_F(Preview, PhotoReplacedByAClipWhilePausedShowsTheClip) {
                                                << testing::PrintToString(shown) << ", the export "
                                                << testing::PrintToString(expected);
     }
+}
+
+
+// A clip whose picture comes after the still preview stopped waiting (here it
+// waits not at all, as for a clip that decodes slowly): the page is told the
+// frame once the picture is in, and that frame asked again shows it.
+TEST_F(Preview, APictureThatComesLateIsAnnouncedForItsFrame) {
+    const auto assets = dir.path() / "store" / "assets";
+    const auto clip = backdrop_test::make_counter_clip(assets / "clip.mp4", 10, 12);
+    backdrop_test::make_still(assets / "photo.png", 64, 48);
+    project.lines.clear();
+    project.audio = model::AudioMeta{"song.wav", "song.wav", 30.0};
+    project.background_video = model::BackgroundVideoMeta{"photo", "photo.png", 0, 64, 48, model::BackdropKind::Image};
+    ASSERT_TRUE(call("preview_attach", attach_args(320, 180)));
+    const auto render = [&](std::uint32_t frame) {
+        ASSERT_TRUE(call("preview_render", {{"project", project_json()}, {"frame", frame}}));
+    };
+    const auto told = [&] {
+        std::vector<std::string> frames;
+        for (const auto& [name, payload] : host.events())
+            if (name == "preview_backdrop_ready") frames.push_back(payload);
+        return frames;
+    };
+    render(95);
+    EXPECT_TRUE(told().empty()) << "a photo is never late";
+
+    state.backdrop_wait = std::chrono::milliseconds(0);
+    project.background_video = model::BackgroundVideoMeta{"clip", "clip.mp4", 12, 64, 48, model::BackdropKind::Video};
+    render(95);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (told().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(told(), std::vector<std::string>{R"({"frame":95})"});
+    render(95);
+    auto p = state.preview.lock();
+    const auto shown = centre((*p)->get()->surface.front_rgba(), 320, 180);
+    const auto expected = centre(export_frame(project, clip, 95), 320, 180);
+    EXPECT_TRUE(close_to(shown, expected)) << "asked again, the frame shows " << testing::PrintToString(shown)
+                                           << ", the export " << testing::PrintToString(expected);
+    EXPECT_EQ(told().size(), 1u) << "a picture already in is not announced again";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "backdrop/player.h"
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -94,6 +95,29 @@ TEST_F(BackdropPlayerTest, SettleWaitsForThePictureOfItsTime) {
         ASSERT_NE(frame, nullptr) << t;
         EXPECT_EQ(counter(*frame, 32, 24), static_cast<int>(std::lround(t * 30))) << t;
     }
+}
+
+// A still preview that stops waiting is told once when its picture comes;
+// a settle for another time takes the word over, and one whose picture is
+// already in tells nothing.
+TEST_F(BackdropPlayerTest, SettleThatGivesUpIsToldWhenThePictureComes) {
+    testing::internal::CaptureStderr();
+    auto player = BackdropPlayer::open(clip, 32, 32);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(player) << player.error().full();
+    std::atomic<int> first{0}, second{0};
+    // Just opened, nothing is decoded yet: neither waits.
+    EXPECT_FALSE(player->settle(1.0, 0ms, [&] { ++first; }));
+    EXPECT_FALSE(player->settle(1.5, 0ms, [&] { ++second; }));
+    ASSERT_TRUE(eventually([&] { return second == 1; }));
+    EXPECT_EQ(counter(*player->frame_at(1.5), 32, 24), 45) << "told once the picture of its time is in";
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(first, 0) << "the earlier time no longer matters";
+    EXPECT_EQ(second, 1);
+
+    EXPECT_TRUE(player->settle(1.5, 0ms, [&] { ++second; }));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(second, 1) << "a picture already in needs no word";
 }
 
 TEST_F(BackdropPlayerTest, DestroyingStopsAndJoinsTheThread) {

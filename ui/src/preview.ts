@@ -1,6 +1,6 @@
 // The preview pane (the native surface laid over `preview-hole`), the transport
 // and playback of the music and the background sound.
-import { decodeBytes, errorText, invoke, onWindowMoved } from "./bridge";
+import { decodeBytes, errorText, invoke, listen, onWindowMoved } from "./bridge";
 import { $, $input, bytesUrl, devicePixelRatio, fileBytes, isShown } from "./dom";
 import { fps, frameCount, songLen, state } from "./state";
 import type { AudioMeta, Project } from "./types";
@@ -474,6 +474,12 @@ export function connectPreview(): void {
     reportHoleRectDelayed();
   });
   onWindowMoved(reposition);
+  // A paused frame drawn before its backdrop picture was decoded (a clip just
+  // loaded, a slow one): the back end says when the picture is in.
+  listen("preview_backdrop_ready", (payload) => {
+    const frame = (payload as { frame?: unknown } | null)?.frame;
+    if (!state.playing && frame === state.currentFrame) rerender();
+  });
   // A small window scrolls the page, a short one the preview pane: the surface follows the hole.
   window.addEventListener("scroll", reposition, { passive: true });
   $("preview-pane").addEventListener("scroll", reposition, { passive: true });

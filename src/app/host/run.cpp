@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/export_command.h"
 #include "app/host/gtk_host.h"
@@ -31,6 +32,12 @@ int run(int argc, char** argv) {
     // the last threads to end, push their events through it.
     host::GtkHost gtk;
     AppState state;
+#ifdef SORVEL_TEST_HOOKS
+    // Test hook: the window tests' copy of the program can shorten the still
+    // preview's wait for its backdrop picture, as if every clip decoded slowly.
+    if (const char* wait = std::getenv("SORVEL_TEST_BACKDROP_WAIT_MS"); wait && *wait)
+        state.backdrop_wait = std::chrono::milliseconds(std::strtol(wait, nullptr, 10));
+#endif
     gtk.create_window();
     if (auto ok = startup_hook(state, gtk); !ok) {
         std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
