@@ -206,18 +206,31 @@ private:
         double middle() const { return (x0 + x1) / 2; }
     };
 
-    // The direction words w and w + 1 of `row` are read along in `r`: the
-    // mean of their shown glyphs' baselines; +x when none is shown.
+    // The direction words w and w + 1 of `row` are read along in `r`: +x,
+    // unless the row itself is turned, its letters turned alike and the one
+    // word standing from the other along their turn (a line turned whole,
+    // not letters spinning in their places).
     scene::Point axis_of(const Reading& r, const std::vector<bool>& shown, std::size_t row, std::size_t w) const {
         double x = 0, y = 0;
+        scene::Point pens[2] = {{0, 0}, {0, 0}};
+        double counts[2] = {0, 0};
         for (const auto& [k, word] : word_of_)
             if (word.first == row && (word.second == w || word.second == w + 1) && shown[k]) {
-                const auto& pose = r.glyphs[k].pose;
-                const double length = std::hypot(pose.a, pose.b);
-                if (length > 0) x += pose.a / length, y += pose.b / length;
+                const auto& g = r.glyphs[k];
+                const double length = std::hypot(g.pose.a, g.pose.b);
+                if (length > 0) x += g.pose.a / length, y += g.pose.b / length;
+                const std::size_t side = word.second == w ? 0 : 1;
+                pens[side] = {pens[side].x + g.origin.x, pens[side].y + g.origin.y};
+                counts[side] += 1;
             }
         const double length = std::hypot(x, y);
-        return length > 0 ? scene::Point{x / length, y / length} : scene::Point{1, 0};
+        if (!(length > 0) || counts[0] == 0 || counts[1] == 0) return {1, 0};
+        const scene::Point turn{x / length, y / length};
+        const double dx = pens[1].x / counts[1] - pens[0].x / counts[0], dy = pens[1].y / counts[1] - pens[0].y / counts[0];
+        const double apart = std::hypot(dx, dy);
+        // Within about ten degrees of each other.
+        if (!(apart > 0) || (dx * turn.x + dy * turn.y) / apart < 0.985) return {1, 0};
+        return turn;
     }
 
     // The ink of word w of `row` that `shown` holds, in `r`, along `axis`,
