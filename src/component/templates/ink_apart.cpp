@@ -71,8 +71,13 @@ public:
         }
         const std::vector<GlyphPose> still(glyphs.size(), GlyphPose{.opacity = 1});
         for (std::size_t w = 1; w < words_.size(); ++w) {
+            // A gap no wider at rest than a hole inside either word (marks
+            // piled beside their letters) does not tell the words apart: it
+            // is not kept.
             const WordInk a = ink_of(words_[w - 1], still, 1), b = ink_of(words_[w], still, 1);
-            rest_.push_back(glyphs[words_[w - 1].front()].row == glyphs[words_[w].front()].row ? b.x0 - a.x1 : -1);
+            const double gap = b.x0 - a.x1;
+            const bool told = gap > kInkGapOverHole * num::max(a.hole, b.hole);
+            rest_.push_back(glyphs[words_[w - 1].front()].row == glyphs[words_[w].front()].row && told ? gap : -1);
         }
     }
 
@@ -123,7 +128,7 @@ private:
     std::span<const text::PlacedGlyph> glyphs_;
     const Inks& inks_;
     std::vector<std::vector<std::size_t>> words_;  // each word's inked glyphs
-    std::vector<double> rest_;                     // the ink gap before word w + 1 at rest; < 0 across rows
+    std::vector<double> rest_;  // the ink gap before word w + 1 at rest; < 0 across rows or where none is told
 };
 
 }  // namespace

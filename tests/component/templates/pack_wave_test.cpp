@@ -531,24 +531,29 @@ TEST(WaveWords, MarksSetApartMoveWithTheLetterTheyAreDrawnOn) {
         const char* member;
         const char* rest;
         const char* text;
+        LineKind kind;
+        std::uint32_t width, height, frames;
+        float frames_per_beat;
     };
+    const char* zalgo = "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind";
     const Case cases[] = {
-        {"wv-flag", R"({"amplitude": 0})", "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind"},
-        {"wv-ocean", R"({"swell": 0})", "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind"},
-        {"wv-ocean", R"({"swell": 0})", "Ты — моё небо, моя весна"},
-        {"wv-sway", R"({"lean": 0})", "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind"},
+        {"wv-flag", R"({"amplitude": 0})", zalgo, LineKind::Verse, 1080, 1080, 240, 15},
+        {"wv-ocean", R"({"swell": 0})", zalgo, LineKind::Verse, 1080, 1920, 120, 18.75f},
+        {"wv-ocean", R"({"swell": 0})", "Ты — моё небо, моя весна", LineKind::Verse, 1080, 1080, 120, 9},
+        {"wv-sway", R"({"lean": 0})", zalgo, LineKind::Chorus, 1080, 1920, 36, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " " + c.text);
         const auto t = component::template_by_id(c.member);
         ASSERT_TRUE(t);
-        Line l{fonts, template_test::timed(c.text, LineKind::Verse, 120)};
+        Line l{fonts, template_test::timed(c.text, c.kind, c.frames)};
         l.config = t->schema().default_config();
-        l.line_frames = 120;
-        l.width = 1080, l.height = 1920;
+        l.line_frames = c.frames;
+        l.frames_per_beat = c.frames_per_beat;
+        l.width = c.width, l.height = c.height;
         Line still = l;
         still.config.update(nlohmann::json::parse(c.rest));
-        still.frame_in_line = 80;  // every letter in, none leaving yet
+        still.frame_in_line = c.frames * 3 / 4;  // every letter in, none leaving yet
         scene::Scene at_rest;
         t->draw_line(at_rest, still.ctx());
         const auto r = template_test::drawn_glyphs(at_rest);
