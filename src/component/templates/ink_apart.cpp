@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -36,21 +37,31 @@ GlyphPose shortened(const GlyphPose& p, double f) {
     return out;
 }
 
-// The span across of glyph g's ink box as pose p draws it.
-std::pair<double, double> posed_across(const text::PlacedGlyph& g, const scene::Rect& ink, const GlyphPose& p) {
+// Across, the ink of glyph g (its box `ink`) as pose p draws it: where it
+// may reach (the box's corners), and where it surely reaches (the ink
+// touches each side of its box, somewhere along it), for a letter turned.
+struct Across {
+    double x0, x1;              // the most it may reach
+    double inner_x0, inner_x1;  // the least it surely reaches
+};
+Across posed_across(const text::PlacedGlyph& g, const scene::Rect& ink, const GlyphPose& p) {
     const scene::Affine m = glyph_pivot_transform(LineBlock{}, g, p.dx, p.dy, p.sx, p.sy, p.angle, p.pivot_dx,
                                                   p.pivot_dy);
-    double lo = 0, hi = 0;
+    // The transform takes the glyph's own outline space (its pen at 0, 0).
+    const auto x = [&](double cx, double cy) { return m.apply({cx - g.x, cy - g.y}).x; };
+    const double a = x(ink.x0, ink.y0), b = x(ink.x1, ink.y0), c = x(ink.x0, ink.y1), d = x(ink.x1, ink.y1);
+    Across out{num::min(num::min(a, b), num::min(c, d)), num::max(num::max(a, b), num::max(c, d)), 0, 0};
+    // Each side's nearest end bounds where the ink on it reaches.
+    const std::pair<double, double> sides[] = {{a, c}, {b, d}, {a, b}, {c, d}};
     bool first = true;
-    for (const scene::Point corner : {scene::Point{ink.x0, ink.y0}, scene::Point{ink.x1, ink.y0},
-                                      scene::Point{ink.x0, ink.y1}, scene::Point{ink.x1, ink.y1}}) {
-        // The transform takes the glyph's own outline space (its pen at 0, 0).
-        const double x = m.apply({corner.x - g.x, corner.y - g.y}).x;
-        lo = first ? x : num::min(lo, x);
-        hi = first ? x : num::max(hi, x);
+    for (const auto& [u, v] : sides) {
+        const double lo = num::max(u, v), hi = num::min(u, v);
+        out.inner_x0 = first ? lo : num::min(out.inner_x0, lo);
+        out.inner_x1 = first ? hi : num::max(out.inner_x1, hi);
         first = false;
     }
-    return {lo, hi};
+    if (out.inner_x0 > out.inner_x1) out.inner_x0 = out.inner_x1 = (out.inner_x0 + out.inner_x1) / 2;
+    return out;
 }
 
 // One word's ink across: its span and the widest hole inside it.
@@ -61,23 +72,56 @@ struct WordInk {
 
 class Gaps {
 public:
+    // The words as their ink shows them at rest: on each row, as many as
+    // its spaces part, cut at the row's widest gaps between inks (a script
+    // font's swash can reach over a space, and an apostrophe can leave a
+    // gap as wide as one).
     Gaps(std::span<const text::PlacedGlyph> glyphs, const Inks& inks) : glyphs_(glyphs), inks_(inks) {
-        const auto spans = word_spans(glyphs);
-        for (const GlyphSpan& w : spans) {
-            std::vector<std::size_t> inked;
+        std::map<std::size_t, std::size_t> words_in_row;
+        for (const GlyphSpan& w : word_spans(glyphs))
             for (std::size_t i = w.first; i <= w.last && i < glyphs.size(); ++i)
-                if (inks.box[i]) inked.push_back(i);
-            if (!inked.empty()) words_.push_back(std::move(inked));
+                if (inks.box[i]) {
+                    ++words_in_row[glyphs[i].row];
+                    break;
+                }
+        for (const auto& [row, count] : words_in_row) {
+            std::vector<std::size_t> inked;
+            for (std::size_t i = 0; i < glyphs.size(); ++i)
+                if (inks.box[i] && glyphs[i].row == row) inked.push_back(i);
+            std::sort(inked.begin(), inked.end(),
+                      [&](std::size_t a, std::size_t b) { return inks.box[a]->x0 < inks.box[b]->x0; });
+            // The gaps between the row's inks, widest first.
+            std::vector<std::pair<double, double>> gaps;  // width, middle
+            double reach = inks.box[inked.front()]->x1;
+            for (const std::size_t i : inked) {
+                const scene::Rect& b = *inks.box[i];
+                if (b.x0 > reach) gaps.emplace_back(b.x0 - reach, (b.x0 + reach) / 2);
+                reach = num::max(reach, b.x1);
+            }
+            std::sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::vector<double> cuts;
+            for (std::size_t k = 0; k + 1 < count && k < gaps.size(); ++k) cuts.push_back(gaps[k].second);
+            std::sort(cuts.begin(), cuts.end());
+            std::vector<std::vector<std::size_t>> row_words(cuts.size() + 1);
+            for (const std::size_t i : inked) {
+                const double middle = (inks.box[i]->x0 + inks.box[i]->x1) / 2;
+                row_words[static_cast<std::size_t>(std::count_if(cuts.begin(), cuts.end(),
+                                                                 [&](double c) { return c < middle; }))]
+                    .push_back(i);
+            }
+            bool first = true;
+            for (auto& w : row_words) {
+                if (w.empty()) continue;
+                words_.push_back(std::move(w));
+                first_in_row_.push_back(first);
+                first = false;
+            }
         }
         const std::vector<GlyphPose> still(glyphs.size(), GlyphPose{.opacity = 1});
         for (std::size_t w = 1; w < words_.size(); ++w) {
-            // A gap no wider at rest than a hole inside either word (marks
-            // piled beside their letters) does not tell the words apart: it
-            // is not kept.
             const WordInk a = ink_of(words_[w - 1], still, 1), b = ink_of(words_[w], still, 1);
-            const double gap = b.x0 - a.x1;
-            const bool told = gap > kInkGapOverHole * num::max(a.hole, b.hole);
-            rest_.push_back(glyphs[words_[w - 1].front()].row == glyphs[words_[w].front()].row && told ? gap : -1);
+            rest_.push_back(first_in_row_[w] ? -1 : b.x0 - a.x1);
+            lead_.push_back(b.x0 - a.x1 - num::max(a.hole, b.hole));
         }
     }
 
@@ -91,9 +135,13 @@ public:
                 // For the size the two words are drawn at: a gap keeps more
                 // of itself beside letters grown, and opens less beside letters shrunk.
                 const double size = (before->scale + now.scale) / 2;
+                // By how much the gap is wider than the holes inside the two
+                // words: at least half of that at rest. (A gap that marks
+                // piled beside their letters close at rest tells no words apart.)
+                const double lead = gap - num::max(before->hole, now.hole);
                 if (gap < share * rest_[w - 1] * num::max(size, 1.0) ||
                     gap > widest * rest_[w - 1] * num::min(size, 1.0) ||
-                    gap <= kInkGapOverHole * before->hole || gap <= kInkGapOverHole * now.hole)
+                    (lead_[w - 1] > 0 && lead < kLeadKept * lead_[w - 1]))
                     return false;
             }
             before = now;
@@ -104,31 +152,37 @@ public:
 private:
     WordInk ink_of(const std::vector<std::size_t>& word, std::span<const GlyphPose> poses, double f) const {
         WordInk out;
-        std::vector<std::pair<double, double>> spans;
+        // The word's reach from the most its letters may reach; the holes
+        // inside it from the least they surely do.
+        std::vector<std::pair<double, double>> inner;
         double scale = 0;
         for (const std::size_t i : word) {
             if (i >= poses.size() || !(poses[i].opacity >= kReadOpacity)) continue;
             const GlyphPose p = shortened(poses[i], f);
-            spans.push_back(posed_across(glyphs_[i], *inks_.box[i], p));
+            const Across a = posed_across(glyphs_[i], *inks_.box[i], p);
+            out.x0 = inner.empty() ? a.x0 : num::min(out.x0, a.x0);
+            out.x1 = inner.empty() ? a.x1 : num::max(out.x1, a.x1);
+            inner.emplace_back(a.inner_x0, a.inner_x1);
             scale += std::sqrt(std::abs(p.sx * p.sy));
         }
-        if (spans.empty()) return out;
-        std::sort(spans.begin(), spans.end());
+        if (inner.empty()) return out;
+        std::sort(inner.begin(), inner.end());
         out.shown = true;
-        out.x0 = spans.front().first;
-        out.x1 = spans.front().second;
-        for (const auto& [x0, x1] : spans) {
-            out.hole = num::max(out.hole, x0 - out.x1);
-            out.x1 = num::max(out.x1, x1);
+        double reach = inner.front().second;
+        for (const auto& [x0, x1] : inner) {
+            out.hole = num::max(out.hole, x0 - reach);
+            reach = num::max(reach, x1);
         }
-        out.scale = scale / static_cast<double>(spans.size());
+        out.scale = scale / static_cast<double>(inner.size());
         return out;
     }
 
     std::span<const text::PlacedGlyph> glyphs_;
     const Inks& inks_;
-    std::vector<std::vector<std::size_t>> words_;  // each word's inked glyphs
-    std::vector<double> rest_;  // the ink gap before word w + 1 at rest; < 0 across rows or where none is told
+    std::vector<std::vector<std::size_t>> words_;  // each word's inked glyphs, row by row
+    std::vector<bool> first_in_row_;
+    std::vector<double> rest_;  // the ink gap before word w + 1 at rest; < 0 across rows
+    std::vector<double> lead_;  // by how much it is wider at rest than the holes inside the words either side
 };
 
 }  // namespace

@@ -21,15 +21,16 @@ namespace component::templates::kit {
 inline constexpr double kInkGapKept = 0.7;
 // No bound on how wide a gap between words may open.
 inline constexpr double kAnyGap = std::numeric_limits<double>::infinity();
-// How much wider than any hole inside either word a gap between them stays.
-inline constexpr double kInkGapOverHole = 1.25;
+// The share a gap between words keeps of the width by which it is wider, at
+// rest, than the widest hole inside either word.
+inline constexpr double kLeadKept = 0.5;
 
 // `poses` (a pose for each glyph of `glyphs`) with every pose's reach (its
 // move, swell and turn, not its opacity) shortened on this frame by the one
 // factor that keeps each gap between two words of a row, by the ink of the
 // letters shown (at kReadOpacity or more), at least `kept` of its width at
 // rest (for the size the words are drawn at) and wider than any hole inside
-// either word; and, where `widest` is finite, no wider than `widest` times
+// either word by at least kLeadKept of what it is wider at rest; and, where `widest` is finite, no wider than `widest` times
 // its width at rest (a motion that both narrows and widens the gaps keeps
 // them within a factor of each other from frame to frame). The motion keeps
 // its shape; on a frame that keeps the gaps it is left as it is.
