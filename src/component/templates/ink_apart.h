@@ -27,13 +27,15 @@ inline constexpr double kLeadKept = 0.5;
 
 // `poses` (a pose for each glyph of `glyphs`) with every pose's reach (its
 // move, swell and turn, not its opacity) shortened on this frame by the one
-// factor that keeps each gap between two words of a row, by the ink of the
-// letters shown (at kReadOpacity or more), at least `kept` of its width at
-// rest (for the size the words are drawn at) and wider than any hole inside
-// either word by at least kLeadKept of what it is wider at rest; and, where `widest` is finite, no wider than `widest` times
-// its width at rest (a motion that both narrows and widens the gaps keeps
-// them within a factor of each other from frame to frame). The motion keeps
-// its shape; on a frame that keeps the gaps it is left as it is.
+// factor that keeps each gap between two words of a row (the words as their
+// ink shows them at rest), by the ink of the letters shown (at kReadOpacity
+// or more), at least `kept` of its width at rest (for the size the words are
+// drawn at), wider than any hole inside either word by at least kLeadKept of
+// what it is wider at rest, and, where `widest` is finite, no wider than
+// `widest` times its width at rest (a motion that both narrows and widens
+// the gaps keeps them within a factor of each other from frame to frame).
+// The motion keeps its shape; on a frame that keeps the gaps it is left as
+// it is.
 void keep_word_ink_apart(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses,
                          double kept = kInkGapKept, double widest = kAnyGap);
 

@@ -384,9 +384,9 @@ void draw_gooey(scene::Scene& scene, const LineCtx& ctx) {
 // letter further than the one beside it: the drift and the push reach no
 // further than keeps each letter near its neighbours (so that a gap never
 // opens inside a word, nor letters slide over each other) and the gaps
-// between words open, so that two words never read as one.
-// Their drift widens a gap as far as it narrows one: each keeps within a
-// factor of two of itself on any other frame.
+// between words open, so that two words never read as one. The drift
+// widens a gap as far as it narrows one: each keeps within a factor of two
+// of itself on any other frame.
 constexpr double kNearGapWidest = 1.35;
 template <const Entrance& In, PoseFn Move>
 void near_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
