@@ -231,7 +231,6 @@ void pose_with_ink_carriers(std::span<const text::PlacedGlyph> glyphs, std::span
     for (std::size_t m = 0; m < n; ++m) {
         std::size_t c = m;
         for (int step = 0; step < 4 && on[c] != c; ++step) c = on[c];
-        if (std::getenv("INKDBG") && inks.box[m]) std::fprintf(stderr, "glyph %zu id %u ink %.1f..%.1f on %zu root %zu\n", m, glyphs[m].glyph_id, inks.box[m]->x0, inks.box[m]->x1, on[m], c);
         if (c == m || on[c] != c) continue;
         // About the carrier's pivot.
         poses[m] = own[c];
