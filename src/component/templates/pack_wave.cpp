@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "component/templates/ink_apart.h"
+#include "component/templates/word_ink_apart.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"

@@ -1,4 +1,4 @@
-#include "component/templates/ink_apart.h"
+#include "component/templates/word_ink_apart.h"
 
 #include <algorithm>
 #include <cmath>
