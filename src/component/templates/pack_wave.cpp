@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string_view>
 
+#include "component/templates/word_ink_apart.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
@@ -341,11 +342,37 @@ void draw(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_moving_line(scene, ctx, In.look, poses<In, Move>);
 }
 
+// A letter lifted, swollen, squashed or leant on its own reaches by its ink
+// over the gap to the next word, or leaves a hole in its own: the motion
+// reaches no further on a frame than keeps every word gap open and wider
+// than any hole inside a word. A mark the shaper set apart from the letter
+// it is drawn on moves with that letter.
+void keep_readable(std::span<const text::PlacedGlyph> glyphs, std::vector<kit::GlyphPose>& out,
+                   double kept = kit::kInkGapKept, double widest = kit::kAnyGap) {
+    kit::keep_word_ink_apart(glyphs, out, kept, widest);
+}
+
+template <const Entrance& In, PoseFn Move, double Kept = kit::kInkGapKept, double Widest = kit::kAnyGap>
+void readable_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    wave_poses(ctx, block, glyphs, out, In, Move);
+    kit::pose_with_ink_carriers(glyphs, out);
+    keep_readable(glyphs, out, Kept, Widest);
+}
+
+template <const Entrance& In, PoseFn Move>
+void draw_readable(scene::Scene& scene, const LineCtx& ctx) {
+    kit::draw_moving_line(scene, ctx, In.look, readable_poses<In, Move>);
+}
+
 // Gooey's letters stretch and swell; on a line that fills the frame at the
-// smallest readable size they grow no further than the safe area.
+// smallest readable size they grow no further than the safe area. Its
+// letters also narrow, widening a gap between words as far as they close
+// them as well: the gaps keep within a factor of two of each other.
+constexpr double kGooeyGapKept = 0.8, kGooeyGapWidest = 1.5;
 void gooey_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                  std::vector<kit::GlyphPose>& out) {
-    wave_poses(ctx, block, glyphs, out, kGooeyIn, gooey);
+    readable_poses<kGooeyIn, gooey, kGooeyGapKept, kGooeyGapWidest>(ctx, block, glyphs, out);
     kit::keep_scales_inside(block, glyphs, out, kit::safe_area(ctx.width, ctx.height));
 }
 
@@ -357,13 +384,18 @@ void draw_gooey(scene::Scene& scene, const LineCtx& ctx) {
 // letter further than the one beside it: the drift and the push reach no
 // further than keeps each letter near its neighbours (so that a gap never
 // opens inside a word, nor letters slide over each other) and the gaps
-// between words open, so that two words never read as one.
+// between words open, so that two words never read as one. The drift
+// widens a gap as far as it narrows one: each keeps within a factor of two
+// of itself on any other frame.
+constexpr double kNearGapWidest = 1.35;
 template <const Entrance& In, PoseFn Move>
 void near_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                 std::vector<kit::GlyphPose>& out) {
     wave_poses(ctx, block, glyphs, out, In, Move);
+    kit::pose_with_ink_carriers(glyphs, out);
     kit::keep_neighbours_near(glyphs, out);
     kit::keep_words_apart(glyphs, out);
+    keep_readable(glyphs, out, kit::kInkGapKept, kNearGapWidest);
 }
 
 template <const Entrance& In, PoseFn Move>
@@ -372,16 +404,16 @@ void draw_near(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 constexpr TemplateMember kMembers[] = {
-    {kRows[0], kFlagFields, draw<kFlagIn, flag>},
+    {kRows[0], kFlagFields, draw_readable<kFlagIn, flag>},
     {kRows[1], kRippleFields, draw_near<kRippleIn, ripple>},
-    {kRows[2], kOceanFields, draw<kOceanIn, ocean>},
+    {kRows[2], kOceanFields, draw_readable<kOceanIn, ocean>},
     {kRows[3], kGooeyFields, draw_gooey},
     {kRows[4], kLiquidFields, draw<kLiquidIn, liquid_rise>},
-    {kRows[5], kSwayFields, draw<kSwayIn, sway>},
-    {kRows[6], kBounceFields, draw<kBounceIn, bounce_wave>},
+    {kRows[5], kSwayFields, draw_readable<kSwayIn, sway>},
+    {kRows[6], kBounceFields, draw_readable<kBounceIn, bounce_wave>},
     {kRows[7], kTideFields, draw_near<kTideIn, tide>},
-    {kRows[8], kJellyFields, draw<kJellyIn, jelly_row>},
-    {kRows[9], kPulseFields, draw<kPulseIn, pulse_wave>},
+    {kRows[8], kJellyFields, draw_readable<kJellyIn, jelly_row>},
+    {kRows[9], kPulseFields, draw_readable<kPulseIn, pulse_wave>},
 };
 
 }  // namespace

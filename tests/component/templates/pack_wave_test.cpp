@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <string>
 #include <numbers>
 #include <vector>
 
@@ -253,7 +255,9 @@ TEST_F(WaveDraw, GlyphMotionFollowsTheFormulas) {
                       }));
         }
         {
-            const auto l = at(Sway);
+            // One word: a lean that reaches over a gap between words is held
+            // back (GapsBetweenWordsStayOpenByTheirInk).
+            const auto l = line(Sway, f, "Tides");
             const double size = kit::line_text_size(l.ctx());
             EXPECT_EQ(draw(Sway, l), expected(Sway, l, [&](auto&, auto&, std::size_t i, std::size_t, double p) {
                           return Pose{0, 0, 1, 1, 12 * pi / 180 * std::sin(beats(l) * 0.5 * 2 * pi + 0.5 * i) * p, 0,
@@ -285,7 +289,8 @@ TEST_F(WaveDraw, GlyphMotionFollowsTheFormulas) {
                       }));
         }
         {
-            const auto l = at(Pulse);
+            // One word, as for Sway: a swell over a gap between words is held back.
+            const auto l = line(Pulse, f, "Tides");
             const double B = 1 + 0.3 * 0.35 * env(l, 4);
             EXPECT_EQ(draw(Pulse, l), expected(Pulse, l, [&](auto&, auto&, std::size_t i, std::size_t n, double p) {
                           const double h = profile(l, i, n, 1, 3.5);
@@ -406,6 +411,189 @@ TEST(WaveWords, DriftAndRippleKeepLettersNearTheirNeighbours) {
     text::FontCtx fonts;
     template_test::expect_words_held(fonts, "wv-tide", R"({"drift": 0})");
     template_test::expect_words_held(fonts, "wv-ripple", R"({"push": 0})");
+}
+
+// A word gap of a row as the ink of the letters drawn shows it, over every
+// frame on which every letter is drawn at read opacity: the least share of
+// its widest that it closes to (both in ems of the letters drawn, so a line
+// drawn larger keeps larger gaps), and the least by which it stays wider
+// than the widest hole inside either word, in pixels.
+struct GapSpread {
+    int frames = 0;
+    double least_share = INFINITY;
+    double least_lead = INFINITY;
+};
+
+GapSpread word_gap_spread(const std::string& member, Line l) {
+    GapSpread out;
+    const auto t = component::template_by_id(member);
+    if (!t) return out;
+    const auto words = template_test::inked_per_word(l);
+    std::size_t letters = 0;
+    for (const auto n : words) letters += n;
+    std::map<std::size_t, std::pair<double, double>> spread;  // gap: least, most
+    for (std::uint32_t f = 0; f < l.line_frames; ++f) {
+        l.frame_in_line = f;
+        scene::Scene s;
+        t->draw_line(s, l.ctx());
+        const auto g = template_test::drawn_glyphs(s);
+        if (g.size() != letters) continue;
+        ++out.frames;
+        struct Ink {
+            double x0, x1, hole, em, baseline;
+        };
+        std::vector<Ink> inks;
+        for (std::size_t w = 0, at = 0; w < words.size(); at += words[w], ++w) {
+            std::vector<std::pair<double, double>> spans;
+            double em = 0;
+            for (std::size_t i = at; i < at + words[w]; ++i) {
+                spans.emplace_back(g[i].ink.x0, g[i].ink.x1);
+                const auto& m = g[i].transform;
+                em += g[i].em * std::sqrt(std::abs(m.a * m.d - m.b * m.c)) / g[i].em;
+            }
+            std::sort(spans.begin(), spans.end());
+            Ink ink{spans[0].first, spans[0].second, 0, em / static_cast<double>(words[w]), g[at].transform.f};
+            for (const auto& [x0, x1] : spans) {
+                ink.hole = num::max(ink.hole, x0 - ink.x1);
+                ink.x1 = num::max(ink.x1, x1);
+            }
+            inks.push_back(ink);
+        }
+        for (std::size_t w = 1; w < inks.size(); ++w) {
+            const Ink &a = inks[w - 1], &b = inks[w];
+            // Words on one row (a bounce lifts a word by less than half an em).
+            if (std::abs(a.baseline - b.baseline) > 0.6 * g[0].em) continue;
+            const double gap = b.x0 - a.x1, in_ems = gap / ((a.em + b.em) / 2);
+            auto [it, fresh] = spread.emplace(w, std::pair{in_ems, in_ems});
+            it->second.first = num::min(it->second.first, in_ems);
+            it->second.second = num::max(it->second.second, in_ems);
+            out.least_lead = num::min(out.least_lead, gap - num::max(a.hole, b.hole));
+        }
+    }
+    for (const auto& [w, range] : spread)
+        if (range.second > 0) out.least_share = num::min(out.least_share, range.first / range.second);
+    return out;
+}
+
+// Letters lifted, swollen, squashed, leant or pushed one by one reach by
+// their ink over the gap to the next word or leave a hole in their own: each
+// member's motion is held, frame by frame, so that a gap between words never
+// closes to half of what it is on another frame, nor to the width of a hole
+// inside a word. Each case is a line one of them ran together on (a Hindi
+// word swollen whole over its neighbour, "Hold me" pulsed or leant into
+// "Holdme", a Russian word stretched into the next, the long line's
+// "We weredancing" drifted shut).
+TEST(WaveWords, GapsBetweenWordsStayOpenByTheirInk) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* member;
+        const char* text;
+        LineKind kind;
+        std::uint32_t width, height, frames;
+        float frames_per_beat;
+    };
+    const Case cases[] = {
+        {"wv-bounce-wave", "मैं तुम्हें हमेशा याद करूँगा", LineKind::Chorus, 1920, 1080, 90, 30},
+        {"wv-jelly-row", "شمس الصباح تضيء قلبي", LineKind::Chorus, 1920, 1080, 90, 9},
+        {"wv-jelly-row", "Я никогда не забуду тот вечер на берегу реки Волги", LineKind::Verse, 1080, 1920, 120,
+         18.75f},
+        {"wv-pulse-wave", "Hold me", LineKind::Verse, 1920, 1080, 120, 24},
+        {"wv-sway", "Hold me", LineKind::Verse, 1920, 1080, 180, 15},
+        {"wv-gooey", "Ты — моё небо, моя весна", LineKind::Chorus, 1920, 1080, 36, 18.75f},
+        {"wv-gooey", "Dancing 💃 under the disco ball ✨", LineKind::Chorus, 1080, 1080, 75, 30},
+        {"wv-tide", "मेरे सपनों की रानी कब आएगी तू, आई रुत मस्तानी", LineKind::Verse, 1080, 1920, 180, 10},
+        {"wv-tide", template_test::kLongLine.c_str(), LineKind::Chorus, 1920, 1080, 90, 15},
+        {"wv-ripple", "Ты — моё небо, моя весна", LineKind::Verse, 1080, 1920, 120, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.text + " " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
+        Line l{fonts, template_test::timed(c.text, c.kind, c.frames)};
+        l.config = component::template_by_id(c.member)->schema().default_config();
+        l.line_frames = c.frames;
+        l.frames_per_beat = c.frames_per_beat;
+        l.width = c.width, l.height = c.height;
+        const GapSpread g = word_gap_spread(c.member, l);
+        EXPECT_GT(g.frames, 10);
+        EXPECT_GE(g.least_share, 0.5);
+        EXPECT_GT(g.least_lead, 0);
+    }
+}
+
+// A mark the shaper set apart from the letter it is drawn on (a Zalgo
+// line's stroke after a space, drawn over the next letter; a comma tucked
+// under a script letter's tail) moves as that letter does: its pen keeps its
+// place in the letter's own space on every frame (it bobbed and leant off
+// the letter by a tenth of an em and more).
+TEST(WaveWords, MarksSetApartMoveWithTheLetterTheyAreDrawnOn) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* member;
+        const char* rest;
+        const char* text;
+        LineKind kind;
+        std::uint32_t width, height, frames;
+        float frames_per_beat;
+    };
+    const char* zalgo = "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind";
+    const Case cases[] = {
+        {"wv-flag", R"({"amplitude": 0})", zalgo, LineKind::Verse, 1080, 1080, 240, 15},
+        {"wv-ocean", R"({"swell": 0})", zalgo, LineKind::Verse, 1080, 1920, 120, 18.75f},
+        {"wv-ocean", R"({"swell": 0})", "Ты — моё небо, моя весна", LineKind::Verse, 1080, 1080, 120, 9},
+        {"wv-sway", R"({"lean": 0})", zalgo, LineKind::Chorus, 1080, 1920, 36, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.text);
+        const auto t = component::template_by_id(c.member);
+        ASSERT_TRUE(t);
+        Line l{fonts, template_test::timed(c.text, c.kind, c.frames)};
+        l.config = t->schema().default_config();
+        l.line_frames = c.frames;
+        l.frames_per_beat = c.frames_per_beat;
+        l.width = c.width, l.height = c.height;
+        Line still = l;
+        still.config.update(nlohmann::json::parse(c.rest));
+        still.frame_in_line = c.frames * 3 / 4;  // every letter in, none leaving yet
+        scene::Scene at_rest;
+        t->draw_line(at_rest, still.ctx());
+        const auto r = template_test::drawn_glyphs(at_rest);
+        // The pairs as a reader sees them at rest: a glyph narrower than a
+        // letter of its row (on its baseline), drawn over or under its middle.
+        std::vector<std::pair<std::size_t, std::size_t>> on;
+        for (std::size_t m = 0; m < r.size(); ++m) {
+            const auto& a = r[m].ink;
+            const double middle = (a.x0 + a.x1) / 2;
+            for (std::size_t k = 0; k < r.size(); ++k) {
+                const auto& b = r[k].ink;
+                if (k == m || std::abs(r[k].transform.f - r[m].transform.f) > 0.5 * r[k].em) continue;
+                if (!(middle > b.x0 && middle < b.x1) || !(a.x1 - a.x0 < 0.7 * (b.x1 - b.x0))) continue;
+                if (num::min(a.y1, b.y1) - num::max(a.y0, b.y0) > 0.5 * (a.y1 - a.y0)) continue;
+                on.emplace_back(m, k);
+            }
+        }
+        ASSERT_FALSE(on.empty());
+        // m's pen in k's own space, in ems.
+        const auto place = [](const std::vector<template_test::DrawnGlyph>& g, std::size_t m, std::size_t k) {
+            const scene::Point p = g[k].transform.invert().apply({g[m].transform.e, g[m].transform.f});
+            return scene::Point{p.x / g[k].em, p.y / g[k].em};
+        };
+        double most = 0;
+        int frames = 0;
+        for (std::uint32_t f = 0; f < l.line_frames; ++f) {
+            l.frame_in_line = f;
+            scene::Scene s;
+            t->draw_line(s, l.ctx());
+            const auto g = template_test::drawn_glyphs(s);
+            if (g.size() != r.size()) continue;
+            ++frames;
+            for (const auto& [m, k] : on) {
+                const auto now = place(g, m, k), there = place(r, m, k);
+                most = num::max(most, std::hypot(now.x - there.x, now.y - there.y));
+            }
+        }
+        EXPECT_GT(frames, 10);
+        EXPECT_LE(most, 0.02);
+    }
 }
 
 // Hindi joins the letters of a word under one headline, its vowel signs on
