@@ -12,6 +12,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "component/templates/neighbours_near.h"
 #include "every_frame.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
@@ -263,18 +264,24 @@ TEST_F(CalmDraw, GlyphMotion) {
             EXPECT_EQ(runs[i].run.transform, kit::glyph_pivot_transform(line.block, g, dx, 0, 1, 1, r, px, 0.5 * line.size));
         }
     }
-    // MistAssemble: glyph i starts at stagger × i; its spring at 0 draws nothing.
+    // MistAssemble: glyph i starts at stagger × i; its spring at 0 draws
+    // nothing. It eases to a stop by 0.7 of its spring, and comes to half its
+    // strength with a tenth of the word gap (a quarter size for one word) left.
     {
         auto l = template_test::member_line(fonts, "cm-mist-assemble", "Mist", 5, 100);
         const auto line = kit::sized_line(l.ctx(), kCalmLook);
         const auto runs = commands_of<scene::DrawGlyphs>(template_test::draw_member("cm-mist-assemble", l));
         ASSERT_EQ(runs.size(), 2u);  // glyph 2 starts at frame 5 with spring 0
+        const double near = 0.1 * kit::narrowest_word_gap(line.glyphs) / 40;
+        EXPECT_NEAR(near, 0.1 * 0.25 * line.size / 40, 1e-9);
         for (std::size_t i = 0; i < 2; ++i) {
             const double g = anim::spring({1, 30, 70, false}, 5 - 2.5 * i, 30, 40);
-            const double theta = 2 * kPi * component::hash01(1.7 * i + 3), d = 40 * (1 - g);
+            const double left = std::pow(1 - num::min(g / 0.7, 1.0), 2);
+            const double theta = 2 * kPi * component::hash01(1.7 * i + 3), d = 40 * left;
             EXPECT_EQ(runs[i].run.transform, kit::glyph_pivot_transform(line.block, line.glyphs[i], std::cos(theta) * d,
                                                                         std::sin(theta) * d, 1, 1, 0, 0, 0));
-            EXPECT_EQ(std::get<scene::Color>(runs[i].run.brush).a, kit::quantize_opacity(num::min(g / 0.7, 1.0)));
+            const double a = left > near ? 0.5 * (1 - left) / (1 - near) : 0.5 + 0.5 * (near - left) / near;
+            EXPECT_EQ(std::get<scene::Color>(runs[i].run.brush).a, kit::quantize_opacity(a));
         }
     }
 }
