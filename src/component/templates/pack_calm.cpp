@@ -292,24 +292,35 @@ void draw_float_up(scene::Scene& scene, const LineCtx& ctx) {
     draw_whole(scene, ctx, opacity, kCalmLook, dy);
 }
 
-void draw_soft_wave(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// A letter rides the wave with its marks, a joined word whole: each glyph at
+// its piece's lead's phase (moving_pieces.h). The rows keep the room the
+// wave takes, so a row lifted never meets the row above or below it.
+void soft_wave_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double opacity = spring_entrance(ctx, 24, 90, 36, 0.82);
     if (!(opacity > 0)) return;
-    const auto line = kit::sized_line(ctx, kCalmLook);
     const double amplitude = number(ctx, "amplitude");
     // The phase step per glyph falls as the wavelength grows, so a longer
     // wavelength gives longer waves; 0.25 ÷ 0.5 keeps the default step of 0.5.
     const double step = 0.25 / num::max(number(ctx, "wavelength"), 0.01);
     const double phase = 2 * kPi * number(ctx, "waveSpeed") * beats(ctx);
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        out[i] = {.dy = amplitude * std::sin(step * static_cast<double>(pieces.lead[i]) + phase),
+                  .opacity = num::min(opacity, 1.0)};
+}
+
+void draw_soft_wave(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double opacity = spring_entrance(ctx, 24, 90, 36, 0.82);
+    if (!(opacity > 0)) return;
+    const auto line = kit::sized_moving_line(ctx, kCalmLook, soft_wave_poses);
+    std::vector<kit::GlyphPose> poses;
+    soft_wave_poses(ctx, line.block, line.glyphs, poses);
     const scene::Color colour = text_at(ctx, opacity);
-    // A letter rides the wave with its marks, a joined word whole: each glyph
-    // at its piece's lead's phase (moving_pieces.h).
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, line.glyphs);
-    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
-        const double dy = amplitude * std::sin(step * static_cast<double>(pieces.lead[i]) + phase);
-        kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], colour, 0, dy, 1, 1, 0, 0, 0);
-    }
+    for (std::size_t i = 0; i < line.glyphs.size() && i < poses.size(); ++i)
+        kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], colour, 0, poses[i].dy, 1, 1, 0, 0, 0);
 }
 
 void draw_glow_cradle(scene::Scene& scene, const LineCtx& ctx) {

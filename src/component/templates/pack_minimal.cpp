@@ -472,9 +472,12 @@ void draw_quiet_float(scene::Scene& scene, const LineCtx& ctx) {
 // Letters close up towards the first of their own row as they come in, each
 // swelling with the beat and by its own share of half of it: each row
 // tightens on its own, so a wrapped line never runs past its first letter.
-// The tracking closes between the pieces a reader reads (a letter with its
-// marks; in a script that joins its letters, between words only), and a
-// piece swells whole.
+// The tracking closes gap by gap: the gap before a letter is tight by the
+// offset until that letter's own spring has opened it, so a letter still
+// coming in never runs over the letters before it, and a gap between words
+// narrows by no more than two gaps between letters. It closes between the
+// pieces a reader reads (a letter with its marks; in a script that joins
+// its letters, between words only), and a piece swells whole.
 void kerning_pop_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                        std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -484,16 +487,18 @@ void kerning_pop_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<cons
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 16);
     const double tight = number(ctx, "tightSpacing");
     const std::vector<double> steps = kit::tracking_steps(ctx.line.text, glyphs);
-    std::size_t row_start = 0;
+    double shift = 0;  // how far the glyph is drawn towards its row's first, closed gap by gap
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        if (i > 0 && glyphs[i].row != glyphs[i - 1].row) row_start = i;
         const double s = kit::glyph_spring(ctx, {1, 20, 150, false}, stagger, i, 16);
+        if (i == 0 || glyphs[i].row != glyphs[i - 1].row)
+            shift = 0;
+        else if (i < steps.size() && steps[i] > steps[i - 1])
+            shift += tight * (1 - num::clamp(s, 0.0, 1.0)) * (steps[i] - steps[i - 1]);
         const double alpha = kit::glyph_opacity(s, 0.8, exit);
         if (!(alpha > 0)) continue;
         const double n = static_cast<double>(i);
-        const double dx = tight * (1 - num::clamp(s, 0.0, 1.0)) * (steps[i] - steps[row_start]);
         const double scale = num::max(beat * (1 + micro * kit::hash01(3.17 * n) * 0.5), 0.01);
-        out[i] = {.dx = dx, .sx = scale, .sy = scale, .opacity = alpha};
+        out[i] = {.dx = shift, .sx = scale, .sy = scale, .opacity = alpha};
     }
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }

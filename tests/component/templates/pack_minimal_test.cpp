@@ -344,6 +344,7 @@ TEST_F(MinimalDraw, StaggeredLetters) {
         const auto b = kit::line_block(l.ctx());
         const auto glyphs = text::placed_glyphs(b.layout);
         scene::Scene want;
+        double tightened = 0;  // Kerning Pop: the gaps before glyph i, each tight until its letter's spring opens it
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             const double n = static_cast<double>(i);
             if (c.m == Word) {
@@ -366,9 +367,10 @@ TEST_F(MinimalDraw, StaggeredLetters) {
                 kit::draw_glyph_pivot(want, b, glyphs[i], rgb(kText, alpha), 0, dy, 1, 1, 0, 0, 0);
             } else {
                 const double s = spring({1, 20, 150, false}, c.frame - 1 * n, 16);
+                if (i > 0) tightened += c.setting * (1 - num::clamp(s, 0.0, 1.0));
                 const double alpha = kit::glyph_opacity(s, 0.8, kit::exit_fade(c.frame, 100, 0.84));
                 if (!(alpha > 0)) continue;
-                const double dx = c.setting * (1 - num::clamp(s, 0.0, 1.0)) * n;
+                const double dx = tightened;
                 if (c.setting == 0) {
                     EXPECT_EQ(dx, 0);
                 }

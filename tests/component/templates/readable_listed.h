@@ -79,8 +79,6 @@ inline constexpr Listed kReadAlong[] = {
 inline constexpr Listed kStillOpen[] = {
     {"bounce-drop", WordsApart,
      "'मैं तुम्…' (chorus, 76 bytes) 1920x1080, 4.5 s at 60 bpm, frame 57 of 135"},
-    {"cm-soft-wave", RowsApart,
-     "'तुम्हारे…' (verse, 87 bytes) 1080x1920, 1.2 s at 180 bpm, frame 11 of 36"},
     {"d3-flip-y", UnitsWhole,
      "'আমি তোমা…' (verse, 90 bytes) 1920x1080, 3.5 s at 200 bpm, frame 58 of 105"},
     {"d3-flip-y", WordsApart,
@@ -141,8 +139,6 @@ inline constexpr Listed kStillOpen[] = {
      "'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 3.5 s at 75 bpm, frame 31 of 105"},
     {"letter-dance", WordsApart,
      "'मैं तुम्…' (verse, 76 bytes) 1920x1080, 8 s at 96 bpm, frame 25 of 240"},
-    {"mi-kerning-pop", WordsApart,
-     "'Don't you remember the s…' (verse, 48 bytes) 1920x1080, 6 s at 60 bpm, frame 48 of 180"},
     {"nt-ink-smudge", UnitsWhole,
      "'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 1.5 s at 60 bpm, frame 32 of 45"},
     {"nt-ink-smudge", WordsApart,
