@@ -383,6 +383,39 @@ TEST_F(MinimalDraw, StaggeredLetters) {
     }
 }
 
+// Kerning Pop closes its tracking gap by gap: a letter still coming in sits
+// at most the tight offset closer to the letter before it than at rest, on
+// every frame of a slow line whose letters come in over two beats, however
+// far along its row it stands (the offset grows along the row only by the
+// gaps still closing).
+TEST_F(MinimalDraw, KerningPopLetterNeverRunsOverTheOneBefore) {
+    auto l = line(Kerning, 0, "Don't you remember the summer we ran out of road", LineKind::Verse);
+    l.config["beatMicro"] = 0;
+    l.line_frames = 180;
+    l.frames_per_beat = 30;
+    const double tight = l.config["tightSpacing"].get<double>();
+    ASSERT_LT(tight, 0);
+    l.frame_in_line = 120;  // every letter in place
+    const auto rest = template_test::glyph_runs(draw(Kerning, l));
+    ASSERT_GT(rest.size(), 30u);
+    int pairs = 0;
+    for (std::uint32_t f = 1; f < 90; ++f) {
+        l.frame_in_line = f;
+        const auto runs = template_test::glyph_runs(draw(Kerning, l));
+        ASSERT_LE(runs.size(), rest.size());
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            // The letters come in in order: the runs drawn are the first of the line's.
+            ASSERT_EQ(runs[i].glyphs, rest[i].glyphs);
+            if (rest[i].transform.f != rest[i - 1].transform.f) continue;  // another row
+            const double now = runs[i].transform.e - runs[i - 1].transform.e;
+            const double at_rest = rest[i].transform.e - rest[i - 1].transform.e;
+            EXPECT_GE(now - at_rest, tight - 1e-9) << "frame " << f << ", glyph " << i;
+            ++pairs;
+        }
+    }
+    EXPECT_GT(pairs, 100);
+}
+
 // The members whose letters move, on every frame of the lines that press the
 // layout hardest, their motion at its largest: the room their poses take
 // keeps every shown letter inside.
