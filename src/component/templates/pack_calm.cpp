@@ -14,6 +14,9 @@
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/moving_pieces.h"
+#include "component/templates/neighbours_near.h"
+#include "component/templates/posed_in_pieces.h"
+#include "component/templates/tracked_words.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_calm {
@@ -236,7 +239,14 @@ void draw_breath_scale(scene::Scene& scene, const LineCtx& ctx) {
 // Each letter drifts in from `scatter` pixels off (of the size asked: a line
 // set smaller to fit drifts as much less), easing into its place over the
 // settle frames, one after another; the rows keep the room the drift takes
-// where a letter shows.
+// where a letter shows. A letter is mist while it drifts: it settles by the
+// time its spring is 0.7 of the way in, easing to a stop, and stays under
+// half its strength until it is within a tenth of the narrowest gap between
+// words of its place, so that the letters a reader reads never close a word
+// gap nor open one inside a word. It drifts with its marks, a joined word
+// whole.
+constexpr double kMistNear = 0.1, kMistSettled = 0.7;
+
 void mist_assemble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                          std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -245,17 +255,26 @@ void mist_assemble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::s
     const double settle = num::max(number(ctx, "settle"), 1.0);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, settle);
     const double scatter = kit::set_ratio(block.size, kit::line_text_size(ctx), 1) * number(ctx, "scatter");
+    // The share of the drift left when a letter reaches half its strength.
+    const double near = scatter > 0 ? num::clamp(kMistNear * kit::narrowest_word_gap(glyphs) / scatter, 0.0, 1.0) : 1;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double index = static_cast<double>(i);
         const double t = ctx.frame_in_line - stagger.start(i);
         if (t < 0) continue;  // not started yet
         const double g = anim::spring({1, 30, 70, false}, t, ctx.fps, settle);
-        const double alpha = num::clamp(keep * kit::knee_ramp(g, 0.7), 0.0, 1.0);
+        if (!(g > 0)) continue;
+        const double u = num::clamp(g / kMistSettled, 0.0, 1.0);
+        const double left = (1 - u) * (1 - u);  // the share of the drift still to go
+        const double clear = near >= 1      ? 1 - left
+                             : left > near ? 0.5 * (1 - left) / (1 - near)
+                                           : 0.5 + 0.5 * (near - left) / near;
+        const double alpha = num::clamp(keep * clear, 0.0, 1.0);
         if (!(alpha > 0)) continue;
         const double theta = 2 * kPi * kit::hash01(1.7 * index + 3);
-        const double d = scatter * num::max(1 - g, 0.0);
+        const double d = scatter * left;
         out[i] = {.dx = std::cos(theta) * d, .dy = std::sin(theta) * d, .opacity = alpha};
     }
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {
@@ -273,24 +292,35 @@ void draw_float_up(scene::Scene& scene, const LineCtx& ctx) {
     draw_whole(scene, ctx, opacity, kCalmLook, dy);
 }
 
-void draw_soft_wave(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// A letter rides the wave with its marks, a joined word whole: each glyph at
+// its piece's lead's phase (moving_pieces.h). The rows keep the room the
+// wave takes, so a row lifted never meets the row above or below it.
+void soft_wave_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                     std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double opacity = spring_entrance(ctx, 24, 90, 36, 0.82);
     if (!(opacity > 0)) return;
-    const auto line = kit::sized_line(ctx, kCalmLook);
     const double amplitude = number(ctx, "amplitude");
     // The phase step per glyph falls as the wavelength grows, so a longer
     // wavelength gives longer waves; 0.25 ÷ 0.5 keeps the default step of 0.5.
     const double step = 0.25 / num::max(number(ctx, "wavelength"), 0.01);
     const double phase = 2 * kPi * number(ctx, "waveSpeed") * beats(ctx);
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        out[i] = {.dy = amplitude * std::sin(step * static_cast<double>(pieces.lead[i]) + phase),
+                  .opacity = num::min(opacity, 1.0)};
+}
+
+void draw_soft_wave(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double opacity = spring_entrance(ctx, 24, 90, 36, 0.82);
+    if (!(opacity > 0)) return;
+    const auto line = kit::sized_moving_line(ctx, kCalmLook, soft_wave_poses);
+    std::vector<kit::GlyphPose> poses;
+    soft_wave_poses(ctx, line.block, line.glyphs, poses);
     const scene::Color colour = text_at(ctx, opacity);
-    // A letter rides the wave with its marks, a joined word whole: each glyph
-    // at its piece's lead's phase (moving_pieces.h).
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, line.glyphs);
-    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
-        const double dy = amplitude * std::sin(step * static_cast<double>(pieces.lead[i]) + phase);
-        kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], colour, 0, dy, 1, 1, 0, 0, 0);
-    }
+    for (std::size_t i = 0; i < line.glyphs.size() && i < poses.size(); ++i)
+        kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], colour, 0, poses[i].dy, 1, 1, 0, 0, 0);
 }
 
 void draw_glow_cradle(scene::Scene& scene, const LineCtx& ctx) {
@@ -337,43 +367,77 @@ void draw_dissolve_grains(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_twilight_track(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// Twilight Track: where the line stands in its life, 0..1.
+double twilight_progress(const LineCtx& ctx) {
     const double life = num::max(static_cast<double>(ctx.line_frames), 1.0);
     const double f = ctx.frame_in_line;
-    const double p = f > life ? 1 : f / life;
+    return f > life ? 1 : f / life;
+}
+
+double twilight_opacity(const LineCtx& ctx) {
+    const double p = twilight_progress(ctx);
     // A higher hold keeps the line at full opacity for longer, as its label
     // says: the hold spans 1 − 0.9 h of the line, so h falls as it rises.
     const double h = num::clamp(1 - number(ctx, "peakHold"), 0.05, 0.95);
     const double in = p > h / 2 ? 1 : p / (h / 2);
     const double g0 = 1 - 0.4 * h;
     const double out = p < g0 ? 1 : p > 1 ? 0 : 1 - (p - g0) / (1 - g0);
-    const double opacity = num::clamp(in * out, 0.0, 1.0);
-    if (!(opacity > 0)) return;
+    return num::clamp(in * out, 0.0, 1.0);
+}
+
+// The spacing now and the widest it reaches, in ems.
+double twilight_track(const LineCtx& ctx) {
     const double start = number(ctx, "startTrack"), end = number(ctx, "endTrack");
-    const double track = start + p * (end - start);
-    const kit::LineLook look{1.2f, static_cast<float>(track)};
-    // The rows are those of the widest spacing the line reaches, fitted once:
-    // a growing spacing must not re-wrap the line on its way.
-    const auto wide = kit::sized_line(ctx, {1.2f, static_cast<float>(num::max(start, end))});
-    const auto now = kit::sized_line(ctx, look);
-    const bool same_rows = now.size == wide.size && now.glyphs.size() == wide.glyphs.size() &&
-                           std::equal(now.glyphs.begin(), now.glyphs.end(), wide.glyphs.begin(),
-                                      [](const auto& a, const auto& b) { return a.row == b.row; });
-    if (same_rows) return draw_whole(scene, ctx, opacity, look);
-    // Each glyph of the wide rows, drawn closer to its row's middle by the spacing not yet grown.
-    const double less = (num::max(start, end) - track) * wide.size;
-    std::vector<std::size_t> per_row(wide.block.layout->lines.size() + 1);
-    for (const auto& g : wide.glyphs) ++per_row[num::min<std::size_t>(g.row, per_row.size() - 1)];
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < wide.glyphs.size(); ++i) {
-        const auto& g = wide.glyphs[i];
-        k = i > 0 && wide.glyphs[i - 1].row == g.row ? k + 1 : 0;
-        const double n = static_cast<double>(per_row[num::min<std::size_t>(g.row, per_row.size() - 1)]);
-        const double dx = less * ((n - 1) / 2 - static_cast<double>(k));
-        kit::draw_glyph(scene, g, text_at(ctx, opacity),
-                        scene::Affine::translate(wide.block.x + g.x + dx, wide.block.y + g.y));
+    return start + twilight_progress(ctx) * (end - start);
+}
+double twilight_widest(const LineCtx& ctx) { return num::max(number(ctx, "startTrack"), number(ctx, "endTrack")); }
+
+// The rows are those of the widest spacing the line reaches, fitted once: a
+// growing spacing must not re-wrap the line on its way. A script that joins
+// its letters is laid out unspaced, its words spaced apart by the poses.
+kit::LineBlock twilight_block(const LineCtx& ctx, kit::LineLook look) {
+    look.letter_spacing = kit::spacing_laid_out(ctx.line.text, static_cast<float>(twilight_widest(ctx)));
+    return kit::sized_line(ctx, look).block;
+}
+
+// Each piece a reader reads (a letter with its marks) of the widest rows,
+// drawn closer to its row's middle by the spacing not yet grown; in a script
+// that joins its letters each word moved out from the row's middle by the
+// spacing grown.
+void twilight_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {.opacity = twilight_opacity(ctx)});
+    if (kit::joins_letters(ctx.line.text)) {
+        kit::track_joined_words(ctx.line.text, glyphs, twilight_track(ctx) * block.size, out);
+        return;
     }
+    const double less = (twilight_widest(ctx) - twilight_track(ctx)) * block.size;
+    const std::vector<double> steps = kit::tracking_steps(ctx.line.text, glyphs);
+    for (std::size_t i = 0; i < glyphs.size() && i < steps.size(); ++i) out[i].dx = -less * steps[i];
+}
+
+void draw_twilight_track(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double opacity = twilight_opacity(ctx);
+    if (!(opacity > 0)) return;
+    const double track = twilight_track(ctx);
+    const kit::LineLook look{1.2f, static_cast<float>(track)};
+    const bool joined = kit::joins_letters(ctx.line.text);
+    if (!joined) {
+        const auto wide = kit::sized_line(ctx, {1.2f, static_cast<float>(twilight_widest(ctx))});
+        const auto now = kit::sized_line(ctx, look);
+        const bool same_rows = now.size == wide.size && now.glyphs.size() == wide.glyphs.size() &&
+                               std::equal(now.glyphs.begin(), now.glyphs.end(), wide.glyphs.begin(),
+                                          [](const auto& a, const auto& b) { return a.row == b.row; });
+        if (same_rows) return draw_whole(scene, ctx, opacity, look);
+    }
+    kit::LineLook room{1.2f, 0};
+    if (joined) room.reach = kit::motion_reach(ctx, twilight_poses, twilight_block, room);
+    const auto wide = twilight_block(ctx, room);
+    const auto glyphs = wide.layout.glyphs();
+    std::vector<kit::GlyphPose> poses;
+    twilight_poses(ctx, wide, glyphs, poses);
+    kit::draw_posed(scene, wide, glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 // Every letter turns about the block's horizontal centre, half a size below

@@ -13,6 +13,9 @@
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/moving_pieces.h"
+#include "component/templates/posed_in_pieces.h"
+#include "component/templates/tracked_words.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_cinematic {
@@ -257,7 +260,8 @@ kit::LineBlock title_block_at(const LineCtx& ctx, const kit::LineLook& look, dou
                              kit::config_flag(ctx.config, "uppercase"),
                              size,
                              look.line_height,
-                             look.letter_spacing * size + static_cast<float>(s) * static_cast<float>(number(ctx, "spacing")),
+                             kit::spacing_laid_out(ctx.line.text, look.letter_spacing * size + static_cast<float>(s) *
+                                                                      static_cast<float>(number(ctx, "spacing"))),
                              look.reach};
     return kit::centered_block(ctx.fonts, ctx.line.text, type,
                                kit::max_line_width(ctx.width, kit::side_margin(kit::aspect_class(ctx.width, ctx.height))),
@@ -283,14 +287,33 @@ void title_hairline_box(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     if (reveal(ctx, kTitleSpring).o > 0) out.push_back(title_hairline(ctx, block));
 }
 
+// A script that joins its letters is spaced between its words: each word of
+// a row moved out from the row's middle, its letters kept joined.
+void title_word_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                      std::vector<kit::GlyphPose>& out) {
+    const auto [s, e, o] = reveal(ctx, kTitleSpring);
+    out.assign(glyphs.size(), {.opacity = num::clamp(o, 0.0, 1.0)});
+    const double spacing = kTitleLook.letter_spacing * block.size + s * number(ctx, "spacing");
+    kit::track_joined_words(ctx.line.text, glyphs, spacing, out);
+}
+
 void draw_title_card(scene::Scene& scene, const LineCtx& ctx) {
     if (kit::drawn_apart(scene, ctx)) return;
     const auto [s, e, o] = reveal(ctx, kTitleSpring);
     if (!(o > 0)) return;
     kit::LineLook look = kTitleLook;
     look.reach = kit::device_motion_reach(ctx, title_hairline_box, title_block, kTitleLook);
+    const bool joined = kit::joins_letters(ctx.line.text);
+    if (joined) look.reach = kit::plus(look.reach, kit::motion_reach(ctx, title_word_poses, title_block, kTitleLook));
     const auto block = title_block_at(ctx, look, s);
-    draw_block(scene, block, text_at(ctx, o));
+    if (joined) {
+        const auto glyphs = block.layout.glyphs();
+        std::vector<kit::GlyphPose> poses;
+        title_word_poses(ctx, block, glyphs, poses);
+        kit::draw_posed(scene, block, glyphs, poses, kit::config_color(ctx.config, "textColor"));
+    } else {
+        draw_block(scene, block, text_at(ctx, o));
+    }
     fill_rect(scene, title_hairline(ctx, block), accent_at(ctx, 0.9 * o));
 }
 
@@ -383,8 +406,8 @@ void draw_fade_through_black(scene::Scene& scene, const LineCtx& ctx) {
 
 constexpr anim::SpringConfig kRiseSpring{1, 20, 80, false};
 
-// Each letter rises into place in turn; the rise follows a line set
-// smaller to fit.
+// Each letter rises into place in turn, with its marks (a joined word
+// whole); the rise follows a line set smaller to fit.
 void elegant_rise_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                         std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -395,6 +418,7 @@ void elegant_rise_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
         const double s = num::clamp(kit::glyph_spring(ctx, kRiseSpring, stagger, i, 20), 0.0, 1.5);
         out[i] = {.dy = s <= 1 ? rise * (1 - s) : 0, .opacity = kit::glyph_opacity(s, 0.8, e)};
     }
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 // The hairline grows from the centre once the entrance is 70 % done, below

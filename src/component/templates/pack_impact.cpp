@@ -293,7 +293,8 @@ kit::BlockPose bass_hit(const LineCtx& ctx) {
 // Every letter squashed so on its own baseline, the line widening about the
 // frame's vertical centre line and jolted down: each row flattens where it
 // stands, so the rows never close up on each other as a whole line squashed
-// about its middle would.
+// about its middle would. A mark set above or below its letter flattens
+// about its letter's baseline, not its own place, so it stays on its letter.
 void bass_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                      std::vector<kit::GlyphPose>& out) {
     const kit::BlockPose hit = bass_hit(ctx);
@@ -301,11 +302,13 @@ void bass_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     if (!(hit.opacity > 0)) return;
     const double ratio = kit::set_ratio(block.size, kit::line_text_size(ctx));
     const double centre_x = ctx.width / 2.0;
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         out[i] = {.dy = ratio * hit.dy,
                   .sx = hit.sx,
                   .sy = hit.sy,
                   .pivot_dx = centre_x - (block.x + glyphs[i].x + glyphs[i].advance / 2),
+                  .pivot_dy = pieces.pivot[i].y,
                   .opacity = num::min(hit.opacity, 1.0)};
 }
 

@@ -14,6 +14,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/moving_pieces.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
 
@@ -424,15 +425,22 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
     const double exit = kit::exit_fade(ctx, 0.82);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.line.glyphs, 12);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
+    // A letter springs in with its marks, a joined word whole: each glyph
+    // timed as its piece's lead and grown about the piece's middle.
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, l.line.glyphs);
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
-        if (!kit::glyph_started(ctx, stagger, i)) continue;
-        const double s = kit::glyph_spring(ctx, {1, 12, 170, false}, stagger, i, 12);
+        const std::size_t lead = pieces.lead[i];
+        if (!kit::glyph_started(ctx, stagger, lead)) continue;
+        const double s = kit::glyph_spring(ctx, {1, 12, 170, false}, stagger, lead, 12);
         const double alpha = kit::glyph_opacity(s, 0.5, exit);
         if (!(alpha > 0)) continue;
         // Each letter springs in from the bullet's side.
         const double dx = badge.ahead * (s < 0 ? -26 : s > 1 ? 0 : 26 * s - 26);
         const double scale = s < 0 ? 0.7 : s > 1 ? 1 : 0.7 + 0.3 * s;
-        draw_glyph_at(scene, l, l.line.glyphs[i], kit::at_opacity(text, alpha), dx, 0, scale, badge.fit);
+        const auto& g = l.line.glyphs[i];
+        kit::draw_glyph(scene, g, kit::at_opacity(text, alpha),
+                        badge.fit * kit::glyph_pivot_transform(l.block(), g, dx, 0, scale, scale, 0, pieces.pivot[i].x,
+                                                               pieces.pivot[i].y));
     }
 }
 

@@ -15,6 +15,9 @@
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/moving_pieces.h"
+#include "component/templates/posed_in_pieces.h"
+#include "component/templates/tracked_words.h"
 #include "component/templates/words_box.h"
 #include "util/numeric.h"
 
@@ -217,20 +220,49 @@ void draw_moving(scene::Scene& scene, const LineCtx& ctx, kit::Motion motion) {
 
 // ---- Members --------------------------------------------------------------------
 
+// Fade Tracking: the letter spacing, in pixels, closing from wide to rest
+// with the spring; in a script that joins its letters it closes between
+// words (tracked_words.h).
+double fade_tracking_spacing(const LineCtx& ctx) {
+    const double t = progress(ctx, {1, 20, 140, false}, 16);
+    return (1 - t) * number(ctx, "trackingWide") + 0.02 * kit::line_text_size(ctx);
+}
+
+kit::LineBlock fade_tracking_block(const LineCtx& ctx, kit::LineLook look) {
+    const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
+    const kit::TypeSpec type{kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"),
+                             kit::line_text_size(ctx), kLook.line_height,
+                             kit::spacing_laid_out(ctx.line.text, static_cast<float>(fade_tracking_spacing(ctx))),
+                             look.reach};
+    return kit::centered_block(ctx.fonts, ctx.line.text, type, kit::max_line_width(ctx.width, kit::side_margin(cls)),
+                               ctx.width, ctx.height);
+}
+
+double fade_tracking_opacity(const LineCtx& ctx) {
+    return num::clamp(kit::usual_opacity(ctx) + kit::beat_envelope(ctx, 3) * number(ctx, "beatPulse"), 0.0, 1.0);
+}
+
+void fade_tracking_word_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                              std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {.opacity = fade_tracking_opacity(ctx)});
+    kit::track_joined_words(ctx.line.text, glyphs, fade_tracking_spacing(ctx), out);
+}
+
 void draw_fade_tracking(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double a = kit::usual_opacity(ctx);
     if (!(a > 0)) return;
-    const double t = progress(ctx, {1, 20, 140, false}, 16);
-    const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
-    const float size = kit::line_text_size(ctx);
-    const kit::TypeSpec type{kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"), size,
-                             kLook.line_height,
-                             static_cast<float>((1 - t) * number(ctx, "trackingWide") + 0.02 * size)};
-    const auto block = kit::centered_block(ctx.fonts, ctx.line.text, type,
-                                           kit::max_line_width(ctx.width, kit::side_margin(cls)), ctx.width,
-                                           ctx.height);
-    draw_text(scene, ctx, block, num::clamp(a + kit::beat_envelope(ctx, 3) * number(ctx, "beatPulse"), 0.0, 1.0));
+    if (!kit::joins_letters(ctx.line.text)) {
+        draw_text(scene, ctx, fade_tracking_block(ctx, kLook), fade_tracking_opacity(ctx));
+        return;
+    }
+    kit::LineLook look = kLook;
+    look.reach = kit::motion_reach(ctx, fade_tracking_word_poses, fade_tracking_block, kLook);
+    const auto block = fade_tracking_block(ctx, look);
+    const auto glyphs = block.layout.glyphs();
+    std::vector<kit::GlyphPose> poses;
+    fade_tracking_word_poses(ctx, block, glyphs, poses);
+    kit::draw_posed(scene, block, glyphs, poses, text_colour(ctx));
 }
 
 // Underline Grow: the underline slides across under the rows, then its
@@ -440,6 +472,12 @@ void draw_quiet_float(scene::Scene& scene, const LineCtx& ctx) {
 // Letters close up towards the first of their own row as they come in, each
 // swelling with the beat and by its own share of half of it: each row
 // tightens on its own, so a wrapped line never runs past its first letter.
+// The tracking closes gap by gap: the gap before a letter is tight by the
+// offset until that letter's own spring has opened it, so a letter still
+// coming in never runs over the letters before it, and a gap between words
+// narrows by no more than two gaps between letters. It closes between the
+// pieces a reader reads (a letter with its marks; in a script that joins
+// its letters, between words only), and a piece swells whole.
 void kerning_pop_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                        std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -448,17 +486,21 @@ void kerning_pop_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<cons
     const double beat = 1 + kit::beat_envelope(ctx, 5) * micro;
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 16);
     const double tight = number(ctx, "tightSpacing");
-    std::size_t row_start = 0;
+    const std::vector<double> steps = kit::tracking_steps(ctx.line.text, glyphs);
+    double shift = 0;  // how far the glyph is drawn towards its row's first, closed gap by gap
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        if (i > 0 && glyphs[i].row != glyphs[i - 1].row) row_start = i;
         const double s = kit::glyph_spring(ctx, {1, 20, 150, false}, stagger, i, 16);
+        if (i == 0 || glyphs[i].row != glyphs[i - 1].row)
+            shift = 0;
+        else if (i < steps.size() && steps[i] > steps[i - 1])
+            shift += tight * (1 - num::clamp(s, 0.0, 1.0)) * (steps[i] - steps[i - 1]);
         const double alpha = kit::glyph_opacity(s, 0.8, exit);
         if (!(alpha > 0)) continue;
         const double n = static_cast<double>(i);
-        const double dx = tight * (1 - num::clamp(s, 0.0, 1.0)) * static_cast<double>(i - row_start);
         const double scale = num::max(beat * (1 + micro * kit::hash01(3.17 * n) * 0.5), 0.01);
-        out[i] = {.dx = dx, .sx = scale, .sy = scale, .opacity = alpha};
+        out[i] = {.dx = shift, .sx = scale, .sy = scale, .opacity = alpha};
     }
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 void draw_kerning_pop(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, kerning_pop_poses); }

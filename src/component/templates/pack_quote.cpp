@@ -16,6 +16,7 @@
 #include "component/templates/motion_room.h"
 #include "component/templates/set_size.h"
 #include "component/templates/padding.h"
+#include "component/templates/posed_in_pieces.h"
 #include "component/templates/words_box.h"
 #include "util/numeric.h"
 
@@ -460,6 +461,8 @@ void italic_drift_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
                   .angle = -v * lean * (0.7 + 0.3 * wave),
                   .opacity = alpha};
     }
+    // A letter leans with its marks about their middle, a joined word whole.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 void draw_italic_drift(scene::Scene& scene, const LineCtx& ctx) {

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "anim/spring.h"
 #include "component/templates/kit.h"
+#include "component/templates/neighbours_near.h"
 #include "every_frame.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
@@ -263,19 +267,85 @@ TEST_F(CalmDraw, GlyphMotion) {
             EXPECT_EQ(runs[i].run.transform, kit::glyph_pivot_transform(line.block, g, dx, 0, 1, 1, r, px, 0.5 * line.size));
         }
     }
-    // MistAssemble: glyph i starts at stagger × i; its spring at 0 draws nothing.
+    // MistAssemble: glyph i starts at stagger × i; its spring at 0 draws
+    // nothing. It eases to a stop by 0.7 of its spring, and comes to half its
+    // strength with a tenth of the word gap (a quarter size for one word) left.
     {
         auto l = template_test::member_line(fonts, "cm-mist-assemble", "Mist", 5, 100);
         const auto line = kit::sized_line(l.ctx(), kCalmLook);
         const auto runs = commands_of<scene::DrawGlyphs>(template_test::draw_member("cm-mist-assemble", l));
         ASSERT_EQ(runs.size(), 2u);  // glyph 2 starts at frame 5 with spring 0
+        const double near = 0.1 * kit::narrowest_word_gap(line.glyphs) / 40;
+        EXPECT_NEAR(near, 0.1 * 0.25 * line.size / 40, 1e-9);
         for (std::size_t i = 0; i < 2; ++i) {
             const double g = anim::spring({1, 30, 70, false}, 5 - 2.5 * i, 30, 40);
-            const double theta = 2 * kPi * component::hash01(1.7 * i + 3), d = 40 * (1 - g);
+            const double left = std::pow(1 - num::min(g / 0.7, 1.0), 2);
+            const double theta = 2 * kPi * component::hash01(1.7 * i + 3), d = 40 * left;
             EXPECT_EQ(runs[i].run.transform, kit::glyph_pivot_transform(line.block, line.glyphs[i], std::cos(theta) * d,
                                                                         std::sin(theta) * d, 1, 1, 0, 0, 0));
-            EXPECT_EQ(std::get<scene::Color>(runs[i].run.brush).a, kit::quantize_opacity(num::min(g / 0.7, 1.0)));
+            const double a = left > near ? 0.5 * (1 - left) / (1 - near) : 0.5 + 0.5 * (near - left) / near;
+            EXPECT_EQ(std::get<scene::Color>(runs[i].run.brush).a, kit::quantize_opacity(a));
         }
+    }
+}
+
+// Mist Assemble's letters are mist while they drift: a letter drawn at half
+// its strength or more is already within a tenth of the gap between the
+// words of its place (a few hundredths of an em), on every frame of a slow
+// two-word line and of a short one.
+TEST_F(CalmDraw, MistAssembleShowsLettersOnlyNearTheirPlaces) {
+    for (const std::uint32_t frames : {240u, 45u}) {
+        SCOPED_TRACE(frames);
+        auto l = template_test::member_line(fonts, "cm-mist-assemble", "Hold me", 0, frames);
+        l.frame_in_line = frames * 7 / 10;  // every letter in place
+        const auto rest = template_test::glyph_runs(template_test::draw_member("cm-mist-assemble", l));
+        ASSERT_EQ(rest.size(), 7u);  // the space too
+        int read = 0;
+        for (std::uint32_t f = 1; f < frames / 2; ++f) {
+            l.frame_in_line = f;
+            const auto runs = template_test::glyph_runs(template_test::draw_member("cm-mist-assemble", l));
+            ASSERT_LE(runs.size(), rest.size());
+            for (const auto& run : runs) {
+                // Its place at rest: the line's letters are all unlike.
+                const auto at = std::find_if(rest.begin(), rest.end(), [&](const auto& r) { return r.glyphs == run.glyphs; });
+                ASSERT_NE(at, rest.end());
+                if (std::get<scene::Color>(run.brush).a < 0.5) continue;
+                const double off = std::hypot(run.transform.e - at->transform.e, run.transform.f - at->transform.f);
+                EXPECT_LE(off, 0.04 * run.font_size) << "frame " << f << ", letter " << at - rest.begin();
+                read += off > 0;
+            }
+        }
+        EXPECT_GT(read, 0);  // letters are seen drifting
+    }
+}
+
+// Soft Wave keeps room between its rows for the wave: on every frame the
+// rows of a wrapped line, each letter lifted or lowered by the wave, stand
+// no closer than the still line's rows do (for the size each is set at).
+TEST_F(CalmDraw, SoftWaveRowsKeepApartOnTheWave) {
+    const char* text = "We were dancing in the kitchen at three in the morning and nobody cared at all";
+    // The least distance from the lowest origin of a row to the highest of the next, in ems.
+    const auto closest_rows = [](const std::vector<scene::GlyphRun>& runs) {
+        std::vector<std::pair<double, double>> rows;  // each row's highest and lowest origin
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const double y = runs[i].transform.f / runs[i].font_size;
+            if (i == 0 || runs[i].transform.e < runs[i - 1].transform.e) rows.push_back({y, y});  // a new row
+            rows.back() = {num::min(rows.back().first, y), num::max(rows.back().second, y)};
+        }
+        double closest = INFINITY;
+        for (std::size_t r = 1; r < rows.size(); ++r) closest = num::min(closest, rows[r].first - rows[r - 1].second);
+        return closest;
+    };
+    auto still = template_test::member_line(fonts, "cm-soft-wave", text, 60, 240);
+    still.config["amplitude"] = 0;
+    const double apart = closest_rows(template_test::glyph_runs(template_test::draw_member("cm-soft-wave", still)));
+    ASSERT_TRUE(std::isfinite(apart));
+    auto l = template_test::member_line(fonts, "cm-soft-wave", text, 0, 240);
+    l.config["amplitude"] = 16;
+    for (std::uint32_t f = 40; f < 160; ++f) {
+        l.frame_in_line = f;
+        EXPECT_GE(closest_rows(template_test::glyph_runs(template_test::draw_member("cm-soft-wave", l))), apart - 1e-9)
+            << "frame " << f;
     }
 }
 

@@ -344,6 +344,7 @@ TEST_F(MinimalDraw, StaggeredLetters) {
         const auto b = kit::line_block(l.ctx());
         const auto glyphs = text::placed_glyphs(b.layout);
         scene::Scene want;
+        double tightened = 0;  // Kerning Pop: the gaps before glyph i, each tight until its letter's spring opens it
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             const double n = static_cast<double>(i);
             if (c.m == Word) {
@@ -366,9 +367,10 @@ TEST_F(MinimalDraw, StaggeredLetters) {
                 kit::draw_glyph_pivot(want, b, glyphs[i], rgb(kText, alpha), 0, dy, 1, 1, 0, 0, 0);
             } else {
                 const double s = spring({1, 20, 150, false}, c.frame - 1 * n, 16);
+                if (i > 0) tightened += c.setting * (1 - num::clamp(s, 0.0, 1.0));
                 const double alpha = kit::glyph_opacity(s, 0.8, kit::exit_fade(c.frame, 100, 0.84));
                 if (!(alpha > 0)) continue;
-                const double dx = c.setting * (1 - num::clamp(s, 0.0, 1.0)) * n;
+                const double dx = tightened;
                 if (c.setting == 0) {
                     EXPECT_EQ(dx, 0);
                 }
@@ -379,6 +381,39 @@ TEST_F(MinimalDraw, StaggeredLetters) {
         EXPECT_FALSE(want.empty());
         EXPECT_EQ(draw(c.m, l), want);
     }
+}
+
+// Kerning Pop closes its tracking gap by gap: a letter still coming in sits
+// at most the tight offset closer to the letter before it than at rest, on
+// every frame of a slow line whose letters come in over two beats, however
+// far along its row it stands (the offset grows along the row only by the
+// gaps still closing).
+TEST_F(MinimalDraw, KerningPopLetterNeverRunsOverTheOneBefore) {
+    auto l = line(Kerning, 0, "Don't you remember the summer we ran out of road", LineKind::Verse);
+    l.config["beatMicro"] = 0;
+    l.line_frames = 180;
+    l.frames_per_beat = 30;
+    const double tight = l.config["tightSpacing"].get<double>();
+    ASSERT_LT(tight, 0);
+    l.frame_in_line = 120;  // every letter in place
+    const auto rest = template_test::glyph_runs(draw(Kerning, l));
+    ASSERT_GT(rest.size(), 30u);
+    int pairs = 0;
+    for (std::uint32_t f = 1; f < 90; ++f) {
+        l.frame_in_line = f;
+        const auto runs = template_test::glyph_runs(draw(Kerning, l));
+        ASSERT_LE(runs.size(), rest.size());
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            // The letters come in in order: the runs drawn are the first of the line's.
+            ASSERT_EQ(runs[i].glyphs, rest[i].glyphs);
+            if (rest[i].transform.f != rest[i - 1].transform.f) continue;  // another row
+            const double now = runs[i].transform.e - runs[i - 1].transform.e;
+            const double at_rest = rest[i].transform.e - rest[i - 1].transform.e;
+            EXPECT_GE(now - at_rest, tight - 1e-9) << "frame " << f << ", glyph " << i;
+            ++pairs;
+        }
+    }
+    EXPECT_GT(pairs, 100);
 }
 
 // The members whose letters move, on every frame of the lines that press the
