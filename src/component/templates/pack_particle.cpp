@@ -319,10 +319,11 @@ double carried(const kit::LineBlock& block, const text::PlacedGlyph& g, const ki
     return most;
 }
 
-// The share of a swell a piece keeps: a piece wider than an em swells no
-// further at its ends than a letter an em wide would, so that a beat's
+// The share of a swell a piece keeps: a piece wider than `ems` ems swells
+// no further at its ends than a letter that wide would, so that a beat's
 // swell of a long joined word does not reach into the words beside it.
-double swell_share(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs, const kit::Piece& piece) {
+double swell_share(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs, const kit::Piece& piece,
+                   double ems = 1) {
     double x0 = 0, x1 = 0;
     bool inked = false;
     for (std::size_t i = piece.first; i <= piece.last && i < glyphs.size(); ++i) {
@@ -331,19 +332,19 @@ double swell_share(const kit::LineBlock& block, std::span<const text::PlacedGlyp
         x1 = inked ? num::max(x1, glyphs[i].x + glyphs[i].advance) : glyphs[i].x + glyphs[i].advance;
         inked = true;
     }
-    return inked ? num::min(block.size / num::max(x1 - x0, 1e-9), 1.0) : 1.0;
+    return inked ? num::min(ems * block.size / num::max(x1 - x0, 1e-9), 1.0) : 1.0;
 }
 double swelled(double scale, double share) { return scale > 1 ? 1 + (scale - 1) * share : scale; }
 
 // `poses` moved in the pieces a reader reads (a letter with its marks; a
 // joined word whole), each piece posed as its lead is, its swell kept to
-// its `swell_share`.
+// its `swell_share` of `ems`.
 void pose_pieces(std::string_view text, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
-                 std::span<kit::GlyphPose> poses) {
+                 std::span<kit::GlyphPose> poses, double ems = 1) {
     kit::pose_in_pieces(text, glyphs, poses);
     for (const kit::Piece& piece : kit::reading_pieces(text, glyphs)) {
         if (piece.last >= poses.size()) continue;
-        const double share = swell_share(block, glyphs, piece);
+        const double share = swell_share(block, glyphs, piece, ems);
         if (!(share < 1)) continue;
         for (std::size_t i = piece.first; i <= piece.last; ++i) {
             poses[i].sx = swelled(poses[i].sx, share);
@@ -759,8 +760,13 @@ void magnet_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
         kit::GlyphPose& p = out[i];
         p = {pull_dist * std::cos(theta) * pull, pull_dist * std::sin(theta) * pull, k, k, 0, pivot.x, pivot.y, o};
     }
-    pose_pieces(ctx.line.text, block, glyphs, out);
+    // A joined word snaps as a letter half an em wide would at its ends.
+    pose_pieces(ctx.line.text, block, glyphs, out, 0.5);
     read_once_landed(ctx, block, glyphs, kMagnetSpring, 14, out);
+    // The beat's snap swells each letter about its own middle: the two
+    // letters either side of a gap between words are set apart by what it
+    // would close.
+    keep_pieces_apart(ctx.line.text, glyphs, out);
 }
 
 void draw_magnet(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, magnet_poses); }
@@ -862,6 +868,9 @@ void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     // line landing all at once spreads whole.
     const double factor = kit::neighbour_factor(glyphs, out);
     for (kit::GlyphPose& p : out) p.dx *= factor;
+    // A letter widening on its splash at the end of a word is set apart
+    // from the next word by what it would close.
+    keep_pieces_apart(ctx.line.text, glyphs, out);
 }
 
 void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {

@@ -492,6 +492,15 @@ TEST(ParticleWords, JoinedWordsMoveWhole) {
     for (const auto& c : cases) template_test::expect_words_whole(fonts, c.id, c.rest);
 }
 
+// Magnet's snap swells every letter on the beat and Rain Drop's splash
+// widens each letter as it lands: on every frame of a long line the gaps
+// between words stay at least half open (the snap closed them into one).
+TEST(ParticleWords, SnapsAndSplashesKeepWordsApart) {
+    text::FontCtx fonts;
+    template_test::expect_words_held(fonts, "pa-magnet", R"({"pullDist": 0, "snapBoost": 0})");
+    template_test::expect_words_held(fonts, "pa-rain-drop", R"({"dropH": 0, "squash": 0})");
+}
+
 // A raindrop does not bounce back up: once a letter first reaches its place
 // it stays on its baseline at full strength, whatever its spring still
 // swings (the swing only squashes it).
@@ -516,3 +525,4 @@ TEST_F(ParticleDraw, RainDropsStayDownOnceLanded) {
 }
 
 }  // namespace
+

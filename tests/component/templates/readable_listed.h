@@ -187,8 +187,6 @@ inline constexpr Listed kStillOpen[] = {
      "'أحبك أكثر من …' (chorus, 59 bytes) 1920x1080, 10 s at 60 bpm, frame 60 of 300"},
     {"pa-explode-out", WordsApart,
      "'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 3.5 s at 200 bpm, frame 36 of 105"},
-    {"pa-magnet", WordsApart,
-     "'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 6 s at 200 bpm, frame 54 of 180"},
     {"pa-rain-drop", WordsApart,
      "'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 6 s at 180 bpm, frame 41 of 180"},
     {"qt-italic-drift", UnitsWhole,
