@@ -432,6 +432,42 @@ void read_once_landed(const LineCtx& ctx, const kit::LineBlock& block, std::span
     hold_read_near(ctx.line.text, block, glyphs, poses, false);
 }
 
+// `poses` (after `pose_pieces`) with every gap between words kept from
+// closing as the pieces either side of it swell: each is moved out from the
+// gap by as far as its swell carries its end towards it.
+void swell_clear_of_gaps(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
+                         std::span<kit::GlyphPose> poses) {
+    const kit::MovingPieces pieces = kit::moving_pieces(text, glyphs);
+    const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
+    const auto move_piece = [&](std::size_t lead, double by) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (pieces.lead[i] == lead) poses[i].dx += by;
+    };
+    const auto words = kit::word_spans(glyphs.first(n));
+    for (std::size_t w = 1; w < words.size(); ++w) {
+        std::size_t a = words[w - 1].last;
+        while (a > words[w - 1].first && glyphs[a].space) --a;
+        const std::size_t b = words[w].first;
+        if (b >= n || glyphs[a].space || glyphs[b].space || glyphs[a].row != glyphs[b].row) continue;
+        const std::size_t ca = kit::carrier_of(glyphs, a);
+        const auto& ga = glyphs[ca];
+        const auto& gb = glyphs[b];
+        const double pivot_a = ga.x + ga.advance / 2 + pieces.pivot[ca].x;
+        const double pivot_b = gb.x + gb.advance / 2 + pieces.pivot[b].x;
+        const double grow_a = num::max(poses[ca].sx - 1, 0.0) * (ga.x + ga.advance - pivot_a);
+        const double grow_b = num::max(poses[b].sx - 1, 0.0) * (pivot_b - gb.x);
+        if (!(poses[ca].opacity > 0) || !(poses[b].opacity > 0)) continue;
+        // A word that opens or ends its row is not moved out past the row's
+        // end: the word across the gap moves for both.
+        const bool a_ends = w == 1 || glyphs[words[w - 2].first].row != ga.row;
+        const bool b_ends = w + 1 == words.size() || glyphs[words[w + 1].first].row != gb.row;
+        if (a_ends && b_ends) continue;
+        if (a_ends) move_piece(pieces.lead[b], grow_a + grow_b);
+        else if (b_ends) move_piece(pieces.lead[ca], -(grow_a + grow_b));
+        else move_piece(pieces.lead[ca], -grow_a), move_piece(pieces.lead[b], grow_b);
+    }
+}
+
 // `poses` (after `pose_pieces`) with each word gap kept open as
 // kit::keep_words_apart keeps it, a piece moved whole: by what the glyphs
 // it carries were moved.
@@ -581,6 +617,7 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
     const double factor = kit::neighbour_factor(l->glyphs, poses);
     if (factor < 1)
         for (kit::GlyphPose& p : poses) p.dx *= factor;
+    swell_clear_of_gaps(ctx.line.text, l->glyphs, poses);
     keep_pieces_apart(ctx.line.text, l->glyphs, poses);
     draw_in_flight(scene, ctx, *l, poses);
 }
