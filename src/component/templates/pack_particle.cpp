@@ -14,6 +14,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
+#include "component/templates/moving_pieces.h"
 #include "component/templates/neighbours_near.h"
 #include "component/templates/posed_in_pieces.h"
 #include "component/templates/words_apart.h"
@@ -305,6 +306,184 @@ void draw_text(scene::Scene& scene, const Line& l, const scene::Color& colour) {
     kit::draw_block_moved(scene, l.block, colour);
 }
 
+// How far a pose carries a glyph from its place, in pixels: the further its
+// pen and the end of its advance move.
+double carried(const kit::LineBlock& block, const text::PlacedGlyph& g, const kit::GlyphPose& p) {
+    const Affine moved =
+        kit::glyph_pivot_transform(block, g, p.dx, p.dy, p.sx, p.sy, p.angle, p.pivot_dx, p.pivot_dy);
+    double most = 0;
+    for (const double x : {0.0, g.advance}) {
+        const scene::Point at = moved.apply({x, 0});
+        most = num::max(most, std::hypot(at.x - (block.x + g.x + x), at.y - (block.y + g.y)));
+    }
+    return most;
+}
+
+// The share of a swell a piece keeps: a piece wider than `ems` ems swells
+// no further at its ends than a letter that wide would, so that a beat's
+// swell of a long joined word does not reach into the words beside it.
+double swell_share(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs, const kit::Piece& piece,
+                   double ems = 1) {
+    double x0 = 0, x1 = 0;
+    bool inked = false;
+    for (std::size_t i = piece.first; i <= piece.last && i < glyphs.size(); ++i) {
+        if (glyphs[i].space) continue;
+        x0 = inked ? num::min(x0, glyphs[i].x) : glyphs[i].x;
+        x1 = inked ? num::max(x1, glyphs[i].x + glyphs[i].advance) : glyphs[i].x + glyphs[i].advance;
+        inked = true;
+    }
+    return inked ? num::min(ems * block.size / num::max(x1 - x0, 1e-9), 1.0) : 1.0;
+}
+double swelled(double scale, double share) { return scale > 1 ? 1 + (scale - 1) * share : scale; }
+
+// `poses` moved in the pieces a reader reads (a letter with its marks; a
+// joined word whole), each piece posed as its lead is, its swell kept to
+// its `swell_share` of `ems`.
+void pose_pieces(std::string_view text, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                 std::span<kit::GlyphPose> poses, double ems = 1) {
+    kit::pose_in_pieces(text, glyphs, poses);
+    for (const kit::Piece& piece : kit::reading_pieces(text, glyphs)) {
+        if (piece.last >= poses.size()) continue;
+        const double share = swell_share(block, glyphs, piece, ems);
+        if (!(share < 1)) continue;
+        for (std::size_t i = piece.first; i <= piece.last; ++i) {
+            poses[i].sx = swelled(poses[i].sx, share);
+            poses[i].sy = swelled(poses[i].sy, share);
+        }
+    }
+}
+
+// The narrowest gap between two words of one row, or none on a line with
+// no two words on a row.
+std::optional<double> word_gap(std::span<const text::PlacedGlyph> glyphs) {
+    const auto words = kit::word_spans(glyphs);
+    for (std::size_t w = 1; w < words.size(); ++w)
+        if (glyphs[words[w - 1].first].row == glyphs[words[w].first].row) return kit::narrowest_word_gap(glyphs);
+    return std::nullopt;
+}
+
+// How far from its place a letter read may stand: this share of the
+// narrowest gap between words, so that two letters either side of a gap
+// leave it more than half open and no gap inside a word grows as wide as
+// it; on a line with no two words on a row, within a letter's reach at its
+// place (kit::kNearPlace).
+constexpr double kReadNear = 0.15;
+double read_reach(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const auto gap = word_gap(glyphs);
+    const double near = kit::kNearPlace / 2 * block.size;
+    return gap ? num::min(kReadNear * *gap, near) : near;
+}
+
+// Every piece read (at kReadOpacity or more) held within `read_reach` of
+// its place: its move, turn and shrink shortened by one share, as far as
+// it carries its glyphs (`carried`, a swell at its place aside). With
+// `gradual`, a piece on its way in is held by as much more as it is
+// fainter, so that it settles into that reach as it is seen.
+void hold_read_near(std::string_view text, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::span<kit::GlyphPose> poses, bool gradual) {
+    const double reach = read_reach(block, glyphs);
+    for (const kit::Piece& piece : kit::reading_pieces(text, glyphs)) {
+        if (piece.last >= poses.size()) continue;
+        const double o = poses[piece.lead].opacity;
+        if (!(o > 0) || (!gradual && o < kit::kReadOpacity)) continue;
+        const double allowed = reach * num::max(kit::kReadOpacity / o, 1.0);
+        double off = 0;
+        for (std::size_t i = piece.first; i <= piece.last; ++i) {
+            if (glyphs[i].space) continue;
+            kit::GlyphPose p = poses[i];
+            p.sx = num::min(p.sx, 1.0), p.sy = num::min(p.sy, 1.0);
+            off = num::max(off, carried(block, glyphs[i], p));
+        }
+        if (!(off > allowed)) continue;
+        const double share = allowed / off;
+        for (std::size_t i = piece.first; i <= piece.last; ++i) {
+            kit::GlyphPose& p = poses[i];
+            p.dx *= share, p.dy *= share, p.angle *= share;
+            if (p.sx < 1) p.sx = 1 - (1 - p.sx) * share;
+            if (p.sy < 1) p.sy = 1 - (1 - p.sy) * share;
+        }
+    }
+}
+
+// The local frame a spring (stretched to `frames`) first reaches `level`.
+double first_reaching(const anim::SpringConfig& spring, double fps, double frames, double level) {
+    for (double t = 0; t < 4 * frames; ++t)
+        if (anim::spring(spring, t, fps, frames) >= level) return t;
+    return 4 * frames;
+}
+
+// A letter flying in on its spring lands once the spring first reaches this.
+constexpr double kLanded = 0.9;
+
+// Letters that fly in from far off are read once they land, in the order
+// they set out (reading order): a piece shows no stronger than
+// kit::kFlightOpacity on its way, beneath the letters read, and from its
+// landing on is held near its place (`hold_read_near`) however far its
+// spring still swings it, so that it snaps in.
+void read_once_landed(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                      const anim::SpringConfig& spring, double frames, std::span<kit::GlyphPose> poses) {
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, frames);
+    const double landed = first_reaching(spring, ctx.fps, frames, kLanded);
+    for (const kit::Piece& piece : kit::reading_pieces(ctx.line.text, glyphs)) {
+        if (piece.last >= poses.size() || !(ctx.frame_in_line - stagger.start(piece.lead) < landed)) continue;
+        for (std::size_t i = piece.first; i <= piece.last; ++i)
+            poses[i].opacity = num::min(poses[i].opacity, kit::kFlightOpacity);
+    }
+    hold_read_near(ctx.line.text, block, glyphs, poses, false);
+}
+
+// `poses` (after `pose_pieces`) with every gap between words kept from
+// closing as the pieces either side of it swell: each is moved out from the
+// gap by as far as its swell carries its end towards it.
+void swell_clear_of_gaps(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
+                         std::span<kit::GlyphPose> poses) {
+    const kit::MovingPieces pieces = kit::moving_pieces(text, glyphs);
+    const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
+    const auto move_piece = [&](std::size_t lead, double by) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (pieces.lead[i] == lead) poses[i].dx += by;
+    };
+    const auto words = kit::word_spans(glyphs.first(n));
+    for (std::size_t w = 1; w < words.size(); ++w) {
+        std::size_t a = words[w - 1].last;
+        while (a > words[w - 1].first && glyphs[a].space) --a;
+        const std::size_t b = words[w].first;
+        if (b >= n || glyphs[a].space || glyphs[b].space || glyphs[a].row != glyphs[b].row) continue;
+        const std::size_t ca = kit::carrier_of(glyphs, a);
+        const auto& ga = glyphs[ca];
+        const auto& gb = glyphs[b];
+        const double pivot_a = ga.x + ga.advance / 2 + pieces.pivot[ca].x;
+        const double pivot_b = gb.x + gb.advance / 2 + pieces.pivot[b].x;
+        const double grow_a = num::max(poses[ca].sx - 1, 0.0) * (ga.x + ga.advance - pivot_a);
+        const double grow_b = num::max(poses[b].sx - 1, 0.0) * (pivot_b - gb.x);
+        if (!(poses[ca].opacity > 0) || !(poses[b].opacity > 0)) continue;
+        // A word that opens or ends its row is not moved out past the row's
+        // end: the word across the gap moves for both.
+        const bool a_ends = w == 1 || glyphs[words[w - 2].first].row != ga.row;
+        const bool b_ends = w + 1 == words.size() || glyphs[words[w + 1].first].row != gb.row;
+        if (a_ends && b_ends) continue;
+        if (a_ends) move_piece(pieces.lead[b], grow_a + grow_b);
+        else if (b_ends) move_piece(pieces.lead[ca], -(grow_a + grow_b));
+        else move_piece(pieces.lead[ca], -grow_a), move_piece(pieces.lead[b], grow_b);
+    }
+}
+
+// `poses` (after `pose_pieces`) with each word gap kept open as
+// kit::keep_words_apart keeps it, a piece moved whole: by what the glyphs
+// it carries were moved.
+void keep_pieces_apart(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
+                       std::span<kit::GlyphPose> poses) {
+    const std::vector<kit::GlyphPose> before(poses.begin(), poses.end());
+    kit::keep_words_apart(glyphs, poses);
+    for (const kit::Piece& piece : kit::reading_pieces(text, glyphs)) {
+        if (piece.last >= poses.size()) continue;
+        double moved = 0;
+        for (std::size_t i = piece.first; i <= piece.last; ++i)
+            if (kit::carrier_of(glyphs, i) == i) moved += poses[i].dx - before[i].dx;
+        for (std::size_t i = piece.first; i <= piece.last; ++i) poses[i].dx = before[i].dx + moved;
+    }
+}
+
 // The usual per-glyph member: a glyph revealed by doubling under the exit and
 // drawn with the offsets `place` gives for (i, s_i). A mark takes the motion
 // of the letter it sits on. A letter flying in from far off keeps to its
@@ -322,19 +501,35 @@ void revealed_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     each_glyph(ctx, glyphs, spring, frames, [&](std::size_t i, double s) { springs[i] = s; });
     const kit::FlightRooms rooms(block, glyphs, kit::safe_area(ctx.width, ctx.height));
     out.assign(glyphs.size(), {});
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const std::size_t base = kit::carrier_of(glyphs, i);
-        const double s = springs[base];
+    // Each piece posed as its lead; kept to its row's room, by the
+    // shortest move that keeps every glyph of it there.
+    for (const kit::Piece& piece : kit::reading_pieces(ctx.line.text, glyphs)) {
+        const std::size_t lead = piece.lead;
+        const double s = springs[lead];
         const double o = kit::glyph_opacity(s, knee, e);
         if (!(o > 0)) continue;
-        const Pose q = place(base, s);
-        const scene::Point move = flight == Flight::ShownNear
-                                      ? scene::Point{q.tx, q.ty}
-                                      : rooms.fit(base, {q.tx, q.ty}, num::max(q.sx, q.sy), q.angle);
-        const scene::Point pivot = kit::carrier_pivot(glyphs[base], glyphs[i]);
-        out[i] = {move.x, move.y, q.sx, q.sy, q.angle, pivot.x, pivot.y, o};
+        const Pose q = place(lead, s);
+        scene::Point move{q.tx, q.ty};
+        if (flight == Flight::KeptToRow) {
+            // A glyph of a piece swelling about the piece's middle moves
+            // out from it besides its own move.
+            const double grown = swelled(num::max(q.sx, q.sy), swell_share(block, glyphs, piece));
+            const auto fit = [&](std::size_t i) {
+                const auto& g = glyphs[i];
+                const double out = (grown - 1) * (g.x + g.advance / 2 - piece.pivot.x);
+                const scene::Point at = rooms.fit(i, {q.tx + out, q.ty}, grown, q.angle);
+                return scene::Point{at.x - out, at.y};
+            };
+            move = fit(lead);
+            for (std::size_t i = piece.first; i <= piece.last; ++i) {
+                if (glyphs[i].space || i == lead) continue;
+                const scene::Point fitted = fit(i);
+                if (std::hypot(fitted.x, fitted.y) < std::hypot(move.x, move.y)) move = fitted;
+            }
+        }
+        out[lead] = {move.x, move.y, q.sx, q.sy, q.angle, 0, 0, o};
     }
-    if (flight == Flight::ShownNear) kit::faint_in_flight(out, block.size);
+    pose_pieces(ctx.line.text, block, glyphs, out);
 }
 
 // The glyphs in their poses, each letter fading where it passes over another.
@@ -354,9 +549,11 @@ void draw_in_flight(scene::Scene& scene, const LineCtx& ctx, const Line& l, std:
 
 template <class Place>
 void draw_revealed(scene::Scene& scene, const LineCtx& ctx, const Line& l, const anim::SpringConfig& spring,
-                   double frames, double knee, double exit_fraction, Place&& place) {
+                   double frames, double knee, double exit_fraction, Place&& place, bool settle = false) {
     std::vector<kit::GlyphPose> poses;
     revealed_poses(ctx, l.block, l.glyphs, spring, frames, knee, exit_fraction, poses, place);
+    // Letters that settle in are read only once near their places.
+    if (settle) hold_read_near(ctx.line.text, l.block, l.glyphs, poses, true);
     draw_in_flight(scene, ctx, l, poses);
 }
 
@@ -383,6 +580,8 @@ void scatter_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span
         const double k = s < 0 ? 0.2 : s > 1 ? 1 : 0.2 + 0.8 * s;
         return Pose{std::cos(theta) * d * (1 - s), std::sin(theta) * d * (1 - s), k, k, r * (1 - s) * spin * kTau};
     }, Flight::ShownNear);
+    read_once_landed(ctx, block, glyphs, kRevealSpring, 14, out);
+    kit::faint_in_flight(out, block.size);
 }
 
 void draw_scatter_in(scene::Scene& scene, const LineCtx& ctx) {
@@ -410,24 +609,16 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
         return Pose{std::cos(theta) * R, std::sin(theta) * R, k, k};
     };
     // Neighbours burst apart no further than keeps the line readable (no gap
-    // opens inside a word as wide as the gaps between words): the bursts as
-    // they would be, then their moves across shortened by one factor, and
-    // fitted to the rows' room.
-    std::vector<kit::GlyphPose> raw(l->glyphs.size()), poses;
-    revealed_poses(ctx, l->block, l->glyphs, kRevealSpring, 14, kDoubling, kUsualExit, poses,
-                   [&](std::size_t i, double s) {
-                       const Pose q = burst(i, s);
-                       raw[i] = {.dx = q.tx, .dy = q.ty, .sx = q.sx, .sy = q.sy, .opacity = 1};
-                       return q;
-                   });
-    const double factor = kit::neighbour_factor(l->glyphs, raw);
+    // opens inside a word as wide as the gaps between words): the bursts,
+    // each piece fitted to its row's room, then their moves across
+    // shortened by one factor, and every gap between words kept open.
+    std::vector<kit::GlyphPose> poses;
+    revealed_poses(ctx, l->block, l->glyphs, kRevealSpring, 14, kDoubling, kUsualExit, poses, burst);
+    const double factor = kit::neighbour_factor(l->glyphs, poses);
     if (factor < 1)
-        revealed_poses(ctx, l->block, l->glyphs, kRevealSpring, 14, kDoubling, kUsualExit, poses,
-                       [&](std::size_t i, double s) {
-                           Pose q = burst(i, s);
-                           q.tx *= factor;
-                           return q;
-                       });
+        for (kit::GlyphPose& p : poses) p.dx *= factor;
+    swell_clear_of_gaps(ctx.line.text, l->glyphs, poses);
+    keep_pieces_apart(ctx.line.text, l->glyphs, poses);
     draw_in_flight(scene, ctx, *l, poses);
 }
 
@@ -444,7 +635,7 @@ void draw_dust_settle(scene::Scene& scene, const LineCtx& ctx) {
         const double k = grow(s, 0.5);
         return Pose{(drift * std::cos(theta) + shimmer * std::sin(1.9 * l->F + 3.3 * seed(i))) * fall,
                     (drift * std::sin(theta) + shimmer * std::cos(2.3 * l->F + 5.7 * seed(i))) * fall, k, k};
-    });
+    }, true);
 }
 
 void draw_confetti(scene::Scene& scene, const LineCtx& ctx) {
@@ -582,6 +773,8 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_posed(scene, l->block, l->glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
+constexpr anim::SpringConfig kMagnetSpring{1, 18, 260, false};
+
 // Magnet's letters fly in from far off, seen faintly on their way
 // (kit::seen_in_flight) and beneath the letters read, and snap larger on the
 // beat. A mark flies with the letter it sits on.
@@ -590,7 +783,7 @@ void magnet_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     const double e = kit::exit_fade(ctx, kUsualExit), env = kit::beat_envelope(ctx, 6);
     const double pull_dist = clock_of(ctx, block).fitted * number(ctx, "pullDist"), boost = number(ctx, "snapBoost");
     std::vector<double> springs(glyphs.size());
-    each_glyph(ctx, glyphs, {1, 18, 260, false}, 14, [&](std::size_t i, double s) { springs[i] = s; });
+    each_glyph(ctx, glyphs, kMagnetSpring, 14, [&](std::size_t i, double s) { springs[i] = s; });
     out.assign(glyphs.size(), {});
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const std::size_t base = kit::carrier_of(glyphs, i);
@@ -603,8 +796,14 @@ void magnet_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
         const scene::Point pivot = kit::carrier_pivot(glyphs[base], glyphs[i]);
         kit::GlyphPose& p = out[i];
         p = {pull_dist * std::cos(theta) * pull, pull_dist * std::sin(theta) * pull, k, k, 0, pivot.x, pivot.y, o};
-        p.opacity = num::min(o, kit::seen_in_flight(kit::off_place(p, block.size), kit::kNearPlace));
     }
+    // A joined word snaps as a letter half an em wide would at its ends.
+    pose_pieces(ctx.line.text, block, glyphs, out, 0.5);
+    read_once_landed(ctx, block, glyphs, kMagnetSpring, 14, out);
+    // The beat's snap swells each letter about its own middle: the two
+    // letters either side of a gap between words are set apart by what it
+    // would close.
+    keep_pieces_apart(ctx.line.text, glyphs, out);
 }
 
 void draw_magnet(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, magnet_poses); }
@@ -652,11 +851,15 @@ void draw_firefly(scene::Scene& scene, const LineCtx& ctx) {
     draw_text(scene, *l, colour_at(ctx, "textColor", num::clamp(a * (1 - e), 0.0, 1.0)));
 }
 
+constexpr anim::SpringConfig kRainSpring{1, 9, 220, false};
+constexpr double kRainFrames = 18;
+
 // Rain Drop's letters fall into place from `dropH` above, seen faintly on
-// their way (kit::seen_in_flight) and beneath the letters read, and squash
-// on landing: every glyph
-// about the block's vertical centre line, on its baseline, the splash
-// widening the rows' ink no further than the safe area.
+// their way (kit::seen_in_flight, by how far they have still to fall) and
+// beneath the letters read, and squash on landing. A raindrop does not
+// bounce back up: once a letter first reaches its place it stays on its
+// baseline, and the rest of its spring's swing only squashes it. A mark
+// falls with the letter it sits on, and a joined word falls whole.
 void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                      std::vector<kit::GlyphPose>& out) {
     const double e = kit::exit_fade(ctx, 0.84);
@@ -664,30 +867,47 @@ void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
     const double centre_x = block.x + block.width / 2;
     const scene::Rect ink = kit::line_ink(block, glyphs).value_or(scene::Rect{centre_x, 0, centre_x, 0});
-    std::vector<double> springs(glyphs.size());
-    each_glyph(ctx, glyphs, {1, 9, 220, false}, 18, [&](std::size_t i, double s) { springs[i] = s; });
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, kRainFrames);
+    const double landing = kit::first_landing(kRainSpring, ctx.fps, kRainFrames);
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
     out.assign(glyphs.size(), {});
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        // A mark rises with the letter it sits on.
-        const double s = springs[kit::carrier_of(glyphs, i)];
+        const std::size_t lead = pieces.lead[i];
+        const double s = kit::glyph_spring(ctx, kRainSpring, stagger, lead, kRainFrames);
         // A glyph is seen once its fall begins, from a third of its opacity
         // `dropH` above its place.
         if (!(s > 0)) continue;
         const double v = s < -0.1 ? 0 : s > 0.2 ? 1 : (s + 0.1) / (0.2 + 0.1);
         const double o = num::clamp((1 - e) * v, 0.0, 1.0);
         if (!(o > 0)) continue;
+        const bool landed = !(ctx.frame_in_line - stagger.start(lead) < landing);
+        const double fall = landed ? 0 : drop * num::max(1 - s, 0.0);
         const double Y = squash * num::max(s - 1, 0.0);  // only the overshoot squashes
         const double sx = kit::fit_scale(ink.x0, ink.x1, centre_x, safe.x0 + kit::kEdgeHair,
                                          safe.x1 - kit::kEdgeHair, 1 + 2.5 * Y);
         const auto& g = glyphs[i];
-        // y grows downward: the glyph starts `dropH` above its place and falls into it.
-        out[i] = {.dy = -drop * num::max(1 - s, 0.0),
+        // y grows downward: the glyph starts `dropH` above its place and
+        // falls into it. Its piece squashes about its own middle, moved out
+        // from the frame's vertical centre line as far as squashing about
+        // that line would.
+        const double middle = block.x + g.x + g.advance / 2 + pieces.pivot[i].x;
+        out[i] = {.dx = (sx - 1) * (middle - centre_x),
+                  .dy = -fall,
                   .sx = sx,
                   .sy = num::max(1 - Y, 0.05),
-                  .pivot_dx = centre_x - (block.x + g.x + g.advance / 2),
-                  .opacity = o};
-        out[i].opacity = num::min(o, kit::seen_in_flight(kit::off_place(out[i], block.size), kit::kNearPlace));
+                  .pivot_dx = pieces.pivot[i].x,
+                  .pivot_dy = pieces.pivot[i].y,
+                  .opacity = num::min(o, kit::seen_in_flight(fall / num::max(static_cast<double>(block.size), 1.0), kit::kNearPlace))};
     }
+    // Letters landing one after another spread from the centre line each by
+    // their own squash: the spread is held near the neighbours', so that a
+    // letter landing never jumps onto the next or away from its word. A
+    // line landing all at once spreads whole.
+    const double factor = kit::neighbour_factor(glyphs, out);
+    for (kit::GlyphPose& p : out) p.dx *= factor;
+    // A letter widening on its splash at the end of a word is set apart
+    // from the next word by what it would close.
+    keep_pieces_apart(ctx.line.text, glyphs, out);
 }
 
 void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {

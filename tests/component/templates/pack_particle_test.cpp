@@ -12,6 +12,7 @@
 
 #include "anim/spring.h"
 #include "component/registry.h"
+#include "component/templates/arriving_beneath.h"
 #include "component/templates/kit.h"
 #include "inside_every_frame.h"
 #include "line_fixture.h"
@@ -383,27 +384,37 @@ TEST_F(ParticleDraw, RainDropSquashesAboutTheCentreLine) {
 }
 
 // Scatter In and Dust Settle: glyphs with no offset once their spring is at
-// rest; Scatter In arrives turned and small, read on the first frame every
-// letter shows.
+// rest. Scatter In's letters are read once they land (the spring first at
+// 0.9), in reading order, still turning but held within about an eighth of an em
+// of their places: no letter is read while it swings over its neighbours.
 TEST_F(ParticleDraw, ScatterAndDustArrive) {
     auto l = line(Scatter, 3);
     l.config["stagger"] = 0;
-    const auto glyph_count = text::placed_glyphs(kit::line_block(l.ctx()).layout).size();
+    const auto placed = text::placed_glyphs(kit::line_block(l.ctx()).layout);
     auto shown_whole = [&] {
         const auto runs = template_test::glyph_runs(draw(Scatter, l));
-        return runs.size() == glyph_count &&
+        return runs.size() == placed.size() &&
                std::all_of(runs.begin(), runs.end(),
                            [](const auto& run) { return std::get<scene::Color>(run.brush).a >= 0.5; });
     };
     while (!shown_whole() && l.frame_in_line < 14) ++l.frame_in_line;
+    std::uint32_t landed = 0;
+    while (anim::spring({1, 14, 180, false}, landed, 30, 14.0) < 0.9) ++landed;
+    EXPECT_EQ(l.frame_in_line, landed);
     const double s = anim::spring({1, 14, 180, false}, l.frame_in_line, 30, 14.0);
     ASSERT_GT(std::fabs(1 - s), 0.01) << "still turning";
     const auto runs = template_test::glyph_runs(draw(Scatter, l));
-    ASSERT_FALSE(runs.empty());
-    const double r = 2 * kit::hash01(5.3) - 1, angle = r * (1 - s) * 1.5 * 2 * std::numbers::pi;
-    const double k = s > 1 ? 1 : 0.2 + 0.8 * s;
-    EXPECT_NEAR(runs[0].transform.a, k * std::cos(angle), 1e-12);
-    EXPECT_NEAR(runs[0].transform.b, k * std::sin(angle), 1e-12);
+    auto at_rest = l;
+    at_rest.frame_in_line = 60;
+    const auto places = template_test::glyph_runs(draw(Scatter, at_rest));
+    ASSERT_EQ(runs.size(), placed.size());
+    ASSERT_EQ(places.size(), placed.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const auto pen = runs[i].transform.apply({0, 0}), place = places[i].transform.apply({0, 0});
+        EXPECT_LE(std::hypot(pen.x - place.x, pen.y - place.y), 1.05 * kit::kNearPlace / 2 * places[i].font_size)
+            << i;
+        EXPECT_GT(std::fabs(runs[i].transform.b), 1e-3) << "still turning " << i;
+    }
 
     auto dust = line(Dust, 99);
     dust.config["stagger"] = 0;
@@ -461,4 +472,57 @@ TEST(ParticleWords, ShakesAndBurstsKeepWordsApartAndWhole) {
     template_test::expect_words_whole(fonts, "pa-disintegrate", R"({"jitter": 0})");
 }
 
+// The members whose letters fly, settle, fall, burst or pulse one by one, on
+// every frame of a 3 s chorus of the Hindi line: each word moves whole (its
+// vowel signs on their letters, its syllables together), timed and posed as
+// its first letter; a long joined word's beat swell stays within its gaps.
+TEST(ParticleWords, JoinedWordsMoveWhole) {
+    text::FontCtx fonts;
+    const struct {
+        const char* id;
+        const char* rest;
+    } cases[] = {
+        {"pa-scatter-in", R"({"spread": 0, "spin": 0})"},
+        {"pa-explode-out", R"({"blastRadius": 0})"},
+        {"pa-dust-settle", R"({"drift": 0, "shimmer": 0})"},
+        {"pa-magnet", R"({"pullDist": 0, "snapBoost": 0})"},
+        {"pa-rain-drop", R"({"dropH": 0, "squash": 0})"},
+        {"pa-starburst", R"({"rays": 0})"},
+    };
+    for (const auto& c : cases) template_test::expect_words_whole(fonts, c.id, c.rest);
+}
+
+// Magnet's snap swells every letter on the beat and Rain Drop's splash
+// widens each letter as it lands: on every frame of a long line the gaps
+// between words stay at least half open (the snap closed them into one).
+TEST(ParticleWords, SnapsAndSplashesKeepWordsApart) {
+    text::FontCtx fonts;
+    template_test::expect_words_held(fonts, "pa-magnet", R"({"pullDist": 0, "snapBoost": 0})");
+    template_test::expect_words_held(fonts, "pa-rain-drop", R"({"dropH": 0, "squash": 0})");
+}
+
+// A raindrop does not bounce back up: once a letter first reaches its place
+// it stays on its baseline at full strength, whatever its spring still
+// swings (the swing only squashes it).
+TEST_F(ParticleDraw, RainDropsStayDownOnceLanded) {
+    const anim::SpringConfig spring{1, 9, 220, false};
+    std::uint32_t landing = 0;
+    while (anim::spring(spring, landing, 30, 18.0) < 1) ++landing;
+    ASSERT_LT(anim::spring(spring, landing + 6, 30, 18.0), 0.95) << "the spring swings back below its place";
+    for (std::uint32_t f = landing; f < landing + 12; ++f) {
+        SCOPED_TRACE(f);
+        auto l = line(Rain, f, "RAIN");
+        l.config["stagger"] = 0;
+        const auto b = kit::line_block(l.ctx());
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = template_test::glyph_runs(draw(Rain, l));
+        ASSERT_EQ(runs.size(), glyphs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_NEAR(runs[i].transform.apply({0, 0}).y, b.y + glyphs[i].y, 1e-9) << i;
+            EXPECT_EQ(std::get<scene::Color>(runs[i].brush).a, 1.0f) << i;
+        }
+    }
+}
+
 }  // namespace
+
