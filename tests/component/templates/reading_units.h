@@ -199,7 +199,7 @@ private:
     struct Span {
         double x0, x1;    // along the reading axis
         double em = 0;    // its glyphs' mean size
-        double wide = 0;  // its glyphs' mean size along the reading axis
+        double wide = 0;  // its glyphs' mean size along their own baselines
         double y = 0;     // its glyphs' mean baseline, across the reading axis
         int rows = 1;     // the rows it is drawn on: more than one once broken again
         double hole = 0;  // the widest gap inside it
@@ -258,7 +258,7 @@ private:
                 }
                 inks.emplace_back(x0, x1);
                 em += g.em, y += across;
-                wide += g.size * std::fabs(g.pose.a * axis.x + g.pose.b * axis.y);
+                wide += g.size * std::hypot(g.pose.a, g.pose.b);
             }
         if (inks.empty()) return std::nullopt;
         std::sort(inks.begin(), inks.end());
