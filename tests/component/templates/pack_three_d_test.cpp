@@ -284,14 +284,17 @@ TEST_F(ThreeDDraw, WholeLineTurnsAboutTheBlockCentre) {
 }
 
 TEST_F(ThreeDDraw, StaggeredGlyphs) {
-    // Fold and Zoom Tunnel on one glyph: no delay. Zoom Tunnel draws it from
-    // frame 1; Fold once it is half unfolded (its spring past 0.5).
+    // Fold and Zoom Tunnel on one glyph: no delay. Each draws it once it is
+    // half way in (its spring past 0.5), at full opacity from 0.9.
     const anim::SpringConfig fold{1, 16, 170, false};
     std::uint32_t half_open = 1;
     while (!(anim::spring(fold, half_open, 30, 14.0) > 0.5)) ++half_open;
     ASSERT_GT(half_open, 1u);
+    const anim::SpringConfig tunnel{1, 14, 160, false};
+    std::uint32_t half_in = 1;
+    while (!(anim::spring(tunnel, half_in, 30, 14.0) > 0.5)) ++half_in;
     for (const std::size_t m : {Fold, Tunnel}) {
-        const std::uint32_t first = m == Fold ? half_open : 1;
+        const std::uint32_t first = m == Fold ? half_open : half_in;
         EXPECT_TRUE(draw(m, line(m, first - 1, "A")).empty());
         EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(m, line(m, first, "A"))).size(), 1u);
     }
@@ -309,7 +312,7 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
         for (const double d : delays) open += anim::spring(fold, f - d, 30, 14.0) > 0.5;
         EXPECT_EQ(drawn_at(Fold, f), open) << f;
     }
-    EXPECT_EQ(drawn_at(Tunnel, 7), 5u);
+    EXPECT_EQ(drawn_at(Tunnel, 10), 5u);
     // Fold's crease shade darkens each channel to ⌊c × (1 − k)⌋ while the glyph unfolds.
     const auto l = line(Fold, half_open, "A");
     const double s = anim::spring(fold, half_open, 30, 14.0);
@@ -321,7 +324,7 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
     scene::Scene want;
     kit::draw_glyph_pivot(want, b, g[0],
                           kit::at_opacity(scene::Color::rgb8(ch(0xf8), ch(0xfa), ch(0xfc)),
-                                          kit::glyph_opacity(s - 0.5, 0.5, 0)),
+                                          kit::glyph_opacity(s - 0.5, 0.4, 0)),
                           0, 0, num::min(num::max(s, 0.01), 1.2), 1, 0, b.x + b.width / 2 - (b.x + g[0].x + g[0].advance / 2),
                           0);
     EXPECT_EQ(draw(Fold, l), want);
@@ -332,7 +335,7 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
     const auto fg = text::placed_glyphs(fb.layout);
     const double fs = anim::spring({1, 14, 180, false}, 60, 30, 14.0);
     scene::Scene flip_want;
-    kit::draw_glyph_pivot(flip_want, fb, fg[0], rgb(kText, kit::glyph_opacity(fs, 0.5, 0)), 0, 0,
+    kit::draw_glyph_pivot(flip_want, fb, fg[0], rgb(kText, kit::glyph_opacity(fs - 0.5, 0.4, 0)), 0, 0,
                           num::max((1 - 0.18) * num::min(fs, 1.0), 0.01), 1, 0, 0, 0);
     EXPECT_EQ(runs, flip_want);
 }
