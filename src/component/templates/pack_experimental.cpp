@@ -14,6 +14,7 @@
 #include "component/templates/motion_room.h"
 #include "component/templates/moving_pieces.h"
 #include "component/templates/posed_in_pieces.h"
+#include "component/templates/read_letters_near.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_experimental {
@@ -563,6 +564,11 @@ void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {
 // either way: two neighbours jumping apart by more than half their size
 // would read as two rows laid over each other.
 constexpr double kRowBand = 0.24;
+// A scrambling letter shows from its spring's half way and is read (at half
+// opacity or more) once it has nearly locked; once read it jumps no further
+// than keeps it near its neighbours, so its word keeps together and the
+// gaps between words stay open.
+constexpr double kScrambleShown = 0.6, kScrambleNear = 0.2;
 void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -570,7 +576,7 @@ void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     const double chaos = number(ctx, "chaos") * kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
     const double speed = number(ctx, "speed"), F = ctx.frame_in_line;
     each_glyph(ctx, glyphs, {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
-        const double o = kit::glyph_opacity(s, kDoubling, e);
+        const double o = kit::glyph_opacity(s - kScrambleShown, 1 - kScrambleShown, e);
         if (!(o > 0)) return;
         // New hashed offsets every frame until the glyph locks; seeds use i itself.
         const double j = num::max(1 - s, 0.0), fi = static_cast<double>(i);
@@ -584,6 +590,7 @@ void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     });
     // A mark jumps with its letter; a joined word jumps whole.
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    kit::keep_read_letters_near(glyphs, out, kScrambleNear);
 }
 
 void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {

@@ -520,10 +520,13 @@ TEST(ExperimentalEveryFrame, TheBallStaysInsideTheSafeArea) {
 }
 
 // Scramble Type jumps each letter about until it locks: a Hindi word
-// jumps whole, its vowel signs on their letters.
+// jumps whole, its vowel signs on their letters; and on every frame of a
+// long line the words stay apart (a letter read while it still jumped ran
+// into its neighbours and opened holes in its word as wide as a space).
 TEST(ExperimentalWords, ScrambleMovesHindiWordsWhole) {
     text::FontCtx fonts;
     template_test::expect_words_whole(fonts, "ex-scramble-type", R"({"chaos": 0})");
+    template_test::expect_words_held(fonts, "ex-scramble-type", R"({"chaos": 0})");
 }
 
 // Type Rain's trail copies follow a letter while it travels: from the hold
