@@ -262,7 +262,9 @@ struct GlyphEntrance {
 // A decoding letter shows from its spring's half way and is read (at half
 // opacity or more) once it is nearly locked: scrambled further, at a smaller
 // scale, it would open a hole in its word as wide as the space between words.
-constexpr GlyphEntrance kDecodeEntrance{{1, 16, 160, false}, 18, 1, 0.84, 0.6};
+// It is at full opacity a little short of locked, so that the spring settling
+// about 1 leaves every letter at one opacity.
+constexpr GlyphEntrance kDecodeEntrance{{1, 16, 160, false}, 18, 0.95, 0.84, 0.6};
 constexpr GlyphEntrance kTwitchEntrance{{1, 14, 180, false}, 14, 0.6, 0.82};
 
 // Calls draw(i, s_i, a_i) for every glyph that has come in and is visible.

@@ -332,7 +332,7 @@ TEST_F(GlitchDraw, ScrambledGlyphs) {
             for (std::size_t i = 0; i < glyphs.size(); ++i) {
                 const double k = static_cast<double>(i), local = f - 2 * k;
                 const double s = local < 0 ? 0 : anim::spring({1, 16, 160, false}, local, 30, 18.0);
-                const double a = kit::glyph_opacity(s - 0.6, 0.4, exit);
+                const double a = kit::glyph_opacity(s - 0.6, 0.35, exit);
                 if (!(a > 0)) continue;
                 const double u = num::max(1 - s, 0.0);
                 const double dx = u * (2 * kit::hash01(17.1 * k + 1) - 1) +
