@@ -359,10 +359,10 @@ void draw_perspective_in(scene::Scene& scene, const LineCtx& ctx) {
                      0, dy);
 }
 
-// A letter tumbling in turns most of its turn while it is still faint, and
-// has landed at full size by the time it shows at full opacity: a letter
-// turned on its side would reach into the space between words, and one
-// still small would leave a gap in its word.
+// A letter tumbling in has landed, at full size, by the time it shows at
+// full opacity: one still small or turned on its side, as the spring swings
+// back below its place, would leave a gap in its word or reach into the
+// space between words.
 void tumble_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                   std::vector<kit::GlyphPose>& out) {
     const double phi = kTau * beats(ctx);
@@ -375,7 +375,7 @@ void tumble_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const tex
         const double dy = r * bob * std::sin(phi) + 60 * (1 - r) +
                           r * 0.3 * bob * std::sin(phi + 0.3 * static_cast<double>(i));
         return kit::GlyphPose{
-            .dy = dy, .sx = base, .sy = (1 - (1 - r) * squash) * base, .angle = (1 - r) * (1 - r) * turns * kTau};
+            .dy = dy, .sx = base, .sy = (1 - (1 - r) * squash) * base, .angle = (1 - r) * turns * kTau};
     });
 }
 

@@ -529,6 +529,7 @@ TEST(ExperimentalWords, ScrambleMovesHindiWordsWhole) {
     text::FontCtx fonts;
     template_test::expect_words_whole(fonts, "ex-scramble-type", R"({"chaos": 0})");
     template_test::expect_words_held(fonts, "ex-scramble-type", R"({"chaos": 0})");
+    template_test::expect_words_held_coming_in(fonts, "ex-scramble-type", R"({"chaos": 0})");
 }
 
 // Spiral Arc bends the line along its arc as it turns: on every frame of a
@@ -538,6 +539,7 @@ TEST(ExperimentalWords, ScrambleMovesHindiWordsWhole) {
 TEST(ExperimentalWords, SpiralKeepsWordsApartAndWhole) {
     text::FontCtx fonts;
     template_test::expect_words_held(fonts, "ex-spiral", R"({"arcRadius": 0, "stagger": 0})");
+    template_test::expect_words_held_coming_in(fonts, "ex-spiral", R"({"arcRadius": 0, "stagger": 0})");
     template_test::expect_words_whole(fonts, "ex-spiral", R"({"arcRadius": 0, "stagger": 0})");
 }
 

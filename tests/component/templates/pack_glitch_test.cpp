@@ -404,6 +404,7 @@ TEST(GlitchWords, DatamoshAndDecodeKeepWordsApartAndWhole) {
     for (const auto& [id, rest] : {std::pair{"gl-datamosh", R"({"maxShift": 0})"},
                                    std::pair{"gl-decode", R"({"scramblePx": 0})"}}) {
         template_test::expect_words_held(fonts, id, rest);
+        template_test::expect_words_held_coming_in(fonts, id, rest);
         template_test::expect_words_whole(fonts, id, rest);
     }
 }

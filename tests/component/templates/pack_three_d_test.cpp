@@ -380,6 +380,7 @@ TEST(ThreeDWords, LettersComeInWithoutRunningWordsTogether) {
     };
     for (const auto& m : members) {
         template_test::expect_words_held(fonts, m.id, m.rest);
+        template_test::expect_words_held_coming_in(fonts, m.id, m.rest);
         template_test::expect_words_whole(fonts, m.id, m.rest);
         // A whole Hindi word tumbling in or swelling on the beat keeps the
         // gaps either side of it open (the gaps inside a Hindi word are not
