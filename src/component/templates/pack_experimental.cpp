@@ -14,6 +14,7 @@
 #include "component/templates/motion_room.h"
 #include "component/templates/moving_pieces.h"
 #include "component/templates/posed_in_pieces.h"
+#include "component/templates/read_letters_near.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_experimental {
@@ -154,6 +155,11 @@ constexpr auto kBallFields = kit::pack_fields("montserrat", false, "#fbbf24", kB
 
 constexpr double kUsualExit = 0.82;
 constexpr double kDoubling = 0.5;  // knee of the usual reveal
+// The spring value from which a letter shown late in its entrance is at full
+// opacity: a little short of 1, so that the spring settling about 1 leaves
+// every letter at one opacity (under the exit, letters a hair apart in
+// opacity would fade out a few at a time).
+constexpr double kLockedAt = 0.95;
 
 // Kaleido: the orbiting copies' share of the line's opacity.
 constexpr double kCopyAlpha = 0.3;
@@ -526,32 +532,52 @@ double spiral_room(const Line& l, std::uint32_t height) {
     return std::isfinite(room) ? num::max(room, 0.0) / kSpiralOvershoot : 0;
 }
 
+// Spiral: the line bends along one arc, which it reaches as the line's
+// first letter comes in: each piece (a letter with its marks, a joined word
+// whole) rises or sinks to the arc where it stands across the box and leans
+// with the arc's tangent there, while the arc swings the whole line across
+// as one; each piece comes in on its own stagger, growing, shown once it is
+// nearly full size. Carried across by the arc each by its own amount, or
+// onto it each on its own spring, letters slid into their neighbours and
+// words ran together. The arc bends no more steeply than kSpiralBend, so a
+// letter leaning with it keeps off its neighbours.
+constexpr anim::SpringConfig kSpiralSpring{1, 14, 160, false};
+constexpr double kSpiralBend = 0.1, kSpiralShown = 0.6;
+
+void spiral_poses(const LineCtx& ctx, const Line& l, std::vector<kit::GlyphPose>& out) {
+    const auto& glyphs = l.glyphs;
+    out.assign(glyphs.size(), {});
+    const double e = kit::exit_fade(ctx, 0.84);
+    const double theta0 = kTau * number(ctx, "spinRate") * l.B;
+    const double spread = number(ctx, "arcSpread");
+    const double centre = l.block.x + l.block.width / 2, span = num::max(l.block.width, 1.0);
+    // The arc's radius, no more than the line has room for (pushed further,
+    // the letters at its ends would leave the frame) nor than keeps the arc
+    // gentle.
+    const double gentle = std::abs(spread) > 0 ? kSpiralBend * span / std::abs(spread) : INFINITY;
+    const double W = num::min(num::min(number(ctx, "arcRadius"), spiral_room(l, ctx.height)), gentle) *
+                     (1 - kit::beat_envelope(ctx, 3) * number(ctx, "beatPulse"));
+    const double reach = W * anim::spring(kSpiralSpring, l.F, ctx.fps, 16);
+    const double across = reach * std::cos(theta0 - kPi / 2);
+    each_glyph(ctx, glyphs, kSpiralSpring, 16, [&](std::size_t i, double s) {
+        const double o = kit::glyph_opacity(s - kSpiralShown, kLockedAt - kSpiralShown, e);
+        if (!(o > 0)) return;
+        const auto& g = glyphs[i];
+        const double V = num::clamp((l.block.x + g.x + g.advance / 2 - centre) / span, -0.5, 0.5);
+        const double X = theta0 + spread * V - kPi / 2;
+        const double lean = std::atan(reach * spread / span * std::cos(X));
+        const double k = grow(s, 0.3);
+        out[i] = {.dx = across, .dy = reach * std::sin(X), .sx = k, .sy = k, .angle = lean, .opacity = o};
+    });
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+}
+
 void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
-    const double e = kit::exit_fade(ctx, 0.84);
-    const double theta0 = kTau * number(ctx, "spinRate") * l->B;
-    // The arc's radius, no more than the line has room for: pushed further,
-    // the letters at its ends would leave the frame.
-    const double W = num::min(number(ctx, "arcRadius"), spiral_room(*l, ctx.height)) *
-                     (1 - kit::beat_envelope(ctx, 3) * number(ctx, "beatPulse"));
-    const double spread = number(ctx, "arcSpread");
-    const double centre = l->block.x + l->block.width / 2, span = num::max(l->block.width, 1.0);
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    each_glyph(ctx, l->glyphs, {1, 14, 160, false}, 16, [&](std::size_t i, double s) {
-        const double o = kit::glyph_opacity(s, 0.6, e);
-        if (!(o > 0)) return;
-        // The fan's direction by where the glyph stands across the box, so
-        // that every row bends along the same arc and rows stay apart; each
-        // glyph leans with the arc's tangent there.
-        const auto& g = l->glyphs[i];
-        const double V = num::clamp((l->block.x + g.x + g.advance / 2 - centre) / span, -0.5, 0.5);
-        const double X = theta0 + spread * V - kPi / 2;
-        const double phi = X + kPi / 2, bend = W * s * spread / span;
-        const double lean = std::atan2(bend * std::sin(phi), 1 + bend * std::cos(phi));
-        const double k = grow(s, 0.3);
-        draw_glyph_at(scene, *l, i, kit::at_opacity(text, o), W * s * std::cos(X), W * s * std::sin(X), k, k, lean);
-    });
+    std::vector<kit::GlyphPose> poses;
+    spiral_poses(ctx, *l, poses);
+    kit::draw_posed(scene, l->block, l->glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 // Scramble type: glyph i jumps between hashed offsets every frame, shrunk,
@@ -563,6 +589,11 @@ void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {
 // either way: two neighbours jumping apart by more than half their size
 // would read as two rows laid over each other.
 constexpr double kRowBand = 0.24;
+// A scrambling letter shows from its spring's half way and is read (at half
+// opacity or more) once it has nearly locked; once read it jumps no further
+// than keeps it near its neighbours, so its word keeps together and the
+// gaps between words stay open.
+constexpr double kScrambleShown = 0.6, kScrambleNear = 0.2;
 void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -570,7 +601,7 @@ void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     const double chaos = number(ctx, "chaos") * kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
     const double speed = number(ctx, "speed"), F = ctx.frame_in_line;
     each_glyph(ctx, glyphs, {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
-        const double o = kit::glyph_opacity(s, kDoubling, e);
+        const double o = kit::glyph_opacity(s - kScrambleShown, kLockedAt - kScrambleShown, e);
         if (!(o > 0)) return;
         // New hashed offsets every frame until the glyph locks; seeds use i itself.
         const double j = num::max(1 - s, 0.0), fi = static_cast<double>(i);
@@ -584,6 +615,7 @@ void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     });
     // A mark jumps with its letter; a joined word jumps whole.
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    kit::keep_read_letters_near(glyphs, out, kScrambleNear);
 }
 
 void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {

@@ -13,8 +13,8 @@
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
-#include "component/templates/neighbours_near.h"
 #include "component/templates/posed_in_pieces.h"
+#include "component/templates/read_letters_near.h"
 #include "component/templates/safe_area.h"
 #include "component/templates/words_apart.h"
 #include "util/numeric.h"
@@ -257,8 +257,14 @@ struct GlyphEntrance {
     double frames;
     double knee;
     double exit_fraction;
+    double shown_from = 0;  // the spring value below which the glyph is not drawn
 };
-constexpr GlyphEntrance kDecodeEntrance{{1, 16, 160, false}, 18, 0.7, 0.84};
+// A decoding letter shows from its spring's half way and is read (at half
+// opacity or more) once it is nearly locked: scrambled further, at a smaller
+// scale, it would open a hole in its word as wide as the space between words.
+// It is at full opacity a little short of locked, so that the spring settling
+// about 1 leaves every letter at one opacity.
+constexpr GlyphEntrance kDecodeEntrance{{1, 16, 160, false}, 18, 0.95, 0.84, 0.6};
 constexpr GlyphEntrance kTwitchEntrance{{1, 14, 180, false}, 14, 0.6, 0.82};
 
 // Calls draw(i, s_i, a_i) for every glyph that has come in and is visible.
@@ -269,7 +275,9 @@ void each_entered(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs,
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, entrance.frames);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double s = kit::glyph_spring(ctx, entrance.spring, stagger, i, entrance.frames);
-        const double a = kit::glyph_opacity(s, entrance.knee, exit);
+        const double from = entrance.shown_from;
+        const double a = from > 0 ? kit::glyph_opacity(s - from, entrance.knee - from, exit)
+                                  : kit::glyph_opacity(s, entrance.knee, exit);
         if (a > 0) draw(i, s, a);
     }
 }
@@ -317,22 +325,25 @@ void draw_scanlines(scene::Scene& scene, const LineCtx& ctx) {
                truncated_alpha(scene::Color{0, 0, 0, 1}, o * 0.55));
 }
 
+// The line is sliced into horizontal slabs, its rows: each row jumps
+// sideways whole, so a jump never runs two words together, tears a word
+// apart or takes a mark off its letter. Consecutive rows share a slab when
+// there are more rows than slabs; the slabs rotate by one each frame.
 void datamosh_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     const Beat b = beat_of(ctx, block);
     const double o = kit::usual_opacity(ctx, kUsualExit);
     // At least one slab, so the slab arithmetic never divides by zero; at most
-    // the count cap, so i × Q cannot overflow.
+    // the count cap, so r × Q cannot overflow.
     const auto Q = num::sat<std::uint64_t>(num::min(num::max(number(ctx, "slabs"), 1.0), double{kMaxCount}));
     const double mult = number(ctx, "beatMult");
     const double m = 1 + b.env(5) * (mult - 1);
     const double shift = b.ratio * number(ctx, "maxShift");
     const std::uint64_t base = ctx.frame_in_line % Q;
-    const std::uint64_t n = glyphs.size();
+    const std::uint64_t rows = glyphs.empty() ? 0 : std::uint64_t{glyphs.back().row} + 1;
     out.assign(glyphs.size(), {});
-    for (std::uint64_t i = 0; i < n; ++i) {
-        // Neighbouring glyphs share a slab; the slabs rotate by one each frame.
-        const auto j = static_cast<double>((base + i * Q / n) % Q);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const auto j = static_cast<double>((base + std::uint64_t{glyphs[i].row} * Q / rows) % Q);
         const double gate = h(0.23 * b.F + j) > 0.6 ? 1 : 0;
         out[i] = {.dx = gate * m * shift * (2 * h(0.07 * b.F + 17.3 * j) - 1), .opacity = o};
     }
@@ -342,10 +353,17 @@ void draw_datamosh(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_moving_line(scene, ctx, kLook, datamosh_poses);
 }
 
+// The share of the narrowest gap between words by which two neighbouring
+// letters may twitch towards or away from each other: letters set closely
+// leave gaps inside a word more than half as wide as the gap between words,
+// so a twitch across of even a third of that gap reads two words as one.
+constexpr double kTwitchAcross = 0.15;
+
 // A letter twitches by half the jitter on the beat and the whole jitter in a
 // burst, across and half that up or down. It twitches with its marks (in a
-// script that joins its letters, a word twitches whole), and no further than
-// keeps it near its neighbours and the gaps between words open.
+// script that joins its letters, a word twitches whole); up and down it
+// twitches freely, across no further than keeps it near its neighbours and
+// the gaps between words open.
 void corrupt_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                    std::vector<kit::GlyphPose>& out) {
     const Beat b = beat_of(ctx, block);
@@ -361,7 +379,7 @@ void corrupt_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
                   .opacity = a};
     });
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
-    kit::keep_neighbours_near(glyphs, out);
+    kit::keep_read_letters_near(glyphs, out, kTwitchAcross);
     kit::keep_words_apart(glyphs, out);
 }
 
@@ -508,7 +526,12 @@ void draw_stutter(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 // Once in, a letter re-scrambles on the beat by the jitter's share of the
-// distance; on its way in it scrambles further, kept to its row's room.
+// distance; on its way in it scrambles further, kept to its row's room. It
+// moves with its marks (in a script that joins its letters, a word moves
+// whole), and once read no further across than keeps it near its
+// neighbours: capitals set closely leave gaps inside a word nearly as wide
+// as the space between words.
+constexpr double kDecodeNear = 0.1;
 void decode_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                   std::vector<kit::GlyphPose>& out) {
     const Beat b = beat_of(ctx, block);
@@ -530,6 +553,8 @@ void decode_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
         const scene::Point move = kit::fit_flight(block, glyphs[i], {dx, dy}, scale, false, rooms.of(glyphs[i]));
         out[i] = {.dx = move.x, .dy = move.y, .sx = scale, .sy = scale, .opacity = a};
     });
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    kit::keep_read_letters_near(glyphs, out, kDecodeNear);
 }
 
 void draw_decode(scene::Scene& scene, const LineCtx& ctx) {

@@ -10,7 +10,8 @@
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
-#include "component/templates/posed_in_pieces.h"
+#include "component/templates/neighbours_near.h"
+#include "component/templates/moving_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_three_d {
@@ -200,35 +201,40 @@ double entered_opacity(const Entrance& in, double s, double exit) {
     return kit::glyph_opacity(s - in.shown_from, in.knee - in.shown_from, exit);
 }
 
-// Every glyph's pose on the frame of `ctx`: `pose(i, s)` on its spring value
-// s where its entrance shows (at the glyph's opacity), nothing before. A
-// mark (carrier_of) comes in with the letter it sits on, in that letter's
-// pose, turned and scaled about that letter's pivot.
+// Every glyph's pose on the frame of `ctx`, moved in the pieces a reader
+// reads (a letter with its marks; in a script that joins its letters, a
+// whole word): each piece comes in on its own spring, delayed by its place
+// in reading order, posed as `pose(piece, s)` on its spring value s (about
+// the piece's pivot, the middle of its advance) at the piece's opacity, and every glyph of it takes
+// that pose about the piece's pivot, so the piece turns and scales as one.
+// Nothing is drawn of a piece before its entrance shows.
 template <class Pose>
 void entered_poses(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs, const Entrance& in,
                    std::vector<kit::GlyphPose>& out, Pose pose) {
     out.assign(glyphs.size(), {});
     const double exit = kit::exit_fade(ctx, in.exit_fraction);
     const double stagger = number(ctx, "stagger");
-    const std::size_t n = glyphs.size();
+    const std::vector<kit::Piece> pieces = kit::reading_pieces(ctx.line.text, glyphs);
+    const std::size_t n = pieces.size();
     const double c = (static_cast<double>(n) - 1) / 2;
     const double half = num::max(static_cast<double>(n) / 2, 1.0);
     const auto delay_of = [&](double k) { return in.from_middle ? stagger * k * std::abs(k - c) / half : stagger * k; };
     double latest = 0;
-    for (std::size_t i = 0; i < n; ++i) latest = num::max(latest, delay_of(static_cast<double>(i)));
+    for (std::size_t k = 0; k < n; ++k) latest = num::max(latest, delay_of(static_cast<double>(k)));
     const double fit = kit::delay_scale(latest, ctx.line_frames, in.frames);
-    const kit::ReadingOrder order(glyphs);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t carrier = kit::carrier_of(glyphs, i);
-        const double delay = fit * delay_of(static_cast<double>(order[carrier]));
+    for (const kit::Piece& p : pieces) {
+        const double delay = fit * delay_of(static_cast<double>(p.read));
         const double s = anim::spring(in.spring, ctx.frame_in_line - delay, ctx.fps, in.frames);
         const double alpha = entered_opacity(in, s, exit);
         if (!(alpha > 0)) continue;
-        out[i] = pose(carrier, s);
-        out[i].opacity = alpha;
-        if (carrier == i) continue;
-        const scene::Point shift = kit::carrier_pivot(glyphs[carrier], glyphs[i]);
-        out[i].pivot_dx += shift.x, out[i].pivot_dy += shift.y;
+        const kit::GlyphPose whole = pose(p, s);
+        for (std::size_t i = p.first; i <= p.last && i < glyphs.size(); ++i) {
+            const auto& g = glyphs[i];
+            out[i] = whole;
+            out[i].opacity = alpha;
+            out[i].pivot_dx += p.pivot.x - (g.x + g.advance / 2);
+            out[i].pivot_dy += p.pivot.y - g.y;
+        }
     }
 }
 
@@ -283,21 +289,23 @@ void draw_stack(scene::Scene& scene, const LineCtx& ctx, Colour colour) {
 
 // ---- Members --------------------------------------------------------------------
 
-constexpr Entrance kFlipIn{{1, 14, 180, false}, 14, 0.5, 0.82, false};
-constexpr Entrance kTumbleIn{{1, 9, 180, false}, 16, 0.5, 0.82, false};
-constexpr Entrance kIsoIn{{1, 14, 160, false}, 14, 0.5, 0.84, false};
-// A folded letter shows once it is more than half open, read once it is
-// three quarters open: letters still folded into the crease pile onto each
-// other and onto the rows above and below.
-constexpr Entrance kFoldIn{{1, 16, 170, false}, 14, 1, 0.84, true, 0.5};
-constexpr Entrance kTunnelIn{{1, 14, 160, false}, 14, 0.6, 0.8, true};
+// A letter coming in shows once it is half way in, and is read (at half
+// its opacity or more) once it is most of the way: a letter still narrow,
+// small or turned would open a hole in its word as wide as the space
+// between words, and the words would no longer be told apart.
+constexpr double kShownFrom = 0.5, kReadKnee = 0.9;
+constexpr Entrance kFlipIn{{1, 14, 180, false}, 14, kReadKnee, 0.82, false, kShownFrom};
+constexpr Entrance kTumbleIn{{1, 9, 180, false}, 16, kReadKnee, 0.82, false, kShownFrom};
+constexpr Entrance kIsoIn{{1, 14, 160, false}, 14, kReadKnee, 0.84, false, kShownFrom};
+constexpr Entrance kFoldIn{{1, 16, 170, false}, 14, kReadKnee, 0.84, true, kShownFrom};
+constexpr Entrance kTunnelIn{{1, 14, 160, false}, 14, kReadKnee, 0.8, true, kShownFrom};
 
 void draw_flip_y(scene::Scene& scene, const LineCtx& ctx) {
     const auto line = kit::open_line(scene, ctx, kLook);
     if (!line) return;
     const double w = 1 - kit::beat_envelope(ctx, 5) * number(ctx, "wobble");
     std::vector<kit::GlyphPose> poses;
-    entered_poses(ctx, line->glyphs, kFlipIn, poses, [&](std::size_t, double s) {
+    entered_poses(ctx, line->glyphs, kFlipIn, poses, [&](const kit::Piece&, double s) {
         return kit::GlyphPose{.sx = num::max(w * num::min(s, 1.0), 0.01)};
     });
     kit::draw_posed(scene, line->block, line->glyphs, poses, colour(ctx, "textColor"));
@@ -351,13 +359,19 @@ void draw_perspective_in(scene::Scene& scene, const LineCtx& ctx) {
                      0, dy);
 }
 
+// A letter tumbling in has landed, at full size, by the time it shows at
+// full opacity: one still small or turned on its side, as the spring swings
+// back below its place, would leave a gap in its word or reach into the
+// space between words.
 void tumble_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                   std::vector<kit::GlyphPose>& out) {
     const double phi = kTau * beats(ctx);
     const double bob = number(ctx, "bob"), turns = number(ctx, "turns"), squash = number(ctx, "squash");
-    entered_poses(ctx, glyphs, kTumbleIn, out, [&](std::size_t i, double s) {
-        const double r = num::min(s, 1.0);
-        const double base = num::min(0.3 + 0.7 * s, 1.0);
+    entered_poses(ctx, glyphs, kTumbleIn, out, [&](const kit::Piece& p, double s) {
+        const auto i = p.lead;
+        // Landed, at full size, once read at full opacity.
+        const double r = num::min(s / kReadKnee, 1.0);
+        const double base = 0.3 + 0.7 * r;
         const double dy = r * bob * std::sin(phi) + 60 * (1 - r) +
                           r * 0.3 * bob * std::sin(phi + 0.3 * static_cast<double>(i));
         return kit::GlyphPose{
@@ -441,11 +455,28 @@ void draw_depth_parallax(scene::Scene& scene, const LineCtx& ctx) {
     });
 }
 
+// The share of the narrowest gap between words that a piece swelling on the
+// beat may take from the gaps either side of it: a whole joined word swells
+// by less than a letter does, so that two long words swelling together never
+// close the gap between them.
+constexpr double kSwellGapShare = 0.3;
+
+// The width of piece `p`'s advances.
+double piece_width(std::span<const text::PlacedGlyph> glyphs, const kit::Piece& p) {
+    double x0 = INFINITY, x1 = -INFINITY;
+    for (std::size_t i = p.first; i <= p.last && i < glyphs.size(); ++i)
+        if (!glyphs[i].space) x0 = num::min(x0, glyphs[i].x), x1 = num::max(x1, glyphs[i].x + glyphs[i].advance);
+    return x1 > x0 ? x1 - x0 : 0;
+}
+
 void zoom_tunnel_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                        std::vector<kit::GlyphPose>& out) {
     const double far = number(ctx, "farScale");
-    const double swell = 1 + kit::beat_envelope(ctx, 3) * number(ctx, "pulse");
-    entered_poses(ctx, glyphs, kTunnelIn, out, [&](std::size_t, double s) {
+    const double pulse = kit::beat_envelope(ctx, 3) * number(ctx, "pulse");
+    const double gap = kit::narrowest_word_gap(glyphs);
+    entered_poses(ctx, glyphs, kTunnelIn, out, [&](const kit::Piece& p, double s) {
+        const double width = piece_width(glyphs, p);
+        const double swell = 1 + (width > 0 ? num::min(pulse, kSwellGapShare * gap / width) : pulse);
         const double z = num::max(swell * (far + (1 - far) * num::min(s, 1.0)), 0.01);
         return kit::GlyphPose{.sx = z, .sy = z};
     });
@@ -455,7 +486,13 @@ void draw_zoom_tunnel(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_kept_line(scene, ctx, kLook, zoom_tunnel_poses);
 }
 
-// Letters unfold about the crease, the block's middle, overshooting to at most kMostUnfold.
+// The sheet unfolds about the crease, the block's middle, overshooting to at
+// most kMostUnfold. Its halves swing in together: every letter stands where
+// the sheet's one unfolding puts it, and comes into view on its own
+// stagger. Were each letter to unfold about the crease on its own spring,
+// letters far from the crease would swing past their neighbours (a little
+// of their unfolding more or less is a long way there) and words would run
+// into each other.
 constexpr double kMostUnfold = 1.2;
 constexpr kit::LineLook kFoldLook{1.1f, 0.02f};
 
@@ -464,9 +501,9 @@ double unfolded(double s) { return num::min(num::max(s, 0.01), kMostUnfold); }
 void fold_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                 std::vector<kit::GlyphPose>& out) {
     const double crease = block.x + block.width / 2;
-    entered_poses(ctx, glyphs, kFoldIn, out, [&](std::size_t i, double s) {
-        const auto& g = glyphs[i];
-        return kit::GlyphPose{.sx = unfolded(s), .pivot_dx = crease - (block.x + g.x + g.advance / 2)};
+    const double sheet = unfolded(anim::spring(kFoldIn.spring, ctx.frame_in_line, ctx.fps, kFoldIn.frames));
+    entered_poses(ctx, glyphs, kFoldIn, out, [&](const kit::Piece& p, double) {
+        return kit::GlyphPose{.sx = sheet, .pivot_dx = crease - (block.x + p.pivot.x)};
     });
 }
 
@@ -489,20 +526,40 @@ void draw_fold(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// How far, in ems, the ends of a piece tilted whole may rise or fall from
+// its row: a joined word tilts less the longer it is, so that its ends stay
+// on its row rather than reaching the rows above and below.
+constexpr double kIsoEndRise = 0.2;
+
+// The angle piece `p` tilts by, `angle` or less.
+double iso_tilt(std::span<const text::PlacedGlyph> glyphs, const kit::Piece& p, double angle) {
+    double half = 0, em = 0;
+    for (std::size_t i = p.first; i <= p.last && i < glyphs.size(); ++i) {
+        const auto& g = glyphs[i];
+        if (g.space) continue;
+        half = num::max(half, num::max(std::abs(g.x - p.pivot.x), std::abs(g.x + g.advance - p.pivot.x)));
+        em = num::max(em, static_cast<double>(g.font_size));
+    }
+    const double most = kIsoEndRise * em;
+    if (!(half > most)) return angle;
+    const double steepest = std::asin(most / half);
+    return std::abs(angle) > steepest ? std::copysign(steepest, angle) : angle;
+}
+
 void iso_bob_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                    std::vector<kit::GlyphPose>& out) {
     const double bob = number(ctx, "bob"), squash = number(ctx, "squash");
     const double angle = number(ctx, "isoAngle") * std::numbers::pi / 180;
     const double size = kit::line_text_size(ctx);
     const double phi = kTau * beats(ctx);
-    entered_poses(ctx, glyphs, kIsoIn, out, [&](std::size_t i, double s) {
+    // A mark bobs with its letter; a joined word bobs whole.
+    entered_poses(ctx, glyphs, kIsoIn, out, [&](const kit::Piece& p, double s) {
         const double grow = num::min(num::max(s, 0.2), 1.0);
         const double rise = s <= 1 ? 0.5 * size * (1 - s) : 0;
-        const double dy = 0.75 * bob * std::sin(phi) + 0.25 * bob * std::sin(phi + 0.2 * static_cast<double>(i)) + rise;
-        return kit::GlyphPose{.dy = dy, .sx = grow, .sy = squash * grow, .angle = angle};
+        const double i = static_cast<double>(p.lead);
+        const double dy = 0.75 * bob * std::sin(phi) + 0.25 * bob * std::sin(phi + 0.2 * i) + rise;
+        return kit::GlyphPose{.dy = dy, .sx = grow, .sy = squash * grow, .angle = iso_tilt(glyphs, p, angle)};
     });
-    // A mark bobs with its letter; a joined word bobs whole.
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 void draw_iso_bob(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_line(scene, ctx, kLook, iso_bob_poses); }

@@ -322,7 +322,9 @@ TEST_F(ExperimentalDraw, SpiralAndScramble) {
     const auto runs = template_test::glyph_runs(draw(Spiral, l));
     ASSERT_EQ(runs.size(), 1u);
     const double s = anim::spring({1, 14, 160, false}, 37, 30, 16.0);
-    const double W = 180 * (1 - std::pow(1 - 7 / 15.0, 3) * 0.12);
+    // The radius, held to keep the arc gentle (a tenth of the box's width per unit of spread), pulsing in.
+    const double W = num::min(180.0, 0.1 * b.width / 1.4) * (1 - std::pow(1 - 7 / 15.0, 3) * 0.12);
+    ASSERT_LT(0.1 * b.width / 1.4, 180);
     const auto pivot = runs[0].transform.apply({g[0].advance / 2, 0});
     EXPECT_NEAR(pivot.x, b.x + g[0].x + g[0].advance / 2, 1e-4);
     EXPECT_NEAR(pivot.y, b.y + g[0].y - W * s, 1e-9);
@@ -520,10 +522,25 @@ TEST(ExperimentalEveryFrame, TheBallStaysInsideTheSafeArea) {
 }
 
 // Scramble Type jumps each letter about until it locks: a Hindi word
-// jumps whole, its vowel signs on their letters.
+// jumps whole, its vowel signs on their letters; and on every frame of a
+// long line the words stay apart (a letter read while it still jumped ran
+// into its neighbours and opened holes in its word as wide as a space).
 TEST(ExperimentalWords, ScrambleMovesHindiWordsWhole) {
     text::FontCtx fonts;
     template_test::expect_words_whole(fonts, "ex-scramble-type", R"({"chaos": 0})");
+    template_test::expect_words_held(fonts, "ex-scramble-type", R"({"chaos": 0})");
+    template_test::expect_words_held_coming_in(fonts, "ex-scramble-type", R"({"chaos": 0})");
+}
+
+// Spiral Arc bends the line along its arc as it turns: on every frame of a
+// long line the words stay apart (carried across by the arc each by its own
+// amount, or onto it each on its own spring, letters slid into their
+// neighbours), and a Hindi word rides the arc whole.
+TEST(ExperimentalWords, SpiralKeepsWordsApartAndWhole) {
+    text::FontCtx fonts;
+    template_test::expect_words_held(fonts, "ex-spiral", R"({"arcRadius": 0, "stagger": 0})");
+    template_test::expect_words_held_coming_in(fonts, "ex-spiral", R"({"arcRadius": 0, "stagger": 0})");
+    template_test::expect_words_whole(fonts, "ex-spiral", R"({"arcRadius": 0, "stagger": 0})");
 }
 
 // Type Rain's trail copies follow a letter while it travels: from the hold

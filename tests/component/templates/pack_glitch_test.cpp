@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "anim/spring.h"
@@ -320,7 +321,10 @@ TEST_F(GlitchDraw, ScrambledGlyphs) {
     for (std::uint32_t f : {6u, 30u, 52u}) {
         SCOPED_TRACE(f);
         {
+            // A scramble small enough that no letter read comes near its
+            // neighbour; a letter shows from half way in, read once nearly locked.
             auto l = line(Decode, f);
+            l.config["scramblePx"] = 1;
             const auto b = kit::line_block(l.ctx());
             const auto glyphs = text::placed_glyphs(b.layout);
             const double exit = kit::exit_fade(f, 100, 0.84), e5 = env(f, 5);
@@ -328,13 +332,13 @@ TEST_F(GlitchDraw, ScrambledGlyphs) {
             for (std::size_t i = 0; i < glyphs.size(); ++i) {
                 const double k = static_cast<double>(i), local = f - 2 * k;
                 const double s = local < 0 ? 0 : anim::spring({1, 16, 160, false}, local, 30, 18.0);
-                const double a = kit::glyph_opacity(s, 0.7, exit);
+                const double a = kit::glyph_opacity(s - 0.6, 0.35, exit);
                 if (!(a > 0)) continue;
                 const double u = num::max(1 - s, 0.0);
-                const double dx = u * (2 * kit::hash01(17.1 * k + 1) - 1) * 60 +
-                                  s * e5 * (2 * kit::hash01(0.17 * f + 3.3 * k) - 1) * 60 * 0.3;
-                const double dy = u * (2 * kit::hash01(5.9 * k + 2) - 1) * 0.5 * 60 +
-                                  s * e5 * (2 * kit::hash01(0.31 * f + 9.1 * k) - 1) * 0.3 * 60 * 0.3;
+                const double dx = u * (2 * kit::hash01(17.1 * k + 1) - 1) +
+                                  s * e5 * (2 * kit::hash01(0.17 * f + 3.3 * k) - 1) * 0.3;
+                const double dy = u * (2 * kit::hash01(5.9 * k + 2) - 1) * 0.5 +
+                                  s * e5 * (2 * kit::hash01(0.31 * f + 9.1 * k) - 1) * 0.3 * 0.3;
                 const double sc = num::min(0.3 + 0.7 * s, 1.0);
                 kit::draw_glyph_pivot(want, b, glyphs[i], rgb(kText, a), dx, dy, sc, sc, 0, 0, 0);
             }
@@ -379,6 +383,30 @@ TEST(GlitchWords, CorruptKeepsWordsApartAndWhole) {
     text::FontCtx fonts;
     template_test::expect_words_held(fonts, "gl-corrupt", R"({"jitterPx": 0})");
     template_test::expect_words_whole(fonts, "gl-corrupt", R"({"jitterPx": 0})");
+    // Set closely, "ME" has a gap inside it more than half as wide as the
+    // space before "TONIGHT": a letter twitching across by a third of that
+    // space read the two words as one.
+    template_test::Line l{fonts, template_test::timed("Stay with me tonight", model::LineKind::Chorus, 105)};
+    l.config = component::template_by_id("gl-corrupt")->schema().default_config();
+    l.line_frames = 105;
+    const auto w = template_test::words_in_motion("gl-corrupt", l, nlohmann::json::parse(R"({"jitterPx": 0})"), 0, 105);
+    EXPECT_GT(w.frames, 10);
+    EXPECT_GE(w.least_gap, 0.5);
+    EXPECT_GT(w.least_lead, 0);
+}
+
+// Datamosh jumps its slabs sideways and Decode its letters into place and
+// again on the beat: on every frame of a long line the words stay apart and
+// wider than any gap inside them (slabs cut across words, and letters read
+// while still scrambled, ran words together), and a Hindi word moves whole.
+TEST(GlitchWords, DatamoshAndDecodeKeepWordsApartAndWhole) {
+    text::FontCtx fonts;
+    for (const auto& [id, rest] : {std::pair{"gl-datamosh", R"({"maxShift": 0})"},
+                                   std::pair{"gl-decode", R"({"scramblePx": 0})"}}) {
+        template_test::expect_words_held(fonts, id, rest);
+        template_test::expect_words_held_coming_in(fonts, id, rest);
+        template_test::expect_words_whole(fonts, id, rest);
+    }
 }
 
 }  // namespace

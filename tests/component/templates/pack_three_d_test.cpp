@@ -284,14 +284,17 @@ TEST_F(ThreeDDraw, WholeLineTurnsAboutTheBlockCentre) {
 }
 
 TEST_F(ThreeDDraw, StaggeredGlyphs) {
-    // Fold and Zoom Tunnel on one glyph: no delay. Zoom Tunnel draws it from
-    // frame 1; Fold once it is half unfolded (its spring past 0.5).
+    // Fold and Zoom Tunnel on one glyph: no delay. Each draws it once it is
+    // half way in (its spring past 0.5), at full opacity from 0.9.
     const anim::SpringConfig fold{1, 16, 170, false};
     std::uint32_t half_open = 1;
     while (!(anim::spring(fold, half_open, 30, 14.0) > 0.5)) ++half_open;
     ASSERT_GT(half_open, 1u);
+    const anim::SpringConfig tunnel{1, 14, 160, false};
+    std::uint32_t half_in = 1;
+    while (!(anim::spring(tunnel, half_in, 30, 14.0) > 0.5)) ++half_in;
     for (const std::size_t m : {Fold, Tunnel}) {
-        const std::uint32_t first = m == Fold ? half_open : 1;
+        const std::uint32_t first = m == Fold ? half_open : half_in;
         EXPECT_TRUE(draw(m, line(m, first - 1, "A")).empty());
         EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(m, line(m, first, "A"))).size(), 1u);
     }
@@ -309,7 +312,7 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
         for (const double d : delays) open += anim::spring(fold, f - d, 30, 14.0) > 0.5;
         EXPECT_EQ(drawn_at(Fold, f), open) << f;
     }
-    EXPECT_EQ(drawn_at(Tunnel, 7), 5u);
+    EXPECT_EQ(drawn_at(Tunnel, 10), 5u);
     // Fold's crease shade darkens each channel to ⌊c × (1 − k)⌋ while the glyph unfolds.
     const auto l = line(Fold, half_open, "A");
     const double s = anim::spring(fold, half_open, 30, 14.0);
@@ -321,7 +324,7 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
     scene::Scene want;
     kit::draw_glyph_pivot(want, b, g[0],
                           kit::at_opacity(scene::Color::rgb8(ch(0xf8), ch(0xfa), ch(0xfc)),
-                                          kit::glyph_opacity(s - 0.5, 0.5, 0)),
+                                          kit::glyph_opacity(s - 0.5, 0.4, 0)),
                           0, 0, num::min(num::max(s, 0.01), 1.2), 1, 0, b.x + b.width / 2 - (b.x + g[0].x + g[0].advance / 2),
                           0);
     EXPECT_EQ(draw(Fold, l), want);
@@ -332,7 +335,7 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
     const auto fg = text::placed_glyphs(fb.layout);
     const double fs = anim::spring({1, 14, 180, false}, 60, 30, 14.0);
     scene::Scene flip_want;
-    kit::draw_glyph_pivot(flip_want, fb, fg[0], rgb(kText, kit::glyph_opacity(fs, 0.5, 0)), 0, 0,
+    kit::draw_glyph_pivot(flip_want, fb, fg[0], rgb(kText, kit::glyph_opacity(fs - 0.5, 0.4, 0)), 0, 0,
                           num::max((1 - 0.18) * num::min(fs, 1.0), 0.01), 1, 0, 0, 0);
     EXPECT_EQ(runs, flip_want);
 }
@@ -355,6 +358,80 @@ TEST(ThreeDEveryFrame, ShownLettersStayInsideTheSafeArea) {
 TEST(ThreeDWords, IsoBobMovesHindiWordsWhole) {
     text::FontCtx fonts;
     template_test::expect_words_whole(fonts, "d3-iso-bob", R"({"bob": 0, "isoAngle": 0, "squash": 1})");
+}
+
+// The letter members bring their letters in one by one, against the line
+// come in all at once and still: on every frame of a long line the gaps
+// between words stay open and wider than any gap inside a word (a letter
+// read while still narrow, small, turned or swung past its place by the
+// fold opened a hole in its word as wide as a space, or closed the space),
+// and each Hindi word comes in, swells and bobs whole.
+TEST(ThreeDWords, LettersComeInWithoutRunningWordsTogether) {
+    text::FontCtx fonts;
+    const struct {
+        const char* id;
+        const char* rest;
+    } members[] = {
+        {"d3-flip-y", R"({"stagger": 0, "wobble": 0})"},
+        {"d3-tumble", R"({"stagger": 0, "bob": 0})"},
+        {"d3-zoom-tunnel", R"({"stagger": 0, "pulse": 0})"},
+        {"d3-fold", R"({"stagger": 0})"},
+        {"d3-iso-bob", R"({"stagger": 0, "bob": 0})"},
+    };
+    for (const auto& m : members) {
+        template_test::expect_words_held(fonts, m.id, m.rest);
+        template_test::expect_words_held_coming_in(fonts, m.id, m.rest);
+        template_test::expect_words_whole(fonts, m.id, m.rest);
+        // A whole Hindi word tumbling in or swelling on the beat keeps the
+        // gaps either side of it open (the gaps inside a Hindi word are not
+        // read here: its marks stand over and under its letters).
+        for (const auto& shape : template_test::kShapes) {
+            SCOPED_TRACE(std::string(m.id) + " " + std::to_string(shape.width) + "x" + std::to_string(shape.height));
+            Line l{fonts, template_test::timed(template_test::kHindiLine, LineKind::Chorus, 90)};
+            l.config = component::template_by_id(m.id)->schema().default_config();
+            l.line_frames = 90;
+            l.width = shape.width, l.height = shape.height;
+            const auto w = template_test::words_in_motion(m.id, l, nlohmann::json::parse(m.rest), 0, 90, true);
+            EXPECT_GT(w.frames, 10);
+            EXPECT_GE(w.least_gap, 0.5);
+        }
+    }
+}
+
+// Isometric Bob tilts a letter by its iso angle, and a long Hindi word,
+// which tilts whole, by less: its ends stay within a fifth of an em of its
+// row rather than reaching the rows above and below.
+TEST(ThreeDWords, IsoBobTiltsALongWordLess) {
+    text::FontCtx fonts;
+    const auto tilted = [&](const std::string& text) {
+        Line l{fonts, template_test::timed(text, LineKind::Chorus, 90)};
+        l.config = component::template_by_id("d3-iso-bob")->schema().default_config();
+        l.line_frames = 90;
+        l.frame_in_line = 80;
+        scene::Scene s;
+        component::template_by_id("d3-iso-bob")->draw_line(s, l.ctx());
+        return std::pair{template_test::drawn_glyphs(s), template_test::inked_per_word(l)};
+    };
+    const double pi = std::numbers::pi;
+    const auto [latin, latin_words] = tilted("Hold me");
+    ASSERT_FALSE(latin.empty());
+    for (const auto& g : latin) EXPECT_NEAR(std::atan2(g.transform.b, g.transform.a), 26 * pi / 180, 1e-9);
+    const auto [hindi, words] = tilted(template_test::kHindiLine);
+    std::size_t at = 0, long_words = 0;
+    for (const std::size_t n : words) {
+        ASSERT_LE(at + n, hindi.size());
+        double lo = INFINITY, hi = -INFINITY, widest = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            lo = std::min(lo, hindi[i].transform.f), hi = std::max(hi, hindi[i].transform.f);
+            widest = std::max(widest, hindi[i].ink.x1 - hindi[at].ink.x0);
+        }
+        const double em = hindi[at].em;
+        EXPECT_LE(hi - lo, 0.4 * em);
+        long_words += widest > 2 * em;
+        at += n;
+    }
+    EXPECT_EQ(at, hindi.size());
+    EXPECT_GT(long_words, 0u);
 }
 
 }  // namespace

@@ -182,6 +182,28 @@ inline void expect_words_held(text::FontCtx& fonts, const std::string& member, c
     }
 }
 
+// `member` at its default settings on every frame of a short chorus sung
+// fast (20 letters in 1.2 s and in 1.5 s at 180 bpm), in each frame shape:
+// letters come in so close on each other's heels that many are still on
+// their way when all of them are shown, and the gaps between words stay at
+// least half as wide as at rest and wider than any gap inside a word.
+inline void expect_words_held_coming_in(text::FontCtx& fonts, const std::string& member, const char* rest) {
+    for (const std::uint32_t frames : {36u, 45u})
+        for (const auto& shape : kShapes) {
+            SCOPED_TRACE(member + " " + std::to_string(frames) + " frames " + std::to_string(shape.width) + "x" +
+                         std::to_string(shape.height));
+            Line l{fonts, timed("Stay with me tonight", model::LineKind::Chorus, frames)};
+            l.config = component::template_by_id(member)->schema().default_config();
+            l.line_frames = frames;
+            l.frames_per_beat = 10;
+            l.width = shape.width, l.height = shape.height;
+            const auto w = words_in_motion(member, l, nlohmann::json::parse(rest), 0, frames);
+            EXPECT_GT(w.frames, 5);
+            EXPECT_GE(w.least_gap, 0.5);
+            EXPECT_GT(w.least_lead, 0);
+        }
+}
+
 // `member` at its default settings on every frame of a 3 s chorus of
 // kHindiLine: each word moves whole, so no vowel sign leaves its letter and
 // no word falls apart into syllables (a glyph keeps its place relative to
