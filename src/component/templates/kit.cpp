@@ -560,8 +560,12 @@ void draw_text_ring(scene::Scene& scene, const LineBlock& block, int count, doub
         if (n != count)
             c.a = static_cast<float>(quantize_opacity(
                 1 - std::pow(1 - num::clamp(static_cast<double>(colour.a), 0.0, 1.0), static_cast<double>(count) / n)));
+        // The copies of a denser ring stand whole pixels apart, so that the
+        // renderer rasterises the letters once for all of them.
+        const bool whole = n != count;
         for (int j = 0; j < n; ++j) {
-            const scene::Point at = ring_offset(j, n, radius);
+            scene::Point at = ring_offset(j, n, radius);
+            if (whole) at = {std::round(at.x), std::round(at.y)};
             text::draw(scene, part, scene::Affine::translate(block.x + dx + at.x, block.y + dy + at.y), c);
         }
     }

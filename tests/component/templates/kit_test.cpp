@@ -742,16 +742,18 @@ TEST_F(TemplateKitDraw, TextRingFillsInRoundThinStrokes) {
         // The Latin word keeps its eight copies at the given alpha.
         ASSERT_EQ(own_face.size(), 8u);
         for (const auto& c : own_face) EXPECT_EQ(c.alpha, glow.a);
-        // The Chinese letters: more copies, evenly round the same circle,
-        // neighbours at most half a thin stroke (under 6 pixels) apart, each
+        // The Chinese letters: more copies, evenly round the same circle (to
+        // the nearest pixel), neighbours at most half a thin stroke (under 6
+        // pixels) apart, each
         // fainter, and where all cover a pixel as bright as eight at the given alpha.
         const auto n = thin.size();
         ASSERT_GT(n, 8u);
         ASSERT_LE(n, 48u);
         for (std::size_t j = 0; j < n; ++j) {
             const double a = 2 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n);
-            EXPECT_NEAR(thin[j].dx, radius * std::cos(a), 1e-9) << j;
-            EXPECT_NEAR(thin[j].dy, radius * std::sin(a), 1e-9) << j;
+            // Whole pixels apart, for the renderer to rasterise the letters once.
+            EXPECT_NEAR(thin[j].dx, std::round(radius * std::cos(a)), 1e-9) << j;
+            EXPECT_NEAR(thin[j].dy, std::round(radius * std::sin(a)), 1e-9) << j;
             EXPECT_EQ(thin[j].alpha, thin[0].alpha);
         }
         if (n < 48) EXPECT_LT(2 * radius * std::sin(std::numbers::pi / static_cast<double>(n)), 6.0);
