@@ -33,8 +33,14 @@ nlohmann::json config_of(const component::Template& t, bool maxed) {
     return config;
 }
 
-scene::Scene line_scene(const component::Template& t, std::uint32_t frame, bool maxed = false) {
-    static const model::TimedLine line{"l", "Lights are calling me home", 0, 120, model::LineKind::Chorus};
+constexpr const char* kLatin = "Lights are calling me home";
+// Letters of a system font, with thinner strokes than the display faces (the
+// neon glows fill their rings in round them).
+constexpr const char* kChinese = "我们在月光下跳舞直到天亮";
+
+scene::Scene line_scene(const component::Template& t, std::uint32_t frame, bool maxed = false,
+                        const char* text = kLatin) {
+    const model::TimedLine line{"l", text, 0, 120, model::LineKind::Chorus};
     const auto config = config_of(t, maxed);
     const component::LineCtx ctx{line, config, fonts(), frame, 120, 15, 30, kWidth, kHeight};
     scene::Scene s;
@@ -42,9 +48,9 @@ scene::Scene line_scene(const component::Template& t, std::uint32_t frame, bool 
     return s;
 }
 
-void replay(benchmark::State& state, const std::string& id, std::uint32_t frame, bool maxed) {
+void replay(benchmark::State& state, const std::string& id, std::uint32_t frame, bool maxed, const char* text) {
     const auto t = component::template_by_id(id);
-    const auto s = line_scene(*t, frame, maxed);
+    const auto s = line_scene(*t, frame, maxed, text);
     scene::ImageSurface surface(kWidth, kHeight);
     for (auto _ : state) scene::render_cairo(s, surface.get(), scene::Color::black());
     state.counters["commands"] = static_cast<double>(s.size());
@@ -61,16 +67,19 @@ const int registered = [] {
         // Frame 30: on a beat, entrances done. Frame 8: staggered glyphs mid-reveal.
         for (std::uint32_t frame : {8u, 30u}) {
             const std::string name = id + "/f" + std::to_string(frame);
-            benchmark::RegisterBenchmark(("replay/" + name).c_str(), replay, id, frame, false)
+            benchmark::RegisterBenchmark(("replay/" + name).c_str(), replay, id, frame, false, kLatin)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("scene/" + name).c_str(), build, id, frame, false)
                 ->Unit(benchmark::kMicrosecond);
         }
         // Every slider at its top, on a beat after the entrance.
-        benchmark::RegisterBenchmark(("replay/" + id + "/f30-max").c_str(), replay, id, 30u, true)
+        benchmark::RegisterBenchmark(("replay/" + id + "/f30-max").c_str(), replay, id, 30u, true, kLatin)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("scene/" + id + "/f30-max").c_str(), build, id, 30u, true)
             ->Unit(benchmark::kMicrosecond);
+        // A Chinese line on a beat after the entrance.
+        benchmark::RegisterBenchmark(("replay/" + id + "/f30-zh").c_str(), replay, id, 30u, false, kChinese)
+            ->Unit(benchmark::kMillisecond);
     }
     return 0;
 }();

@@ -35,8 +35,10 @@ util::Result<std::vector<std::uint8_t>> render(render::FrameRenderer& renderer, 
 // The project's composition with its lyric lines replaced by one chorus line
 // holding the trimmed title ("Untitled" when blank), placed so that `frame`
 // shows it whole once its entrance is over, wherever the frame lies: near
-// the start the line's clock runs ahead of the song's (`line_lead`). No
-// backdrop is attached here.
+// the start the line's clock runs ahead of the song's (`line_lead`). The
+// line's own frame is its rest frame, or an earlier one of its second half
+// where the template shows more of its letters at full opacity (an exit that
+// begins early). No backdrop is attached here.
 engine::Composition title_composition(const model::Project& project, std::uint32_t frame);
 
 // `text` without Unicode White_Space at either end, as the title card shows a

@@ -5,10 +5,7 @@
 // template's staggered entrance takes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "../component/ink_reader.h"
@@ -28,7 +25,6 @@ using component::testing::Member;
 // Accented, Korean and a long dash, as titles are written: 25 characters.
 constexpr const char* kTitle = "Été à Séoul — 여름 노래 2026!";
 constexpr double kFull = 0.9;
-constexpr double kShown = 0.5;
 
 text::FontCtx& title_fonts() {
     static text::FontCtx fonts;
@@ -44,16 +40,6 @@ model::Project song_with_template(const std::string& template_id) {
     p.lines = {{"l", "a lyric line the card leaves out", model::LineKind::Verse, 0.0, 5.0}};
     return p;
 }
-
-// Members whose exit begins before the hold (three quarters of the line
-// less a few frames), where the read-along members have only just lit their
-// last word: the card catches their exit begun, a letter at most faded below
-// half opacity or wiped.
-constexpr std::string_view kExitBeforeTheHold[] = {
-    "qt-closing-mark",     // its wiping mark sweeps from 70 % of the line
-    "cm-dissolve-grains",  // dissolves from 73 %
-    "nt-ink-smudge",       // smudges away from 73 %
-};
 
 // How many letters of the title the card at `frame` lacks at `opacity`.
 int letters_missing(const model::Project& p, std::uint32_t frame, double opacity) {
@@ -77,15 +63,10 @@ TEST_P(TitleCard, ShowsEveryLetterOfTheTitle) {
     // ticker wider than the frame) are read by their own checks.
     if (template_test::listed_rules(template_test::kByDesign, id) & template_test::Revealed)
         GTEST_SKIP() << id << " never shows a line whole at full opacity";
-    const bool early_exit = std::find(std::begin(kExitBeforeTheHold), std::end(kExitBeforeTheHold), id) !=
-                            std::end(kExitBeforeTheHold);
     const auto p = song_with_template(id);
     ASSERT_EQ(engine::total_frames_of(p), 1800u);
     for (const std::uint32_t frame : {0u, 900u, 1799u})
-        if (early_exit)
-            EXPECT_LE(letters_missing(p, frame, kShown), 1) << id << " at frame " << frame;
-        else
-            EXPECT_EQ(letters_missing(p, frame, kFull), 0) << id << " at frame " << frame;
+        EXPECT_EQ(letters_missing(p, frame, kFull), 0) << id << " at frame " << frame;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTemplate, TitleCard,

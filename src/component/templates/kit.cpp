@@ -13,6 +13,8 @@
 
 
 #include "anim/color.h"
+#include "scene/glyph_outlines.h"
+#include "text/draw.h"
 #include "util/numeric.h"
 
 namespace component::templates::kit {
@@ -459,13 +461,113 @@ scene::Point ring_offset(int j, int count, double radius) {
     const double a = 2 * std::numbers::pi * j / count;
     return {radius * std::cos(a), radius * std::sin(a)};
 }
+
+// Copies a ring of one run never exceeds, however thin its strokes.
+constexpr int kMostRingCopies = 48;
+
+// The width of a run's strokes in pixels, from its outlines: twice their
+// area over their length (control polygons standing for the curves). 0 for a
+// run without outlines (spaces, colour pictures).
+double stroke_width(const text::GlyphRun& run) {
+    double area = 0, length = 0, upem = 1;
+    for (const auto& glyph : run.glyphs) {
+        const auto outline = scene::glyph_outline(run.font, text::normalized_coords(run.variation_coords), glyph.id);
+        if (!outline || outline->png) continue;
+        upem = outline->units_per_em;
+        const auto& points = outline->path.points;
+        std::size_t first = 0, k = 0;
+        const auto close = [&](std::size_t end) {  // the contour of points [first, end)
+            for (std::size_t i = first; i + 1 < end; ++i) {
+                const scene::Point a = points[i], b = points[i + 1];
+                area += a.x * b.y - b.x * a.y;
+                length += std::hypot(b.x - a.x, b.y - a.y);
+            }
+            if (end > first + 1) {
+                const scene::Point a = points[end - 1], b = points[first];
+                area += a.x * b.y - b.x * a.y;
+                length += std::hypot(b.x - a.x, b.y - a.y);
+            }
+        };
+        for (const auto verb : outline->path.verbs) {
+            if (verb == scene::Path::Verb::Move) {
+                close(k);
+                first = k;
+            }
+            k += static_cast<std::size_t>(scene::Path::point_count(verb));
+        }
+        close(k);
+    }
+    if (!(length > 0)) return 0;
+    return std::fabs(area) / length * run.font_size / upem;
+}
+
+// Strokes at least this part of an em wide (the display faces the glows are
+// made for) fill the gaps between the copies of a ring; thinner ones do not.
+constexpr double kFullStroke = 0.09;
+
+// Copies a ring at `radius` needs for a run set at `size` with strokes
+// `stroke` pixels wide to read as one halo: `count` for strokes of a display
+// face; for thinner ones, enough that neighbouring copies lie no farther
+// apart than half a stroke, so each overlaps the next and no copy's edge
+// stands out.
+int ring_copies(int count, double radius, double stroke, double size) {
+    if (!(stroke > 0) || !(stroke < kFullStroke * size) || !(radius > stroke / 4)) return count;
+    const double needed = std::ceil(std::numbers::pi / std::asin(stroke / (4 * radius)));
+    return num::max(count, num::min(num::sat<int>(needed), kMostRingCopies));
+}
+
+// The layout with only its runs whose ring has `want` copies.
+text::Layout runs_of(const text::Layout& layout, const std::vector<std::vector<int>>& copies, int want) {
+    text::Layout out = layout;
+    for (std::size_t l = 0; l < out.lines.size(); ++l) {
+        auto& runs = out.lines[l].runs;
+        std::vector<text::GlyphRun> kept;
+        for (std::size_t r = 0; r < runs.size(); ++r)
+            if (copies[l][r] == want) kept.push_back(std::move(runs[r]));
+        runs = std::move(kept);
+    }
+    return out;
+}
 }  // namespace
 
 void draw_text_ring(scene::Scene& scene, const LineBlock& block, int count, double radius,
                     const scene::Color& colour, double dx, double dy) {
-    for (int j = 0; j < count; ++j) {
-        const scene::Point at = ring_offset(j, count, radius);
-        draw_block(scene, block, scene::Affine::translate(block.x + dx + at.x, block.y + dy + at.y), colour);
+    // Copies farther apart than the letters' strokes are wide show as
+    // outlines stepped round the letter rather than a halo (thin, straight
+    // strokes: a system font set for Chinese, Hindi or Hebrew). A run whose
+    // strokes are too thin for `count` copies gets a denser ring, each copy
+    // fainter, so that where all of them cover a pixel it is as bright as
+    // under the sparse ring.
+    const text::Layout& layout = *block.layout;
+    std::vector<std::vector<int>> copies(layout.lines.size());
+    std::vector<int> counts;
+    for (std::size_t l = 0; l < layout.lines.size(); ++l)
+        for (const auto& run : layout.lines[l].runs) {
+            const int n = count > 0 ? ring_copies(count, radius, stroke_width(run), run.font_size) : count;
+            copies[l].push_back(n);
+            if (std::find(counts.begin(), counts.end(), n) == counts.end()) counts.push_back(n);
+        }
+    if (counts.size() <= 1 && (counts.empty() || counts.front() == count)) {
+        for (int j = 0; j < count; ++j) {
+            const scene::Point at = ring_offset(j, count, radius);
+            draw_block(scene, block, scene::Affine::translate(block.x + dx + at.x, block.y + dy + at.y), colour);
+        }
+        return;
+    }
+    for (const int n : counts) {
+        const text::Layout part = runs_of(layout, copies, n);
+        scene::Color c = colour;
+        if (n != count)
+            c.a = static_cast<float>(quantize_opacity(
+                1 - std::pow(1 - num::clamp(static_cast<double>(colour.a), 0.0, 1.0), static_cast<double>(count) / n)));
+        // The copies of a denser ring stand whole pixels apart, so that the
+        // renderer rasterises the letters once for all of them.
+        const bool whole = n != count;
+        for (int j = 0; j < n; ++j) {
+            scene::Point at = ring_offset(j, n, radius);
+            if (whole) at = {std::round(at.x), std::round(at.y)};
+            text::draw(scene, part, scene::Affine::translate(block.x + dx + at.x, block.y + dy + at.y), c);
+        }
     }
 }
 

@@ -688,3 +688,76 @@ TEST_F(TemplateKitDraw, RowSpanAndRowExtents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each copy's move from the block's place, and its alpha, in recorded order.
+struct RingCopy {
+    double dx, dy;
+    float alpha;
+    bool latin;  // set in the block's own (embedded) font rather than a system one
+};
+std::vector<RingCopy> ring_copies(const scene::Scene& s, const kit::LineBlock& b, const scene::Font& own) {
+    std::vector<RingCopy> out;
+    for (const auto& run : glyph_runs(s))
+        out.push_back({run.transform.e - b.x, run.transform.f - b.y, std::get<scene::Color>(run.brush).a,
+                       run.font == own});
+    return out;
+}
+
+}  // namespace
+
+// A ring of copies round letters with thin strokes (Chinese in a system
+// font) is filled in so the copies merge into a halo; the display face's
+// letters keep the ring they were given.
+TEST_F(TemplateKitDraw, TextRingFillsInRoundThinStrokes) {
+    const scene::Color glow = scene::Color::rgb8(0xec, 0x48, 0x99).with_alpha(77 / 255.0f);
+    const auto block = [&](const char* text) {
+        Line l{fonts, timed(text, LineKind::Chorus)};
+        l.config = {{"font", "pacifico"}, {"fontScale", 1}};
+        return kit::line_block(l.ctx());
+    };
+    const auto latin = block("Neon nights");
+    const scene::Font own = latin.layout->lines.at(0).runs.at(0).font;
+    {
+        SCOPED_TRACE("display face: the ring as given");
+        scene::Scene s;
+        kit::draw_text_ring(s, latin, 8, 27, glow, 0, 5);
+        const auto copies = ring_copies(s, latin, own);
+        ASSERT_EQ(copies.size(), 8u);
+        for (int j = 0; j < 8; ++j) {
+            EXPECT_NEAR(copies[j].dx, 27 * std::cos(j * std::numbers::pi / 4), 1e-9);
+            EXPECT_NEAR(copies[j].dy, 5 + 27 * std::sin(j * std::numbers::pi / 4), 1e-9);
+            EXPECT_EQ(copies[j].alpha, glow.a);
+        }
+    }
+    for (const double radius : {13.5, 27.0, 72.0}) {
+        SCOPED_TRACE(radius);
+        const auto mixed = block("Neon 月光下跳舞");
+        scene::Scene s;
+        kit::draw_text_ring(s, mixed, 8, radius, glow);
+        const auto copies = ring_copies(s, mixed, own);
+        std::vector<RingCopy> thin, own_face;
+        for (const auto& c : copies) (c.latin ? own_face : thin).push_back(c);
+        // The Latin word keeps its eight copies at the given alpha.
+        ASSERT_EQ(own_face.size(), 8u);
+        for (const auto& c : own_face) EXPECT_EQ(c.alpha, glow.a);
+        // The Chinese letters: more copies, evenly round the same circle (to
+        // the nearest pixel), neighbours at most half a thin stroke (under 6
+        // pixels) apart, each
+        // fainter, and where all cover a pixel as bright as eight at the given alpha.
+        const auto n = thin.size();
+        ASSERT_GT(n, 8u);
+        ASSERT_LE(n, 48u);
+        for (std::size_t j = 0; j < n; ++j) {
+            const double a = 2 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n);
+            // Whole pixels apart, for the renderer to rasterise the letters once.
+            EXPECT_NEAR(thin[j].dx, std::round(radius * std::cos(a)), 1e-9) << j;
+            EXPECT_NEAR(thin[j].dy, std::round(radius * std::sin(a)), 1e-9) << j;
+            EXPECT_EQ(thin[j].alpha, thin[0].alpha);
+        }
+        if (n < 48) EXPECT_LT(2 * radius * std::sin(std::numbers::pi / static_cast<double>(n)), 6.0);
+        EXPECT_LT(thin[0].alpha, glow.a);
+        EXPECT_NEAR(1 - std::pow(1 - thin[0].alpha, static_cast<double>(n)), 1 - std::pow(1 - glow.a, 8.0), 0.03);
+    }
+}

@@ -211,8 +211,9 @@ TEST_F(NeonDraw, GlowRings) {
         const double h = 0.7 * g;
         want.draw_blurred_rounded_rect(Affine::identity(), {t.x0 - h, t.y0 + fy - h, t.x1 + h, t.y1 + fy + h},
                                        rgb(0x9de2ff, 0.18 * op), 8, 0.6 * g);
-        ring(want, b, 6, 0.35 * g, rgb(0xff9de2, 0.22 * op), fy);
-        ring(want, b, 6, 0.75 * g, rgb(0xff9de2, 0.1 * op), fy);
+        // Poppins' strokes are too thin for six copies: the kit fills the ring in.
+        kit::draw_text_ring(want, b, 6, 0.35 * g, rgb(0xff9de2, 0.22 * op), 0, fy);
+        kit::draw_text_ring(want, b, 6, 0.75 * g, rgb(0xff9de2, 0.1 * op), 0, fy);
         text::draw(want, b.layout, Affine::translate(b.x, b.y + fy), rgb(kText, op));
         EXPECT_EQ(draw(Vapor, l), want);
     }
