@@ -18,6 +18,7 @@
 #include "component/templates/neighbours_near.h"
 #include "component/templates/posed_in_pieces.h"
 #include "component/templates/words_apart.h"
+#include "component/templates/word_ink_apart.h"
 #include "util/fraction.h"
 #include "util/numeric.h"
 
@@ -484,6 +485,17 @@ void keep_pieces_apart(std::string_view text, std::span<const text::PlacedGlyph>
     }
 }
 
+// `poses` kept readable by the letters' ink as posed, not their advances: a
+// mark the shaper set apart from the letter it is drawn on (a stray mark
+// after a space) moves with that letter, and on a frame where a swell, a
+// splash or a shake would still run two words together (a wide letter's
+// ink reaching past its advance, a middle word pushed from both sides) the
+// motion's reach is shortened by one factor until every gap stays open.
+void keep_ink_read(std::span<const text::PlacedGlyph> glyphs, std::span<kit::GlyphPose> poses) {
+    kit::pose_with_ink_carriers(glyphs, poses);
+    kit::keep_word_ink_apart(glyphs, poses);
+}
+
 // The usual per-glyph member: a glyph revealed by doubling under the exit and
 // drawn with the offsets `place` gives for (i, s_i). A mark takes the motion
 // of the letter it sits on. A letter flying in from far off keeps to its
@@ -619,6 +631,7 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
         for (kit::GlyphPose& p : poses) p.dx *= factor;
     swell_clear_of_gaps(ctx.line.text, l->glyphs, poses);
     keep_pieces_apart(ctx.line.text, l->glyphs, poses);
+    keep_ink_read(l->glyphs, poses);
     draw_in_flight(scene, ctx, *l, poses);
 }
 
@@ -734,6 +747,7 @@ void disintegrate_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
     kit::keep_neighbours_near(glyphs, out);
     kit::keep_words_apart(glyphs, out);
+    keep_ink_read(glyphs, out);
 }
 
 // Disintegrate's fragments, shed from a point on each letter: each is reborn
@@ -908,6 +922,7 @@ void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     // A letter widening on its splash at the end of a word is set apart
     // from the next word by what it would close.
     keep_pieces_apart(ctx.line.text, glyphs, out);
+    keep_ink_read(glyphs, out);
 }
 
 void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
