@@ -524,5 +524,91 @@ TEST_F(ParticleDraw, RainDropsStayDownOnceLanded) {
     }
 }
 
+// A beat's shake or burst read by the letters' ink: on every frame of a
+// line with a dash between words the gaps stay at least half open and wider
+// than any gap inside a word (a shaking letter's ink ran past its advance
+// over the narrow gap beside the dash), and about the beat frames where a
+// Zalgo line first failed to read, a stray mark the shaper set after a
+// space keeps its place on the letter it is drawn on (it shook and burst
+// off it).
+struct BeatCase {
+    const char* id;
+    const char* rest;
+    const char* line;
+    int width, height;
+    double seconds, bpm;
+    std::uint32_t frame;  // the marks are read about it; the gaps on every frame
+    bool marks;           // read the marks on their letters rather than the gaps
+};
+
+// The most a glyph drawn over the middle of a wider glyph of its row at rest
+// leaves its place on it (in ems, as the wider glyph is posed), `moving`
+// against `resting`.
+double most_mark_drift(const std::vector<template_test::DrawnGlyph>& moving,
+                       const std::vector<template_test::DrawnGlyph>& resting) {
+    double most = 0;
+    for (std::size_t j = 0; j < resting.size(); ++j) {
+        const auto& m = resting[j].ink;
+        const double mid = (m.x0 + m.x1) / 2;
+        for (std::size_t k = 0; k < resting.size(); ++k) {
+            const auto& c = resting[k].ink;
+            if (k == j || !(c.x1 - c.x0 > m.x1 - m.x0) || !(mid > c.x0 && mid < c.x1) ||
+                std::abs(resting[k].transform.f - resting[j].transform.f) > 0.3 * resting[k].em)
+                continue;
+            // j's origin seen from k's, undone by k's turn and scale.
+            const auto offset = [&](const std::vector<template_test::DrawnGlyph>& g) {
+                const Affine& t = g[k].transform;
+                const double det = t.a * t.d - t.b * t.c;
+                const double x = g[j].transform.e - t.e, y = g[j].transform.f - t.f;
+                return scene::Point{(t.d * x - t.c * y) / det / g[k].em, (-t.b * x + t.a * y) / det / g[k].em};
+            };
+            const auto a = offset(moving), b = offset(resting);
+            most = std::max(most, std::hypot(a.x - b.x, a.y - b.y));
+        }
+    }
+    return most;
+}
+
+TEST(ParticleWords, BeatFramesKeepWordsApartByInkAndMarksOnTheirLetters) {
+    text::FontCtx fonts;
+    const BeatCase cases[] = {
+        {"pa-disintegrate", R"({"jitter": 0})", "Ты — моё небо, моя весна", 1920, 1080, 6, 96, 0, false},
+        {"pa-explode-out", R"({"blastRadius": 0})", "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind", 1080, 1080, 4.5, 180, 50, true},
+        {"pa-disintegrate", R"({"jitter": 0})", "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind", 1920, 1080, 8, 96, 49, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " '" + c.line + "' " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height) + " frame " + std::to_string(c.frame));
+        const auto frames = static_cast<std::uint32_t>(c.seconds * 30);
+        Line l{fonts, timed(c.line, LineKind::Chorus, frames)};
+        l.config = component::template_by_id(c.id)->schema().default_config();
+        l.line_frames = frames;
+        l.frames_per_beat = static_cast<float>(30 * 60 / c.bpm);
+        l.width = c.width, l.height = c.height;
+        if (!c.marks) {
+            const auto w =
+                template_test::words_in_motion(c.id, l, nlohmann::json::parse(c.rest), 0, frames);
+            EXPECT_GT(w.frames, 100);
+            EXPECT_GE(w.least_gap, 0.5);
+            EXPECT_GT(w.least_lead, 0);
+            continue;
+        }
+        Line still = l;
+        still.config.update(nlohmann::json::parse(c.rest));
+        const auto t = component::template_by_id(c.id);
+        double most = 0;
+        for (std::uint32_t f = c.frame - 2; f < c.frame + 3; ++f) {
+            l.frame_in_line = still.frame_in_line = f;
+            scene::Scene moving, resting;
+            t->draw_line(moving, l.ctx());
+            t->draw_line(resting, still.ctx());
+            const auto m = template_test::drawn_glyphs(moving), r = template_test::drawn_glyphs(resting);
+            ASSERT_EQ(m.size(), r.size());
+            most = std::max(most, most_mark_drift(m, r));
+        }
+        EXPECT_LE(most, 0.05);
+    }
+}
+
 }  // namespace
 
