@@ -813,11 +813,12 @@ void magnet_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     }
     // A joined word snaps as a letter half an em wide would at its ends.
     pose_pieces(ctx.line.text, block, glyphs, out, 0.5);
-    read_once_landed(ctx, block, glyphs, kMagnetSpring, 14, out);
     // The beat's snap swells each letter about its own middle: the two
     // letters either side of a gap between words are set apart by what it
-    // would close.
+    // would close. Then a letter is read only once landed, held near its
+    // place: setting words apart never carries a letter read off it.
     keep_pieces_apart(ctx.line.text, glyphs, out);
+    read_once_landed(ctx, block, glyphs, kMagnetSpring, 14, out);
 }
 
 void draw_magnet(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, magnet_poses); }
