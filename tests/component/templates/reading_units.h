@@ -136,8 +136,11 @@ public:
                 if (!(at_rest > 0)) continue;
                 // Seen nearly edge on, or squashed flat, the words are not read.
                 if (!((a->em + b->em) / (ra->em + rb->em) >= 0.25)) continue;
-                // The gap is kept for the width the two words are drawn at.
-                const double scale = (a->wide + b->wide) / (ra->wide + rb->wide);
+                // The gap is kept for the size the two words are drawn at:
+                // by their area, or by their width along the row where that
+                // is less (a rest frame that caught them squashed flat).
+                const double scale = num::min((a->em + b->em) / (ra->em + rb->em),
+                                              (a->wide + b->wide) / (ra->wide + rb->wide));
                 n += gap < 0.5 * at_rest * scale || gap <= a->hole || gap <= b->hole;
             }
         return n;
