@@ -78,16 +78,17 @@ inline constexpr Listed kReadAlong[] = {
 // another row, which still hide what lies beneath.
 inline constexpr Listed kStillOpen[] = {
     {"k-typo-pop", WordsApart,
-     "'Every single window on t…' (chorus, 76 bytes) 1920x1080, 1.5 s at 60 bpm, frame 17 of 45"},
+     "'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 10 s at 200 bpm, frame 58 of 300"},
     {"letter-dance", WordsApart,
-     "'मैं तुम्…' (verse, 76 bytes) 1920x1080, 8 s at 96 bpm, frame 25 of 240"},
+     "'...and then silence' (verse, 19 bytes) 1920x1080, 10 s at 120 bpm, frame 31 of 300"},
     {"pa-disintegrate", WordsApart,
-     "'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 4.5 s at 180 bpm, frame 40 of 135"},
+     "'Ooh-ooh-ooh, ooh-ooh, ye…' (verse, 46 bytes) 1080x1920, 3 s at 180 bpm, frame 51 of 90"},
     {"pa-rain-drop", WordsApart,
-     "'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 6 s at 180 bpm, frame 41 of 180"},
+     "'(Yeah!) (Yeah!) (Yeah!)' (chorus, 23 bytes) 1080x1080, 8 s at 200 bpm, frame 47 of 240"},
     {"wv-jelly-row", WordsApart,
      "'E=mc² ∞ ♥ ♪♫ ½…' (verse, 34 bytes) 1920x1080, 10 s at 120 bpm, frame 28 of 300"},
 };
+
 
 inline bool names(std::string_view listed, std::string_view id) {
     return !listed.empty() && (listed.ends_with('-') ? id.starts_with(listed) : listed == id);
