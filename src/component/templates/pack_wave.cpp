@@ -352,12 +352,18 @@ void keep_readable(std::span<const text::PlacedGlyph> glyphs, std::vector<kit::G
     kit::keep_word_ink_apart(glyphs, out, kept, widest);
 }
 
-template <const Entrance& In, PoseFn Move, double Kept = kit::kInkGapKept, double Widest = kit::kAnyGap>
+void readable_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out, const Entrance& in, PoseFn move,
+                    double kept = kit::kInkGapKept, double widest = kit::kAnyGap) {
+    wave_poses(ctx, block, glyphs, out, in, move);
+    kit::pose_with_ink_carriers(glyphs, out);
+    keep_readable(glyphs, out, kept, widest);
+}
+
+template <const Entrance& In, PoseFn Move>
 void readable_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
-    wave_poses(ctx, block, glyphs, out, In, Move);
-    kit::pose_with_ink_carriers(glyphs, out);
-    keep_readable(glyphs, out, Kept, Widest);
+    readable_poses(ctx, block, glyphs, out, In, Move);
 }
 
 template <const Entrance& In, PoseFn Move>
@@ -372,7 +378,7 @@ void draw_readable(scene::Scene& scene, const LineCtx& ctx) {
 constexpr double kGooeyGapKept = 0.8, kGooeyGapWidest = 1.5;
 void gooey_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                  std::vector<kit::GlyphPose>& out) {
-    readable_poses<kGooeyIn, gooey, kGooeyGapKept, kGooeyGapWidest>(ctx, block, glyphs, out);
+    readable_poses(ctx, block, glyphs, out, kGooeyIn, gooey, kGooeyGapKept, kGooeyGapWidest);
     kit::keep_scales_inside(block, glyphs, out, kit::safe_area(ctx.width, ctx.height));
 }
 
