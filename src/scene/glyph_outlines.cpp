@@ -95,6 +95,7 @@ public:
         if (!hb) return nullptr;
         auto outline = std::make_shared<GlyphOutline>();
         outline->units_per_em = num::max(1u, hb_face_get_upem(hb_font_get_face(hb)));
+        outline->advance = hb_font_get_glyph_h_advance(hb, glyph);
 #if HB_VERSION_ATLEAST(7, 0, 0)
         hb_font_draw_glyph(hb, glyph, draw_funcs(), &outline->path);
 #else

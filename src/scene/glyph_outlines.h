@@ -16,6 +16,7 @@ struct GlyphOutline {
     Path path;                  // font units, y up
     Rect bounds;                // of the path's points, font units, y up
     double units_per_em = 1000;
+    double advance = 0;         // how far the pen moves past it, font units (0 for most marks)
     // A colour glyph (an emoji font's picture) is drawn from its PNG image,
     // stretched over `bounds`; its path is then that box, so that whoever
     // measures ink sees the picture's extent. Null for an outline glyph.

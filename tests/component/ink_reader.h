@@ -268,6 +268,7 @@ struct ShownGlyph {
     // at the origin) to device pixels: how it is posed on the frame.
     scene::Affine pose;
     double size = 0;             // its font size in its own space
+    double advance = 0;          // its advance in its own space, as the font gives it (0 for most marks)
 };
 
 // Paint that hides what lies beneath where it is opaque enough.
@@ -360,6 +361,7 @@ inline Reading read(const scene::Scene& s) {
                         ink.pose = run.transform * scene::Affine::translate(g.x, g.y) *
                                    run.glyph_transform.value_or(scene::Affine::identity());
                         ink.size = run.font_size;
+                        ink.advance = shape->advance * run.font_size / shape->units_per_em;
                         ink.alpha = alpha * run.brush_alpha * alpha_at(run.brush, run.transform, ink.outline.middle());
                         out.glyphs.push_back(std::move(ink));
                     }

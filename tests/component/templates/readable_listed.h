@@ -4,6 +4,7 @@
 // ending in '-' names a whole pack.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace template_test {
@@ -75,20 +76,8 @@ inline constexpr Listed kReadAlong[] = {
 // in and the first case that fails: the line's start, its kind, the slot,
 // the tempo and the frame. Most are letters on their way in, on a beat or
 // out (the check reads every frame), and letters in flight faded over
-// another row, which still hide what lies beneath.
-inline constexpr Listed kStillOpen[] = {
-    {"k-typo-pop", WordsApart,
-     "'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 10 s at 200 bpm, frame 58 of 300"},
-    {"letter-dance", WordsApart,
-     "'...and then silence' (verse, 19 bytes) 1920x1080, 10 s at 120 bpm, frame 31 of 300"},
-    {"pa-disintegrate", WordsApart,
-     "'Ooh-ooh-ooh, ooh-ooh, ye…' (verse, 46 bytes) 1080x1920, 3 s at 180 bpm, frame 51 of 90"},
-    {"pa-rain-drop", WordsApart,
-     "'(Yeah!) (Yeah!) (Yeah!)' (chorus, 23 bytes) 1080x1080, 8 s at 200 bpm, frame 47 of 240"},
-    {"wv-jelly-row", WordsApart,
-     "'E=mc² ∞ ♥ ♪♫ ½…' (verse, 34 bytes) 1920x1080, 10 s at 120 bpm, frame 28 of 300"},
-};
-
+// another row, which still hide what lies beneath. None is open now.
+inline constexpr std::array<Listed, 0> kStillOpen{};
 
 inline bool names(std::string_view listed, std::string_view id) {
     return !listed.empty() && (listed.ends_with('-') ? id.starts_with(listed) : listed == id);

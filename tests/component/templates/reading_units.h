@@ -1,10 +1,11 @@
 // What a reader reads on a frame where letters move, against the line at
 // rest (rest_rows.h):
-//   - words: the gaps between the words of a row, found at rest as the
-//     widest gaps between the row's ink, one fewer than the words of each
-//     row; each must stay visible (at least half its width at rest, for the
-//     size the two words are drawn at now) and wider than any gap opening
-//     inside either word. Lines written without spaces (Chinese, Thai) have none to keep.
+//   - words: the gaps between the words of a row, found at rest where the
+//     pen stands clear of the letters before it (a space), one fewer than
+//     the words of each row; each must stay visible by ink (at least half
+//     its width at rest, for the size the two words are drawn at now) and
+//     wider than any gap opening inside either word. Lines written without
+//     spaces (Chinese, Thai) have none to keep.
 //   - units: a mark stays with its letter, and in a script that joins its
 //     letters a word's letters keep their places relative to each other, in
 //     the posed glyph's own space (so a piece turned or grown whole keeps
@@ -106,7 +107,15 @@ public:
                           })->first;
         for (std::size_t k = from; k < g.size(); ++k)
             if (g[k].alpha >= lit && look(g[k]) == main) text_.push_back(k);
-        find_words();
+        // Words are found from every letter of the text drawn as it is, a
+        // letter still coming to full strength at rest too, so that its
+        // place does not read as a gap.
+        std::vector<std::size_t> letters;
+        for (std::size_t k = from; k < g.size(); ++k)
+            if (g[k].alpha >= 0.5 * lit && std::get<1>(look(g[k])) == std::get<1>(main) &&
+                std::get<2>(look(g[k])) == std::get<2>(main))
+                letters.push_back(k);
+        find_words(letters);
         find_units();
         for (const std::size_t k : text_) first_[k] = std::nullopt;
     }
@@ -134,6 +143,11 @@ public:
                            rb = span_of(rest_.reading(), shown, row, w + 1, along_rest);
                 const double at_rest = rb->x0 - ra->x1, gap = b->x0 - a->x1;
                 if (!(at_rest > 0)) continue;
+                // A hole the font leaves inside a word (between two symbols)
+                // as wide as the gap at rest is the font's, not the motion's.
+                const auto opened = [&](const Span& now, const Span& rest) {
+                    return gap <= now.hole && rest.hole < at_rest;
+                };
                 // Seen nearly edge on, or squashed flat, the words are not read.
                 if (!((a->em + b->em) / (ra->em + rb->em) >= 0.25)) continue;
                 // The gap is kept for the size the two words are drawn at:
@@ -141,7 +155,7 @@ public:
                 // is less (a rest frame that caught them squashed flat).
                 const double scale = num::min((a->em + b->em) / (ra->em + rb->em),
                                               (a->wide + b->wide) / (ra->wide + rb->wide));
-                n += gap < 0.5 * at_rest * scale || gap <= a->hole || gap <= b->hole;
+                n += gap < 0.5 * at_rest * scale || opened(*a, *ra) || opened(*b, *rb);
             }
         return n;
     }
@@ -240,7 +254,8 @@ private:
     }
 
     // The ink of word w of `row` that `shown` holds, in `r`, along `axis`,
-    // with its widest inner gap.
+    // with its widest inner gap: of its letters, not of marks, which keep by
+    // their letters (a stroke typed after a space stands in the gap).
     std::optional<Span> span_of(const Reading& r, const std::vector<bool>& shown, std::size_t row, std::size_t w,
                                 scene::Point axis) const {
         // Upright text reads along +x: the outlines' boxes give the extents.
@@ -248,7 +263,7 @@ private:
         std::vector<std::pair<double, double>> inks;
         double em = 0, wide = 0, y = 0, low = 0, high = 0;
         for (const auto& [k, word] : word_of_)
-            if (word.first == row && word.second == w && shown[k]) {
+            if (word.first == row && word.second == w && shown[k] && spacing(r.glyphs[k])) {
                 const auto& g = r.glyphs[k];
                 const double across = g.origin.y * axis.x - g.origin.x * axis.y;
                 low = inks.empty() ? across : std::min(low, across);
@@ -284,8 +299,14 @@ private:
         return a.pose.invert().apply(b.origin);
     }
 
-    // The row's gaps at rest, widest first: one fewer than its words.
-    void find_words() {
+    // A glyph the pen moves past: a letter, not a mark set on one.
+    static bool spacing(const Glyph& g) { return g.advance > 0.02 * g.size; }
+
+    // The rows' word gaps at rest: where the pen stands clear of the
+    // letters before it, the widest first, one fewer than the words of each
+    // row. Read from the pens and advances, not the ink, so that a mark
+    // standing in a gap or a symbol narrower than its advance tell nothing.
+    void find_words(const std::vector<std::size_t>& letters) {
         if (!scripts_.spaced || scripts_.words < 2) return;
         const auto& g = rest_.reading().glyphs;
         struct Gap {
@@ -294,15 +315,17 @@ private:
         };
         std::vector<Gap> gaps;
         std::map<std::size_t, double> em;
-        std::map<std::size_t, std::vector<std::pair<double, double>>> by_row;
-        for (const std::size_t k : text_) {
-            by_row[rest_.row(k)].emplace_back(g[k].outline.x0, g[k].outline.x1);
+        std::map<std::size_t, std::vector<std::pair<double, double>>> by_row;  // pen, end of advance
+        for (const std::size_t k : letters) {
+            if (!spacing(g[k])) continue;
+            const double end = g[k].pose.apply({g[k].advance, 0}).x;
+            by_row[rest_.row(k)].emplace_back(std::min(g[k].origin.x, end), std::max(g[k].origin.x, end));
             em[rest_.row(k)] = std::max(em[rest_.row(k)], g[k].em);
         }
-        for (auto& [row, inks] : by_row) {
-            std::sort(inks.begin(), inks.end());
-            double reach = inks[0].second;
-            for (const auto& [x0, x1] : inks) {
+        for (auto& [row, pens] : by_row) {
+            std::sort(pens.begin(), pens.end());
+            double reach = pens[0].second;
+            for (const auto& [x0, x1] : pens) {
                 if (x0 > reach) gaps.push_back({row, reach, x0});
                 reach = std::max(reach, x1);
             }
@@ -317,13 +340,15 @@ private:
         if (gaps.size() > count && width(gaps[count]) * kWordsApart > width(narrowest)) return;
         std::map<std::size_t, std::vector<double>> cuts;
         for (std::size_t i = 0; i < count; ++i) cuts[gaps[i].row].push_back((gaps[i].x0 + gaps[i].x1) / 2);
-        for (const auto& [row, inks] : by_row) {
-            (void)inks;
+        for (const auto& [row, pens] : by_row) {
+            (void)pens;
             words_in_row_[row] = cuts[row].size() + 1;
         }
+        // A letter is of the word its pen stands in; a mark of the word
+        // whose letters its ink lies nearest.
         for (const std::size_t k : text_) {
             const auto& c = cuts[rest_.row(k)];
-            const double x = g[k].outline.middle().x;
+            const double x = spacing(g[k]) ? g[k].origin.x : g[k].outline.middle().x;
             word_of_[k] = {rest_.row(k),
                            static_cast<std::size_t>(std::count_if(c.begin(), c.end(), [&](double cut) { return cut < x; }))};
         }
