@@ -76,9 +76,10 @@ public:
 
     // A mark stays within this share of an em of its place by its letter.
     static constexpr double kKeep = 0.1;
-    // A word gap at rest is at least this share of the row's em, and wider
-    // than any gap inside a word by this factor, or the words are not told
-    // apart and the line is not read for them.
+    // A word gap at rest is at least this share of the row's em (or the
+    // words are not told apart and the line is not read for them), and
+    // wider than any gap inside either word by this factor for the two to
+    // be read against each other.
     static constexpr double kWordGap = 0.12, kWordsApart = 1.3;
 
     ReadingUnits(const RestRows& rest, const LineScripts& scripts, double lit) : rest_(rest), scripts_(scripts) {
@@ -124,6 +125,14 @@ public:
     // where words are not told apart or k is not of the text).
     const std::vector<std::size_t>& text_glyphs() const { return text_; }
     bool has_words() const { return !word_of_.empty(); }
+    // Glyph k's row and its word there, counted from the left.
+    std::optional<std::pair<std::size_t, std::size_t>> word_of(std::size_t k) const {
+        const auto it = word_of_.find(k);
+        return it == word_of_.end() ? std::nullopt : std::optional(it->second);
+    }
+
+    // A glyph the pen moves past: a letter, not a mark set on one.
+    static bool spacing(const Glyph& g) { return g.advance > 0.02 * g.size; }
 
     // Word gaps of `now` (a frame drawing as the rest frame does, `shown` its
     // glyphs shown) that close or are outdone by a gap inside a word.
@@ -143,10 +152,11 @@ public:
                            rb = span_of(rest_.reading(), shown, row, w + 1, along_rest);
                 const double at_rest = rb->x0 - ra->x1, gap = b->x0 - a->x1;
                 if (!(at_rest > 0)) continue;
-                // A hole the font leaves inside a word (between two symbols)
-                // as wide as the gap at rest is the font's, not the motion's.
+                // A hole inside a word is read against the gap only where the
+                // gap at rest stands out from the holes (a narrow face's
+                // space can be no wider than the room its letters leave).
                 const auto opened = [&](const Span& now, const Span& rest) {
-                    return gap <= now.hole && rest.hole < at_rest;
+                    return gap <= now.hole && rest.hole * kWordsApart < at_rest;
                 };
                 // Seen nearly edge on, or squashed flat, the words are not read.
                 if (!((a->em + b->em) / (ra->em + rb->em) >= 0.25)) continue;
@@ -298,9 +308,6 @@ private:
         if (!(std::fabs(det) > 1e-12)) return std::nullopt;
         return a.pose.invert().apply(b.origin);
     }
-
-    // A glyph the pen moves past: a letter, not a mark set on one.
-    static bool spacing(const Glyph& g) { return g.advance > 0.02 * g.size; }
 
     // The rows' word gaps at rest: where the pen stands clear of the
     // letters before it, the widest first, one fewer than the words of each
