@@ -26,11 +26,17 @@ if [ "${SORVEL_SKIP_FUZZ:-0}" != 1 ]; then
   scripts/fuzz.sh regress
 fi
 
-# The readability sweeps draw every frame of every template thousands of times:
-# about ten times slower under the sanitizers and no new paths, so they run in
-# the plain pass only.
+# The member-by-member checks of the templates, time visuals and backgrounds
+# read the geometry of every frame of every member, many times over: no new
+# paths, and hours under the sanitizers, so they run in the plain pass only.
+# The shared sweep over every registered component runs in both.
+member_checks() {
+  grep -rhoE '^(TEST|TEST_P|TEST_F)\( *[A-Za-z0-9_]+' --include='*_test.cpp' \
+    tests/component/templates tests/component/time_visuals tests/component/backgrounds |
+    sed -E 's/.*\( *//' | sort -u | sed -E 's#.*#&.*:*/&.*#' | paste -sd:
+}
 if [ "$skip_sanitize" != 1 ]; then
-  GTEST_FILTER='-Registered/ReadableLines.*:Registered/ReadableLinesDevices.*' \
+  GTEST_FILTER="-$(member_checks):EveryTemplate/TitleCard.*" \
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
     ctest --test-dir build-fuzz --output-on-failure --parallel "$jobs"
 fi

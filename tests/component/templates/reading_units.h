@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -108,13 +109,15 @@ public:
                           })->first;
         for (std::size_t k = from; k < g.size(); ++k)
             if (g[k].alpha >= lit && look(g[k]) == main) text_.push_back(k);
-        // Words are found from every letter of the text drawn as it is, a
-        // letter still coming to full strength at rest too, so that its
-        // place does not read as a gap.
+        // Words are found from every letter of the text's rows drawn as the
+        // text is, a letter still coming to full strength at rest too, so
+        // that its place does not read as a gap.
+        std::set<std::size_t> rows;
+        for (const std::size_t k : text_) rows.insert(rest.row(k));
         std::vector<std::size_t> letters;
         for (std::size_t k = from; k < g.size(); ++k)
             if (g[k].alpha >= 0.5 * lit && std::get<1>(look(g[k])) == std::get<1>(main) &&
-                std::get<2>(look(g[k])) == std::get<2>(main))
+                std::get<2>(look(g[k])) == std::get<2>(main) && rows.contains(rest.row(k)))
                 letters.push_back(k);
         find_words(letters);
         find_units();
