@@ -3,18 +3,29 @@
 // a mark typed after a space sits on the letter beside it, a comma kerned
 // under a closing quote sits under the quote, a vowel sign the font sets on
 // the consonant before its own lies on that one. Moved apart, the two read
-// as loose scraps over the line. Here such a glyph joins the piece of the
-// glyph it lies on: a smaller glyph whose ink's middle lies across the ink of
-// another of its row, above or below it rather than beside it.
+// as loose scraps over the line. Here such a glyph is found the glyph it is
+// drawn on (`drawn_on`): a smaller glyph whose ink lies across the ink of
+// another of its row, above or below it rather than beside it. A member
+// that moves pieces joins it to that glyph's piece (`stacked_pieces`); one
+// that poses glyphs its own way poses it as that glyph
+// (`pose_with_ink_carriers`).
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/motion_room.h"
 #include "component/templates/moving_pieces.h"
 
 namespace component::templates::kit {
+
+// For each glyph of `glyphs`, the glyph of its row it is drawn on (itself
+// where none): of the wider glyphs whose ink its own lies over or under,
+// one whose ink holds its ink's middle, else one it reaches a little past,
+// the nearest by their middles.
+std::vector<std::size_t> drawn_on(std::span<const text::PlacedGlyph> glyphs);
 
 // `moving_pieces` with every glyph set over or under another glyph's ink
 // moved with that glyph's piece: its lead's timing and phase, about that
@@ -27,5 +38,10 @@ MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedG
 // piece's pivot.
 void pose_in_stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
                             std::span<GlyphPose> poses);
+
+// `poses` with each glyph drawn on another (`drawn_on`, followed to a glyph
+// drawn on none) posed as that glyph is, about the same point, so that it
+// stays where it is drawn on it.
+void pose_with_ink_carriers(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses);
 
 }  // namespace component::templates::kit
