@@ -51,7 +51,8 @@ Across posed_across(const text::PlacedGlyph& g, const scene::Rect& ink, const Gl
 
 // A word's letters read on the frame, as one span of a row.
 struct Span {
-    double x0 = 0, x1 = 0;
+    double x0 = 0, x1 = 0;              // the most its ink may reach
+    double inner_x0 = 0, inner_x1 = 0;  // the least it surely reaches
     double hole = 0;  // the widest gap between its letters' inks
     double em = 0;    // its letters' mean size
 };
@@ -59,7 +60,7 @@ struct Span {
 class Words {
 public:
     Words(std::span<const text::PlacedGlyph> glyphs, std::span<const GlyphPose> poses)
-        : glyphs_(glyphs), poses_(poses), inks_(glyphs.size()) {
+        : glyphs_(glyphs), poses_(poses), inks_(glyphs.size()), letter_(glyphs.size()) {
         // A word's ink is its letters' and their marks': white space (and
         // a mark the shaper put in a space's cluster) stands in the gap.
         for (const GlyphSpan& w : word_spans(glyphs)) {
@@ -67,6 +68,7 @@ public:
             for (std::size_t i = w.first; i <= w.last && i < glyphs.size(); ++i) {
                 if (glyphs[i].space || i >= poses.size() || !(poses[i].opacity >= kReadOpacity)) continue;
                 inks_[i] = glyph_ink(LineBlock{}, glyphs[i]);
+                letter_[i] = carrier_of(glyphs, i) == i;
                 if (inks_[i]) read.push_back(i);
             }
             rest_.push_back(span_of(read, 0));
@@ -85,8 +87,10 @@ public:
             if (!(at_rest > 0)) continue;
             const auto a = span_of(words_[w - 1], share), b = span_of(words_[w], share);
             const double scale = (a->em + b->em) / (ra.em + rb.em);
-            const double gap = b->x0 - a->x1;
-            if (gap < rules.narrowest * at_rest * scale || gap > rules.widest * at_rest * scale) return false;
+            // The gap closes by where the ink may reach, and opens by where
+            // it surely does.
+            const double gap = b->x0 - a->x1, open = b->inner_x0 - a->inner_x1;
+            if (gap < rules.narrowest * at_rest * scale || open > rules.widest * at_rest * scale) return false;
             // Wider than the holes inside the words, where at rest it is.
             const double lead = at_rest - num::max(ra.hole, rb.hole);
             if (lead > 0 && gap - num::max(a->hole, b->hole) < rules.lead * lead) return false;
@@ -96,8 +100,9 @@ public:
 
 private:
     // The ink of the letters `word`, posed at `share` of their poses: its
-    // reach from the most its letters may reach, the holes inside it from
-    // the least they surely do.
+    // reach from the most its glyphs may reach, the holes inside it from
+    // the least its letters surely do (a mark set over a hole does not
+    // close it).
     std::optional<Span> span_of(const std::vector<std::size_t>& word, double share) const {
         if (word.empty()) return std::nullopt;
         std::vector<std::pair<double, double>> inner;
@@ -106,24 +111,28 @@ private:
         for (const std::size_t i : word) {
             const GlyphPose p = damped(poses_[i], share);
             const Across a = posed_across(glyphs_[i], *inks_[i], p);
-            s.x0 = inner.empty() ? a.x0 : num::min(s.x0, a.x0);
-            s.x1 = inner.empty() ? a.x1 : num::max(s.x1, a.x1);
-            inner.emplace_back(a.inner_x0, a.inner_x1);
+            const bool first = i == word.front();
+            s.x0 = first ? a.x0 : num::min(s.x0, a.x0);
+            s.x1 = first ? a.x1 : num::max(s.x1, a.x1);
+            s.inner_x0 = first ? a.inner_x0 : num::min(s.inner_x0, a.inner_x0);
+            s.inner_x1 = first ? a.inner_x1 : num::max(s.inner_x1, a.inner_x1);
+            if (letter_[i]) inner.emplace_back(a.inner_x0, a.inner_x1);
             em += glyphs_[i].font_size * std::sqrt(std::fabs(p.sx * p.sy));
         }
         std::sort(inner.begin(), inner.end());
-        double reach = inner.front().second;
+        double reach = inner.empty() ? 0 : inner.front().second;
         for (const auto& [x0, x1] : inner) {
             s.hole = num::max(s.hole, x0 - reach);
             reach = num::max(reach, x1);
         }
-        s.em = em / static_cast<double>(inner.size());
+        s.em = em / static_cast<double>(word.size());
         return s;
     }
 
     std::span<const text::PlacedGlyph> glyphs_;
     std::span<const GlyphPose> poses_;
     std::vector<std::optional<scene::Rect>> inks_;  // by glyph: its ink at rest, for the letters read
+    std::vector<bool> letter_;                      // by glyph: a letter, not a mark riding on one
     std::vector<std::vector<std::size_t>> words_;  // each word's letters read, by `word_spans`
     std::vector<std::optional<Span>> rest_;        // each word's ink at rest
     std::vector<std::uint32_t> row_;               // each word's row

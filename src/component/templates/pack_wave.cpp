@@ -367,6 +367,16 @@ void draw_readable(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_moving_line(scene, ctx, In.look, readable_poses<In, Move>);
 }
 
+// Sway's lean never rests: a gap between words, read against any other
+// frame, never falls to half of it.
+constexpr kit::GapRules kSwayGaps{kit::kRestlessGaps.narrowest, kit::kRestlessGaps.widest, kit::kInkGapKept.lead, true};
+void sway_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                std::vector<kit::GlyphPose>& out) {
+    readable_poses(ctx, block, glyphs, out, kSwayIn, sway, kSwayGaps);
+}
+
+void draw_sway(scene::Scene& scene, const LineCtx& ctx) { kit::draw_moving_line(scene, ctx, kSwayIn.look, sway_poses); }
+
 // Gooey's letters stretch and swell; on a line that fills the frame at the
 // smallest readable size they grow no further than the safe area. Its
 // letters also narrow, widening a gap between words as far as they close
@@ -411,7 +421,7 @@ constexpr TemplateMember kMembers[] = {
     {kRows[2], kOceanFields, draw_readable<kOceanIn, ocean>},
     {kRows[3], kGooeyFields, draw_gooey},
     {kRows[4], kLiquidFields, draw<kLiquidIn, liquid_rise>},
-    {kRows[5], kSwayFields, draw_readable<kSwayIn, sway>},
+    {kRows[5], kSwayFields, draw_sway},
     {kRows[6], kBounceFields, draw_readable<kBounceIn, bounce_wave>},
     {kRows[7], kTideFields, draw_near<kTideIn, tide>},
     {kRows[8], kJellyFields, draw_readable<kJellyIn, jelly_row>},

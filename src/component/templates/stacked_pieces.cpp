@@ -2,11 +2,9 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <map>
 #include <numeric>
+#include <algorithm>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "component/templates/motion_reach.h"
@@ -38,32 +36,33 @@ bool lies_on(const scene::Rect& a, const scene::Rect& b, double em) {
 
 }  // namespace
 
-std::vector<std::size_t> drawn_on(std::span<const text::PlacedGlyph> glyphs) {
+std::vector<DrawnOn> drawn_on(std::span<const text::PlacedGlyph> glyphs) {
     // White space has no ink, but a mark typed after a space does.
     std::vector<std::optional<scene::Rect>> inks(glyphs.size());
-    std::map<std::pair<std::uint32_t, std::int32_t>, int> inked;  // by row and cluster: its glyphs with ink
-    for (std::size_t i = 0; i < glyphs.size(); ++i)
-        if ((inks[i] = glyph_ink(LineBlock{}, glyphs[i]))) ++inked[{glyphs[i].row, glyphs[i].cluster}];
-    std::vector<std::size_t> on(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) inks[i] = glyph_ink(LineBlock{}, glyphs[i]);
+    std::vector<DrawnOn> on(glyphs.size());
     for (std::size_t m = 0; m < glyphs.size(); ++m) {
-        on[m] = m;
         if (!inks[m]) continue;
         const scene::Rect& a = *inks[m];
         const double middle = (a.x0 + a.x1) / 2;
-        // Set apart by the shaper: the only ink of its cluster.
-        const bool alone = inked[{glyphs[m].row, glyphs[m].cluster}] == 1;
-        bool held = false;
-        double nearest = 0;
+        struct Found {
+            bool held;
+            double apart;
+            std::size_t c;
+        };
+        std::vector<Found> found;
         for (std::size_t c = 0; c < glyphs.size(); ++c) {
             if (c == m || !inks[c] || glyphs[c].row != glyphs[m].row) continue;
             const scene::Rect& b = *inks[c];
             if (!lies_on(a, b, glyphs[c].font_size)) continue;
-            const bool holds = middle > b.x0 && middle < b.x1;
-            if (!holds && !alone) continue;
-            const double apart = std::fabs((b.x0 + b.x1) / 2 - middle);
-            if (on[m] == m || (holds && !held) || (holds == held && apart < nearest))
-                on[m] = c, nearest = apart, held = holds;
+            const bool held = middle > b.x0 && middle < b.x1;
+            found.push_back({held, std::fabs((b.x0 + b.x1) / 2 - middle), c});
         }
+        std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+            return x.held != y.held ? x.held : x.apart < y.apart;
+        });
+        for (const Found& f : found) on[m].glyphs.push_back(f.c);
+        on[m].held = !found.empty() && found.front().held;
     }
     return on;
 }
@@ -71,7 +70,7 @@ std::vector<std::size_t> drawn_on(std::span<const text::PlacedGlyph> glyphs) {
 MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     MovingPieces out = moving_pieces(text, glyphs);
     if (joins_letters(text)) return out;
-    const std::vector<std::size_t> on = drawn_on(glyphs);
+    const auto on = drawn_on(glyphs);
     // The pieces, by their leads, joined where a glyph is drawn on another.
     std::vector<std::size_t> joined(glyphs.size());
     std::iota(joined.begin(), joined.end(), std::size_t{0});
@@ -80,12 +79,13 @@ MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedG
         return i;
     };
     bool any = false;
-    for (std::size_t m = 0; m < glyphs.size(); ++m) {
-        const std::size_t from = root(out.lead[m]), to = root(out.lead[on[m]]);
-        if (from == to) continue;
-        joined[from] = to;
-        any = true;
-    }
+    for (std::size_t m = 0; m < glyphs.size(); ++m)
+        for (const std::size_t c : on[m].glyphs) {
+            const std::size_t from = root(out.lead[m]), to = root(out.lead[c]);
+            if (from == to) continue;
+            joined[from] = to;
+            any = true;
+        }
     if (!any) return out;
     // Each glyph of a joined piece takes its new lead and that piece's pivot.
     const auto pivot_of = [&](std::size_t lead) {
@@ -114,13 +114,13 @@ void pose_in_stacked_pieces(std::string_view text, std::span<const text::PlacedG
 void pose_with_ink_carriers(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses) {
     const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
     const auto line = glyphs.first(n);
-    const std::vector<std::size_t> on = drawn_on(line);
+    const auto on = drawn_on(line);
     const std::vector<GlyphPose> own(poses.begin(), poses.begin() + static_cast<std::ptrdiff_t>(n));
     for (std::size_t m = 0; m < n; ++m) {
         // Followed to the glyph drawn on nothing: each step is to a wider
         // glyph, so the walk ends.
         std::size_t c = m;
-        while (on[c] != c) c = on[c];
+        while (on[c].held) c = on[c].glyphs.front();
         if (c == m) continue;
         // About the carrier's pivot.
         const scene::Point to = carrier_pivot(line[c], line[m]);

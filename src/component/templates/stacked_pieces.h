@@ -3,11 +3,11 @@
 // a mark typed after a space sits on the letter beside it, a comma kerned
 // under a closing quote sits under the quote, a vowel sign the font sets on
 // the consonant before its own lies on that one. Moved apart, the two read
-// as loose scraps over the line. Here such a glyph is found the glyph it is
-// drawn on (`drawn_on`): a smaller glyph whose ink lies across the ink of
+// as loose scraps over the line. Here such a glyph is found the glyphs it
+// is drawn on (`drawn_on`): a smaller glyph whose ink lies across the ink of
 // another of its row, above or below it rather than beside it. A member
-// that moves pieces joins it to that glyph's piece (`stacked_pieces`); one
-// that poses glyphs its own way poses it as that glyph
+// that moves pieces joins it to those glyphs' pieces (`stacked_pieces`);
+// one that poses glyphs its own way poses it as the first of them
 // (`pose_with_ink_carriers`).
 #pragma once
 
@@ -21,14 +21,20 @@
 
 namespace component::templates::kit {
 
-// For each glyph of `glyphs`, the glyph of its row it is drawn on (itself
-// where none): of the wider glyphs whose ink its own lies over or under,
-// one whose ink holds its ink's middle, else one it reaches a little past,
-// the nearest by their middles.
-std::vector<std::size_t> drawn_on(std::span<const text::PlacedGlyph> glyphs);
+// The glyphs of its row a glyph is drawn on: wider glyphs whose ink its own
+// lies over or under rather than beside, reaching across it or a little
+// past it (a mark hung just past its letter, over the next one's foot).
+struct DrawnOn {
+    // Those whose ink holds its ink's middle first, each the nearest first.
+    std::vector<std::size_t> glyphs;
+    // Whether the first holds its middle: the glyph it is drawn on, not
+    // only beside.
+    bool held = false;
+};
+std::vector<DrawnOn> drawn_on(std::span<const text::PlacedGlyph> glyphs);
 
 // `moving_pieces` with every glyph set over or under another glyph's ink
-// moved with that glyph's piece: its lead's timing and phase, about that
+// moved with the pieces of all it is drawn on (`drawn_on`), as one: its lead's timing and phase, about that
 // piece's pivot. A line in a script that joins its letters moves in whole
 // words already and is left as it is.
 MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs);
@@ -39,8 +45,8 @@ MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedG
 void pose_in_stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
                             std::span<GlyphPose> poses);
 
-// `poses` with each glyph drawn on another (`drawn_on`, followed to a glyph
-// drawn on none) posed as that glyph is, about the same point, so that it
+// `poses` with each glyph drawn across the middle of another (`drawn_on`'s
+// first where it holds the glyph's middle, followed to a glyph drawn on none) posed as that glyph is, about the same point, so that it
 // stays where it is drawn on it.
 void pose_with_ink_carriers(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses);
 
