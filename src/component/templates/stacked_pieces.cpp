@@ -1,9 +1,9 @@
 #include "component/templates/stacked_pieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numeric>
-#include <algorithm>
 #include <optional>
 #include <vector>
 
