@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "component/templates/kit.h"
-#include "scene/glyph_outlines.h"
+#include "component/templates/motion_reach.h"
 #include "text/draw.h"
 #include "util/numeric.h"
 
@@ -16,50 +17,42 @@ namespace component::templates::kit {
 
 namespace {
 
-// A gap must stay this much wider than a gap inside either of its words.
-constexpr double kWiderThanInside = 1.1;
 // Halvings of the share searched for.
-constexpr int kShareSteps = 10;
+constexpr int kShareSteps = 12;
 
-using Points = std::vector<scene::Point>;
-
-double cross(const scene::Point& o, const scene::Point& a, const scene::Point& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// The corners of the convex hull of `p`: the points any transform of the
-// glyph takes its ink's box from.
-Points hull_of(Points p) {
-    std::sort(p.begin(), p.end(), [](const auto& a, const auto& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    if (p.size() < 3) return p;
-    Points h(2 * p.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-        h[k++] = p[i];
+// Across, the ink of glyph g (its box `ink` on the line at rest) as pose p
+// draws it: where it may reach (the box's corners), and where it surely
+// reaches (the ink touches each side of its box, somewhere along it), for a
+// letter turned. A gap is read by the first, a hole inside a word by the
+// second, so that neither is read wider than any reader sees it.
+struct Across {
+    double x0, x1;              // the most it may reach
+    double inner_x0, inner_x1;  // the least it surely reaches
+};
+Across posed_across(const text::PlacedGlyph& g, const scene::Rect& ink, const GlyphPose& p) {
+    const scene::Affine m =
+        glyph_pivot_transform(LineBlock{}, g, p.dx, p.dy, p.sx, p.sy, p.angle, p.pivot_dx, p.pivot_dy);
+    // The transform takes the glyph's own outline space (its pen at 0, 0).
+    const auto x = [&](double cx, double cy) { return m.apply({cx - g.x, cy - g.y}).x; };
+    const double a = x(ink.x0, ink.y0), b = x(ink.x1, ink.y0), c = x(ink.x0, ink.y1), d = x(ink.x1, ink.y1);
+    Across out{num::min(num::min(a, b), num::min(c, d)), num::max(num::max(a, b), num::max(c, d)), 0, 0};
+    // Each side's nearest end bounds where the ink on it reaches.
+    const std::pair<double, double> sides[] = {{a, c}, {b, d}, {a, b}, {c, d}};
+    bool first = true;
+    for (const auto& [u, v] : sides) {
+        const double lo = num::max(u, v), hi = num::min(u, v);
+        out.inner_x0 = first ? lo : num::min(out.inner_x0, lo);
+        out.inner_x1 = first ? hi : num::max(out.inner_x1, hi);
+        first = false;
     }
-    for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
-        while (k >= t && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-        h[k++] = p[i];
-    }
-    h.resize(k - 1);
-    return h;
-}
-
-// Glyph g's outline points in pixels about its pen position (y down), hulled.
-Points ink_points(const text::PlacedGlyph& g) {
-    const auto outline = scene::glyph_outline(g.font, text::normalized_coords(g.variation_coords), g.glyph_id);
-    if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) return {};
-    const double k = g.font_size / outline->units_per_em;
-    Points p;
-    p.reserve(outline->path.points.size());
-    for (const auto& q : outline->path.points) p.push_back({q.x * k, -q.y * k});
-    return hull_of(std::move(p));
+    if (out.inner_x0 > out.inner_x1) out.inner_x0 = out.inner_x1 = (out.inner_x0 + out.inner_x1) / 2;
+    return out;
 }
 
 // A word's letters read on the frame, as one span of a row.
 struct Span {
-    double x0 = 0, x1 = 0;
+    double x0 = 0, x1 = 0;              // the most its ink may reach
+    double inner_x0 = 0, inner_x1 = 0;  // the least it surely reaches
     double hole = 0;  // the widest gap between its letters' inks
     double em = 0;    // its letters' mean size
 };
@@ -67,88 +60,104 @@ struct Span {
 class Words {
 public:
     Words(std::span<const text::PlacedGlyph> glyphs, std::span<const GlyphPose> poses)
-        : glyphs_(glyphs), poses_(poses), words_(word_spans(glyphs)), points_(glyphs.size()) {
-        for (std::size_t i = 0; i < glyphs.size(); ++i)
-            if (read(i)) points_[i] = ink_points(glyphs[i]);
+        : glyphs_(glyphs), poses_(poses), inks_(glyphs.size()), letter_(glyphs.size()) {
+        // A word's ink is its letters' and their marks': white space (and
+        // a mark the shaper put in a space's cluster) stands in the gap.
+        for (const GlyphSpan& w : word_spans(glyphs)) {
+            std::vector<std::size_t> read;
+            for (std::size_t i = w.first; i <= w.last && i < glyphs.size(); ++i) {
+                if (glyphs[i].space || i >= poses.size() || !(poses[i].opacity >= kReadOpacity)) continue;
+                inks_[i] = glyph_ink(LineBlock{}, glyphs[i]);
+                letter_[i] = carrier_of(glyphs, i) == i;
+                if (inks_[i]) read.push_back(i);
+            }
+            rest_.push_back(span_of(read, 0));
+            row_.push_back(glyphs[w.first].row);
+            words_.push_back(std::move(read));
+        }
     }
 
-    // Whether the poses damped to `share` keep the words apart, on every
-    // pair of words kept apart at rest.
-    bool apart(double share, const GapBand& band) const {
+    // Whether the poses damped to `share` keep the words apart by `rules`,
+    // on every pair of words apart at rest.
+    bool apart(double share, const GapRules& rules) const {
         for (std::size_t w = 1; w < words_.size(); ++w) {
-            if (glyphs_[words_[w - 1].first].row != glyphs_[words_[w].first].row) continue;
-            const auto a = span_of(words_[w - 1], share), b = span_of(words_[w], share);
-            if (!a || !b) continue;
-            const auto ra = span_of(words_[w - 1], 0), rb = span_of(words_[w], 0);
-            const double at_rest = rb->x0 - ra->x1;
+            if (row_[w - 1] != row_[w] || !rest_[w - 1] || !rest_[w]) continue;
+            const Span &ra = *rest_[w - 1], &rb = *rest_[w];
+            const double at_rest = rb.x0 - ra.x1;
             if (!(at_rest > 0)) continue;
-            const double scale = (a->em + b->em) / (ra->em + rb->em);
-            const double gap = b->x0 - a->x1, kept = gap / (at_rest * scale);
-            if (kept < band.narrowest || kept > band.widest) return false;
-            // Gaps inside the words, where at rest they are told from this one.
-            const double inside = kWiderThanInside * num::max(a->hole, b->hole);
-            if (at_rest > kWiderThanInside * num::max(ra->hole, rb->hole) && !(gap > inside)) return false;
+            const auto a = span_of(words_[w - 1], share), b = span_of(words_[w], share);
+            const double scale = (a->em + b->em) / (ra.em + rb.em);
+            // The gap closes by where the ink may reach, and opens by where
+            // it surely does.
+            const double gap = b->x0 - a->x1, open = b->inner_x0 - a->inner_x1;
+            if (gap < rules.narrowest * at_rest * scale || open > rules.widest * at_rest * scale) return false;
+            // Wider than the holes inside the words, where at rest it is.
+            const double lead = at_rest - num::max(ra.hole, rb.hole);
+            if (lead > 0 && gap - num::max(a->hole, b->hole) < rules.lead * lead) return false;
         }
         return true;
     }
 
 private:
-    bool read(std::size_t i) const { return i < poses_.size() && poses_[i].opacity >= kReadOpacity; }
-
-    // The letters of `word` read on the frame, posed at `share` of their poses.
-    std::optional<Span> span_of(const GlyphSpan& word, double share) const {
-        std::vector<std::pair<double, double>> inks;
+    // The ink of the letters `word`, posed at `share` of their poses: its
+    // reach from the most its glyphs may reach, the holes inside it from
+    // the least its letters surely do (a mark set over a hole does not
+    // close it).
+    std::optional<Span> span_of(const std::vector<std::size_t>& word, double share) const {
+        if (word.empty()) return std::nullopt;
+        std::vector<std::pair<double, double>> inner;
+        Span s;
         double em = 0;
-        for (std::size_t i = word.first; i <= word.last && i < glyphs_.size(); ++i) {
-            if (!read(i) || points_[i].empty()) continue;
+        for (const std::size_t i : word) {
             const GlyphPose p = damped(poses_[i], share);
-            const auto& g = glyphs_[i];
-            const scene::Affine t =
-                glyph_pivot_transform(LineBlock{}, g, p.dx, p.dy, p.sx, p.sy, p.angle, p.pivot_dx, p.pivot_dy);
-            double x0 = 0, x1 = 0;
-            for (std::size_t k = 0; k < points_[i].size(); ++k) {
-                const double x = t.apply(points_[i][k]).x;
-                x0 = k == 0 ? x : num::min(x0, x);
-                x1 = k == 0 ? x : num::max(x1, x);
-            }
-            inks.emplace_back(x0, x1);
-            em += g.font_size * std::sqrt(std::fabs(p.sx * p.sy));
+            const Across a = posed_across(glyphs_[i], *inks_[i], p);
+            const bool first = i == word.front();
+            s.x0 = first ? a.x0 : num::min(s.x0, a.x0);
+            s.x1 = first ? a.x1 : num::max(s.x1, a.x1);
+            s.inner_x0 = first ? a.inner_x0 : num::min(s.inner_x0, a.inner_x0);
+            s.inner_x1 = first ? a.inner_x1 : num::max(s.inner_x1, a.inner_x1);
+            if (letter_[i]) inner.emplace_back(a.inner_x0, a.inner_x1);
+            em += glyphs_[i].font_size * std::sqrt(std::fabs(p.sx * p.sy));
         }
-        if (inks.empty()) return std::nullopt;
-        std::sort(inks.begin(), inks.end());
-        Span s{inks[0].first, inks[0].second, 0, em / static_cast<double>(inks.size())};
-        for (const auto& [x0, x1] : inks) {
-            s.hole = num::max(s.hole, x0 - s.x1);
-            s.x1 = num::max(s.x1, x1);
+        std::sort(inner.begin(), inner.end());
+        double reach = inner.empty() ? 0 : inner.front().second;
+        for (const auto& [x0, x1] : inner) {
+            s.hole = num::max(s.hole, x0 - reach);
+            reach = num::max(reach, x1);
         }
+        s.em = em / static_cast<double>(word.size());
         return s;
     }
 
     std::span<const text::PlacedGlyph> glyphs_;
     std::span<const GlyphPose> poses_;
-    std::vector<GlyphSpan> words_;
-    std::vector<Points> points_;
+    std::vector<std::optional<scene::Rect>> inks_;  // by glyph: its ink at rest, for the letters read
+    std::vector<bool> letter_;                      // by glyph: a letter, not a mark riding on one
+    std::vector<std::vector<std::size_t>> words_;  // each word's letters read, by `word_spans`
+    std::vector<std::optional<Span>> rest_;        // each word's ink at rest
+    std::vector<std::uint32_t> row_;               // each word's row
 };
 
 }  // namespace
 
 double ink_apart_share(std::span<const text::PlacedGlyph> glyphs, std::span<const GlyphPose> poses,
-                       const GapBand& band) {
+                       const GapRules& rules) {
     const Words words(glyphs, poses);
-    if (words.apart(1, band)) return 1;
+    if (words.apart(1, rules)) return 1;
+    // The longest reach that keeps them, found by halving; at rest when none does.
     double kept = 0, too_much = 1;
     for (int step = 0; step < kShareSteps; ++step) {
         const double share = (kept + too_much) / 2;
-        (words.apart(share, band) ? kept : too_much) = share;
+        (words.apart(share, rules) ? kept : too_much) = share;
     }
     return kept;
 }
 
-void keep_ink_apart(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses, const GapBand& band) {
-    const double share = ink_apart_share(glyphs, poses, band);
+void keep_ink_apart(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses, const GapRules& rules) {
+    const double share = ink_apart_share(glyphs, poses, rules);
     if (!(share < 1)) return;
     for (std::size_t i = 0; i < glyphs.size() && i < poses.size(); ++i)
-        if (poses[i].opacity >= kReadOpacity) poses[i] = damped(poses[i], share);
+        if (rules.faint_too || poses[i].opacity >= kReadOpacity) poses[i] = damped(poses[i], share);
 }
 
 }  // namespace component::templates::kit

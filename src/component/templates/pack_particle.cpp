@@ -11,14 +11,15 @@
 #include "component/templates/device_fit.h"
 #include "component/templates/device_motion.h"
 #include "component/templates/in_flight.h"
+#include "component/templates/ink_apart.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
 #include "component/templates/moving_pieces.h"
 #include "component/templates/neighbours_near.h"
 #include "component/templates/posed_in_pieces.h"
+#include "component/templates/stacked_pieces.h"
 #include "component/templates/words_apart.h"
-#include "component/templates/word_ink_apart.h"
 #include "util/fraction.h"
 #include "util/numeric.h"
 
@@ -493,7 +494,7 @@ void keep_pieces_apart(std::string_view text, std::span<const text::PlacedGlyph>
 // motion's reach is shortened by one factor until every gap stays open.
 void keep_ink_read(std::span<const text::PlacedGlyph> glyphs, std::span<kit::GlyphPose> poses) {
     kit::pose_with_ink_carriers(glyphs, poses);
-    kit::keep_word_ink_apart(glyphs, poses);
+    kit::keep_ink_apart(glyphs, poses, kit::kInkGapKept);
 }
 
 // The usual per-glyph member: a glyph revealed by doubling under the exit and

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "component/templates/word_ink_apart.h"
+#include "component/templates/ink_apart.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
@@ -13,6 +13,7 @@
 #include "component/templates/neighbours_near.h"
 #include "component/templates/safe_area.h"
 #include "component/templates/scales_inside.h"
+#include "component/templates/stacked_pieces.h"
 #include "component/templates/words_apart.h"
 #include "util/numeric.h"
 
@@ -347,17 +348,12 @@ void draw(scene::Scene& scene, const LineCtx& ctx) {
 // reaches no further on a frame than keeps every word gap open and wider
 // than any hole inside a word. A mark the shaper set apart from the letter
 // it is drawn on moves with that letter.
-void keep_readable(std::span<const text::PlacedGlyph> glyphs, std::vector<kit::GlyphPose>& out,
-                   double kept = kit::kInkGapKept, double widest = kit::kAnyGap) {
-    kit::keep_word_ink_apart(glyphs, out, kept, widest);
-}
-
 void readable_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out, const Entrance& in, PoseFn move,
-                    double kept = kit::kInkGapKept, double widest = kit::kAnyGap) {
+                    const kit::GapRules& gaps = kit::kInkGapKept) {
     wave_poses(ctx, block, glyphs, out, in, move);
     kit::pose_with_ink_carriers(glyphs, out);
-    keep_readable(glyphs, out, kept, widest);
+    kit::keep_ink_apart(glyphs, out, gaps);
 }
 
 template <const Entrance& In, PoseFn Move>
@@ -371,14 +367,24 @@ void draw_readable(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_moving_line(scene, ctx, In.look, readable_poses<In, Move>);
 }
 
+// Sway's lean never rests: a gap between words, read against any other
+// frame, never falls to half of it.
+constexpr kit::GapRules kSwayGaps{kit::kRestlessGaps.narrowest, kit::kRestlessGaps.widest, kit::kInkGapKept.lead, true};
+void sway_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                std::vector<kit::GlyphPose>& out) {
+    readable_poses(ctx, block, glyphs, out, kSwayIn, sway, kSwayGaps);
+}
+
+void draw_sway(scene::Scene& scene, const LineCtx& ctx) { kit::draw_moving_line(scene, ctx, kSwayIn.look, sway_poses); }
+
 // Gooey's letters stretch and swell; on a line that fills the frame at the
 // smallest readable size they grow no further than the safe area. Its
 // letters also narrow, widening a gap between words as far as they close
 // them as well: the gaps keep within a factor of two of each other.
-constexpr double kGooeyGapKept = 0.8, kGooeyGapWidest = 1.5;
+constexpr kit::GapRules kGooeyGaps{0.8, 1.5, kit::kInkGapKept.lead, true};
 void gooey_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                  std::vector<kit::GlyphPose>& out) {
-    readable_poses(ctx, block, glyphs, out, kGooeyIn, gooey, kGooeyGapKept, kGooeyGapWidest);
+    readable_poses(ctx, block, glyphs, out, kGooeyIn, gooey, kGooeyGaps);
     kit::keep_scales_inside(block, glyphs, out, kit::safe_area(ctx.width, ctx.height));
 }
 
@@ -393,7 +399,7 @@ void draw_gooey(scene::Scene& scene, const LineCtx& ctx) {
 // between words open, so that two words never read as one. The drift
 // widens a gap as far as it narrows one: each keeps within a factor of two
 // of itself on any other frame.
-constexpr double kNearGapWidest = 1.35;
+constexpr kit::GapRules kNearGaps{kit::kInkGapKept.narrowest, 1.35, kit::kInkGapKept.lead, true};
 template <const Entrance& In, PoseFn Move>
 void near_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                 std::vector<kit::GlyphPose>& out) {
@@ -401,7 +407,7 @@ void near_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const
     kit::pose_with_ink_carriers(glyphs, out);
     kit::keep_neighbours_near(glyphs, out);
     kit::keep_words_apart(glyphs, out);
-    keep_readable(glyphs, out, kit::kInkGapKept, kNearGapWidest);
+    kit::keep_ink_apart(glyphs, out, kNearGaps);
 }
 
 template <const Entrance& In, PoseFn Move>
@@ -415,7 +421,7 @@ constexpr TemplateMember kMembers[] = {
     {kRows[2], kOceanFields, draw_readable<kOceanIn, ocean>},
     {kRows[3], kGooeyFields, draw_gooey},
     {kRows[4], kLiquidFields, draw<kLiquidIn, liquid_rise>},
-    {kRows[5], kSwayFields, draw_readable<kSwayIn, sway>},
+    {kRows[5], kSwayFields, draw_sway},
     {kRows[6], kBounceFields, draw_readable<kBounceIn, bounce_wave>},
     {kRows[7], kTideFields, draw_near<kTideIn, tide>},
     {kRows[8], kJellyFields, draw_readable<kJellyIn, jelly_row>},

@@ -1,5 +1,6 @@
 #include "component/templates/stacked_pieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numeric>
@@ -35,13 +36,42 @@ bool lies_on(const scene::Rect& a, const scene::Rect& b, double em) {
 
 }  // namespace
 
+std::vector<DrawnOn> drawn_on(std::span<const text::PlacedGlyph> glyphs) {
+    // White space has no ink, but a mark typed after a space does.
+    std::vector<std::optional<scene::Rect>> inks(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) inks[i] = glyph_ink(LineBlock{}, glyphs[i]);
+    std::vector<DrawnOn> on(glyphs.size());
+    for (std::size_t m = 0; m < glyphs.size(); ++m) {
+        if (!inks[m]) continue;
+        const scene::Rect& a = *inks[m];
+        const double middle = (a.x0 + a.x1) / 2;
+        struct Found {
+            bool held;
+            double apart;
+            std::size_t c;
+        };
+        std::vector<Found> found;
+        for (std::size_t c = 0; c < glyphs.size(); ++c) {
+            if (c == m || !inks[c] || glyphs[c].row != glyphs[m].row) continue;
+            const scene::Rect& b = *inks[c];
+            if (!lies_on(a, b, glyphs[c].font_size)) continue;
+            const bool held = middle > b.x0 && middle < b.x1;
+            found.push_back({held, std::fabs((b.x0 + b.x1) / 2 - middle), c});
+        }
+        std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+            return x.held != y.held ? x.held : x.apart < y.apart;
+        });
+        for (const Found& f : found) on[m].glyphs.push_back(f.c);
+        on[m].held = !found.empty() && found.front().held;
+    }
+    return on;
+}
+
 MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     MovingPieces out = moving_pieces(text, glyphs);
     if (joins_letters(text)) return out;
-    std::vector<std::optional<scene::Rect>> inks(glyphs.size());
-    // White space has no ink, but a mark typed after a space does.
-    for (std::size_t i = 0; i < glyphs.size(); ++i) inks[i] = glyph_ink(LineBlock{}, glyphs[i]);
-    // The pieces, by their leads, joined where one lies on another.
+    const auto on = drawn_on(glyphs);
+    // The pieces, by their leads, joined where a glyph is drawn on another.
     std::vector<std::size_t> joined(glyphs.size());
     std::iota(joined.begin(), joined.end(), std::size_t{0});
     const auto root = [&](std::size_t i) {
@@ -50,9 +80,7 @@ MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedG
     };
     bool any = false;
     for (std::size_t m = 0; m < glyphs.size(); ++m)
-        for (std::size_t c = 0; c < glyphs.size(); ++c) {
-            if (c == m || !inks[m] || !inks[c] || glyphs[c].row != glyphs[m].row || !lies_on(*inks[m], *inks[c], glyphs[c].font_size))
-                continue;
+        for (const std::size_t c : on[m].glyphs) {
             const std::size_t from = root(out.lead[m]), to = root(out.lead[c]);
             if (from == to) continue;
             joined[from] = to;
@@ -81,6 +109,25 @@ void pose_in_stacked_pieces(std::string_view text, std::span<const text::PlacedG
                             std::span<GlyphPose> poses) {
     const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
     pose_in_pieces(stacked_pieces(text, glyphs.first(n)), poses);
+}
+
+void pose_with_ink_carriers(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses) {
+    const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
+    const auto line = glyphs.first(n);
+    const auto on = drawn_on(line);
+    const std::vector<GlyphPose> own(poses.begin(), poses.begin() + static_cast<std::ptrdiff_t>(n));
+    for (std::size_t m = 0; m < n; ++m) {
+        // Followed to the glyph drawn on nothing: each step is to a wider
+        // glyph, so the walk ends.
+        std::size_t c = m;
+        while (on[c].held) c = on[c].glyphs.front();
+        if (c == m) continue;
+        // About the carrier's pivot.
+        const scene::Point to = carrier_pivot(line[c], line[m]);
+        poses[m] = own[c];
+        poses[m].pivot_dx += to.x;
+        poses[m].pivot_dy += to.y;
+    }
 }
 
 }  // namespace component::templates::kit
