@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "component/templates/device_fit.h"
+#include "component/templates/ink_apart.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
@@ -358,6 +359,11 @@ void draw_datamosh(scene::Scene& scene, const LineCtx& ctx) {
 // leave gaps inside a word more than half as wide as the gap between words,
 // so a twitch across of even a third of that gap reads two words as one.
 constexpr double kTwitchAcross = 0.15;
+// A face set closely leaves room inside a word nearly as wide as its space:
+// a twitch keeps each gap between words wider than any room it opens inside
+// them (by half what it is wider at rest), and, never resting, within a band
+// about its width.
+constexpr kit::GapRules kTwitchGaps{0.7, 1.3, 0.5, false};
 
 // A letter twitches by half the jitter on the beat and the whole jitter in a
 // burst, across and half that up or down. It twitches with its marks (in a
@@ -381,6 +387,7 @@ void corrupt_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
     kit::keep_read_letters_near(glyphs, out, kTwitchAcross);
     kit::keep_words_apart(glyphs, out);
+    kit::keep_ink_apart(glyphs, out, kTwitchGaps);
 }
 
 void draw_corrupt(scene::Scene& scene, const LineCtx& ctx) {

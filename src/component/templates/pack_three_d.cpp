@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "component/templates/ink_apart.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/motion_room.h"
@@ -362,7 +363,8 @@ void draw_perspective_in(scene::Scene& scene, const LineCtx& ctx) {
 // A letter tumbling in has landed, at full size, by the time it shows at
 // full opacity: one still small or turned on its side, as the spring swings
 // back below its place, would leave a gap in its word or reach into the
-// space between words.
+// space between words. Shown fainter on its way, it tumbles no nearer the
+// next word than keeps the gap between them open.
 void tumble_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                   std::vector<kit::GlyphPose>& out) {
     const double phi = kTau * beats(ctx);
@@ -377,6 +379,7 @@ void tumble_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const tex
         return kit::GlyphPose{
             .dy = dy, .sx = base, .sy = (1 - (1 - r) * squash) * base, .angle = (1 - r) * turns * kTau};
     });
+    kit::keep_ink_apart(glyphs, out);
 }
 
 void draw_tumble(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_line(scene, ctx, kLook, tumble_poses); }

@@ -15,6 +15,7 @@
 #include "inside_every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
+#include "pieces_in_motion.h"
 #include "util/numeric.h"
 #include "words_in_motion.h"
 
@@ -393,6 +394,16 @@ TEST(GlitchWords, CorruptKeepsWordsApartAndWhole) {
     EXPECT_GT(w.frames, 10);
     EXPECT_GE(w.least_gap, 0.5);
     EXPECT_GT(w.least_lead, 0);
+    // In a narrow face the space is barely wider than the room between its
+    // letters: a twitch opened "ТОТ" wider inside than the gap to "ВЕЧЕР".
+    template_test::Line ru{fonts, template_test::timed("Я никогда не забуду тот вечер на берегу реки Волги",
+                                                       model::LineKind::Chorus, 90)};
+    ru.config = component::template_by_id("gl-corrupt")->schema().default_config();
+    ru.line_frames = 90;
+    ru.frames_per_beat = 10;
+    ru.width = ru.height = 1080;
+    EXPECT_EQ(template_test::words_run_together("gl-corrupt", ru, nlohmann::json::parse(R"({"jitterPx": 0})"), 60, 0, 90),
+              std::vector<std::uint32_t>{});
 }
 
 // Datamosh jumps its slabs sideways and Decode its letters into place and

@@ -15,6 +15,7 @@
 #include "every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
+#include "pieces_in_motion.h"
 #include "util/numeric.h"
 #include "words_in_motion.h"
 
@@ -401,6 +402,18 @@ TEST(ThreeDWords, LettersComeInWithoutRunningWordsTogether) {
 // Isometric Bob tilts a letter by its iso angle, and a long Hindi word,
 // which tilts whole, by less: its ends stay within a fifth of an em of its
 // row rather than reaching the rows above and below.
+// A letter still tumbling in, shown at part strength, reached into the gap
+// before the next word: on a fast verse "24/7" and "איתך" read as one.
+TEST(ThreeDWords, ALetterTumblingInKeepsOutOfTheGapBeforeTheNextWord) {
+    text::FontCtx fonts;
+    Line l{fonts, template_test::timed("אני 24/7 איתך, baby", LineKind::Verse, 240)};
+    l.config = component::template_by_id("d3-tumble")->schema().default_config();
+    l.line_frames = 240;
+    l.frames_per_beat = 10;
+    EXPECT_EQ(template_test::words_run_together("d3-tumble", l, nlohmann::json::parse(R"({"bob": 0})"), 120, 0, 120),
+              std::vector<std::uint32_t>{});
+}
+
 TEST(ThreeDWords, IsoBobTiltsALongWordLess) {
     text::FontCtx fonts;
     const auto tilted = [&](const std::string& text) {

@@ -57,9 +57,6 @@ inline constexpr Listed kByDesign[] = {
      "\"Small, dim, lower-positioned text\": shown at its Dimness, never at full opacity"},
     {"bk-whisper-italic", Revealed,
      "\"Soft low-contrast letters\": shown at their Text strength, never at full opacity"},
-    {"cm-dissolve-grains", WordsApart,
-     "\"on exit each letter dissolves at its own slightly different moment, scattering like grains\": a letter "
-     "gone leaves a gap in its word"},
 };
 
 // Members read along: a reading front brightens the line as it passes, so

@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -109,15 +108,19 @@ public:
                           })->first;
         for (std::size_t k = from; k < g.size(); ++k)
             if (g[k].alpha >= lit && look(g[k]) == main) text_.push_back(k);
-        // Words are found from every letter of the text's rows drawn as the
-        // text is, a letter still coming to full strength at rest too, so
-        // that its place does not read as a gap.
-        std::set<std::size_t> rows;
-        for (const std::size_t k : text_) rows.insert(rest.row(k));
+        // Words are found from every letter drawn as the text is on the
+        // text's own baselines, a letter still coming to full strength at
+        // rest too, so that its place does not read as a gap (a reflection
+        // drawn fainter below the line is not of it).
+        const auto on_the_text = [&](std::size_t k) {
+            return std::any_of(text_.begin(), text_.end(), [&](std::size_t t) {
+                return rest.row(t) == rest.row(k) && std::fabs(g[t].origin.y - g[k].origin.y) <= 0.5 * g[t].em;
+            });
+        };
         std::vector<std::size_t> letters;
         for (std::size_t k = from; k < g.size(); ++k)
             if (g[k].alpha >= 0.5 * lit && std::get<1>(look(g[k])) == std::get<1>(main) &&
-                std::get<2>(look(g[k])) == std::get<2>(main) && rows.contains(rest.row(k)))
+                std::get<2>(look(g[k])) == std::get<2>(main) && on_the_text(k))
                 letters.push_back(k);
         find_words(letters);
         find_units();
