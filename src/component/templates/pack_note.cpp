@@ -12,6 +12,7 @@
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_fit.h"
 #include "component/templates/device_motion.h"
+#include "component/templates/ink_apart.h"
 #include "component/templates/kit.h"
 #include "component/templates/spring_peak.h"
 #include "component/templates/motion_reach.h"
@@ -531,6 +532,9 @@ void pencil_jitter_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<co
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
     kit::damp(out, wiggle_kept(glyphs, out));
     kit::keep_words_apart(glyphs, out);
+    // The script face's apostrophes leave room inside a word nearly as wide
+    // as its space: read by their ink, the gaps between words stay wider.
+    kit::keep_ink_apart(glyphs, out, kit::kRestlessGaps);
 }
 
 void draw_pencil_jitter(scene::Scene& scene, const LineCtx& ctx) { draw_plainly_posed(scene, ctx, pencil_jitter_poses); }
