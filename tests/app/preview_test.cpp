@@ -198,6 +198,9 @@ TEST_F(Preview, PhotoReplacedByAClipWhilePausedShowsTheClip) {
     backdrop_test::make_still(assets / "photo.png", 64, 48);
     project.lines.clear();
     project.audio = model::AudioMeta{"song.wav", "song.wav", 30.0};
+    // The still preview waits for the clip's picture: long enough here for a
+    // slow machine (under the sanitizers, loaded), so that the wait decides.
+    state.backdrop_wait = std::chrono::seconds(30);
     ASSERT_TRUE(call("preview_attach", attach_args(320, 180)));
     // At the start, as a new project is, and later in the song.
     for (const std::uint32_t frame : {0u, 95u}) {

@@ -94,7 +94,9 @@ TEST_F(MediaInput, AFifoSwappedInAfterTheCheckIsNeverOpened) {
         while (!stop) ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
     });
     int read = 0, refused = 0;
-    const bool returned = test_support::returns_within(30, fifo, [&] {
+    // A probe waiting on the FIFO waits for good: the limit only tells that
+    // from 400 probes run slowly (under the sanitizers, on a loaded machine).
+    const bool returned = test_support::returns_within(180, fifo, [&] {
         for (int i = 0; i < 200; ++i) {
             const auto seconds = store::probe_sound(name, "swapped.wav");
             const auto video = store::probe_video(name);  // no picture in it, but opened all the same

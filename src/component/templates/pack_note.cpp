@@ -785,6 +785,9 @@ void ink_smudge_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const
                   .opacity = num::min(num::clamp(a * (1 - sm), 0.0, 1.0), kit::seen_in_flight(reach, near))};
     }
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    // Letters still read as they smear keep the gaps between words open by
+    // their ink: the script face's apostrophes leave little between the two.
+    kit::keep_ink_apart(glyphs, out);
 }
 
 void draw_ink_smudge(scene::Scene& scene, const LineCtx& ctx) {

@@ -512,20 +512,24 @@ TEST(NotebookEveryFrame, WigglesAndSmearsKeepWordsApart) {
         const char* text;
         const char* rest;         // settings that hold the line still
         std::uint32_t rest_frame;  // a frame it rests on
+        std::uint32_t frames = 180;
+        float frames_per_beat = 15;
     };
     const Case cases[] = {
         {"nt-pencil-jitter", "Je t'attendrai jusqu'à la fin de l'été", R"({"jitter": 0, "rot": 0})", 105},
         {"nt-pencil-jitter", "We were dancing in the kitchen at three", R"({"jitter": 0, "rot": 0})", 105},
         {"nt-ink-smudge", "Hold me", "{}", 100},
+        {"nt-ink-smudge", "Je t'attendrai jusqu'à la fin de l'été", "{}", 100, 300, 30},
         {"nt-ink-smudge", "La la la, la la la, here we go around again", "{}", 100},
     };
     for (const Case& c : cases)
         for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
-            Line l{fonts, template_test::timed(c.text, model::LineKind::Chorus, 180)};
+            Line l{fonts, template_test::timed(c.text, model::LineKind::Chorus, c.frames)};
             l.config = component::template_by_id(c.id)->schema().default_config();
-            l.line_frames = 180, l.width = width, l.height = height;
+            l.line_frames = c.frames, l.width = width, l.height = height;
+            l.frames_per_beat = c.frames_per_beat;
             const auto frames =
-                template_test::words_run_together(c.id, l, nlohmann::json::parse(c.rest), c.rest_frame, 0, 180);
+                template_test::words_run_together(c.id, l, nlohmann::json::parse(c.rest), c.rest_frame, 0, c.frames);
             EXPECT_TRUE(frames.empty()) << c.id << " '" << c.text << "' " << width << "x" << height << ": "
                                         << frames.size() << " frames from " << frames.front();
         }

@@ -240,9 +240,12 @@ private:
     };
 
     // The direction words w and w + 1 of `row` are read along in `r`: +x,
-    // unless the row itself is turned (by more than a few degrees), its
-    // letters turned alike and the one word standing from the other along
-    // their turn (a line turned whole, not letters spinning in their places).
+    // unless the row itself is turned, its letters turned alike and the one
+    // word standing from the other along their turn (a line turned whole,
+    // not letters spinning in their places). However little the turn, the
+    // rest frame and this one are each read along their own, so that a
+    // note swaying by a degree or two is not read upright on one and turned
+    // on the other.
     scene::Point axis_of(const Reading& r, const std::vector<bool>& shown, std::size_t row, std::size_t w) const {
         double x = 0, y = 0;
         scene::Point pens[2] = {{0, 0}, {0, 0}};
@@ -259,8 +262,7 @@ private:
         const double length = std::hypot(x, y);
         if (!(length > 0) || counts[0] == 0 || counts[1] == 0) return {1, 0};
         const scene::Point turn{x / length, y / length};
-        // Turned by a few degrees at most, a row reads as well along +x.
-        if (std::fabs(turn.y) < 0.08 && turn.x > 0) return {1, 0};
+        if (turn.y == 0 && turn.x > 0) return {1, 0};
         const double dx = pens[1].x / counts[1] - pens[0].x / counts[0], dy = pens[1].y / counts[1] - pens[0].y / counts[0];
         const double apart = std::hypot(dx, dy);
         // Within about three degrees of each other: the pens of a row turned
