@@ -562,6 +562,8 @@ void decode_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     });
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
     kit::keep_read_letters_near(glyphs, out, kDecodeNear);
+    // The beat's scramble, like Corrupt's twitch, in a closely set face.
+    kit::keep_ink_apart(glyphs, out, kTwitchGaps);
 }
 
 void draw_decode(scene::Scene& scene, const LineCtx& ctx) {

@@ -418,6 +418,15 @@ TEST(GlitchWords, DatamoshAndDecodeKeepWordsApartAndWhole) {
         template_test::expect_words_held_coming_in(fonts, id, rest);
         template_test::expect_words_whole(fonts, id, rest);
     }
+    // Decode's beat scramble in a closely set Cyrillic face, a beat a second.
+    template_test::Line ru{fonts, template_test::timed("Я никогда не забуду тот вечер на берегу реки Волги",
+                                                       model::LineKind::Chorus, 180)};
+    ru.config = component::template_by_id("gl-decode")->schema().default_config();
+    ru.line_frames = 180;
+    ru.frames_per_beat = 30;
+    ru.width = ru.height = 1080;
+    EXPECT_EQ(template_test::words_run_together("gl-decode", ru, nlohmann::json::parse(R"({"beatJitter": 0})"), 100, 60, 180),
+              std::vector<std::uint32_t>{});
 }
 
 }  // namespace
