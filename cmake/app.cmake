@@ -46,6 +46,7 @@ add_dependencies(sorvel_embed_page sorvel_page)
 add_executable(sorvel_editor src/main/editor_main.cpp)
 set_target_properties(sorvel_editor PROPERTIES OUTPUT_NAME sorvel-editor)
 target_link_libraries(sorvel_editor PRIVATE sorvel_app_host)
+add_dependencies(sorvel_editor sorvel_reader)
 target_link_libraries(sorvel_tests PRIVATE sorvel_app)
 
 # The same program with the test hook that runs a script inside the page
@@ -57,6 +58,7 @@ target_link_libraries(sorvel_app_host_testing PUBLIC sorvel_app PkgConfig::APP_G
 add_executable(sorvel_editor_testing src/main/editor_main.cpp)
 set_target_properties(sorvel_editor_testing PROPERTIES OUTPUT_NAME sorvel-editor-testing)
 target_link_libraries(sorvel_editor_testing PRIVATE sorvel_app_host_testing)
+add_dependencies(sorvel_editor_testing sorvel_reader)
 sorvel_launcher(sorvel_testing sorvel-editor-testing)
 set_property(SOURCE tests/support/build_paths.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   SORVEL_TESTING_BINARY="$<TARGET_FILE:sorvel_testing>"

@@ -6,33 +6,14 @@
 #include <sstream>
 #include <string>
 
-#include "backdrop/decoder.h"
 #include "backdrop/decoder_memory.h"
-#include "util/bounded_child.h"
 #include "util/memory_budget.h"
 #include "util/numeric.h"
+#include "util/reader_process.h"
 
 namespace backdrop {
 namespace {
 std::atomic<std::uint64_t> decoded{0};
-
-// The decode as the decoding process answers it: "ok {w} {h} {bytes}" and
-// the picture, or "failed {bytes}" and the message, where {bytes} is what
-// the decoder counted (its memory_bytes).
-std::string decode_answer(const std::filesystem::path& path, std::uint32_t box_width, std::uint32_t box_height,
-                          std::uint64_t memory_limit) {
-    auto decoder = BackdropDecoder::open_sized(path, box_width, box_height, true);
-    if (!decoder) return "failed 0\n" + decoder.error().full();
-    decoder->limit_memory(memory_limit);
-    const auto first = decoder->decode_until(0.0);
-    const std::string counted = std::to_string(decoder->memory_bytes());
-    if (!first) return "failed " + counted + "\n" + first.error().full();
-    if (!decoder->frame()) return "failed " + counted + "\nbackdrop produced no frame";
-    const Frame& rgba = *decoder->frame();
-    return "ok " + std::to_string(decoder->target_width()) + " " + std::to_string(decoder->target_height()) + " " +
-           counted + "\n" + std::string(rgba.begin(), rgba.end());
-}
-
 }  // namespace
 
 std::uint64_t StaticBackdrop::decoded_count() { return decoded.load(std::memory_order_relaxed); }
@@ -40,13 +21,15 @@ std::uint64_t StaticBackdrop::decoded_count() { return decoded.load(std::memory_
 util::Result<StaticBackdrop> StaticBackdrop::open(const std::filesystem::path& path, std::uint32_t box_width,
                                                   std::uint32_t box_height, std::uint64_t memory_limit,
                                                   std::uint64_t* decoder_bytes) {
-    // The picture is decoded apart, in a process that cannot take more than
-    // the limit and whose peak is read (a decoder's own work buffers come and
-    // go inside one call, unseen by any count here); only the picture at the
-    // size it is drawn at comes back.
+    // The picture is decoded apart, by the reader program, in a process that
+    // cannot take more than the limit and whose peak is read (a decoder's own
+    // work buffers come and go inside one call, unseen by any count here);
+    // only the picture at the size it is drawn at comes back.
     const std::uint64_t cap = num::min(memory_limit, util::backdrop_decoder_allowance(false, 0, 0));
-    const auto run = TRY(util::run_bounded(
-        [&] { return decode_answer(path, box_width, box_height, memory_limit); }, cap, kMeasureDeadline));
+    const auto run = TRY(util::read_apart(
+        "still",
+        {path.string(), std::to_string(box_width), std::to_string(box_height), std::to_string(memory_limit)}, cap,
+        kMeasureDeadline));
     std::uint64_t counted = 0, width = 0, height = 0;
     const std::size_t line_end = run.answer.find('\n');
     std::istringstream head(run.answer.substr(0, line_end));

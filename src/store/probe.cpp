@@ -1,4 +1,5 @@
 #include "store/probe.h"
+#include "store/video_measure.h"
 
 #include <cmath>
 #include <filesystem>
@@ -16,7 +17,7 @@ extern "C" {
 
 #include "backdrop/decoder_memory.h"
 #include "scene/image_cache.h"
-#include "util/bounded_child.h"
+#include "util/reader_process.h"
 #include "util/ffmpeg.h"
 #include "util/ffmpeg_quiet.h"
 #include "util/media_input.h"
@@ -162,6 +163,8 @@ std::optional<util::Result<Measured>> read_measured(const std::string& text) {
 
 }  // namespace
 
+std::string measure_video_answer(const std::filesystem::path& path) { return measured_text(measure_video(path)); }
+
 util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
     // What no export could hold is refused from the header, before a pixel
     // is decoded: the picture in its own samples, and the four scaled to
@@ -180,8 +183,7 @@ util::Result<VideoProbe> probe_video(const std::filesystem::path& path) {
     // than any backdrop's decoder may and whose peak is read: decoders take
     // and free work buffers inside one call, and the stream info decodes a
     // first picture with FFmpeg's own allocator, where no count here sees them.
-    const auto run = TRY(util::run_bounded([&] { return measured_text(measure_video(path)); }, most,
-                                           backdrop::kMeasureDeadline));
+    const auto run = TRY(util::read_apart("video", {path.string()}, most, backdrop::kMeasureDeadline));
     const auto declared = util::declared_picture_size(path);
     backdrop::DecoderCheck told{declared ? declared->width : 0, declared ? declared->height : 0, most};
     if (run.end == util::ChildEnd::OutOfTime)

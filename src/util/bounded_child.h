@@ -6,6 +6,11 @@
 // answers with a text; the parent goes on whatever the child did (ran out of
 // memory, crashed, hung).
 //
+// The child is a copy of the caller and runs library code: called from a
+// program with other threads, it could inherit a lock one of them held (the
+// libraries' log, the allocator's) and wait on it for good. Programs read
+// through util::read_apart, whose reader program, single-threaded, calls this.
+//
 //   const util::ChildRun run = TRY(util::run_bounded([] { return measure(); }, 700 << 20, 60s));
 //   if (run.end == util::ChildEnd::Answered) use(run.answer);
 #pragma once
