@@ -1,25 +1,25 @@
 #include "reader/jobs.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 
 #include "backdrop/still_reading.h"
 #include "store/video_measure.h"
+#include "util/numeric.h"
+#include "util/text.h"
 
 namespace reader {
 namespace {
 
+// The caller's numbers; 0 where it sent none (a box of no size then fails
+// to open, a limit of 0 refuses every picture).
 std::uint64_t number(const std::string& text) {
     std::uint64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    util::parse_whole_number(text, value);
     return value;
 }
 
-std::uint32_t side(const std::string& text) {
-    const std::uint64_t value = number(text);
-    return value > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(value);
-}
+std::uint32_t side(const std::string& text) { return num::sat_int<std::uint32_t>(number(text)); }
 
 const std::array kJobs = {
     // A still backdrop decoded at the size it is drawn: path, box width,

@@ -10,7 +10,6 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -20,27 +19,7 @@
 #include "util/bounded_child.h"
 #include "util/ffmpeg_quiet.h"
 #include "util/reader_process.h"
-
-namespace {
-
-template <typename T>
-bool parse(const char* text, T& value) {
-    const std::string_view s(text);
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool write_all(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
+#include "util/text.h"
 
 int main(int argc, char** argv) {
     // Ends with its caller, even one killed outright.
@@ -48,7 +27,8 @@ int main(int argc, char** argv) {
     pid_t parent = 0;
     std::uint64_t memory_bytes = 0;
     std::int64_t deadline_ms = 0;
-    if (argc < 5 || !parse(argv[1], parent) || !parse(argv[2], memory_bytes) || !parse(argv[3], deadline_ms))
+    if (argc < 5 || !util::parse_whole_number(argv[1], parent) || !util::parse_whole_number(argv[2], memory_bytes) ||
+        !util::parse_whole_number(argv[3], deadline_ms))
         return 2;
     if (::getppid() != parent) return 1;
     const reader::Job* job = reader::find_job(argv[4]);
@@ -58,5 +38,6 @@ int main(int argc, char** argv) {
     const auto run = util::run_bounded([&] { return job->run(args); }, memory_bytes,
                                        std::chrono::milliseconds(deadline_ms));
     if (!run) return 1;
-    return write_all(util::reader_report(*run)) ? 0 : 1;
+    const std::string report = util::reader_report(*run);
+    return util::write_all(STDOUT_FILENO, report.data(), report.size()) ? 0 : 1;
 }

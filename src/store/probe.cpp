@@ -1,5 +1,4 @@
 #include "store/probe.h"
-#include "store/video_measure.h"
 
 #include <cmath>
 #include <filesystem>
@@ -17,13 +16,14 @@ extern "C" {
 
 #include "backdrop/decoder_memory.h"
 #include "scene/image_cache.h"
-#include "util/reader_process.h"
+#include "store/video_measure.h"
 #include "util/ffmpeg.h"
 #include "util/ffmpeg_quiet.h"
 #include "util/media_input.h"
 #include "util/memory_budget.h"
 #include "util/numeric.h"
 #include "util/picture_header.h"
+#include "util/reader_process.h"
 #include "util/sound_start.h"
 
 namespace store {

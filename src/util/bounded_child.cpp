@@ -22,18 +22,6 @@ constexpr std::uint64_t kKiB = 1024;
 // how much data the child starts with (no /proc): the resident set stands in.
 constexpr std::uint64_t kUntoldDataMargin = 64ull << 20;
 
-bool write_all(int fd, const void* data, std::size_t size) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::uint64_t max_resident_bytes() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -89,6 +77,18 @@ void reset_peak() {
 }
 
 }  // namespace
+
+bool write_all(int fd, const void* data, std::size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 util::Result<ChildRun> run_bounded(const std::function<std::string()>& work, std::uint64_t memory_bytes,
                                    std::chrono::milliseconds deadline) {

@@ -46,4 +46,8 @@ struct ChildRun {
 util::Result<ChildRun> run_bounded(const std::function<std::string()>& work, std::uint64_t memory_bytes,
                                    std::chrono::milliseconds deadline);
 
+// Writes all `size` bytes at `data` to `fd`, again where a signal cut a
+// write short; false on an error. Async-signal-safe.
+bool write_all(int fd, const void* data, std::size_t size);
+
 }  // namespace util

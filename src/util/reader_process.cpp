@@ -5,18 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <optional>
 #include <system_error>
 
 #include "util/numeric.h"
 #include "util/process.h"
+#include "util/text.h"
 
 namespace util {
 namespace {
 
 // The folder of this program's file, from /proc, or else from the name it was
-// started by (made whole against the folder it started in).
+// started by (made whole against the working folder, which no program of
+// this project changes).
 std::filesystem::path program_folder() {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -28,18 +29,9 @@ std::filesystem::path program_folder() {
     return self.parent_path();
 }
 
-// Found once, at load: the program may change its folder later.
-const std::filesystem::path kProgramFolder = program_folder();
-
 // The reader has its own deadline; this one only catches a reader that could
 // not keep it (stopped, swapped out).
 constexpr std::chrono::milliseconds kReaderGrace{10'000};
-
-template <typename T>
-bool parse(std::string_view text, T& value) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 // Everything the reader writes, until it closes its output or `until` passes.
 bool read_until(int fd, std::chrono::steady_clock::time_point until, std::string& got) {
@@ -50,7 +42,8 @@ bool read_until(int fd, std::chrono::steady_clock::time_point until, std::string
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, num::sat_int<int>(left));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) continue;
+        if (ready == 0) continue;  // the deadline, seen above
+        if (ready < 0) return true;  // nothing more can be read: what came is all
         char buffer[65536];
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
@@ -61,7 +54,10 @@ bool read_until(int fd, std::chrono::steady_clock::time_point until, std::string
 
 }  // namespace
 
-std::filesystem::path reader_path() { return kProgramFolder / kReaderProgram; }
+std::filesystem::path reader_path() {
+    static const std::filesystem::path folder = program_folder();
+    return folder / kReaderProgram;
+}
 
 std::string reader_report(const ChildRun& run) {
     return std::to_string(static_cast<int>(run.end)) + " " + std::to_string(run.peak_growth) + " " +
@@ -77,8 +73,8 @@ std::optional<ChildRun> read_reader_report(const std::string& text) {
     int end = 0;
     std::uint64_t size = 0;
     ChildRun run;
-    if (!parse(head.substr(0, a), end) || !parse(head.substr(a + 1, b - a - 1), run.peak_growth) ||
-        !parse(head.substr(b + 1), size) || end < 0 || end > static_cast<int>(ChildEnd::Failed) ||
+    if (!util::parse_whole_number(head.substr(0, a), end) || !util::parse_whole_number(head.substr(a + 1, b - a - 1), run.peak_growth) ||
+        !util::parse_whole_number(head.substr(b + 1), size) || end < 0 || end > static_cast<int>(ChildEnd::Failed) ||
         size != text.size() - line_end - 1)
         return std::nullopt;
     run.end = static_cast<ChildEnd>(end);

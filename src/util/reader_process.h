@@ -31,8 +31,7 @@ inline constexpr std::string_view kReaderProgram = "sorvel-reader";
 util::Result<ChildRun> read_apart(std::string_view job, const std::vector<std::string>& args,
                                   std::uint64_t memory_bytes, std::chrono::milliseconds deadline);
 
-// Where read_apart finds the reader: beside this program's file, as found
-// when the program started (before any change of folder).
+// Where read_apart finds the reader: beside this program's file.
 std::filesystem::path reader_path();
 
 // The reader's report of a run, as it writes it: "{end} {peak_growth}

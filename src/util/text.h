@@ -1,13 +1,26 @@
 // Small text helpers shared by modules that show names and paths in messages.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace util {
 
 bool is_valid_utf8(std::string_view text);
+
+// Reads `text` as a whole decimal number into `value`: false (and `value`
+// untouched) when anything else is there or it does not fit.
+template <typename T>
+bool parse_whole_number(std::string_view text, T& value) {
+    T read{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    value = read;
+    return true;
+}
 
 // The number of Unicode scalar values in `text`; a byte that starts no valid
 // UTF-8 sequence counts as one, so every byte belongs to exactly one unit.

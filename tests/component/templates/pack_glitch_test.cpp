@@ -376,6 +376,20 @@ TEST(GlitchEveryFrame, ShownLettersStayInsideTheSafeArea) {
         template_test::expect_shown_letters_inside(fonts, id);
 }
 
+// A chorus line in a closely set Cyrillic face, in 1080 × 1080, held for
+// `frames` frames at `frames_per_beat`: its spaces are barely wider than the
+// room between its letters.
+template_test::Line closely_set_line(text::FontCtx& fonts, const char* member, std::uint32_t frames,
+                                     float frames_per_beat) {
+    template_test::Line l{fonts, template_test::timed("Я никогда не забуду тот вечер на берегу реки Волги",
+                                                      model::LineKind::Chorus, frames)};
+    l.config = component::template_by_id(member)->schema().default_config();
+    l.line_frames = frames;
+    l.frames_per_beat = frames_per_beat;
+    l.width = l.height = 1080;
+    return l;
+}
+
 // Corrupt's letters twitch each their own way: on every frame of a long
 // line the words stay apart and whole (words ran together on every held
 // frame until each twitch was held near its neighbours'), and a Hindi word
@@ -396,13 +410,8 @@ TEST(GlitchWords, CorruptKeepsWordsApartAndWhole) {
     EXPECT_GT(w.least_lead, 0);
     // In a narrow face the space is barely wider than the room between its
     // letters: a twitch opened "ТОТ" wider inside than the gap to "ВЕЧЕР".
-    template_test::Line ru{fonts, template_test::timed("Я никогда не забуду тот вечер на берегу реки Волги",
-                                                       model::LineKind::Chorus, 90)};
-    ru.config = component::template_by_id("gl-corrupt")->schema().default_config();
-    ru.line_frames = 90;
-    ru.frames_per_beat = 10;
-    ru.width = ru.height = 1080;
-    EXPECT_EQ(template_test::words_run_together("gl-corrupt", ru, nlohmann::json::parse(R"({"jitterPx": 0})"), 60, 0, 90),
+    EXPECT_EQ(template_test::words_run_together("gl-corrupt", closely_set_line(fonts, "gl-corrupt", 90, 10),
+                                                nlohmann::json::parse(R"({"jitterPx": 0})"), 60, 0, 90),
               std::vector<std::uint32_t>{});
 }
 
@@ -419,13 +428,8 @@ TEST(GlitchWords, DatamoshAndDecodeKeepWordsApartAndWhole) {
         template_test::expect_words_whole(fonts, id, rest);
     }
     // Decode's beat scramble in a closely set Cyrillic face, a beat a second.
-    template_test::Line ru{fonts, template_test::timed("Я никогда не забуду тот вечер на берегу реки Волги",
-                                                       model::LineKind::Chorus, 180)};
-    ru.config = component::template_by_id("gl-decode")->schema().default_config();
-    ru.line_frames = 180;
-    ru.frames_per_beat = 30;
-    ru.width = ru.height = 1080;
-    EXPECT_EQ(template_test::words_run_together("gl-decode", ru, nlohmann::json::parse(R"({"beatJitter": 0})"), 100, 60, 180),
+    EXPECT_EQ(template_test::words_run_together("gl-decode", closely_set_line(fonts, "gl-decode", 180, 30),
+                                                nlohmann::json::parse(R"({"beatJitter": 0})"), 100, 60, 180),
               std::vector<std::uint32_t>{});
 }
 
