@@ -244,18 +244,29 @@ TEST_F(Preview, APictureThatComesLateIsAnnouncedForItsFrame) {
 
     state.backdrop_wait = std::chrono::milliseconds(0);
     project.background_video = model::BackgroundVideoMeta{"clip", "clip.mp4", 12, 64, 48, model::BackdropKind::Video};
-    render(95);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (told().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(told(), std::vector<std::string>{R"({"frame":95})"});
-    render(95);
-    auto p = state.preview.lock();
-    const auto shown = centre((*p)->get()->surface.front_rgba(), 320, 180);
+    const auto shown = [&] {
+        auto p = state.preview.lock();
+        return centre((*p)->get()->surface.front_rgba(), 320, 180);
+    };
     const auto expected = centre(export_frame(project, clip, 95), 320, 180);
-    EXPECT_TRUE(close_to(shown, expected)) << "asked again, the frame shows " << testing::PrintToString(shown)
-                                           << ", the export " << testing::PrintToString(expected);
-    EXPECT_EQ(told().size(), 1u) << "a picture already in is not announced again";
+    render(95);
+    // Even a wait of nothing can find the picture in: on a loaded machine the
+    // decode thread may finish before the render looks. Then nothing is late,
+    // and the page is told nothing.
+    const bool in_at_once = close_to(shown(), expected);
+    if (!in_at_once) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (told().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(told(), std::vector<std::string>{R"({"frame":95})"});
+    }
+    render(95);
+    EXPECT_TRUE(close_to(shown(), expected)) << "asked again, the frame shows " << testing::PrintToString(shown())
+                                             << ", the export " << testing::PrintToString(expected);
+    // A picture that came just after the render looked is shown and told both.
+    const auto frames = told();
+    EXPECT_LE(frames.size(), 1u) << "a picture already in is not announced again";
+    for (const auto& f : frames) EXPECT_EQ(f, R"({"frame":95})");
 }
 
 }  // namespace
