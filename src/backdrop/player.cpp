@@ -112,15 +112,33 @@ void BackdropPlayer::stop() {
     thread_.join();
 }
 
-std::uint64_t BackdropPlayer::request(double t) {
+std::uint64_t request(PlayerShared& shared, double t) {
     std::uint64_t sequence = 0;
     {
-        std::lock_guard lock(shared_->request_mutex);
-        shared_->request.time = t;
-        sequence = ++shared_->request.sequence;
+        std::lock_guard lock(shared.request_mutex);
+        shared.request.time = t;
+        sequence = ++shared.request.sequence;
     }
-    shared_->wake.notify_one();
+    shared.wake.notify_one();
     return sequence;
+}
+
+bool settle(PlayerShared& shared, double t, std::chrono::milliseconds limit, std::function<void()> late) {
+    {
+        std::lock_guard lock(shared.latest_mutex);
+        shared.late = nullptr;  // an earlier caller's time no longer matters
+        if (shared.latest && shared.served_time == t) return true;
+    }
+    const std::uint64_t sequence = request(shared, t);
+    std::unique_lock lock(shared.latest_mutex);
+    // A newer request served (another caller's) also ends the wait; so does the limit.
+    if (shared.served_changed.wait_for(lock, limit, [&] { return shared.served >= sequence; }))
+        return shared.latest && shared.served_time == t;
+    // Still decoding: whoever waited is told when the picture comes. Set under
+    // the lock the thread publishes under, so the picture cannot slip between.
+    shared.late = std::move(late);
+    shared.late_sequence = sequence;
+    return false;
 }
 
 SharedFrame BackdropPlayer::frame_at(double t) {
@@ -129,27 +147,13 @@ SharedFrame BackdropPlayer::frame_at(double t) {
         std::lock_guard lock(shared_->latest_mutex);
         if (shared_->latest && shared_->served_time == t) return shared_->latest;
     }
-    request(t);
+    request(*shared_, t);
     std::lock_guard lock(shared_->latest_mutex);
     return shared_->latest;
 }
 
 bool BackdropPlayer::settle(double t, std::chrono::milliseconds limit, std::function<void()> late) {
-    {
-        std::lock_guard lock(shared_->latest_mutex);
-        shared_->late = nullptr;  // an earlier caller's time no longer matters
-        if (shared_->latest && shared_->served_time == t) return true;
-    }
-    const std::uint64_t sequence = request(t);
-    std::unique_lock lock(shared_->latest_mutex);
-    // A newer request served (another caller's) also ends the wait; so does the limit.
-    if (shared_->served_changed.wait_for(lock, limit, [&] { return shared_->served >= sequence; }))
-        return shared_->latest && shared_->served_time == t;
-    // Still decoding: whoever waited is told when the picture comes. Set under
-    // the lock the thread publishes under, so the picture cannot slip between.
-    shared_->late = std::move(late);
-    shared_->late_sequence = sequence;
-    return false;
+    return backdrop::settle(*shared_, t, limit, std::move(late));
 }
 
 }  // namespace backdrop

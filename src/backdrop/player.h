@@ -76,11 +76,7 @@ public:
     // Asks for time `t` and waits, at most `limit`, until the thread has
     // decoded it, so that the next `frame_at(t)` returns the picture of `t`
     // (what an export shows at t) instead of an earlier one. For a still
-    // preview; playback never waits. Returns whether the picture of `t` is in.
-    // When it is not, `late` (if given) runs once, on the decode thread, as
-    // soon as it is (or a picture of a later request is); it is dropped when
-    // that decode fails, at the next settle, and with the player. It must not
-    // wait for the caller of `settle`.
+    // preview; playback never waits. See `backdrop::settle`.
     bool settle(double t, std::chrono::milliseconds limit, std::function<void()> late = {});
 
     std::uint32_t width() const { return width_; }
@@ -89,14 +85,22 @@ public:
 private:
     BackdropPlayer() = default;
     void stop();
-    // Writes the request for `t` and wakes the thread; returns its sequence number.
-    std::uint64_t request(double t);
 
     std::shared_ptr<PlayerShared> shared_;
     std::thread thread_;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
 };
+
+// Writes the request for `t` and wakes the decode thread; returns its sequence number.
+std::uint64_t request(PlayerShared& shared, double t);
+
+// A still preview's wait for the picture of `t`, at most `limit`. Returns
+// whether that picture is in. When it is not, `late` (if given) runs once, on
+// the decode thread, as soon as it is (or a picture of a later request is);
+// it is dropped when that decode fails, at the next settle, and with the
+// player. It must not wait for the caller of `settle`.
+bool settle(PlayerShared& shared, double t, std::chrono::milliseconds limit, std::function<void()> late = {});
 
 // Body of the decode thread: serves the newest request at most once per
 // `min_interval`, publishes each decoded frame to `latest` (a failed decode

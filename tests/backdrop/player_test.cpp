@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,32 @@ bool eventually(F ready) {
     }
     return false;
 }
+
+// The decode loop on a thread of the test's own, stopped and joined when it
+// goes out of scope (also when an assertion ends the test early).
+class LoopThread {
+public:
+    LoopThread(backdrop::BackdropDecoder decoder, std::shared_ptr<backdrop::PlayerShared> shared,
+               std::chrono::steady_clock::duration interval)
+        : shared_(shared), thread_(backdrop::decode_loop, std::move(decoder), shared, interval) {}
+    LoopThread(const LoopThread&) = delete;
+    LoopThread& operator=(const LoopThread&) = delete;
+    ~LoopThread() { stop(); }
+
+    void stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(shared_->request_mutex);
+            shared_->request.stop = true;
+        }
+        shared_->wake.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::shared_ptr<backdrop::PlayerShared> shared_;
+    std::thread thread_;
+};
 
 class BackdropPlayerTest : public ::testing::Test {
 protected:
@@ -99,23 +126,26 @@ TEST_F(BackdropPlayerTest, SettleWaitsForThePictureOfItsTime) {
 
 // A still preview that stops waiting is told once when its picture comes;
 // a settle for another time takes the word over, and one whose picture is
-// already in tells nothing.
+// already in tells nothing. The loop starts only after both settles, so no
+// picture can come in between them, however busy the machine.
 TEST_F(BackdropPlayerTest, SettleThatGivesUpIsToldWhenThePictureComes) {
-    testing::internal::CaptureStderr();
-    auto player = BackdropPlayer::open(clip, 32, 32);
-    testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(player) << player.error().full();
+    auto decoder = backdrop::BackdropDecoder::open_sized(clip, 32, 32, false);
+    ASSERT_TRUE(decoder) << decoder.error().full();
+    auto shared = std::make_shared<backdrop::PlayerShared>();
     std::atomic<int> first{0}, second{0};
-    // Just opened, nothing is decoded yet: neither waits.
-    EXPECT_FALSE(player->settle(1.0, 0ms, [&] { ++first; }));
-    EXPECT_FALSE(player->settle(1.5, 0ms, [&] { ++second; }));
+    EXPECT_FALSE(backdrop::settle(*shared, 1.0, 0ms, [&] { ++first; }));
+    EXPECT_FALSE(backdrop::settle(*shared, 1.5, 0ms, [&] { ++second; }));
+    LoopThread loop(std::move(*decoder), shared, 1ms);
     ASSERT_TRUE(eventually([&] { return second == 1; }));
-    EXPECT_EQ(counter(*player->frame_at(1.5), 32, 24), 45) << "told once the picture of its time is in";
+    {
+        std::lock_guard lock(shared->latest_mutex);
+        EXPECT_EQ(counter(*shared->latest, 32, 24), 45) << "told once the picture of its time is in";
+    }
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(first, 0) << "the earlier time no longer matters";
     EXPECT_EQ(second, 1);
 
-    EXPECT_TRUE(player->settle(1.5, 0ms, [&] { ++second; }));
+    EXPECT_TRUE(backdrop::settle(*shared, 1.5, 0ms, [&] { ++second; }));
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(second, 1) << "a picture already in needs no word";
 }
@@ -157,7 +187,7 @@ TEST_F(BackdropPlayerTest, DecodeLoopStopsWhilePacing) {
     auto decoder = backdrop::BackdropDecoder::open_sized(clip, 64, 48, false);
     ASSERT_TRUE(decoder) << decoder.error().full();
     auto shared = std::make_shared<backdrop::PlayerShared>();
-    std::thread loop(backdrop::decode_loop, std::move(*decoder), shared, std::chrono::hours(1));
+    LoopThread loop(std::move(*decoder), shared, std::chrono::hours(1));
     ASSERT_TRUE(eventually([&] {
         std::lock_guard lock(shared->latest_mutex);
         return shared->latest != nullptr;
@@ -167,19 +197,9 @@ TEST_F(BackdropPlayerTest, DecodeLoopStopsWhilePacing) {
         std::lock_guard lock(shared->latest_mutex);
         first = shared->latest;
     }
-    {
-        std::lock_guard lock(shared->request_mutex);
-        shared->request.time = 1.0;
-        ++shared->request.sequence;
-    }
-    shared->wake.notify_one();
+    backdrop::request(*shared, 1.0);
     std::this_thread::sleep_for(50ms);  // the loop now paces itself for an hour
-    {
-        std::lock_guard lock(shared->request_mutex);
-        shared->request.stop = true;
-    }
-    shared->wake.notify_all();
-    loop.join();  // returns: the pause ends on stop
+    loop.stop();  // returns: the pause ends on stop
     std::lock_guard lock(shared->latest_mutex);
     EXPECT_EQ(shared->latest, first);  // the paced request was never decoded
 }
