@@ -2,7 +2,7 @@
 import { errorText, invoke, listen, saveDialog } from "./bridge";
 import { $, $input, devicePixelRatio, show } from "./dom";
 import { fps, frameCount, state } from "./state";
-import type { RenderDone, RenderProgress } from "./types";
+import type { AudioMeta, RenderDone, RenderProgress } from "./types";
 import { thumbPreviewSize } from "./lib/geometry";
 import { slugify } from "./lib/slug";
 import { missingSongText, noteSentence } from "./lib/missing-song";
@@ -149,13 +149,16 @@ function setAlignFailed(failed: boolean, detail = ""): void {
   $("align-note").title = detail;
 }
 
+function songGoneText(song: AudioMeta): string {
+  return `Load audio first: ${missingSongText(song)}`;
+}
+
 export async function startAutoTime(): Promise<void> {
   if (aligning) return;
-  // The alignment reads the library's file, which may have gone since the song was loaded.
-  const gone = hooks.hasMusic() ? await hooks.checkSong() : hooks.missingSong();
-  if (gone) return window.alert(`Load audio first: ${missingSongText(gone)}`);
-  if (!hooks.hasMusic()) return window.alert("Load audio first.");
-  if (aligning) return;
+  if (!hooks.hasMusic()) {
+    const missing = hooks.missingSong();
+    return window.alert(missing ? songGoneText(missing) : "Load audio first.");
+  }
   if (state.project.lines.length === 0) return window.alert("Import lyrics first.");
   const separate = $input("align-separate").checked;
   aligning = true;
@@ -174,6 +177,12 @@ export async function startAutoTime(): Promise<void> {
   }, 500);
   const project = state.project;
   try {
+    // The alignment reads the library's file, which may have gone since the song was loaded.
+    const gone = await hooks.checkSong();
+    if (gone) {
+      show($("align-panel"), false);
+      return window.alert(songGoneText(gone));
+    }
     const times = await invoke<Record<string, number>>("align", { project, language: "", separate, device: "" });
     let count = 0;
     for (const line of project.lines) {
