@@ -22,6 +22,7 @@ constexpr Command kCommands[] = {
     {"parse_lyrics", Runs::Main, h::parse_lyrics},
     {"import_audio_bytes", Runs::Main, h::import_audio_bytes},
     {"read_asset_bytes", Runs::Main, h::read_asset_bytes},
+    {"asset_exists", Runs::Main, h::asset_exists},
     {"waveform", Runs::Task, h::waveform},
     {"waveform_range", Runs::Task, h::waveform_range},
     {"list_templates", Runs::Main, h::list_templates},

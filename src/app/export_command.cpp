@@ -73,8 +73,8 @@ std::string title_slug(std::string_view title) {
 
 std::optional<std::string> missing_song_note(const model::Project& project, const exporter::ExportSettings& settings) {
     if (!project.audio || settings.audio_path) return std::nullopt;
-    return "the song " + util::escape_controls(project.audio->name) + " is missing from the library (asset " +
-           util::escape_controls(project.audio->asset_id) + "); the video will have no sound";
+    return "the song " + util::escape_controls(project.audio->name) +
+           " is missing from the library; the video will have no sound";
 }
 
 namespace handlers {

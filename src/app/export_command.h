@@ -23,7 +23,7 @@ std::string title_slug(std::string_view title);
 
 // What is said of a project whose song file is gone from the library (the
 // export then goes on without it): "the song {name} is missing from the
-// library (asset {id}); the video will have no sound". None when the project
+// library; the video will have no sound". None when the project
 // has no song or its file was found.
 std::optional<std::string> missing_song_note(const model::Project& project, const exporter::ExportSettings& settings);
 

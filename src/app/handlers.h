@@ -20,6 +20,7 @@ APP_HANDLER(import_legacy);
 APP_HANDLER(parse_lyrics);
 APP_HANDLER(import_audio_bytes);
 APP_HANDLER(read_asset_bytes);
+APP_HANDLER(asset_exists);
 APP_HANDLER(waveform);
 APP_HANDLER(waveform_range);
 APP_HANDLER(list_templates);

@@ -1,7 +1,9 @@
 // Bringing media into the library and reading it back.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "app/handlers.h"
 #include "app/json_text.h"
@@ -83,6 +85,17 @@ Reply read_asset_bytes(Ctx& ctx, const Args& args) {
         in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
         if (!in) return reject(std::string(std::strerror(errno)));
         return json_bytes(data);
+    });
+}
+
+// Whether an asset's file is still in the library: the page asks before it
+// relies on a song it loaded earlier, whose file may have gone since.
+Reply asset_exists(Ctx& ctx, const Args& args) {
+    const auto id = APP_ARG(args.text("assetId"));
+    return ctx.state.with_store([&](store::Store& s) -> Reply {
+        const auto path = APP_TRY(s.asset_path(id));
+        std::error_code ec;
+        return std::filesystem::exists(path, ec) && !ec ? "true" : "false";
     });
 }
 

@@ -11,7 +11,8 @@ extern "C" {
 namespace encode {
 namespace {
 
-// `value` may name the thread count as "{threads}". A limit is left out when
+// `value` may name the thread count as "{threads}"; the rows of one "…-params"
+// key are joined with ":", that option's own separator. A limit is left out when
 // the encoder keeps its own defaults; a speed setting never is (the AV1
 // libraries' default speeds are far too slow for an export).
 struct EncoderOption {
@@ -29,7 +30,9 @@ constexpr EncoderOption kEncoderOptions[] = {
     {"libaom-av1", "threads", "{threads}", true},
     {"libx264", "rc-lookahead", "10", true},
     {"libx264", "threads", "{threads}", true},
-    // x265 sizes its frame threads from its pool.
+    // x265 prints its settings and statistics to the terminal itself unless
+    // told not to; it sizes its frame threads from its pool.
+    {"libx265", "x265-params", "log-level=error", false},
     {"libx265", "x265-params", "rc-lookahead=10:pools={threads}", true},
     {"librav1e", "threads", "{threads}", true},
 };
@@ -47,9 +50,14 @@ std::string filled(std::string_view value, unsigned threads) {
 
 std::vector<std::pair<std::string, std::string>> option_values(const std::string& encoder, EncoderThreads threads) {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& o : kEncoderOptions)
-        if (o.encoder == encoder && (!o.limit || threads))
-            out.emplace_back(o.key, filled(o.value, num::max(threads.value_or(1), 1u)));
+    for (const auto& o : kEncoderOptions) {
+        if (o.encoder != encoder || (o.limit && !threads)) continue;
+        auto value = filled(o.value, num::max(threads.value_or(1), 1u));
+        if (!out.empty() && out.back().first == o.key)
+            out.back().second += ":" + value;
+        else
+            out.emplace_back(o.key, std::move(value));
+    }
     return out;
 }
 

@@ -52,11 +52,11 @@ protected:
     app::Dispatcher dispatcher{state, host};
 };
 
-TEST(CommandTable, HoldsTheThirtyTwoCommands) {
+TEST(CommandTable, HoldsTheThirtyThreeCommands) {
     const std::vector<std::string> expected = {
         "new_project", "list_projects", "load_project", "save_project", "duplicate_project", "delete_project",
-        "import_legacy", "parse_lyrics", "import_audio_bytes", "read_asset_bytes", "waveform", "waveform_range",
-        "list_templates", "list_backgrounds", "list_time_visuals", "backdrop_schema", "font_options",
+        "import_legacy", "parse_lyrics", "import_audio_bytes", "read_asset_bytes", "asset_exists", "waveform",
+        "waveform_range", "list_templates", "list_backgrounds", "list_time_visuals", "backdrop_schema", "font_options",
         "import_backdrop_bytes", "import_backdrop_image_bytes", "export_video_cmd", "align", "align_service_health",
         "check_for_update", "render_thumbnail", "thumbnail_preview", "export_thumbnail_cmd", "preview_attach",
         "preview_resize", "preview_reposition", "preview_render", "preview_set_visible", "preview_detach"};
@@ -65,7 +65,7 @@ TEST(CommandTable, HoldsTheThirtyTwoCommands) {
     EXPECT_EQ(names, expected);
     EXPECT_EQ(app::find_command("Load_Project"), nullptr);
     EXPECT_EQ(app::find_command("load_project "), nullptr) << "whole names only";
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 32u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 33u);
 }
 
 TEST(CommandTable, LongCommandsRunOffTheMainThread) {
@@ -235,6 +235,15 @@ TEST_F(Commands, FileBytesCrossAsBase64) {
     }
 }
 
+// A song loaded earlier may have left the library since: the page asks before relying on it.
+TEST_F(Commands, AssetExistsFollowsTheFile) {
+    json meta = ok("import_audio_bytes", {{"name", "take.wav"}, {"bytes", tone_bytes()}});
+    const std::string id = meta["assetId"];
+    EXPECT_EQ(ok("asset_exists", {{"assetId", id}}), true);
+    ASSERT_TRUE(std::filesystem::remove(assets() / id));
+    EXPECT_EQ(ok("asset_exists", {{"assetId", id}}), false);
+}
+
 // The host's message [JSON text, Base64 text…]: the texts take the places named in the arguments.
 TEST_F(Commands, Base64PartsTakeTheirPlacesInTheArguments) {
     const std::string tone = thumbnail::base64(tone_bytes());
@@ -260,6 +269,7 @@ TEST_F(Commands, AssetIdsNeverLeaveTheAssetsFolder) {
     fakes::write_file(dir.path() / "store" / "secret.txt", "x");
     for (const char* id : {"../secret.txt", "/etc/passwd", "a/../../secret.txt", "", ".."}) {
         EXPECT_FALSE(call("read_asset_bytes", {{"assetId", id}})) << id;
+        EXPECT_FALSE(call("asset_exists", {{"assetId", id}})) << id;
         EXPECT_FALSE(call("waveform", {{"assetId", id}, {"buckets", 4}})) << id;
         EXPECT_FALSE(call("waveform_range", {{"assetId", id}, {"startSec", 0}, {"endSec", 1}, {"buckets", 4}})) << id;
     }

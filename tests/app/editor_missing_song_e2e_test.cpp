@@ -30,8 +30,8 @@ TEST(EditorMissingSong, NamedOnOpeningByAutoTimeAndAtTheEndOfARangeExport) {
         "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'sine=frequency=330:duration=3' " + quoted(dir / "Gone song.wav") +
             "; created=$(" + sorvel() + " cli project new --title 'Silent now' --audio " +
             quoted(dir / "Gone song.wav") + "); id=\"${created##* }\"; " + sorvel() +
-            " cli lyrics import --project \"$id\" --file " + quoted(dir / "lyrics.txt") + "; " + sorvel() +
-            " cli project show --project \"$id\" > " + quoted(dir / "show.txt") + "; rm \"$XDG_DATA_HOME\"/*/store/assets/*",
+            " cli lyrics import --project \"$id\" --file " + quoted(dir / "lyrics.txt") +
+            "; rm \"$XDG_DATA_HOME\"/*/store/assets/*",
         why))
         << why;
 
@@ -74,14 +74,8 @@ TEST(EditorMissingSong, NamedOnOpeningByAutoTimeAndAtTheEndOfARangeExport) {
     if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
     const std::string& out = run.out;
 
-    // The library's name of the song's file, from the project as the command line shows it.
-    const std::string shown = fakes::read_file(dir / "show.txt");
-    const std::string key = "\"assetId\": \"";
-    const auto id_at = shown.find(key);
-    ASSERT_NE(id_at, std::string::npos) << shown;
-    const std::string asset = shown.substr(id_at + key.size(), shown.find('"', id_at + key.size()) - id_at - key.size());
-    const std::string said = "The song Gone song.wav is missing from the library (asset " + asset +
-                             "); the video will have no sound.";
+    // The song by its file's name, not by the library's id for its copy.
+    const std::string said = "The song Gone song.wav is missing from the library; the video will have no sound.";
     EXPECT_EQ(found_line(out, "opened "), said) << out;
     EXPECT_EQ(found_line(out, "audio tab "), "♪ Gone song.wav (missing)") << out;
     EXPECT_EQ(found_line(out, "autotime "), "Load audio first: " + said) << out;

@@ -75,7 +75,8 @@ TEST(ExportRange, TitleSlugOfALongTitle) {
 namespace {
 
 // The note is said only when the project has a song and its file was not
-// found; the song's name and id come out with control characters escaped.
+// found; it names the song as the user knows it, with control characters
+// escaped, and not by the library's id for its file.
 TEST(MissingSongNote, OnlyForASongWhoseFileIsGone) {
     auto p = model::Project::empty("p");
     exporter::ExportSettings found;
@@ -86,7 +87,7 @@ TEST(MissingSongNote, OnlyForASongWhoseFileIsGone) {
     p.audio = model::AudioMeta{"My song.wav", "s.wav", 3.0};
     EXPECT_EQ(app::missing_song_note(p, found), std::nullopt);
     EXPECT_EQ(app::missing_song_note(p, gone),
-              "the song My song.wav is missing from the library (asset s.wav); the video will have no sound");
+              "the song My song.wav is missing from the library; the video will have no sound");
     p.audio->name = "two\nlines.wav";
     const auto note = app::missing_song_note(p, gone);
     ASSERT_TRUE(note);

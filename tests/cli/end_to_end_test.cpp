@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -207,18 +208,21 @@ TEST_F(EndToEnd, ExportWritesTheSongWithOneProgressLinePerPercent) {
     EXPECT_EQ(missing.err, "error: export range: lyric line nope not found\n");
 }
 
-// The libraries keep their own lines to themselves: the AV1 encoder's banner
-// and settings (its own logger) and FFmpeg's warning about one of its options
-// would otherwise come before the command's lines.
-TEST_F(EndToEnd, AnAv1ExportPrintsOnlyItsOwnLines) {
+// The libraries keep their own lines to themselves: the AV1 and HEVC encoders'
+// banners, settings and statistics (their own loggers) and FFmpeg's warning
+// about one of the AV1 options would otherwise come before the command's lines.
+TEST_F(EndToEnd, Av1AndHevcExportsPrintOnlyTheirOwnLines) {
     const auto id = new_project("Quiet", 0.3);
     const auto out = tmp / "clip.mp4";
-    auto o = cli({"export", "--project", id, "--out", out.string(), "--resolution", "square", "--codec", "av1"});
-    ASSERT_EQ(o.code, 0) << o.err;
-    EXPECT_EQ(o.err, "");
-    for (const auto& line : cli_test::lines_of(o.out))
-        EXPECT_TRUE(line.rfind("progress ", 0) == 0 || line.rfind("exported ", 0) == 0) << line;
-    EXPECT_NE(o.out.find(" via libsvtav1 "), std::string::npos) << o.out;
+    for (const auto& [codec, encoder] : {std::pair{"av1", "libsvtav1"}, std::pair{"hevc", "libx265"}}) {
+        SCOPED_TRACE(codec);
+        auto o = cli({"export", "--project", id, "--out", out.string(), "--resolution", "square", "--codec", codec});
+        ASSERT_EQ(o.code, 0) << o.err;
+        EXPECT_EQ(o.err, "");
+        for (const auto& line : cli_test::lines_of(o.out))
+            EXPECT_TRUE(line.rfind("progress ", 0) == 0 || line.rfind("exported ", 0) == 0) << line;
+        EXPECT_NE(o.out.find(std::string(" via ") + encoder + " "), std::string::npos) << o.out;
+    }
 }
 
 TEST_F(EndToEnd, RenderFrameWritesOneFrameOfTheSongAsPng) {

@@ -24,7 +24,7 @@ TEST(EncoderOptions, EveryEncoderRunsTheThreadsItIsGiven) {
     };
     const Case cases[] = {
         {"libx264", {{"rc-lookahead", "10"}, {"threads", "6"}}, {}},
-        {"libx265", {{"x265-params", "rc-lookahead=10:pools=6"}}, {}},
+        {"libx265", {{"x265-params", "log-level=error:rc-lookahead=10:pools=6"}}, {{"x265-params", "log-level=error"}}},
         {"libsvtav1", {{"preset", "8"}, {"la_depth", "8"}, {"svtav1-params", "lp=6"}}, {{"preset", "8"}}},
         {"libaom-av1", {{"cpu-used", "6"}, {"lag-in-frames", "10"}, {"threads", "6"}}, {{"cpu-used", "6"}}},
         {"librav1e", {{"threads", "6"}}, {}},

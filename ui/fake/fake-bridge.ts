@@ -381,7 +381,7 @@ async function fakeExport(args: Args): Promise<void> {
   // As the back end: a song whose file is gone leaves the video silent, and is named.
   const audio = project.audio;
   const missing = audio !== null && !assets.has(audio.assetId);
-  const note = missing ? { note: `the song ${audio.name} is missing from the library (asset ${audio.assetId}); the video will have no sound` } : {};
+  const note = missing ? { note: `the song ${audio.name} is missing from the library; the video will have no sound` } : {};
   emit("render_done", { path: args.outPath, encoder: "libx264", frames: total, muxedAudio: audio !== null && !missing, ...note });
 }
 
@@ -467,6 +467,7 @@ const commands: Record<string, (args: Args) => unknown> = {
     if (!bytes) throw `No such file or directory (os error 2)`;
     return bytes;
   },
+  asset_exists: (a) => assets.has(String(a.assetId)),
   waveform_range: async (a) => {
     const { samples, rate } = await decode(String(a.assetId));
     return peaksRange(samples, rate, Number(a.buckets), Number(a.startSec), Number(a.endSec));

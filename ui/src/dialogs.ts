@@ -2,7 +2,7 @@
 import { errorText, invoke, listen, saveDialog } from "./bridge";
 import { $, $input, devicePixelRatio, show } from "./dom";
 import { fps, frameCount, state } from "./state";
-import type { RenderDone, RenderProgress } from "./types";
+import type { AudioMeta, RenderDone, RenderProgress } from "./types";
 import { thumbPreviewSize } from "./lib/geometry";
 import { slugify } from "./lib/slug";
 import { missingSongText, noteSentence } from "./lib/missing-song";
@@ -35,22 +35,19 @@ function setExportFailed(failed: boolean): void {
   $("export-panel").classList.toggle("failed", failed);
 }
 
-// From the start of an export until its outcome: while it runs its progress
-// stays in view whatever project is open.
-let exporting = false;
+// The panel tells of the last export, running or ended, and belongs to the
+// project it was made from: over another project it would read as that one's.
+let exportOwner: string | null = null;
 
-/** Hides the last export's outcome, which belongs to the project it was made from. */
-export function clearExportStatus(): void {
-  if (exporting) return;
-  show($("export-panel"), false);
-  setExportLabel("");
-  setExportNote("");
-  setExportBar(0);
-  setExportFailed(false);
+/** Shows the export panel while the project of the last export is open, and only then. */
+export function syncExportPanel(): void {
+  show($("export-panel"), exportOwner !== null && exportOwner === state.project.id);
 }
 
 async function exportVideo(): Promise<void> {
   const range = hooks.exportRange();
+  // A song whose file left the library after it was loaded is said as the export starts, not at its end.
+  const gone = await hooks.checkSong();
   const stem = slugify(state.project.title);
   let outPath: string | null;
   try {
@@ -65,12 +62,12 @@ async function exportVideo(): Promise<void> {
     return;
   }
   if (!outPath) return;
-  show($("export-panel"), true);
+  exportOwner = state.project.id;
+  syncExportPanel();
   setExportFailed(false);
   setExportLabel("Starting…");
-  setExportNote("");
+  setExportNote(gone ? missingSongText(gone) : "");
   setExportBar(0);
-  exporting = true;
   try {
     await invoke("export_video_cmd", {
       project: state.project,
@@ -79,7 +76,6 @@ async function exportVideo(): Promise<void> {
       endLineId: range ? range.endLineId : null,
     });
   } catch (err) {
-    exporting = false;
     setExportLabel(`Export error: ${errorText(err)}`);
     setExportFailed(true);
   }
@@ -94,14 +90,12 @@ function connectExportEvents(): void {
   });
   listen("render_done", (payload) => {
     const done = payload as RenderDone;
-    exporting = false;
     setExportBar(100);
     setExportLabel(`Done (${done.encoder}) → ${done.path}`);
     setExportNote(typeof done.note === "string" ? noteSentence(done.note) : "");
     setExportFailed(false);
   });
   listen("render_error", (payload) => {
-    exporting = false;
     setExportLabel(`Export failed: ${typeof payload === "string" ? payload : errorText(payload)}`);
     setExportFailed(true);
   });
@@ -155,15 +149,15 @@ function setAlignFailed(failed: boolean, detail = ""): void {
   $("align-note").title = detail;
 }
 
+function songGoneText(song: AudioMeta): string {
+  return `Load audio first: ${missingSongText(song)}`;
+}
+
 export async function startAutoTime(): Promise<void> {
   if (aligning) return;
   if (!hooks.hasMusic()) {
     const missing = hooks.missingSong();
-    const audio = state.project.audio;
-    if (missing && audio && missing.assetId === audio.assetId) {
-      return window.alert(`Load audio first: ${missingSongText(audio)}`);
-    }
-    return window.alert("Load audio first.");
+    return window.alert(missing ? songGoneText(missing) : "Load audio first.");
   }
   if (state.project.lines.length === 0) return window.alert("Import lyrics first.");
   const separate = $input("align-separate").checked;
@@ -183,6 +177,12 @@ export async function startAutoTime(): Promise<void> {
   }, 500);
   const project = state.project;
   try {
+    // The alignment reads the library's file, which may have gone since the song was loaded.
+    const gone = await hooks.checkSong();
+    if (gone) {
+      show($("align-panel"), false);
+      return window.alert(songGoneText(gone));
+    }
     const times = await invoke<Record<string, number>>("align", { project, language: "", separate, device: "" });
     let count = 0;
     for (const line of project.lines) {

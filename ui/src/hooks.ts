@@ -11,6 +11,7 @@ export interface Hooks {
   // preview
   applyAspect(): void;
   applyBgSettings(): void;
+  checkSong(): Promise<AudioMeta | null>;
   fitHole(): void;
   hasMusic(): boolean;
   missingSong(): AudioMeta | null;
@@ -41,7 +42,7 @@ export interface Hooks {
   closePicker(): void;
   renderInspector(): void;
   // dialogs
-  clearExportStatus(): void;
+  syncExportPanel(): void;
   startAutoTime(): Promise<void>;
 }
 

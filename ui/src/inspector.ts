@@ -361,6 +361,8 @@ function musicName(music: AudioMeta | null): HTMLElement {
 function audioTab(body: HTMLElement): void {
   const project = state.project;
   const music = project.audio;
+  // The file may have left the library since the song was loaded: a change redraws the tab.
+  if (music) void hooks.checkSong();
   body.append(
     h(
       "div",

@@ -15,6 +15,7 @@ function connectHooks(): void {
     scheduleSave: project.scheduleSave,
     applyAspect: preview.applyAspect,
     applyBgSettings: preview.applyBgSettings,
+    checkSong: preview.checkSong,
     fitHole: preview.fitHole,
     hasMusic: preview.hasMusic,
     missingSong: preview.missingSong,
@@ -42,7 +43,7 @@ function connectHooks(): void {
     clearThumbnailCaches: inspector.clearThumbnailCaches,
     closePicker: inspector.closePicker,
     renderInspector: inspector.renderInspector,
-    clearExportStatus: dialogs.clearExportStatus,
+    syncExportPanel: dialogs.syncExportPanel,
     startAutoTime: dialogs.startAutoTime,
   });
 }

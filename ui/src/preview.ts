@@ -197,6 +197,41 @@ export function missingSong(): AudioMeta | null {
   return songMissing;
 }
 
+/** Marks `audio`, the song of `project`, as gone from the library, if that project is still open; false otherwise. */
+function markSongMissing(project: Project, audio: AudioMeta): boolean {
+  if (state.project !== project || project.audio !== audio) return false;
+  if (songMissing?.assetId !== audio.assetId) {
+    songMissing = audio;
+    hooks.renderInspector();
+  }
+  return true;
+}
+
+/**
+ * The open project's song when its file has gone from the library, else null.
+ * The editor plays its own copy, read as the project opened, so a file moved
+ * away since is found only by asking; a file put back ends the mark.
+ */
+export async function checkSong(): Promise<AudioMeta | null> {
+  const project = state.project;
+  const audio = project.audio;
+  if (!audio) return null;
+  let there: boolean;
+  try {
+    there = await invoke<boolean>("asset_exists", { assetId: audio.assetId });
+  } catch (err) {
+    console.error("asset_exists failed", err);
+    return songMissing;
+  }
+  if (!there) return markSongMissing(project, audio) ? audio : null;
+  if (songMissing?.assetId === audio.assetId && state.project === project) {
+    songMissing = null;
+    hooks.renderInspector();
+    reloadMusic(project);
+  }
+  return null;
+}
+
 function setPlaySymbols(): void {
   const sym = state.playing ? "⏸" : "▶";
   $("btn-play").textContent = sym;
@@ -380,11 +415,9 @@ export function reloadMusic(project: Project): void {
     })
     .catch((err) => {
       console.error("audio reload failed", err);
-      if (state.project !== project || project.audio !== audio || !fileIsMissing(errorText(err))) return;
-      // Said once, as the project opens; the Audio tab and Auto-time keep saying it.
-      songMissing = audio;
-      hooks.renderInspector();
-      window.alert(missingSongText(audio));
+      if (!fileIsMissing(errorText(err))) return;
+      // Said once, as the project opens; the Audio tab, Auto-time and the export keep saying it.
+      if (markSongMissing(project, audio)) window.alert(missingSongText(audio));
     });
 }
 

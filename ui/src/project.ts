@@ -7,6 +7,7 @@ import type { LyricsImport, Project, ProjectSummary } from "./types";
 import { hooks } from "./hooks";
 import { modalOpen, setModal } from "./modal";
 import { commandHeld, isMacPlatform, shortcutHint } from "./lib/shortcut";
+import { distinctFrom } from "./lib/titles";
 
 const MAC = isMacPlatform(navigator.platform);
 
@@ -208,7 +209,7 @@ export function loadIntoPage(): void {
   hooks.reloadBgSound(project);
   hooks.resetWaveform();
   hooks.seekFrame(0);
-  hooks.clearExportStatus();
+  hooks.syncExportPanel();
   void hooks.reportHoleRect();
 }
 
@@ -319,6 +320,10 @@ function connectMenu(): void {
   });
   document.addEventListener("click", () => setMenuOpen(false));
   for (const item of $("project-dropdown").querySelectorAll<HTMLElement>("[data-action]")) {
+    // One item is lit at a time: the one under the pointer takes the focus.
+    item.addEventListener("mousemove", () => {
+      if (document.activeElement !== item) item.focus();
+    });
     item.addEventListener("click", (ev) => {
       ev.stopPropagation();
       setMenuOpen(false);
@@ -343,16 +348,30 @@ async function rebuildOpenList(): Promise<void> {
     list.append(h("div", { class: "empty" }, "No saved projects yet."));
     return;
   }
-  for (const summary of projects) list.append(openRow(summary));
+  const titles = projects.map((p) => p.title || "Untitled");
+  projects.forEach((summary, i) => list.append(openRow(summary, titles.filter((_, j) => j !== i))));
 }
 
-function openRow(summary: ProjectSummary): HTMLElement {
+/** The title, its start cut first when it shares that start with `others` (a copy's, say). */
+function openTitle(title: string, others: string[]): HTMLElement {
+  const at = distinctFrom(title, others);
+  const attrs = { dir: "auto" };
+  if (at === 0) return h("span", { class: "open-title", title, attrs }, title);
+  return h(
+    "span",
+    { class: "open-title split", title, attrs },
+    h("span", { class: "open-head" }, title.slice(0, at)),
+    h("span", { class: "open-rest" }, title.slice(at)),
+  );
+}
+
+function openRow(summary: ProjectSummary, others: string[]): HTMLElement {
   const title = summary.title || "Untitled";
   const isOpen = summary.id === state.project.id;
   const main = h(
     "button",
     { class: "open-main" },
-    h("span", { class: "open-title", attrs: { dir: "auto" } }, title),
+    openTitle(title, others),
     summary.updatedAt !== 0 ? h("span", { class: "open-date" }, `Edited ${new Date(summary.updatedAt).toLocaleString()}`) : null,
   );
   main.addEventListener("click", () => runAction(() => openFromDialog(summary.id)));
@@ -462,6 +481,12 @@ function onKey(ev: KeyboardEvent): void {
     commitFocusedField(); // a value still being typed belongs in what is saved
     if (ev.shiftKey) runAction(menuActions["save-as"]);
     else void saveNow(true);
+    return;
+  }
+  // Outside a field there is no text to take: the browser's own Select All
+  // would turn every label, button and setting blue.
+  if (commandHeld(ev, MAC) && ev.key.toLowerCase() === "a" && !focusInTextField()) {
+    ev.preventDefault();
     return;
   }
   if (menuKey(ev)) return;

@@ -112,6 +112,16 @@ function editTitleThen(page: Page, title: string, then: string): Promise<void> {
   );
 }
 
+/** The messages of the page's alerts, confirmations and prompts from now on, each dismissed. */
+function dismissedDialogs(page: Page): string[] {
+  const messages: string[] = [];
+  page.on("dialog", (d) => {
+    messages.push(d.message());
+    void d.dismiss();
+  });
+  return messages;
+}
+
 function emit(page: Page, event: string, payload: unknown): Promise<void> {
   return page.evaluate(([e, p]) => window.__fake.emit(e as string, p), [event, payload] as const);
 }
@@ -409,11 +419,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
 
   test("damaged songs, pictures and videos are refused with a message, a song the editor cannot play says so, and a file gone is named", async () => {
     const page = await openPage();
-    const dialogs: string[] = [];
-    page.on("dialog", (d) => {
-      dialogs.push(d.message());
-      void d.dismiss();
-    });
+    const dialogs = dismissedDialogs(page);
     // The library answers as the real one does: a sound it cannot read is 0 s
     // long; a picture or video it cannot read fails with the probe's message.
     await page.evaluate(() => {
@@ -447,7 +453,10 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
 
     // A song the library reads but the web view cannot play: Play says so.
     await page.evaluate(() => {
-      window.__fake.commands.import_audio_bytes = (a) => ({ name: a.name, assetId: "x.m4a", durationSec: 5 });
+      window.__fake.commands.import_audio_bytes = (a) => {
+        window.__fake.assets.set("x.m4a", new Uint8Array(0)); // the library keeps the file it took
+        return { name: a.name, assetId: "x.m4a", durationSec: 5 };
+      };
     });
     await page.setInputFiles("#audio-file", { name: "song.m4a", mimeType: "audio/mp4", buffer: junk });
     await page.click('#inspector-tabs [data-tab="audio"]');
@@ -720,11 +729,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
         throw "disk full";
       };
     });
-    const alerts: string[] = [];
-    page.on("dialog", (d) => {
-      alerts.push(d.message());
-      void d.dismiss();
-    });
+    const alerts = dismissedDialogs(page);
     await editTitleThen(page, "Unsaved title", `document.querySelector('#project-dropdown [data-action="new"]').click();`);
     await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
     await waitForCall(page, "new_project");
@@ -758,11 +763,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
   test("a save refused because the project changed elsewhere asks in a dialog naming the project: Reload, Save a copy or Cancel", async () => {
     const page = await openPage();
     const id = await changedElsewhere(page);
-    const browserDialogs: string[] = [];
-    page.on("dialog", (d) => {
-      browserDialogs.push(d.message());
-      void d.dismiss();
-    });
+    const browserDialogs = dismissedDialogs(page);
     const visibleButtons = () => page.locator("#conflict-modal .actions button:not(.hidden)").allTextContents();
 
     // Cancelled: the edit stays open, the status says why, and further autosaves do not ask again.
@@ -1289,7 +1290,7 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     await page.context().close();
   });
 
-  test("the last export's outcome goes when another project opens; one still running stays", async () => {
+  test("an export's progress and outcome show only over the project it was made from", async () => {
     const page = await openPage();
     await page.evaluate(() => {
       window.__fake.commands.export_video_cmd = (args) => args.outPath;
@@ -1310,22 +1311,30 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
     assert.deepEqual(await exportPanel(), { hidden: false, label: "Done (libx264) → /home/you/Videos/export1.mp4" });
     await menu("close");
     await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Untitled");
-    assert.deepEqual(await exportPanel(), { hidden: true, label: "" });
+    assert.equal(await isHidden(page, "export-panel"), true);
 
     await exportAndEnd("render_error", "cannot write in /home/you/Videos");
     assert.deepEqual(await exportPanel(), { hidden: false, label: "Export failed: cannot write in /home/you/Videos" });
     await menu("new");
     await waitForCall(page, "new_project");
     await page.waitForFunction(() => document.getElementById("export-panel")!.classList.contains("hidden"));
-    assert.equal(await page.locator("#export-panel").evaluate((el) => el.classList.contains("failed")), false);
 
-    // Still running when another project opens: its progress stays, and so does its outcome.
+    // Still running when another project opens: its progress goes with its
+    // project, and is there again, ended, when that project is opened again.
+    await editTitleThen(page, "Exported", "");
+    await waitForSave(page, (p) => p.title === "Exported");
     await exportAndEnd("render_progress", { done: 5, total: 20 });
-    await menu("new");
-    await page.waitForTimeout(200);
     assert.deepEqual(await exportPanel(), { hidden: false, label: "Rendering 5/20" });
-    await emit(page, "render_done", { path: "/home/you/Videos/Untitled.mp4", encoder: "libx264", frames: 20, muxedAudio: false });
-    assert.deepEqual(await exportPanel(), { hidden: false, label: "Done (libx264) → /home/you/Videos/Untitled.mp4" });
+    await menu("new");
+    await waitForCall(page, "new_project");
+    await page.waitForFunction(() => document.getElementById("export-panel")!.classList.contains("hidden"));
+    await emit(page, "render_progress", { done: 10, total: 20 });
+    await emit(page, "render_done", { path: "/home/you/Videos/Exported.mp4", encoder: "libx264", frames: 20, muxedAudio: false });
+    assert.equal(await isHidden(page, "export-panel"), true);
+    await menu("open");
+    await page.locator("#open-list .open-main", { hasText: "Exported" }).click();
+    await page.waitForFunction(() => (document.getElementById("title") as HTMLInputElement).value === "Exported");
+    assert.deepEqual(await exportPanel(), { hidden: false, label: "Done (libx264) → /home/you/Videos/Exported.mp4" });
     await page.context().close();
   });
 
@@ -1410,17 +1419,12 @@ describe("editor page in Chromium", { skip: browser ? false : String(launched), 
 });
 
 describe("what a new user met: a song gone from the library, the header, menus and lists", { skip: browser ? false : String(launched), concurrency: true }, () => {
-  const MISSING =
-    "The song midnight-drive.wav is missing from the library (asset demo-song.wav); the video will have no sound.";
+  const MISSING = "The song midnight-drive.wav is missing from the library; the video will have no sound.";
 
   test("a song whose file is gone is named as the project opens, in the Audio tab, by Auto-time and when the export ends", async () => {
     const context = await browser!.newContext({ viewport: { width: 1440, height: 900 } });
     const page = await context.newPage();
-    const alerts: string[] = [];
-    page.on("dialog", (d) => {
-      alerts.push(d.message());
-      void d.dismiss();
-    });
+    const alerts = dismissedDialogs(page);
     await page.addInitScript(`window.__fakeSetup = (f) => f.assets.delete("demo-song.wav");`);
     await page.goto(PAGE_URL);
     await until(() => alerts.length >= 1);
@@ -1450,11 +1454,7 @@ describe("what a new user met: a song gone from the library, the header, menus a
 
   test("a song that is there is not said to be missing", async () => {
     const page = await openPage();
-    const alerts: string[] = [];
-    page.on("dialog", (d) => {
-      alerts.push(d.message());
-      void d.dismiss();
-    });
+    const alerts = dismissedDialogs(page);
     await waitForCall(page, "read_asset_bytes");
     await page.click("#btn-export");
     await page.waitForFunction(() => document.getElementById("export-label")?.textContent?.startsWith("Done"), undefined, { timeout: 30_000 });
@@ -1536,11 +1536,7 @@ describe("what a new user met: a song gone from the library, the header, menus a
         throw `saving project "${pid}" in the library: disk full`;
       };
     }, id);
-    const alerts: string[] = [];
-    page.on("dialog", (d) => {
-      alerts.push(d.message());
-      void d.dismiss();
-    });
+    const alerts = dismissedDialogs(page);
     await editTitleThen(page, "Mine", "");
     await page.waitForFunction(() => document.getElementById("save-status")?.textContent === "Save failed");
     assert.equal(await page.locator("#save-status").getAttribute("title"), 'saving project "Mine" in the library: disk full');
@@ -1559,6 +1555,148 @@ describe("what a new user met: a song gone from the library, the header, menus a
     await rows.nth(4).click({ modifiers: ["Shift"] });
     assert.equal(await isHidden(page, "range-pill"), false);
     assert.equal(await page.evaluate(() => window.getSelection()?.toString() ?? ""), "");
+    await page.context().close();
+  });
+});
+
+/** The faces the page drew the text of `selector` with (inside a field's own box too), by family. */
+async function facesOf(page: Page, selector: string, text: string): Promise<string[]> {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    await cdp.send("DOM.enable");
+    await cdp.send("CSS.enable");
+    const { root } = await cdp.send("DOM.getDocument", { depth: -1, pierce: true });
+    const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector });
+    const { node } = await cdp.send("DOM.describeNode", { nodeId, depth: -1, pierce: true });
+    type Node = { nodeType: number; nodeValue: string; backendNodeId: number; children?: Node[]; shadowRoots?: Node[] };
+    const holder = (n: Node, parent: Node): Node | null => {
+      if (n.nodeType === 3 && n.nodeValue === text) return parent;
+      for (const c of [...(n.shadowRoots ?? []), ...(n.children ?? [])]) {
+        const found = holder(c, n);
+        if (found) return found;
+      }
+      return null;
+    };
+    const found = holder(node as Node, node as Node);
+    assert.ok(found, `no text "${text}" in ${selector}`);
+    const pushed = await cdp.send("DOM.pushNodesByBackendIdsToFrontend", { backendNodeIds: [found.backendNodeId] });
+    const { fonts } = await cdp.send("CSS.getPlatformFontsForNode", { nodeId: pushed.nodeIds[0] });
+    return fonts.map((f: { familyName: string }) => f.familyName);
+  } finally {
+    await cdp.detach();
+  }
+}
+
+describe("what a new user met: a song gone while open, the lit menu item, pasted scripts, Select All, exports and copies", { skip: browser ? false : String(launched), concurrency: true }, () => {
+  const GONE = "The song midnight-drive.wav is missing from the library; the video will have no sound.";
+
+  test("a song whose file goes while the project is open is named in the Audio tab, as the export starts and by Auto-time", async () => {
+    const page = await openPage();
+    const alerts = dismissedDialogs(page);
+    await waitForCall(page, "read_asset_bytes");
+    await page.evaluate(() => {
+      window.__fake.commands.export_video_cmd = (args) => args.outPath;
+      window.__fake.assets.delete("demo-song.wav");
+    });
+
+    await page.click('#inspector-tabs [data-tab="audio"]');
+    await page.waitForFunction(() => document.querySelector("#inspector-body .media-name")?.textContent === "♪ midnight-drive.wav (missing)");
+    assert.equal(await page.locator("#inspector-body .media-name").first().getAttribute("title"), GONE);
+
+    await page.click("#btn-export");
+    await waitForCall(page, "export_video_cmd");
+    assert.equal(await text(page, "#export-label"), "Starting…");
+    assert.equal(await text(page, "#export-note"), GONE);
+    assert.equal(await isHidden(page, "export-note"), false);
+    await emit(page, "render_progress", { done: 12, total: 2701 });
+    assert.equal(await text(page, "#export-note"), GONE);
+
+    await page.click("#btn-autotime");
+    await until(() => alerts.length >= 1);
+    assert.deepEqual(alerts, [`Load audio first: ${GONE}`]);
+    assert.equal((await recorded(page, "align")).length, 0);
+
+    // Put back, it is the song again.
+    await page.evaluate(() => window.__fake.assets.set("demo-song.wav", new Uint8Array(0)));
+    await page.click('#inspector-tabs [data-tab="template"]');
+    await page.click('#inspector-tabs [data-tab="audio"]');
+    await page.waitForFunction(() => document.querySelector("#inspector-body .media-name")?.textContent === "♪ midnight-drive.wav");
+    await page.context().close();
+  });
+
+  test("the Project menu opened with the mouse lights the item in focus, and only it, as the arrows and the pointer move", async () => {
+    const page = await openPage();
+    const lit = () =>
+      page.evaluate(() =>
+        [...document.querySelectorAll<HTMLElement>("#project-dropdown .dd-item")]
+          .filter((el) => getComputedStyle(el).backgroundColor === "rgb(245, 158, 11)")
+          .map((el) => el.dataset.action),
+      );
+    await page.click("#btn-project-menu");
+    assert.deepEqual(await lit(), ["new"]);
+    await page.keyboard.press("ArrowDown");
+    assert.deepEqual(await lit(), ["open"]);
+    await page.hover('#project-dropdown [data-action="save"]');
+    assert.deepEqual(await lit(), ["save"]);
+    await page.keyboard.press("ArrowDown");
+    assert.deepEqual(await lit(), ["save-as"]);
+    await page.context().close();
+  });
+
+  test("Urdu is drawn from one face in the line list, the title field and the paste box", async () => {
+    // One word, its ہ (U+06C1) after letters that DejaVu has and it lacks.
+    const urdu = "تمہیں";
+    const page = await openPage(`window.__fakeSetup = (f) => { for (const p of f.library.values()) if (p.lines.length) { p.lines[1].text = ${JSON.stringify(urdu)}; p.title = ${JSON.stringify(urdu)}; } };`);
+    await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
+    await page.click("#btn-lyrics");
+    await page.fill("#lyrics-text", urdu);
+    for (const selector of ["#line-list .sline:nth-child(2) .ln-text", "#title", "#lyrics-text"]) {
+      const faces = await facesOf(page, selector, urdu);
+      assert.equal(faces.length, 1, `${selector}: ${faces.join(", ")}`);
+    }
+    await page.context().close();
+  });
+
+  test("Select All outside a field selects nothing; in a field, its text", async () => {
+    const page = await openPage();
+    const selectAll = process.platform === "darwin" ? "Meta+A" : "Control+A";
+    await page.locator("#inspector-body").click({ position: { x: 5, y: 5 } });
+    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    await page.keyboard.press(selectAll);
+    assert.equal(await page.evaluate(() => window.getSelection()?.toString() ?? ""), "");
+    await page.locator("#title").focus();
+    await page.keyboard.press(selectAll);
+    const field = await page.locator("#title").evaluate((el: HTMLInputElement) => [el.selectionStart, el.selectionEnd, el.value.length]);
+    assert.deepEqual(field.slice(0, 2), [0, field[2]]);
+    await page.context().close();
+  });
+
+  test("in Open project a copy and its original with one long title are told apart by the words that differ", async () => {
+    const long = "Midnight Drive, the long version recorded live in Lisbon that keeps going and going";
+    const page = await openPage(`window.__fakeSetup = (f) => {
+      const p = [...f.library.values()][0];
+      p.title = ${JSON.stringify(long)};
+      f.library.set("copy-1", { ...JSON.parse(JSON.stringify(p)), id: "copy-1", title: ${JSON.stringify(long + " copy")}, updatedAt: p.updatedAt - 1 });
+    };`);
+    await page.waitForFunction(() => window.__fake.calls.some((c) => c.command === "preview_attach"));
+    await page.click("#btn-project-menu");
+    await page.click('#project-dropdown [data-action="open"]');
+    await page.waitForSelector("#open-list .open-row");
+    const rows = await page.locator("#open-list .open-title").evaluateAll((titles) =>
+      titles.map((t) => {
+        const cut = [...t.querySelectorAll<HTMLElement>(".open-rest")].find((el) => el.scrollWidth > el.clientWidth);
+        return { title: t.getAttribute("title"), rest: t.querySelector(".open-rest")?.textContent ?? null, restCut: cut !== undefined };
+      }),
+    );
+    assert.deepEqual(rows.slice(0, 2), [
+      { title: long, rest: null, restCut: false },
+      { title: `${long} copy`, rest: "copy", restCut: false },
+    ]);
+    // Both are too long for the row: the original is cut at its end, the copy in its shared start.
+    const cut = await page.locator("#open-list .open-title").evaluateAll((titles) =>
+      titles.slice(0, 2).map((t) => [t, ...t.children].some((c) => c.scrollWidth > c.clientWidth)),
+    );
+    assert.deepEqual(cut, [true, true]);
     await page.context().close();
   });
 });

@@ -7,9 +7,9 @@ export function fileIsMissing(error: string): boolean {
   return /No such file or directory/.test(error);
 }
 
-/** What the editor says of such a song, in the command line's words. */
-export function missingSongText(audio: Pick<AudioMeta, "name" | "assetId">): string {
-  return `The song ${audio.name} is missing from the library (asset ${audio.assetId}); the video will have no sound.`;
+/** What the editor says of such a song: by its file's name, never by the library's id for it. */
+export function missingSongText(audio: Pick<AudioMeta, "name">): string {
+  return `The song ${audio.name} is missing from the library; the video will have no sound.`;
 }
 
 /** The back end's note on an export ("the song … no sound"), as a sentence. */
