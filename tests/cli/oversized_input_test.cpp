@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli_test_support.h"
-#include "model/lyric_limits.h"
+#include "model/limits.h"
 
 namespace {
 
