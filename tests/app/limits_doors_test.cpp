@@ -166,19 +166,19 @@ TEST_F(LimitsDoors, EachValueIsRefusedWithOneLineOrTakenAtEveryDoor) {
         // The store's save: the command line's and the editor's saves all end here.
         const auto saved = store->save_project(p);
         if (inside) EXPECT_TRUE(saved) << saved.error().full();
-        else EXPECT_EQ(saved.error().full(), "project \"" + p.id + "\" cannot be saved: " + e.refusal);
+        else EXPECT_EQ(saved ? "saved" : saved.error().full(), "project \"" + p.id + "\" cannot be saved: " + e.refusal);
 
         // A project sent by the page.
         const auto sent = dispatcher.call("save_project", {{"project", json::parse(p.serialize())}});
         if (inside) EXPECT_TRUE(sent) << sent.error();
-        else EXPECT_EQ(sent.error(), "invalid args `project` for command `save_project`: " + e.refusal);
+        else EXPECT_EQ(sent ? "saved" : sent.error(), "invalid args `project` for command `save_project`: " + e.refusal);
 
         // A legacy bundle.
         const json bundle{{"version", "kd-bundle-1"}, {"project", json::parse(p.serialize())}};
         const auto imported = store::import_legacy(bundle.dump());
         if (inside) EXPECT_TRUE(imported) << imported.error().full();
         else
-            EXPECT_EQ(imported.error().full(),
+            EXPECT_EQ(imported ? "imported" : imported.error().full(),
                       (about_lines(e.limit) ? "reading legacy lyrics: " : "reading legacy project: ") + e.refusal);
 
         // The stored library, as an older version may have written it: read
@@ -192,7 +192,7 @@ TEST_F(LimitsDoors, EachValueIsRefusedWithOneLineOrTakenAtEveryDoor) {
             EXPECT_EQ((*loaded)->lines.size(), p.lines.size());
             EXPECT_EQ(notes, std::vector<std::string>{});
         } else if (about_lines(e.limit)) {
-            EXPECT_EQ(loaded.error().full(), row + " cannot be read: " + e.refusal);
+            EXPECT_EQ(loaded ? "loaded" : loaded.error().full(), row + " cannot be read: " + e.refusal);
         } else {
             ASSERT_TRUE(loaded && *loaded) << loaded.error().full();
             EXPECT_TRUE(model::check_project(**loaded)) << "read as sound values";
