@@ -8,6 +8,7 @@
 
 #include "util/numeric.h"
 #include "util/regular_file.h"
+#include "util/text.h"
 
 namespace util {
 namespace {
@@ -134,8 +135,7 @@ std::optional<std::string_view> markup_kind(std::string_view b) {
     if (b.starts_with("\xEF\xBB\xBF")) b.remove_prefix(3);
     const std::size_t start = b.find_first_not_of(" \t\r\n");
     if (start == std::string_view::npos || b[start] != '<') return std::nullopt;
-    std::string head(b.substr(start, kMarkupHeadBytes));
-    for (char& c : head) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string head = ascii_lower(b.substr(start, kMarkupHeadBytes));
     if (head.find("<svg") != std::string::npos) return "an SVG drawing";
     if (head.starts_with("<!doctype html") || head.find("<html") != std::string::npos) return "an HTML page";
     return std::nullopt;
