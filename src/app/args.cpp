@@ -2,6 +2,7 @@
 
 #include "app/json_text.h"
 #include "json/reader.h"
+#include "model/limits.h"
 #include "store/base64.h"
 
 namespace app {
@@ -128,6 +129,8 @@ ArgResult<model::Project> Args::project(std::string_view key) const {
     const nlohmann::json* v = APP_ARG(required(key));
     auto p = model::Project::deserialize_value(*v);
     if (!p) return invalid(key, p.error().message());
+    // The page is a door like any other: a value out of range goes no further.
+    if (auto fits = model::check_project(*p); !fits) return invalid(key, fits.error().message());
     return std::move(*p);
 }
 

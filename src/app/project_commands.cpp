@@ -1,5 +1,6 @@
 // Project library commands, lyrics parsing and legacy import.
 #include <chrono>
+#include <cstdio>
 
 #include <sqlite3.h>
 
@@ -49,7 +50,11 @@ Reply list_projects(Ctx& ctx, const Args&) {
 Reply load_project(Ctx& ctx, const Args& args) {
     const auto id = APP_ARG(args.text("id"));
     return ctx.state.with_store([&](store::Store& s) -> Reply {
-        auto p = APP_TRY(s.load_project(id));
+        std::vector<std::string> notes;
+        auto p = APP_TRY(s.load_project(id, &notes));
+        // The page opens the project as read; what was changed on reading is
+        // told where the editor's other warnings go.
+        for (const auto& note : notes) std::fprintf(stderr, "[store] warning: %s\n", note.c_str());
         return p ? p->serialize() : std::string(kNull);
     });
 }

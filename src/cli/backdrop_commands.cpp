@@ -58,7 +58,7 @@ util::Result<std::string> access_key() {
 }
 
 util::Result<void> backdrop_set(const BackdropSetArgs& a, Io io) {
-    if (!metadata_readable(a.file)) return util::fail("backdrop file not found: " + escape_controls(a.file));
+    TRY_VOID(check_metadata_readable(a.file, "backdrop", escape_controls(a.file)));
     const bool image = TRY(is_image(a.file, a.kind));
     auto config = TRY(validated_backdrop_config(a.config));
     auto store = TRY(open_store());

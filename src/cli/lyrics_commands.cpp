@@ -25,14 +25,19 @@ constexpr const char* utf16 = "the text looks like UTF-16; save it as UTF-8";
 constexpr std::size_t kMaxLyricBytes = std::size_t{64} << 20;
 constexpr const char* too_large = "the text is larger than 64 MiB";
 
+constexpr const char* holds_nul = "the text holds a NUL byte; save it as plain UTF-8 text";
+
 // Whether NUL bytes sit where UTF-16 puts them: its ASCII characters have a
-// zero byte on one side, so nearly all NULs share an odd or an even offset.
-// A binary file (a song picked by mistake) has them on both.
+// zero byte on one side, so nearly all NULs share an odd or an even offset,
+// and there are many of them (one in every few characters). A binary file (a
+// song picked by mistake) has them on both sides; a text with a stray NUL has
+// too few to be UTF-16.
 bool nuls_look_like_utf16(std::string_view bytes) {
     std::size_t at[2] = {0, 0};
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (bytes[i] == '\0') ++at[i % 2];
-    return std::max(at[0], at[1]) >= 9 * std::min(at[0], at[1]);
+    const std::size_t most = std::max(at[0], at[1]);
+    return most >= 9 * std::min(at[0], at[1]) && most * 8 >= bytes.size();
 }
 
 // The bytes read as lyric text. Editors on Windows save UTF-8 with a byte
@@ -44,7 +49,8 @@ tl::expected<std::string, std::string> lyric_text(std::string bytes) {
     const bool utf16_mark = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
     const bool has_nul = bytes.find('\0') != std::string::npos;
     if (utf16_mark || (has_nul && nuls_look_like_utf16(bytes))) return tl::unexpected<std::string>(utf16);
-    if (has_nul || !is_valid_utf8(bytes)) return tl::unexpected<std::string>(not_utf8);
+    if (!is_valid_utf8(bytes)) return tl::unexpected<std::string>(not_utf8);
+    if (has_nul) return tl::unexpected<std::string>(holds_nul);
     if (bytes.starts_with(bom)) bytes.erase(0, bom.size());
     return bytes;
 }

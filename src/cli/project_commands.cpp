@@ -5,6 +5,7 @@
 #include "cli/dispatch.h"
 #include "cli/shared.h"
 #include "cli/utf8.h"
+#include "model/limits.h"
 #include "model/uid.h"
 #include "store/probe.h"
 #include "util/numeric.h"
@@ -29,7 +30,7 @@ util::Result<void> project_new(const ProjectNewArgs& a, Io io) {
     project.created_at = project.updated_at = now_ms();
     if (a.audio) {
         // The project is saved only after the import, so a failure leaves nothing behind.
-        if (!metadata_readable(*a.audio)) return util::fail("audio file not found: " + *a.audio);
+        TRY_VOID(check_metadata_readable(*a.audio, "audio", *a.audio));
         // Checked before the copy, so a refused file leaves nothing in the library.
         TRY_VOID(store::probe_sound(*a.audio, *a.audio));
         auto audio = store.import_audio(*a.audio);
@@ -81,8 +82,7 @@ util::Result<void> project_show(const ProjectShowArgs& a, Io io) {
 
 // Every check runs before the one save, so a failed update changes nothing.
 util::Result<void> project_update(const ProjectUpdateArgs& a, Io io) {
-    if (a.bpm && !(*a.bpm >= 20.0 && *a.bpm <= 300.0))
-        return util::fail("bpm " + num::shortest(*a.bpm) + " out of range (20–300)");
+    if (a.bpm) TRY_VOID(model::check_limit(model::Limit::Bpm, *a.bpm));
     if (a.title) TRY_VOID(check_title(*a.title));
     auto store = TRY(open_store());
     const auto project = TRY(update_project(store, a.project, [&](model::Project& p) -> util::Result<void> {

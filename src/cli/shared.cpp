@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "cli/utf8.h"
 #include "json/reader.h"
 #include "lyrics/unicode_text.h"
+#include "model/limits.h"
 #include "json/writer.h"
 #include "util/data_dir.h"
 #include "util/numeric.h"
@@ -82,13 +84,16 @@ util::Result<bool> library_exists() {
 }
 
 util::Result<void> check_title(std::string_view title) {
+    TRY_VOID(model::check_limit(model::Limit::TitleChars, double(model::title_length(title))));
     for (char32_t c : lyrics::uni::decode(title))
         if (!lyrics::uni::is_white_space(c)) return {};
     return util::fail("the title is blank: give the project a name with --title");
 }
 
 util::Result<model::Project> load_project(store::Store& store, std::string_view id) {
-    auto found = store.load_project(id);
+    std::vector<std::string> notes;
+    auto found = store.load_project(id, &notes);
+    for (const auto& note : notes) std::cerr << "warning: " << escape_controls(note) << "\n";
     if (!found) return util::fail(found.error().message());
     if (!*found) return util::fail("project " + escape_controls(id) + " not found (try `sorvel cli project list`)");
     return std::move(**found);
@@ -183,10 +188,14 @@ std::string to_json(const std::vector<unsplash::Photo>& photos) {
     return w.take();
 }
 
-bool metadata_readable(const std::filesystem::path& path) {
+util::Result<void> check_metadata_readable(const std::filesystem::path& path, std::string_view what,
+                                           std::string_view shown) {
     std::error_code ec;
     (void)std::filesystem::status(path, ec);
-    return !ec;
+    if (!ec) return {};
+    if (ec == std::errc::too_many_symbolic_link_levels)
+        return util::fail(std::string(what) + " file is a symbolic link loop: " + std::string(shown));
+    return util::fail(std::string(what) + " file not found: " + std::string(shown));
 }
 
 std::string seconds_text(std::uint32_t frame, std::uint32_t fps) {

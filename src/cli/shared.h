@@ -72,16 +72,20 @@ std::string to_json(const std::vector<model::LyricLine>& lines);
 std::string to_json(const std::vector<store::ProjectSummary>& summaries);
 std::string to_json(const std::vector<unsplash::Photo>& photos);
 
-// A project's title as typed, refused when it is empty or white space only
-// (a project listed under no name cannot be told apart).
+// A project's title as typed, refused when it is longer than a title may be,
+// or empty or white space only (a project listed under no name cannot be told
+// apart).
 util::Result<void> check_title(std::string_view title);
 
 // Whether the project library exists under the data directory; `project
 // list` reads an absent one as empty instead of creating it.
 util::Result<bool> library_exists();
 
-// Whether the file's metadata can be read (it exists and is reachable).
-bool metadata_readable(const std::filesystem::path& path);
+// Nothing when the file's metadata can be read (it exists and is reachable);
+// else "{what} file is a symbolic link loop: {shown}" when its links lead in
+// a circle, or "{what} file not found: {shown}".
+util::Result<void> check_metadata_readable(const std::filesystem::path& path, std::string_view what,
+                                           std::string_view shown);
 
 // Frame `frame` as seconds with two decimals ("{:.2}"); fps 0 counts as 1.
 std::string seconds_text(std::uint32_t frame, std::uint32_t fps);

@@ -15,6 +15,7 @@
 #include "thumbnail/png.h"
 #include "thumbnail/thumbnail.h"
 #include "util/numeric.h"
+#include "util/text.h"
 
 namespace cli {
 namespace {
@@ -48,6 +49,15 @@ util::Result<void> render_png(const store::Store& store, const engine::Compositi
 }
 
 std::uint32_t last_frame(const model::Project& project) { return engine::total_frames_of(project) - 1; }
+
+// A success line names the project, it does not repeat a long title whole.
+constexpr std::size_t kShownTitleChars = 80;
+
+std::string shown_title(std::string_view title) {
+    const std::string_view trimmed = thumbnail::trim_white_space(title);
+    const std::string_view head = util::utf8_prefix(trimmed, kShownTitleChars);
+    return escape_controls(head) + (head.size() < trimmed.size() ? "…" : "");
+}
 
 }  // namespace
 
@@ -90,7 +100,7 @@ util::Result<void> thumbnail_cmd(const ThumbnailArgs& args, Io io) {
     TRY_VOID(attach_backdrop(store.assets_dir(), project, comp));
     TRY_VOID(render_png(store, comp, frame, "rendering thumbnail frame", args.out));
     io.out << "thumbnail at " << seconds_text(frame, project.fps) << "s (" << comp.width << "\u00d7" << comp.height
-           << ", title \"" << escape_controls(thumbnail::trim_white_space(project.title)) << "\") \u2192 " << escape_controls(args.out) << "\n";
+           << ", title \"" << shown_title(project.title) << "\") \u2192 " << escape_controls(args.out) << "\n";
     return {};
 }
 

@@ -6,12 +6,13 @@
 #include <filesystem>
 
 #include "export/settings.h"
+#include "model/limits.h"
 #include "model/project.h"
 #include "util/result.h"
 
 namespace exporter {
 
-inline constexpr std::uint32_t kMaxFps = 240;
+inline constexpr std::uint32_t kMaxFps = model::kMaxFps;
 
 // The project's canvas and frame rate for a video: a size the renderer does
 // not take, an odd side (4:2:0 video holds whole 2×2 blocks) or a frame rate

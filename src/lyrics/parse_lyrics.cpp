@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "lyrics/unicode_text.h"
-#include "model/lyric_limits.h"
+#include "model/limits.h"
 #include "model/uid.h"
 
 namespace lyrics {

@@ -4,10 +4,14 @@
 #include <thread>
 
 #include "engine/composition.h"
+#include "model/limits.h"
 #include "render/readback.h"
 #include "util/numeric.h"
 
 namespace render {
+
+// A project's canvas is refused at every door beyond what the renderer takes.
+static_assert(kMaxCanvasSide == model::kMaxCanvasSide && kMaxCanvasPixels == model::kMaxCanvasPixels);
 namespace {
 
 // Everything is drawn over opaque black: the picture has no transparency.

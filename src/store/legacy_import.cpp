@@ -6,8 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/lyric_limits.h"
+#include "model/limits.h"
 #include "store/file_names.h"
+#include "util/numeric.h"
 
 namespace store {
 
@@ -66,15 +67,20 @@ model::LineKind kind_of(const nlohmann::json* kind) {
     return model::LineKind::Verse;
 }
 
-LegacyImport read_lines_document(const nlohmann::json& doc) {
+util::Result<LegacyImport> read_lines_document(const nlohmann::json& doc) {
     model::Project project = model::Project::empty(model::uid());
     project.title = "Imported lyrics";
 
-    // A non-negative integer; nlohmann reads those without a sign as unsigned.
+    // A non-negative integer (nlohmann reads those without a sign as
+    // unsigned) is the frame rate, checked whole: 2^32 must not wrap to 0.
+    // Anything else leaves the default.
     const auto* fps = member(doc, "fps");
-    project.fps = fps && fps->is_number_unsigned()
-                      ? static_cast<std::uint32_t>(fps->get<std::uint64_t>())  // low 32 bits
-                      : kDefaultFps;
+    project.fps = kDefaultFps;
+    if (fps && fps->is_number_unsigned()) {
+        const std::uint64_t rate = fps->get<std::uint64_t>();
+        TRY_VOID(model::check_limit(model::Limit::Fps, double(rate)));
+        project.fps = num::sat_int<std::uint32_t>(rate);
+    }
 
     const auto* lines = member(doc, "lines");
     if (lines && lines->is_array()) {
@@ -122,12 +128,16 @@ util::Result<LegacyImport> import_legacy(std::string_view text) {
     } catch (const nlohmann::json::exception& e) {
         return util::fail(util::Error(e.what()).context("parsing legacy JSON"));
     }
-    auto imported = is_bundle(doc) ? TRY(read_bundle(doc)) : read_lines_document(doc);
+    auto imported = is_bundle(doc) ? TRY(read_bundle(doc)) : TRY(read_lines_document(doc));
     // Any JSON at all would otherwise open as an empty project, as if it had worked.
     if (!is_bundle(doc) && imported.project.lines.empty())
         return util::fail("not a legacy project: the file has neither a project bundle's fields nor any lyric lines");
     if (auto fits = model::check_lyric_lines(imported.project.lines); !fits)
         return util::fail(std::move(fits.error()).context("reading legacy lyrics"));
+    // A bundle is written outside this program: every value is checked as the
+    // editor's own would be, before anything is saved or drawn.
+    if (auto fits = model::check_project(imported.project); !fits)
+        return util::fail(std::move(fits.error()).context("reading legacy project"));
     return imported;
 }
 

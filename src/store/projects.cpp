@@ -1,10 +1,11 @@
 // Saving, loading and listing projects.
 #include <chrono>
 
-#include "model/lyric_limits.h"
+#include "model/limits.h"
 #include "store/file_names.h"
 #include "store/store.h"
 #include "util/numeric.h"
+#include "util/text.h"
 
 namespace store {
 
@@ -33,7 +34,8 @@ std::int64_t now_ms() {
 
 }  // namespace
 
-util::Result<std::optional<model::Project>> Store::load_project(std::string_view id) {
+util::Result<std::optional<model::Project>> Store::load_project(std::string_view id,
+                                                                std::vector<std::string>* notes) {
     // A missing row is "none"; so is any other database failure, except a
     // busy, damaged or unreadable file: the project may well exist, and
     // "not found" would send the user looking in the wrong place.
@@ -57,6 +59,10 @@ util::Result<std::optional<model::Project>> Store::load_project(std::string_view
         return util::fail("stored project " + quote_debug(id) + " cannot be read: " + project.error().full());
     if (auto fits = model::check_lyric_lines(project->lines); !fits)
         return util::fail("stored project " + quote_debug(id) + " cannot be read: " + fits.error().full());
+    // An older version saved without the limits: whatever it left is read as
+    // a value every later step is built for.
+    for (auto& note : model::make_sound(*project))
+        if (notes) notes->push_back("stored project " + quote_debug(id) + ": " + note);
     if (const auto revision = stmt->column_int64(1)) revisions_.insert_or_assign(std::string(id), *revision);
     return project;
 }
@@ -72,7 +78,7 @@ util::Result<bool> Store::save_project_if_unchanged(const model::Project& projec
     if (read_only_)
         return util::fail("saving project " + quote_debug(project.id) + ": the " + library_named() +
                           " is read-only; nothing was saved");
-    if (auto fits = model::check_lyric_lines(project.lines); !fits)
+    if (auto fits = model::check_project(project); !fits)
         return util::fail("project " + quote_debug(project.id) + " cannot be saved: " + fits.error().full());
     // The check and the write share one write transaction, taken up front, so
     // no other store can save in between.
@@ -143,6 +149,9 @@ util::Result<std::vector<ProjectSummary>> Store::list_projects(std::vector<std::
         auto title = stmt->column_text(1);
         const auto updated_at = stmt->column_int64(2);
         if (id && title && updated_at) {
+            // A title an older version saved whole is listed as it is read.
+            if (model::title_length(*title) > model::kMaxTitleChars)
+                title = std::string(util::utf8_prefix(*title, model::kMaxTitleChars));
             out.push_back({std::move(*id), std::move(*title), *updated_at});
             continue;
         }

@@ -51,7 +51,10 @@ public:
 
     // The stored project, or none when no project has this id. The store
     // remembers the revision it loaded (its updated_at) for the next save.
-    util::Result<std::optional<model::Project>> load_project(std::string_view id);
+    // A value outside model/limits.h's ranges (saved by an older version) is
+    // read as a sound one, and a line saying so is added to `notes`.
+    util::Result<std::optional<model::Project>> load_project(std::string_view id,
+                                                             std::vector<std::string>* notes = nullptr);
     // Inserts or replaces the project by id, stamping updatedAt (and createdAt
     // on the first save) on the stored copy; `project` itself is not changed.
     // A project this store loaded or saved is replaced only while the stored

@@ -42,9 +42,15 @@ constexpr std::array<std::string_view, 17> kSoundFormats{
     "mp3", "wav", "w64", "flac", "ogg", "mov", "aac", "matroska", "aiff", "asf",
     "avi", "caf", "wv", "ac3", "eac3", "mpegts", "flv"};
 
-util::Error unread_format(MediaUse use) {
-    return util::Error(use == MediaUse::Picture ? "not a picture or video that can be read"
-                                                : "not a sound that can be read");
+// A picture of a kind that is not read is named, so the user knows the cause.
+util::Error unread_picture(const std::filesystem::path& path) {
+    if (const auto kind = util::unsupported_picture_kind_of(path))
+        return util::Error("the file is " + std::string(*kind) + ", which is not supported");
+    return util::Error("not a picture or video that can be read");
+}
+
+util::Error unread_format(const std::filesystem::path& path, MediaUse use) {
+    return use == MediaUse::Picture ? unread_picture(path) : util::Error("not a sound that can be read");
 }
 
 util::Error too_slow(std::chrono::milliseconds deadline) {
@@ -110,7 +116,7 @@ util::Result<Input> open_checked_input(const std::filesystem::path& path, MediaU
     if (probed < 0 || format == nullptr || format->name == nullptr || !format_read_for(format->name, use)) {
         avformat_free_context(raw);
         close_fd_io(io);
-        return util::fail(until.passed() ? too_slow(deadline) : unread_format(use));
+        return util::fail(until.passed() ? too_slow(deadline) : unread_format(path, use));
     }
     // Nothing else is opened by name either: a reader that would open other
     // files reaches local files only, never the network, and only readers
@@ -207,7 +213,7 @@ util::Result<void> check_picture_size(const std::filesystem::path& path, std::in
     if (const auto declared = util::declared_picture_size(path);
         declared && declared->width > 0 && declared->height > 0 && !picture_fits(declared->width, declared->height))
         return util::fail(too_large(declared->width, declared->height));
-    return util::fail("not a picture or video that can be read");
+    return util::fail(unread_picture(path));
 }
 
 }  // namespace ff

@@ -8,6 +8,7 @@
 
 #include "util/numeric.h"
 #include "util/regular_file.h"
+#include "util/text.h"
 
 namespace util {
 namespace {
@@ -112,7 +113,51 @@ bool is_tiff(std::string_view b) {
     return b.size() >= 8 && (b.starts_with(std::string_view("II*\0", 4)) || b.starts_with(std::string_view("MM\0*", 4)));
 }
 
+// Up to `size` bytes from the start of the open file.
+std::string first_bytes(int fd, std::size_t size) {
+    std::string bytes(size, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+// Enough of a text to see past an XML declaration and comments to its first element.
+constexpr std::size_t kMarkupHeadBytes = 4096;
+
+// The markup a text starts with, after a byte order mark and white space.
+std::optional<std::string_view> markup_kind(std::string_view b) {
+    if (b.starts_with("\xEF\xBB\xBF")) b.remove_prefix(3);
+    const std::size_t start = b.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos || b[start] != '<') return std::nullopt;
+    const std::string head = ascii_lower(b.substr(start, kMarkupHeadBytes));
+    if (head.find("<svg") != std::string::npos) return "an SVG drawing";
+    if (head.starts_with("<!doctype html") || head.find("<html") != std::string::npos) return "an HTML page";
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string_view> unsupported_picture_kind(std::string_view b) {
+    using namespace std::string_view_literals;
+    if (b.starts_with("\0\0\0\x0CjP  \r\n\x87\n"sv) || b.starts_with("\xFF\x4F\xFF\x51"sv)) return "a JPEG 2000 picture";
+    if (b.starts_with("\0\0\0\x0CJXL \r\n\x87\n"sv) || b.starts_with("\xFF\x0A"sv)) return "a JPEG XL picture";
+    // An extended WebP whose flags say it is animated.
+    if (b.size() >= 21 && b.starts_with("RIFF") && b.substr(8, 8) == "WEBPVP8X" && (byte(b, 20) & 0x02) != 0)
+        return "an animated WebP picture";
+    return markup_kind(b);
+}
+
+std::optional<std::string_view> unsupported_picture_kind_of(const std::filesystem::path& path) {
+    const auto fd = open_regular_file(path);
+    if (!fd) return std::nullopt;
+    return unsupported_picture_kind(first_bytes(fd->get(), kMarkupHeadBytes));
+}
 
 std::optional<PictureSize> picture_size_in_header(std::string_view b) {
     if (b.size() >= 24 && b.starts_with("\x89PNG\r\n\x1a\n") && b.substr(12, 4) == "IHDR")
@@ -134,15 +179,7 @@ std::optional<PictureSize> declared_picture_size(const std::filesystem::path& pa
     // Opened as any media file is: a FIFO in its place is refused, not waited on.
     const auto fd = open_regular_file(path);
     if (!fd) return std::nullopt;
-    std::string bytes(kHeaderBytes, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd->get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
+    const std::string bytes = first_bytes(fd->get(), kHeaderBytes);
     if (!is_tiff(bytes)) return picture_size_in_header(bytes);
     // A TIFF's directory often comes after its pixels.
     const int file = fd->get();

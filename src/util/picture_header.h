@@ -24,4 +24,11 @@ std::optional<PictureSize> picture_size_in_header(std::string_view bytes);
 // The same for the first bytes of the file at `path`.
 std::optional<PictureSize> declared_picture_size(const std::filesystem::path& path);
 
+// What a file given as a picture is when it is a kind the program does not
+// read, told by its first bytes: "a JPEG 2000 picture", "a JPEG XL picture",
+// "an animated WebP picture", "an SVG drawing", "an HTML page"; none for
+// anything else. Lets a refusal name the cause.
+std::optional<std::string_view> unsupported_picture_kind(std::string_view head);
+std::optional<std::string_view> unsupported_picture_kind_of(const std::filesystem::path& path);
+
 }  // namespace util

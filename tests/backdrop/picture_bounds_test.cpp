@@ -32,6 +32,21 @@ std::string png_declaring(std::uint32_t w, std::uint32_t h, char bits = 8) {
            chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + chunk("IEND", "");
 }
 
+// The start of an animated WebP: an extended header whose flags say so, the
+// animation chunk and one frame of a 1 x 1 lossless picture.
+std::string animated_webp() {
+    const auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i) & 0xff);
+        return out;
+    };
+    const std::string vp8l = "VP8L" + le(10, 4) + std::string("\x2F\0\0\0\0\x88\x88\x08\0\0", 10);
+    const std::string frame = le(0, 3) + le(0, 3) + le(0, 3) + le(0, 3) + le(100, 3) + std::string(1, '\0') + vp8l;
+    const std::string body = "WEBP" + ("VP8X" + le(10, 4) + std::string("\x12\0\0\0", 4) + le(0, 3) + le(0, 3)) +
+                             ("ANIM" + le(6, 4) + le(0, 4) + le(0, 2)) + ("ANMF" + le(frame.size(), 4) + frame);
+    return "RIFF" + le(body.size(), 4) + body;
+}
+
 TEST(PictureBounds, HugeOrUnreadablePicturesAreRefusedSayingWhy) {
     backdrop_test::TempDir dir;
     std::string noise(4096, '\0');
@@ -49,7 +64,20 @@ TEST(PictureBounds, HugeOrUnreadablePicturesAreRefusedSayingWhy) {
          "for decoding"},
         {"huge.png", png_declaring(100000, 100000),
          "the picture is 100000 \u00d7 100000 pixels, more than the limit of 128 megapixels"},
-        {"drawing.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect width=", "not a picture or video that can be read"},
+        // Kinds of picture that are not read say what they are.
+        {"drawing.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect width=",
+         "the file is an SVG drawing, which is not supported"},
+        {"drawing.png", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<SVG width=\"10\"></SVG>",
+         "the file is an SVG drawing, which is not supported"},
+        {"page.jpg", "  <!DOCTYPE html>\n<html><body><img src=photo.jpg></body></html>",
+         "the file is an HTML page, which is not supported"},
+        {"photo.jp2", std::string("\0\0\0\x0CjP  \r\n\x87\n\0\0\0\x14" "ftypjp2 ", 28),
+         "the file is a JPEG 2000 picture, which is not supported"},
+        {"photo.jxl", std::string("\xFF\x0A\xFA\x7F\x01\x90\x08\x06\x01\0", 10),
+         "the file is a JPEG XL picture, which is not supported"},
+        {"boxed.jxl", std::string("\0\0\0\x0CJXL \r\n\x87\n\0\0\0\x14" "ftypjxl ", 28),
+         "the file is a JPEG XL picture, which is not supported"},
+        {"moving.webp", animated_webp(), "the file is an animated WebP picture, which is not supported"},
         {"photo.jpg", "JPEG:not really", "not a picture or video that can be read"},
         {"noise.png", noise, "not a picture or video that can be read"},
     };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli_test_support.h"
-#include "model/lyric_limits.h"
+#include "model/limits.h"
 
 namespace {
 
@@ -52,14 +52,18 @@ TEST_F(OversizedInput, AWordAsLongAsALineHoldsRenders) {
     }
 }
 
+// A canvas the renderer does not take never reaches it: the library refuses
+// to hold one, naming the setting and its range.
 TEST_F(OversizedInput, ACanvasBeyondTheRenderersLimitIsNamed) {
-    const auto id = project([](model::Project& p) { p.width = p.height = 30000; });
-    const auto o = cli({"render-frame", "0", "--project", id, "--out", (tmp / "x.png").string()});
-    EXPECT_EQ(o.signal, 0);
-    EXPECT_EQ(o.code, 1);
-    EXPECT_NE(o.err.find("canvas width 30000 is larger than the renderer supports (at most 7680)"),
-              std::string::npos)
-        << o.err;
+    auto made = cli({"project", "new", "--title", "big"});
+    ASSERT_EQ(made.code, 0) << made.err;
+    const std::string id = cli_test::created_project_id(made.out);
+    auto store = store::Store::open(tmp / "lib" / "store");
+    auto p = store->load_project(id).value().value();
+    p.width = p.height = 30000;
+    const auto saved = store->save_project(p);
+    EXPECT_EQ(saved ? "saved" : saved.error().full(),
+              "project \"" + id + "\" cannot be saved: canvas width 30000 out of range (1\u20137680)");
 }
 
 // An export the memory budget refuses ends at once with its message, for

@@ -89,6 +89,21 @@ TEST_F(ProjectCommands, NewWithMissingAudioSavesNothing) {
     EXPECT_EQ(project_count(), 0u);
 }
 
+// A loop of symbolic links is not a missing file: the user is told what it is.
+TEST_F(ProjectCommands, ASymbolicLinkLoopIsToldAsOne) {
+    const auto loop = tmp / "loop.wav";
+    std::filesystem::create_symlink(tmp / "back.wav", loop);
+    std::filesystem::create_symlink(loop, tmp / "back.wav");
+    auto o = run_cli({"project", "new", "--title", "x", "--audio", loop.string()});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, "error: audio file is a symbolic link loop: " + loop.string() + "\n");
+    EXPECT_EQ(project_count(), 0u);
+    const auto id = create();
+    auto set = run_cli({"backdrop", "set", "--project", id, "--file", loop.string()});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_EQ(set.err, "error: backdrop file is a symbolic link loop: " + loop.string() + "\n");
+}
+
 // With --json standard output is the project's JSON alone (a script pipes
 // it to jq); the imported-audio line goes to standard error.
 TEST_F(ProjectCommands, NewJsonPrintsOnlyTheProjectAndSaysTheAudioOnStderr) {
@@ -160,6 +175,35 @@ TEST_F(ProjectCommands, UpdateChecksTempoRangeAndPreset) {
         }
     }
     EXPECT_EQ(stored(id).bpm, 300.0f);
+}
+
+// A title is a name, not a text to lay out: past 300 characters it is
+// refused by new and update alike, and a success line never repeats a long
+// one whole.
+TEST_F(ProjectCommands, TitlesHaveALimitAndSuccessLinesCutThem) {
+    std::string at_limit, past;
+    for (int i = 0; i < 300; ++i) at_limit += "\u00e9";
+    past = at_limit + "x";
+    const std::string said = "error: title length 301 characters out of range (0\u2013300 characters)\n";
+    auto made = run_cli({"project", "new", "--title", past});
+    EXPECT_EQ(made.code, 1);
+    EXPECT_EQ(made.err, said);
+    EXPECT_EQ(project_count(), 0u);
+
+    const auto id = cli_test::create_small_project();
+    auto refused = run_cli({"project", "update", "--project", id, "--title", past});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, said);
+    EXPECT_EQ(stored(id).title, "Song");
+    auto updated = run_cli({"project", "update", "--project", id, "--title", at_limit});
+    ASSERT_EQ(updated.code, 0) << updated.err;
+    EXPECT_EQ(stored(id).title, at_limit);
+
+    const auto png = tmp / "thumb.png";
+    auto thumb = run_cli({"thumbnail", "--project", id, "--out", png.string()});
+    ASSERT_EQ(thumb.code, 0) << thumb.err;
+    EXPECT_EQ(thumb.out, "thumbnail at 5.00s (64\u00d736, title \"" + at_limit.substr(0, 160) + "\u2026\") \u2192 " +
+                             png.string() + "\n");
 }
 
 TEST_F(ProjectCommands, FailedUpdateChangesNothing) {
@@ -303,7 +347,12 @@ TEST_F(ProjectCommands, LyricsImportFailures) {
         // A binary file, such as a song picked by mistake, is not taken for
         // UTF-16: its NUL bytes fall on odd and even offsets alike.
         {{"lyrics", "import", "--project", id}, std::string("ID3\x04\0\0\0\0\0\x17TIT2\0\0\0\x05\0\0\0Song", 25),
+         "reading stdin: the text holds a NUL byte; save it as plain UTF-8 text"},
+        {{"lyrics", "import", "--project", id}, std::string("ID3\x04\0\0\0\0\0\x17TIT2\0\0\0\x05\0\xff\0Song", 25),
          "reading stdin: stream did not contain valid UTF-8"},
+        // A stray NUL in plain text: too few, wherever it sits, to be UTF-16.
+        {{"lyrics", "import", "--project", id}, std::string("first line\n\0second line\n", 24),
+         "reading stdin: the text holds a NUL byte; save it as plain UTF-8 text"},
         // A device is no lyrics file (an endless one would never end), and
         // stdin stops at the size limit.
         {{"lyrics", "import", "--project", id, "--file", "/dev/zero"}, "", "reading /dev/zero: not a regular file"},

@@ -111,7 +111,10 @@ TEST_F(UntrustedMedia, PlaylistsAndFormatsNotMeantAreRefusedWhateverTheirName) {
         SCOPED_TRACE(name);
         const auto o = set(id, tmp / name);
         EXPECT_EQ(o.code, 1);
-        EXPECT_EQ(o.err, "error: importing backdrop: not a picture or video that can be read\n");
+        EXPECT_EQ(o.err, std::string("error: importing backdrop: ") +
+                             (std::string(name) == "photo.png" ? "the file is a JPEG 2000 picture, which is not supported"
+                                                               : "not a picture or video that can be read") +
+                             "\n");
     }
     fs::copy_file(tmp / "finished.mp4", tmp / "finished.mp3");
     const auto song = run_cli({"project", "new", "--title", "S", "--audio", (tmp / "finished.mp3").string()});

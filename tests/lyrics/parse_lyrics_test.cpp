@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "model/lyric_limits.h"
+#include "model/limits.h"
 
 namespace {
 

@@ -174,13 +174,18 @@ TEST(StoreLegacyImport, FrameRateRules) {
     const std::pair<const char*, std::uint32_t> cases[] = {
         {R"("fps": 24)", 24},        {R"("fps": 23.976)", 30}, {R"("fps": -5)", 30},
         {R"("fps": "25")", 30},      {R"("x": 1)", 30},         {R"("fps": 24.0)", 30},
-        {R"("fps": 2e1)", 30},       {R"("fps": null)", 30},    {R"("fps": 0)", 0},
-        {R"("fps": 4294967297)", 1},  // low 32 bits
+        {R"("fps": 2e1)", 30},       {R"("fps": null)", 30},    {R"("fps": 240)", 240},
     };
     for (const auto& [fields, fps] : cases) {
         SCOPED_TRACE(fields);
         const std::string doc = std::string("{") + fields + R"(, "lines": [{"text": "la"}]})";
         EXPECT_EQ(import_legacy(doc).value().project.fps, fps);
+    }
+    // A rate no step is built for is refused, checked whole: 2^32 + 1 does
+    // not wrap to 1.
+    for (const char* fps : {"0", "241", "4294967297"}) {
+        const auto r = import_legacy(std::string(R"({"fps": )") + fps + R"(, "lines": [{"text": "la"}]})");
+        EXPECT_EQ(r ? "taken" : r.error().full(), "frame rate " + std::string(fps) + " out of range (1\u2013240)");
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/lyric_limits.h"
+#include "model/limits.h"
 #include "temp_dir.h"
 
 namespace {

@@ -150,7 +150,10 @@ TEST_F(MediaInput, OnlyTheFormatsMeantForTheUseAreRead) {
         SCOPED_TRACE(name);
         const auto picture = ff::open_media_input(dir / name, ff::MediaUse::Picture);
         ASSERT_FALSE(picture);
-        EXPECT_EQ(picture.error().full(), "not a picture or video that can be read");
+        // A picture format that is not read is named.
+        EXPECT_EQ(picture.error().full(), std::string(name) == "photo.png"
+                                              ? "the file is a JPEG 2000 picture, which is not supported"
+                                              : "not a picture or video that can be read");
         const auto sound = ff::open_media_input(dir / name, ff::MediaUse::Sound);
         ASSERT_FALSE(sound);
         EXPECT_EQ(sound.error().full(), "not a sound that can be read");
