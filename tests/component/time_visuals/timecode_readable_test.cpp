@@ -246,7 +246,7 @@ std::vector<std::set<std::size_t>> texts_of(const std::set<std::size_t>& picked,
     return out;
 }
 
-// How far the clock is moved on to find the texts it changes, and the
+// How far the clock and its frame are moved on to find the texts it changes, and the
 // song's length with it (the time remaining moves on by the difference):
 // every digit of a clock, or of a seconds counter of up to seven digits,
 // changes in one of them.
@@ -285,6 +285,7 @@ protected:
         for (const auto& moved : kMovedOn) {
             Frame later = f;
             later.t += moved.t;
+            later.frame += num::round_to<std::uint32_t>(moved.t * later.fps);
             later.duration += moved.duration;
             changed.merge(changed_in(all, runs(draw(c, cfg, fonts, later))));
         }
