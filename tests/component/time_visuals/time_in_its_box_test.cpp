@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "component/lyric_area.h"
+#include "model/limits.h"
 #include "ink_check.h"
 #include "text/draw.h"
 #include "pack_checks.h"
@@ -31,8 +32,8 @@ Frame at(double p, const Size& size, double duration = kDuration) {
             .frame = static_cast<std::uint32_t>(p * duration * 30)};
 }
 
-// A jingle, ten and a half minutes, past the hour, past two hours and ten hours.
-constexpr double kSongs[] = {4, 630, 65 * 60, 125 * 60, 10 * 3600};
+// A jingle, ten and a half minutes, past the hour, past two hours and the longest song.
+constexpr double kSongs[] = {4, 630, 65 * 60, 125 * 60, model::kMaxSongSeconds};
 constexpr Size kShapes[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
 constexpr double kMoments[] = {0, 0.37, 1};
 
@@ -142,6 +143,8 @@ TEST_F(TimeInItsBox, TheTotalOnTheTimerCardStaysClearOfTheBigDigits) {
     const auto ink_rows = [](const scene::GlyphRun& run) {
         double top = INFINITY, bottom = -INFINITY;
         for (const auto& g : ink::glyph_outlines(run)) top = std::min(top, g.y0), bottom = std::max(bottom, g.y1);
+        // A run without ink has no rows to compare: the infinities would pass.
+        if (!(top <= bottom)) ADD_FAILURE() << "the timer card draws a text without ink";
         return std::pair{top, bottom};
     };
     for (const double p : {0.0, 0.5, 1.0})
