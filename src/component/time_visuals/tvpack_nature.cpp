@@ -508,7 +508,8 @@ void draw_mountain_dial(scene::Scene& scene, const DrawCtx& ctx) {
     fill(scene, linear(x, yb, ex, y, {{0.0f, at_alpha8(light, 242)}, {1.0f, at_alpha8(light, 140)}}),
          scene::Rect{x, y - bh, ex, yb});
     scene.pop_layer();
-    line(scene, at_alpha8(light, 153), 0.004 * w * (1 + 0.5 * f.pulse(4)), ex, y - 0.1 * bh, ex, yb);
+    // The playhead starts below the time that rides it, never through its digits.
+    line(scene, at_alpha8(light, 153), 0.004 * w * (1 + 0.5 * f.pulse(4)), ex, y + 0.16 * bh, ex, yb);
 
     timecode(scene, f, num::clamp(ex, x + 0.08 * w, x + 0.92 * w), y - 0.18 * bh, 0.3 * bh, 0.01 * bh);
 }

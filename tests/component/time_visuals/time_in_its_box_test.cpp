@@ -314,6 +314,9 @@ TEST_F(TimeInItsBox, MovingPartsNeverLieOnTheDigits) {
         {"tvam-whisper-ticks", {"nowColor"}},
         {"tvu-loop-brace", {"playheadColor"}},
         {"tvr-vinyl-deck", {"armColor", "#1c1c1c"}},
+        {"tvg-square-spiral", {"lineColor"}},
+        {"tvl-sunray-dial", {"handColor"}},
+        {"tvn-mountain-dial", {"lightColor"}},
     };
     for (const auto& m : members) {
         const auto& c = registered_time_visual(m.id);
