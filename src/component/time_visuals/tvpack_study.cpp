@@ -264,7 +264,10 @@ void draw_coffee_fill(scene::Scene& scene, const DrawCtx& ctx) {
     if (!f.show_text) return;
     const Color ink = f.col("textColor");
     const double tx = xr + 0.22 * s + 0.3 * s - bw / 2;
-    draw_text(scene, centred(f, m_ss(ctx.t), num::max(0.2 * s, 1.0), 0, bw), tx, at.y + 0.49 * s, ink);
+    // Sized once for the song to stay between the handle and the box's edge.
+    const auto style = fitted_time(ctx.fonts, m_ss(ctx.duration),
+                                   {f.str("font"), text::Align::Center, num::max(0.2 * s, 1.0), 1, 0, bw}, 0.52 * s);
+    draw_text(scene, centred(f, m_ss(ctx.t), style.size, 0, bw), tx, at.y + 0.49 * s, ink);
     draw_text(scene, centred(f, m_ss(ctx.duration), num::max(0.12 * s, 1.0), 0, bw), tx, at.y + 0.69 * s,
               at_alpha(ink, 0.6));
 }

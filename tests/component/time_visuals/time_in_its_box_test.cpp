@@ -271,6 +271,26 @@ TEST_F(TimeInItsBox, ALongSongsTimeStaysOnItsDevice) {
             EXPECT_GE(share_outside(clock, ink::outline(peel.shape, peel.transform)), 0.98) << "sticky clock";
         }
         {
+            // The coffee's times stay clear of the mug's handle.
+            const auto s = frame("tvst-coffee-fill", {}, f);
+            const auto handle = strokes(s)[0];
+            const auto ring = ink::outline(handle.shape, handle.transform);
+            std::size_t on = 0;
+            for (const auto& run : all_runs(s))
+                for (const auto& g : ink::glyph_inks(run))
+                    for (const auto& p : g.samples) on += ink::on_edge(ring, p, handle.style.width / 2, true);
+            EXPECT_EQ(on, 0u) << "coffee fill";
+        }
+        {
+            // The big clock's time stays whole inside the frame.
+            const auto s = frame("big-clock", {}, f);
+            for (const auto& run : all_runs(s))
+                for (const auto& g : ink::glyph_outlines(run)) {
+                    EXPECT_GE(g.x0, 0) << "big clock";
+                    EXPECT_LE(g.x1, f.width) << "big clock";
+                }
+        }
+        {
             // The split line's time lies on its marker.
             const auto s = frame("tvg-split-line", {}, f);
             const auto marker = shape<scene::Circle>(fills(s).back());
