@@ -18,6 +18,7 @@
 // frame is drawn whichever bound a member computes larger.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -158,7 +159,8 @@ std::string fixed(double x, int decimals, Ties ties, int width, Fill fill);
 // would skip or repeat one; a negative count reads as 0.
 std::string fmt_tc(std::int64_t frames, std::uint32_t fps);
 // Seconds are no frame count: a caller holding a time counts its frames first.
-std::string fmt_tc(double, std::uint32_t) = delete;
+template <std::floating_point Seconds>
+std::string fmt_tc(Seconds, std::uint32_t) = delete;
 // The frames drawn before this one (its index) and those left in the song
 // after it: its length in frames, round(duration × fps), less the index, at
 // least 0.
