@@ -59,6 +59,9 @@ Frame frame_of(std::uint32_t seconds, double moment, const Shape& shape) {
 // tube's glass, a ring it is set in, that grow with it) onto its ink.
 constexpr double kCrossing = 0.05;
 
+// Paint at least this opaque is a shape on a text's ink; fainter, a sheen.
+constexpr double kVisible = 1.0 / 3;
+
 // Where a text's ink stands: the share of its shown ink off what it stands
 // on, and the share lying on other shapes (any paint drawn after what it
 // stands on but the frame-wide).
@@ -81,21 +84,32 @@ bool inside_box(const ink::Outline& box, ink::Point p) {
 }
 
 // What every text of a scene stands on. A shape centred on the ink of a text
-// (a digit's glow, a plate's outline, a crease down a ribbon the time is
-// printed across) belongs to the text, not to the shapes it may lie on.
+// and close around it (a digit's glow, a plate's outline) belongs to the
+// text, not to the shapes it may lie on.
 std::vector<Standing> standings(const scene::Scene& s, double width, double height) {
     const ink::Reading reading = ink::read(s);
     std::vector<std::vector<const ink::ShownGlyph*>> runs(reading.run_ids.size());
     for (const auto& g : reading.glyphs) runs[g.run].push_back(&g);
-    // Each text's ink box, a pixel wider.
+    // Each text's ink box, a pixel wider, and its size.
     std::vector<ink::Outline> boxes(runs.size());
+    std::vector<double> ems(runs.size(), 0);
     for (std::size_t r = 0; r < runs.size(); ++r) {
-        for (const auto* g : runs[r])
+        for (const auto* g : runs[r]) {
+            ems[r] = num::max(ems[r], g->em);
             for (auto c : g->outline.contours) boxes[r].add(std::move(c));
+        }
         boxes[r].x0 -= 1, boxes[r].y0 -= 1, boxes[r].x1 += 1, boxes[r].y1 += 1;
     }
-    const auto on_text = [&](ink::Point p) {
-        return std::ranges::any_of(boxes, [&](const ink::Outline& b) { return inside_box(b, p); });
+    // Centred on a text's ink and reaching no further than its size beyond it
+    // (a needle or a hand that passes through it reaches further).
+    const auto on_text = [&](const ink::Outline& o) {
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const auto& b = boxes[r];
+            if (inside_box(b, o.middle()) && o.x0 >= b.x0 - ems[r] && o.x1 <= b.x1 + ems[r] &&
+                o.y0 >= b.y0 - ems[r] && o.y1 <= b.y1 + ems[r])
+                return true;
+        }
+        return false;
     };
     std::vector<Standing> out;
     for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -126,9 +140,9 @@ std::vector<Standing> standings(const scene::Scene& s, double width, double heig
                 off += !(device ? device->alpha_on(p) > 0 : in_frame);
                 for (const auto& paint : reading.paint)
                     if (paint.command != command && (!device || paint.command > device->command) &&
-                        !on_text(paint.shape->middle()) &&
+                        !on_text(*paint.shape) &&
                         !frame_wide(*paint.shape, width, height) && paint.shape->near(p, num::max(paint.half_stroke, 0.0)) &&
-                        paint.alpha_on(p) >= 0.2 && reading.in_clips(paint.clips, p)) {
+                        paint.alpha_on(p) >= kVisible && reading.in_clips(paint.clips, p)) {
                         ++crossed, ++crossings[paint.command];
                         break;
                     }
