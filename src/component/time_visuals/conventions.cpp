@@ -148,12 +148,18 @@ std::string fixed(double x, int decimals, Ties ties, int width, Fill fill) {
     return pad(fixed(x, decimals, ties), width, std::isfinite(x) ? fill : Fill::Blanks);
 }
 
-std::string fmt_tc(double t, std::uint32_t fps) {
-    const double c = clock_seconds(t);
-    const auto parts = clock_parts(c);
-    const std::int64_t f = num::max<std::int64_t>(fps, 1);
-    const auto frames = num::clamp(num::sat<std::int64_t>(std::floor((c - std::floor(c)) * f)), std::int64_t{0}, f - 1);
-    return pad2(parts.hours) + ":" + pad2(parts.hour_minutes) + ":" + pad2(parts.seconds) + ":" + pad2(frames);
+std::string fmt_tc(std::int64_t frames, std::uint32_t fps) {
+    const std::int64_t f = num::max<std::int64_t>(fps, 1), n = num::max<std::int64_t>(frames, 0);
+    const std::int64_t s = n / f;
+    return pad2(s / 3600) + ":" + pad2(s % 3600 / 60) + ":" + pad2(s % 60) + ":" + pad2(n % f);
+}
+
+std::int64_t elapsed_frames(const DrawCtx& ctx) { return ctx.frame; }
+
+std::int64_t remaining_frames(const DrawCtx& ctx) {
+    // The length is a whole number of frames over the rate; rounding reads it back.
+    const auto total = num::round_to<std::int64_t>(num::max(ctx.duration, 0.0) * num::max(ctx.fps, 1u));
+    return num::max<std::int64_t>(total - ctx.frame, 0);
 }
 
 // ---- Beat clock ---------------------------------------------------------------------------

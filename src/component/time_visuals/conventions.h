@@ -18,6 +18,7 @@
 // frame is drawn whichever bound a member computes larger.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -151,10 +152,23 @@ std::string padded(std::int64_t v, int width, Fill fill = Fill::Zeros);
 // fixed(x, 0, Ties::Even, 4, Fill::Zeros), "{:>5.1}" fixed(x, 1, Ties::Even, 5, Fill::Blanks).
 std::string fixed(double x, int decimals, Ties ties, int width, Fill fill);
 
-// The film and camera timecode "{:02}:{:02}:{:02}:{:02}": hours (all their
-// digits past 99), minutes, seconds and frames of the clock seconds of t, the
-// frames floor(fraction × f) kept to 0 .. f − 1 with f = max(fps, 1).
-std::string fmt_tc(double t, std::uint32_t fps);
+// The film and camera timecode "{:02}:{:02}:{:02}:{:02}" of a whole number
+// of frames at f = max(fps, 1) frames a second: hours (all their digits past
+// 99), minutes, seconds, and the frames past the second. Counted in whole
+// frames, as the frames of a second read back from seconds in floating point
+// would skip or repeat one; a negative count reads as 0.
+std::string fmt_tc(std::int64_t frames, std::uint32_t fps);
+// Seconds are no frame count: a caller holding a time counts its frames first.
+template <std::floating_point Seconds>
+std::string fmt_tc(Seconds, std::uint32_t) = delete;
+// The frames drawn before this one (its index) and those left in the song
+// after it: its length in frames, round(duration × fps), less the index, at
+// least 0.
+std::int64_t elapsed_frames(const DrawCtx& ctx);
+std::int64_t remaining_frames(const DrawCtx& ctx);
+// The timecode of the frame, and of the frames left.
+inline std::string timecode(const DrawCtx& ctx) { return fmt_tc(elapsed_frames(ctx), ctx.fps); }
+inline std::string remaining_timecode(const DrawCtx& ctx) { return fmt_tc(remaining_frames(ctx), ctx.fps); }
 
 // ---- Beat clock ---------------------------------------------------------------------------
 

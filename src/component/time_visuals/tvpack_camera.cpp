@@ -194,9 +194,6 @@ using enum HAnchor;
 
 double size_at_least(const FrameValues& f, double floor) { return num::max(f.num("size"), floor); }
 
-// The frame timecode of the song time.
-std::string timecode(const DrawCtx& ctx) { return fmt_tc(ctx.t, ctx.fps); }
-
 // On during the first of every two beats: fmod(frame, 2F) / 2F < 0.5.
 bool blink_on(const FrameValues& f) {
     const double period = 2 * f.F;

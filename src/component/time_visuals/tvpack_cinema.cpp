@@ -182,11 +182,9 @@ using enum HAnchor;
 
 double size_at_least(const FrameValues& f, double floor) { return num::max(f.num("size"), floor); }
 
-// The frame timecode of the song time.
-std::string timecode(const DrawCtx& ctx) { return fmt_tc(ctx.t, ctx.fps); }
 
-// "-{}" of the timecode of the time left.
-std::string minus_remaining(const DrawCtx& ctx) { return minus(fmt_tc(remaining(ctx.t, ctx.duration), ctx.fps)); }
+// "-{}" of the timecode of the frames left.
+std::string minus_remaining(const DrawCtx& ctx) { return minus(remaining_timecode(ctx)); }
 
 // max(t, 0), a NaN t giving 0.
 double t0(const DrawCtx& ctx) { return num::max(ctx.t, 0.0); }
@@ -260,7 +258,7 @@ void draw_clapper_slate(scene::Scene& scene, const DrawCtx& ctx) {
 
     const double yl = yv + 1.1 * vs;
     line(scene, at_alpha(dim, 0.4), 1, x + 0.06 * S, yl, x + 0.94 * S, yl);
-    put_text(scene, f, fmt_tc(t, ctx.fps), {0.1 * S, 0.001 * S}, Left, x + 0.06 * S, yl + 0.03 * S, ink);
+    put_text(scene, f, timecode(ctx), {0.1 * S, 0.001 * S}, Left, x + 0.06 * S, yl + 0.03 * S, ink);
 }
 
 // ---- Countdown leader --------------------------------------------------------------------------

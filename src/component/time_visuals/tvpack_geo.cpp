@@ -310,6 +310,15 @@ void draw_square_spiral(scene::Scene& scene, const DrawCtx& ctx) {
         stroke(scene, f.col("lineColor"), 3, done);
     }
     const double z = 0.14 * s;
+    if (f.show_text) {
+        // On a plate of the track's colour over the innermost turns, which the
+        // line reaches at the song's end.
+        const std::string clock = m_ss(ctx.t);
+        const auto block = f.lay_out(clock, text::Align::Center, z, 1, 0.04 * z, f.W);
+        const double half = block.width / 2.0 + 0.15 * z, top = at.y + s / 2 - 0.6 * z;
+        fill(scene, f.col("trackColor"),
+             rounded(at.x + s / 2 - half, top - 0.1 * z, at.x + s / 2 + half, top + block.height + 0.1 * z, 0.15 * z));
+    }
     caption(scene, f, m_ss(ctx.t), z, at.x + s / 2, at.y + s / 2 - 0.6 * z);
 }
 

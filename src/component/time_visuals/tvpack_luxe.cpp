@@ -479,7 +479,15 @@ void draw_sunray_dial(scene::Scene& scene, const DrawCtx& ctx) {
     radial_line(scene, hand, 0.018 * S, cx, cy, 0, 0.7 * r, f.p * kTau - kPi / 2);
     disc(scene, hand, cx, cy, 0.05 * r);
 
-    if (f.show_text) f.clock(scene, m_ss(ctx.t), cx, cy + 0.5 * r, 0.1 * S, 0.03 * S, S);
+    if (!f.show_text) return;
+    // On a plate of the dial's colour laid over the hand, which points down
+    // through the time mid-song.
+    const std::string clock = m_ss(ctx.t);
+    const double top = cy + 0.5 * r, pad = 0.02 * S;
+    const auto block = lay_out(ctx.fonts, clock, {text(ctx.config, "font"), text::Align::Center, 0.1 * S, 1, 0.03 * S, S});
+    const double half = block.width / 2.0 + pad;
+    fill(scene, f.col("dialColor"), rounded(cx - half, top - pad, cx + half, top + block.height + pad, pad));
+    f.clock(scene, clock, cx, top, 0.1 * S, 0.03 * S, S);
 }
 
 // ---- Perfume bottle ----------------------------------------------------------------------------------

@@ -157,11 +157,14 @@ void timecode(scene::Scene& scene, const FrameValues& f, double cx, double top, 
     if (f.show_text) draw_on(scene, f, set(f, m_ss(f.ctx.t), size, spacing), cx, top, f.col("textColor"));
 }
 
-// The elapsed clock centred on the point (cx, cy), when shown.
+// The elapsed clock centred on the point (cx, cy), when shown: at `size`, or
+// smaller, once for the song, where its widest time would be wider than `room`.
 void timecode_on_point(scene::Scene& scene, const FrameValues& f, double cx, double cy, double size, double spacing,
-                       const scene::Color& c) {
+                       double room, const scene::Color& c) {
     if (!f.show_text) return;
-    const auto t = set(f, m_ss(f.ctx.t), size, spacing);
+    const auto style = fitted_time(f.ctx.fonts, m_ss(f.ctx.duration),
+                                   {f.str("font"), text::Align::Center, size, 1, spacing, f.W}, room);
+    const auto t = set(f, m_ss(f.ctx.t), style.size, style.letter_spacing);
     draw_on(scene, f, t, cx, cy - t.height / 2.0, c);
 }
 
@@ -405,7 +408,8 @@ void draw_lotus_bloom(scene::Scene& scene, const DrawCtx& ctx) {
     glow(scene, heart, 230, cx, cy, 0.168 * s);
     disc(scene, heart, cx, cy, 0.0756 * s);
 
-    timecode_on_point(scene, f, cx, cy, 0.09 * s, 0, f.col("textColor"));
+    // The time rests on the heart, across it at most.
+    timecode_on_point(scene, f, cx, cy, 0.09 * s, 0, 2 * 0.0756 * s, f.col("textColor"));
 }
 
 // ---- Season ring ---------------------------------------------------------------------------------
@@ -434,7 +438,7 @@ void draw_season_ring(scene::Scene& scene, const DrawCtx& ctx) {
     leaf.move_to(0, -lw).quad_to(0.7 * lw, -0.2 * lw, 0, lw).quad_to(-0.7 * lw, -0.2 * lw, 0, -lw).close();
     fill_under(scene, scene::Affine::translate(mx, my) * scene::Affine::rotate(th + kPi / 2), kLeafWhite, leaf);
 
-    timecode_on_point(scene, f, cx, cy, 0.13 * s, 0.004 * s, at_alpha8(kLeafWhite, 230));
+    timecode_on_point(scene, f, cx, cy, 0.13 * s, 0.004 * s, 2 * (R - w / 2), at_alpha8(kLeafWhite, 230));
 }
 
 // ---- Firefly jar ---------------------------------------------------------------------------------
@@ -504,7 +508,8 @@ void draw_mountain_dial(scene::Scene& scene, const DrawCtx& ctx) {
     fill(scene, linear(x, yb, ex, y, {{0.0f, at_alpha8(light, 242)}, {1.0f, at_alpha8(light, 140)}}),
          scene::Rect{x, y - bh, ex, yb});
     scene.pop_layer();
-    line(scene, at_alpha8(light, 153), 0.004 * w * (1 + 0.5 * f.pulse(4)), ex, y - 0.1 * bh, ex, yb);
+    // The playhead starts below the time that rides it, never through its digits.
+    line(scene, at_alpha8(light, 153), 0.004 * w * (1 + 0.5 * f.pulse(4)), ex, y + 0.16 * bh, ex, yb);
 
     timecode(scene, f, num::clamp(ex, x + 0.08 * w, x + 0.92 * w), y - 0.18 * bh, 0.3 * bh, 0.01 * bh);
 }

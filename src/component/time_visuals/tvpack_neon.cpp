@@ -540,7 +540,12 @@ void draw_voltage_meter(scene::Scene& scene, const DrawCtx& ctx) {
     neon_line(scene, needle, cx, cy, tip.x, tip.y, 0.02 * s, 1);
     neon_dot(scene, needle, cx, cy, 0.03 * s);
     if (f.show_text) {
-        const auto block = f.lay_out(m_ss_cc(ctx.t), text::Align::Center, 0.13 * s, 1, 0, s);
+        // Never wider than a clock under ten minutes: the needle sweeps up through
+        // the readout, and a longer song's must not give it more digits to cross.
+        const TextStyle style{f.str("font"), text::Align::Center, 0.13 * s, 1, 0, s};
+        const auto fit = fitted_time(ctx.fonts, m_ss_cc(ctx.duration), style,
+                                     widest_time_width(ctx.fonts, m_ss_cc(599.99), style));
+        const auto block = f.lay_out(m_ss_cc(ctx.t), text::Align::Center, fit.size, 1, 0, s);
         timecode(scene, f, block, cx - s / 2, cy - 0.28 * s, arc, 64);
     }
 }

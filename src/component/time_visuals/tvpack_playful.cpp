@@ -537,9 +537,16 @@ void draw_rocket_route(scene::Scene& scene, const DrawCtx& ctx) {
     fill_under(scene, T, exhaust, nose);
     fill_under(scene, T, at_alpha(rgb(0x38, 0xbd, 0xf8), 0.9), scene::Circle{{0, 0}, 0.22 * rs});
 
-    if (f.show_text)
+    if (f.show_text) {
+        // A song of ten minutes or more sets the clock on from where a shorter one's
+        // starts by its extra digits, so it never reaches back under the start's exhaust.
+        const TextStyle style{f.str("font"), Align::Center, num::max(rs, 1.0), 1, 0, S};
+        const double grown = widest_time_width(ctx.fonts, pair(m_ss(ctx.duration), m_ss(ctx.duration), false), style) -
+                             widest_time_width(ctx.fonts, pair(m_ss(0), m_ss(0), false), style);
+        const double lo = at.x + 0.16 * S + num::max(grown, 0.0) / 2;
         say(scene, f, elapsed_total(ctx, false), num::max(rs, 1.0), 0, Align::Center, S,
-            num::clamp(R.x, at.x + 0.16 * S, at.x + 0.84 * S) - 0.5 * S, R.y + 1.2 * rs, ink);
+            num::clamp(R.x, lo, at.x + 0.84 * S) - 0.5 * S, R.y + 1.2 * rs, ink);
+    }
 }
 
 // ---- Candy progress ----------------------------------------------------------------------------

@@ -311,8 +311,14 @@ void draw_vu_needle(scene::Scene& scene, const DrawCtx& ctx) {
     disc(scene, needle, cx, cy, 0.03 * w);
 
     centred(scene, f, "VU", 0.07 * w, 0, w, cx, y + 0.18 * h, at_alpha8(scale, 179));
-    const double ts = 0.085 * w;
-    centred(scene, f, m_ss(ctx.t), ts, 0.1 * ts, w, cx, y + 0.62 * h, scale);
+    // On a plate of the face's colour laid over the needle, which stands up
+    // through the time mid-song.
+    const double ts = 0.085 * w, top = y + 0.62 * h, pad = 0.02 * w;
+    const std::string clock = m_ss(ctx.t);
+    const auto block = lay_out(ctx.fonts, clock, {f.str("font"), text::Align::Center, ts, 1, 0.1 * ts, w});
+    const double half = block.width / 2.0 + pad;
+    fill(scene, face, rounded(cx - half, top - pad, cx + half, top + block.height + pad, pad));
+    centred(scene, f, clock, ts, 0.1 * ts, w, cx, top, scale);
 }
 
 // ---- Cassette window ---------------------------------------------------------------------------

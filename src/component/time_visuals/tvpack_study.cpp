@@ -185,6 +185,15 @@ std::string elapsed_of_total(const DrawCtx& ctx, std::string (*fmt)(double)) {
     return pair(fmt(ctx.t), fmt(ctx.duration), false);
 }
 
+// Elapsed over total centred in the measure w, at `size` unless the song's
+// widest pair would not fit w on one row: then smaller, once for the song.
+text::Layout elapsed_of_total_row(const DrawCtx& ctx, const FrameValues& f, std::string (*fmt)(double), double size,
+                                  double spacing, double w) {
+    const auto style = fitted_time(ctx.fonts, pair(fmt(ctx.duration), fmt(ctx.duration), false),
+                                   {f.str("font"), text::Align::Center, size, 1, spacing, w}, w);
+    return centred(f, elapsed_of_total(ctx, fmt), style.size, style.letter_spacing, w);
+}
+
 // sin(2π × frame ÷ (n beats)): a sway of one full swing every n beats.
 double sway(const DrawCtx& ctx, const FrameValues& f, double n) { return std::sin(kTau * ctx.frame / (n * f.F)); }
 
@@ -255,7 +264,10 @@ void draw_coffee_fill(scene::Scene& scene, const DrawCtx& ctx) {
     if (!f.show_text) return;
     const Color ink = f.col("textColor");
     const double tx = xr + 0.22 * s + 0.3 * s - bw / 2;
-    draw_text(scene, centred(f, m_ss(ctx.t), num::max(0.2 * s, 1.0), 0, bw), tx, at.y + 0.49 * s, ink);
+    // Sized once for the song to stay between the handle and the box's edge.
+    const auto style = fitted_time(ctx.fonts, m_ss(ctx.duration),
+                                   {f.str("font"), text::Align::Center, num::max(0.2 * s, 1.0), 1, 0, bw}, 0.52 * s);
+    draw_text(scene, centred(f, m_ss(ctx.t), style.size, 0, bw), tx, at.y + 0.49 * s, ink);
     draw_text(scene, centred(f, m_ss(ctx.duration), num::max(0.12 * s, 1.0), 0, bw), tx, at.y + 0.69 * s,
               at_alpha(ink, 0.6));
 }
@@ -326,7 +338,7 @@ void draw_tally_board(scene::Scene& scene, const DrawCtx& ctx) {
     }
 
     if (!f.show_text) return;
-    draw_text(scene, centred(f, elapsed_of_total(ctx, mm_ss), num::max(0.7 * O, 1.0), 0.004 * M, M), x, y + N + 0.2 * O,
+    draw_text(scene, elapsed_of_total_row(ctx, f, mm_ss, num::max(0.7 * O, 1.0), 0.004 * M, M), x, y + N + 0.2 * O,
               f.col("textColor"));
 }
 
@@ -445,7 +457,7 @@ void draw_grade_dial(scene::Scene& scene, const DrawCtx& ctx) {
     draw_text(scene, centred(f, "%", num::max(0.3 * R, 1.0), 0, D), at.x, cy + 0.28 * R, at_alpha8(ink, 179));
 
     if (!f.show_text) return;
-    draw_text(scene, centred(f, elapsed_of_total(ctx, m_ss), num::max(0.7 * tb, 1.0), 0.004 * D, D), at.x,
+    draw_text(scene, elapsed_of_total_row(ctx, f, m_ss, num::max(0.7 * tb, 1.0), 0.004 * D, D), at.x,
               at.y + D + 0.2 * tb, at_alpha(ink, 0.8));
 }
 

@@ -48,7 +48,7 @@ TEST_F(CameraScene, Readouts) {
         {"tvv-camcorder-status", {.t = 5, .duration = 210}, "teko", "REMAIN 3:25"},
         {"tvv-vhs-rec", {.t = 5, .duration = 5}, "oswald", "T-0:00"},
         {"tvv-vhs-rec", {.t = 0, .duration = 0}, "oswald", "T-0:00"},
-        {"tvv-on-air-lamp", {.t = 65.5}, "bebas", "LIVE • 00:01:05:15"},
+        {"tvv-on-air-lamp", {.t = 65.5, .frame = 1965}, "bebas", "LIVE • 00:01:05:15"},
         {"tvv-action-cam", {.t = 125}, "montserrat", "02:05"},
     };
     for (const auto& c : cases) {

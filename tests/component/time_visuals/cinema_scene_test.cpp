@@ -118,7 +118,7 @@ TEST_F(CinemaScene, ReelMarkerCuesOnTheFourthBeat) {
         EXPECT_EQ(glyphs(s).size(), 2u);
     }
     // Remaining time: 100 s into a 90 s song shows a minus sign and zeros.
-    const auto g = glyphs(frame("tvc-reel-marker", {}, {.t = 100, .duration = 90}));
+    const auto g = glyphs(frame("tvc-reel-marker", {}, {.t = 100, .duration = 90, .frame = 3000}));
     EXPECT_EQ(ids(g[1].run), text_ids("oswald", "-00:00:00:00"));
     EXPECT_EQ(g[1].run.brush, scene::Brush(tvs::at_alpha(tvs::color({{"c", "#a8a29e"}}, "c"), 0.85)));
 }
@@ -185,7 +185,7 @@ TEST_F(CinemaScene, TitleSafeClosesInward) {
         EXPECT_NEAR(first.p0.y, g * 1080, 1e-9) << p;
         EXPECT_NEAR(first.p1.x - first.p0.x, 54, 1e-9);  // L = 0.05 × 1080
     }
-    const auto g = glyphs(frame("tvc-title-safe", {}, {.t = 1, .duration = 3}));
+    const auto g = glyphs(frame("tvc-title-safe", {}, {.t = 1, .duration = 3, .frame = 30}));
     ASSERT_EQ(g.size(), 2u);
     EXPECT_EQ(ids(g[1].run), text_ids("teko", "-00:00:02:00"));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "component/lyric_area.h"
+#include "model/limits.h"
 #include "ink_check.h"
 #include "text/draw.h"
 #include "pack_checks.h"
@@ -31,8 +32,8 @@ Frame at(double p, const Size& size, double duration = kDuration) {
             .frame = static_cast<std::uint32_t>(p * duration * 30)};
 }
 
-// A jingle, ten and a half minutes, past the hour, past two hours and ten hours.
-constexpr double kSongs[] = {4, 630, 65 * 60, 125 * 60, 10 * 3600};
+// A jingle, ten and a half minutes, past the hour, past two hours and the longest song.
+constexpr double kSongs[] = {4, 630, 65 * 60, 125 * 60, model::kMaxSongSeconds};
 constexpr Size kShapes[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
 constexpr double kMoments[] = {0, 0.37, 1};
 
@@ -142,6 +143,8 @@ TEST_F(TimeInItsBox, TheTotalOnTheTimerCardStaysClearOfTheBigDigits) {
     const auto ink_rows = [](const scene::GlyphRun& run) {
         double top = INFINITY, bottom = -INFINITY;
         for (const auto& g : ink::glyph_outlines(run)) top = std::min(top, g.y0), bottom = std::max(bottom, g.y1);
+        // A run without ink has no rows to compare: the infinities would pass.
+        if (!(top <= bottom)) ADD_FAILURE() << "the timer card draws a text without ink";
         return std::pair{top, bottom};
     };
     for (const double p : {0.0, 0.5, 1.0})
@@ -268,6 +271,26 @@ TEST_F(TimeInItsBox, ALongSongsTimeStaysOnItsDevice) {
             EXPECT_GE(share_outside(clock, ink::outline(peel.shape, peel.transform)), 0.98) << "sticky clock";
         }
         {
+            // The coffee's times stay clear of the mug's handle.
+            const auto s = frame("tvst-coffee-fill", {}, f);
+            const auto handle = strokes(s)[0];
+            const auto ring = ink::outline(handle.shape, handle.transform);
+            std::size_t on = 0;
+            for (const auto& run : all_runs(s))
+                for (const auto& g : ink::glyph_inks(run))
+                    for (const auto& p : g.samples) on += ink::on_edge(ring, p, handle.style.width / 2, true);
+            EXPECT_EQ(on, 0u) << "coffee fill";
+        }
+        {
+            // The big clock's time stays whole inside the frame.
+            const auto s = frame("big-clock", {}, f);
+            for (const auto& run : all_runs(s))
+                for (const auto& g : ink::glyph_outlines(run)) {
+                    EXPECT_GE(g.x0, 0) << "big clock";
+                    EXPECT_LE(g.x1, f.width) << "big clock";
+                }
+        }
+        {
             // The split line's time lies on its marker.
             const auto s = frame("tvg-split-line", {}, f);
             const auto marker = shape<scene::Circle>(fills(s).back());
@@ -311,6 +334,9 @@ TEST_F(TimeInItsBox, MovingPartsNeverLieOnTheDigits) {
         {"tvam-whisper-ticks", {"nowColor"}},
         {"tvu-loop-brace", {"playheadColor"}},
         {"tvr-vinyl-deck", {"armColor", "#1c1c1c"}},
+        {"tvg-square-spiral", {"lineColor"}},
+        {"tvl-sunray-dial", {"handColor"}},
+        {"tvn-mountain-dial", {"lightColor"}},
     };
     for (const auto& m : members) {
         const auto& c = registered_time_visual(m.id);

@@ -17,6 +17,7 @@
 
 #include "component/time_visuals/conventions.h"
 #include "text/font_table.h"
+#include "util/numeric.h"
 #include "../ink_reader.h"
 
 namespace component::testing::tv {
@@ -131,12 +132,12 @@ inline std::string digits_of(std::string_view s) {
 
 // The digits of every format a clock value is shown in: minutes and
 // seconds (padded or not), with hundredths, with an hours field, and the
-// film timecode at `fps`.
+// film timecode of its frames at `fps`.
 inline std::vector<std::string> clock_digits(double v, std::uint32_t fps) {
     namespace tvs = time_visuals;
     const auto parts = tvs::clock_parts(v);
     std::vector<std::string> out = {
-        tvs::m_ss(v), tvs::mm_ss(v), tvs::m_ss_cc(v), tvs::h_mm_ss(v), tvs::fmt_tc(v, fps),
+        tvs::m_ss(v), tvs::mm_ss(v), tvs::m_ss_cc(v), tvs::h_mm_ss(v), tvs::fmt_tc(num::round_to<std::int64_t>(v * fps), fps),
         tvs::padded(parts.hours, 2) + tvs::padded(parts.hour_minutes, 2) + tvs::padded(parts.seconds, 2),
         tvs::padded(parts.hours, 1) + tvs::padded(parts.hour_minutes, 2),
     };

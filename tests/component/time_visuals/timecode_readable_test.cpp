@@ -23,6 +23,7 @@
 
 #include "component/registry.h"
 #include "component/time_visuals/conventions.h"
+#include "model/limits.h"
 #include "text/font_table.h"
 #include "util/numeric.h"
 #include "../members.h"
@@ -115,8 +116,8 @@ constexpr Size kSizes[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
 constexpr double kProgress[] = {0, 0.37, 0.5, 1};
 // A jingle, a song, 3:05.4 (every clock digit inked), ten and a half
 // minutes, a podcast past the hour (three minute digits, or an hours field),
-// a film of 2:05:00 and a ten-hour recording.
-constexpr double kDurations[] = {4, 100, 185.4, 630, 65 * 60, 125 * 60, 10 * 3600};
+// a film of 2:05:00 and the longest song a project accepts.
+constexpr double kDurations[] = {4, 100, 185.4, 630, 65 * 60, 125 * 60, model::kMaxSongSeconds};
 // The ink is checked on the jingle, the songs and the podcast at the start,
 // middle and end; the time read on every song and moment.
 bool ink_checked(double duration, double p) { return duration != 630 && duration != 125 * 60 && p != 0.37; }
@@ -246,7 +247,7 @@ std::vector<std::set<std::size_t>> texts_of(const std::set<std::size_t>& picked,
     return out;
 }
 
-// How far the clock is moved on to find the texts it changes, and the
+// How far the clock and its frame are moved on to find the texts it changes, and the
 // song's length with it (the time remaining moves on by the difference):
 // every digit of a clock, or of a seconds counter of up to seven digits,
 // changes in one of them.
@@ -285,6 +286,7 @@ protected:
         for (const auto& moved : kMovedOn) {
             Frame later = f;
             later.t += moved.t;
+            later.frame += num::round_to<std::uint32_t>(moved.t * later.fps);
             later.duration += moved.duration;
             changed.merge(changed_in(all, runs(draw(c, cfg, fonts, later))));
         }
