@@ -37,7 +37,9 @@ FdFile& file_of(void* opaque) { return *static_cast<FdFile*>(opaque); }
 int read_fd(void* opaque, std::uint8_t* buffer, int size) {
     FdFile& f = file_of(opaque);
     for (;;) {
-        const std::int64_t from = f.screen.start + f.at;
+        const FileRun run = locate_shown(f.screen, f.at);
+        const std::int64_t from = run.from;
+        if (run.length >= 0) size = num::sat_int<int>(num::min<std::int64_t>(size, run.length));
         const ssize_t n = ::pread(f.fd.get(), buffer, static_cast<std::size_t>(size), from);
         if (n > 0) {
             apply_screen(f.screen, from, buffer, static_cast<std::size_t>(n));
@@ -68,7 +70,7 @@ std::int64_t seek_fd(void* opaque, std::int64_t offset, int whence) {
     if (whence == AVSEEK_SIZE || whence == SEEK_END) {
         struct stat st {};
         if (::fstat(f.fd.get(), &st) != 0) return AVERROR(errno);
-        const std::int64_t shown = num::max<std::int64_t>(st.st_size - f.screen.start, 0);
+        const std::int64_t shown = shown_size(f.screen, st.st_size);
         if (whence == AVSEEK_SIZE) return shown;
         offset += shown;
         whence = SEEK_SET;

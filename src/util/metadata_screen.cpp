@@ -75,31 +75,34 @@ std::int64_t past_id3v2(Headers& file, std::int64_t at) {
     return at;
 }
 
-// FLAC: every metadata block but the stream's info and its first seek table
-// (when small) is shown as padding, which the reader seeks over.
-constexpr std::uint8_t kFlacStreamInfo = 0, kFlacPadding = 1, kFlacSeekTable = 3;
+// FLAC: the metadata blocks but the stream's info and its first seek table
+// (when small) are cut out; the last kept is marked last.
+constexpr std::uint8_t kFlacStreamInfo = 0, kFlacSeekTable = 3;
 constexpr std::uint32_t kMostSeekTableBytes = 1 << 20;
 
-void screen_flac(Headers& file, std::int64_t at, std::vector<BytePatch>& out) {
-    at += 4;  // "fLaC"
+void screen_flac(Headers& file, std::int64_t at, MetadataScreen& screen) {
+    std::vector<ShownPart> kept{{at, 4}};  // "fLaC"
+    at += 4;
     bool seek_table_kept = false;
     for (std::uint8_t h[4]; file.read(at, h, sizeof h);) {
-        const bool last = (h[0] & 0x80) != 0;
         const std::uint8_t type = h[0] & 0x7f;
         const std::uint32_t length = big_endian(h + 1, 3);
-        const bool keep = type == kFlacStreamInfo ||
-                          (type == kFlacSeekTable && !seek_table_kept && length <= kMostSeekTableBytes);
-        if (type == kFlacSeekTable && keep) seek_table_kept = true;
-        if (!keep && type != kFlacPadding) {
-            BytePatch p;
-            p.at = at;
-            p.size = 1;
-            p.bytes[0] = static_cast<std::uint8_t>((h[0] & 0x80) | kFlacPadding);
-            out.push_back(p);
+        if (type == kFlacStreamInfo || (type == kFlacSeekTable && !seek_table_kept && length <= kMostSeekTableBytes)) {
+            seek_table_kept = seek_table_kept || type == kFlacSeekTable;
+            kept.push_back({at, 4 + std::int64_t{length}});
         }
-        if (last) return;
         at += 4 + std::int64_t{length};
+        if (h[0] & 0x80) break;
     }
+    if (kept.size() < 2 || file.too_many()) return;  // not a FLAC FFmpeg reads: shown as it is
+    for (std::size_t i = 1; i < kept.size(); ++i) {
+        std::uint8_t h = 0;
+        if (!file.read(kept[i].from, &h, 1)) return;
+        const std::uint8_t shown = static_cast<std::uint8_t>((h & 0x7f) | (i + 1 == kept.size() ? 0x80 : 0));
+        if (shown != h) screen.patches.push_back({kept[i].from, 1, {shown}});
+    }
+    kept.push_back({at, 0});  // the frames, to the end
+    screen.parts = std::move(kept);
 }
 
 // RIFF (WAV) and AIFF: the chunks a reader reads for metadata (INFO lists,
@@ -211,12 +214,12 @@ void screen_matroska(Headers& file, std::int64_t at, std::vector<BytePatch>& out
 util::Result<MetadataScreen> screen_metadata(int fd) {
     Headers file(fd);
     MetadataScreen screen;
-    screen.start = past_id3v2(file, 0);
-    const std::int64_t at = screen.start;
+    const std::int64_t at = past_id3v2(file, 0);
+    screen.parts = {{at, 0}};
     std::uint8_t h[12] = {};
     if (file.read(at, h, sizeof h)) {
         if (named(h, "fLaC"))
-            screen_flac(file, at, screen.patches);
+            screen_flac(file, at, screen);
         else if (named_any(h, {"RIFF", "RF64", "BW64"}) && named(h + 8, "WAVE"))
             screen_iff(file, at, false, {"LIST", "id3 ", "ID3 ", "bext", "cue ", "iXML", "axml", "_PMX"}, screen.patches);
         else if (named(h, "FORM") && named_any(h + 8, {"AIFF", "AIFC"}))
@@ -229,6 +232,24 @@ util::Result<MetadataScreen> screen_metadata(int fd) {
     if (file.too_many())
         return util::fail("its metadata is laid out in more than " + std::to_string(kMostScreenedParts) + " parts");
     return screen;
+}
+
+FileRun locate_shown(const MetadataScreen& screen, std::int64_t at) {
+    if (at < 0) return {};
+    for (std::size_t i = 0; i < screen.parts.size(); ++i) {
+        const ShownPart& part = screen.parts[i];
+        if (i + 1 == screen.parts.size()) return {part.from + at, -1};
+        if (at < part.length) return {part.from + at, part.length - at};
+        at -= part.length;
+    }
+    return {at, -1};
+}
+
+std::int64_t shown_size(const MetadataScreen& screen, std::int64_t file_size) {
+    std::int64_t size = 0;
+    for (std::size_t i = 0; i + 1 < screen.parts.size(); ++i) size += screen.parts[i].length;
+    const std::int64_t last = screen.parts.empty() ? 0 : screen.parts.back().from;
+    return size + num::max<std::int64_t>(file_size - last, 0);
 }
 
 void apply_screen(const MetadataScreen& screen, std::int64_t at, std::uint8_t* bytes, std::size_t size) {
