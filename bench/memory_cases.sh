@@ -2,9 +2,11 @@
 # Peak memory of the heavy media cases, through the command line: each
 # prints the largest resident set of the step that holds the most. Every one
 # must stay under 1 GB, or the backdrop be refused when it is set.
-# Usage: bench/memory_cases.sh [build folder (default build)] [all | backdrops | untrusted (default all)];
+# Usage: bench/memory_cases.sh [build folder (default build)] [all | backdrops | untrusted | metadata (default all)];
 # "backdrops" measures the default project and the backdrops only,
-# "untrusted" the crafted stills, the damaged picture and the playlists only.
+# "untrusted" the crafted stills, the damaged picture and the playlists only,
+# "metadata" the songs and clips with oversized metadata and the animated GIF
+# of 1000 frames only.
 # The media are made once in $MEMORY_CASES_DIR (default /tmp/sorvel-memory-cases).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -96,6 +98,103 @@ make_untrusted_media() {
   cd - >/dev/null
 }
 
+# Songs and clips whose metadata is larger than their sound or pictures, and
+# a GIF of 1000 small frames on a 4000² screen.
+make_metadata_media() {
+  cd "$media"
+  [ -f song.wav ] || ff -f lavfi -i sine=d=3 song.wav
+  [ -f song8.wav ] || ff -f lavfi -i sine=d=8 song8.wav
+  [ -f song8.flac ] || ff -i song8.wav song8.flac
+  [ -f song8.mp3 ] || ff -i song8.wav -c:a libmp3lame song8.mp3
+  [ -f clip360.mp4 ] || ff -f lavfi -i "testsrc2=s=640x360:r=30:d=8" -c:v libx264 -preset veryfast -pix_fmt yuv420p \
+      clip360.mp4
+  [ -f gif1000.gif ] || ff -f lavfi -i "color=c=0x336699:s=4000x4000:r=25:d=40,format=rgb8" -c:v gif gif1000.gif
+  python3 - <<'PY'
+import os, struct
+be32 = lambda v: struct.pack('>I', v)
+le32 = lambda v: struct.pack('<I', v)
+def write(name, make):
+    if not os.path.exists(name):
+        with open(name + '.part', 'wb') as out: make(out)
+        os.rename(name + '.part', name)
+# 128 PICTURE blocks of 16 MiB after the stream info: 2 GB of covers.
+def flac(out):
+    s = open('song8.flac', 'rb').read()
+    last = s[4] & 0x80
+    out.write(s[:4] + bytes([s[4] & 0x7f]) + s[5:42])
+    data = (1 << 24) - 64
+    body = be32(3) + be32(9) + b'image/png' + be32(0) + be32(64) * 2 + be32(32) + be32(0) + be32(data)
+    chunk = b'\x55' * data
+    for i in range(128):
+        size = len(body) + data
+        out.write(bytes([(last if i == 127 else 0) | 6]) + size.to_bytes(3, 'big') + body + chunk)
+    out.write(s[42:])
+write('covers2g.flac', flac)
+# One unsynchronised ID3v2.3 tag holding a PRIV frame of 256 MB, before 8 s of sound.
+def mp3(out):
+    n = 256_000_000
+    frame_size = 6 + n
+    tag = 10 + frame_size
+    syncsafe = bytes([tag >> 21 & 0x7f, tag >> 14 & 0x7f, tag >> 7 & 0x7f, tag & 0x7f])
+    out.write(b'ID3\x03\x00\x80' + syncsafe + b'PRIV' + be32(frame_size) + b'\0\0' + b'owner\0')
+    for _ in range(n // 16_000_000): out.write(b'\x37' * 16_000_000)
+    out.write(open('song8.mp3', 'rb').read())
+write('priv256m.mp3', mp3)
+# An INFO comment of 256 MB before the sound.
+def wav(out):
+    s = open('song8.wav', 'rb').read()
+    at = 12
+    while s[at:at + 4] != b'fmt ': at += 8 + int.from_bytes(s[at + 4:at + 8], 'little')
+    fmt = s[at:at + 8 + int.from_bytes(s[at + 4:at + 8], 'little')]
+    while s[at:at + 4] != b'data': at += 8 + int.from_bytes(s[at + 4:at + 8], 'little')
+    data = s[at:at + 8 + int.from_bytes(s[at + 4:at + 8], 'little')]
+    n = 256_000_000
+    out.write(b'RIFF' + le32(4 + len(fmt) + 20 + n + len(data)) + b'WAVE' + fmt)
+    out.write(b'LIST' + le32(12 + n) + b'INFO' + b'ICMT' + le32(n))
+    for _ in range(n // 16_000_000): out.write(b'c' * 16_000_000)
+    out.write(data)
+write('info256m.wav', wav)
+# A comment tag of 128 MiB in the movie's user data (the movie box is last).
+def mp4(out):
+    s = open('clip360.mp4', 'rb').read()
+    at = 0
+    while s[at + 4:at + 8] != b'moov': at += int.from_bytes(s[at:at + 4], 'big')
+    box = lambda t, b: be32(8 + len(b)) + t + b
+    n = 128 << 20
+    hdlr = box(b'hdlr', b'\0' * 8 + b'mdir' + b'appl' + b'\0' * 9)
+    data_size = 16 + n
+    cmt_size, ilst_size = 8 + data_size, 16 + data_size
+    meta_size = 8 + 4 + len(hdlr) + ilst_size
+    udta = be32(8 + meta_size) + b'udta' + be32(meta_size) + b'meta' + b'\0' * 4 + hdlr + be32(ilst_size) + b'ilst' + \
+        be32(cmt_size) + b'\xa9cmt' + be32(data_size) + b'data' + be32(1) + be32(0)
+    out.write(s[:at] + be32(len(s) - at + len(udta) + n) + s[at + 4:] + udta)
+    for _ in range(8): out.write(b'm' * (n // 8))
+write('comment128m.mp4', mp4)
+# 1000 frames of 16 x 16 pixels on a 4000² screen, all from the 41st asking to be
+# undone after they are shown (the decoder then sets a whole picture aside).
+def restoring_gif(out):
+    out.write(b'GIF89a' + struct.pack('<HH', 4000, 4000) + bytes([0xF1, 0, 0]))
+    out.write(bytes([0x33, 0x66, 0x99, 0xff, 0, 0, 0, 0xff, 0, 0, 0, 0xff]))
+    for f in range(1000):
+        out.write(b'!\xf9\x04' + bytes([(3 if f >= 40 else 1) << 2]) + struct.pack('<H', 4) + b'\0\0')
+        out.write(b',' + struct.pack('<HHHH', f * 37 % 3984, f * 91 % 3984, 16, 16) + b'\0')
+        bits = held = 0
+        data = bytearray()
+        for code in [c for i in range(128) for c in (4, 1 + f % 3, 1 + f % 3)] + [5]:
+            bits |= code << held
+            held += 3
+            while held >= 8:
+                data.append(bits & 0xff)
+                bits >>= 8
+                held -= 8
+        if held: data.append(bits & 0xff)
+        out.write(bytes([2]) + b''.join(bytes([len(data[i:i + 255])]) + data[i:i + 255] for i in range(0, len(data), 255)) + b'\0')
+    out.write(b';')
+write('restoring1000.gif', restoring_gif)
+PY
+  cd - >/dev/null
+}
+
 # Runs the command, prints "<label>: <peak MB> MB (exit <status>)"; leaves
 # its status in last_status and what it printed on stderr in last_error.
 peak() {
@@ -156,6 +255,27 @@ untrusted_cases() {
   printf 'copies of refused imports left in the library: %d\n' "$left"
 }
 
+# Songs and clips with oversized metadata: taken, and exported within the
+# budget as any other; the GIF exported within it or refused when set.
+metadata_cases() {
+  local label file p
+  for pair in "FLAC with 2 GB of cover pictures:covers2g.flac" "MP3 with a 256 MB ID3 PRIV frame:priv256m.mp3" \
+      "WAV with a 256 MB INFO comment:info256m.wav"; do
+    label=${pair%%:*} file=${pair##*:}
+    peak "project new: $label" "$bin" cli project new --title "$file" --audio "$media/$file"
+    if [ "$last_status" != 0 ]; then
+      printf '    refused: %s\n' "$last_error"
+      continue
+    fi
+    p=$("$bin" cli project list | awk -v t="$file" '$2 == t {print $1}' | tail -1)
+    peak "export av1 high: $label" "$bin" cli export --project "$p" --out "$media/meta.mp4" --codec av1 --quality high
+    [ "$last_status" = 0 ] || printf '    failed: %s\n' "$last_error"
+  done
+  backdrop_case "640x360 clip with a 128 MiB comment tag" comment128m.mp4 video
+  backdrop_case "4000² GIF of 1000 frames" gif1000.gif video
+  backdrop_case "4000² GIF of 1000 frames set aside late" restoring1000.gif video
+}
+
 backdrop_cases() {
   backdrop_case "4096² H.264 4:4:4 10-bit ref 16" clip444.mp4 video
   backdrop_case "4096² H.264 4:2:0 8-bit ref 16" clip420.mp4 video
@@ -181,6 +301,11 @@ plain_cases() {
   done
 }
 
+if [ "${2:-all}" = metadata ]; then
+  make_metadata_media
+  metadata_cases
+  exit 0
+fi
 if [ "${2:-all}" = untrusted ]; then
   make_untrusted_media
   untrusted_cases
@@ -210,3 +335,5 @@ peak "export: 10,000 lines of 4096 bytes" "$bin" cli export --project "$p" --out
 plain_cases
 backdrop_cases
 untrusted_cases
+make_metadata_media
+metadata_cases

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -127,6 +128,43 @@ void copy_turned(const std::uint8_t* src, std::ptrdiff_t stride, std::uint32_t w
         }
 }
 
+// Whether a GIF has a frame to be undone after it is shown (disposal 3),
+// read from its blocks' headers; true when they cannot be read through.
+bool gif_sets_pictures_aside(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char screen[13];
+    if (!in.read(screen, sizeof screen)) return true;
+    const auto skip = [&in](std::streamoff n) { in.seekg(n, std::ios::cur); };
+    const auto skip_colours = [&](int flags) {
+        if (flags & 0x80) skip(std::streamoff{3} << ((flags & 7) + 1));
+    };
+    const auto skip_sub_blocks = [&] {
+        for (int n = in.get(); n > 0; n = in.get()) skip(n);
+        return in.good();
+    };
+    skip_colours(static_cast<unsigned char>(screen[10]));
+    for (;;) {
+        const int kind = in.get();
+        if (kind == 0x3B) return false;  // the trailer
+        if (kind == 0x21) {
+            if (in.get() == 0xF9) {  // a graphic control block: its disposal
+                const int size = in.get();
+                if (size >= 1 && (in.get() >> 2 & 7) == 3) return true;
+                skip(size - 1);
+            }
+            if (!skip_sub_blocks()) return true;
+        } else if (kind == 0x2C) {
+            char image[9];
+            if (!in.read(image, sizeof image)) return true;
+            skip_colours(static_cast<unsigned char>(image[8]));
+            in.get();  // the LZW code size
+            if (!skip_sub_blocks()) return true;
+        } else {
+            return !in.good();
+        }
+    }
+}
+
 }  // namespace
 
 BackdropDecoder::BackdropDecoder(BackdropDecoder&&) noexcept = default;
@@ -158,6 +196,7 @@ util::Result<BackdropDecoder> BackdropDecoder::open_sized(const std::filesystem:
     TRY_VOID(ff::check_picture_size(path, stream->codecpar->width, stream->codecpar->height));
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return util::fail(ff::error(AVERROR_DECODER_NOT_FOUND));
+    d.sets_pictures_aside_ = stream->codecpar->codec_id == AV_CODEC_ID_GIF && gif_sets_pictures_aside(path);
     d.decoder_.reset(avcodec_alloc_context3(codec));
     if (!d.decoder_) return util::fail(ff::error(AVERROR(ENOMEM)));
     if ((r = ff::stream_to_decoder(*d.decoder_, *stream)) < 0) return util::fail(ff::error(r));
@@ -237,6 +276,11 @@ std::uint64_t BackdropDecoder::memory_bytes() const {
         decoded = picture * (kUncountedReferences + static_cast<std::uint64_t>(threads_) + 2);
     }
     decoded = num::max(decoded, heap_.peak());
+    // A GIF's decoder copies its whole picture aside, outside any count,
+    // once a frame asks to be undone after it is shown: at any frame, the
+    // thousandth as well as the first, so it is counted from the start when
+    // the file has such a frame.
+    if (sets_pictures_aside_) decoded += picture_bytes(decoded_width_, decoded_height_);
     // Then the scaler's output and the answer, at the drawn size (two held
     // ahead when scaled as decoded).
     return decoded + 4 * picture_bytes(target_width_, target_height_);

@@ -159,6 +159,7 @@ private:
     bool intra_only_ = false;  // every frame decodes alone: no references held
     util::HeapGrowth heap_;       // from the start of opening
     bool sampling_heap_ = true;   // until the first decode or measure ends
+    bool sets_pictures_aside_ = false;  // a GIF with frames to be undone after they are shown
     std::uint64_t largest_frame_ = 0;  // bytes of the largest decoded picture handed out
     std::uint32_t target_width_ = 2;   // of the picture as shown
     std::uint32_t target_height_ = 2;

@@ -16,18 +16,20 @@ extern "C" {
 }
 
 #include "util/ffmpeg.h"
+#include "util/numeric.h"
 
 namespace ff {
 namespace {
 
 constexpr int kBufferBytes = 64 * 1024;
 
-// What an I/O context of ours holds: the descriptor and, for a positional
-// one, where it reads or writes next.
+// What an I/O context of ours holds: the descriptor, where it reads or
+// writes next (its own position, not the descriptor's offset) and, for a
+// reader, what is shown of the file.
 struct FdFile {
     util::UniqueFd fd;
-    bool positional = false;
     std::int64_t at = 0;
+    MetadataScreen screen;
 };
 
 FdFile& file_of(void* opaque) { return *static_cast<FdFile*>(opaque); }
@@ -35,9 +37,12 @@ FdFile& file_of(void* opaque) { return *static_cast<FdFile*>(opaque); }
 int read_fd(void* opaque, std::uint8_t* buffer, int size) {
     FdFile& f = file_of(opaque);
     for (;;) {
-        const ssize_t n = f.positional ? ::pread(f.fd.get(), buffer, static_cast<std::size_t>(size), f.at)
-                                       : ::read(f.fd.get(), buffer, static_cast<std::size_t>(size));
+        const FileRun run = locate_shown(f.screen, f.at);
+        const std::int64_t from = run.from;
+        if (run.length >= 0) size = num::sat_int<int>(num::min<std::int64_t>(size, run.length));
+        const ssize_t n = ::pread(f.fd.get(), buffer, static_cast<std::size_t>(size), from);
         if (n > 0) {
+            apply_screen(f.screen, from, buffer, static_cast<std::size_t>(n));
             f.at += n;
             return static_cast<int>(n);
         }
@@ -62,16 +67,13 @@ int write_fd(void* opaque, std::uint8_t* buffer, int size) {
 std::int64_t seek_fd(void* opaque, std::int64_t offset, int whence) {
     FdFile& f = file_of(opaque);
     whence &= ~AVSEEK_FORCE;
-    if (whence == AVSEEK_SIZE || (f.positional && whence == SEEK_END)) {
+    if (whence == AVSEEK_SIZE || whence == SEEK_END) {
         struct stat st {};
         if (::fstat(f.fd.get(), &st) != 0) return AVERROR(errno);
-        if (whence == AVSEEK_SIZE) return st.st_size;
-        offset += st.st_size;
+        const std::int64_t shown = shown_size(f.screen, st.st_size);
+        if (whence == AVSEEK_SIZE) return shown;
+        offset += shown;
         whence = SEEK_SET;
-    }
-    if (!f.positional) {
-        const off_t at = ::lseek(f.fd.get(), offset, whence);
-        return at < 0 ? AVERROR(errno) : at;
     }
     const std::int64_t to = whence == SEEK_CUR ? f.at + offset : offset;
     if (whence != SEEK_SET && whence != SEEK_CUR) return AVERROR(EINVAL);
@@ -80,8 +82,8 @@ std::int64_t seek_fd(void* opaque, std::int64_t offset, int whence) {
     return to;
 }
 
-util::Result<AVIOContext*> open_context(util::UniqueFd fd, bool positional, bool writing) {
-    auto* owned = new FdFile{std::move(fd), positional, 0};
+util::Result<AVIOContext*> open_context(util::UniqueFd fd, bool writing, MetadataScreen screen = {}) {
+    auto* owned = new FdFile{std::move(fd), 0, std::move(screen)};
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
     AVIOContext* io = buffer ? avio_alloc_context(buffer, kBufferBytes, writing ? 1 : 0, owned,
                                                   writing ? nullptr : read_fd, writing ? write_fd : nullptr, seek_fd)
@@ -114,9 +116,11 @@ int close_own_output(AVFormatContext*, AVIOContext* pb) {
 
 }  // namespace
 
-util::Result<AVIOContext*> open_fd_io(util::UniqueFd fd) { return open_context(std::move(fd), false, false); }
+util::Result<AVIOContext*> open_fd_file_reader(util::UniqueFd fd) { return open_context(std::move(fd), false); }
 
-util::Result<AVIOContext*> open_fd_file_reader(util::UniqueFd fd) { return open_context(std::move(fd), true, false); }
+util::Result<AVIOContext*> open_screened_reader(util::UniqueFd fd, MetadataScreen screen) {
+    return open_context(std::move(fd), false, std::move(screen));
+}
 
 void close_fd_io(AVIOContext* io) {
     if (io == nullptr) return;
@@ -126,7 +130,7 @@ void close_fd_io(AVIOContext* io) {
 }
 
 util::Result<void> write_to_fd(AVFormatContext* out, util::UniqueFd fd) {
-    AVIOContext* io = TRY(open_context(std::move(fd), true, true));
+    AVIOContext* io = TRY(open_context(std::move(fd), true));
     out->pb = io;
     out->flags |= AVFMT_FLAG_CUSTOM_IO;
     out->io_open = open_own_output;

@@ -5,6 +5,7 @@
 // elsewhere).
 #pragma once
 
+#include "util/metadata_screen.h"
 #include "util/process.h"
 #include "util/result.h"
 
@@ -13,14 +14,15 @@ struct AVIOContext;
 
 namespace ff {
 
-// An FFmpeg reader over `fd` (read and seek), which it owns from here on:
-// closed by close_fd_io, also when this fails. Error: out of memory.
-util::Result<AVIOContext*> open_fd_io(util::UniqueFd fd);
-
 // An FFmpeg reader over the file open at `fd`, at a position of its own: the
 // descriptor's own offset, shared with other descriptors of the same open
-// file, is neither used nor moved. Owned as open_fd_io's.
+// file, is neither used nor moved. It owns `fd` from here on: closed by
+// close_fd_io, also when this fails. Error: out of memory.
 util::Result<AVIOContext*> open_fd_file_reader(util::UniqueFd fd);
+
+// An FFmpeg reader over the file open at `fd`, as open_fd_file_reader's, that
+// shows the file as `screen` says (util/metadata_screen.h).
+util::Result<AVIOContext*> open_screened_reader(util::UniqueFd fd, MetadataScreen screen);
 
 // Closes the descriptor and frees the reader or writer; null is ignored.
 void close_fd_io(AVIOContext* io);

@@ -92,7 +92,9 @@ bool format_read_for(std::string_view name, MediaUse use) {
 util::Result<Input> open_checked_input(const std::filesystem::path& path, MediaUse use,
                                        std::chrono::milliseconds deadline) {
     util::UniqueFd fd = TRY(util::open_regular_file(path));
-    AVIOContext* io = TRY(open_fd_io(std::move(fd)));
+    // Tags, comments and cover pictures are hidden before any reader holds them.
+    MetadataScreen screen = TRY(screen_metadata(fd.get()));
+    AVIOContext* io = TRY(open_screened_reader(std::move(fd), std::move(screen)));
     AVFormatContext* raw = avformat_alloc_context();
     if (raw == nullptr) {
         close_fd_io(io);

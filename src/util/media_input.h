@@ -45,10 +45,11 @@ bool format_read_for(std::string_view name, MediaUse use);
 
 // Opens `path` (a regular file only) for FFmpeg through the descriptor that
 // was checked, without reading stream info, with a reader that is read for
-// `use` (whatever the file's name) and within `deadline`. Errors: "not a
-// regular file", "its format ({name}) is not read as a picture or video" (or
-// "as a sound"), "reading it took longer than {n} s", the system's or
-// FFmpeg's own.
+// `use` (whatever the file's name) and within `deadline`, its tags, comments
+// and cover pictures hidden (util/metadata_screen.h). Errors: "not a
+// regular file", "its metadata is laid out in more than 100000 parts", "its
+// format ({name}) is not read as a picture or video" (or "as a sound"),
+// "reading it took longer than {n} s", the system's or FFmpeg's own.
 util::Result<Input> open_checked_input(const std::filesystem::path& path, MediaUse use,
                                        std::chrono::milliseconds deadline = kOpenDeadline);
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "backdrop/decoder.h"
 #include "backdrop/still.h"
 #include "media.h"
@@ -161,6 +164,70 @@ TEST(DecoderMemory, ABackdropNeedingMoreThanItsAllowanceIsRefusedNamingWhatItNee
     ASSERT_FALSE(photo);
     EXPECT_EQ(photo.error().full().rfind("the picture is 1000 \u00d7 1000 pixels: decoding it takes at least ", 0), 0u)
         << photo.error().full();
+}
+
+// A GIF on a `side`² screen of `frames` frames of 16 x 16 pixels at 10 a
+// second, the frames from `restored_from` on asking to be undone after they
+// are shown (which makes the decoder copy its whole picture aside).
+void write_restoring_gif(const fs::path& path, int side, int frames, int restored_from) {
+    std::string gif = "GIF89a";
+    const auto u16 = [&gif](int v) { gif += char(v & 0xff); gif += char(v >> 8 & 0xff); };
+    u16(side);
+    u16(side);
+    gif += std::string{char(0xF1), 0, 0};
+    gif += std::string{0x33, 0x66, char(0x99), char(0xff), 0, 0, 0, char(0xff), 0, 0, 0, char(0xff)};
+    for (int f = 0; f < frames; ++f) {
+        gif += std::string{'!', char(0xF9), 4, char((f >= restored_from ? 3 : 1) << 2)};
+        u16(10);
+        gif += std::string(2, '\0');
+        gif += ',';
+        u16(f * 13 % (side - 16));
+        u16(f * 29 % (side - 16));
+        u16(16);
+        u16(16);
+        gif += '\0';
+        // Codes of 3 bits: a clear code (4) before every two pixels keeps the
+        // code size from growing.
+        std::string data;
+        unsigned bits = 0, held = 0;
+        const auto put = [&](unsigned code) {
+            bits |= code << held;
+            held += 3;
+            for (; held >= 8; held -= 8, bits >>= 8) data += char(bits & 0xff);
+        };
+        for (int i = 0; i < 256; ++i) {
+            if (i % 2 == 0) put(4);
+            put(1 + f % 3);
+        }
+        put(5);
+        if (held > 0) data += char(bits & 0xff);
+        gif += char(2);
+        for (std::size_t i = 0; i < data.size(); i += 255) {
+            const std::string block = data.substr(i, 255);
+            gif += char(block.size());
+            gif += block;
+        }
+        gif += '\0';
+    }
+    gif += ';';
+    std::ofstream(path, std::ios::binary) << gif;
+}
+
+// A GIF's decoder may copy its whole picture aside at any frame: what it
+// says it needs after its first frames covers what it takes at the last.
+TEST(DecoderMemory, AGifsPictureSetAsideLateIsCountedFromTheStart) {
+    backdrop_test::TempDir dir;
+    const fs::path gif = dir / "restoring.gif";
+    write_restoring_gif(gif, 1024, 60, 50);
+    if (util::heap_in_use() == 0) GTEST_SKIP() << "this allocator does not tell what it holds";
+    const std::uint64_t before = util::heap_in_use();
+    auto d = BackdropDecoder::open_sized(gif, 64, 64, true);
+    ASSERT_TRUE(d) << d.error().full();
+    ASSERT_TRUE(d->measure_memory());
+    const std::uint64_t counted = decoded_bytes(*d);
+    for (double t = 0; t < 5.95; t += 0.1) ASSERT_TRUE(d->rgba_at(t));
+    EXPECT_GE(d->frames_decoded(), 55u);
+    EXPECT_GE(counted + kMiB, util::heap_in_use() - before);
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST_F(MediaInput, ASongsCoverPicturesAreNeverDecoded) {
                        "-id3v2_version 3 '" + covered.string() + "'"));
     const auto input = ff::open_media_input(covered, ff::MediaUse::Sound);
     ASSERT_TRUE(input) << input.error().full();
-    ASSERT_EQ((*input)->nb_streams, 4u);
+    // The covers are in the ID3 tag, hidden before the reader sees it.
+    ASSERT_EQ((*input)->nb_streams, 1u);
     EXPECT_EQ(decoded_pictures(**input), 0);
     const auto seconds = store::probe_sound(covered, "covered.mp3");
     ASSERT_TRUE(seconds) << seconds.error().full();
