@@ -1,5 +1,6 @@
 #include "engine/composition.h"
 #include "component/lyric_area.h"
+#include "component/off_the_lyric.h"
 #include "scene/glyph_cull.h"
 #include "scene/push_blend.h"
 #include "util/numeric.h"
@@ -44,22 +45,47 @@ void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t fra
         comp.background->draw(scene, background_ctx);
     }
 
-    const std::size_t first_lyric_command = scene.commands().size();
-    for (const auto& line : comp.lines) {
-        // 64 bits: first_frame + length_frames may pass the 32-bit range.
-        const std::uint64_t end = std::uint64_t{line.first_frame} + line.length_frames;
-        const std::uint64_t at = std::uint64_t{frame} + comp.line_lead;
-        if (at < line.first_frame || at >= end) continue;
-        const auto in_line = static_cast<std::uint32_t>(at - line.first_frame);  // below length_frames
-        const component::LineCtx ctx{line,           comp.template_config,  fonts,     in_line,
-                                     line.length_frames, clock.frames_per_beat, clock.fps, comp.width,
-                                     comp.height};
-        comp.lyric_template->draw_line(scene, ctx);
+    // The lyric and the time visual are recorded apart, so that the one can
+    // be fitted around the other wherever they would meet.
+    scene::Scene lyric;
+    {
+        const scene::GlyphCulling lyric_culling(
+            lyric, scene::Rect{0, 0, static_cast<double>(comp.width), static_cast<double>(comp.height)});
+        for (const auto& line : comp.lines) {
+            // 64 bits: first_frame + length_frames may pass the 32-bit range.
+            const std::uint64_t end = std::uint64_t{line.first_frame} + line.length_frames;
+            const std::uint64_t at = std::uint64_t{frame} + comp.line_lead;
+            if (at < line.first_frame || at >= end) continue;
+            const auto in_line = static_cast<std::uint32_t>(at - line.first_frame);  // below length_frames
+            const component::LineCtx ctx{line,           comp.template_config,  fonts,     in_line,
+                                         line.length_frames, clock.frames_per_beat, clock.fps, comp.width,
+                                         comp.height};
+            comp.lyric_template->draw_line(lyric, ctx);
+        }
     }
 
-    // The time visual keeps its time and its lines off the lyric's rows.
-    const component::LyricArea lyric(component::lyric_rows_of(scene, first_lyric_command));
-    comp.time_visual->draw(scene, draw_ctx(comp.time_visual_config));
+    // The time visual is told of the lyric's rows, and keeps its ink off them.
+    const component::LyricArea area(component::lyric_rows_of(lyric, 0));
+    const component::DrawCtx time_ctx = draw_ctx(comp.time_visual_config);
+    if (component::lyric_rows().empty()) {
+        scene.append(lyric);
+        comp.time_visual->draw(scene, time_ctx);
+        return;
+    }
+    scene::Scene visual;
+    comp.time_visual->draw(visual, time_ctx);
+    const auto shared =
+        component::share_frame(component::lyric_rows(), component::drawn_boxes(visual), comp.width, comp.height);
+    const auto unless_identity = [](const scene::Affine& t) {
+        return t == scene::Affine::identity() ? std::nullopt : std::optional(t);
+    };
+    if (shared.visual_beneath) {
+        scene.append(visual);
+        scene.append(lyric);
+        return;
+    }
+    scene.append(lyric, unless_identity(shared.lyric));
+    scene.append(visual, unless_identity(shared.visual));
 }
 
 }  // namespace engine
