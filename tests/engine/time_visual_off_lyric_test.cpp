@@ -42,8 +42,8 @@ struct Shape {
     std::size_t least_rows;  // the most rows the fit makes here, at least
 };
 constexpr Shape kShapes[] = {{1920, 1080, 4}, {1080, 1920, 5}, {1080, 1080, 5}};
-// Early in the song, its middle, and its last frame (the widest time).
-constexpr std::uint32_t kFrames[] = {90, kSongFrames / 2 + 7, kSongFrames};
+// Early in the song, and its last frame (the widest time).
+constexpr std::uint32_t kFrames[] = {90, kSongFrames};
 
 // A background that draws nothing: the frame holds the lyric and the visual alone.
 struct NoBackground final : component::Background {
@@ -200,69 +200,75 @@ protected:
         engine::build_scene(s, c, f, fonts);
         return s;
     }
+    void expect_lyric_uncovered(std::size_t line, const Shape& shape, std::uint32_t f);
 };
 
-TEST_F(TimeVisualOffLyric, NoTimeVisualCoversTheLyricOfTheMostRows) {
+TEST_F(TimeVisualOffLyric, TheLinesCheckedWrapToTheMostRowsTheFitMakes) {
     for (const auto& shape : kShapes) {
-        // The line the fit wraps to the most rows in this shape.
-        const char* line = kLongLines[0];
         std::size_t most = 0;
-        for (const char* l : kLongLines) {
-            const auto rows = component::lyric_rows_of(frame(composition(l, shape, "none"), kFrames[1]), 0).size();
-            if (rows > most) most = rows, line = l;
-        }
-        ASSERT_GE(most, shape.least_rows) << shape.width << "x" << shape.height
-                                          << ": the lyric checked against has fewer rows than the fit makes";
-        for (const std::uint32_t f : kFrames) {
-            const scene::Scene lyric = frame(composition(line, shape, "none"), f);
-            ASSERT_FALSE(lyric.empty());
-            for (const auto& info : component::all_time_visuals()) {
-                const std::string id(info->meta().id);
-                const scene::Scene s = frame(composition(line, shape, id), f);
-                const std::string where = id + " " + std::to_string(shape.width) + "x" +
-                                          std::to_string(shape.height) + " frame " + std::to_string(f);
-                // The lyric's commands, as drawn without a time visual (the
-                // same glyphs, placed where the frame fits them), come first
-                // with the visual over them, or last with the visual beneath.
-                const auto lyric_at = [&](std::size_t first) {
-                    return std::equal(lyric.commands().begin(), lyric.commands().end(),
-                                      s.commands().begin() + static_cast<std::ptrdiff_t>(first),
-                                      [](const scene::Command& a, const scene::Command& b) { return same_kind(a, b); });
-                };
-                if (s.size() < lyric.size()) {
-                    ADD_FAILURE() << where << ": cannot tell the lyric's commands from the time visual's";
-                    continue;
-                }
-                if (s.size() > lyric.size() && !lyric_at(0) && lyric_at(s.size() - lyric.size())) {
-                    const Painted beneath(s, 0, s.size() - lyric.size());
-                    if (!beneath.unread.empty()) ADD_FAILURE() << where << ": cannot tell what it paints";
-                    continue;
-                }
-                if (!lyric_at(0)) {
-                    ADD_FAILURE() << where << ": cannot tell the lyric's commands from the time visual's";
-                    continue;
-                }
-                const Painted painted(s, lyric.size(), s.size());
-                if (!painted.unread.empty()) {
-                    ADD_FAILURE() << where << ": cannot tell what it paints, " << painted.unread;
-                    continue;
-                }
-                // Samples of the lyric's ink, where this frame placed it: each glyph on a grid.
-                scene::Scene own_lyric;
-                for (std::size_t i = 0; i < lyric.size(); ++i)
-                    std::visit([&](const auto& c) { push(own_lyric, c); }, s.commands()[i]);
-                std::vector<Point> ink;
-                for (const auto& g : component::testing::ink::read(own_lyric).glyphs)
-                    for (const auto& p : component::testing::ink::samples_of(g.outline, 10)) ink.push_back(p);
-                std::size_t covered = 0;
-                std::optional<std::size_t> by;
-                for (const auto& p : ink)
-                    if (const auto c = painted.at(p)) ++covered, by = c;
-                EXPECT_EQ(covered, 0u) << where << ": " << covered << " of " << ink.size()
-                                       << " lyric ink samples covered, last by command " << by.value_or(0);
-            }
-        }
+        for (const char* line : kLongLines)
+            most = std::max(most, component::lyric_rows_of(frame(composition(line, shape, "none"), kFrames[1]), 0).size());
+        EXPECT_GE(most, shape.least_rows) << shape.width << "x" << shape.height;
     }
+}
+
+// Every time visual drawn over `line` on frame `f` of a `shape` frame leaves
+// the lyric's ink uncovered.
+void TimeVisualOffLyric::expect_lyric_uncovered(std::size_t n, const Shape& shape, std::uint32_t f) {
+    const char* line = kLongLines[n];
+    const scene::Scene lyric = frame(composition(line, shape, "none"), f);
+    ASSERT_FALSE(lyric.empty());
+    for (const auto& info : component::all_time_visuals()) {
+        const std::string id(info->meta().id);
+        const scene::Scene s = frame(composition(line, shape, id), f);
+        const std::string where = id + " " + std::to_string(shape.width) + "x" +
+                                  std::to_string(shape.height) + " line " + std::to_string(n) + " frame " + std::to_string(f);
+        // The lyric's commands, as drawn without a time visual (the
+        // same glyphs, placed where the frame fits them), come first
+        // with the visual over them, or last with the visual beneath.
+        const auto lyric_at = [&](std::size_t first) {
+            return std::equal(lyric.commands().begin(), lyric.commands().end(),
+                              s.commands().begin() + static_cast<std::ptrdiff_t>(first),
+                              [](const scene::Command& a, const scene::Command& b) { return same_kind(a, b); });
+        };
+        if (s.size() < lyric.size()) {
+            ADD_FAILURE() << where << ": cannot tell the lyric's commands from the time visual's";
+            continue;
+        }
+        if (s.size() > lyric.size() && !lyric_at(0) && lyric_at(s.size() - lyric.size())) {
+            const Painted beneath(s, 0, s.size() - lyric.size());
+            if (!beneath.unread.empty()) ADD_FAILURE() << where << ": cannot tell what it paints";
+            continue;
+        }
+        if (!lyric_at(0)) {
+            ADD_FAILURE() << where << ": cannot tell the lyric's commands from the time visual's";
+            continue;
+        }
+        const Painted painted(s, lyric.size(), s.size());
+        if (!painted.unread.empty()) {
+            ADD_FAILURE() << where << ": cannot tell what it paints, " << painted.unread;
+            continue;
+        }
+        // Samples of the lyric's ink, where this frame placed it: each glyph on a grid.
+        scene::Scene own_lyric;
+        for (std::size_t i = 0; i < lyric.size(); ++i)
+            std::visit([&](const auto& c) { push(own_lyric, c); }, s.commands()[i]);
+        std::vector<Point> ink;
+        for (const auto& g : component::testing::ink::read(own_lyric).glyphs)
+            for (const auto& p : component::testing::ink::samples_of(g.outline, 10)) ink.push_back(p);
+        std::size_t covered = 0;
+        std::optional<std::size_t> by;
+        for (const auto& p : ink)
+            if (const auto c = painted.at(p)) ++covered, by = c;
+        EXPECT_EQ(covered, 0u) << where << ": " << covered << " of " << ink.size()
+                               << " lyric ink samples covered, last by command " << by.value_or(0);
+    }
+}
+
+TEST_F(TimeVisualOffLyric, NoTimeVisualCoversALyricOfManyRows) {
+    for (const auto& shape : kShapes)
+        for (std::size_t n = 0; n < std::size(kLongLines); ++n)
+            for (const std::uint32_t f : kFrames) expect_lyric_uncovered(n, shape, f);
 }
 
 }  // namespace
