@@ -180,6 +180,10 @@ std::optional<double> least_move(std::span<const scene::Rect> pieces, std::span<
     return best;
 }
 
+double gap_of(std::uint32_t width, std::uint32_t height) {
+    return num::max(kGapShare * num::min(width, height), kLeastGap);
+}
+
 }  // namespace
 
 std::vector<scene::Rect> drawn_boxes(const scene::Scene& scene) {
@@ -260,12 +264,22 @@ std::optional<scene::Affine> move_off(std::span<const scene::Rect> drawn, std::s
 
 SharedFrame share_frame(std::span<const scene::Rect> rows, std::span<const scene::Rect> visual, std::uint32_t width,
                         std::uint32_t height) {
-    const double gap = num::max(kGapShare * num::min(width, height), kLeastGap);
+    const double gap = gap_of(width, height);
     const double w = width, h = height;
     if (const auto moved = move_off(visual, rows, w, h, gap, kAsDrawn)) return {scene::Affine::identity(), *moved};
     if (const auto fitted = move_off(rows, visual, w, h, gap, kLyricSizes)) return {*fitted, scene::Affine::identity()};
     if (const auto smaller = move_off(visual, rows, w, h, gap, kVisualSizes)) return {scene::Affine::identity(), *smaller};
     return {scene::Affine::identity(), scene::Affine::identity(), true};
+}
+
+bool kept_apart(std::span<const scene::Rect> rows, std::span<const scene::Rect> visual, const SharedFrame& shared,
+                std::uint32_t width, std::uint32_t height) {
+    if (shared.visual_beneath) return true;
+    std::vector<scene::Rect> placed_rows, placed_visual;
+    for (const auto& r : rows) placed_rows.push_back(placed(r, shared.lyric));
+    for (const auto& v : visual) placed_visual.push_back(placed(v, shared.visual));
+    const auto still = move_off(placed_visual, placed_rows, width, height, gap_of(width, height), kAsDrawn);
+    return still && *still == scene::Affine::identity();
 }
 
 }  // namespace component

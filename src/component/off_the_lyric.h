@@ -55,4 +55,9 @@ struct SharedFrame {
 SharedFrame share_frame(std::span<const scene::Rect> rows, std::span<const scene::Rect> visual, std::uint32_t width,
                         std::uint32_t height);
 
+// Whether `rows` and `visual`, placed by `shared`, keep the gap share_frame()
+// keeps between them on a width × height frame (always, with the visual beneath).
+bool kept_apart(std::span<const scene::Rect> rows, std::span<const scene::Rect> visual, const SharedFrame& shared,
+                std::uint32_t width, std::uint32_t height);
+
 }  // namespace component

@@ -201,6 +201,7 @@ protected:
         return s;
     }
     void expect_lyric_uncovered(std::size_t line, const Shape& shape, std::uint32_t f);
+    void expect_lyric_uncovered_in(const Shape& shape);
 };
 
 TEST_F(TimeVisualOffLyric, TheLinesCheckedWrapToTheMostRowsTheFitMakes) {
@@ -216,11 +217,15 @@ TEST_F(TimeVisualOffLyric, TheLinesCheckedWrapToTheMostRowsTheFitMakes) {
 // the lyric's ink uncovered.
 void TimeVisualOffLyric::expect_lyric_uncovered(std::size_t n, const Shape& shape, std::uint32_t f) {
     const char* line = kLongLines[n];
-    const scene::Scene lyric = frame(composition(line, shape, "none"), f);
+    // One composition for every member: what the lyric paints over its life is read once.
+    auto c = composition(line, shape, "none");
+    const scene::Scene lyric = frame(c, f);
     ASSERT_FALSE(lyric.empty());
     for (const auto& info : component::all_time_visuals()) {
         const std::string id(info->meta().id);
-        const scene::Scene s = frame(composition(line, shape, id), f);
+        c.time_visual = component::time_visual_by_id(id);
+        c.time_visual_config = c.time_visual->schema().default_config();
+        const scene::Scene s = frame(c, f);
         const std::string where = id + " " + std::to_string(shape.width) + "x" +
                                   std::to_string(shape.height) + " line " + std::to_string(n) + " frame " + std::to_string(f);
         // The lyric's commands, as drawn without a time visual (the
@@ -265,11 +270,15 @@ void TimeVisualOffLyric::expect_lyric_uncovered(std::size_t n, const Shape& shap
     }
 }
 
-TEST_F(TimeVisualOffLyric, NoTimeVisualCoversALyricOfManyRows) {
-    for (const auto& shape : kShapes)
-        for (std::size_t n = 0; n < std::size(kLongLines); ++n)
-            for (const std::uint32_t f : kFrames) expect_lyric_uncovered(n, shape, f);
+// One shape a test, each well within a test's time.
+void TimeVisualOffLyric::expect_lyric_uncovered_in(const Shape& shape) {
+    for (std::size_t n = 0; n < std::size(kLongLines); ++n)
+        for (const std::uint32_t f : kFrames) expect_lyric_uncovered(n, shape, f);
 }
+
+TEST_F(TimeVisualOffLyric, NoTimeVisualCoversALyricOfManyRowsInLandscape) { expect_lyric_uncovered_in(kShapes[0]); }
+TEST_F(TimeVisualOffLyric, NoTimeVisualCoversALyricOfManyRowsInPortrait) { expect_lyric_uncovered_in(kShapes[1]); }
+TEST_F(TimeVisualOffLyric, NoTimeVisualCoversALyricOfManyRowsInTheSquare) { expect_lyric_uncovered_in(kShapes[2]); }
 
 }  // namespace
 }  // namespace time_visual_off_lyric
