@@ -4,6 +4,7 @@
 #include <cmath>
 #include <variant>
 
+#include "scene/glyph_outlines.h"
 #include "util/numeric.h"
 
 namespace component {
@@ -29,31 +30,43 @@ LyricArea::LyricArea(std::vector<scene::Rect> rows) : rows_(std::move(rows)), pr
 
 LyricArea::~LyricArea() { current = previous_; }
 
+std::vector<scene::Rect> glyph_boxes(const scene::GlyphRun& run) {
+    std::vector<scene::Rect> boxes;
+    const double em = run.font_size;
+    for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
+        const auto& g = run.glyphs[k];
+        const double advance =
+            k + 1 < run.glyphs.size() && run.glyphs[k + 1].y == g.y ? std::fabs(run.glyphs[k + 1].x - g.x) : 0.6 * em;
+        scene::Affine t = run.transform * scene::Affine::translate(g.x, g.y);
+        if (run.glyph_transform) t = t * *run.glyph_transform;
+        scene::Rect own{-0.1 * em, -em, advance + 0.1 * em, 0.3 * em};
+        if (const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
+            outline && !outline->path.empty() && outline->units_per_em > 0) {
+            // Font units, y up.
+            const double k_em = em / outline->units_per_em;
+            const auto& b = outline->bounds;
+            own = joined(own, {b.x0 * k_em, -b.y1 * k_em, b.x1 * k_em, -b.y0 * k_em});
+        }
+        scene::Rect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (const scene::Point p : {scene::Point{own.x0, own.y0}, scene::Point{own.x1, own.y0},
+                                     scene::Point{own.x0, own.y1}, scene::Point{own.x1, own.y1}}) {
+            const auto d = t.apply(p);
+            box = joined(box, {d.x, d.y, d.x, d.y});
+        }
+        if (std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1))
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
 std::vector<scene::Rect> lyric_rows_of(const scene::Scene& scene, std::size_t first) {
     std::vector<scene::Rect> boxes;
     const auto& commands = scene.commands();
-    for (std::size_t i = first; i < commands.size(); ++i) {
-        const auto* drawn = std::get_if<scene::DrawGlyphs>(&commands[i]);
-        if (!drawn) continue;
-        const auto& run = drawn->run;
-        const double em = run.font_size;
-        for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
-            const auto& g = run.glyphs[k];
-            const double advance = k + 1 < run.glyphs.size() && run.glyphs[k + 1].y == g.y
-                                       ? std::fabs(run.glyphs[k + 1].x - g.x)
-                                       : 0.6 * em;
-            scene::Affine t = run.transform * scene::Affine::translate(g.x, g.y);
-            if (run.glyph_transform) t = t * *run.glyph_transform;
-            scene::Rect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
-            for (const scene::Point p : {scene::Point{-0.1 * em, -em}, scene::Point{advance + 0.1 * em, -em},
-                                         scene::Point{-0.1 * em, 0.3 * em}, scene::Point{advance + 0.1 * em, 0.3 * em}}) {
-                const auto d = t.apply(p);
-                box = joined(box, {d.x, d.y, d.x, d.y});
-            }
-            if (std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1))
-                boxes.push_back(box);
+    for (std::size_t i = first; i < commands.size(); ++i)
+        if (const auto* drawn = std::get_if<scene::DrawGlyphs>(&commands[i])) {
+            auto more = glyph_boxes(drawn->run);
+            boxes.insert(boxes.end(), more.begin(), more.end());
         }
-    }
     std::sort(boxes.begin(), boxes.end(), [](const scene::Rect& a, const scene::Rect& b) { return a.y0 < b.y0; });
     std::vector<scene::Rect> rows;
     for (const auto& box : boxes) {

@@ -35,10 +35,14 @@ private:
     std::span<const scene::Rect> previous_;
 };
 
-// The rows of the text the commands of `scene` from `first` on draw: each
-// glyph boxed from an em above its baseline to 0.3 em below it and across
-// its advance (0.6 em for a run's last glyph) and 0.1 em beyond, the boxes
-// of glyphs whose heights overlap by half joined into one row.
+// The device box of each glyph of `run`: from an em above its baseline to
+// 0.3 em below it and across its advance (0.6 em for a run's last glyph) and
+// 0.1 em beyond, and further wherever its ink reaches (tall marks, deep
+// descenders of some scripts).
+std::vector<scene::Rect> glyph_boxes(const scene::GlyphRun& run);
+
+// The rows of the text the commands of `scene` from `first` on draw: the
+// glyph_boxes() of glyphs whose heights overlap by half joined into one row.
 std::vector<scene::Rect> lyric_rows_of(const scene::Scene& scene, std::size_t first);
 
 // Whether the box (x0, y0)-(x1, y1) overlaps a lyric row.

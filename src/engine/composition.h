@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include "backdrop/backdrop.h"
 #include "backdrop/config.h"
 #include "component/component.h"
+#include "component/off_the_lyric.h"
 #include "engine/backdrop_slot.h"
 #include "model/project.h"
 #include "scene/scene.h"
@@ -27,6 +29,18 @@ class FontCtx;
 }
 
 namespace engine {
+
+// What the lyric lines shown together and the time visual paint over the
+// life of those lines (device boxes, read at moments spread over it): the
+// time visual and the lyric share the frame by these, so that their places
+// hold still while the lines stay and the letters move.
+struct SharedPlace {
+    std::vector<std::size_t> lines;  // indices into Composition::lines, in order
+    std::vector<std::vector<scene::Rect>> rows;  // at each moment read
+    const component::TimeVisual* visual_of = nullptr;  // the time visual `visual` was read from
+    std::vector<scene::Rect> visual;
+    component::SharedFrame shared;  // how they share the frame
+};
 
 struct Composition {
     std::vector<model::TimedLine> lines;    // on the frame grid, in project order
@@ -47,6 +61,9 @@ struct Composition {
     std::uint32_t line_lead = 0;
     backdrop::BackdropConfig backdrop_config;
     BorrowCell<backdrop::Backdrop> backdrop;  // empty until the caller attaches one
+    // The place the last lines drawn share with the time visual; filled by
+    // build_scene (a composition is used by one thread at a time).
+    mutable std::optional<SharedPlace> shared_place;
 
     Composition() = default;
     Composition(Composition&&) = default;
