@@ -154,13 +154,20 @@ void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t fra
     }
     scene::Scene visual;
     comp.time_visual->draw(visual, time_ctx);
+    // A time visual that paints nothing on this frame ("none" on every one)
+    // has nothing to share the frame with: the lines' life is not read.
+    std::vector<scene::Rect> drawn = component::drawn_boxes(visual);
+    if (drawn.empty()) {
+        scene.append(lyric);
+        scene.append(visual);
+        return;
+    }
 
     // The places that keep clear what the same lines and the visual paint
     // over the lines' life hold still from frame to frame; only a frame whose
     // ink they do not keep apart is placed by its own ink as well.
     const SharedPlace& life = shared_place_of(comp, lines, fonts);
     const std::span<const scene::Rect> rows = component::lyric_rows();
-    std::vector<scene::Rect> drawn = component::drawn_boxes(visual);
     component::SharedFrame shared = life.shared;
     if (!component::kept_apart(rows, drawn, shared, comp.width, comp.height)) {
         std::vector<scene::Rect> all_rows(rows.begin(), rows.end());
