@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <iostream>
 #include <sstream>
@@ -211,7 +212,7 @@ double hidden_share(const ink::Reading& r, const std::vector<ink::Point>& sample
 // a box, found without reading every glyph against every other.
 class GlyphsByHeight {
 public:
-    explicit GlyphsByHeight(const std::vector<ink::ShownGlyph>& glyphs) {
+    explicit GlyphsByHeight(const std::vector<ink::ShownGlyph>& glyphs) : count_(glyphs.size()) {
         for (std::size_t j = 0; j < glyphs.size(); ++j) {
             const auto& o = glyphs[j].outline;
             // A box without area in numbers meets none.
@@ -229,6 +230,13 @@ public:
         if (!std::isfinite(box.y0) || !std::isfinite(box.y1)) return out;
         const auto from = std::lower_bound(tops_.begin(), tops_.end(), std::pair{box.y0 - tallest_ - 1, std::size_t{0}});
         for (auto it = from; it != tops_.end() && it->first < box.y1 + 1; ++it) out.push_back(it->second);
+        // Most of them level with it (copies of the line stacked in depth):
+        // every glyph, in order, is read for as little.
+        if (out.size() > tops_.size() / 8) {
+            out.resize(count_);
+            std::iota(out.begin(), out.end(), std::size_t{0});
+            return out;
+        }
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -236,6 +244,7 @@ public:
 private:
     std::vector<std::pair<double, std::size_t>> tops_;  // each box's top, and its glyph
     double tallest_ = 0;
+    std::size_t count_;
 };
 
 // Shown glyphs of which more than kLoss is hidden by glyphs of another row
