@@ -1,6 +1,9 @@
 // One 1920 x 1080 frame of a project whose one line holds about 1 MB of text:
 // words (a line wrapped many times over) and a single word (a run far wider
 // than the frame). The cost must follow what is visible, not the text.
+// And the first frame of a line as long as a project allows (4096 bytes of
+// words) in the default template, with all that is found once per line, then
+// a later frame of it.
 //
 //   build/bench_long_line_bench
 //   build/bench_long_line_bench --templates=k-orbit-in,k-shiver   # these lyric templates as well
@@ -15,6 +18,7 @@
 
 #include "component/registry.h"
 #include "engine/composition.h"
+#include "model/lyric_limits.h"
 #include "model/project.h"
 #include "render/frame_renderer.h"
 
@@ -55,6 +59,29 @@ void long_line_frame(benchmark::State& state, bool words, const std::string& tem
 // Arg: 1 for words, 0 for one single word.
 void BM_LongLineFrame(benchmark::State& state) { long_line_frame(state, state.range(0) != 0, ""); }
 BENCHMARK(BM_LongLineFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Arg: 0 for the line's first frame drawn (what is found once per line
+// included), 1 for a frame drawn after it.
+void BM_LongestLineFrame(benchmark::State& state) {
+    std::string text;
+    while (text.size() + 11 <= model::kMaxLineBytes) text += "sing along ";
+    auto p = model::Project::empty("bench");
+    p.width = kW;
+    p.height = kH;
+    p.lines = {{"a", text, model::LineKind::Verse, 0.0, 5.0}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A text not drawn before in this process: nothing is kept yet.
+        p.lines[0].text.back() = static_cast<char>('a' + state.iterations() % 26);
+        const auto comp = engine::Composition::from_project(p);
+        auto r = render::FrameRenderer::create(kW, kH);
+        if (state.range(0) == 1) benchmark::DoNotOptimize(r->render_project(comp, 59)->data());
+        state.ResumeTiming();
+        auto rgba = r->render_project(comp, 60);
+        benchmark::DoNotOptimize(rgba->data());
+    }
+}
+BENCHMARK(BM_LongestLineFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The ids named by --templates=ID,ID (or every template for "all"), removed
 // from argv so that the benchmark library does not see the flag.

@@ -1,4 +1,3 @@
-#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -79,11 +78,9 @@ std::size_t whole_glyphs(const scene::Scene& scene) {
 // line that stands whole at rest is shown there.
 std::uint32_t whole_frame(const engine::Composition& comp, const model::TimedLine& line, std::uint32_t rest) {
     if (comp.width == 0 || comp.height == 0) return rest;
-    // One font context for every card: a card is drawn now and then, never
-    // on the render path.
-    static std::mutex mutex;
-    static text::FontCtx* fonts = new text::FontCtx;
-    const std::lock_guard lock(mutex);
+    // A font context of the card's own: cards drawn at once share nothing,
+    // and its layouts and what the kit finds for them last the card's frames.
+    text::FontCtx fonts;
     const engine::FrameClock clock = engine::frame_clock(comp.fps, comp.bpm, comp.total_frames, 0);
     std::uint32_t best = rest;
     std::size_t most = 0;
@@ -91,7 +88,7 @@ std::uint32_t whole_frame(const engine::Composition& comp, const model::TimedLin
         scene::Scene scene;
         const scene::GlyphCulling culling(
             scene, scene::Rect{0, 0, static_cast<double>(comp.width), static_cast<double>(comp.height)});
-        const component::LineCtx ctx{line, comp.template_config, *fonts, f, line.length_frames,
+        const component::LineCtx ctx{line, comp.template_config, fonts, f, line.length_frames,
                                      clock.frames_per_beat, clock.fps, comp.width, comp.height};
         comp.lyric_template->draw_line(scene, ctx);
         const std::size_t shown = whole_glyphs(scene);

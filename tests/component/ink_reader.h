@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -321,6 +322,21 @@ inline scene::Affine glyph_to_device(const scene::GlyphRun& run, const scene::Gl
            run.glyph_transform.value_or(scene::Affine::identity()) * scene::Affine::scale(k, -k);
 }
 
+// A glyph's outline under `t`: its path flattened once per thread (a glyph
+// is drawn frame after frame), then placed.
+inline Outline glyph_ink_outline(const std::shared_ptr<const scene::GlyphOutline>& glyph, const scene::Affine& t) {
+    struct Flat {
+        std::shared_ptr<const scene::GlyphOutline> glyph;  // held, so that its address names it
+        std::vector<Contour> contours;
+    };
+    thread_local std::map<const scene::GlyphOutline*, Flat> flat;
+    auto it = flat.find(glyph.get());
+    if (it == flat.end()) it = flat.emplace(glyph.get(), Flat{glyph, flatten(glyph->path)}).first;
+    Outline o;
+    for (const auto& c : it->second.contours) o.add(transformed(t, c));
+    return o;
+}
+
 // Reads the scene: every inked glyph and every paint in a plain layer.
 inline Reading read(const scene::Scene& s) {
     Reading out;
@@ -354,7 +370,7 @@ inline Reading read(const scene::Scene& s) {
                         out.run_ids.back().push_back(g.id);
                         const auto shape = scene::glyph_outline(run.font, run.normalized_coords, g.id);
                         if (!shape || shape->path.empty()) continue;
-                        ShownGlyph ink{outline(shape->path, glyph_to_device(run, g, shape->units_per_em)),
+                        ShownGlyph ink{glyph_ink_outline(shape, glyph_to_device(run, g, shape->units_per_em)),
                                      run.font.id, g.id, index, i, 0, all_plain, open,
                                      run.transform.apply({g.x, g.y}), em};
                         ink.outline.closed = true;

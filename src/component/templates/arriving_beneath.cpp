@@ -11,9 +11,9 @@ double off_place(const GlyphPose& pose, double em) {
     return (std::hypot(pose.dx, pose.dy) + 0.5 * e * num::max(std::fabs(pose.angle) - kFreeTurn, 0.0)) / e;
 }
 
-double first_landing(const anim::SpringConfig& spring, double fps, double frames) {
+double first_reaching(const anim::SpringConfig& spring, double fps, double frames, double level) {
     for (double t = 0; t < 4 * frames; ++t)
-        if (anim::spring(spring, t, fps, frames) >= 1) return t;
+        if (anim::spring(spring, t, fps, frames) >= level) return t;
     return 4 * frames;
 }
 

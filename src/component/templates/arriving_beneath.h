@@ -33,11 +33,16 @@ double off_place(const GlyphPose& pose, double em);
 // place (off_place): whole up to half that, nothing from one and a half.
 void faint_in_flight(std::span<GlyphPose> poses, double em);
 
-// The local frame a letter falling in on `spring` (stretched to settle on
-// frame `frames`) first reaches its place: the spring's first pass through
-// 1, or 4 × `frames` where it never gets there. Past it the letter bounces
-// back off its place rather than through it.
-double first_landing(const anim::SpringConfig& spring, double fps, double frames);
+// The local frame `spring` (stretched to settle on frame `frames`) first
+// reaches `level`, or 4 × `frames` where it never gets there.
+double first_reaching(const anim::SpringConfig& spring, double fps, double frames, double level);
+
+// The local frame a letter falling in on `spring` first reaches its place:
+// the spring's first pass through 1. Past it the letter bounces back off its
+// place rather than through it.
+inline double first_landing(const anim::SpringConfig& spring, double fps, double frames) {
+    return first_reaching(spring, fps, frames, 1);
+}
 
 // `draw_posed`, the faint poses first: each glyph of `glyphs` that shows in
 // its pose of `poses` (the first copy's), in `colour` at the pose's opacity.

@@ -78,10 +78,10 @@ double ink_overhang(const text::Layout& layout) {
 double rows_short_by(const text::Layout& layout, double gap) {
     const auto boxes = ink_boxes(layout);
     double short_by = 0;
-    for (const auto& a : boxes)
-        for (const auto& b : boxes)
-            if (b.row == a.row + 1 && a.x0 < b.x1 && b.x0 < a.x1)
-                short_by = num::max(short_by, a.bottom + gap - b.top);
+    each_above_the_next(std::span<const InkBox>(boxes), [](const InkBox& b) { return b.row; },
+                        [&](const InkBox& a, const InkBox& b) {
+                            if (a.x0 < b.x1 && b.x0 < a.x1) short_by = num::max(short_by, a.bottom + gap - b.top);
+                        });
     return short_by;
 }
 

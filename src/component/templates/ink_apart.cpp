@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "component/templates/kit.h"
+#include "component/templates/layout_facts.h"
 #include "component/templates/motion_reach.h"
 #include "text/draw.h"
 #include "util/numeric.h"
@@ -49,6 +51,23 @@ Across posed_across(const text::PlacedGlyph& g, const scene::Rect& ink, const Gl
     return out;
 }
 
+// What the gaps are read from that the poses do not change: the words, and
+// which glyphs are letters rather than marks riding on one.
+struct RestWords {
+    std::vector<GlyphSpan> words;
+    std::vector<bool> letter;  // by glyph
+};
+
+constexpr char kRestWords = 0;
+
+std::shared_ptr<const RestWords> rest_words(std::span<const text::PlacedGlyph> glyphs) {
+    return layout_fact<RestWords>(&kRestWords, {}, glyphs, [&] {
+        RestWords out{word_spans(glyphs), std::vector<bool>(glyphs.size())};
+        for (std::size_t i = 0; i < glyphs.size(); ++i) out.letter[i] = carrier_of(glyphs, i) == i;
+        return out;
+    });
+}
+
 // A word's letters read on the frame, as one span of a row.
 struct Span {
     double x0 = 0, x1 = 0;              // the most its ink may reach
@@ -60,63 +79,95 @@ struct Span {
 class Words {
 public:
     Words(std::span<const text::PlacedGlyph> glyphs, std::span<const GlyphPose> poses)
-        : glyphs_(glyphs), poses_(poses), inks_(glyphs.size()), letter_(glyphs.size()) {
+        : glyphs_(glyphs), poses_(poses), inks_(rest_inks(glyphs)), rest_words_(rest_words(glyphs)) {
         // A word's ink is its letters' and their marks': white space (and
         // a mark the shaper put in a space's cluster) stands in the gap.
-        for (const GlyphSpan& w : word_spans(glyphs)) {
+        for (const GlyphSpan& w : rest_words_->words) {
             std::vector<std::size_t> read;
             for (std::size_t i = w.first; i <= w.last && i < glyphs.size(); ++i) {
                 if (glyphs[i].space || i >= poses.size() || !(poses[i].opacity >= kReadOpacity)) continue;
-                inks_[i] = glyph_ink(LineBlock{}, glyphs[i]);
-                letter_[i] = carrier_of(glyphs, i) == i;
-                if (inks_[i]) read.push_back(i);
+                if ((*inks_)[i]) read.push_back(i);
             }
             rest_.push_back(span_of(read, 0));
             row_.push_back(glyphs[w.first].row);
+            still_.push_back(std::all_of(read.begin(), read.end(), [&](std::size_t i) { return at_rest(poses[i]); }));
             words_.push_back(std::move(read));
         }
     }
 
     // Whether the poses damped to `share` keep the words apart by `rules`,
-    // on every pair of words apart at rest.
+    // on every pair of words apart at rest. Each word is posed once; the
+    // pair that last kept them from it is read first, as the halving asks
+    // again and again of much the same share.
     bool apart(double share, const GapRules& rules) const {
+        if (failed_ > 0 && !pair_apart(failed_, posed(failed_ - 1, share), posed(failed_, share), rules))
+            return false;
+        std::optional<Span> before;  // word w - 1's, where it was read for the pair before
+        std::size_t before_of = 0;
         for (std::size_t w = 1; w < words_.size(); ++w) {
-            if (row_[w - 1] != row_[w] || !rest_[w - 1] || !rest_[w]) continue;
-            const Span &ra = *rest_[w - 1], &rb = *rest_[w];
-            const double at_rest = rb.x0 - ra.x1;
-            if (!(at_rest > 0)) continue;
-            const auto a = span_of(words_[w - 1], share), b = span_of(words_[w], share);
-            const double scale = (a->em + b->em) / (ra.em + rb.em);
-            // The gap closes by where the ink may reach, and opens by where
-            // it surely does.
-            const double gap = b->x0 - a->x1, open = b->inner_x0 - a->inner_x1;
-            if (gap < rules.narrowest * at_rest * scale || open > rules.widest * at_rest * scale) return false;
-            // Wider than the holes inside the words, where at rest it is.
-            const double lead = at_rest - num::max(ra.hole, rb.hole);
-            if (lead > 0 && gap - num::max(a->hole, b->hole) < rules.lead * lead) return false;
+            if (!compared(w)) continue;
+            const auto a = before_of == w ? before : posed(w - 1, share);
+            const auto b = posed(w, share);
+            if (!pair_apart(w, a, b, rules)) {
+                failed_ = w;
+                return false;
+            }
+            before = b, before_of = w + 1;
         }
         return true;
     }
 
 private:
+    // Whether a pose leaves its glyph where it rests: damped to any share, it
+    // is the very pose it is damped to at none.
+    static bool at_rest(const GlyphPose& p) {
+        return p.dx == 0 && p.dy == 0 && p.sx == 1 && p.sy == 1 && p.angle == 0;
+    }
+
+    // Word w's ink posed at `share`: as at rest where none of its letters moves.
+    std::optional<Span> posed(std::size_t w, double share) const {
+        return still_[w] ? rest_[w] : span_of(words_[w], share);
+    }
+
+    // Whether words w - 1 and w are read as a pair: on one row, apart at rest.
+    bool compared(std::size_t w) const {
+        return row_[w - 1] == row_[w] && rest_[w - 1] && rest_[w] && rest_[w]->x0 - rest_[w - 1]->x1 > 0;
+    }
+
+    // Whether words w - 1 and w, posed as `a` and `b`, stay apart by `rules`.
+    bool pair_apart(std::size_t w, const std::optional<Span>& a, const std::optional<Span>& b,
+                    const GapRules& rules) const {
+        const Span &ra = *rest_[w - 1], &rb = *rest_[w];
+        const double at_rest = rb.x0 - ra.x1;
+        const double scale = (a->em + b->em) / (ra.em + rb.em);
+        // The gap closes by where the ink may reach, and opens by where
+        // it surely does.
+        const double gap = b->x0 - a->x1, open = b->inner_x0 - a->inner_x1;
+        if (gap < rules.narrowest * at_rest * scale || open > rules.widest * at_rest * scale) return false;
+        // Wider than the holes inside the words, where at rest it is.
+        const double lead = at_rest - num::max(ra.hole, rb.hole);
+        return !(lead > 0 && gap - num::max(a->hole, b->hole) < rules.lead * lead);
+    }
+
     // The ink of the letters `word`, posed at `share` of their poses: its
     // reach from the most its glyphs may reach, the holes inside it from
     // the least its letters surely do (a mark set over a hole does not
     // close it).
     std::optional<Span> span_of(const std::vector<std::size_t>& word, double share) const {
         if (word.empty()) return std::nullopt;
-        std::vector<std::pair<double, double>> inner;
+        std::vector<std::pair<double, double>>& inner = inner_;
+        inner.clear();
         Span s;
         double em = 0;
         for (const std::size_t i : word) {
             const GlyphPose p = damped(poses_[i], share);
-            const Across a = posed_across(glyphs_[i], *inks_[i], p);
+            const Across a = posed_across(glyphs_[i], *(*inks_)[i], p);
             const bool first = i == word.front();
             s.x0 = first ? a.x0 : num::min(s.x0, a.x0);
             s.x1 = first ? a.x1 : num::max(s.x1, a.x1);
             s.inner_x0 = first ? a.inner_x0 : num::min(s.inner_x0, a.inner_x0);
             s.inner_x1 = first ? a.inner_x1 : num::max(s.inner_x1, a.inner_x1);
-            if (letter_[i]) inner.emplace_back(a.inner_x0, a.inner_x1);
+            if (rest_words_->letter[i]) inner.emplace_back(a.inner_x0, a.inner_x1);
             em += glyphs_[i].font_size * std::sqrt(std::fabs(p.sx * p.sy));
         }
         std::sort(inner.begin(), inner.end());
@@ -131,11 +182,14 @@ private:
 
     std::span<const text::PlacedGlyph> glyphs_;
     std::span<const GlyphPose> poses_;
-    std::vector<std::optional<scene::Rect>> inks_;  // by glyph: its ink at rest, for the letters read
-    std::vector<bool> letter_;                      // by glyph: a letter, not a mark riding on one
+    std::shared_ptr<const RestInks> inks_;         // by glyph: its ink at rest
+    std::shared_ptr<const RestWords> rest_words_;
     std::vector<std::vector<std::size_t>> words_;  // each word's letters read, by `word_spans`
     std::vector<std::optional<Span>> rest_;        // each word's ink at rest
     std::vector<std::uint32_t> row_;               // each word's row
+    std::vector<bool> still_;                      // each word's: none of its letters read moves
+    mutable std::size_t failed_ = 0;               // the last pair (by its second word) not kept apart
+    mutable std::vector<std::pair<double, double>> inner_;  // span_of's, kept for its next word
 };
 
 }  // namespace

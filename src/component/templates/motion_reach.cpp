@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "component/templates/device_fit.h"
+#include "component/templates/layout_facts.h"
 #include "scene/glyph_outlines.h"
 #include "text/draw.h"
 #include "util/numeric.h"
@@ -27,6 +28,15 @@ std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedG
     // Font units are y-up; the frame is y-down.
     return scene::Rect{x + outline->bounds.x0 * k, y - outline->bounds.y1 * k, x + outline->bounds.x1 * k,
                        y - outline->bounds.y0 * k};
+}
+
+std::shared_ptr<const RestInks> rest_inks(std::span<const text::PlacedGlyph> glyphs) {
+    static constexpr char kRestInks = 0;
+    return layout_fact<RestInks>(&kRestInks, {}, glyphs, [&] {
+        RestInks out(glyphs.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) out[i] = glyph_ink(LineBlock{}, glyphs[i]);
+        return out;
+    });
 }
 
 std::optional<scene::Rect> line_ink(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,6 +19,11 @@ namespace component::templates::kit {
 // Glyph `g` of `block` at rest: its ink's box in frame pixels, none for a
 // glyph without ink or an unreadable font.
 std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedGlyph& g);
+
+// Each glyph's ink at rest in layout coordinates (`glyph_ink` of a block at
+// the origin), found once for the layout (layout_facts.h).
+using RestInks = std::vector<std::optional<scene::Rect>>;
+std::shared_ptr<const RestInks> rest_inks(std::span<const text::PlacedGlyph> glyphs);
 
 // The box of every glyph's ink of `block` at rest; none without ink.
 std::optional<scene::Rect> line_ink(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs);

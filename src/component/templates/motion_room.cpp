@@ -130,11 +130,11 @@ Reach find_reach(const LineCtx& ctx, Motion motion, OpenLine open,
 
 // Each glyph's ink about its origin, none for a glyph without ink.
 std::vector<std::optional<scene::Rect>> inks_about_origin(std::span<const text::PlacedGlyph> glyphs) {
-    const LineBlock at_origin{};
+    const auto at_rest = rest_inks(glyphs);
     std::vector<std::optional<scene::Rect>> inks(glyphs.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         if (glyphs[i].space) continue;
-        if (const auto ink = glyph_ink(at_origin, glyphs[i]))
+        if (const auto& ink = (*at_rest)[i])
             inks[i] = scene::Rect{ink->x0 - glyphs[i].x, ink->y0 - glyphs[i].y, ink->x1 - glyphs[i].x,
                                   ink->y1 - glyphs[i].y};
     }

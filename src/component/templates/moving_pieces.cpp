@@ -11,6 +11,7 @@
 #include <string>
 
 #include "component/templates/kit.h"
+#include "component/templates/layout_facts.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/reveal.h"
 #include "util/numeric.h"
@@ -128,7 +129,12 @@ bool joins_letters(std::string_view text) {
     return false;
 }
 
-std::vector<Piece> reading_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+namespace {
+
+// What the line's pieces are asked as (layout_facts.h).
+constexpr char kPieces = 0, kMoving = 0;
+
+std::vector<Piece> find_reading_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     std::vector<Piece> out;
     if (glyphs.empty()) return out;
     const ReadingOrder order(glyphs);
@@ -168,11 +174,16 @@ std::vector<Piece> reading_pieces(std::string_view text, std::span<const text::P
     return out;
 }
 
-MovingPieces moving_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+// The pieces of the line, found once for its layout.
+std::shared_ptr<const std::vector<Piece>> pieces_of(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+    return layout_fact<std::vector<Piece>>(&kPieces, text, glyphs, [&] { return find_reading_pieces(text, glyphs); });
+}
+
+MovingPieces find_moving_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     MovingPieces out;
     out.lead.resize(glyphs.size());
     out.pivot.resize(glyphs.size());
-    for (const Piece& p : reading_pieces(text, glyphs))
+    for (const Piece& p : *pieces_of(text, glyphs))
         for (std::size_t i = p.first; i <= p.last; ++i) {
             const auto& g = glyphs[i];
             out.lead[i] = p.lead;
@@ -181,9 +192,20 @@ MovingPieces moving_pieces(std::string_view text, std::span<const text::PlacedGl
     return out;
 }
 
+}  // namespace
+
+std::vector<Piece> reading_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+    return *pieces_of(text, glyphs);
+}
+
+MovingPieces moving_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+    return *layout_fact<MovingPieces>(&kMoving, text, glyphs, [&] { return find_moving_pieces(text, glyphs); });
+}
+
 std::vector<double> tracking_steps(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     std::vector<double> out(glyphs.size(), 0);
-    const auto pieces = reading_pieces(text, glyphs);
+    const auto found = pieces_of(text, glyphs);
+    const std::vector<Piece>& pieces = *found;
     // Pieces are in screen order: count the steps opened before each piece
     // of a row, then centre the row's steps on its middle.
     for (std::size_t p = 0; p < pieces.size();) {

@@ -407,13 +407,6 @@ void hold_read_near(std::string_view text, const kit::LineBlock& block, std::spa
     }
 }
 
-// The local frame a spring (stretched to `frames`) first reaches `level`.
-double first_reaching(const anim::SpringConfig& spring, double fps, double frames, double level) {
-    for (double t = 0; t < 4 * frames; ++t)
-        if (anim::spring(spring, t, fps, frames) >= level) return t;
-    return 4 * frames;
-}
-
 // A letter flying in on its spring lands once the spring first reaches this.
 constexpr double kLanded = 0.9;
 
@@ -425,7 +418,7 @@ constexpr double kLanded = 0.9;
 void read_once_landed(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                       const anim::SpringConfig& spring, double frames, std::span<kit::GlyphPose> poses) {
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, frames);
-    const double landed = first_reaching(spring, ctx.fps, frames, kLanded);
+    const double landed = kit::first_reaching(spring, ctx.fps, frames, kLanded);
     for (const kit::Piece& piece : kit::reading_pieces(ctx.line.text, glyphs)) {
         if (piece.last >= poses.size() || !(ctx.frame_in_line - stagger.start(piece.lead) < landed)) continue;
         for (std::size_t i = piece.first; i <= piece.last; ++i)

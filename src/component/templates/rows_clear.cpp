@@ -22,10 +22,11 @@ double sideways_short_by(const text::Layout& layout, double gap, double across) 
     // Two letters each carried `across` towards the other.
     const double reach = 2 * num::max(across, 0.0);
     double short_by = 0;
-    for (const auto& a : inks)
-        for (const auto& b : inks)
-            if (b.row == a.row + 1 && a.box.x0 - reach < b.box.x1 && b.box.x0 < a.box.x1 + reach)
-                short_by = num::max(short_by, a.box.y1 + gap - b.box.y0);
+    each_above_the_next(std::span<const Ink>(inks), [](const Ink& i) { return i.row; },
+                        [&](const Ink& a, const Ink& b) {
+                            if (a.box.x0 - reach < b.box.x1 && b.box.x0 < a.box.x1 + reach)
+                                short_by = num::max(short_by, a.box.y1 + gap - b.box.y0);
+                        });
     return short_by;
 }
 

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
 
+#include "component/templates/layout_facts.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/posed_in_pieces.h"
 #include "util/numeric.h"
@@ -34,12 +38,17 @@ bool lies_on(const scene::Rect& a, const scene::Rect& b, double em) {
     return !(shared > kSideBySide * (a.y1 - a.y0));
 }
 
-}  // namespace
+// What the line's stacking is asked as (layout_facts.h).
+constexpr char kDrawnOn = 0, kStacked = 0, kCarried = 0;
 
-std::vector<DrawnOn> drawn_on(std::span<const text::PlacedGlyph> glyphs) {
+std::vector<DrawnOn> find_drawn_on(std::span<const text::PlacedGlyph> glyphs) {
     // White space has no ink, but a mark typed after a space does.
-    std::vector<std::optional<scene::Rect>> inks(glyphs.size());
-    for (std::size_t i = 0; i < glyphs.size(); ++i) inks[i] = glyph_ink(LineBlock{}, glyphs[i]);
+    const auto found = rest_inks(glyphs);
+    const RestInks& inks = *found;
+    // Each row's glyphs, in order: a glyph is only ever drawn on its own row's.
+    std::map<std::uint32_t, std::vector<std::size_t>> rows;
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        if (inks[i]) rows[glyphs[i].row].push_back(i);
     std::vector<DrawnOn> on(glyphs.size());
     for (std::size_t m = 0; m < glyphs.size(); ++m) {
         if (!inks[m]) continue;
@@ -51,8 +60,8 @@ std::vector<DrawnOn> drawn_on(std::span<const text::PlacedGlyph> glyphs) {
             std::size_t c;
         };
         std::vector<Found> found;
-        for (std::size_t c = 0; c < glyphs.size(); ++c) {
-            if (c == m || !inks[c] || glyphs[c].row != glyphs[m].row) continue;
+        for (const std::size_t c : rows[glyphs[m].row]) {
+            if (c == m) continue;
             const scene::Rect& b = *inks[c];
             if (!lies_on(a, b, glyphs[c].font_size)) continue;
             const bool held = middle > b.x0 && middle < b.x1;
@@ -67,10 +76,15 @@ std::vector<DrawnOn> drawn_on(std::span<const text::PlacedGlyph> glyphs) {
     return on;
 }
 
-MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+std::shared_ptr<const std::vector<DrawnOn>> drawn_on_once(std::span<const text::PlacedGlyph> glyphs) {
+    return layout_fact<std::vector<DrawnOn>>(&kDrawnOn, {}, glyphs, [&] { return find_drawn_on(glyphs); });
+}
+
+MovingPieces find_stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     MovingPieces out = moving_pieces(text, glyphs);
     if (joins_letters(text)) return out;
-    const auto on = drawn_on(glyphs);
+    const auto found = drawn_on_once(glyphs);
+    const std::vector<DrawnOn>& on = *found;
     // The pieces, by their leads, joined where a glyph is drawn on another.
     std::vector<std::size_t> joined(glyphs.size());
     std::iota(joined.begin(), joined.end(), std::size_t{0});
@@ -105,6 +119,29 @@ MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedG
     return out;
 }
 
+// The glyph each glyph is posed as (itself where it is drawn across the
+// middle of none): `drawn_on`'s first holding it, followed to the end.
+std::vector<std::size_t> find_carried_by(std::span<const text::PlacedGlyph> glyphs) {
+    const auto found = drawn_on_once(glyphs);
+    const std::vector<DrawnOn>& on = *found;
+    std::vector<std::size_t> out(glyphs.size());
+    for (std::size_t m = 0; m < glyphs.size(); ++m) {
+        // Each step is to a wider glyph, so the walk ends.
+        std::size_t c = m;
+        while (on[c].held) c = on[c].glyphs.front();
+        out[m] = c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<DrawnOn> drawn_on(std::span<const text::PlacedGlyph> glyphs) { return *drawn_on_once(glyphs); }
+
+MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+    return *layout_fact<MovingPieces>(&kStacked, text, glyphs, [&] { return find_stacked_pieces(text, glyphs); });
+}
+
 void pose_in_stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
                             std::span<GlyphPose> poses) {
     const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
@@ -114,13 +151,10 @@ void pose_in_stacked_pieces(std::string_view text, std::span<const text::PlacedG
 void pose_with_ink_carriers(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses) {
     const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
     const auto line = glyphs.first(n);
-    const auto on = drawn_on(line);
+    const auto found = layout_fact<std::vector<std::size_t>>(&kCarried, {}, line, [&] { return find_carried_by(line); });
     const std::vector<GlyphPose> own(poses.begin(), poses.begin() + static_cast<std::ptrdiff_t>(n));
     for (std::size_t m = 0; m < n; ++m) {
-        // Followed to the glyph drawn on nothing: each step is to a wider
-        // glyph, so the walk ends.
-        std::size_t c = m;
-        while (on[c].held) c = on[c].glyphs.front();
+        const std::size_t c = (*found)[m];
         if (c == m) continue;
         // About the carrier's pivot.
         const scene::Point to = carrier_pivot(line[c], line[m]);

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <iostream>
 #include <sstream>
@@ -207,6 +208,45 @@ double hidden_share(const ink::Reading& r, const std::vector<ink::Point>& sample
     return hidden / static_cast<double>(samples.size());
 }
 
+// A frame's glyphs by the height their ink takes: those whose boxes can meet
+// a box, found without reading every glyph against every other.
+class GlyphsByHeight {
+public:
+    explicit GlyphsByHeight(const std::vector<ink::ShownGlyph>& glyphs) : count_(glyphs.size()) {
+        for (std::size_t j = 0; j < glyphs.size(); ++j) {
+            const auto& o = glyphs[j].outline;
+            // A box without area in numbers meets none.
+            if (!std::isfinite(o.y0) || !std::isfinite(o.y1) || !(o.y1 >= o.y0)) continue;
+            tops_.push_back({o.y0, j});
+            tallest_ = std::max(tallest_, o.y1 - o.y0);
+        }
+        std::sort(tops_.begin(), tops_.end());
+    }
+
+    // Every glyph whose box can meet `box` (and a few more, a pixel's
+    // rounding either way), in the order drawn.
+    std::vector<std::size_t> level_with(const ink::Outline& box) const {
+        std::vector<std::size_t> out;
+        if (!std::isfinite(box.y0) || !std::isfinite(box.y1)) return out;
+        const auto from = std::lower_bound(tops_.begin(), tops_.end(), std::pair{box.y0 - tallest_ - 1, std::size_t{0}});
+        for (auto it = from; it != tops_.end() && it->first < box.y1 + 1; ++it) out.push_back(it->second);
+        // Most of them level with it (copies of the line stacked in depth):
+        // every glyph, in order, is read for as little.
+        if (out.size() > tops_.size() / 8) {
+            out.resize(count_);
+            std::iota(out.begin(), out.end(), std::size_t{0});
+            return out;
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    std::vector<std::pair<double, std::size_t>> tops_;  // each box's top, and its glyph
+    double tallest_ = 0;
+    std::size_t count_;
+};
+
 // Shown glyphs of which more than kLoss is hidden by glyphs of another row
 // (a copy of the same glyph, a glow or an echo, is part of it). A glyph of
 // the same row in the layout drawn off its baseline (a letter falling onto
@@ -214,6 +254,7 @@ double hidden_share(const ink::Reading& r, const std::vector<ink::Point>& sample
 // it at rest: a kerned pair or a joined script's letters touch at their places.
 int rows_over_each_other(const Frame& f, const RestRows* rest) {
     const auto& r = f.reading;
+    const GlyphsByHeight by_height(r.glyphs);
     int n = 0;
     for (const auto i : f.shown) {
         const auto& a = r.glyphs[i];
@@ -221,7 +262,7 @@ int rows_over_each_other(const Frame& f, const RestRows* rest) {
         std::vector<Over> others;
         // The rest frame's glyphs on a's row like those drawn off it, and what they hide.
         std::map<std::size_t, double> kin;
-        for (std::size_t j = 0; j < r.glyphs.size(); ++j) {
+        for (const std::size_t j : by_height.level_with(a.outline)) {
             const auto& b = r.glyphs[j];
             const bool shown = b.alpha >= kShown, over = j > i && b.alpha > 0;
             if (!(shown || over) || (b.id == a.id && b.font == a.font) || same_row(a, b) ||
@@ -257,6 +298,15 @@ int covered_by_devices(const Frame& f) {
     int n = 0;
     for (const auto i : f.shown) {
         const auto& g = r.glyphs[i];
+        // Paint can only cover the glyph within its box: where none drawn
+        // after it reaches the box (and a pixel round it, for rounding),
+        // none of its samples is covered.
+        const bool may_cover = std::any_of(r.paint.begin(), r.paint.end(), [&](const auto& c) {
+            const double pad = std::max(c.half_stroke, 0.0) + 1;
+            return c.command > g.command && c.shape->x0 - pad <= g.outline.x1 && g.outline.x0 <= c.shape->x1 + pad &&
+                   c.shape->y0 - pad <= g.outline.y1 && g.outline.y0 <= c.shape->y1 + pad;
+        });
+        if (!may_cover) continue;
         const auto samples = visible_samples(r, g);
         std::size_t under = 0;
         for (const auto& p : samples) {

@@ -29,6 +29,8 @@
 #include <tuple>
 #include <vector>
 
+#include <unicode/utf8.h>
+
 #include "../ink_reader.h"
 #include "rest_rows.h"
 #include "util/numeric.h"
@@ -49,13 +51,12 @@ inline LineScripts scripts_of(std::string_view text, bool joins) {
     LineScripts out;
     out.joins = joins;
     bool ltr = false, rtl = false, in_word = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-        char32_t c = n == 1 ? b : b & (0x7F >> n);
-        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += n;
+    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = num::sat_int<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);  // as the product reads text: a byte that is not UTF-8 is U+FFFD
+        if (c < 0) c = 0xFFFD;
         const bool space = c == ' ' || c == '\t' || c == 0x3000;
         if (!space && !in_word) ++out.words;
         in_word = !space;

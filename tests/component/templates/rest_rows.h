@@ -52,6 +52,11 @@ public:
             rows_.push_back(nearest(g.origin.y));
             like_[{g.font, g.id}].push_back(i);
         }
+        for (const auto& [key, same] : like_) {
+            auto& along = across_[key];
+            for (const std::size_t k : same) along.push_back({rest_.glyphs[k].origin.x, k});
+            std::sort(along.begin(), along.end());
+        }
     }
 
     std::size_t count() const { return baselines_.size(); }
@@ -94,10 +99,23 @@ public:
                 continue;
             }
             const auto& g = r.glyphs[i];
+            const auto it = across_.find({g.font, g.id});
+            if (it == across_.end()) continue;
+            // The nearest, the first at rest where two are as near: searched
+            // outwards across from where the glyph stands, up to where a
+            // glyph is further across than the nearest yet found is in all.
+            const auto& along = it->second;
+            const auto from = std::lower_bound(along.begin(), along.end(), std::pair{g.origin.x, std::size_t{0}});
             double closest = std::numeric_limits<double>::infinity();
-            for (const std::size_t k : like(g.font, g.id)) {
-                const double d = std::hypot(at[k].origin.x - g.origin.x, at[k].origin.y - g.origin.y);
-                if (d < closest) closest = d, out[i] = k;
+            const auto consider = [&](const std::pair<double, std::size_t>& c) {
+                if (std::fabs(c.first - g.origin.x) > closest) return false;
+                const double d = std::hypot(at[c.second].origin.x - g.origin.x, at[c.second].origin.y - g.origin.y);
+                if (d < closest || (d == closest && out[i] && c.second < *out[i])) closest = d, out[i] = c.second;
+                return true;
+            };
+            for (auto k = from; k != along.end() && consider(*k); ++k) {
+            }
+            for (auto k = from; k != along.begin() && consider(*(k - 1)); --k) {
             }
         }
         return out;
@@ -108,6 +126,8 @@ private:
     std::vector<double> baselines_;
     std::vector<std::size_t> rows_;  // of each glyph of rest_
     std::map<std::pair<std::uint64_t, std::uint32_t>, std::vector<std::size_t>> like_;
+    // The same glyphs by where they stand across, left to right.
+    std::map<std::pair<std::uint64_t, std::uint32_t>, std::vector<std::pair<double, std::size_t>>> across_;
 };
 
 }  // namespace template_test
