@@ -18,7 +18,7 @@
 
 #include "component/registry.h"
 #include "engine/composition.h"
-#include "model/lyric_limits.h"
+#include "model/limits.h"
 #include "model/project.h"
 #include "render/frame_renderer.h"
 
