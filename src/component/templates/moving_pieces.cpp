@@ -128,7 +128,10 @@ bool joins_letters(std::string_view text) {
     return false;
 }
 
-std::vector<Piece> reading_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+namespace {
+
+// The pieces of the line: whole words where `words`, letters otherwise.
+std::vector<Piece> pieces_of(std::string_view text, std::span<const text::PlacedGlyph> glyphs, bool words) {
     std::vector<Piece> out;
     if (glyphs.empty()) return out;
     const ReadingOrder order(glyphs);
@@ -146,7 +149,7 @@ std::vector<Piece> reading_pieces(std::string_view text, std::span<const text::P
         p.pivot = middle_of(glyphs, first, last, p.lead, word);
         out.push_back(p);
     };
-    if (joins_letters(text)) {
+    if (words) {
         // Each word whole (word_spans starts a word at each row), its
         // trailing white space with it.
         for (const GlyphSpan& w : word_spans(glyphs)) {
@@ -165,6 +168,24 @@ std::vector<Piece> reading_pieces(std::string_view text, std::span<const text::P
     std::stable_sort(by.begin(), by.end(),
                      [&](std::size_t a, std::size_t b) { return order[out[a].lead] < order[out[b].lead]; });
     for (std::size_t k = 0; k < by.size(); ++k) out[by[k]].read = k;
+    return out;
+}
+
+}  // namespace
+
+std::vector<Piece> reading_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+    return pieces_of(text, glyphs, joins_letters(text));
+}
+
+std::vector<Piece> reading_letters(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+    return pieces_of(text, glyphs, false);
+}
+
+std::vector<std::size_t> letter_leads(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+    std::vector<std::size_t> out(glyphs.size());
+    std::iota(out.begin(), out.end(), std::size_t{0});
+    for (const Piece& p : reading_letters(text, glyphs))
+        for (std::size_t i = p.first; i <= p.last && i < out.size(); ++i) out[i] = p.lead;
     return out;
 }
 

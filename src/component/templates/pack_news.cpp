@@ -12,6 +12,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/moving_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_news {
@@ -534,12 +535,13 @@ Rect wire_cursor(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
     double x = block.x + block.width / 2, y = block.y + block.height / 2;
     if (!glyphs.empty()) {
         const kit::ReadingOrder order(glyphs);
+        const std::vector<std::size_t> lead = kit::letter_leads(ctx.line.text, glyphs);
         const std::size_t typed_count = num::sat<std::size_t>(num::min(shown, n));
         const std::size_t due = num::min(typed_count, glyphs.size() - 1);
         std::vector<text::PlacedGlyph> typed;
         const text::PlacedGlyph* next = &glyphs.back();
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            if (order[i] < typed_count) typed.push_back(glyphs[i]);
+            if (order[lead[i]] < typed_count) typed.push_back(glyphs[i]);
             if (order[i] == due) next = &glyphs[i];
         }
         const bool leftwards = kit::ReadingPath(glyphs).leftwards(next->row);
@@ -571,9 +573,11 @@ void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
     const auto& glyphs = d.line.glyphs;
     const double limit = num::min(num::max(static_cast<double>(glyphs.size()), 1.0), wire_shown(ctx, glyphs.size()));
     const scene::Color colour = colour_at(ctx, "textColor", num::min(o, 1.0));
+    // A glyph is typed with its letter (a vowel sign written before its consonant too).
     const kit::ReadingOrder order(glyphs);
+    const std::vector<std::size_t> lead = kit::letter_leads(ctx.line.text, glyphs);
     for (std::size_t i = 0; i < glyphs.size(); ++i)
-        if (static_cast<double>(order[i]) < limit)
+        if (static_cast<double>(order[lead[i]]) < limit)
             kit::draw_glyph_pivot(scene, d.block(), glyphs[i], colour, 0, 0, 1, 1, 0, 0, 0);
     if (!kit::config_flag(ctx.config, "cursor")) return;
     const double period = beat(ctx) / 2;

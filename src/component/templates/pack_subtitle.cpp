@@ -184,7 +184,7 @@ std::optional<Read> open_read(scene::Scene& scene, const LineCtx& ctx, float spa
     if (!(o > 0)) return std::nullopt;
     const kit::LineLook look{kLineHeight, spacing, reach};
     auto line = motion ? kit::sized_moving_line(ctx, look, motion) : kit::sized_line(ctx, look);
-    kit::ReadingPath path(line.glyphs);
+    kit::ReadingPath path(line.glyphs, ctx.line.text);
     return Read{std::move(line), std::move(path), o, kit::reading_front(ctx, tail),
                 kit::config_rgb(ctx.config, "textColor"), kit::config_color(ctx.config, "textColor")};
 }
@@ -249,7 +249,7 @@ void karaoke_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const te
                    std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
     const double o = read_opacity(ctx), p = kit::reading_front(ctx, 0);
-    const kit::ReadingPath path(glyphs);
+    const kit::ReadingPath path(glyphs, ctx.line.text);
     const double dim = number(ctx, "dim");
     const double swell = number(ctx, "activeScale") - 1;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -423,7 +423,7 @@ void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     out.assign(glyphs.size(), {});
     const double width = num::max(number(ctx, "width"), 0.001);
     const double o = read_opacity(ctx), p = kit::reading_front(ctx, kPopPassed * width);
-    const kit::ReadingPath path(glyphs);
+    const kit::ReadingPath path(glyphs, ctx.line.text);
     const double pop = number(ctx, "pop");
     const double dim = number(ctx, "dim");
     std::vector<double> bumps(glyphs.size());
@@ -480,7 +480,7 @@ std::optional<scene::Rect> row_ink_across(const kit::LineBlock& block, std::span
 std::optional<scene::Circle> dot_at(const LineCtx& at, const kit::LineBlock& block,
                                     std::span<const text::PlacedGlyph> glyphs) {
     if (!(read_opacity(at) > 0)) return std::nullopt;
-    const kit::ReadingPath path(glyphs);
+    const kit::ReadingPath path(glyphs, at.line.text);
     const Spot spot = spot_at(path, block, kit::reading_front(at, 0));
     const double k = kit::set_ratio(block.size, kit::asked_size(at), 1);
     const double size = num::max(number(at, "dotSize"), 0.0) * k;
@@ -536,7 +536,7 @@ struct Highlight {
 // inside the safe area.
 Highlight highlight_at(const LineCtx& at, const kit::LineBlock& b, std::span<const text::PlacedGlyph> glyphs) {
     const double bw = num::max(number(at, "boxWidth"), 0.001);
-    const kit::ReadingPath path(glyphs);
+    const kit::ReadingPath path(glyphs, at.line.text);
     const double p = kit::reading_front(at, bw / 2);
     const double lo = p - bw / 2, hi = p + bw / 2;
     const Spot front = spot_at(path, b, num::clamp(p, 0.0, 1.0));
@@ -599,7 +599,7 @@ void soft_wipe_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const 
     out.assign(glyphs.size(), {});
     const double s = num::max(number(ctx, "softness"), 0.001);
     const double o = read_opacity(ctx), p = kit::reading_front(ctx, s);
-    const kit::ReadingPath path(glyphs);
+    const kit::ReadingPath path(glyphs, ctx.line.text);
     const double dim = number(ctx, "dim");
     const double drift = number(ctx, "drift");
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
