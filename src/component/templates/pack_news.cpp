@@ -479,23 +479,32 @@ void byline_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const tex
 }
 
 // The rule under the rows of `block` on the frame of `ctx`, none before it
-// starts: it extends left to right beneath them.
+// starts: it extends left to right beneath them, and keeps clear of the ink
+// it runs under (descenders and marks below the last row) where the text
+// stands on this frame, rising into place.
 struct BylineRule {
     scene::Line line;
     double width = 0;  // the stroke's, drawn with round caps
     Rect box() const { return kit::grown({line.p0.x, line.p0.y, line.p1.x, line.p1.y}, width / 2); }
 };
-std::optional<BylineRule> byline_rule(const LineCtx& ctx, const kit::LineBlock& block) {
+std::optional<BylineRule> byline_rule(const LineCtx& ctx, const kit::LineBlock& block,
+                                      std::span<const text::PlacedGlyph> glyphs) {
     const double p = num::clamp(byline_spring(ctx), 0.0, 1.0);
     if (!(p > 0)) return std::nullopt;
-    const double w = block.width;
-    const double xs = block.x + w / 2 - 0.46 * w, y = kit::row_span(block).last_mid + kBylineRule * block.size;
-    return BylineRule{{{xs, y}, {xs + 0.92 * w * p, y}}, device_pixels(ctx, block, number(ctx, "ruleWidth"))};
+    const double w = block.width, width = device_pixels(ctx, block, number(ctx, "ruleWidth"));
+    const double xs = block.x + w / 2 - 0.46 * w;
+    double y = kit::row_span(block).last_mid + kBylineRule * block.size;
+    if (auto ink = kit::ink_across(block, glyphs, {xs, xs + 0.92 * w})) {
+        const double shift = byline_text(ctx).shift;
+        ink->y0 += shift, ink->y1 += shift;
+        y = kit::below_ink(y, std::fabs(width) / 2, ink, kit::ink_clearance(block.size));
+    }
+    return BylineRule{{{xs, y}, {xs + 0.92 * w * p, y}}, width};
 }
 
-void byline_rule_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+void byline_rule_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                      std::vector<Rect>& out) {
-    if (const auto rule = byline_rule(ctx, block)) out.push_back(room_below(block, rule->box()));
+    if (const auto rule = byline_rule(ctx, block, glyphs)) out.push_back(room_below(block, rule->box()));
 }
 
 void draw_byline_fade(scene::Scene& scene, const LineCtx& ctx) {
@@ -505,7 +514,7 @@ void draw_byline_fade(scene::Scene& scene, const LineCtx& ctx) {
     kit::LineLook look{kBylineLineHeight, 0.01f};
     look.reach = kit::device_motion_reach(ctx, byline_rule_box, desk_block, look);
     const Desk d = at_desk(kit::sized_line(ctx, kit::moving_block_look(ctx, look, byline_poses, desk_block)));
-    if (const auto rule = byline_rule(ctx, d.block()))
+    if (const auto rule = byline_rule(ctx, d.block(), d.line.glyphs))
         kit::stroke_shape(scene, rule->line, rule->width, colour_at(ctx, "accentColor", v));
     const BylineText text = byline_text(ctx);
     if (!(text.alpha > 0)) return;
