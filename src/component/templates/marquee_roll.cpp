@@ -68,8 +68,11 @@ double roll_speed(const LineCtx& ctx, double copy) {
 }
 
 // The marquee text repeated every ww pixels from 40 − offset − ww until past
-// the right edge. A layout without width (size 0) draws nothing: stepping by
-// the 1-pixel floor would cost a draw per pixel of the frame for no ink.
+// the right edge. A line read from the right rolls the other way, mirrored:
+// its start comes in 40 pixels short of the right edge and what follows it
+// comes in from the left. A layout without width (size 0) draws nothing:
+// stepping by the 1-pixel floor would cost a draw per pixel of the frame for
+// no ink.
 void draw_copies(scene::Scene& scene, const LineCtx& ctx, const text::SharedLayout& layout,
                  const scene::Color& colour) {
     const double ww = layout->width;
@@ -78,9 +81,12 @@ void draw_copies(scene::Scene& scene, const LineCtx& ctx, const text::SharedLayo
     const double offset = ww > 1 ? std::fmod(speed * ctx.frame_in_line, ww) : 0;
     const double step = num::max(ww, 1.0);
     const double y = ctx.height / 2.0 - layout->height / 2.0;
+    const bool rightwards = kit::SweepAxis(ww, layout.glyphs()).from_right();
     double x = kFirstCopyX - offset - step;
-    for (std::uint32_t n = 0; x < ctx.width && n < kMaxCount; ++n, x += step)
-        kit::draw_layout(scene, layout, scene::Affine::translate(x, y), colour, ctx.width, ctx.height);
+    for (std::uint32_t n = 0; x < ctx.width && n < kMaxCount; ++n, x += step) {
+        const double at = rightwards ? ctx.width - x - ww : x;
+        kit::draw_layout(scene, layout, scene::Affine::translate(at, y), colour, ctx.width, ctx.height);
+    }
 }
 
 void draw_marquee_roll(scene::Scene& scene, const LineCtx& ctx) {

@@ -132,9 +132,10 @@ bool joins_letters(std::string_view text) {
 namespace {
 
 // What the line's pieces are asked as (layout_facts.h).
-constexpr char kPieces = 0, kMoving = 0;
+constexpr char kPieces = 0, kLetters = 0, kMoving = 0;
 
-std::vector<Piece> find_reading_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+// The pieces of the line: whole words where `words`, letters otherwise.
+std::vector<Piece> find_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs, bool words) {
     std::vector<Piece> out;
     if (glyphs.empty()) return out;
     const ReadingOrder order(glyphs);
@@ -152,7 +153,7 @@ std::vector<Piece> find_reading_pieces(std::string_view text, std::span<const te
         p.pivot = middle_of(glyphs, first, last, p.lead, word);
         out.push_back(p);
     };
-    if (joins_letters(text)) {
+    if (words) {
         // Each word whole (word_spans starts a word at each row), its
         // trailing white space with it.
         for (const GlyphSpan& w : word_spans(glyphs)) {
@@ -176,7 +177,8 @@ std::vector<Piece> find_reading_pieces(std::string_view text, std::span<const te
 
 // The pieces of the line, found once for its layout.
 std::shared_ptr<const std::vector<Piece>> pieces_of(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
-    return layout_fact<std::vector<Piece>>(&kPieces, text, glyphs, [&] { return find_reading_pieces(text, glyphs); });
+    return layout_fact<std::vector<Piece>>(&kPieces, text, glyphs,
+                                           [&] { return find_pieces(text, glyphs, joins_letters(text)); });
 }
 
 MovingPieces find_moving_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
@@ -196,6 +198,18 @@ MovingPieces find_moving_pieces(std::string_view text, std::span<const text::Pla
 
 std::vector<Piece> reading_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     return *pieces_of(text, glyphs);
+}
+
+std::vector<Piece> reading_letters(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+    return *layout_fact<std::vector<Piece>>(&kLetters, text, glyphs, [&] { return find_pieces(text, glyphs, false); });
+}
+
+std::vector<std::size_t> letter_leads(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+    std::vector<std::size_t> out(glyphs.size());
+    std::iota(out.begin(), out.end(), std::size_t{0});
+    for (const Piece& p : reading_letters(text, glyphs))
+        for (std::size_t i = p.first; i <= p.last && i < out.size(); ++i) out[i] = p.lead;
+    return out;
 }
 
 MovingPieces moving_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {

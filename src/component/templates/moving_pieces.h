@@ -38,6 +38,16 @@ struct Piece {
 // top to bottom, left to right within a row); `read` gives reading order.
 std::vector<Piece> reading_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs);
 
+// The letters of the line `text` laid out as `glyphs`, each with the marks
+// it carries, in every script (a joined word is not one piece here): the
+// unit a reveal shows at once, so that a vowel sign written before its
+// consonant comes in with it. On screen order, as `reading_pieces`.
+std::vector<Piece> reading_letters(std::string_view text, std::span<const text::PlacedGlyph> glyphs);
+
+// Glyph i's letter (`reading_letters`) by the glyph read first in it: a glyph
+// revealed with its letter takes that glyph's turn.
+std::vector<std::size_t> letter_leads(std::string_view text, std::span<const text::PlacedGlyph> glyphs);
+
 struct MovingPieces {
     // Glyph i moves with glyph lead[i], the first glyph of its piece in
     // reading order: its timing and phase are the lead's.

@@ -3,13 +3,16 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "component/templates/clear_of_ink.h"
 #include "component/templates/device_motion.h"
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/moving_pieces.h"
 #include "component/templates/set_size.h"
 #include "component/templates/padding.h"
 #include "util/numeric.h"
@@ -239,39 +242,33 @@ void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
 // line, the rightmost of a right-to-left one), with the marks it carries,
 // blooms from `capScale` times its size about its pivot and breathes ±2 %
 // over two beats; the rest ease in from 18 pixels before them in turn (from
-// the left, or the right of a right-to-left line).
+// the left, or the right of a right-to-left line). In a script that joins
+// its letters into words (moving_pieces.h) the initial is the whole first
+// word: a letter scaled apart from the next one would tear their join.
 struct Cap {
     std::size_t first = 0, last = 0;  // its glyphs, on screen
     scene::Point pivot;               // the middle of their advances, on the baseline
 };
 
-// The first letter read and the glyphs of its cluster beside it (a vowel
-// sign or an accent the shaper set as a glyph of its own).
-Cap cap_of(std::span<const text::PlacedGlyph> glyphs) {
-    const kit::ReadingOrder order(glyphs);
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < glyphs.size(); ++i)
-        if (order[i] == 0) at = i;
-    Cap cap{at, at, {}};
-    const auto same = [&](std::size_t i) {
-        return glyphs[i].cluster == glyphs[at].cluster && glyphs[i].row == glyphs[at].row;
-    };
-    while (cap.first > 0 && same(cap.first - 1)) --cap.first;
-    while (cap.last + 1 < glyphs.size() && same(cap.last + 1)) ++cap.last;
-    double left = glyphs[cap.first].x, right = left;
-    for (std::size_t i = cap.first; i <= cap.last; ++i) {
-        left = num::min(left, glyphs[i].x);
-        right = num::max(right, glyphs[i].x + glyphs[i].advance);
-    }
-    cap.pivot = {(left + right) / 2, glyphs[at].y};
-    return cap;
+// The first piece read: a letter with its marks, or a joined word.
+Cap cap_of(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
+    const std::vector<kit::Piece> pieces = kit::reading_pieces(text, glyphs);
+    const kit::Piece* cap = nullptr;
+    for (const kit::Piece& p : pieces)
+        if (!p.blank && (!cap || p.read < cap->read)) cap = &p;
+    if (!cap) return {0, 0, {glyphs[0].x + glyphs[0].advance / 2, glyphs[0].y}};
+    // A word's piece carries its white space; the initial is its ink.
+    Cap out{cap->first, cap->last, cap->pivot};
+    while (out.first < out.last && glyphs[out.first].space) ++out.first;
+    while (out.last > out.first && glyphs[out.last].space) --out.last;
+    return out;
 }
 
 void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
     if (glyphs.empty()) return;
-    const Cap cap = cap_of(glyphs);
+    const Cap cap = cap_of(ctx.line.text, glyphs);
     const double ahead = kit::SweepAxis(block.width, glyphs).from_right() ? -1 : 1;
     const double e = kit::exit_fade(ctx, 0.84);
     const double f = ctx.frame_in_line;
@@ -305,7 +302,7 @@ void draw_drop_cap(scene::Scene& scene, const LineCtx& ctx) {
     kit::kept_poses(ctx, *line, drop_cap_poses, poses);
     const std::span<const text::PlacedGlyph> glyphs = line->glyphs;
     if (poses.size() != glyphs.size()) return;
-    const Cap cap = cap_of(glyphs);
+    const Cap cap = cap_of(ctx.line.text, glyphs);
     const std::size_t count = cap.last - cap.first + 1;
     // The cap in the accent colour, then the rest in the text colour.
     std::vector<kit::GlyphPose> rest = poses;

@@ -206,17 +206,80 @@ void draw_whole(scene::Scene& scene, const LineCtx& ctx, double opacity, kit::Li
     kit::draw_block_moved(scene, kit::sized_line(ctx, look).block, text_at(ctx, opacity), 0, dy);
 }
 
+// A member whose letter spacing drifts over the line states the spacing now
+// and the widest it reaches (in ems of the size) and its opacity. Its rows are
+// those of the widest spacing, fitted once: a changing spacing must not
+// re-wrap the line on its way. A script that joins its letters is laid out
+// unspaced, its words spaced apart by the poses.
+struct Tracking {
+    double (*now)(const LineCtx&);
+    double (*widest)(const LineCtx&);
+    double (*opacity)(const LineCtx&);
+    float line_height;
+};
+
+template <const Tracking& t>
+kit::LineBlock tracked_block(const LineCtx& ctx, kit::LineLook look) {
+    look.letter_spacing = kit::spacing_laid_out(ctx.line.text, static_cast<float>(t.widest(ctx)));
+    return kit::sized_line(ctx, look).block;
+}
+
+// Each piece a reader reads (a letter with its marks) of the widest rows,
+// drawn closer to its row's middle by the spacing it lacks now; in a script
+// that joins its letters each word moved out from the row's middle by the
+// spacing now.
+template <const Tracking& t>
+void tracked_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
+                   std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {.opacity = t.opacity(ctx)});
+    if (kit::joins_letters(ctx.line.text)) {
+        kit::track_joined_words(ctx.line.text, glyphs, t.now(ctx) * block.size, out);
+        return;
+    }
+    const double less = (t.widest(ctx) - t.now(ctx)) * block.size;
+    const std::vector<double> steps = kit::tracking_steps(ctx.line.text, glyphs);
+    for (std::size_t i = 0; i < glyphs.size() && i < steps.size(); ++i) out[i].dx = -less * steps[i];
+}
+
+template <const Tracking& t>
+void draw_tracked(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    const double opacity = t.opacity(ctx);
+    if (!(opacity > 0)) return;
+    const kit::LineLook look{t.line_height, static_cast<float>(t.now(ctx))};
+    const bool joined = kit::joins_letters(ctx.line.text);
+    if (!joined) {
+        const auto wide = kit::sized_line(ctx, {t.line_height, static_cast<float>(t.widest(ctx))});
+        const auto now = kit::sized_line(ctx, look);
+        const bool same_rows = now.size == wide.size && now.glyphs.size() == wide.glyphs.size() &&
+                               std::equal(now.glyphs.begin(), now.glyphs.end(), wide.glyphs.begin(),
+                                          [](const auto& a, const auto& b) { return a.row == b.row; });
+        if (same_rows) return draw_whole(scene, ctx, opacity, look);
+    }
+    kit::LineLook room{t.line_height, 0};
+    if (joined) room.reach = kit::motion_reach(ctx, tracked_poses<t>, tracked_block<t>, room);
+    const auto wide = tracked_block<t>(ctx, room);
+    const auto glyphs = wide.layout.glyphs();
+    std::vector<kit::GlyphPose> poses;
+    tracked_poses<t>(ctx, wide, glyphs, poses);
+    kit::draw_posed(scene, wide, glyphs, poses, kit::config_color(ctx.config, "textColor"));
+}
+
+// Long Fade: the edge fade, and the tracking breathing between 0.02 and
+// 0.02 + `drift` of the size (the 0.02 added in single precision).
+double long_fade_opacity(const LineCtx& ctx) { return edge_fade(ctx, fade_frames(ctx, "fadeBeats")); }
+double long_fade_now(const LineCtx& ctx) {
+    const double drift = number(ctx, "drift") * (0.5 + 0.5 * std::sin(2 * kPi * number(ctx, "driftSpeed") * beats(ctx)));
+    return 0.02f + static_cast<float>(drift);
+}
+double long_fade_widest(const LineCtx& ctx) { return 0.02f + static_cast<float>(num::max(number(ctx, "drift"), 0.0)); }
+constexpr Tracking kLongFadeTracking{long_fade_now, long_fade_widest, long_fade_opacity, 1.15f};
+
 }  // namespace
 
 // ---- Members ---------------------------------------------------------------------------
 
-void draw_long_fade(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const double opacity = edge_fade(ctx, fade_frames(ctx, "fadeBeats"));
-    if (!(opacity > 0)) return;
-    const double drift = number(ctx, "drift") * (0.5 + 0.5 * std::sin(2 * kPi * number(ctx, "driftSpeed") * beats(ctx)));
-    draw_whole(scene, ctx, opacity, {1.15f, 0.02f + static_cast<float>(drift)});
-}
+void draw_long_fade(scene::Scene& scene, const LineCtx& ctx) { draw_tracked<kLongFadeTracking>(scene, ctx); }
 
 // The line breathing about its middle, by up to the depth.
 kit::BlockPose breath(const LineCtx& ctx) {
@@ -392,53 +455,9 @@ double twilight_track(const LineCtx& ctx) {
 }
 double twilight_widest(const LineCtx& ctx) { return num::max(number(ctx, "startTrack"), number(ctx, "endTrack")); }
 
-// The rows are those of the widest spacing the line reaches, fitted once: a
-// growing spacing must not re-wrap the line on its way. A script that joins
-// its letters is laid out unspaced, its words spaced apart by the poses.
-kit::LineBlock twilight_block(const LineCtx& ctx, kit::LineLook look) {
-    look.letter_spacing = kit::spacing_laid_out(ctx.line.text, static_cast<float>(twilight_widest(ctx)));
-    return kit::sized_line(ctx, look).block;
-}
+constexpr Tracking kTwilightTracking{twilight_track, twilight_widest, twilight_opacity, 1.2f};
 
-// Each piece a reader reads (a letter with its marks) of the widest rows,
-// drawn closer to its row's middle by the spacing not yet grown; in a script
-// that joins its letters each word moved out from the row's middle by the
-// spacing grown.
-void twilight_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
-                    std::vector<kit::GlyphPose>& out) {
-    out.assign(glyphs.size(), {.opacity = twilight_opacity(ctx)});
-    if (kit::joins_letters(ctx.line.text)) {
-        kit::track_joined_words(ctx.line.text, glyphs, twilight_track(ctx) * block.size, out);
-        return;
-    }
-    const double less = (twilight_widest(ctx) - twilight_track(ctx)) * block.size;
-    const std::vector<double> steps = kit::tracking_steps(ctx.line.text, glyphs);
-    for (std::size_t i = 0; i < glyphs.size() && i < steps.size(); ++i) out[i].dx = -less * steps[i];
-}
-
-void draw_twilight_track(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const double opacity = twilight_opacity(ctx);
-    if (!(opacity > 0)) return;
-    const double track = twilight_track(ctx);
-    const kit::LineLook look{1.2f, static_cast<float>(track)};
-    const bool joined = kit::joins_letters(ctx.line.text);
-    if (!joined) {
-        const auto wide = kit::sized_line(ctx, {1.2f, static_cast<float>(twilight_widest(ctx))});
-        const auto now = kit::sized_line(ctx, look);
-        const bool same_rows = now.size == wide.size && now.glyphs.size() == wide.glyphs.size() &&
-                               std::equal(now.glyphs.begin(), now.glyphs.end(), wide.glyphs.begin(),
-                                          [](const auto& a, const auto& b) { return a.row == b.row; });
-        if (same_rows) return draw_whole(scene, ctx, opacity, look);
-    }
-    kit::LineLook room{1.2f, 0};
-    if (joined) room.reach = kit::motion_reach(ctx, twilight_poses, twilight_block, room);
-    const auto wide = twilight_block(ctx, room);
-    const auto glyphs = wide.layout.glyphs();
-    std::vector<kit::GlyphPose> poses;
-    twilight_poses(ctx, wide, glyphs, poses);
-    kit::draw_posed(scene, wide, glyphs, poses, kit::config_color(ctx.config, "textColor"));
-}
+void draw_twilight_track(scene::Scene& scene, const LineCtx& ctx) { draw_tracked<kTwilightTracking>(scene, ctx); }
 
 // Every letter turns about the block's horizontal centre, half a size below
 // its baseline, and the line drifts sideways: the rows keep room for the

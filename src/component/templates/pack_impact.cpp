@@ -319,18 +319,24 @@ void draw_bass_drop(scene::Scene& scene, const LineCtx& ctx) {
 // Stamp's line while it is still larger than the safe area holds is shown
 // semi-transparent, at most this: it hits crisp only once it fits.
 constexpr double kHugeOpacity = 0.4;
+constexpr double kStampFrames = 24;  // the spring, stretched to settle here
 
 void draw_stamp(scene::Scene& scene, const LineCtx& ctx) {
     const auto l = prepare(scene, ctx);
     if (!l) return;
     const double e = kit::exit_fade(ctx, 0.84);
-    const double s = kit::entrance(ctx, {1, number(ctx, "damping"), 300, false}, 24);
-    const double m = num::clamp(s, 0.0, 1.5);
+    const anim::SpringConfig spring{1, number(ctx, "damping"), 300, false};
+    const double s = kit::entrance(ctx, spring, kStampFrames);
+    // The stamp hits once: from the frame its spring first reaches full size
+    // (or settles, when too damped to reach it) it stays there, crisp; the
+    // spring's swings back below 1 would regrow it and fade it on later beats.
+    const bool landed = ctx.frame_in_line >= num::min(kit::first_landing(spring, ctx.fps, kStampFrames), kStampFrames);
+    const double m = num::clamp(landed ? num::max(s, 1.0) : s, 0.0, 1.5);
     const double o = num::clamp((1 - e) * (m > 0.4 ? 1 : m / 0.4), 0.0, 1.0);
     if (!(o > 0)) return;
     // The ring grows from the centre over the first third of each beat, once landed.
-    const double landed = num::clamp((m - 0.7) / (1 - 0.7), 0.0, 1.0);
-    const double ring = o * num::max(1 - 3 * l->p, 0.0) * landed;
+    const double g = num::clamp((m - 0.7) / (1 - 0.7), 0.0, 1.0);
+    const double ring = o * num::max(1 - 3 * l->p, 0.0) * g;
     if (ring > kShapeThreshold)
         draw_ring(scene, l->centre, l->p * number(ctx, "ringSize"), 4, accent_at(ctx, 0.8 * ring));
     const double start = number(ctx, "startScale");

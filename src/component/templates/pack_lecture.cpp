@@ -652,7 +652,7 @@ struct Pointer {
 };
 
 Pointer pointer_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
-    const kit::ReadingPath path(glyphs);
+    const kit::ReadingPath path(glyphs, ctx.line.text);
     const double length = num::max(path.length(), 1.0), size = block.size;
     const double per_frame = number(ctx, "speed") * 0.5 * 0.18 / num::max(ctx.frames_per_beat, 1.0f);
     Pointer p;
@@ -685,7 +685,7 @@ void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {
     const Lesson& l = lit->l;
     const double o = lit->o;
     const double dim = number(ctx, "dim"), size = l.size();
-    const kit::ReadingPath path(l.line.glyphs);
+    const kit::ReadingPath path(l.line.glyphs, ctx.line.text);
     const double length = num::max(path.length(), 1.0);
     const Pointer pointer = pointer_of(ctx, l.block(), l.line.glyphs);
     const double px = pointer.front * length;

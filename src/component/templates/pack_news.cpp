@@ -12,6 +12,7 @@
 #include "component/templates/kit.h"
 #include "component/templates/line_poses.h"
 #include "component/templates/motion_reach.h"
+#include "component/templates/moving_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_news {
@@ -478,23 +479,32 @@ void byline_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const tex
 }
 
 // The rule under the rows of `block` on the frame of `ctx`, none before it
-// starts: it extends left to right beneath them.
+// starts: it extends left to right beneath them, and keeps clear of the ink
+// it runs under (descenders and marks below the last row) where the text
+// stands on this frame, rising into place.
 struct BylineRule {
     scene::Line line;
     double width = 0;  // the stroke's, drawn with round caps
     Rect box() const { return kit::grown({line.p0.x, line.p0.y, line.p1.x, line.p1.y}, width / 2); }
 };
-std::optional<BylineRule> byline_rule(const LineCtx& ctx, const kit::LineBlock& block) {
+std::optional<BylineRule> byline_rule(const LineCtx& ctx, const kit::LineBlock& block,
+                                      std::span<const text::PlacedGlyph> glyphs) {
     const double p = num::clamp(byline_spring(ctx), 0.0, 1.0);
     if (!(p > 0)) return std::nullopt;
-    const double w = block.width;
-    const double xs = block.x + w / 2 - 0.46 * w, y = kit::row_span(block).last_mid + kBylineRule * block.size;
-    return BylineRule{{{xs, y}, {xs + 0.92 * w * p, y}}, device_pixels(ctx, block, number(ctx, "ruleWidth"))};
+    const double w = block.width, width = device_pixels(ctx, block, number(ctx, "ruleWidth"));
+    const double xs = block.x + w / 2 - 0.46 * w;
+    double y = kit::row_span(block).last_mid + kBylineRule * block.size;
+    if (auto ink = kit::ink_across(block, glyphs, {xs, xs + 0.92 * w})) {
+        const double shift = byline_text(ctx).shift;
+        ink->y0 += shift, ink->y1 += shift;
+        y = kit::below_ink(y, std::fabs(width) / 2, ink, kit::ink_clearance(block.size));
+    }
+    return BylineRule{{{xs, y}, {xs + 0.92 * w * p, y}}, width};
 }
 
-void byline_rule_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph>,
+void byline_rule_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                      std::vector<Rect>& out) {
-    if (const auto rule = byline_rule(ctx, block)) out.push_back(room_below(block, rule->box()));
+    if (const auto rule = byline_rule(ctx, block, glyphs)) out.push_back(room_below(block, rule->box()));
 }
 
 void draw_byline_fade(scene::Scene& scene, const LineCtx& ctx) {
@@ -504,7 +514,7 @@ void draw_byline_fade(scene::Scene& scene, const LineCtx& ctx) {
     kit::LineLook look{kBylineLineHeight, 0.01f};
     look.reach = kit::device_motion_reach(ctx, byline_rule_box, desk_block, look);
     const Desk d = at_desk(kit::sized_line(ctx, kit::moving_block_look(ctx, look, byline_poses, desk_block)));
-    if (const auto rule = byline_rule(ctx, d.block()))
+    if (const auto rule = byline_rule(ctx, d.block(), d.line.glyphs))
         kit::stroke_shape(scene, rule->line, rule->width, colour_at(ctx, "accentColor", v));
     const BylineText text = byline_text(ctx);
     if (!(text.alpha > 0)) return;
@@ -534,12 +544,13 @@ Rect wire_cursor(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
     double x = block.x + block.width / 2, y = block.y + block.height / 2;
     if (!glyphs.empty()) {
         const kit::ReadingOrder order(glyphs);
+        const std::vector<std::size_t> lead = kit::letter_leads(ctx.line.text, glyphs);
         const std::size_t typed_count = num::sat<std::size_t>(num::min(shown, n));
         const std::size_t due = num::min(typed_count, glyphs.size() - 1);
         std::vector<text::PlacedGlyph> typed;
         const text::PlacedGlyph* next = &glyphs.back();
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            if (order[i] < typed_count) typed.push_back(glyphs[i]);
+            if (order[lead[i]] < typed_count) typed.push_back(glyphs[i]);
             if (order[i] == due) next = &glyphs[i];
         }
         const bool leftwards = kit::ReadingPath(glyphs).leftwards(next->row);
@@ -571,9 +582,11 @@ void draw_wire_type(scene::Scene& scene, const LineCtx& ctx) {
     const auto& glyphs = d.line.glyphs;
     const double limit = num::min(num::max(static_cast<double>(glyphs.size()), 1.0), wire_shown(ctx, glyphs.size()));
     const scene::Color colour = colour_at(ctx, "textColor", num::min(o, 1.0));
+    // A glyph is typed with its letter (a vowel sign written before its consonant too).
     const kit::ReadingOrder order(glyphs);
+    const std::vector<std::size_t> lead = kit::letter_leads(ctx.line.text, glyphs);
     for (std::size_t i = 0; i < glyphs.size(); ++i)
-        if (static_cast<double>(order[i]) < limit)
+        if (static_cast<double>(order[lead[i]]) < limit)
             kit::draw_glyph_pivot(scene, d.block(), glyphs[i], colour, 0, 0, 1, 1, 0, 0, 0);
     if (!kit::config_flag(ctx.config, "cursor")) return;
     const double period = beat(ctx) / 2;

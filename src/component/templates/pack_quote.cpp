@@ -530,7 +530,7 @@ void draw_spotlight_fade(scene::Scene& scene, const LineCtx& ctx) {
     // The beam sweeps the rows in reading order, once in 1 ÷ speed beats, or
     // faster where it would not have passed the last letter by three quarters
     // of the line; a letter it has passed stays lifted.
-    const kit::ReadingPath path(line.glyphs);
+    const kit::ReadingPath path(line.glyphs, ctx.line.text);
     const double length = num::max(path.length(), 1.0);
     const double bw = num::max(number(ctx, "beam") * line.block.width, 1.0);
     const double bx = length * kit::reading_front(ctx, bw / length, number(ctx, "speed") / beat(ctx));

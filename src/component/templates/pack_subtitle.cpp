@@ -184,7 +184,7 @@ std::optional<Read> open_read(scene::Scene& scene, const LineCtx& ctx, float spa
     if (!(o > 0)) return std::nullopt;
     const kit::LineLook look{kLineHeight, spacing, reach};
     auto line = motion ? kit::sized_moving_line(ctx, look, motion) : kit::sized_line(ctx, look);
-    kit::ReadingPath path(line.glyphs);
+    kit::ReadingPath path(line.glyphs, ctx.line.text);
     return Read{std::move(line), std::move(path), o, kit::reading_front(ctx, tail),
                 kit::config_rgb(ctx.config, "textColor"), kit::config_color(ctx.config, "textColor")};
 }
@@ -249,7 +249,7 @@ void karaoke_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const te
                    std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
     const double o = read_opacity(ctx), p = kit::reading_front(ctx, 0);
-    const kit::ReadingPath path(glyphs);
+    const kit::ReadingPath path(glyphs, ctx.line.text);
     const double dim = number(ctx, "dim");
     const double swell = number(ctx, "activeScale") - 1;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -264,22 +264,46 @@ void karaoke_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const te
 // under a row without glyphs. Each row's track runs under its own glyphs
 // (whatever the front's lookup gives at the row's end), beneath the
 // letters: marks below a row's baseline, and those above the next row's,
-// reach into it. A space hanging past a row's end widens no track past the
-// safe area.
+// reach into it. It keeps clear of the row's ink as the active word swells
+// it about the baseline (descenders and marks below hang past the row's
+// box). A space hanging past a row's end widens no track past the safe area.
 std::vector<std::optional<scene::Rect>> tracks_of(const LineCtx& at, const kit::LineBlock& b,
                                                   std::span<const text::PlacedGlyph> glyphs) {
     const double thickness = number(at, "thickness") * kit::set_ratio(b.size, kit::asked_size(at), 1);
+    const double swell = num::max(number(at, "activeScale"), 1.0);
     const scene::Rect safe = kit::safe_area(at.width, at.height);
     const auto rows = kit::row_extents(b, glyphs);
     std::vector<std::optional<scene::Rect>> out(rows.size());
     for (std::size_t row = 0; row < rows.size(); ++row) {
         if (!rows[row]) continue;
         const auto& line = b.layout->lines[row];
-        const double under = b.y + line.top + line.height;
-        out[row] = scene::Rect{num::max(rows[row]->left, safe.x0), under + kTrackTop * thickness,
-                               num::min(rows[row]->right, safe.x1), under + kTrackBottom * thickness};
+        const double under = b.y + line.top + line.height, baseline = b.y + line.baseline;
+        double top = under + kTrackTop * thickness;
+        if (const auto ink = kit::row_ink(b, glyphs, static_cast<std::uint32_t>(row)))
+            top = num::max(top, baseline + swell * num::max(ink->y1 - baseline, 0.0) + kit::ink_clearance(b.size));
+        out[row] = scene::Rect{num::max(rows[row]->left, safe.x0), top, num::min(rows[row]->right, safe.x1),
+                               top + (kTrackBottom - kTrackTop) * thickness};
     }
     return out;
+}
+
+// How far the ink of a wrapped row rises above its box at most as the
+// active word swells it about the baseline, and the clearance a track keeps
+// from it, in pixels, as the line is laid out without room for the tracks
+// (set smaller to fit that room, it rises less); 0 on one row.
+float ink_above_rows(const LineCtx& ctx, const kit::LineLook& look) {
+    const auto line = kit::sized_line(ctx, look);
+    const kit::LineBlock& b = line.block;
+    const double swell = num::max(number(ctx, "activeScale"), 1.0);
+    double most = 0;
+    for (std::size_t row = 1; row < b.layout->lines.size(); ++row) {
+        const auto& box = b.layout->lines[row];
+        const double baseline = b.y + box.baseline;
+        if (const auto ink = kit::row_ink(b, line.glyphs, static_cast<std::uint32_t>(row)))
+            most = num::max(most, b.y + box.top - (baseline - swell * num::max(baseline - ink->y0, 0.0)) +
+                                      kit::ink_clearance(b.size));
+    }
+    return static_cast<float>(most);
 }
 
 // The tracks, for the room the layout keeps.
@@ -290,11 +314,14 @@ void track_boxes(const LineCtx& at, const kit::LineBlock& b, std::span<const tex
 }
 
 void draw_karaoke_underline(scene::Scene& scene, const LineCtx& ctx) {
-    // Room below the rows for the tracks; a wrapped row keeps half of it
-    // towards the next row, where its track lies.
-    const kit::Reach track = kit::device_motion_reach(ctx, track_boxes, read_block, {kLineHeight, kWideSpacing});
-    const auto r =
-        open_read(scene, ctx, kWideSpacing, 0, kit::Reach{track.across, track.down, track.down / 2}, karaoke_poses);
+    // Room below the rows for the tracks; wrapped rows are set as much
+    // further apart and by as much as a row's ink rises above its box, for
+    // the track under each row to lie clear of the letters either side.
+    const kit::LineLook look{kLineHeight, kWideSpacing};
+    const kit::Reach track = kit::device_motion_reach(ctx, track_boxes, read_block, look);
+    const auto r = open_read(scene, ctx, kWideSpacing, 0,
+                             kit::Reach{track.across, track.down, (track.down + ink_above_rows(ctx, look)) / 2},
+                             karaoke_poses);
     if (!r) return;
     // Under each row, the track across its glyphs and the progress up to the front.
     const double thickness = number(ctx, "thickness") * kit::set_ratio(r->line.size, kit::asked_size(ctx), 1);
@@ -423,7 +450,7 @@ void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     out.assign(glyphs.size(), {});
     const double width = num::max(number(ctx, "width"), 0.001);
     const double o = read_opacity(ctx), p = kit::reading_front(ctx, kPopPassed * width);
-    const kit::ReadingPath path(glyphs);
+    const kit::ReadingPath path(glyphs, ctx.line.text);
     const double pop = number(ctx, "pop");
     const double dim = number(ctx, "dim");
     std::vector<double> bumps(glyphs.size());
@@ -480,7 +507,7 @@ std::optional<scene::Rect> row_ink_across(const kit::LineBlock& block, std::span
 std::optional<scene::Circle> dot_at(const LineCtx& at, const kit::LineBlock& block,
                                     std::span<const text::PlacedGlyph> glyphs) {
     if (!(read_opacity(at) > 0)) return std::nullopt;
-    const kit::ReadingPath path(glyphs);
+    const kit::ReadingPath path(glyphs, at.line.text);
     const Spot spot = spot_at(path, block, kit::reading_front(at, 0));
     const double k = kit::set_ratio(block.size, kit::asked_size(at), 1);
     const double size = num::max(number(at, "dotSize"), 0.0) * k;
@@ -536,7 +563,7 @@ struct Highlight {
 // inside the safe area.
 Highlight highlight_at(const LineCtx& at, const kit::LineBlock& b, std::span<const text::PlacedGlyph> glyphs) {
     const double bw = num::max(number(at, "boxWidth"), 0.001);
-    const kit::ReadingPath path(glyphs);
+    const kit::ReadingPath path(glyphs, at.line.text);
     const double p = kit::reading_front(at, bw / 2);
     const double lo = p - bw / 2, hi = p + bw / 2;
     const Spot front = spot_at(path, b, num::clamp(p, 0.0, 1.0));
@@ -599,7 +626,7 @@ void soft_wipe_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const 
     out.assign(glyphs.size(), {});
     const double s = num::max(number(ctx, "softness"), 0.001);
     const double o = read_opacity(ctx), p = kit::reading_front(ctx, s);
-    const kit::ReadingPath path(glyphs);
+    const kit::ReadingPath path(glyphs, ctx.line.text);
     const double dim = number(ctx, "dim");
     const double drift = number(ctx, "drift");
     for (std::size_t i = 0; i < glyphs.size(); ++i) {

@@ -268,14 +268,33 @@ void draw_moved(scene::Scene& scene, const Chat& c, const scene::Color& colour, 
 }
 
 // The anchor at the end of the line: the last letter's advance end and
-// baseline, or further right where the last row's ink reaches past it (a
+// baseline, or further out where the last row's ink reaches past it (a
 // vowel sign or a swash), so that what stands there keeps off the letters.
-// White space the lyric ends with is passed over: it would set the anchor
-// apart from the words, and the room kept for it would break the line sooner.
-scene::Point line_end(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
-    const auto letter = std::find_if(glyphs.rbegin(), glyphs.rend(), [](const auto& g) { return !g.space; });
-    const auto& g = letter == glyphs.rend() ? glyphs.back() : *letter;
-    return {kit::right_of_ink(block.x + g.x + g.advance, kit::row_ink(block, glyphs, g.row), 0), block.y + g.y};
+// The end is where the last row is read to: its right, or its left on a row
+// read from the right; `ahead` is the side (+1 right, −1 left) a mark after
+// the line stands on. White space the lyric ends with is passed over: it
+// would set the anchor apart from the words, and the room kept for it would
+// break the line sooner.
+struct LineEnd {
+    scene::Point at;
+    double ahead = 1;
+};
+LineEnd line_end(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
+    const std::uint32_t row = glyphs.back().row;
+    const auto ink = kit::row_ink(block, glyphs, row);
+    if (!kit::ReadingPath(glyphs).leftwards(row)) {
+        const auto letter = std::find_if(glyphs.rbegin(), glyphs.rend(), [](const auto& g) { return !g.space; });
+        const auto& g = letter == glyphs.rend() ? glyphs.back() : *letter;
+        return {{kit::right_of_ink(block.x + g.x + g.advance, ink, 0), block.y + g.y}, 1};
+    }
+    // The row's leftmost letter, its glyphs listed left to right.
+    std::size_t first = glyphs.size() - 1;
+    while (first > 0 && glyphs[first - 1].row == row) --first;
+    std::size_t at = first;
+    while (at + 1 < glyphs.size() && glyphs[at].space) ++at;
+    const auto& g = glyphs[at];
+    const double left = block.x + g.x;
+    return {{ink ? num::min(left, ink->x0) : left, block.y + g.y}, -1};
 }
 
 // A check mark at (x, y) of size z whose drawn length follows progress p: a
@@ -584,10 +603,10 @@ std::optional<Reaction> reaction_at(const LineCtx& at, const kit::LineBlock& blo
     }
     const double widest = (1 + num::max(number(at, "pop"), 0.0)) * num::max(number(at, "reactSize"), 0.0);
     const double k = pad_scale(at, block, kReactionLook);
-    const scene::Point end = line_end(block, glyphs);
+    const LineEnd end = line_end(block, glyphs);
     const double half = kHeartWidth / 2 * widest * k;
-    const double ax = end.x + half;
-    const double ay = kit::below_ink(end.y - 0.55 * row_height_of(block), half,
+    const double ax = end.at.x + end.ahead * half;
+    const double ay = kit::below_ink(end.at.y - 0.55 * row_height_of(block), half,
                                      kit::ink_across(block, glyphs, {ax - half, ax + half}), 0);
     const double size = (1 + number(at, "pop") * kit::beat_envelope(at, 3)) * q * number(at, "reactSize") * k;
     return Reaction{ax, ay, size, q, kit::config_text(at.config, "shape") == "star"};
@@ -623,10 +642,13 @@ struct Ticks {
     double size = 0, width = 0;
 };
 Ticks ticks_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
-    const scene::Point end = line_end(block, glyphs);
+    const LineEnd end = line_end(block, glyphs);
     const double k = pad_scale(ctx, block, kReceiptLook);
     const double size = number(ctx, "tickSize") * k, width = number(ctx, "tickWidth") * k;
-    return {{end.x + 1.4 * size, end.y}, {end.x + 2.1 * size, end.y}, size, width};
+    // The pair reaches from 0.4 to 2.5 sizes past the end; after a row read
+    // from the right it stands as far to the left, its ticks drawn as ever.
+    const double shift = end.ahead > 0 ? 0 : -2.9 * size;
+    return {{end.at.x + 1.4 * size + shift, end.at.y}, {end.at.x + 2.1 * size + shift, end.at.y}, size, width};
 }
 
 // Both ticks drawn whole (draw_tick's corners), half a stroke wider, for

@@ -1,10 +1,15 @@
 #include "component/templates/reveal.h"
 #include "component/templates/rest_frame.h"
 
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
+#include "component/templates/moving_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::kit {
@@ -62,7 +67,8 @@ Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, doubl
 
 Stagger stagger_for(const LineCtx& ctx, double stagger, std::span<const text::PlacedGlyph> glyphs,
                     double item_frames) {
-    return Stagger(fitted_stagger(stagger, glyphs.size(), ctx.line_frames, item_frames), ReadingOrder(glyphs));
+    return Stagger(fitted_stagger(stagger, glyphs.size(), ctx.line_frames, item_frames), ReadingOrder(glyphs),
+                   letter_leads(ctx.line.text, glyphs));
 }
 
 double glyph_spring(const LineCtx& ctx, const anim::SpringConfig& spring, const Stagger& stagger, std::size_t i,
@@ -80,6 +86,23 @@ std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count) 
     if (!(step > 0)) return count;
     const double chars = std::floor(ctx.frame_in_line / step);
     return num::min(num::sat<std::size_t>(num::max(chars, 0.0)), count);
+}
+
+std::vector<std::size_t> letter_ends(std::string_view text) {
+    std::vector<std::size_t> out;
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<UText, decltype(&utext_close)> ut(
+        utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &err), &utext_close);
+    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> chars(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &err),
+                                                                 &ubrk_close);
+    if (U_SUCCESS(err)) ubrk_setUText(chars.get(), ut.get(), &err);
+    if (U_FAILURE(err)) {
+        if (!text.empty()) out.push_back(text.size());
+        return out;
+    }
+    for (std::int32_t to = ubrk_next(chars.get()); to != UBRK_DONE; to = ubrk_next(chars.get()))
+        out.push_back(static_cast<std::size_t>(to));
+    return out;
 }
 
 double wipe_reach(double width, std::span<const text::PlacedGlyph> glyphs, double soft) {
@@ -102,7 +125,25 @@ double SweepAxis::reach(std::span<const text::PlacedGlyph> glyphs, double soft) 
     return reach;
 }
 
-ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs) {
+ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs, std::string_view text) {
+    // A letter of one glyph is read at that glyph's own middle.
+    const auto add = [&](std::size_t first, std::size_t last) {
+        if (first >= last) return;
+        double x0 = glyphs[first].x, x1 = x0;
+        for (std::size_t i = first; i <= last; ++i)
+            x0 = num::min(x0, glyphs[i].x), x1 = num::max(x1, glyphs[i].x + glyphs[i].advance);
+        for (std::size_t i = first; i <= last; ++i) letters_.push_back({glyphs[i].row, glyphs[i].cluster, (x0 + x1) / 2});
+    };
+    if (!text.empty()) {
+        for (const Piece& p : reading_letters(text, glyphs)) add(p.first, p.last);
+    } else {
+        for (std::size_t first = 0, i = 0; i < glyphs.size(); ++i)
+            if (i + 1 == glyphs.size() || glyphs[i + 1].row != glyphs[i].row || glyphs[i + 1].cluster != glyphs[i].cluster)
+                add(first, i), first = i + 1;
+    }
+    std::sort(letters_.begin(), letters_.end(), [](const Letter& a, const Letter& b) {
+        return a.row != b.row ? a.row < b.row : a.cluster < b.cluster;
+    });
     std::vector<bool> seen;
     // Each row's glyphs stand left to right: a row is read from its right
     // where its rightmost glyph comes before its leftmost in reading order.
@@ -127,7 +168,11 @@ ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs) {
 double ReadingPath::at(const text::PlacedGlyph& glyph) const {
     if (glyph.row >= rows_.size() || !(length_ > 0)) return 0;
     const Row& r = rows_[glyph.row];
-    const double middle = glyph.x + glyph.advance / 2;
+    double middle = glyph.x + glyph.advance / 2;
+    const auto letter = std::lower_bound(letters_.begin(), letters_.end(), glyph, [](const Letter& l, const auto& g) {
+        return l.row != g.row ? l.row < g.row : l.cluster < g.cluster;
+    });
+    if (letter != letters_.end() && letter->row == glyph.row && letter->cluster == glyph.cluster) middle = letter->middle;
     return (r.start + (r.leftwards ? r.right - middle : middle - r.left)) / length_;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,13 +79,19 @@ class Stagger {
 public:
     // Frames between two items' starts.
     double step() const { return step_; }
-    // Item i's start frame: step × its place in reading order.
-    double start(std::size_t i) const { return step_ * static_cast<double>(order_[i]); }
+    // Item i's start frame: step × its place in reading order; a glyph takes
+    // the turn of its letter's first glyph read, so that a letter and its
+    // marks (a vowel sign written before its consonant too) come in at once.
+    double start(std::size_t i) const {
+        return step_ * static_cast<double>(order_[i < lead_.size() ? lead_[i] : i]);
+    }
 
 private:
-    Stagger(double step, ReadingOrder order) : step_(step), order_(std::move(order)) {}
+    Stagger(double step, ReadingOrder order, std::vector<std::size_t> lead = {})
+        : step_(step), order_(std::move(order)), lead_(std::move(lead)) {}
     double step_;
     ReadingOrder order_;
+    std::vector<std::size_t> lead_;  // by glyph: its letter's first glyph read; empty: itself
     friend Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames);
     friend Stagger stagger_for(const LineCtx& ctx, double stagger, std::span<const text::PlacedGlyph> glyphs,
                                double item_frames);
@@ -93,8 +100,9 @@ private:
 // `stagger` frames between the starts of `count` items that each take
 // `item_frames` to arrive, fitted to the ctx's line; item i starts i-th.
 Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames);
-// The same over a line's glyphs, glyph i starting by its place in reading
-// order (ReadingOrder): the first word of the line comes first in every script.
+// The same over a line's glyphs, glyph i starting by its letter's place in
+// reading order (ReadingOrder, letter_leads): the first word of the line
+// comes first in every script.
 Stagger stagger_for(const LineCtx& ctx, double stagger, std::span<const text::PlacedGlyph> glyphs,
                     double item_frames);
 
@@ -110,6 +118,12 @@ bool glyph_started(const LineCtx& ctx, const Stagger& stagger, std::size_t i);
 // every `per_char` frames (none on the line's first frame), typed faster where
 // needed so that the last is in by `revealed_by`.
 std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count);
+
+// Where each letter of `text` ends, in bytes: ICU's user-perceived
+// characters, a letter with its marks (a vowel sign written before its
+// consonant too). A typed reveal shows whole letters. Where ICU cannot read
+// the text it is one letter, never split inside a sequence.
+std::vector<std::size_t> letter_ends(std::string_view text);
 
 // How far from the left of a line's layout a wipe with a soft edge `soft`
 // wide travels: at least the layout's `width`, and on until the soft edge has
@@ -156,9 +170,13 @@ double seen_in_flight(double off, double near);
 // row before the second.
 class ReadingPath {
 public:
-    explicit ReadingPath(std::span<const text::PlacedGlyph> glyphs);
+    // Over the glyphs of the line `text` (without it, letters are read as the
+    // shaper's clusters).
+    explicit ReadingPath(std::span<const text::PlacedGlyph> glyphs, std::string_view text = {});
 
-    // The fraction of the path at the middle of a glyph's advance.
+    // The fraction of the path at the middle of the advances of a glyph's
+    // letter (a letter with its marks, a vowel sign written before its
+    // consonant too: `reading_letters`), so that a front lights them at once.
     double at(const text::PlacedGlyph& glyph) const;
 
     // A place on the path in layout coordinates: its row and x.
@@ -183,7 +201,15 @@ private:
         double start = 0;            // path length before it
         bool leftwards = false;      // read from its right
     };
+    // The middle of each letter's advances, by the row and cluster of each of
+    // its glyphs, in that order.
+    struct Letter {
+        std::uint32_t row = 0;
+        std::int32_t cluster = 0;
+        double middle = 0;
+    };
     std::vector<Row> rows_;
+    std::vector<Letter> letters_;
     double length_ = 0;
 };
 

@@ -157,18 +157,26 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{1920, 1080}, {1080, 1920}, {1080, 1080}};
 
-// Glyphs shown at half opacity or more with any ink under paint drawn after them.
-int covered_glyphs(const scene::Scene& s) {
+// Glyphs shown at `shown` opacity or more with any ink at a point `painted`
+// (the reading, the glyph, the point) holds.
+template <class Painted>
+int glyphs_painted(const scene::Scene& s, double shown, Painted&& painted) {
     const auto r = ink::read(s);
     int n = 0;
     for (const auto& g : r.glyphs) {
-        if (g.alpha < 0.5) continue;
+        if (g.alpha < shown) continue;
         const auto samples = ink::samples_of(g.outline, 8);
-        n += std::any_of(samples.begin(), samples.end(), [&](const ink::Point& p) {
-            return r.in_clips(g.clips, p) && r.covering(p, g.command, ~std::size_t{0}, 0.5);
-        });
+        n += std::any_of(samples.begin(), samples.end(),
+                         [&](const ink::Point& p) { return r.in_clips(g.clips, p) && painted(r, g, p); });
     }
     return n;
+}
+
+// Glyphs shown at half opacity or more with any ink under paint drawn after them.
+int covered_glyphs(const scene::Scene& s) {
+    return glyphs_painted(s, 0.5, [](const ink::Reading& r, const ink::ShownGlyph& g, const ink::Point& p) {
+        return r.covering(p, g.command, ~std::size_t{0}, 0.5) != nullptr;
+    });
 }
 
 // Paint shown at a quarter opacity or more that reaches past the safe area
@@ -230,6 +238,45 @@ TEST_P(MarksBesideTheRows, CoverNoLetterAndStayInsideTheSafeArea) {
                             EXPECT_EQ(paint_outside(s, shape.width, shape.height), 0) << where;
                         }
                     }
+}
+
+// Glyphs shown at a tenth of their strength or more that any paint shown at a
+// quarter or more touches, drawn before them or after.
+int touched_glyphs(const scene::Scene& s) {
+    return glyphs_painted(s, 0.1, [](const ink::Reading& r, const ink::ShownGlyph&, const ink::Point& p) {
+        return std::any_of(r.paint.begin(), r.paint.end(), [&](const ink::Paint& c) {
+            return c.shape->near(p, std::max(c.half_stroke, 0.0)) && c.alpha_on(p) >= 0.25 && r.in_clips(c.clips, p);
+        });
+    });
+}
+
+// A rule or track drawn under the rows runs beneath their descenders and
+// the marks below them, before the letters or after, on every frame a line
+// holds: as the text rises into place, and as the active word swells.
+TEST(RulesUnderTheRows, RunBeneathDescendersOnEveryFrame) {
+    text::FontCtx fonts;
+    constexpr const char* kLines[] = {"உன்னை நினைத்து நான் வாழ்கிறேன்", "میں تمہیں ہمیشہ یاد کروں گا",
+                                      "Достопримечательности ночного города сверкают",
+                                      "Я никогда не забуду тот вечер на берегу реки Волги"};
+    for (const char* id : {"sb-karaoke-underline", "nw-byline-fade"}) {
+        const auto& t = component::testing::registered_template(id);
+        const auto schema = t.schema();
+        const auto config = schema.resolve(schema.default_config());
+        for (const char* text : kLines)
+            for (const auto& shape : kShapes) {
+                const model::TimedLine line{"line", text, 0, 90, LineKind::Verse};
+                int touched = 0, frames = 0;
+                for (std::uint32_t frame = 1; frame < 90; frame += 2) {
+                    scene::Scene s;
+                    t.draw_line(s, component::testing::line_ctx(line, config, fonts, frame, shape.width, shape.height,
+                                                                {30, 120, 100000}));
+                    const int n = touched_glyphs(s);
+                    touched += n, frames += n > 0;
+                }
+                EXPECT_EQ(touched, 0) << id << " " << text << " " << shape.width << "x" << shape.height << " on "
+                                      << frames << " frames";
+            }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, MarksBesideTheRows,

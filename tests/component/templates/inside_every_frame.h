@@ -68,12 +68,14 @@ inline void expect_shown_letters_inside(text::FontCtx& fonts, std::string_view m
 // The least gap across, over every frame of `l` (a line of two words on one
 // row) on which all its `letters` letters show, between the ink of the first
 // word's `first_word` letters and the second word's: the member draws each
-// letter as a glyph run of its own, in order. Infinity when no frame shows them all.
+// letter as a glyph run of its own, in order. A line with no frame that
+// shows them all is not read: a failure (and NaN, which no bound passes).
 inline double least_word_gap(const std::string& member, Line l, std::size_t first_word, std::size_t letters) {
     const auto t = component::template_by_id(member);
     EXPECT_TRUE(t) << member;
     double least = INFINITY;
-    if (!t) return least;
+    if (!t) return NAN;
+    int read = 0;
     for (std::uint32_t f = 0; f < l.line_frames; ++f) {
         l.frame_in_line = f;
         scene::Scene s;
@@ -93,10 +95,15 @@ inline double least_word_gap(const std::string& member, Line l, std::size_t firs
             }
         }
         if (inks.size() != letters) continue;
+        ++read;
         double right = -INFINITY, left = INFINITY;
         for (std::size_t i = 0; i < letters; ++i)
             i < first_word ? right = std::max(right, inks[i].x1) : left = std::min(left, inks[i].x0);
         least = std::min(least, left - right);
+    }
+    if (read == 0) {
+        ADD_FAILURE() << member << ": no frame shows all " << letters << " letters; nothing was read";
+        return NAN;
     }
     return least;
 }

@@ -135,6 +135,35 @@ TEST(MarqueeRollDraw, SectionLabelAtItsOwnSize) {
     }
 }
 
+// A line rolls against its reading direction, so that what follows its start
+// comes in after it: a left-to-right line starts 40 pixels in from the left
+// and rolls left, a right-to-left one starts 40 pixels short of the right
+// edge and rolls right, 8 pixels a frame.
+TEST(MarqueeRollDraw, ALineRightToLeftRollsTheOtherWay) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* text;
+        int dir;  // +1 rolls right
+    };
+    const Case cases[] = {{"Run it back", -1}, {"میں تمہیں ہمیشہ یاد کروں گا", 1}, {"אני אוהב אותך עד סוף הזמן", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto size = static_cast<float>(0.62 * 200);
+        const std::string text = c.text;
+        const double ww = fonts.layout(text + " ★ " + text + " ★ " + text + " ★ ", "bebas", true, text::Align::Start,
+                                       size, 1.0f, 0.04f * size, 10'000'000.0f)
+                              .width;
+        const double first = c.dir > 0 ? 1920 - 40 - ww : 40;
+        for (const std::uint32_t f : {0u, 3u}) {
+            const auto runs = commands_of<scene::DrawGlyphs>(draw_member(kId, member_line(fonts, kId, c.text, f, 120)));
+            const bool found = std::any_of(runs.begin(), runs.end(), [&](const auto& r) {
+                return std::abs(r.run.transform.e - (first + c.dir * 8.0 * f)) < 1e-6;
+            });
+            EXPECT_TRUE(found) << "frame " << f << ": no copy at " << first + c.dir * 8.0 * f;
+        }
+    }
+}
+
 // A line longer than the frame rolls fast enough that its end has come in
 // (to 40 pixels short of the right edge) by four fifths of its slot, in
 // every frame shape; at the default speed the last frame of a 3 s slot still

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "anim/spring.h"
@@ -182,6 +184,46 @@ TEST_F(BookDraw, DropCapIsGlyphZeroAndBreathes) {
                       scene::Affine::translate(s.block.x + s.glyphs[1].x - 18 * (1 - w), s.block.y + s.glyphs[1].y));
             EXPECT_EQ(std::get<scene::Color>(runs[1].run.brush), kWhite.with_alpha(kit::quantize_opacity(knee(w, 0.8))));
         }
+    }
+}
+
+// In a script whose letters join, the initial is the whole first word: its
+// glyphs (the rightmost of the first row of an Urdu line, up to the space)
+// bloom as one in the accent colour, so no join inside it is torn; a Latin
+// line keeps its one-letter initial.
+TEST_F(BookDraw, DropCapOfAJoinedScriptIsTheFirstWord) {
+    struct Case {
+        const char* text;
+        bool word;
+    };
+    for (const Case c : {Case{"میں تمہیں ہمیشہ یاد کروں گا", true}, Case{"شمس الصباح تضيء قلبي", true},
+                         Case{"Once upon a time", false}}) {
+        SCOPED_TRACE(c.text);
+        auto l = line("bk-drop-cap", 5, c.text);
+        const auto s = kit::sized_line(l.ctx(), kBookLook);
+        std::vector<std::uint32_t> want;
+        if (c.word) {
+            std::size_t end = 0;
+            while (end < s.glyphs.size() && s.glyphs[end].row == 0) ++end;
+            for (std::size_t i = end; i > 0 && !s.glyphs[i - 1].space; --i)
+                want.insert(want.begin(), s.glyphs[i - 1].glyph_id);
+            ASSERT_GT(want.size(), 1u);
+        } else {
+            want = {s.glyphs[0].glyph_id};
+        }
+        std::vector<std::uint32_t> got;
+        std::optional<scene::Affine> scaled;
+        for (const auto& r : commands_of<scene::DrawGlyphs>(draw_member("bk-drop-cap", l))) {
+            if (std::get<scene::Color>(r.run.brush).with_alpha(1) != hex(0x9a3412, 1)) continue;
+            for (const auto& g : r.run.glyphs) got.push_back(g.id);
+            if (!scaled) scaled = r.run.transform;
+            // One scale for the whole initial, about one pivot: the same linear part.
+            EXPECT_EQ(r.run.transform.a, scaled->a);
+            EXPECT_EQ(r.run.transform.d, scaled->d);
+        }
+        EXPECT_EQ(got, want);
+        ASSERT_TRUE(scaled);
+        EXPECT_GT(scaled->a, 1.2) << "blooming";
     }
 }
 

@@ -367,6 +367,45 @@ TEST_F(CalmDraw, GlowCradleGlowsUnderTheBlock) {
     EXPECT_TRUE(std::holds_alternative<scene::BlurredRoundedRect>(got.commands().front()));
 }
 
+// Long Fade's spacing drifts, its rows do not: on every frame of a 3 s line
+// each letter drawn stands on the same row as on the first frame drawn.
+TEST_F(CalmDraw, LongFadeKeepsItsRowsAsItsSpacingDrifts) {
+    struct Case {
+        const char* text;
+        std::uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"Donnerstagnachmittagsspaziergangsverabredung", 1080, 1920},
+        {"La-la-la-la-la, la-la-la-la-la-la, oh-oh-oh", 1080, 1920},
+        {"La-la-la-la-la, la-la-la-la-la-la, oh-oh-oh", 1080, 1080},
+        {"میں تمہیں ہمیشہ یاد کروں گا", 1080, 1920},
+    };
+    // Each glyph drawn with the baseline it sits on, in pixels.
+    const auto placed = [](const scene::Scene& s) {
+        std::multiset<std::pair<std::uint32_t, long>> out;
+        for (const auto& g : commands_of<scene::DrawGlyphs>(s))
+            for (const auto& glyph : g.run.glyphs)
+                out.insert({glyph.id, std::lround(g.run.transform.apply({glyph.x, glyph.y}).y)});
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.text << " " << c.width << "x" << c.height);
+        auto l = template_test::member_line(fonts, "cm-long-fade", c.text, 0, 90);
+        l.width = c.width, l.height = c.height;
+        std::multiset<std::pair<std::uint32_t, long>> first;
+        std::set<long> rows;
+        for (std::uint32_t f = 1; f < l.line_frames; ++f) {
+            l.frame_in_line = f;
+            const auto now = placed(template_test::draw_member("cm-long-fade", l));
+            ASSERT_FALSE(now.empty()) << f;
+            if (first.empty()) first = now;
+            EXPECT_EQ(now, first) << "frame " << f;
+            for (const auto& [id, y] : now) rows.insert(y);
+        }
+        EXPECT_GT(rows.size(), 1u) << "a line set on more than one row";
+    }
+}
+
 // Breath Scale, Mist Assemble and Candle Sway read on every frame of a line
 // that fills the frame and of one long word in the three shapes: no letter
 // shown at half opacity or more leaves the safe area as the line breathes,

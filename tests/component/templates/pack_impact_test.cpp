@@ -12,6 +12,7 @@
 #include "anim/spring.h"
 #include "component/registry.h"
 #include "component/member_records.h"
+#include "component/templates/arriving_beneath.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
 #include "component/templates/safe_area.h"
@@ -301,6 +302,37 @@ TEST_F(ImpactDraw, ShockwaveAndStampRings) {
         EXPECT_EQ(strokes[0].style.start_cap, scene::Cap::Round);
         EXPECT_EQ(strokes[0].transform, Affine::identity());
     }
+}
+
+// A three-row line in portrait on a 3 s line: from the frame the stamp first
+// reaches full size it stays there, wholly opaque until the exit fades it and
+// inside the safe area, though its spring swings back below 1 on later frames.
+TEST_F(ImpactDraw, StampHitsOnceAndStaysCrisp) {
+    const char* greek = "Σ' αγαπώ περισσότερο από τα αστέρια του ουρανού απόψε";
+    auto l = line(StampM, 0, LineKind::Verse, greek);
+    l.line = timed(greek, LineKind::Verse, 90);
+    l.width = 1080, l.height = 1920, l.line_frames = 90;
+    const double hit = kit::first_landing({1, 20, 300, false}, 30, 24);
+    std::set<double> rows;
+    bool swings_back = false;
+    for (std::uint32_t f = static_cast<std::uint32_t>(hit); f < l.line_frames; ++f) {
+        SCOPED_TRACE(f);
+        l.frame_in_line = f;
+        swings_back = swings_back || anim::spring({1, 20, 300, false}, f, 30, 24.0) < 1;
+        const auto runs = all_of<scene::DrawGlyphs>(draw(StampM, l));
+        ASSERT_FALSE(runs.empty());
+        const double e = kit::exit_fade(l.ctx(), 0.84);
+        for (const auto& r : runs) {
+            EXPECT_EQ(r.run.transform.a, 1);
+            EXPECT_EQ(r.run.transform.d, 1);
+            EXPECT_EQ(std::get<scene::Color>(r.run.brush).a, kit::quantize_opacity(1 - e));
+            for (const auto& g : r.run.glyphs) rows.insert(std::round(r.run.transform.f + g.y));
+        }
+    }
+    EXPECT_TRUE(swings_back) << "the spring never goes back below 1: nothing tested";
+    EXPECT_GE(rows.size(), 3u) << "three rows";
+    const auto outside = template_test::outside_safe_area_every_frame("im-stamp", l, static_cast<std::uint32_t>(hit));
+    EXPECT_EQ(outside.frames, 0) << outside.most;
 }
 
 // The bars span the frame's width, their stack opened around the line's

@@ -359,9 +359,16 @@ TEST_F(SubtitleDraw, MarksUnderAndAroundTheLine) {
         // Across the row's glyphs; the front there at 40 of the 75 frames it reads in.
         const kit::ReadingPath path(sized.glyphs);
         const double left = sized.block.x + path.place(0).x, right = sized.block.x + path.place(1).x;
-        EXPECT_EQ(std::get<scene::Rect>(track.shape), (scene::Rect{left, y + 8, right, y + 16}));
+        // One thickness below the row's box at the least, and below the ink
+        // of its descender ("g"), 8 pixels thick.
+        const double top = std::get<scene::Rect>(track.shape).y0;
+        EXPECT_GE(top, y + 8);
+        const auto ink = kit::row_ink(sized.block, sized.glyphs, 0);
+        ASSERT_TRUE(ink);
+        EXPECT_GT(top, ink->y1);
+        EXPECT_EQ(std::get<scene::Rect>(track.shape), (scene::Rect{left, top, right, top + 8}));
         EXPECT_EQ(std::get<scene::Rect>(progress.shape),
-                  (scene::Rect{left, y + 8, sized.block.x + path.place(40 / 75.0).x, y + 16}));
+                  (scene::Rect{left, top, sized.block.x + path.place(40 / 75.0).x, top + 8}));
         EXPECT_EQ(std::get<scene::Color>(track.brush).a, kit::quantize_opacity(0.18 * opacity(l)));
         // On frame 1 of 1000 the progress still shows; a line with no text keeps its underline.
         EXPECT_EQ(draw("sb-karaoke-underline", line("sb-karaoke-underline", "", 40)).size(), 2u);

@@ -17,8 +17,10 @@
 #include "anim/spring.h"
 #include "component/templates/kit.h"
 #include "component/templates/motion_reach.h"
+#include "scene/content_bounds.h"
 #include "../ink_reader.h"
 #include "centred_line.h"
+#include "every_frame.h"
 #include "line_fixture.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
@@ -471,6 +473,38 @@ TEST(TalkLineEnd, TrailingWhiteSpaceMovesNothing) {
                     EXPECT_EQ(commands_of<scene::StrokeCmd>(b), commands_of<scene::StrokeCmd>(a));
                     EXPECT_FALSE(commands_of<scene::Fill>(a).empty() && commands_of<scene::StrokeCmd>(a).empty());
                 }
+}
+
+// The heart and the ticks stand after the line's end in its reading
+// direction: right of a left-to-right row, left of a row read from the right,
+// clear of its ink either way (they stood at a right-to-left row's start).
+TEST(TalkLineEnd, MarksStandAtTheEndOfARowReadFromTheRight) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* text;
+        bool leftwards;
+    };
+    for (const char* id : {"tk-reaction-pulse", "tk-read-receipt"})
+        for (const Case c : {Case{"Hold me", false}, Case{"شمس الصباح تضيء قلبي", true},
+                             Case{"אני אוהב אותך", true}}) {
+            SCOPED_TRACE(std::string(id) + " " + c.text);
+            const scene::Scene s = draw_member(id, template_test::member_line(fonts, id, c.text, 60, 120));
+            double ink0 = INFINITY, ink1 = -INFINITY;
+            for (const auto& quad : template_test::shown_inks(s))
+                for (const auto& p : quad) ink0 = std::min(ink0, p.x), ink1 = std::max(ink1, p.x);
+            ASSERT_LT(ink0, ink1);
+            std::vector<scene::Rect> marks;
+            for (const auto& f : commands_of<scene::Fill>(s)) marks.push_back(scene::shape_bounds(f.shape));
+            for (const auto& k : commands_of<scene::StrokeCmd>(s)) marks.push_back(scene::shape_bounds(k.shape));
+            ASSERT_FALSE(marks.empty());
+            for (const auto& m : marks) {
+                if (c.leftwards) {
+                    EXPECT_LT(m.x1, ink0);
+                } else {
+                    EXPECT_GT(m.x0, ink1);
+                }
+            }
+        }
 }
 
 // The members whose chat shapes take their room from where the draw places

@@ -5,6 +5,7 @@
 #include "component/templates/pack_wave.h"
 
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -401,6 +402,19 @@ TEST(WaveWords, TideKeepsTheGapBetweenWordsOpen) {
         l.line_frames = 120;
         EXPECT_GT(template_test::least_word_gap("wv-tide", l, 4, 8), 0) << drift;
     }
+}
+
+// The gap reader fed a line it cannot read (no frame draws the letters it is
+// told to expect) fails rather than reporting an endless gap that passes.
+TEST(WaveWords, TheGapReaderFailsOnALineItCannotRead) {
+    text::FontCtx fonts;
+    Line l{fonts, template_test::timed("moon tide", LineKind::Verse, 30)};
+    l.config = component::template_by_id("wv-tide")->schema().default_config();
+    l.line_frames = 30;
+    double gap = 0;
+    EXPECT_NONFATAL_FAILURE(gap = template_test::least_word_gap("wv-tide", l, 4, 99), "nothing was read");
+    EXPECT_TRUE(std::isnan(gap));
+    EXPECT_FALSE(gap > 0) << "no bound passes it";
 }
 
 // Tide's letters drift out of step and Ripple's ring pushes one letter

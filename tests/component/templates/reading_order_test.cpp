@@ -309,9 +309,9 @@ TEST(ReadingOrder, StartDevicesStandAtTheLineStart) {
 }
 
 // The drop cap is the line's first letter read, with the marks it carries:
-// the leftmost of a Latin line, the rightmost of a Hebrew one, and the
-// letter with its vowel sign in Hindi, drawn first in the accent and larger
-// than the rest while it blooms.
+// the leftmost of a Latin line, the rightmost of a Hebrew one, and in Hindi,
+// whose letters hang joined from one headline, the whole first word; drawn
+// first in the accent and larger than the rest while it blooms.
 TEST(ReadingOrder, DropCapIsTheFirstLetterRead) {
     text::FontCtx fonts;
     struct Case {
@@ -320,7 +320,7 @@ TEST(ReadingOrder, DropCapIsTheFirstLetterRead) {
         std::size_t cap_glyphs;
     };
     for (const Case c : {Case{"Once upon a time", true, 1}, Case{"אני אוהב אותך", false, 1},
-                         Case{"तुम्हारे बिना यह रात", true, 2}}) {
+                         Case{"तुम्हारे बिना यह रात", true, 6}}) {  // a headline script: the first word
         SCOPED_TRACE(c.text);
         Line l = template_test::member_line(fonts, "bk-drop-cap", c.text, 80, 120);
         const auto runs = template_test::commands_of<scene::DrawGlyphs>(template_test::draw_member("bk-drop-cap", l));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "component/templates/kit.h"
@@ -230,6 +231,83 @@ TEST(RevealRule, GroupStackPopsTheFirstWordFirst) {
             if (outline && !outline->path.empty()) ++inked;
         }
     EXPECT_EQ(inked, 3);  // "Oh,", not "tonight"
+}
+
+// ---- The unit revealed: a letter with its marks ----------------------------------------
+
+constexpr const char* kTamil = "உன்னை நினைத்து நான் வாழ்கிறேன்";
+
+TEST(RevealUnit, LettersEndAfterTheirMarks) {
+    struct Case {
+        const char* text;
+        std::vector<std::size_t> ends;
+    };
+    const Case cases[] = {
+        {"னை", {6}},                  // a vowel sign written before its consonant
+        {"கிறேன்", {6, 12, 18}},      // கி | றே | ன்
+        {"e\u0301a", {3, 4}},          // a combining accent stays with its letter
+        {"ab", {1, 2}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(kit::letter_ends(c.text), c.ends);
+    }
+}
+
+// The glyph pairs of the Tamil line laid out that belong to one letter while
+// standing apart on screen (a vowel sign set left of its consonant).
+struct TamilLine {
+    text::FontCtx fonts;
+    Line l{fonts, timed(kTamil, LineKind::Chorus, 120)};
+    std::vector<text::PlacedGlyph> glyphs;
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    TamilLine() {
+        l.config = {{"fontScale", 1.0}};
+        l.line_frames = 120;
+        const auto line = kit::sized_line(l.ctx(), {1.1f, 0.01f});
+        glyphs.assign(line.glyphs.begin(), line.glyphs.end());
+        for (std::size_t i = 0; i + 1 < glyphs.size(); ++i)
+            if (glyphs[i].cluster == glyphs[i + 1].cluster && glyphs[i].row == glyphs[i + 1].row &&
+                !glyphs[i].space && glyphs[i].advance > 0 && glyphs[i + 1].advance > 0)
+                pairs.emplace_back(i, i + 1);
+    }
+};
+
+// A stagger and a reading front take a letter's glyphs together: a Tamil
+// vowel sign written before its consonant starts, and is lit, with it.
+TEST(RevealUnit, AVowelSignBeforeItsConsonantComesInWithIt) {
+    TamilLine t;
+    ASSERT_GE(t.pairs.size(), 2u) << "the line has vowel signs set before their consonants";
+    const kit::Stagger stagger = kit::stagger_for(t.l.ctx(), 2, t.glyphs, 10);
+    const kit::ReadingPath path(t.glyphs, kTamil);
+    for (const auto& [a, b] : t.pairs) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(stagger.start(a), stagger.start(b));
+        EXPECT_EQ(path.at(t.glyphs[a]), path.at(t.glyphs[b]));
+    }
+    // The letters still come one after another.
+    EXPECT_LT(stagger.start(0), stagger.start(t.glyphs.size() - 1));
+}
+
+// The read-along members light a letter's glyphs as one on every frame.
+TEST(RevealUnit, ReadAlongMembersLightALetterAsOne) {
+    TamilLine t;
+    ASSERT_FALSE(t.pairs.empty());
+    for (const char* id : {"sb-word-brighten", "sb-sweep-tint", "sb-soft-wipe", "sb-fade-trail", "sb-pop-read",
+                           "sb-karaoke-underline", "sb-dot-tracker", "sb-block-highlight", "sb-beat-meter"}) {
+        SCOPED_TRACE(id);
+        auto l = template_test::member_line(t.fonts, id, kTamil, 0, 120, LineKind::Chorus);
+        int apart = 0;
+        for (std::uint32_t f = 1; f < 98; ++f) {
+            l.frame_in_line = f;
+            const auto runs = template_test::commands_of<scene::DrawGlyphs>(template_test::draw_member(id, l));
+            ASSERT_GE(runs.size(), t.glyphs.size());
+            for (const auto& [a, b] : t.pairs)
+                apart += std::get<scene::Color>(runs[a].run.brush) != std::get<scene::Color>(runs[b].run.brush);
+        }
+        EXPECT_EQ(apart, 0);
+    }
 }
 
 // ---- Read-along ----------------------------------------------------------------------

@@ -98,6 +98,9 @@ TEST(TypewriterDraw, TypedTextAndCaret) {
         {"multi-byte letters stay whole", "h\xC3\xA9llo \xE2\x98\x85 you", 4, 60, 30, false,
          {"h\xC3\xA9llo \xE2\x98\x85 "}},
         {"empty line: caret at the centre + 6", "", 50, 22, 30, false, {""}},
+        // A frame a letter: உ | ன் | னை | ' ' | நா | ன், the vowel sign ை (set
+        // before its consonant) typed with it, never the consonant alone.
+        {"a Tamil letter with its vowel sign", "உன்னை நான்", 3, 30, 30, false, {"உன்னை"}},
         {"section", "Verse one", 40, 22, 30, false, {"Verse one", true, LineKind::Section}},
         {"portrait", "Paper cuts", 40, 22, 30, false, {"Paper cuts", true, LineKind::Verse, 1080, 1920, 72, 0.75}},
         // Exit from floor(0.9 × 120) = 108: (119 − 108) / 12 gone.
