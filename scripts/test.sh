@@ -29,7 +29,7 @@ fi
 # The member-by-member checks of the templates, time visuals and backgrounds
 # read the geometry of every frame of every member, many times over: no new
 # paths, and hours under the sanitizers, so they run in the plain pass only.
-# So does the engine's sweep of every time visual over long lyrics. The shared
+# The engine's sweep of every time visual over long lyrics is one of them. The shared
 # sweep over every registered component runs in both. So does every other
 # suite but one test: a frame of 4 KB words takes minutes to lay out in the
 # plain pass, and the better part of an hour under the sanitizers.
