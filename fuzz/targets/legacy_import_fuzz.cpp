@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             outer == "not a legacy project: the file has neither a project bundle's fields nor any lyric lines" ||
             outer.starts_with("not a legacy project bundle: the file is ");
         FUZZ_CHECK(not_a_project || outer == "parsing legacy JSON" || outer == "decoding bundled project" ||
-                       outer == "reading legacy lyrics",
+                       outer == "reading legacy lyrics" ||
+                       outer == "reading legacy project",
                    "the import's own errors");
         FUZZ_CHECK(not_a_project || imported.error().full().size() > outer.size(), "an error carries its cause");
         sb.check_nothing_outside();

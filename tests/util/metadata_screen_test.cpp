@@ -30,9 +30,10 @@ constexpr std::size_t kMiB = 1 << 20;
 // Opening and decoding a one-second song or clip takes a few MiB; each file
 // below holds 64 MiB or more of metadata. The cap is well above that:
 // FFmpeg skips a tag it cannot allocate, so only the peak tells whether it
-// tried to hold it.
+// tried to hold it. The growth allowed leaves room for the sanitizers' own
+// bookkeeping; a held tag takes 90 MiB or more.
 constexpr std::uint64_t kCap = 512 * kMiB;
-constexpr std::uint64_t kMostGrowth = 32 * kMiB;
+constexpr std::uint64_t kMostGrowth = 48 * kMiB;
 constexpr auto kDeadline = 10s;
 
 std::string read_file(const fs::path& p) {
