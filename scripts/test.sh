@@ -40,6 +40,6 @@ member_checks() {
 }
 if [ "$skip_sanitize" != 1 ]; then
   GTEST_FILTER="-$(member_checks):TimeVisualOffLyric.*:EveryTemplate/TitleCard.*:OversizedInput.AWordAsLongAsALineHoldsRenders" \
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     ctest --test-dir build-fuzz --output-on-failure --parallel "$jobs"
 fi

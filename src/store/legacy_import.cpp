@@ -78,7 +78,8 @@ util::Result<LegacyImport> read_lines_document(const nlohmann::json& doc) {
     project.fps = kDefaultFps;
     if (fps && fps->is_number_unsigned()) {
         const std::uint64_t rate = fps->get<std::uint64_t>();
-        TRY_VOID(model::check_limit(model::Limit::Fps, double(rate)));
+        if (auto fits = model::check_limit(model::Limit::Fps, double(rate)); !fits)
+            return util::fail(std::move(fits.error()).context("reading legacy project"));
         project.fps = num::sat_int<std::uint32_t>(rate);
     }
 

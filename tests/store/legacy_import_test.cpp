@@ -185,7 +185,8 @@ TEST(StoreLegacyImport, FrameRateRules) {
     // not wrap to 1.
     for (const char* fps : {"0", "241", "4294967297"}) {
         const auto r = import_legacy(std::string(R"({"fps": )") + fps + R"(, "lines": [{"text": "la"}]})");
-        EXPECT_EQ(r ? "taken" : r.error().full(), "frame rate " + std::string(fps) + " out of range (1\u2013240)");
+        EXPECT_EQ(r ? "taken" : r.error().full(),
+                  "reading legacy project: frame rate " + std::string(fps) + " out of range (1\u2013240)");
     }
 }
 
