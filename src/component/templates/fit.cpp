@@ -1,12 +1,10 @@
 #include "component/templates/fit.h"
 
-#include <unicode/ubrk.h>
-#include <unicode/utext.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "component/templates/reveal.h"
 #include "component/templates/rows_clear.h"
 #include "scene/glyph_outlines.h"
 #include "text/draw.h"
@@ -122,18 +120,12 @@ float smallest_readable_size(float size, std::uint32_t width, std::uint32_t heig
 }
 
 std::string breakable_everywhere(std::string_view word) {
-    UErrorCode err = U_ZERO_ERROR;
-    std::unique_ptr<UText, decltype(&utext_close)> ut(
-        utext_openUTF8(nullptr, word.data(), static_cast<std::int64_t>(word.size()), &err), &utext_close);
-    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> chars(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &err),
-                                                                 &ubrk_close);
-    if (U_SUCCESS(err)) ubrk_setUText(chars.get(), ut.get(), &err);
-    if (U_FAILURE(err)) return std::string(word);
     std::string out;
-    std::int32_t from = ubrk_first(chars.get());
-    for (std::int32_t to = ubrk_next(chars.get()); to != UBRK_DONE; from = to, to = ubrk_next(chars.get())) {
+    std::size_t from = 0;
+    for (const std::size_t to : letter_ends(word)) {
         if (from > 0) out += kBreakHere;
-        out.append(word.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+        out.append(word.substr(from, to - from));
+        from = to;
     }
     return out;
 }
