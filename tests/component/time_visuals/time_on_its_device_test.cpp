@@ -134,7 +134,7 @@ TEST_P(TimeOnItsDevice, EachTextStaysOnWhatItStandsOn) {
     const auto& c = registered_time_visual(id);
     const auto cfg = c.schema().default_config();
     const bool on_the_frame = kOnTheFrame.contains(id), across = kAcrossFills.contains(id);
-    std::size_t texts = 0, faults = 0;
+    std::size_t texts = 0, faults = 0, held_to_the_frame = 0;
     each_frame([&](const Frame& f, const std::string& where) {
         if (faults > 3) return;
         const auto s = draw(c, cfg, fonts, f);
@@ -155,15 +155,18 @@ TEST_P(TimeOnItsDevice, EachTextStaysOnWhatItStandsOn) {
             ++texts;
             const std::size_t text = reading.run_commands[r];
             const ink::Point middle = inks[r].box.middle();
-            const ink::Paint* device =
-                on_the_frame ? nullptr : ink::stands_on(reading, text, inks[r].box, f.width, f.height);
+            const ink::Paint* device = ink::stands_on(reading, text, inks[r].box, f.width, f.height);
             // With no opaque fill beneath it, a text stands on the frame, unless
             // fainter paint there (a veil, a ring's line) leaves that in doubt.
             const ink::Paint* doubt = nullptr;
             for (const auto& p : reading.paint)
-                if (!device && !on_the_frame && p.command < text && !ink::frame_wide(*p.shape, f.width, f.height) &&
+                if (!device && p.command < text && !ink::frame_wide(*p.shape, f.width, f.height) &&
                     p.alpha_on(middle) >= kFaint && reading.in_clips(p.clips, middle) && !ink::on_text(inks, *p.shape))
                     doubt = &p;
+            if (on_the_frame) {
+                held_to_the_frame += device || doubt;
+                device = doubt = nullptr;
+            }
             if (doubt) {
                 if (++faults <= 3)
                     ADD_FAILURE() << id << " at " << where << ": cannot tell what text run " << r
@@ -201,6 +204,9 @@ TEST_P(TimeOnItsDevice, EachTextStaysOnWhatItStandsOn) {
     } else {
         EXPECT_GT(texts, 0u) << id << " draws no text: nothing to check";
     }
+    if (on_the_frame)
+        EXPECT_GT(held_to_the_frame, 0u) << id << ": its text stands on the frame, as the common rule finds, though "
+                                         << "named as one whose " << kOnTheFrame.find(id)->second;
 }
 
 TEST_P(TimeOnItsDevice, MovingPartsNeverLieOnTheDigits) {
