@@ -3,12 +3,15 @@
 // to the end and on and off the beat: each text stays on what it stands on,
 // and no moving part lies on its digits. Both are read from what is drawn:
 //   - what a text stands on is the opaque fill drawn last beneath the middle
-//     of its ink (ink::stands_on); a text that stands on none fails, unless
-//     its member is named below with the reason;
+//     of its ink (ink::stands_on), or the frame where nothing is drawn there;
+//     where only faint paint lies there (a veil, a ring's line) it cannot be
+//     told, and the text fails unless its member is named with the reason
+//     (named_members.h);
 //   - the moving parts are the shapes of a frame that the same song draws
 //     differently a few frames earlier (the same shape at the same place in
 //     both is still; a colour that pulses is not a move).
-// A member that draws no text at all fails unless named as one.
+// A member that draws no text at all fails unless named as one; a moving
+// part may lie on the text only of a member named for it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
