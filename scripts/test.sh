@@ -29,7 +29,7 @@ fi
 # The member-by-member checks of the templates, time visuals and backgrounds
 # read the geometry of every frame of every member, many times over: no new
 # paths, and hours under the sanitizers, so they run in the plain pass only.
-# The engine's sweep of every time visual over long lyrics is one of them. The shared
+# The engine's sweeps of every time visual over long lyrics are among them. The shared
 # sweep over every registered component runs in both. So does every other
 # suite but one test: a frame of 4 KB words takes minutes to lay out in the
 # plain pass, and the better part of an hour under the sanitizers.
@@ -39,7 +39,7 @@ member_checks() {
     sed -E 's/.*\( *//' | sort -u | sed -E 's#.*#&.*:*/&.*#' | paste -sd:
 }
 if [ "$skip_sanitize" != 1 ]; then
-  GTEST_FILTER="-$(member_checks):TimeVisualOffLyric.*:EveryTemplate/TitleCard.*:OversizedInput.AWordAsLongAsALineHoldsRenders" \
+  GTEST_FILTER="-$(member_checks):TimeVisualOffLyric.*:MostRowsTheFitMakes.*:*/MostRowsOffLyric.*:EveryTemplate/TitleCard.*:OversizedInput.AWordAsLongAsALineHoldsRenders" \
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     ctest --test-dir build-fuzz --output-on-failure --parallel "$jobs"
 fi

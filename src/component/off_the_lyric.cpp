@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <variant>
 
 #include "component/lyric_area.h"
@@ -180,6 +181,21 @@ std::optional<double> least_move(std::span<const scene::Rect> pieces, std::span<
     return best;
 }
 
+// The boxes, each once: read at many moments of a line's life, most rows and
+// most of a visual's parts are the same box again, which bars the same moves.
+std::vector<scene::Rect> distinct(std::span<const scene::Rect> boxes) {
+    std::vector<scene::Rect> out, odd;
+    for (const auto& b : boxes) {
+        const bool finite = std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+        (finite ? out : odd).push_back(b);
+    }
+    const auto key = [](const scene::Rect& r) { return std::tuple(r.x0, r.y0, r.x1, r.y1); };
+    std::ranges::sort(out, {}, key);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    out.insert(out.end(), odd.begin(), odd.end());
+    return out;
+}
+
 double gap_of(std::uint32_t width, std::uint32_t height) {
     return num::max(kGapShare * num::min(width, height), kLeastGap);
 }
@@ -262,8 +278,9 @@ std::optional<scene::Affine> move_off(std::span<const scene::Rect> drawn, std::s
     return std::nullopt;
 }
 
-SharedFrame share_frame(std::span<const scene::Rect> rows, std::span<const scene::Rect> visual, std::uint32_t width,
-                        std::uint32_t height) {
+SharedFrame share_frame(std::span<const scene::Rect> all_rows, std::span<const scene::Rect> all_visual,
+                        std::uint32_t width, std::uint32_t height) {
+    const auto rows = distinct(all_rows), visual = distinct(all_visual);
     const double gap = gap_of(width, height);
     const double w = width, h = height;
     if (const auto moved = move_off(visual, rows, w, h, gap, kAsDrawn)) return {scene::Affine::identity(), *moved};

@@ -175,6 +175,31 @@ void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t fra
         drawn.insert(drawn.end(), life.visual.begin(), life.visual.end());
         shared = component::share_frame(all_rows, drawn, comp.width, comp.height);
     }
+    // A visual that reads where the rows lie (to pass a line behind them, a
+    // line that spans the frame and so is not moved off them) read them where
+    // the lyric was drawn and for itself as drawn: once either is placed
+    // elsewhere, it is drawn again with the rows where they will lie under it,
+    // in its own units, and beneath the lyric when that no longer keeps it
+    // clear of them.
+    if (!shared.visual_beneath &&
+        (shared.lyric != scene::Affine::identity() || shared.visual != scene::Affine::identity())) {
+        const scene::Affine to_visual = shared.visual.invert() * shared.lyric;
+        std::vector<scene::Rect> under;
+        for (const auto& r : rows) {
+            scene::Rect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+            for (const scene::Point p : {scene::Point{r.x0, r.y0}, {r.x1, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}}) {
+                const auto d = to_visual.apply(p);
+                box = {num::min(box.x0, d.x), num::min(box.y0, d.y), num::max(box.x1, d.x), num::max(box.y1, d.y)};
+            }
+            under.push_back(box);
+        }
+        const component::LyricArea under_visual(std::move(under));
+        scene::Scene again;
+        comp.time_visual->draw(again, time_ctx);
+        visual = std::move(again);
+        shared.visual_beneath =
+            !component::kept_apart(rows, component::drawn_boxes(visual), shared, comp.width, comp.height);
+    }
     if (shared.visual_beneath) {
         scene.append(visual);
         scene.append(lyric);

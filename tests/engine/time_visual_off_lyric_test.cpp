@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../component/ink_reader.h"
+#include "../component/members.h"
 #include "component/lyric_area.h"
 #include "component/registry.h"
 #include "engine/composition.h"
@@ -84,6 +85,15 @@ public:
         }
     }
     std::string unread;
+
+    // Whether any of its paint reaches into the box of `o`.
+    bool reaches(const Outline& o) const {
+        return std::ranges::any_of(marks_, [&](const Mark& m) {
+            const double pad = std::max(m.half, 0.0);
+            return m.shape.x0 - pad <= o.x1 && o.x0 <= m.shape.x1 + pad && m.shape.y0 - pad <= o.y1 &&
+                   o.y0 <= m.shape.y1 + pad;
+        });
+    }
 
     // The command that paints p at 5 % or more, if any.
     std::optional<std::size_t> at(const Point& p) const {
@@ -213,6 +223,45 @@ TEST_F(TimeVisualOffLyric, TheLinesCheckedWrapToTheMostRowsTheFitMakes) {
     }
 }
 
+
+// What a time visual drawn over the lyric on frame `s` covers of the lyric's
+// ink, `lyric` being the same frame drawn with no time visual: empty when
+// nothing, else what it covers or what cannot be told.
+std::string covered(const scene::Scene& lyric, const scene::Scene& s) {
+    // The lyric's commands, as drawn without a time visual (the same glyphs,
+    // placed where the frame fits them), come first with the visual over
+    // them, or last with the visual beneath.
+    const auto lyric_at = [&](std::size_t first) {
+        return std::equal(lyric.commands().begin(), lyric.commands().end(),
+                          s.commands().begin() + static_cast<std::ptrdiff_t>(first),
+                          [](const scene::Command& a, const scene::Command& b) { return same_kind(a, b); });
+    };
+    if (lyric.empty()) return "no lyric drawn";
+    if (s.size() < lyric.size()) return "cannot tell the lyric's commands from the time visual's";
+    if (s.size() > lyric.size() && !lyric_at(0) && lyric_at(s.size() - lyric.size())) {
+        const Painted beneath(s, 0, s.size() - lyric.size());
+        return beneath.unread.empty() ? "" : "cannot tell what it paints";
+    }
+    if (!lyric_at(0)) return "cannot tell the lyric's commands from the time visual's";
+    const Painted painted(s, lyric.size(), s.size());
+    if (!painted.unread.empty()) return "cannot tell what it paints, " + painted.unread;
+    // Samples of the lyric's ink, where this frame placed it: each glyph on a grid.
+    scene::Scene own_lyric;
+    for (std::size_t i = 0; i < lyric.size(); ++i) std::visit([&](const auto& c) { push(own_lyric, c); }, s.commands()[i]);
+    std::size_t covered = 0, all = 0;
+    std::optional<std::size_t> by;
+    for (const auto& g : component::testing::ink::read(own_lyric).glyphs) {
+        if (!painted.reaches(g.outline)) continue;
+        for (const auto& p : component::testing::ink::samples_of(g.outline, 10)) {
+            ++all;
+            if (const auto c = painted.at(p)) ++covered, by = c;
+        }
+    }
+    if (covered == 0) return "";
+    return std::to_string(covered) + " of " + std::to_string(all) + " lyric ink samples it reaches covered, last by command " +
+           std::to_string(by.value_or(0));
+}
+
 // Every time visual drawn over `line` on frame `f` of a `shape` frame leaves
 // the lyric's ink uncovered.
 void TimeVisualOffLyric::expect_lyric_uncovered(std::size_t n, const Shape& shape, std::uint32_t f) {
@@ -225,48 +274,8 @@ void TimeVisualOffLyric::expect_lyric_uncovered(std::size_t n, const Shape& shap
         const std::string id(info->meta().id);
         c.time_visual = component::time_visual_by_id(id);
         c.time_visual_config = c.time_visual->schema().default_config();
-        const scene::Scene s = frame(c, f);
-        const std::string where = id + " " + std::to_string(shape.width) + "x" +
-                                  std::to_string(shape.height) + " line " + std::to_string(n) + " frame " + std::to_string(f);
-        // The lyric's commands, as drawn without a time visual (the
-        // same glyphs, placed where the frame fits them), come first
-        // with the visual over them, or last with the visual beneath.
-        const auto lyric_at = [&](std::size_t first) {
-            return std::equal(lyric.commands().begin(), lyric.commands().end(),
-                              s.commands().begin() + static_cast<std::ptrdiff_t>(first),
-                              [](const scene::Command& a, const scene::Command& b) { return same_kind(a, b); });
-        };
-        if (s.size() < lyric.size()) {
-            ADD_FAILURE() << where << ": cannot tell the lyric's commands from the time visual's";
-            continue;
-        }
-        if (s.size() > lyric.size() && !lyric_at(0) && lyric_at(s.size() - lyric.size())) {
-            const Painted beneath(s, 0, s.size() - lyric.size());
-            if (!beneath.unread.empty()) ADD_FAILURE() << where << ": cannot tell what it paints";
-            continue;
-        }
-        if (!lyric_at(0)) {
-            ADD_FAILURE() << where << ": cannot tell the lyric's commands from the time visual's";
-            continue;
-        }
-        const Painted painted(s, lyric.size(), s.size());
-        if (!painted.unread.empty()) {
-            ADD_FAILURE() << where << ": cannot tell what it paints, " << painted.unread;
-            continue;
-        }
-        // Samples of the lyric's ink, where this frame placed it: each glyph on a grid.
-        scene::Scene own_lyric;
-        for (std::size_t i = 0; i < lyric.size(); ++i)
-            std::visit([&](const auto& c) { push(own_lyric, c); }, s.commands()[i]);
-        std::vector<Point> ink;
-        for (const auto& g : component::testing::ink::read(own_lyric).glyphs)
-            for (const auto& p : component::testing::ink::samples_of(g.outline, 10)) ink.push_back(p);
-        std::size_t covered = 0;
-        std::optional<std::size_t> by;
-        for (const auto& p : ink)
-            if (const auto c = painted.at(p)) ++covered, by = c;
-        EXPECT_EQ(covered, 0u) << where << ": " << covered << " of " << ink.size()
-                               << " lyric ink samples covered, last by command " << by.value_or(0);
+        const std::string why = covered(lyric, frame(c, f));
+        EXPECT_EQ(why, "") << id << " " << shape.width << "x" << shape.height << " line " << n << " frame " << f;
     }
 }
 
@@ -279,6 +288,106 @@ void TimeVisualOffLyric::expect_lyric_uncovered_in(const Shape& shape) {
 TEST_F(TimeVisualOffLyric, NoTimeVisualCoversALyricOfManyRowsInLandscape) { expect_lyric_uncovered_in(kShapes[0]); }
 TEST_F(TimeVisualOffLyric, NoTimeVisualCoversALyricOfManyRowsInPortrait) { expect_lyric_uncovered_in(kShapes[1]); }
 TEST_F(TimeVisualOffLyric, NoTimeVisualCoversALyricOfManyRowsInTheSquare) { expect_lyric_uncovered_in(kShapes[2]); }
+
+// The longest lines a project accepts make the most rows: the fit sets a
+// line smaller only down to its smallest readable size, and wraps it on.
+// Per shape, the templates whose fit makes the most rows, measured over every
+// registered template with the English line repeated to the longest line a
+// project accepts and to 600 bytes (rows that still leave part of the frame
+// free), the rows each made then.
+struct MostRows {
+    Shape shape;
+    const char* template_id;
+    std::size_t bytes;
+    std::size_t rows;
+};
+constexpr MostRows kMostRows[] = {
+    {kShapes[0], "lc-definition-card", model::kMaxLineBytes, 94},
+    {kShapes[0], "dc-kicker-stack", model::kMaxLineBytes, 65},
+    {kShapes[0], "lc-definition-card", 600, 26},
+    {kShapes[1], "lc-definition-card", model::kMaxLineBytes, 160},
+    {kShapes[1], "dc-kicker-stack", model::kMaxLineBytes, 113},
+    {kShapes[1], "lc-definition-card", 600, 48},
+    {kShapes[2], "lc-definition-card", model::kMaxLineBytes, 170},
+    {kShapes[2], "dc-index-mark", model::kMaxLineBytes, 120},
+    {kShapes[2], "lc-definition-card", 600, 36},
+};
+
+// The English line's words repeated to at most `bytes`.
+std::string line_of(std::size_t bytes) {
+    const std::string words = kLongLines[0];
+    std::string out = words;
+    while (out.size() + 1 + words.size() <= bytes) out += " " + words;
+    return out;
+}
+
+// Each case's composition and its frames with no time visual, made once for
+// every member: what a lyric of many rows lays out and paints over its life
+// is read once.
+struct Prepared {
+    engine::Composition composition;
+    std::vector<scene::Scene> lyric;  // on each of kFrames
+};
+
+class MostRowsOffLyric : public ::testing::TestWithParam<component::testing::Member> {
+protected:
+    static text::FontCtx& fonts() {
+        static text::FontCtx shared;
+        return shared;
+    }
+    static Prepared& prepared(std::size_t k) {
+        static std::vector<std::unique_ptr<Prepared>> cases(std::size(kMostRows));
+        if (!cases[k]) {
+            const auto& m = kMostRows[k];
+            const std::string line = line_of(m.bytes);
+            auto p = std::make_unique<Prepared>();
+            p->composition = composition(line.c_str(), m.shape, "none");
+            p->composition.lyric_template = component::template_by_id(m.template_id);
+            p->composition.template_config = p->composition.lyric_template->schema().default_config();
+            for (const std::uint32_t f : kFrames) {
+                scene::Scene s;
+                engine::build_scene(s, p->composition, f, fonts());
+                p->lyric.push_back(std::move(s));
+            }
+            cases[k] = std::move(p);
+        }
+        return *cases[k];
+    }
+};
+
+TEST(MostRowsTheFitMakes, TheTemplatesCheckedStillMakeThem) {
+    text::FontCtx fonts;
+    for (const auto& m : kMostRows) {
+        auto c = composition(line_of(m.bytes).c_str(), m.shape, "none");
+        c.lyric_template = component::template_by_id(m.template_id);
+        ASSERT_TRUE(c.lyric_template) << m.template_id;
+        c.template_config = c.lyric_template->schema().default_config();
+        scene::Scene s;
+        engine::build_scene(s, c, kSongFrames / 2, fonts);
+        EXPECT_GE(component::lyric_rows_of(s, 0).size(), m.rows)
+            << m.template_id << " " << m.shape.width << "x" << m.shape.height << ", " << m.bytes << " bytes";
+    }
+}
+
+TEST_P(MostRowsOffLyric, TheTimeVisualCoversNoneOfIt) {
+    ASSERT_TRUE(component::time_visual_by_id(GetParam().id));
+    for (std::size_t k = 0; k < std::size(kMostRows); ++k) {
+        auto& p = prepared(k);
+        p.composition.time_visual = component::time_visual_by_id(GetParam().id);
+        p.composition.time_visual_config = p.composition.time_visual->schema().default_config();
+        for (std::size_t i = 0; i < std::size(kFrames); ++i) {
+            scene::Scene s;
+            engine::build_scene(s, p.composition, kFrames[i], fonts());
+            EXPECT_EQ(covered(p.lyric[i], s), "")
+                << GetParam().id << " over " << kMostRows[k].template_id << " at " << kMostRows[k].shape.width << "x"
+                << kMostRows[k].shape.height << ", a line of " << kMostRows[k].bytes << " bytes, frame " << kFrames[i];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, MostRowsOffLyric,
+                         ::testing::ValuesIn(component::testing::registered_members(component::testing::Family::TimeVisual)),
+                         component::testing::member_test_name);
 
 }  // namespace
 }  // namespace time_visual_off_lyric

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "component/lyric_area.h"
@@ -511,6 +513,37 @@ void draw_orbit_trio(scene::Scene& scene, const DrawCtx& ctx) {
 
 // ---- Split line --------------------------------------------------------------------------------
 
+// The frame less `rows`, as a clip. Rows of a dense lyric overlap their
+// neighbours, and where two holes overlap their windings add up to showing
+// again: the rows are cut into pieces that do not overlap, band by band
+// between their top and bottom edges, each piece wound against the frame.
+scene::Path outside_rows(std::span<const scene::Rect> rows, double W, double H) {
+    std::vector<scene::Rect> finite;
+    std::vector<double> edges;
+    for (const auto& r : rows)
+        if (std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1) && r.x0 < r.x1 &&
+            r.y0 < r.y1)
+            finite.push_back(r), edges.push_back(r.y0), edges.push_back(r.y1);
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    scene::Path out;
+    out.move_to(0, 0).line_to(W, 0).line_to(W, H).line_to(0, H).close();
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const double top = edges[i], bottom = edges[i + 1];
+        std::vector<std::pair<double, double>> across;
+        for (const auto& r : finite)
+            if (r.y0 <= top && r.y1 >= bottom) across.emplace_back(r.x0, r.x1);
+        std::ranges::sort(across);
+        for (std::size_t k = 0; k < across.size();) {
+            const double x0 = across[k].first;
+            double x1 = across[k].second;
+            for (++k; k < across.size() && across[k].first <= x1; ++k) x1 = num::max(x1, across[k].second);
+            out.move_to(x0, top).line_to(x0, bottom).line_to(x1, bottom).line_to(x1, top).close();
+        }
+    }
+    return out;
+}
+
 void draw_split_line(scene::Scene& scene, const DrawCtx& ctx) {
     if (ctx.empty_canvas()) return;
     const FrameValues f(ctx);
@@ -552,12 +585,7 @@ void draw_split_line(scene::Scene& scene, const DrawCtx& ctx) {
 
     // The line crossing the frame passes behind the lyric's rows, never over their letters.
     const auto rows = lyric_rows();
-    if (!rows.empty()) {
-        scene::Path outside;
-        outside.move_to(0, 0).line_to(f.W, 0).line_to(f.W, f.H).line_to(0, f.H).close();
-        for (const auto& r : rows) outside.move_to(r.x0, r.y0).line_to(r.x0, r.y1).line_to(r.x1, r.y1).line_to(r.x1, r.y0).close();
-        push_clip(scene, outside);
-    }
+    if (!rows.empty()) push_clip(scene, outside_rows(rows, f.W, f.H));
     stroke_under(scene, scene::Affine::translate(0, 2), at_alpha(scene::Color::black(), 0.25), th + 4, split);
     stroke(scene, line_color, th, split);
     if (!rows.empty()) scene.pop_layer();

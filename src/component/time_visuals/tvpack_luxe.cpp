@@ -613,7 +613,13 @@ void draw_signet_seal(scene::Scene& scene, const DrawCtx& ctx) {
         disc(scene, ring, end.x, end.y, 0.014 * S);
     }
 
-    if (f.show_text) f.clock(scene, m_ss(ctx.t), cx, cy - 0.08 * S, 0.13 * S, 0.04 * S, S);
+    if (f.show_text) {
+        // Set smaller for a song whose time would otherwise reach the monogram
+        // ring, which swells and settles each bar.
+        const auto style = fitted_time(ctx.fonts, m_ss(ctx.duration),
+                                       {text(ctx.config, "font"), text::Align::Center, 0.13 * S, 1, 0.04 * S, S}, 0.9 * r);
+        f.clock(scene, m_ss(ctx.t), cx, cy - 0.08 * S + (0.13 * S - style.size) / 2, style.size, style.letter_spacing, S);
+    }
 }
 
 // ---- Registration ----------------------------------------------------------------------------------

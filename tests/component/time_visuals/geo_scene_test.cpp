@@ -4,7 +4,9 @@
 
 #include <numbers>
 
+#include "component/lyric_area.h"
 #include "component/time_visuals/conventions.h"
+#include "../ink_reader.h"
 #include "../registered.h"
 #include "tv_scene.h"
 
@@ -132,6 +134,20 @@ TEST_F(GeoScene, SplitLineMarkerRunsTheDiagonal) {
     const auto st = strokes(frame("tvg-split-line", {{"angle", 0}}, {}));
     EXPECT_EQ(st[0].transform, scene::Affine::translate(0, 2));  // the shadow
     EXPECT_EQ(shape<scene::Line>(st[1]).p0.y, shape<scene::Line>(st[1]).p1.y);
+}
+
+TEST_F(GeoScene, SplitLinePassesBehindRowsThatOverlap) {
+    // Two rows of a dense lyric whose boxes overlap by 20 px, and one apart.
+    const component::LyricArea area({{100, 500, 1800, 560}, {100, 540, 1800, 600}, {400, 700, 1500, 760}});
+    const auto s = frame("tvg-split-line", {}, {.progress = 0.1});
+    const auto clip = std::get<scene::PushLayer>(s.commands().front());
+    const auto shown = component::testing::ink::outline(clip.clip, clip.transform);
+    // Nowhere on a row does the line show, the overlap included; beside them it does.
+    for (const double y : {505.0, 530.0, 545.0, 550.0, 555.0, 580.0, 730.0})
+        for (const double x : {450.0, 960.0, 1450.0})
+            EXPECT_FALSE(component::testing::ink::inside(shown, {x, y})) << x << ", " << y;
+    EXPECT_TRUE(component::testing::ink::inside(shown, {960, 650}));
+    EXPECT_TRUE(component::testing::ink::inside(shown, {50, 550}));
 }
 
 }  // namespace

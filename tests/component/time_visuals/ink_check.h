@@ -159,4 +159,65 @@ inline double share_off(const scene::Scene& s, std::size_t text, std::size_t fir
     return all ? static_cast<double>(off) / static_cast<double>(all) : 0.0;
 }
 
+// ---- What a text stands on --------------------------------------------------------------
+
+// A shape that covers the whole width × height frame (a backdrop, a tint).
+inline bool frame_wide(const Outline& o, double width, double height) {
+    return o.x0 <= 0 && o.y0 <= 0 && o.x1 >= width && o.y1 >= height;
+}
+
+// Each glyph run's ink: its box, a pixel wider, and its size in device pixels.
+struct RunInk {
+    Outline box;
+    double em = 0;
+    bool inked = false;  // it has glyphs that leave ink
+};
+
+inline std::vector<RunInk> run_inks(const Reading& reading) {
+    std::vector<RunInk> out(reading.run_ids.size());
+    for (const auto& g : reading.glyphs) {
+        auto& r = out[g.run];
+        r.inked = true, r.em = num::max(r.em, g.em);
+        for (auto c : g.outline.contours) r.box.add(std::move(c));
+    }
+    for (auto& r : out)
+        if (r.inked) r.box.x0 -= 1, r.box.y0 -= 1, r.box.x1 += 1, r.box.y1 += 1;
+    return out;
+}
+
+// Whether a shape belongs to a text rather than lying on it: centred on the
+// ink of one of `runs` and reaching no further than its size beyond it (a
+// digit's glow, a plate's outline; a needle or a hand that passes through it
+// reaches further).
+inline bool on_text(const std::vector<RunInk>& runs, const Outline& o) {
+    const Point m = o.middle();
+    for (const auto& r : runs) {
+        const auto& b = r.box;
+        if (r.inked && m.x >= b.x0 && m.x <= b.x1 && m.y >= b.y0 && m.y <= b.y1 && o.x0 >= b.x0 - r.em &&
+            o.x1 <= b.x1 + r.em && o.y0 >= b.y0 - r.em && o.y1 <= b.y1 + r.em)
+            return true;
+    }
+    return false;
+}
+
+// What the text drawn by command `text`, its ink within `ink` (run_inks()),
+// stands on: the opaque fill drawn last before it beneath the middle of its
+// ink and shown there, leaving out what covers the whole frame and what lies
+// within the text's own ink box (a spindle's hole, a dot: it lies on the
+// text rather than carrying it); none when nothing does (it stands on the
+// frame).
+inline const Paint* stands_on(const Reading& reading, std::size_t text, const Outline& ink, double width,
+                              double height) {
+    const Point middle = ink.middle();
+    const Paint* out = nullptr;
+    for (const auto& p : reading.paint) {
+        const auto& o = *p.shape;
+        const bool within = o.x0 >= ink.x0 && o.x1 <= ink.x1 && o.y0 >= ink.y0 && o.y1 <= ink.y1;
+        if (p.command < text && p.half_stroke < 0 && !within && !frame_wide(o, width, height) &&
+            p.alpha_on(middle) >= 0.5 && reading.in_clips(p.clips, middle))
+            out = &p;
+    }
+    return out;
+}
+
 }  // namespace component::testing::ink

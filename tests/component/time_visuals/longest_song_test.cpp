@@ -23,16 +23,11 @@
 #include "../members.h"
 #include "../registered.h"
 #include "ink_check.h"
+#include "named_members.h"
 #include "time_read.h"
 #include "tv_scene.h"
 
 namespace component::testing::tv::longest_song {
-
-// Members that draw no text at any length, and why.
-const std::map<std::string, std::string, std::less<>> kNoText = {
-    {"none", "draws nothing"},
-    {"seven-seg", "its digits are segment shapes, not glyphs"},
-};
 
 constexpr std::uint32_t kFps = 30;
 // Three minutes, and the longest song: 200 times as long, so that both reach
@@ -75,13 +70,7 @@ struct Standing {
     ink::Point middle;  // of its ink
 };
 
-bool frame_wide(const ink::Outline& o, double width, double height) {
-    return o.x0 <= 0 && o.y0 <= 0 && o.x1 >= width && o.y1 >= height;
-}
-
-bool inside_box(const ink::Outline& box, ink::Point p) {
-    return p.x >= box.x0 && p.x <= box.x1 && p.y >= box.y0 && p.y <= box.y1;
-}
+using ink::frame_wide;
 
 // What every text of a scene stands on. A shape centred on the ink of a text
 // and close around it (a digit's glow, a plate's outline) belongs to the
@@ -90,27 +79,8 @@ std::vector<Standing> standings(const scene::Scene& s, double width, double heig
     const ink::Reading reading = ink::read(s);
     std::vector<std::vector<const ink::ShownGlyph*>> runs(reading.run_ids.size());
     for (const auto& g : reading.glyphs) runs[g.run].push_back(&g);
-    // Each text's ink box, a pixel wider, and its size.
-    std::vector<ink::Outline> boxes(runs.size());
-    std::vector<double> ems(runs.size(), 0);
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        for (const auto* g : runs[r]) {
-            ems[r] = num::max(ems[r], g->em);
-            for (auto c : g->outline.contours) boxes[r].add(std::move(c));
-        }
-        boxes[r].x0 -= 1, boxes[r].y0 -= 1, boxes[r].x1 += 1, boxes[r].y1 += 1;
-    }
-    // Centred on a text's ink and reaching no further than its size beyond it
-    // (a needle or a hand that passes through it reaches further).
-    const auto on_text = [&](const ink::Outline& o) {
-        for (std::size_t r = 0; r < runs.size(); ++r) {
-            const auto& b = boxes[r];
-            if (inside_box(b, o.middle()) && o.x0 >= b.x0 - ems[r] && o.x1 <= b.x1 + ems[r] &&
-                o.y0 >= b.y0 - ems[r] && o.y1 <= b.y1 + ems[r])
-                return true;
-        }
-        return false;
-    };
+    const auto inks = ink::run_inks(reading);
+    const auto on_text = [&](const ink::Outline& o) { return ink::on_text(inks, o); };
     std::vector<Standing> out;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         Standing st;
@@ -120,14 +90,9 @@ std::vector<Standing> standings(const scene::Scene& s, double width, double heig
         }
         st.inked = true;
         const std::size_t command = reading.run_commands[r];
-        const ink::Point middle = boxes[r].middle();
+        const ink::Point middle = inks[r].box.middle();
         st.font = runs[r].front()->font, st.middle = middle;
-        // The opaque fill drawn last beneath the middle of the ink.
-        const ink::Paint* device = nullptr;
-        for (const auto& p : reading.paint)
-            if (p.command < command && p.half_stroke < 0 && !frame_wide(*p.shape, width, height) &&
-                p.alpha_on(middle) >= 0.5 && reading.in_clips(p.clips, middle))
-                device = &p;
+        const ink::Paint* device = ink::stands_on(reading, command, inks[r].box, width, height);
         st.on = device ? "command " + std::to_string(device->command) : "the frame";
         std::size_t shown = 0, off = 0, off_frame = 0, crossed = 0;
         std::map<std::size_t, std::size_t> crossings;
