@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/in_flight.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/neighbours_near.h"
-#include "component/templates/stacked_pieces.h"
-#include "component/templates/safe_area.h"
+#include "component/templates/kit/in_flight.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_room.h"
+#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/neighbours_near.h"
+#include "component/templates/kit/stacked_pieces.h"
+#include "component/templates/kit/safe_area.h"
 #include "util/numeric.h"
 
 namespace component::templates::bounce_drop {

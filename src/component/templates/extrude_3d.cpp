@@ -5,10 +5,10 @@
 #include <numbers>
 #include <string_view>
 
-#include "component/templates/block_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/motion_room.h"
+#include "component/templates/kit/block_motion.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/line_poses.h"
+#include "component/templates/kit/motion_room.h"
 #include "util/numeric.h"
 
 namespace component::templates::extrude_3d {

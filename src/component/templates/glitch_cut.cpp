@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "component/templates/kit.h"
-#include "component/templates/motion_room.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_room.h"
 #include "util/numeric.h"
 
 namespace component::templates::glitch_cut {

@@ -5,10 +5,10 @@
 #include <numbers>
 #include <string_view>
 
-#include "component/templates/ink_apart.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/stacked_pieces.h"
+#include "component/templates/kit/ink_apart.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_room.h"
+#include "component/templates/kit/stacked_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::letter_dance {

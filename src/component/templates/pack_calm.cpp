@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/arriving_beneath.h"
-#include "component/templates/block_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/neighbours_near.h"
-#include "component/templates/posed_in_pieces.h"
-#include "component/templates/tracked_words.h"
+#include "component/templates/kit/arriving_beneath.h"
+#include "component/templates/kit/block_motion.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/line_poses.h"
+#include "component/templates/kit/motion_room.h"
+#include "component/templates/kit/moving_pieces.h"
+#include "component/templates/kit/neighbours_near.h"
+#include "component/templates/kit/posed_in_pieces.h"
+#include "component/templates/kit/tracked_words.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_calm {

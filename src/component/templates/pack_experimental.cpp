@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/device_fit.h"
-#include "component/templates/device_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/posed_in_pieces.h"
-#include "component/templates/read_letters_near.h"
+#include "component/templates/kit/device_fit.h"
+#include "component/templates/kit/device_motion.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/motion_room.h"
+#include "component/templates/kit/moving_pieces.h"
+#include "component/templates/kit/posed_in_pieces.h"
+#include "component/templates/kit/read_letters_near.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_experimental {

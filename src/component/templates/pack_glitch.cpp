@@ -9,15 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/device_fit.h"
-#include "component/templates/ink_apart.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/posed_in_pieces.h"
-#include "component/templates/read_letters_near.h"
-#include "component/templates/safe_area.h"
-#include "component/templates/words_apart.h"
+#include "component/templates/kit/device_fit.h"
+#include "component/templates/kit/ink_apart.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/motion_room.h"
+#include "component/templates/kit/posed_in_pieces.h"
+#include "component/templates/kit/read_letters_near.h"
+#include "component/templates/kit/safe_area.h"
+#include "component/templates/kit/words_apart.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_glitch {

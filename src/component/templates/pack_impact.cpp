@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/arriving_beneath.h"
-#include "component/templates/block_motion.h"
-#include "component/templates/device_fit.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/safe_area.h"
+#include "component/templates/kit/arriving_beneath.h"
+#include "component/templates/kit/block_motion.h"
+#include "component/templates/kit/device_fit.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/motion_room.h"
+#include "component/templates/kit/moving_pieces.h"
+#include "component/templates/kit/safe_area.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_impact {

@@ -10,15 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "component/templates/arriving_beneath.h"
-#include "component/templates/block_motion.h"
-#include "component/templates/ink_apart.h"
-#include "component/templates/kit.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/stacked_pieces.h"
+#include "component/templates/kit/arriving_beneath.h"
+#include "component/templates/kit/block_motion.h"
+#include "component/templates/kit/ink_apart.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/line_poses.h"
+#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/motion_room.h"
+#include "component/templates/kit/moving_pieces.h"
+#include "component/templates/kit/stacked_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_kinetic {

@@ -7,15 +7,15 @@
 #include <string_view>
 #include <utility>
 
-#include "component/templates/clear_of_ink.h"
-#include "component/templates/device_fit.h"
-#include "component/templates/device_motion.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/padding.h"
+#include "component/templates/kit/clear_of_ink.h"
+#include "component/templates/kit/device_fit.h"
+#include "component/templates/kit/device_motion.h"
+#include "component/templates/kit/line_poses.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_room.h"
+#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/moving_pieces.h"
+#include "component/templates/kit/padding.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_lecture {

@@ -7,17 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/clear_of_ink.h"
-#include "component/templates/device_fit.h"
-#include "component/templates/device_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/neighbours_near.h"
-#include "component/templates/padding.h"
-#include "component/templates/posed_in_pieces.h"
-#include "component/templates/words_apart.h"
+#include "component/templates/kit/clear_of_ink.h"
+#include "component/templates/kit/device_fit.h"
+#include "component/templates/kit/device_motion.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/line_poses.h"
+#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/moving_pieces.h"
+#include "component/templates/kit/neighbours_near.h"
+#include "component/templates/kit/padding.h"
+#include "component/templates/kit/posed_in_pieces.h"
+#include "component/templates/kit/words_apart.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_subtitle {

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string_view>
 
-#include "component/templates/ink_apart.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/neighbours_near.h"
-#include "component/templates/moving_pieces.h"
+#include "component/templates/kit/ink_apart.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/motion_room.h"
+#include "component/templates/kit/neighbours_near.h"
+#include "component/templates/kit/moving_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_three_d {

@@ -5,16 +5,16 @@
 #include <numbers>
 #include <string_view>
 
-#include "component/templates/ink_apart.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/neighbours_near.h"
-#include "component/templates/safe_area.h"
-#include "component/templates/scales_inside.h"
-#include "component/templates/stacked_pieces.h"
-#include "component/templates/words_apart.h"
+#include "component/templates/kit/ink_apart.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/motion_room.h"
+#include "component/templates/kit/moving_pieces.h"
+#include "component/templates/kit/neighbours_near.h"
+#include "component/templates/kit/safe_area.h"
+#include "component/templates/kit/scales_inside.h"
+#include "component/templates/kit/stacked_pieces.h"
+#include "component/templates/kit/words_apart.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_wave {

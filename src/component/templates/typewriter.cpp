@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/device_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
+#include "component/templates/kit/device_motion.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_reach.h"
 #include "util/numeric.h"
 
 namespace component::templates::typewriter {
