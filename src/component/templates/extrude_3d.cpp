@@ -5,10 +5,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "component/templates/kit/block_motion.h"
-#include "component/templates/kit/kit.h"
-#include "component/templates/kit/line_poses.h"
-#include "component/templates/kit/motion_room.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::extrude_3d {

@@ -7,14 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/kit/clear_of_ink.h"
-#include "component/templates/kit/device_motion.h"
-#include "component/templates/kit/kit.h"
-#include "component/templates/kit/line_poses.h"
-#include "component/templates/kit/motion_reach.h"
-#include "component/templates/kit/moving_pieces.h"
-#include "component/templates/kit/set_size.h"
-#include "component/templates/kit/padding.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_book {

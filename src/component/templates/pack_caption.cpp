@@ -7,12 +7,7 @@
 #include <vector>
 #include <string_view>
 
-#include "component/templates/kit/clear_of_ink.h"
-#include "component/templates/kit/device_fit.h"
-#include "component/templates/kit/device_motion.h"
-#include "component/templates/kit/kit.h"
-#include "component/templates/kit/motion_reach.h"
-#include "component/templates/kit/padding.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_caption {

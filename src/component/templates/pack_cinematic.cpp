@@ -7,15 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/kit/clear_of_ink.h"
-#include "component/templates/kit/device_fit.h"
-#include "component/templates/kit/device_motion.h"
-#include "component/templates/kit/kit.h"
-#include "component/templates/kit/line_poses.h"
-#include "component/templates/kit/motion_reach.h"
-#include "component/templates/kit/moving_pieces.h"
-#include "component/templates/kit/posed_in_pieces.h"
-#include "component/templates/kit/tracked_words.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_cinematic {

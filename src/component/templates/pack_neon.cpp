@@ -9,11 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/kit/device_fit.h"
-#include "component/templates/kit/device_motion.h"
-#include "component/templates/kit/kit.h"
-#include "component/templates/kit/motion_room.h"
-#include "component/templates/kit/words_box.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_neon {

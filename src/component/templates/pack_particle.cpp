@@ -7,19 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/kit/arriving_beneath.h"
-#include "component/templates/kit/device_fit.h"
-#include "component/templates/kit/device_motion.h"
-#include "component/templates/kit/in_flight.h"
-#include "component/templates/kit/ink_apart.h"
-#include "component/templates/kit/kit.h"
-#include "component/templates/kit/motion_reach.h"
-#include "component/templates/kit/motion_room.h"
-#include "component/templates/kit/moving_pieces.h"
-#include "component/templates/kit/neighbours_near.h"
-#include "component/templates/kit/posed_in_pieces.h"
-#include "component/templates/kit/stacked_pieces.h"
-#include "component/templates/kit/words_apart.h"
+#include "component/templates/kit/front.h"
 #include "util/fraction.h"
 #include "util/numeric.h"
 
@@ -432,7 +420,7 @@ void read_once_landed(const LineCtx& ctx, const kit::LineBlock& block, std::span
 // gap by as far as its swell carries its end towards it.
 void swell_clear_of_gaps(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
                          std::span<kit::GlyphPose> poses) {
-    const kit::MovingPieces pieces = kit::moving_pieces(text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(text, glyphs);
     const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
     const auto move_piece = [&](std::size_t lead, double by) {
         for (std::size_t i = 0; i < n; ++i)
@@ -464,12 +452,12 @@ void swell_clear_of_gaps(std::string_view text, std::span<const text::PlacedGlyp
 }
 
 // `poses` (after `pose_pieces`) with each word gap kept open as
-// kit::keep_words_apart keeps it, a piece moved whole: by what the glyphs
+// the gap keeper keeps it by advances, a piece moved whole: by what the glyphs
 // it carries were moved.
 void keep_pieces_apart(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
                        std::span<kit::GlyphPose> poses) {
     const std::vector<kit::GlyphPose> before(poses.begin(), poses.end());
-    kit::keep_words_apart(glyphs, poses);
+    kit::keep_gaps(glyphs, poses, kit::kGapsByAdvance);
     for (const kit::Piece& piece : kit::reading_pieces(text, glyphs)) {
         if (piece.last >= poses.size()) continue;
         double moved = 0;
@@ -487,7 +475,7 @@ void keep_pieces_apart(std::string_view text, std::span<const text::PlacedGlyph>
 // motion's reach is shortened by one factor until every gap stays open.
 void keep_ink_read(std::span<const text::PlacedGlyph> glyphs, std::span<kit::GlyphPose> poses) {
     kit::pose_with_ink_carriers(glyphs, poses);
-    kit::keep_ink_apart(glyphs, poses, kit::kInkGapKept);
+    kit::keep_gaps(glyphs, poses, kit::kGapsInkKept);
 }
 
 // The usual per-glyph member: a glyph revealed by doubling under the exit and
@@ -739,8 +727,7 @@ void disintegrate_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
         out[i] = {.dx = J * std::sin(2.3 * F + 11.7 * fi), .dy = J * std::cos(3.1 * F + 8.3 * fi), .opacity = o};
     });
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
-    kit::keep_neighbours_near(glyphs, out);
-    kit::keep_words_apart(glyphs, out);
+    kit::keep_gaps(glyphs, out, kit::kGapsNeighbours);
     keep_ink_read(glyphs, out);
 }
 
@@ -878,7 +865,7 @@ void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     const scene::Rect ink = kit::line_ink(block, glyphs).value_or(scene::Rect{centre_x, 0, centre_x, 0});
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, kRainFrames);
     const double landing = kit::first_landing(kRainSpring, ctx.fps, kRainFrames);
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
     out.assign(glyphs.size(), {});
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const std::size_t lead = pieces.lead[i];

@@ -3,9 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "component/templates/kit/kit.h"
-#include "component/templates/kit/motion_room.h"
-#include "component/templates/kit/moving_pieces.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::wide_tracked {

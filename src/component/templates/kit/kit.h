@@ -196,7 +196,7 @@ std::vector<GlyphSpan> words_in_reading_order(std::span<const text::PlacedGlyph>
 // ---- Timing -------------------------------------------------------------------
 
 // Staggered reveals (`Stagger`, `glyph_spring`, `typed_count`) are fitted to
-// the line in component/templates/reveal.h.
+// the line in component/templates/kit/reveal.h.
 
 // The usual entrance spring.
 inline constexpr anim::SpringConfig kEntranceSpring{1, 16, 150, false};

@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <vector>
 
-#include "component/templates/kit/moving_pieces.h"
 
 namespace component::templates::kit {
 
-void pose_in_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses) {
+void pose_in_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses,
+                    PieceSet set) {
     const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
-    pose_in_pieces(moving_pieces(text, glyphs.first(n)), poses);
+    pose_in_pieces(find_pieces(text, glyphs.first(n), set), poses);
 }
 
 void pose_in_pieces(const MovingPieces& pieces, std::span<GlyphPose> poses) {

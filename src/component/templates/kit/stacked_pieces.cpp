@@ -12,7 +12,6 @@
 
 #include "component/templates/kit/layout_facts.h"
 #include "component/templates/kit/motion_reach.h"
-#include "component/templates/kit/posed_in_pieces.h"
 #include "util/numeric.h"
 
 namespace component::templates::kit {
@@ -140,12 +139,6 @@ std::vector<DrawnOn> drawn_on(std::span<const text::PlacedGlyph> glyphs) { retur
 
 MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     return *layout_fact<MovingPieces>(&kStacked, text, glyphs, [&] { return find_stacked_pieces(text, glyphs); });
-}
-
-void pose_in_stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
-                            std::span<GlyphPose> poses) {
-    const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
-    pose_in_pieces(stacked_pieces(text, glyphs.first(n)), poses);
 }
 
 void pose_with_ink_carriers(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses) {

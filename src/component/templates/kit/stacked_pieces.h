@@ -39,12 +39,6 @@ std::vector<DrawnOn> drawn_on(std::span<const text::PlacedGlyph> glyphs);
 // words already and is left as it is.
 MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs);
 
-// `pose_in_pieces` in those pieces: `poses` (a pose for each glyph of
-// `glyphs`) with every glyph posed as the lead of its piece is, about the
-// piece's pivot.
-void pose_in_stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
-                            std::span<GlyphPose> poses);
-
 // `poses` with each glyph drawn across the middle of another (`drawn_on`'s
 // first where it holds the glyph's middle, followed to a glyph drawn on none) posed as that glyph is, about the same point, so that it
 // stays where it is drawn on it.
