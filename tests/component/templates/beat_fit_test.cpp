@@ -14,6 +14,7 @@
 #include "component/templates/kit/device_fit.h"
 #include "component/templates/kit/kit.h"
 #include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/scales_inside.h"
 #include "line_fixture.h"
 
 namespace {

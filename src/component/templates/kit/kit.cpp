@@ -1,8 +1,6 @@
 #include "component/templates/kit/kit.h"
 
-#include "component/templates/kit/device_fit.h"
 #include "component/templates/kit/frame_cull.h"
-#include "component/templates/kit/motion_reach.h"
 
 #include <algorithm>
 #include <array>
@@ -110,28 +108,6 @@ LineBlock line_block(const LineCtx& ctx, LineLook look) {
                         look.line_height, look.letter_spacing * size, look.reach};
     return centered_block(ctx.fonts, ctx.line.text, type, max_line_width(ctx.width, side_margin(cls)), ctx.width,
                           ctx.height);
-}
-
-double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width, std::uint32_t height,
-                      ScaleAxes axes) {
-    if (!(scale > 1) || block.layout->empty()) return scale;
-    double left = std::numeric_limits<double>::infinity(), right = -left;
-    for (const auto& line : block.layout->lines) {
-        left = num::min(left, block.x + line.offset);
-        right = num::max(right, block.x + line.offset + line.width);
-    }
-    // The rows' ink as well: it can reach past a row's advances and box.
-    double top = block.y, bottom = block.y + block.height;
-    if (const auto ink = line_ink(block, block.layout.glyphs())) {
-        left = num::min(left, ink->x0);
-        right = num::max(right, ink->x1);
-        top = num::min(top, ink->y0);
-        bottom = num::max(bottom, ink->y1);
-    }
-    const scene::Rect area = hair_inside_safe_area(width, height);
-    double k = fit_scale(left, right, width / 2.0, area.x0, area.x1, scale);
-    if (axes == ScaleAxes::Both) k = num::min(k, fit_scale(top, bottom, height / 2.0, area.y0, area.y1, scale));
-    return k;
 }
 
 SizedLine sized_line(const LineCtx& ctx, LineLook look, double size_factor) {

@@ -161,16 +161,6 @@ std::vector<std::optional<GlyphExtent>> row_extents(const LineBlock& block,
 // Translation that puts the block's layout at its place in the frame.
 inline scene::Affine block_transform(const LineBlock& block) { return scene::Affine::translate(block.x, block.y); }
 
-// Which sides of the line a scale about the frame centre grows.
-enum class ScaleAxes : std::uint8_t { Both = 0, Horizontal = 1 };
-
-// A beat scale of the line about the frame centre, limited so that the scaled
-// line (its lines' visible advance and its layout's height, and the ink of
-// its glyphs where that reaches further) stays inside the frame's safe area
-// (device_fit.h): a factor above 1 is lowered to the largest that fits, but never below
-// 1; factors up to 1, and those that fit, are returned unchanged.
-double fit_beat_scale(const LineBlock& block, double scale, std::uint32_t width, std::uint32_t height,
-                      ScaleAxes axes = ScaleAxes::Both);
 // The `text_size` a sung line of `ctx` is laid out with (fontScale, kind and
 // the frame's class), in single precision.
 float line_text_size(const LineCtx& ctx);
