@@ -5,7 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "component/templates/rest_frame.h"
+#include "component/templates/kit/rest_frame.h"
 #include "engine/composition.h"
 #include "scene/glyph_cull.h"
 #include "scene/scene.h"

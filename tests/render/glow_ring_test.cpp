@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "render/frame_renderer.h"
 #include "text/font_ctx.h"
 

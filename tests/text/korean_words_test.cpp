@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "component/templates/fit.h"
+#include "component/templates/kit/fit.h"
 #include "../component/templates/pack_manifest.h"
 #include "text/placed_glyphs.h"
 

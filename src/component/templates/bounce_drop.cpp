@@ -6,13 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/in_flight.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/neighbours_near.h"
-#include "component/templates/stacked_pieces.h"
-#include "component/templates/safe_area.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::bounce_drop {
@@ -136,7 +130,7 @@ void poses_of(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs, con
 
 void landing_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                    std::vector<kit::GlyphPose>& out) {
-    const kit::MovingPieces pieces = kit::stacked_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs, kit::PieceSet::Stacked);
     poses_of(ctx, glyphs, pieces, springs_at(ctx, glyphs, pieces), out);
 }
 
@@ -190,7 +184,7 @@ void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
     look.reach = kit::motion_reach(ctx, landing_poses, drop_block, kLook);
     const kit::LineBlock block = drop_block(ctx, look);
     const auto glyphs = block.layout.glyphs();
-    const kit::MovingPieces pieces = kit::stacked_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs, kit::PieceSet::Stacked);
     const std::vector<double> springs = springs_at(ctx, glyphs, pieces);
     std::vector<kit::GlyphPose> poses;
     poses_of(ctx, glyphs, pieces, springs, poses);

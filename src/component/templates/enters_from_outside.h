@@ -1,17 +1,12 @@
-// Members whose description asks for their letters to come in from outside
-// the frame say so, each once, with the description's words quoted; a pack
-// lists its own in `entering_from_outside()`. The readability check lets
-// those letters leave the safe area while the line comes in, and only then.
+// The members that ask for their letters to come in from outside the frame,
+// gathered from the packs that list them (kit/entering.h).
 #pragma once
 
 #include <string_view>
 
-namespace component::templates {
+#include "component/templates/kit/front.h"
 
-struct EntersFromOutside {
-    std::string_view id;
-    std::string_view quote;  // the words of the description that ask for it
-};
+namespace component::templates {
 
 // The words of member `id`'s description that ask its letters in from
 // outside the frame; empty for every other member.

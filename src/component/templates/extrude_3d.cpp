@@ -5,10 +5,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "component/templates/block_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/motion_room.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::extrude_3d {

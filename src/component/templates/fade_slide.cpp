@@ -3,10 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "component/templates/device_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/motion_room.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::fade_slide {

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "component/templates/kit.h"
-#include "component/templates/motion_room.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::glitch_cut {

@@ -5,10 +5,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "component/templates/ink_apart.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/stacked_pieces.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::letter_dance {
@@ -148,7 +145,7 @@ void dance_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
     // A letter dances with its marks and whatever lies on it, a joined word
     // whole (stacked_pieces.h): each glyph takes its piece's lead's timing
     // and phase and turns and swells about the piece's middle.
-    const kit::MovingPieces pieces = kit::stacked_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs, kit::PieceSet::Stacked);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const std::size_t lead = pieces.lead[i];
         const double index = static_cast<double>(lead);
@@ -171,7 +168,7 @@ void dance_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
                   .opacity = opacity};
     }
     // The turns and swells, which never rest, never run two words together.
-    kit::keep_ink_apart(glyphs, out, kit::kRestlessGaps);
+    kit::keep_gaps(glyphs, out, kit::kGapsRestless);
 }
 
 void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {

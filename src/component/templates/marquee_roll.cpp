@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "component/templates/kit.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::marquee_roll {

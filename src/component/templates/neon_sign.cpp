@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "component/templates/kit.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::neon_sign {

@@ -8,15 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/arriving_beneath.h"
-#include "component/templates/block_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/neighbours_near.h"
-#include "component/templates/posed_in_pieces.h"
-#include "component/templates/tracked_words.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_calm {
@@ -368,7 +360,7 @@ void soft_wave_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const 
     // wavelength gives longer waves; 0.25 ÷ 0.5 keeps the default step of 0.5.
     const double step = 0.25 / num::max(number(ctx, "wavelength"), 0.01);
     const double phase = 2 * kPi * number(ctx, "waveSpeed") * beats(ctx);
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         out[i] = {.dy = amplitude * std::sin(step * static_cast<double>(pieces.lead[i]) + phase),
                   .opacity = num::min(opacity, 1.0)};
@@ -417,7 +409,7 @@ void draw_dissolve_grains(scene::Scene& scene, const LineCtx& ctx) {
     const double spread = number(ctx, "spread");
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     // A letter dissolves with its marks, a joined word whole (moving_pieces.h).
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, line.glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, line.glyphs);
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
         const double index = static_cast<double>(pieces.lead[i]);
         const double start = num::clamp(es + spread * (0.5 * index / n + 0.5 * kit::hash01(2.3 * index + 5)), 0.0, 0.999);

@@ -7,14 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/device_fit.h"
-#include "component/templates/device_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/posed_in_pieces.h"
-#include "component/templates/read_letters_near.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_experimental {
@@ -280,7 +273,7 @@ void mirror_poses_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<
                      (1 + number(ctx, "beatPunch") * kit::beat_envelope(ctx, 4));
     std::vector<double> springs(n);
     each_glyph(ctx, glyphs, kMirrorSpring, 14, [&](std::size_t i, double s) { springs[i] = s; });
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
     // Each row's baseline (its first letter's), and how far the row is moved
     // up (upright) and down (reflected) before the split.
     std::vector<double> baseline(glyphs.back().row + 1, 0);
@@ -615,7 +608,7 @@ void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     });
     // A mark jumps with its letter; a joined word jumps whole.
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
-    kit::keep_read_letters_near(glyphs, out, kScrambleNear);
+    kit::keep_gaps(glyphs, out, {.read_near = kScrambleNear});
 }
 
 void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {

@@ -9,15 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/device_fit.h"
-#include "component/templates/ink_apart.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/posed_in_pieces.h"
-#include "component/templates/read_letters_near.h"
-#include "component/templates/safe_area.h"
-#include "component/templates/words_apart.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_glitch {
@@ -385,9 +377,7 @@ void corrupt_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
                   .opacity = a};
     });
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
-    kit::keep_read_letters_near(glyphs, out, kTwitchAcross);
-    kit::keep_words_apart(glyphs, out);
-    kit::keep_ink_apart(glyphs, out, kTwitchGaps);
+    kit::keep_gaps(glyphs, out, {.read_near = kTwitchAcross, .words = true, .ink = kTwitchGaps});
 }
 
 void draw_corrupt(scene::Scene& scene, const LineCtx& ctx) {
@@ -561,9 +551,8 @@ void decode_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
         out[i] = {.dx = move.x, .dy = move.y, .sx = scale, .sy = scale, .opacity = a};
     });
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
-    kit::keep_read_letters_near(glyphs, out, kDecodeNear);
     // The beat's scramble, like Corrupt's twitch, in a closely set face.
-    kit::keep_ink_apart(glyphs, out, kTwitchGaps);
+    kit::keep_gaps(glyphs, out, {.read_near = kDecodeNear, .ink = kTwitchGaps});
 }
 
 void draw_decode(scene::Scene& scene, const LineCtx& ctx) {

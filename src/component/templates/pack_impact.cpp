@@ -6,14 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/arriving_beneath.h"
-#include "component/templates/block_motion.h"
-#include "component/templates/device_fit.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/safe_area.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_impact {
@@ -302,7 +295,7 @@ void bass_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     if (!(hit.opacity > 0)) return;
     const double ratio = kit::set_ratio(block.size, kit::line_text_size(ctx));
     const double centre_x = ctx.width / 2.0;
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         out[i] = {.dy = ratio * hit.dy,
                   .sx = hit.sx,
@@ -431,7 +424,7 @@ void hammer_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     const double drop = number(ctx, "dropHeight");
     const double landing = kit::first_landing(hammer_spring(ctx), ctx.fps, kHammerFrames);
     const anim::SpringConfig spring = hammer_spring(ctx);
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
     out.assign(glyphs.size(), {});
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         // A letter is not shown before its turn; it fades in as it falls.
@@ -462,7 +455,7 @@ void draw_hammer(scene::Scene& scene, const LineCtx& ctx) {
     std::vector<kit::GlyphPose> poses;
     kit::kept_poses(ctx, *l, hammer_poses, poses);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l->glyphs, kHammerFrames);
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, l->glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, l->glyphs);
     // Letters still faint beneath the letters read.
     for (const bool read : {false, true})
         for (std::size_t i = 0; i < l->glyphs.size(); ++i) {

@@ -10,15 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "component/templates/arriving_beneath.h"
-#include "component/templates/block_motion.h"
-#include "component/templates/ink_apart.h"
-#include "component/templates/kit.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/stacked_pieces.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_kinetic {
@@ -243,7 +235,7 @@ void piece_poses(const LineCtx& ctx, const Beat& b, std::span<const text::Placed
 template <class Pose>
 void piece_poses(const LineCtx& ctx, const Beat& b, std::span<const text::PlacedGlyph> glyphs, const GlyphSpring& gs,
                  std::vector<kit::GlyphPose>& out, Pose&& pose) {
-    piece_poses(ctx, b, glyphs, kit::stacked_pieces(ctx.line.text, glyphs), gs, out, std::forward<Pose>(pose));
+    piece_poses(ctx, b, glyphs, kit::find_pieces(ctx.line.text, glyphs, kit::PieceSet::Stacked), gs, out, std::forward<Pose>(pose));
 }
 
 // The whole-line members' opacity: the usual entrance under the exit; <= 0
@@ -312,7 +304,7 @@ void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     const double hang = -kThread * b.size * b.ratio;  // the thread's end, above the baseline
     // A piece (a letter with its marks, a joined word whole) swings as one,
     // on its lead glyph's step, from a thread above its middle.
-    const kit::MovingPieces pieces = kit::stacked_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs, kit::PieceSet::Stacked);
     const std::vector<double> own = swing_steps(glyphs);
     std::vector<double> steps(glyphs.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i) steps[i] = own[pieces.lead[i]];
@@ -323,7 +315,7 @@ void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     }, steps);
     // A letter turned far carries its corners into the gaps between words,
     // and the swing never rests.
-    kit::keep_ink_apart(glyphs, out, kit::kRestlessGaps);
+    kit::keep_gaps(glyphs, out, kit::kGapsRestless);
 }
 
 void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {
@@ -406,13 +398,13 @@ void typo_pop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     const double breathe = 1 + number(ctx, "breathe") * (1 - b.u) * (1 - b.u);
     // A piece (a letter with its marks, a joined word whole) pops as one, out
     // of the gaps between words.
-    const kit::MovingPieces pieces = kit::stacked_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs, kit::PieceSet::Stacked);
     const PopFrom from = pop_from(glyphs, pieces);
     piece_poses(ctx, b, glyphs, pieces, kPopSpring, out, [&](std::size_t lead, double g) {
         const double scale = num::min(num::max(breathe * (1 + overshoot * (g - 1)), 0.01), from.widest[lead]);
         return kit::GlyphPose{.sx = scale, .sy = scale, .pivot_dx = from.pivot_dx[lead]};
     });
-    kit::keep_ink_apart(glyphs, out);
+    kit::keep_gaps(glyphs, out, kit::kGapsHeld);
 }
 
 void draw_typo_pop(scene::Scene& scene, const LineCtx& ctx) {
@@ -468,7 +460,7 @@ void orbit_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                               .angle = angle};
     });
     kit::faint_in_flight(out, block.size);
-    kit::keep_ink_apart(glyphs, out);
+    kit::keep_gaps(glyphs, out, kit::kGapsHeld);
 }
 
 void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, orbit_in_poses); }
@@ -549,8 +541,8 @@ void shiver_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     }
     // A mark trembles with its letter, and so does a glyph set on another;
     // a joined word trembles whole. The tremble never runs two words together.
-    kit::pose_in_stacked_pieces(ctx.line.text, glyphs, out);
-    kit::keep_ink_apart(glyphs, out, kit::kRestlessGaps);
+    kit::pose_in_pieces(ctx.line.text, glyphs, out, kit::PieceSet::Stacked);
+    kit::keep_gaps(glyphs, out, kit::kGapsRestless);
 }
 
 void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {
@@ -572,7 +564,7 @@ void cascade_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     const double drop = std::fabs(number(ctx, "dropHeight"));
     const double em = block.size;
     const double landing = kit::first_landing(cascade_spring(ctx), ctx.fps, kCascadeFrames);
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
     const anim::SpringConfig spring = cascade_spring(ctx);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, kCascadeFrames);
     out.assign(glyphs.size(), {});
@@ -609,7 +601,7 @@ void spin_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
         const double scale = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
         return kit::GlyphPose{.sx = scale, .sy = scale, .angle = angle};
     });
-    kit::keep_ink_apart(glyphs, out, kit::kRestlessGaps);
+    kit::keep_gaps(glyphs, out, kit::kGapsRestless);
 }
 
 void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, spin_in_poses); }

@@ -7,15 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "component/templates/clear_of_ink.h"
-#include "component/templates/device_fit.h"
-#include "component/templates/device_motion.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/padding.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_lecture {
@@ -427,7 +419,7 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     // A letter springs in with its marks, a joined word whole: each glyph
     // timed as its piece's lead and grown about the piece's middle.
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, l.line.glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, l.line.glyphs);
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         const std::size_t lead = pieces.lead[i];
         if (!kit::glyph_started(ctx, stagger, lead)) continue;

@@ -9,11 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/device_fit.h"
-#include "component/templates/device_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/words_box.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_neon {

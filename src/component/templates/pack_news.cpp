@@ -6,13 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/clear_of_ink.h"
-#include "component/templates/device_fit.h"
-#include "component/templates/device_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/moving_pieces.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_news {

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "component/member.h"
-#include "component/templates/enters_from_outside.h"
+#include "component/templates/kit/front.h"
 
 namespace component::templates::pack_news {
 

@@ -9,17 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/clear_of_ink.h"
-#include "component/templates/device_fit.h"
-#include "component/templates/device_motion.h"
-#include "component/templates/ink_apart.h"
-#include "component/templates/kit.h"
-#include "component/templates/spring_peak.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/neighbours_near.h"
-#include "component/templates/posed_in_pieces.h"
-#include "component/templates/words_apart.h"
+#include "component/templates/kit/front.h"
 #include "scene/content_bounds.h"
 #include "util/numeric.h"
 
@@ -531,10 +521,9 @@ void pencil_jitter_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<co
     }
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
     kit::damp(out, wiggle_kept(glyphs, out));
-    kit::keep_words_apart(glyphs, out);
     // The script face's apostrophes leave room inside a word nearly as wide
     // as its space: read by their ink, the gaps between words stay wider.
-    kit::keep_ink_apart(glyphs, out, kit::kRestlessGaps);
+    kit::keep_gaps(glyphs, out, {.words = true, .ink = kit::kRestlessGaps});
 }
 
 void draw_pencil_jitter(scene::Scene& scene, const LineCtx& ctx) { draw_plainly_posed(scene, ctx, pencil_jitter_poses); }
@@ -787,7 +776,7 @@ void ink_smudge_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
     // Letters still read as they smear keep the gaps between words open by
     // their ink: the script face's apostrophes leave little between the two.
-    kit::keep_ink_apart(glyphs, out);
+    kit::keep_gaps(glyphs, out, kit::kGapsHeld);
 }
 
 void draw_ink_smudge(scene::Scene& scene, const LineCtx& ctx) {

@@ -7,17 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/clear_of_ink.h"
-#include "component/templates/device_fit.h"
-#include "component/templates/device_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/line_poses.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/neighbours_near.h"
-#include "component/templates/padding.h"
-#include "component/templates/posed_in_pieces.h"
-#include "component/templates/words_apart.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_subtitle {
@@ -468,7 +458,7 @@ void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                   .opacity = path.at(glyphs[i]) > p ? o * dim : o};
     }
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
-    kit::keep_words_apart(glyphs, out);
+    kit::keep_gaps(glyphs, out, kit::kGapsByAdvance);
 }
 
 void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {
@@ -658,7 +648,7 @@ void draw_fill_rise(scene::Scene& scene, const LineCtx& ctx) {
     // fill as one, from the baseline of the letter read first, as the front
     // reaches that letter.
     const auto& glyphs = r->line.glyphs;
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const auto& g = glyphs[i];
         glyph(scene, *r, g, r->text, r->o * dim);

@@ -7,12 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "component/templates/ink_apart.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/neighbours_near.h"
-#include "component/templates/moving_pieces.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_three_d {
@@ -165,9 +160,6 @@ scene::Color colour(const LineCtx& ctx, std::string_view key) { return kit::conf
 double beats(const LineCtx& ctx) {
     return ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f));
 }
-
-// The centre of the line's box, the point the whole-line turns pivot on.
-scene::Point block_centre(const kit::LineBlock& b) { return {b.x + b.width / 2, b.y + b.height / 2}; }
 
 // A whole-line member's opening: the usual opacity and, when it is above 0,
 // the laid-out line with its glyphs.
@@ -346,7 +338,7 @@ void draw_perspective_in(scene::Scene& scene, const LineCtx& ctx) {
     const double far = number(ctx, "farScale");
     const double sc = far + r * (1 - far);
     const double dy = (1 - r) * number(ctx, "riseHeight");
-    const scene::Point c = block_centre(b);
+    const scene::Point c = kit::block_centre(b);
     const double sa = (1 - r) * o * 0.55;
     if (sa > 0.01) {
         const double hw = sc * b.width / 2;
@@ -379,7 +371,7 @@ void tumble_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const tex
         return kit::GlyphPose{
             .dy = dy, .sx = base, .sy = (1 - (1 - r) * squash) * base, .angle = (1 - r) * turns * kTau};
     });
-    kit::keep_ink_apart(glyphs, out);
+    kit::keep_gaps(glyphs, out, kit::kGapsHeld);
 }
 
 void draw_tumble(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_line(scene, ctx, kLook, tumble_poses); }
@@ -426,7 +418,7 @@ void draw_card_flip(scene::Scene& scene, const LineCtx& ctx) {
     const double c = std::cos(card_turn(ctx));
     const scene::Color face = colour(ctx, c >= 0 ? "textColor" : "backColor");
     // Never collapsed to nothing: a sliver 0.5 % of the height at the edge-on turn.
-    kit::draw_scaled(scene, b, line->line.glyphs, kit::at_opacity(face, line->o), block_centre(b), 1,
+    kit::draw_scaled(scene, b, line->line.glyphs, kit::at_opacity(face, line->o), kit::block_centre(b), 1,
                      num::max(std::abs(c), 0.005));
 }
 

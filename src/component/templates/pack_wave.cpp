@@ -5,16 +5,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "component/templates/ink_apart.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/neighbours_near.h"
-#include "component/templates/safe_area.h"
-#include "component/templates/scales_inside.h"
-#include "component/templates/stacked_pieces.h"
-#include "component/templates/words_apart.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::pack_wave {
@@ -199,7 +190,7 @@ void wave_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const
     const Frame f{ctx, block, glyphs.size(),
                   ctx.frame_in_line / static_cast<double>(num::max(ctx.frames_per_beat, 1.0f)), asked, fitted};
     const kit::Stagger stagger = kit::stagger_for(ctx, f.number("stagger"), glyphs, entrance.frames);
-    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
     for (std::size_t i = 0; i < f.n; ++i) {
         // A glyph moves with its piece's lead, about the piece's pivot.
         const std::size_t base = pieces.lead[i];
@@ -353,7 +344,7 @@ void readable_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                     const kit::GapRules& gaps = kit::kInkGapKept) {
     wave_poses(ctx, block, glyphs, out, in, move);
     kit::pose_with_ink_carriers(glyphs, out);
-    kit::keep_ink_apart(glyphs, out, gaps);
+    kit::keep_gaps(glyphs, out, {.ink = gaps});
 }
 
 template <const Entrance& In, PoseFn Move>
@@ -405,9 +396,7 @@ void near_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const
                 std::vector<kit::GlyphPose>& out) {
     wave_poses(ctx, block, glyphs, out, In, Move);
     kit::pose_with_ink_carriers(glyphs, out);
-    kit::keep_neighbours_near(glyphs, out);
-    kit::keep_words_apart(glyphs, out);
-    kit::keep_ink_apart(glyphs, out, kNearGaps);
+    kit::keep_gaps(glyphs, out, {.neighbours = kit::kNeighbourShare, .words = true, .ink = kNearGaps});
 }
 
 template <const Entrance& In, PoseFn Move>

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "component/templates/block_motion.h"
-#include "component/templates/kit.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::rubber_band {

@@ -5,9 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/templates/device_motion.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::typewriter {

@@ -3,9 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "component/templates/kit.h"
-#include "component/templates/motion_room.h"
-#include "component/templates/moving_pieces.h"
+#include "component/templates/kit/front.h"
 #include "util/numeric.h"
 
 namespace component::templates::wide_tracked {

@@ -11,9 +11,10 @@
 
 #include "component/registry.h"
 #include "schema/schema.h"
-#include "component/templates/device_fit.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
+#include "component/templates/kit/device_fit.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/scales_inside.h"
 #include "line_fixture.h"
 
 namespace {

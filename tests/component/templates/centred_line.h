@@ -2,7 +2,7 @@
 // its block centre, rebuilt in a test to check where a member drew.
 #pragma once
 
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "line_fixture.h"
 
 namespace template_test {

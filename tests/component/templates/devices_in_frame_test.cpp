@@ -19,7 +19,7 @@
 #include "../ink_reader.h"
 #include "../members.h"
 #include "../registered.h"
-#include "component/templates/safe_area.h"
+#include "component/templates/kit/safe_area.h"
 #include "line_space.h"
 #include "readable_listed.h"
 #include "text/font_ctx.h"

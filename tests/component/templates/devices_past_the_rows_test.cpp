@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "component/templates/device_fit.h"
+#include "component/templates/kit/device_fit.h"
 #include "../ink_reader.h"
 #include "pack_manifest.h"
 #include "scene/content_bounds.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "component/registry.h"
-#include "component/templates/safe_area.h"
+#include "component/templates/kit/safe_area.h"
 #include "schema/schema.h"
 #include "line_fixture.h"
 #include "scene/glyph_outlines.h"

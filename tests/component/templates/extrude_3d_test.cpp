@@ -10,7 +10,7 @@
 #include "anim/spring.h"
 #include "../registered.h"
 #include "component/registry.h"
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "every_frame.h"
 #include "line_fixture.h"
 #include "util/numeric.h"

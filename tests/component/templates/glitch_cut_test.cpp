@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "anim/spring.h"
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "every_frame.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 

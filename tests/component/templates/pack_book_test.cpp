@@ -12,8 +12,8 @@
 #include <string>
 
 #include "anim/spring.h"
-#include "component/templates/kit.h"
-#include "component/templates/padding.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/padding.h"
 #include "every_frame.h"
 #include "inside_every_frame.h"
 #include "long_lines.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "anim/spring.h"
-#include "component/templates/kit.h"
-#include "component/templates/neighbours_near.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/neighbours_near.h"
 #include "every_frame.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "anim/spring.h"
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "line_fixture.h"
 #include "long_lines.h"
 #include "pack_manifest.h"

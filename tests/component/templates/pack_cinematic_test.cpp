@@ -11,7 +11,7 @@
 
 #include "anim/spring.h"
 #include "component/registry.h"
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "inside_every_frame.h"
 #include "line_fixture.h"
 #include "long_lines.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "anim/spring.h"
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "centred_line.h"
 #include "line_fixture.h"
 #include "inside_every_frame.h"

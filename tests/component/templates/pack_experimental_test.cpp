@@ -12,8 +12,8 @@
 
 #include "anim/spring.h"
 #include "component/registry.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_reach.h"
 #include "inside_every_frame.h"
 #include "line_fixture.h"
 #include "pack_fixture.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "anim/spring.h"
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "inside_every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"

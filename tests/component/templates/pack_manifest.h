@@ -16,7 +16,7 @@
 #include "component/member.h"
 #include "component/member_records.h"
 #include "component/registry.h"
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "line_fixture.h"
 #include "../registered.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "anim/spring.h"
-#include "component/templates/kit.h"
-#include "component/templates/padding.h"
-#include "component/templates/words_box.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/padding.h"
+#include "component/templates/kit/words_box.h"
 #include "pack_fixture.h"
 #include "inside_every_frame.h"
 #include "long_lines.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "anim/spring.h"
-#include "component/templates/kit.h"
-#include "component/templates/words_box.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/words_box.h"
 #include "inside_every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "anim/spring.h"
-#include "component/templates/device_fit.h"
-#include "component/templates/kit.h"
+#include "component/templates/kit/device_fit.h"
+#include "component/templates/kit/kit.h"
 #include "component/templates/enters_from_outside.h"
 #include "line_fixture.h"
 #include "inside_every_frame.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "anim/spring.h"
-#include "component/templates/kit.h"
-#include "component/templates/words_box.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/words_box.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
 #include "../registered.h"

@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
-#include "component/templates/clear_of_ink.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
-#include "component/templates/moving_pieces.h"
-#include "component/templates/words_apart.h"
+#include "component/templates/kit/clear_of_ink.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/moving_pieces.h"
+#include "component/templates/kit/words_apart.h"
 #include "line_fixture.h"
 #include "long_lines.h"
 #include "pack_manifest.h"

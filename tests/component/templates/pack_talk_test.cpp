@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "anim/spring.h"
-#include "component/templates/kit.h"
-#include "component/templates/motion_reach.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_reach.h"
 #include "scene/content_bounds.h"
 #include "../ink_reader.h"
 #include "centred_line.h"

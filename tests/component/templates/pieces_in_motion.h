@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "component/registry.h"
-#include "component/templates/kit.h"
-#include "component/templates/moving_pieces.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/moving_pieces.h"
 #include "line_fixture.h"
 #include "reading_units.h"
 #include "rest_rows.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
 #include "scene/content_bounds.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "component/templates/kit.h"
-#include "component/templates/motion_room.h"
+#include "component/templates/kit/kit.h"
+#include "component/templates/kit/motion_room.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"

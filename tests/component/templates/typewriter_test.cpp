@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "inside_every_frame.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"

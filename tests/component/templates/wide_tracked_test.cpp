@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "anim/spring.h"
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include <utility>
 #include "text/placed_glyphs.h"
 #include "every_frame.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "component/registry.h"
-#include "component/templates/kit.h"
+#include "component/templates/kit/kit.h"
 #include "every_frame.h"
 #include "line_fixture.h"
 #include "line_space.h"

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "../ink_reader.h"
-#include "component/templates/device_fit.h"
+#include "component/templates/kit/device_fit.h"
 #include "pack_manifest.h"
 #include "scene/content_bounds.h"
 

@@ -1,0 +1,207 @@
+#include "component/templates/kit/reveal.h"
+#include "component/templates/kit/rest_frame.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numeric>
+
+#include "component/templates/kit/moving_pieces.h"
+#include "util/numeric.h"
+
+namespace component::templates::kit {
+
+double fitted_stagger(double stagger, std::size_t count, std::uint32_t line_frames, double item_frames) {
+    if (count < 2 || !(stagger > 0)) return stagger;
+    return stagger * delay_scale(stagger * static_cast<double>(count - 1), line_frames, item_frames);
+}
+
+double revealed_by(std::uint32_t line_frames) {
+    return num::max(kRevealedBy * line_frames - kHeldFrames, 0.0);
+}
+
+std::uint32_t rest_frame(std::uint32_t line_frames) {
+    return num::round_to<std::uint32_t>((revealed_by(line_frames) + kRevealedBy * line_frames) / 2);
+}
+
+bool in_hold(const LineCtx& ctx) {
+    const double f = ctx.frame_in_line;
+    return f >= revealed_by(ctx.line_frames) && f <= kRevealedBy * ctx.line_frames;
+}
+
+double delay_scale(double latest, std::uint32_t line_frames, double item_frames) {
+    if (!(latest > 0)) return 1;
+    const double last_in_by = revealed_by(line_frames) - item_frames;
+    if (latest <= last_in_by) return 1;
+    return num::max(last_in_by / latest, 0.0);
+}
+
+double fitted_lead(const LineCtx& ctx, double lead, double item_frames) {
+    return lead * delay_scale(lead, ctx.line_frames, item_frames);
+}
+
+double sweep_period(const LineCtx& ctx, double speed) {
+    // max ignores NaN, so an unreadable speed takes the floor.
+    const double own = num::max(ctx.frames_per_beat, 1.0f) / num::max(speed, 0.01);
+    return own * delay_scale(own, ctx.line_frames, 0);
+}
+
+ReadingOrder::ReadingOrder(std::span<const text::PlacedGlyph> glyphs) {
+    const auto earlier = [](const text::PlacedGlyph& a, const text::PlacedGlyph& b) { return a.cluster < b.cluster; };
+    if (std::is_sorted(glyphs.begin(), glyphs.end(), earlier)) return;
+    std::vector<std::size_t> read(glyphs.size());
+    std::iota(read.begin(), read.end(), std::size_t{0});
+    // Glyphs of one cluster keep their screen order.
+    std::stable_sort(read.begin(), read.end(),
+                     [&](std::size_t a, std::size_t b) { return earlier(glyphs[a], glyphs[b]); });
+    place_.resize(glyphs.size());
+    for (std::size_t k = 0; k < read.size(); ++k) place_[read[k]] = k;
+}
+
+Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames) {
+    return Stagger(fitted_stagger(stagger, count, ctx.line_frames, item_frames), ReadingOrder());
+}
+
+Stagger stagger_for(const LineCtx& ctx, double stagger, std::span<const text::PlacedGlyph> glyphs,
+                    double item_frames) {
+    return Stagger(fitted_stagger(stagger, glyphs.size(), ctx.line_frames, item_frames), ReadingOrder(glyphs),
+                   letter_leads(ctx.line.text, glyphs));
+}
+
+double glyph_spring(const LineCtx& ctx, const anim::SpringConfig& spring, const Stagger& stagger, std::size_t i,
+                    double duration) {
+    return anim::spring(spring, ctx.frame_in_line - stagger.start(i), ctx.fps, duration);
+}
+
+bool glyph_started(const LineCtx& ctx, const Stagger& stagger, std::size_t i) {
+    return !(ctx.frame_in_line < stagger.start(i));
+}
+
+std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count) {
+    // The last character is typed `count` steps in: as `count + 1` items with no arrival time.
+    const double step = fitted_stagger(per_char, count + 1, ctx.line_frames, 0);
+    if (!(step > 0)) return count;
+    const double chars = std::floor(ctx.frame_in_line / step);
+    return num::min(num::sat<std::size_t>(num::max(chars, 0.0)), count);
+}
+
+std::vector<std::size_t> letter_ends(std::string_view text) {
+    std::vector<std::size_t> out;
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<UText, decltype(&utext_close)> ut(
+        utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &err), &utext_close);
+    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> chars(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &err),
+                                                                 &ubrk_close);
+    if (U_SUCCESS(err)) ubrk_setUText(chars.get(), ut.get(), &err);
+    if (U_FAILURE(err)) {
+        if (!text.empty()) out.push_back(text.size());
+        return out;
+    }
+    for (std::int32_t to = ubrk_next(chars.get()); to != UBRK_DONE; to = ubrk_next(chars.get()))
+        out.push_back(static_cast<std::size_t>(to));
+    return out;
+}
+
+double wipe_reach(double width, std::span<const text::PlacedGlyph> glyphs, double soft) {
+    double reach = width;
+    for (const auto& g : glyphs) reach = num::max(reach, g.x + g.advance + soft);
+    return reach;
+}
+
+double seen_in_flight(double off, double near) {
+    const double far = num::clamp(off / num::max(near, 1e-9) - 0.5, 0.0, 1.0);
+    return 1 - far * (1 - kFlightOpacity);
+}
+
+SweepAxis::SweepAxis(double width, std::span<const text::PlacedGlyph> glyphs)
+    : width_(width), from_right_(ReadingPath(glyphs).leftwards(0)) {}
+
+double SweepAxis::reach(std::span<const text::PlacedGlyph> glyphs, double soft) const {
+    double reach = width_;
+    for (const auto& g : glyphs) reach = num::max(reach, num::max(along(g.x), along(g.x + g.advance)) + soft);
+    return reach;
+}
+
+ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs, std::string_view text) {
+    // A letter of one glyph is read at that glyph's own middle.
+    const auto add = [&](std::size_t first, std::size_t last) {
+        if (first >= last) return;
+        double x0 = glyphs[first].x, x1 = x0;
+        for (std::size_t i = first; i <= last; ++i)
+            x0 = num::min(x0, glyphs[i].x), x1 = num::max(x1, glyphs[i].x + glyphs[i].advance);
+        for (std::size_t i = first; i <= last; ++i) letters_.push_back({glyphs[i].row, glyphs[i].cluster, (x0 + x1) / 2});
+    };
+    if (!text.empty()) {
+        for (const Piece& p : reading_letters(text, glyphs)) add(p.first, p.last);
+    } else {
+        for (std::size_t first = 0, i = 0; i < glyphs.size(); ++i)
+            if (i + 1 == glyphs.size() || glyphs[i + 1].row != glyphs[i].row || glyphs[i + 1].cluster != glyphs[i].cluster)
+                add(first, i), first = i + 1;
+    }
+    std::sort(letters_.begin(), letters_.end(), [](const Letter& a, const Letter& b) {
+        return a.row != b.row ? a.row < b.row : a.cluster < b.cluster;
+    });
+    std::vector<bool> seen;
+    // Each row's glyphs stand left to right: a row is read from its right
+    // where its rightmost glyph comes before its leftmost in reading order.
+    const ReadingOrder order(glyphs);
+    std::vector<std::size_t> leftmost;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const auto& g = glyphs[i];
+        if (g.row >= rows_.size()) rows_.resize(g.row + 1), seen.resize(g.row + 1), leftmost.resize(g.row + 1);
+        Row& r = rows_[g.row];
+        if (!seen[g.row]) leftmost[g.row] = i;
+        r.left = seen[g.row] ? num::min(r.left, g.x) : g.x;
+        r.right = seen[g.row] ? num::max(r.right, g.x + g.advance) : g.x + g.advance;
+        r.leftwards = order[i] < order[leftmost[g.row]];
+        seen[g.row] = true;
+    }
+    for (auto& r : rows_) {
+        r.start = length_;
+        length_ += num::max(r.right - r.left, 0.0);
+    }
+}
+
+double ReadingPath::at(const text::PlacedGlyph& glyph) const {
+    if (glyph.row >= rows_.size() || !(length_ > 0)) return 0;
+    const Row& r = rows_[glyph.row];
+    double middle = glyph.x + glyph.advance / 2;
+    const auto letter = std::lower_bound(letters_.begin(), letters_.end(), glyph, [](const Letter& l, const auto& g) {
+        return l.row != g.row ? l.row < g.row : l.cluster < g.cluster;
+    });
+    if (letter != letters_.end() && letter->row == glyph.row && letter->cluster == glyph.cluster) middle = letter->middle;
+    return (r.start + (r.leftwards ? r.right - middle : middle - r.left)) / length_;
+}
+
+ReadingPath::Place ReadingPath::place(double fraction) const {
+    if (rows_.empty()) return {};
+    const double along = num::clamp(fraction, 0.0, 1.0) * length_;
+    std::size_t row = 0;
+    while (row + 1 < rows_.size() && along > rows_[row + 1].start) ++row;
+    const Row& r = rows_[row];
+    if (r.leftwards) return {row, num::max(r.right - (along - r.start), r.left)};
+    return {row, num::min(r.left + along - r.start, r.right)};
+}
+
+double ReadingPath::row_start(std::size_t row) const {
+    return row < rows_.size() && length_ > 0 ? rows_[row].start / length_ : 1;
+}
+
+double ReadingPath::row_end(std::size_t row) const {
+    return row + 1 < rows_.size() && length_ > 0 ? rows_[row + 1].start / length_ : 1;
+}
+
+double reading_front(const LineCtx& ctx, double tail) {
+    const double by = num::max(kRevealedBy * ctx.line_frames, 1.0);
+    return (1 + num::max(tail, 0.0)) * num::min(ctx.frame_in_line / by, 1.0);
+}
+
+double reading_front(const LineCtx& ctx, double tail, double per_frame) {
+    const double own = num::max(per_frame, 0.0) * ctx.frame_in_line;
+    return num::max(own, reading_front(ctx, tail));
+}
+
+}  // namespace component::templates::kit

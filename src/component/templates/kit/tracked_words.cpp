@@ -1,0 +1,20 @@
+#include "component/templates/kit/tracked_words.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "component/templates/kit/moving_pieces.h"
+
+namespace component::templates::kit {
+
+float spacing_laid_out(std::string_view text, float spacing) { return joins_letters(text) ? 0.0f : spacing; }
+
+void track_joined_words(std::string_view text, std::span<const text::PlacedGlyph> glyphs, double spacing,
+                        std::span<GlyphPose> poses) {
+    if (!joins_letters(text)) return;
+    const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
+    const std::vector<double> steps = tracking_steps(text, glyphs.first(n));
+    for (std::size_t i = 0; i < n && i < steps.size(); ++i) poses[i].dx += spacing * steps[i];
+}
+
+}  // namespace component::templates::kit
