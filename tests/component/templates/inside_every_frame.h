@@ -32,9 +32,6 @@ struct NoRoom {
 inline constexpr NoRoom kNoRoom[] = {
     // Every row's reflection hangs below it: the rows take twice their height.
     {"ex-mirror", 1080, 1080},
-    // A roll carries the whole line up to a fifth of the frame's height up or down.
-    {"gl-vhs", 1080, 1920},
-    {"gl-vhs", 1080, 1080},
 };
 
 // `member` at its default settings on every frame of each of those lines, in
