@@ -114,15 +114,28 @@ void draw_pencil_jitter(scene::Scene& scene, const LineCtx& ctx) { draw_plainly_
 
 // How far a smearing letter of Ink Smudge moves and stretches past its place,
 // as a share of the narrowest gap between words, before it shows fainter
-// than a letter read: it smears on faintly, so that no word runs into the
-// next and no word comes apart while it can still be read.
+// than a letter read: so that no word runs into the next and no word comes
+// apart while it can still be read.
 constexpr double kSmudgeNear = 0.1;
 
+// The smear's progress at which a letter's fade (1 − progress) leaves it at
+// half strength: up to there it is still read.
+constexpr double kReadUntil = 0.5;
+
+// The share of its smear a letter of progress `sm` has moved: while it is
+// still read it fades nearly in place, moving no more than `held`; it makes
+// up the rest of its smear as it fades from half strength to nothing.
+double smear_moved(double sm, double held) {
+    return sm <= kReadUntil ? sm / kReadUntil * held : held + (sm - kReadUntil) / (1 - kReadUntil) * (1 - held);
+}
+
 // Ink Smudge: the line rises `riseIn` into place; from 0.7 of the line each
-// letter smears aside (later ones later), each its own distance and side,
-// stretching as it fades. A letter's marks, and in a script that joins its
-// letters a whole word, smear as one; once a letter has smeared past
-// kSmudgeNear of a word gap it shows only faintly.
+// letter fades (later ones later) and smears aside, each its own distance and
+// side, stretching as it goes. A letter's marks, and in a script that joins
+// its letters a whole word, smear as one. A letter moves at most half
+// kSmudgeNear of a word gap while it is read, so the line reads for the
+// first half of its fade (a letter that smeared from the start of its fade
+// had to show faintly at once, and the line's last 0.3 could not be read).
 void ink_smudge_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                       std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -133,20 +146,22 @@ void ink_smudge_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const
     const double dy = still_to_go(s, number(ctx, "riseIn"));
     const double smear = number(ctx, "smear"), stretch = number(ctx, "stretch");
     const double n = num::max(static_cast<double>(glyphs.size()), 1.0);
-    // A letter in flight shows at half strength about 1.2 times `near` from its place.
+    // A letter in flight shows whole up to half `near` from its place and at
+    // half strength about 1.2 times `near` from it.
     const double near = kSmudgeNear * kit::narrowest_word_gap(glyphs) / 1.2;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double fi = static_cast<double>(i);
         const double sm = num::clamp(c - 0.25 * fi / n, 0.0, 1.0);
-        const double d = sm * (0.4 + 0.6 * kit::hash01(2.1 * fi)) * smear;
-        // The furthest a letter of this progress reaches: so far, and half
-        // its size grown by the stretch; the same for every letter, so that
-        // letters grow faint in the order they smear.
-        const double reach = sm * (std::fabs(smear) + std::fabs(stretch) * glyphs[i].font_size / 2);
+        // The furthest a letter reaches at the end of its smear: so far, and
+        // half its size grown by the stretch.
+        const double full = std::fabs(smear) + std::fabs(stretch) * glyphs[i].font_size / 2;
+        const double held = full > 0 ? num::min(kReadUntil, near / 2 / full) : kReadUntil;
+        const double m = smear_moved(sm, held);
+        const double d = m * (0.4 + 0.6 * kit::hash01(2.1 * fi)) * smear;
         out[i] = {.dx = kit::hash01(5.5 * fi) > 0.4 ? d : -d,
                   .dy = dy,
-                  .sx = 1 + sm * stretch,
-                  .opacity = num::min(num::clamp(a * (1 - sm), 0.0, 1.0), kit::seen_in_flight(reach, near))};
+                  .sx = 1 + m * stretch,
+                  .opacity = num::min(num::clamp(a * (1 - sm), 0.0, 1.0), kit::seen_in_flight(m * full, near))};
     }
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
     // Letters still read as they smear keep the gaps between words open by
