@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "inside_every_frame.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
+#include "scene/glyph_outlines.h"
 #include "util/numeric.h"
 
 namespace {
@@ -256,6 +258,50 @@ TEST_F(NewsDraw, TwoDeckDrawsOnlyItsEchoForHalfABeat) {
         }
         EXPECT_EQ(draw_member("nw-two-deck", l), want);
     }
+}
+
+// The ink of each row of the runs drawn in `rgb` (any opacity), top to
+// bottom: rows told apart by their baselines.
+std::vector<Rect> row_inks(const scene::Scene& s, const scene::Color& rgb) {
+    std::map<long, Rect> rows;
+    for (const auto& d : commands_of<scene::DrawGlyphs>(s)) {
+        const auto& run = d.run;
+        if (std::get<scene::Color>(run.brush).with_alpha(1) != rgb.with_alpha(1)) continue;
+        for (const auto& g : run.glyphs) {
+            const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
+            if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
+            const double k = run.font_size / outline->units_per_em;
+            const auto top = run.transform.apply({g.x, g.y - outline->bounds.y1 * k});
+            const auto bottom = run.transform.apply({g.x, g.y - outline->bounds.y0 * k});
+            const long baseline = std::lround(run.transform.apply({g.x, g.y}).y);
+            auto [it, added] = rows.try_emplace(baseline, Rect{0, top.y, 0, bottom.y});
+            it->second.y0 = std::min(it->second.y0, top.y), it->second.y1 = std::max(it->second.y1, bottom.y);
+        }
+    }
+    std::vector<Rect> out;
+    for (const auto& [baseline, ink] : rows) out.push_back(ink);
+    return out;
+}
+
+// Each row's dim deck lies below its own row, clear of the next row's ink:
+// of a wrapped line with stacked accents and descenders, the deck of a row
+// lay across the accents of the row below (the deck is too faint to count
+// as read, so the room kept for the letters' motion left it out).
+TEST_F(NewsDraw, TwoDeckKeepsEachDeckOffTheNextRow) {
+    int wrapped = 0;
+    for (const char* text : {"Người ơi, người ở đừng về, người ở đừng về", "Ты — моё небо, моя весна, моя судьба",
+                             "Σ' αγαπώ περισσότερο από τα αστέρια του ουρανού απόψε"})
+        for (const auto [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            SCOPED_TRACE(testing::Message() << text << " " << w << "x" << h);
+            auto l = line("nw-two-deck", 60, text);
+            l.width = w, l.height = h;
+            const auto s = draw_member("nw-two-deck", l);
+            const auto echo = row_inks(s, hex(0xa3e635, 1)), main = row_inks(s, kWhite);
+            ASSERT_EQ(echo.size(), main.size());
+            wrapped += main.size() > 1;
+            for (std::size_t r = 0; r + 1 < main.size(); ++r) EXPECT_LT(echo[r].y1, main[r + 1].y0) << r;
+        }
+    EXPECT_GE(wrapped, 4);
 }
 
 TEST_F(NewsDraw, SignOffNeverSquashesBelowFivePercent) {
