@@ -407,6 +407,11 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
     draw_faint_first(scene, l->block, l->glyphs, poses, text);
 }
 
+// The most an echo shows: fainter than a letter read (kit::kReadOpacity), so
+// that on the beat, where the first echoes stand a few pixels from the line,
+// they trail it as ghosts rather than smear its letters as a second copy.
+constexpr double kEchoMost = 0.4;
+
 // Echo trail: the line lurches at most `travel` across on the beat, its
 // echoes behind it; copy k (0 the line itself) is poses k × n to k × n + n − 1,
 // drawn oldest first.
@@ -422,7 +427,8 @@ void echo_trail_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span
     for (std::uint32_t k = 0; k <= N; ++k) {
         const double c = static_cast<double>(k) / N;
         const double x = travel * ((1 - 0.4 * c) * std::pow(u, 3.5 - 1.5 * c) - c * std::pow(u, 3.5));
-        out.insert(out.end(), glyphs.size(), {.dx = x, .opacity = num::min(a * std::pow(d, k), 1.0)});
+        const double most = k == 0 ? 1.0 : kEchoMost;
+        out.insert(out.end(), glyphs.size(), {.dx = x, .opacity = num::min(a * std::pow(d, k), most)});
     }
 }
 

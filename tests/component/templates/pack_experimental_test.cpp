@@ -118,7 +118,22 @@ TEST_F(ExperimentalDraw, EchoCopies) {
         const double a = kit::entrance(l.ctx());
         EXPECT_EQ(std::get<scene::Color>(runs.back().run.brush), rgb(kText, a));
         EXPECT_EQ(std::get<scene::Color>(runs.front().run.brush),
-                  rgb(kText, a * std::pow(0.55, static_cast<double>(c.draws - 1))));
+                  rgb(kText, std::min(a * std::pow(0.55, static_cast<double>(c.draws - 1)), 0.4)));
+    }
+    // An echo stays a ghost, fainter than a letter read, however slowly the
+    // echoes decay: on the beat the first echo stands 17 px from the line and
+    // at 0.55 it smeared the letters as a second copy.
+    for (const double decay : {0.55, 0.95}) {
+        SCOPED_TRACE(decay);
+        auto l = line(Echo, 30);
+        l.config["decay"] = decay;
+        const auto runs = all_of<scene::DrawGlyphs>(draw(Echo, l));
+        ASSERT_EQ(runs.size(), 6u);
+        const double a = kit::entrance(l.ctx());
+        for (std::size_t k = 1; k < runs.size(); ++k)  // the oldest echo first
+            EXPECT_EQ(std::get<scene::Color>(runs[runs.size() - 1 - k].run.brush).a,
+                      rgb(kText, std::min(a * std::pow(decay, static_cast<double>(k)), 0.4)).a)
+                << k;
     }
     // On the beat every copy's offset is travel × ((1 − 0.4c) − c), the line's 60;
     // on the beat's last frames all copies are back near the line's place.
