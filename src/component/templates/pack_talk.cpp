@@ -29,7 +29,7 @@ double pad_scale(const LineCtx& ctx, const kit::LineBlock& block, const Look& lo
 }
 
 Chat lay_out(const LineCtx& ctx, const Look& look, kit::DeviceMotion devices) {
-    kit::LineLook line_look{look.line_height, look.spacing};
+    kit::LineLook line_look{look.line_height, look.spacing, look.reach};
     if (devices && look.open) line_look.reach = kit::device_motion_reach(ctx, devices, look.open, line_look);
     auto line = kit::sized_line(ctx, line_look, look.size);
     Chat c{std::move(line)};
@@ -441,12 +441,22 @@ void draw_reply_indent(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
+// Rows turned as one by the held tilt are read along the frame's rows as
+// well: a letter's corners, turned, reach |sin tilt| of half an em past its
+// upright box above and below, so wrapped rows keep that much more room
+// between them (closely set Cyrillic capitals read as touching).
+Look sticker_look(const LineCtx& ctx) {
+    Look look{1, 0.03f, 1.05f};
+    look.reach.between = static_cast<float>(0.5 * std::fabs(std::sin(number(ctx, "tilt") * kPi / 180)));
+    return look;
+}
+
 void draw_sticker_slap(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double s = spring(ctx, number(ctx, "bounce"), 200, 20);
     const double o = num::clamp(kit::knee_ramp(s, 0.3) * (1 - kit::exit_fade(ctx, 0.82)), 0.0, 1.0);
     if (!(o > 0)) return;
-    const Chat c = lay_out(ctx, {1, 0.03f, 1.05f});
+    const Chat c = lay_out(ctx, sticker_look(ctx));
     const double overshoot = number(ctx, "overshoot");
     const double k = num::max(1 + (1 - s) * 0.6 * overshoot, 0.05);
     const double theta = s * number(ctx, "tilt") * kPi / 180 + (1 - s) * 0.5 * overshoot;

@@ -23,12 +23,14 @@ inline kit::LineBlock set_at(const LineCtx& ctx, kit::LineLook look) {
 
 // How a member sets its line: the size factor on the sung size (and the
 // layout that sets it so, which the room of its devices is read on), the
-// letter spacing as a factor of the size, and the line height.
+// letter spacing as a factor of the size, the line height, and the room its
+// rows keep besides that of its devices.
 struct Look {
     double size;
     float spacing;
     float line_height;
     kit::OpenLine open = nullptr;
+    kit::Reach reach{};
 };
 
 // A laid-out line with its block centre.
