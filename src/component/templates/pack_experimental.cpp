@@ -595,29 +595,36 @@ void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {
 // either way: two neighbours jumping apart by more than half their size
 // would read as two rows laid over each other.
 constexpr double kRowBand = 0.24;
-// A scrambling letter shows from its spring's half way and is read (at half
-// opacity or more) once it has nearly locked; once read it jumps no further
+// A scrambling letter is read (at half opacity or more) once it has nearly
+// locked, from its spring's kScrambleShown on; once read it jumps no further
 // than keeps it near its neighbours, so its word keeps together and the
-// gaps between words stay open.
-constexpr double kScrambleShown = 0.6, kScrambleNear = 0.2;
+// gaps between words stay open. Before that it jitters wildly, the full
+// `chaos`, as a ghost at kScrambleGhost, never the strength of a letter
+// read, kept inside the safe area and its row's room.
+constexpr double kScrambleShown = 0.6, kScrambleNear = 0.2, kScrambleGhost = 0.35;
 void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
     const double e = kit::exit_fade(ctx, 0.84);
     const double chaos = number(ctx, "chaos") * kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
     const double speed = number(ctx, "speed"), F = ctx.frame_in_line;
+    std::optional<kit::FlightRooms> rooms;
     each_glyph(ctx, glyphs, {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
-        const double o = kit::glyph_opacity(s - kScrambleShown, kLockedAt - kScrambleShown, e);
+        const bool ghost = s > 0 && s < kScrambleShown;
+        const double o = ghost ? num::clamp(kScrambleGhost * num::min(2 * s, 1.0) * (1 - e), 0.0, 1.0)
+                               : kit::glyph_opacity(s - kScrambleShown, kLockedAt - kScrambleShown, e);
         if (!(o > 0)) return;
         // New hashed offsets every frame until the glyph locks; seeds use i itself.
         const double j = num::max(1 - s, 0.0), fi = static_cast<double>(i);
         const double k = s < 0 ? 0.4 : s > 1 ? 1 : num::max(0.4 + 0.6 * s, 0.01);
         const double rise = num::min(chaos, kRowBand * k * block.size);
-        out[i] = {.dx = chaos * (2 * kit::hash01(0.1 * speed * F + 7.391 * fi) - 1) * j,
-                  .dy = rise * (2 * kit::hash01(0.13 * speed * F + 3.719 * fi) - 1) * j,
-                  .sx = k,
-                  .sy = k,
-                  .opacity = o};
+        scene::Point move{chaos * (2 * kit::hash01(0.1 * speed * F + 7.391 * fi) - 1) * j,
+                          rise * (2 * kit::hash01(0.13 * speed * F + 3.719 * fi) - 1) * j};
+        if (ghost) {
+            if (!rooms) rooms.emplace(block, glyphs, kit::safe_area(block.frame_width, block.frame_height));
+            move = rooms->fit(i, move, k, 0);
+        }
+        out[i] = {.dx = move.x, .dy = move.y, .sx = k, .sy = k, .opacity = o};
     });
     // A mark jumps with its letter; a joined word jumps whole.
     kit::pose_in_pieces(ctx.line.text, glyphs, out);

@@ -359,6 +359,36 @@ TEST_F(ExperimentalDraw, SpiralAndScramble) {
     }
 }
 
+// Scramble Type's letters jitter wildly before they lock: as ghosts, never
+// at the strength of a letter read, they jump a good part of an em (the
+// full chaos), new offsets every frame; they jumped 0.07 em at most, shown
+// only once nearly locked.
+TEST_F(ExperimentalDraw, ScrambleJittersWildlyAsGhosts) {
+    auto l = line(Scramble, 0, "Scramble me");
+    l.config["stagger"] = 0;
+    const auto b = kit::line_block(l.ctx());
+    const auto g = text::placed_glyphs(b.layout);
+    double widest = 0;
+    int ghosts = 0;
+    for (std::uint32_t f = 1; f <= 12; ++f) {
+        SCOPED_TRACE(f);
+        l.frame_in_line = f;
+        const auto runs = template_test::glyph_runs(draw(Scramble, l));
+        if (runs.empty()) continue;
+        ASSERT_EQ(runs.size(), g.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const double a = std::get<scene::Color>(runs[i].brush).a;
+            if (!(a < 0.5)) continue;
+            ++ghosts;
+            EXPECT_LE(a, kit::quantize_opacity(0.35));
+            const auto pivot = runs[i].transform.apply({g[i].advance / 2, 0});
+            widest = std::max(widest, std::fabs(pivot.x - (b.x + g[i].x + g[i].advance / 2)));
+        }
+    }
+    EXPECT_GT(ghosts, 0);
+    EXPECT_GT(widest, 0.15 * b.size);
+}
+
 // Bouncing Ball: glyphs, then the glow, then the ball; one glyph bounces on
 // itself; a line without glyphs draws nothing.
 TEST_F(ExperimentalDraw, BouncingBall) {
