@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -469,6 +470,43 @@ TEST_F(ExperimentalDraw, BouncingBallReachesTheLastGlyphInTime) {
             nearest = num::min(nearest, std::fabs(std::get<scene::Circle>(dot.shape).center.x - last));
         }
         EXPECT_LT(nearest, 1.0);
+    }
+}
+
+// On a wrapped line the ball rides over the row of the letter it lights,
+// never over another row's ink: above its own row's ink and, below the
+// first row, under the ink of the row above, its arc's room kept between
+// the rows (it rode above the first row while the lit letter was on the
+// second).
+TEST_F(ExperimentalDraw, BouncingBallRidesOverTheLitRow) {
+    for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
+        SCOPED_TRACE(w);
+        int below_first = 0;
+        for (std::uint32_t f = 1; f < 100; ++f) {
+            SCOPED_TRACE(f);
+            auto l = line(Ball, f, "Hold me close tonight and every night until morning");
+            l.width = w, l.height = h;
+            const auto s = draw(Ball, l);
+            if (s.empty()) continue;
+            const auto rows = template_test::row_inks(s);
+            ASSERT_GE(rows.size(), 2u);
+            // The lit letter: drawn in a colour mixed towards the accent.
+            std::optional<double> lit;
+            for (const auto& d : all_of<scene::DrawGlyphs>(s))
+                if (std::get<scene::Color>(d.run.brush).with_alpha(1) != rgb(kText, 1))
+                    lit = d.run.transform.apply({d.run.glyphs[0].x, d.run.glyphs[0].y}).y;
+            if (!lit) continue;
+            std::size_t row = 0;
+            while (row + 1 < rows.size() && rows[row].y1 < *lit) ++row;
+            const auto& ball = std::get<scene::Circle>(std::get<scene::Fill>(s.commands().back()).shape);
+            const double reach = 2 * ball.radius;  // with its glow
+            EXPECT_LT(ball.center.y + ball.radius, rows[row].y0) << row;
+            if (row > 0) {
+                ++below_first;
+                EXPECT_GT(ball.center.y - reach, rows[row - 1].y1) << row;
+            }
+        }
+        EXPECT_GT(below_first, 0);
     }
 }
 

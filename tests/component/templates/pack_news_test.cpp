@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -18,7 +17,6 @@
 #include "inside_every_frame.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
-#include "scene/glyph_outlines.h"
 #include "util/numeric.h"
 
 namespace {
@@ -260,29 +258,6 @@ TEST_F(NewsDraw, TwoDeckDrawsOnlyItsEchoForHalfABeat) {
     }
 }
 
-// The ink of each row of the runs drawn in `rgb` (any opacity), top to
-// bottom: rows told apart by their baselines.
-std::vector<Rect> row_inks(const scene::Scene& s, const scene::Color& rgb) {
-    std::map<long, Rect> rows;
-    for (const auto& d : commands_of<scene::DrawGlyphs>(s)) {
-        const auto& run = d.run;
-        if (std::get<scene::Color>(run.brush).with_alpha(1) != rgb.with_alpha(1)) continue;
-        for (const auto& g : run.glyphs) {
-            const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
-            if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
-            const double k = run.font_size / outline->units_per_em;
-            const auto top = run.transform.apply({g.x, g.y - outline->bounds.y1 * k});
-            const auto bottom = run.transform.apply({g.x, g.y - outline->bounds.y0 * k});
-            const long baseline = std::lround(run.transform.apply({g.x, g.y}).y);
-            auto [it, added] = rows.try_emplace(baseline, Rect{0, top.y, 0, bottom.y});
-            it->second.y0 = std::min(it->second.y0, top.y), it->second.y1 = std::max(it->second.y1, bottom.y);
-        }
-    }
-    std::vector<Rect> out;
-    for (const auto& [baseline, ink] : rows) out.push_back(ink);
-    return out;
-}
-
 // Each row's dim deck lies below its own row, clear of the next row's ink:
 // of a wrapped line with stacked accents and descenders, the deck of a row
 // lay across the accents of the row below (the deck is too faint to count
@@ -296,7 +271,13 @@ TEST_F(NewsDraw, TwoDeckKeepsEachDeckOffTheNextRow) {
             auto l = line("nw-two-deck", 60, text);
             l.width = w, l.height = h;
             const auto s = draw_member("nw-two-deck", l);
-            const auto echo = row_inks(s, hex(0xa3e635, 1)), main = row_inks(s, kWhite);
+            const auto in = [](const scene::Color& rgb) {
+                return [rgb](const scene::GlyphRun& run) {
+                    return std::get<scene::Color>(run.brush).with_alpha(1) == rgb.with_alpha(1);
+                };
+            };
+            const auto echo = template_test::row_inks(s, in(hex(0xa3e635, 1))),
+                       main = template_test::row_inks(s, in(kWhite));
             ASSERT_EQ(echo.size(), main.size());
             wrapped += main.size() > 1;
             for (std::size_t r = 0; r + 1 < main.size(); ++r) EXPECT_LT(echo[r].y1, main[r + 1].y0) << r;
