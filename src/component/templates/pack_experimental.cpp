@@ -670,12 +670,15 @@ BallSize ball_size(const LineCtx& ctx, const kit::LineBlock& block) {
             (number(ctx, "glowStd") > 0.5 ? 2 : 1) * std::fabs(radius)};
 }
 
-// Where the ball touches down over row `row`.
+// Where the ball touches down over row `row`: over the first row, its lift
+// above the block's top or above the ink, whichever is higher; over a later
+// row, above its ink (the top of its line box lies among the descenders of
+// the row above).
 double ball_rest(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs, std::uint32_t row,
                  const BallSize& b) {
-    const double top = kit::row_mid(block, row) - (kit::row_mid(block, 0) - block.y);
     const auto ink = kit::row_ink(block, glyphs, row);
-    return num::min(top - b.lift, (ink ? ink->y0 : top) - num::max(b.lift, b.radius));
+    const double top = row == 0 || !ink ? kit::row_mid(block, row) - (kit::row_mid(block, 0) - block.y) : ink->y0;
+    return num::min(row == 0 ? top - b.lift : top, (ink ? ink->y0 : top) - num::max(b.lift, b.radius));
 }
 
 // How far above its rest the ball may rise over row `row`: `bounceHeight`
@@ -737,8 +740,12 @@ kit::LineLook ball_look(const LineCtx& ctx) {
         for (std::uint32_t row = 1; row < block.layout->lines.size(); ++row)
             short_by = num::max(short_by, b.height - b.lift - ball_rise(block, glyphs, row, b));
         if (!(short_by > 0) || !(block.size > 0)) break;
+        // Past the pitch the rows stand at: the layout may already set them
+        // further apart than the line height, for their ink.
+        const double pitch = kit::row_mid(block, 1) - kit::row_mid(block, 0);
         kit::LineLook apart = look;
-        apart.line_height += static_cast<float>(short_by / block.size);
+        apart.line_height =
+            static_cast<float>(num::max<double>(look.line_height, pitch / block.size) + short_by / block.size);
         if (kit::line_block(ctx, apart).height > room) break;
         look = apart;
     }

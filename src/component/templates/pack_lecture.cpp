@@ -714,7 +714,11 @@ float pointer_line_height(const LineCtx& ctx) {
                 short_by = num::max(short_by, pointer_top(block, glyphs, row, size) + (1 + 2 * kBob) * size +
                                                   kit::ink_clearance(block.size) - below->y0);
         if (!(short_by > 0) || !(block.size > 0)) break;
-        const float apart = line_height + static_cast<float>(short_by / block.size);
+        // Past the pitch the rows stand at: the layout may already set them
+        // further apart than the line height, for their ink.
+        const double pitch = kit::row_mid(block, 1) - kit::row_mid(block, 0);
+        const auto apart =
+            static_cast<float>(num::max<double>(line_height, pitch / block.size) + short_by / block.size);
         if (lesson_block(ctx, {apart, 0.02f}).height > room) break;
         line_height = apart;
     }

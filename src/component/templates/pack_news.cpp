@@ -431,8 +431,11 @@ kit::SizedLine deck_line(const LineCtx& ctx, kit::LineLook look) {
     // Set smaller to fit, a line may wrap anew: a few rounds settle it.
     for (int round = 0; round < 3; ++round) {
         const double short_by = deck_short_by(line, drop);
-        if (!(short_by > 0)) break;
-        look.line_height += static_cast<float>(short_by);
+        if (!(short_by > 0) || !(line.block.size > 0)) break;
+        // Past the pitch the rows stand at: the layout may already set them
+        // further apart than the line height, for their ink.
+        const double pitch = (kit::row_mid(line.block, 1) - kit::row_mid(line.block, 0)) / line.block.size;
+        look.line_height = static_cast<float>(num::max<double>(look.line_height, pitch) + short_by);
         line = kit::sized_line(ctx, look);
     }
     return line;
