@@ -320,10 +320,14 @@ void draw_lower_third(scene::Scene& scene, const LineCtx& ctx) {
         const double edge = number(ctx, "edge");
         if (edge > 0) kit::fill_fitted(scene, fit, scene::Rect{left, top, left + edge, bottom}, accent_at(ctx, c->opacity));
     }
-    // The text fades in over ten frames after its delay.
-    const double delay = number(ctx, "textDelay");
+    // The text fades in over ten frames after its delay; in a short slot the
+    // delay and the fade shrink together into the line's first third, so the
+    // caption is whole for most of the line as it is in a longer one.
+    const double asked = number(ctx, "textDelay");
+    const double k = num::min(1.0, num::max(ctx.line_frames, 1u) / 3.0 / (num::max(asked, 0.0) + 10));
+    const double delay = asked * k, fade = 10 * k;
     const double f = ctx.frame_in_line;
-    const double m = delay > f ? 0 : delay + 10 < f ? 1 : (f - delay) / 10;
+    const double m = delay > f ? 0 : delay + fade < f ? 1 : (f - delay) / fade;
     const double alpha = num::clamp(c->opacity * m, 0.0, 1.0);
     if (alpha > 0) kit::draw_block_fitted(scene, fit, c->line.block, kit::at_opacity(c->text, alpha));
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -183,10 +184,11 @@ constexpr kit::LineLook kLook{1.05f, 0.02f};
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
 // section line. A member whose letters move gives its `motion`, and one whose
 // devices move or show on some frames gives where they stand (`devices`): the
-// layout keeps the room they take.
+// layout keeps the room they take. A member that sets its rows otherwise
+// gives its look (`look_of`).
 std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, kit::Motion motion = nullptr,
-                            kit::DeviceMotion devices = nullptr) {
-    kit::LineLook look = kLook;
+                            kit::DeviceMotion devices = nullptr, kit::LineLook (*look_of)(const LineCtx&) = nullptr) {
+    kit::LineLook look = look_of ? look_of(ctx) : kLook;
     if (devices) look.reach = kit::device_motion_reach(ctx, devices, kit::line_block, look);
     auto opened = motion ? kit::open_moving_line(scene, ctx, look, motion) : kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
@@ -400,6 +402,11 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
     draw_faint_first(scene, l->block, l->glyphs, poses, text);
 }
 
+// The most an echo shows: fainter than a letter read (kit::kReadOpacity), so
+// that on the beat, where the first echoes stand a few pixels from the line,
+// they trail it as ghosts rather than smear its letters as a second copy.
+constexpr double kEchoMost = 0.4;
+
 // Echo trail: the line lurches at most `travel` across on the beat, its
 // echoes behind it; copy k (0 the line itself) is poses k × n to k × n + n − 1,
 // drawn oldest first.
@@ -415,7 +422,8 @@ void echo_trail_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span
     for (std::uint32_t k = 0; k <= N; ++k) {
         const double c = static_cast<double>(k) / N;
         const double x = travel * ((1 - 0.4 * c) * std::pow(u, 3.5 - 1.5 * c) - c * std::pow(u, 3.5));
-        out.insert(out.end(), glyphs.size(), {.dx = x, .opacity = num::min(a * std::pow(d, k), 1.0)});
+        const double most = k == 0 ? 1.0 : kEchoMost;
+        out.insert(out.end(), glyphs.size(), {.dx = x, .opacity = num::min(a * std::pow(d, k), most)});
     }
 }
 
@@ -582,29 +590,36 @@ void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {
 // either way: two neighbours jumping apart by more than half their size
 // would read as two rows laid over each other.
 constexpr double kRowBand = 0.24;
-// A scrambling letter shows from its spring's half way and is read (at half
-// opacity or more) once it has nearly locked; once read it jumps no further
+// A scrambling letter is read (at half opacity or more) once it has nearly
+// locked, from its spring's kScrambleShown on; once read it jumps no further
 // than keeps it near its neighbours, so its word keeps together and the
-// gaps between words stay open.
-constexpr double kScrambleShown = 0.6, kScrambleNear = 0.2;
+// gaps between words stay open. Before that it jitters wildly, the full
+// `chaos`, as a ghost at kScrambleGhost, never the strength of a letter
+// read, kept inside the safe area and its row's room.
+constexpr double kScrambleShown = 0.6, kScrambleNear = 0.2, kScrambleGhost = 0.35;
 void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
     const double e = kit::exit_fade(ctx, 0.84);
     const double chaos = number(ctx, "chaos") * kit::set_ratio(block.size, kit::line_text_size(ctx), 1);
     const double speed = number(ctx, "speed"), F = ctx.frame_in_line;
+    std::optional<kit::FlightRooms> rooms;
     each_glyph(ctx, glyphs, {1, 16, 220, false}, 16, [&](std::size_t i, double s) {
-        const double o = kit::glyph_opacity(s - kScrambleShown, kLockedAt - kScrambleShown, e);
+        const bool ghost = s > 0 && s < kScrambleShown;
+        const double o = ghost ? num::clamp(kScrambleGhost * num::min(2 * s, 1.0) * (1 - e), 0.0, 1.0)
+                               : kit::glyph_opacity(s - kScrambleShown, kLockedAt - kScrambleShown, e);
         if (!(o > 0)) return;
         // New hashed offsets every frame until the glyph locks; seeds use i itself.
         const double j = num::max(1 - s, 0.0), fi = static_cast<double>(i);
         const double k = s < 0 ? 0.4 : s > 1 ? 1 : num::max(0.4 + 0.6 * s, 0.01);
         const double rise = num::min(chaos, kRowBand * k * block.size);
-        out[i] = {.dx = chaos * (2 * kit::hash01(0.1 * speed * F + 7.391 * fi) - 1) * j,
-                  .dy = rise * (2 * kit::hash01(0.13 * speed * F + 3.719 * fi) - 1) * j,
-                  .sx = k,
-                  .sy = k,
-                  .opacity = o};
+        scene::Point move{chaos * (2 * kit::hash01(0.1 * speed * F + 7.391 * fi) - 1) * j,
+                          rise * (2 * kit::hash01(0.13 * speed * F + 3.719 * fi) - 1) * j};
+        if (ghost) {
+            if (!rooms) rooms.emplace(block, glyphs, kit::safe_area(block.frame_width, block.frame_height));
+            move = rooms->fit(i, move, k, 0);
+        }
+        out[i] = {.dx = move.x, .dy = move.y, .sx = k, .sy = k, .opacity = o};
     });
     // A mark jumps with its letter; a joined word jumps whole.
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
@@ -619,11 +634,14 @@ void draw_scramble_type(scene::Scene& scene, const LineCtx& ctx) {
     draw_faint_first(scene, line->block, line->glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
-// The karaoke ball: it touches down just above the rows on each beat, on the
-// glyph the beat counts to, at least its radius above their ink (marks
-// standing above the row), and peaks `bounceHeight` above the block's top
-// at mid-beat on its way to the next glyph. Its pixels shrink with a line
-// set smaller to fit.
+// The karaoke ball: it touches down on each beat on the glyph the beat
+// counts to, just above that glyph's row, at least its radius above the
+// row's ink (marks standing above it), and peaks `bounceHeight` above that
+// row's top at mid-beat on its way to the next glyph. It stays over the row
+// of the letter it lights (the one it has just left) until the next beat,
+// so on a wrapped line it rides above the row being read, and wrapped rows
+// are set apart by the room its arc takes above each of them. Its pixels
+// shrink with a line set smaller to fit.
 struct Ball {
     scene::Point at;
     double radius = 0;
@@ -631,10 +649,45 @@ struct Ball {
     double p = 0;         // position within the beat
 };
 
+// The ball's measures on a line set at `block`'s size: its lift off the
+// rows, its radius, its bounce and the reach of its box (its glow, twice its
+// radius, when that is drawn).
+struct BallSize {
+    double lift = 0, radius = 0, height = 0, reach = 0;
+};
+BallSize ball_size(const LineCtx& ctx, const kit::LineBlock& block) {
+    const double asked = kit::line_text_size(ctx), k = kit::set_ratio(block.size, asked, 1);
+    const double radius = number(ctx, "ballRadius") * k;
+    return {0.1 * asked * k, radius, number(ctx, "bounceHeight") * k,
+            (number(ctx, "glowStd") > 0.5 ? 2 : 1) * std::fabs(radius)};
+}
+
+// Where the ball touches down over row `row`: over the first row, its lift
+// above the block's top or above the ink, whichever is higher; over a later
+// row, above its ink (the top of its line box lies among the descenders of
+// the row above).
+double ball_rest(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs, std::uint32_t row,
+                 const BallSize& b) {
+    const auto ink = kit::row_ink(block, glyphs, row);
+    const double top = row == 0 || !ink ? kit::row_mid(block, row) - (kit::row_mid(block, 0) - block.y) : ink->y0;
+    return num::min(row == 0 ? top - b.lift : top, (ink ? ink->y0 : top) - num::max(b.lift, b.radius));
+}
+
+// How far above its rest the ball may rise over row `row`: `bounceHeight`
+// less its lift, and over a row below another no further than keeps its box
+// clear of that row's ink.
+double ball_rise(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs, std::uint32_t row,
+                 const BallSize& b) {
+    const double rise = b.height - b.lift;
+    const auto above = row > 0 ? kit::row_ink(block, glyphs, row - 1) : std::nullopt;
+    if (!above) return rise;
+    const double room = ball_rest(block, glyphs, row, b) - b.reach - (above->y1 + kit::ink_clearance(block.size));
+    return num::min(rise, num::max(room, 0.0));
+}
+
 std::optional<Ball> ball_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
     const std::size_t n = glyphs.size();
     if (n == 0) return std::nullopt;
-    const double asked = kit::line_text_size(ctx), k = kit::set_ratio(block.size, asked, 1);
     // A hop a beat, quicker where the line is long for its slot, so that the
     // ball reaches the last glyph in time; it goes in reading order (from
     // the right of a right-to-left line), then starts over.
@@ -648,12 +701,9 @@ std::optional<Ball> ball_of(const LineCtx& ctx, const kit::LineBlock& block, std
     const std::size_t hop = num::sat<std::size_t>(std::floor(hops)) % n;
     const std::size_t i = read[hop], j = read[hop + 1 == n ? 0 : hop + 1];
     const auto centre_x = [&](std::size_t g) { return block.x + glyphs[g].x + glyphs[g].advance / 2; };
-    const double lift = 0.1 * asked * k, radius = number(ctx, "ballRadius") * k;
-    const double height = number(ctx, "bounceHeight") * k;
-    const auto ink = kit::line_ink(block, glyphs);
-    const double rest = num::min(block.y - lift, (ink ? ink->y0 : block.y) - num::max(lift, radius));
-    return Ball{{centre_x(i) + p * (centre_x(j) - centre_x(i)), rest + 4 * p * (1 - p) * (lift - height)}, radius, i,
-                p};
+    const BallSize b = ball_size(ctx, block);
+    const double rest = ball_rest(block, glyphs, glyphs[i].row, b), rise = ball_rise(block, glyphs, glyphs[i].row, b);
+    return Ball{{centre_x(i) + p * (centre_x(j) - centre_x(i)), rest - 4 * p * (1 - p) * rise}, b.radius, i, p};
 }
 
 // The ball, with its glow (twice its radius) when that is drawn.
@@ -662,12 +712,40 @@ void ball_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const t
     if (!(line_entrance(ctx) > 0)) return;
     const auto ball = ball_of(ctx, block, glyphs);
     if (!ball) return;
-    const double r = (number(ctx, "glowStd") > 0.5 ? 2 : 1) * std::fabs(ball->radius);
+    const double r = ball_size(ctx, block).reach;
     out.push_back({ball->at.x - r, ball->at.y - r, ball->at.x + r, ball->at.y + r});
 }
 
+// The ball's look: wrapped rows set further apart (a few rounds, as a line
+// set smaller may wrap anew) until the ball's full arc over a row keeps its
+// box clear of the ink of the row above; so far as the rows still fit the
+// safe area (a line that fills the frame keeps its rows, and the ball
+// bounces lower over them: ball_rise).
+kit::LineLook ball_look(const LineCtx& ctx) {
+    kit::LineLook look = kLook;
+    const double room = kit::safe_area(ctx.width, ctx.height).height();
+    for (int round = 0; round < 3; ++round) {
+        const kit::LineBlock block = kit::line_block(ctx, look);
+        const auto glyphs = block.layout.glyphs();
+        const BallSize b = ball_size(ctx, block);
+        double short_by = 0;
+        for (std::uint32_t row = 1; row < block.layout->lines.size(); ++row)
+            short_by = num::max(short_by, b.height - b.lift - ball_rise(block, glyphs, row, b));
+        if (!(short_by > 0) || !(block.size > 0)) break;
+        // Past the pitch the rows stand at: the layout may already set them
+        // further apart than the line height, for their ink.
+        const double pitch = kit::row_mid(block, 1) - kit::row_mid(block, 0);
+        kit::LineLook apart = look;
+        apart.line_height =
+            static_cast<float>(num::max<double>(look.line_height, pitch / block.size) + short_by / block.size);
+        if (kit::line_block(ctx, apart).height > room) break;
+        look = apart;
+    }
+    return look;
+}
+
 void draw_bouncing_ball(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, nullptr, ball_box);
+    const auto l = prepare(scene, ctx, nullptr, ball_box, ball_look);
     if (!l) return;
     const double a = line_entrance(ctx);
     // A line without glyphs has nothing for the ball to stand on: nothing is drawn.

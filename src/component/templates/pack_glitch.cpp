@@ -386,15 +386,20 @@ void draw_corrupt(scene::Scene& scene, const LineCtx& ctx) {
 
 // The wave carries the line across, a roll (of up to 0.4 of the frame's
 // height from top to bottom) up or down, no further than the safe area lets
-// the line's ink go, and the fringes part either side of it.
+// the line's ink go, and the fringes part either side of it. The roll moves
+// every row as one and is kept inside the safe area where it is drawn, so the
+// room the layout keeps (`vhs_poses`) leaves it out: counted as a letter's
+// own motion it set wrapped rows a roll apart, at a fraction of their size.
 constexpr double kRoll = 0.4;
 constexpr scene::Color kVhsColours[] = {kFringeRed, kFringeBlue};
 
 std::array<Layer, 3> vhs_layers(const LineCtx& ctx, const Beat& b, const kit::LineBlock& block,
-                                std::span<const text::PlacedGlyph> glyphs) {
+                                std::span<const text::PlacedGlyph> glyphs, bool roll = true) {
     const double F = b.F;
     const double dx = b.ratio * number(ctx, "wobble") * (std::sin(0.17 * F) + (1 - b.p) * (1 - b.p));
-    double dy = h(0.07 * F) < number(ctx, "rollChance") ? b.ratio * (h(0.29 * F) - 0.5) * kRoll * ctx.height : 0;
+    double dy = roll && h(0.07 * F) < number(ctx, "rollChance")
+                    ? b.ratio * (h(0.29 * F) - 0.5) * kRoll * ctx.height
+                    : 0;
     if (dy != 0) {
         const scene::Rect ink = kit::inked_box(block, glyphs), safe = kit::safe_area(ctx.width, ctx.height);
         dy = kit::fit_shift(ink.y0, ink.y1, dy, safe.y0 + kit::kEdgeHair, safe.y1 - kit::kEdgeHair);
@@ -405,7 +410,7 @@ std::array<Layer, 3> vhs_layers(const LineCtx& ctx, const Beat& b, const kit::Li
 
 void vhs_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                std::vector<kit::GlyphPose>& out) {
-    layer_poses(vhs_layers(ctx, beat_of(ctx, block), block, glyphs), kit::usual_opacity(ctx, kUsualExit),
+    layer_poses(vhs_layers(ctx, beat_of(ctx, block), block, glyphs, false), kit::usual_opacity(ctx, kUsualExit),
                 glyphs.size(), out);
 }
 

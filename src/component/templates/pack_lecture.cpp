@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "component/templates/kit/front.h"
 #include "util/numeric.h"
@@ -200,13 +203,13 @@ struct LitLesson {
 // The opening of the members under the family entrance: nothing on a canvas
 // without area, the section label for a section line, nothing while the
 // line opacity is 0 or less, and, unless `keep_empty`, nothing for a line
-// without glyphs. `reach` as for lay_out.
+// without glyphs. `reach` and `line_height` as for lay_out.
 std::optional<LitLesson> open_lit(scene::Scene& scene, const LineCtx& ctx, bool keep_empty = false,
-                                  kit::Reach reach = {}) {
+                                  kit::Reach reach = {}, float line_height = 1.05f) {
     if (!kit::begin_line(scene, ctx)) return std::nullopt;
     const double o = line_opacity(ctx);
     if (!(o > 0)) return std::nullopt;
-    LitLesson lit{lay_out(ctx, 1.05f, reach), o};
+    LitLesson lit{lay_out(ctx, line_height, reach), o};
     if (!keep_empty && !lit.l.has_glyphs()) return std::nullopt;
     return lit;
 }
@@ -636,12 +639,34 @@ void draw_definition_card(scene::Scene& scene, const LineCtx& ctx) {
 // Pointer Sweep: a pointer bobbing once a beat under the rows walks them in
 // reading order, 0.09 of the path a beat × speed, faster where it would not
 // have lit the last glyph (lit fully once the pointer is 0.2 of the size past
-// its middle) by three quarters of the line. It points up at the letters from
-// below their ink. Its pixels shrink with a line set smaller to fit.
+// its middle) by three quarters of the line. It points up from below the
+// ink of the row the front is on, so on a wrapped line it walks under the
+// row being read, and wrapped rows are set apart by the room it takes below
+// each of them. Its pixels shrink with a line set smaller to fit.
 struct Pointer {
     double front = 0;  // how far along the reading path, 0..1
     double x = 0, tip = 0, size = 0;
 };
+
+// The pointer's bob: a share of its size either way.
+constexpr double kBob = 0.12;
+
+// The pointer's size on a line set at `block`'s size.
+double pointer_size(const LineCtx& ctx, const kit::LineBlock& block) {
+    return std::fabs(number(ctx, "pointer") * kit::set_ratio(block.size, kit::asked_size(ctx), 1));
+}
+
+// The pointer's tip at the top of its bob under row `row`: below the row, and
+// below its ink however far a mark hangs under it.
+double pointer_top(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs, std::uint32_t row,
+                   double size) {
+    const std::size_t rows = num::max<std::size_t>(block.layout->lines.size(), 1);
+    const double bottom = kit::row_mid(block, row) + (block.y + block.height - kit::row_mid(block, rows - 1));
+    const double highest = bottom + kPointerGap * block.size - kBob * size;
+    return kit::below_ink(highest + size / 2, size / 2, kit::row_ink(block, glyphs, row),
+                          kit::ink_clearance(block.size)) -
+           size / 2;
+}
 
 Pointer pointer_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
     const kit::ReadingPath path(glyphs, ctx.line.text);
@@ -649,14 +674,10 @@ Pointer pointer_of(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
     const double per_frame = number(ctx, "speed") * 0.5 * 0.18 / num::max(ctx.frames_per_beat, 1.0f);
     Pointer p;
     p.front = kit::reading_front(ctx, 0.2 * size / length, per_frame);
-    p.size = std::fabs(number(ctx, "pointer") * kit::set_ratio(size, kit::asked_size(ctx), 1));
-    p.x = block.x + path.place(p.front).x;
-    // Its top at the highest of its bob kept below the ink, however far a mark hangs under the rows.
-    constexpr double kBob = 0.12;
-    const double highest = block.y + block.height + kPointerGap * size - kBob * p.size;
-    const double clear = kit::below_ink(highest + p.size / 2, p.size / 2, kit::line_ink(block, glyphs),
-                                        kit::ink_clearance(size)) -
-                         p.size / 2;
+    p.size = pointer_size(ctx, block);
+    const kit::ReadingPath::Place at = path.place(p.front);
+    p.x = block.x + at.x;
+    const double clear = pointer_top(block, glyphs, static_cast<std::uint32_t>(at.row), p.size);
     p.tip = clear + kBob * p.size + p.size * kBob * std::sin(kit::beat_phase(ctx));
     return p;
 }
@@ -668,11 +689,39 @@ void pointer_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
     out.push_back({p.x - p.size / 2, p.tip, p.x + p.size / 2, p.tip + p.size});
 }
 
+// The pointer's line height: wrapped rows set further apart (a few rounds, as
+// a line set smaller may wrap anew) until the pointer at the foot of its bob
+// under a row keeps clear of the next row's ink, so far as the rows still
+// fit the safe area.
+float pointer_line_height(const LineCtx& ctx) {
+    float line_height = 1.05f;
+    const double room = kit::safe_area(ctx.width, ctx.height).height();
+    for (int round = 0; round < 3; ++round) {
+        const kit::LineBlock block = lesson_block(ctx, {line_height, 0.02f});
+        const auto glyphs = block.layout.glyphs();
+        const double size = pointer_size(ctx, block);
+        double short_by = 0;
+        for (std::uint32_t row = 0; row + 1 < block.layout->lines.size(); ++row)
+            if (const auto below = kit::row_ink(block, glyphs, row + 1))
+                short_by = num::max(short_by, pointer_top(block, glyphs, row, size) + (1 + 2 * kBob) * size +
+                                                  kit::ink_clearance(block.size) - below->y0);
+        if (!(short_by > 0) || !(block.size > 0)) break;
+        // Past the pitch the rows stand at: the layout may already set them
+        // further apart than the line height, for their ink.
+        const double pitch = kit::row_mid(block, 1) - kit::row_mid(block, 0);
+        const auto apart =
+            static_cast<float>(num::max<double>(line_height, pitch / block.size) + short_by / block.size);
+        if (lesson_block(ctx, {apart, 0.02f}).height > room) break;
+        line_height = apart;
+    }
+    return line_height;
+}
+
 void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
-    kit::LineLook look{1.05f, 0.02f};
+    kit::LineLook look{pointer_line_height(ctx), 0.02f};
     look.reach = kit::device_motion_reach(ctx, pointer_box, lesson_block, look);
-    const auto lit = open_lit(scene, ctx, false, look.reach);
+    const auto lit = open_lit(scene, ctx, false, look.reach, look.line_height);
     if (!lit) return;
     const Lesson& l = lit->l;
     const double o = lit->o;

@@ -220,9 +220,12 @@ double along(double length, double u) {
 
 // ---- Members --------------------------------------------------------------------
 
+// The warm-up flickers for `flickerFrames`, at most the line's first third:
+// in a short slot the tube is still steady for most of the line.
 void draw_tube_flicker(scene::Scene& scene, const LineCtx& ctx) {
     const double f = ctx.frame_in_line;
-    const double m = f < number(ctx, "flickerFrames") && !(kit::hash01(f * 12.9898 + 1) > 0.38) ? 0.12 : 1;
+    const double flicker = num::min(number(ctx, "flickerFrames"), num::max(ctx.line_frames, 1u) / 3.0);
+    const double m = f < flicker && !(kit::hash01(f * 12.9898 + 1) > 0.38) ? 0.12 : 1;
     const auto line = open(scene, ctx);
     if (!line) return;
     const double op = num::clamp(line->op * m * (1 + 0.5 * number(ctx, "beatBright") * kit::beat_envelope(ctx, 4)),

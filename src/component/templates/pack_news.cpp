@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -395,13 +396,43 @@ void draw_breaking_pulse(scene::Scene& scene, const LineCtx& ctx) {
                      scene::Color::rgb8(255, 255, 255).with_alpha(kit::quantize_opacity(a)));
 }
 
+// How much further apart, in ems, the rows of `line` must be set so that
+// each row's deck, `drop` ems below it, keeps clear of the next row's ink.
+double deck_short_by(const kit::SizedLine& line, double drop) {
+    const double size = line.block.size;
+    if (!(size > 0)) return 0;
+    double most = 0;
+    const auto rows = static_cast<std::uint32_t>(line.block.layout->lines.size());
+    for (std::uint32_t r = 0; r + 1 < rows; ++r) {
+        const auto ink = kit::row_ink(line.block, line.glyphs, r), next = kit::row_ink(line.block, line.glyphs, r + 1);
+        if (ink && next)
+            most = num::max(most, (ink->y1 + drop * size + kit::ink_clearance(size) - next->y0) / size);
+    }
+    return most;
+}
+
 // The line, and on a wrapped line each row with room below it for its own
-// deck, clear of the next row.
+// deck: `deckGap` more between the rows, and more where a row's ink (a
+// descender, a mark below) would bring its deck onto the next row's ink (a
+// stacked accent above); the deck is faint, so the room the motion keeps
+// for the letters read does not count it.
 kit::SizedLine deck_line(const LineCtx& ctx, kit::LineLook look) {
     auto line = kit::sized_line(ctx, look);
     if (line.block.layout->lines.size() < 2) return line;
-    look.line_height += static_cast<float>(num::max(number(ctx, "deckGap"), 0.0));
-    return kit::sized_line(ctx, look);
+    const double drop = num::max(number(ctx, "deckGap"), 0.0);
+    look.line_height += static_cast<float>(drop);
+    line = kit::sized_line(ctx, look);
+    // Set smaller to fit, a line may wrap anew: a few rounds settle it.
+    for (int round = 0; round < 3; ++round) {
+        const double short_by = deck_short_by(line, drop);
+        if (!(short_by > 0) || !(line.block.size > 0)) break;
+        // Past the pitch the rows stand at: the layout may already set them
+        // further apart than the line height, for their ink.
+        const double pitch = (kit::row_mid(line.block, 1) - kit::row_mid(line.block, 0)) / line.block.size;
+        look.line_height = static_cast<float>(num::max<double>(look.line_height, pitch) + short_by);
+        line = kit::sized_line(ctx, look);
+    }
+    return line;
 }
 kit::LineBlock deck_block(const LineCtx& ctx, kit::LineLook look) { return deck_line(ctx, look).block; }
 

@@ -1,4 +1,5 @@
 #include "component/templates/pack_note.h"
+#include "component/templates/pack_note_steps.h"
 
 #include <array>
 #include <cmath>
@@ -14,6 +15,27 @@
 #include "util/numeric.h"
 
 namespace component::templates::pack_note {
+
+// ---- The pack's shared steps (pack_note_steps.h) ----------------------------------------
+
+double entrance(const LineCtx& ctx, double damping, double stiffness, double cap) {
+    return kit::entrance(ctx, {1, damping, stiffness, false}, kit::entrance_frames(ctx.line_frames, cap));
+}
+
+Page lay_out(const LineCtx& ctx, float line_height, float spacing, double size_factor, kit::Reach reach) {
+    Page p;
+    p.line = kit::sized_line(ctx, {line_height, spacing, reach}, size_factor);
+    p.cx = p.line.block.x + p.line.block.width / 2;
+    p.cy = p.line.block.y + p.line.block.height / 2;
+    if (const auto extent = kit::glyph_extent(p.line.block, p.line.glyphs)) p.gs = extent->right - extent->left;
+    return p;
+}
+
+double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
+
+kit::LineBlock page_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
+
+double still_to_go(double s, double full) { return s < 0 ? full : s > 1 ? 0 : full * (1 - s); }
 
 namespace {
 
@@ -154,37 +176,12 @@ constexpr auto kSpiralFields = kit::pack_fields("pacifico", false, "#0ea5e9", kS
 constexpr auto kRuledFields = kit::pack_fields("poppins", false, "#38bdf8", kRuledOwn);
 constexpr auto kInkFields = kit::pack_fields("pacifico", false, "#475569", kInkOwn);
 
-// ---- Shared steps -----------------------------------------------------------------
+// ---- Steps of this file -----------------------------------------------------------------
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180;
 
 // The Notebook ring slider's maximum: a typed-in count above it is held here.
 constexpr double kMaxRings = 16;
-
-// The line's entrance spring (mass 1, no clamping) over clamp(line_frames / 3, 1, cap) frames.
-double entrance(const LineCtx& ctx, double damping, double stiffness, double cap) {
-    return kit::entrance(ctx, {1, damping, stiffness, false}, kit::entrance_frames(ctx.line_frames, cap));
-}
-
-// The laid-out line with its centre and glyph span (0 without glyphs).
-struct Page {
-    kit::SizedLine line;
-    double cx = 0, cy = 0, gs = 0;
-    const kit::LineBlock& block() const { return line.block; }
-    double size() const { return line.size; }
-    // The span the paper and marks fit: the glyphs, but never less than the text size.
-    double fit() const { return num::max(gs, static_cast<double>(line.size)); }
-};
-
-Page lay_out(const LineCtx& ctx, float line_height, float spacing, double size_factor = 1, kit::Reach reach = {}) {
-    Page p;
-    p.line = kit::sized_line(ctx, {line_height, spacing, reach}, size_factor);
-    p.cx = p.line.block.x + p.line.block.width / 2;
-    p.cy = p.line.block.y + p.line.block.height / 2;
-    if (const auto extent = kit::glyph_extent(p.line.block, p.line.glyphs)) p.gs = extent->right - extent->left;
-    return p;
-}
 
 // A line that fades in on its entrance spring (stiffness 150) and out on the
 // exit ramp from 0.84 of the line, with both and its opacity clamp(s × (1 − e), 0, 1).
@@ -207,10 +204,6 @@ std::optional<OpenPage> open_page(scene::Scene& scene, const LineCtx& ctx, doubl
     return page;
 }
 
-double number(const LineCtx& ctx, std::string_view key) { return kit::config_number(ctx.config, key); }
-
-// The line as `lay_out` sets it with `look`.
-kit::LineBlock page_block(const LineCtx& ctx, kit::LineLook look) { return kit::sized_line(ctx, look).block; }
 
 // The span the paper and marks fit on `block`: its glyphs, never less than its size.
 double fit_span(const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs) {
@@ -221,9 +214,6 @@ double fit_span(const kit::LineBlock& block, std::span<const text::PlacedGlyph> 
 scene::Color paint(const LineCtx& ctx, std::string_view key, double alpha) {
     return kit::at_opacity(kit::config_color(ctx.config, key), alpha);
 }
-
-// `full` × (1 − s) while the spring travels; `full` before it starts, 0 once it has passed 1.
-double still_to_go(double s, double full) { return s < 0 ? full : s > 1 ? 0 : full * (1 - s); }
 
 // The whole block under `transform` (applied after placing it at its corner).
 void draw_text(scene::Scene& scene, const Page& p, const scene::Color& colour,
@@ -236,41 +226,9 @@ void fill_under(scene::Scene& scene, const scene::Affine& transform, const scene
     scene.fill(scene::FillRule::NonZero, transform, colour, std::nullopt, shape);
 }
 
-// The line laid out as `lay_out` sets it (line height 1.1, spacing 0.02), each
-// glyph drawn in its pose of `motion` in the `textColor` setting.
-void draw_plainly_posed(scene::Scene& scene, const LineCtx& ctx, kit::Motion motion) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const Page p = lay_out(ctx, 1.1f, 0.02f);
-    std::vector<kit::GlyphPose> poses;
-    motion(ctx, p.block(), p.line.glyphs, poses);
-    kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
-}
-
-
 }  // namespace
 
 // ---- Members ---------------------------------------------------------------------------
-
-// Marker Write: letters land in reading order, each rising the last `rise`
-// pixels into place as it grows from 94 % and fades in. A letter's marks,
-// and in a script that joins its letters a whole word, land as one.
-void marker_write_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
-                        std::vector<kit::GlyphPose>& out) {
-    out.assign(glyphs.size(), {});
-    const double e = kit::exit_fade(ctx, 0.84);
-    const double rise = number(ctx, "rise");
-    const anim::SpringConfig spring{1, 14 * number(ctx, "snap") + 8, 220, false};
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 10);
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        if (!kit::glyph_started(ctx, stagger, i)) continue;
-        const double s = kit::glyph_spring(ctx, spring, stagger, i, 10);
-        const double k = s <= 1 ? 0.94 + 0.06 * s : 1;
-        out[i] = {.dy = still_to_go(s, rise), .sx = k, .sy = k, .opacity = kit::glyph_opacity(s, 0.4, e)};
-    }
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
-}
-
-void draw_marker_write(scene::Scene& scene, const LineCtx& ctx) { draw_plainly_posed(scene, ctx, marker_write_poses); }
 
 // The note's pop: its entrance spring, held below this.
 constexpr double kStickyDamping = 11, kStickyStiffness = 170, kStickyCap = 20, kMostPop = 1.3;
@@ -467,66 +425,6 @@ void draw_tape_label(scene::Scene& scene, const LineCtx& ctx) {
     for (const auto& [piece, angle] : pieces(cy)) fill_under(scene, fit * turned(piece, angle), piece, tape_colour);
     draw_text(scene, p, paint(ctx, "textColor", o), fit * scene::Affine::translate(0, shift));
 }
-
-namespace {
-
-// The share of the narrowest word gap by which two neighbouring letters of
-// Pencil Jitter may close or part: the gaps inside a word stay narrower than
-// those between words however the letters wiggle.
-constexpr double kPencilNear = 0.15;
-
-// The share of its wiggle a frame of Pencil Jitter keeps: as much as lets no
-// two neighbouring pieces of a row close or part by more than kPencilNear of
-// the narrowest gap between words, a turn counted as carrying a letter's ink
-// across by its size times the turn (at its top or its foot).
-double wiggle_kept(std::span<const text::PlacedGlyph> glyphs, std::span<const kit::GlyphPose> poses) {
-    const double room = kPencilNear * kit::narrowest_word_gap(glyphs);
-    double most = 0;
-    std::size_t prev = glyphs.size();
-    for (std::size_t i = 0; i < glyphs.size() && i < poses.size(); ++i) {
-        const auto& g = glyphs[i];
-        if (g.space || kit::carrier_of(glyphs, i) != i) continue;
-        if (prev < glyphs.size() && glyphs[prev].row == g.row) {
-            const kit::GlyphPose &a = poses[prev], &b = poses[i];
-            // Letters of one piece (a joined word) move as one.
-            const bool one_piece = a.dx == b.dx && a.dy == b.dy && a.angle == b.angle;
-            if (!one_piece)
-                most = num::max(most, std::fabs(b.dx - a.dx) + g.font_size * std::fabs(b.angle) +
-                                          glyphs[prev].font_size * std::fabs(a.angle));
-        }
-        prev = i;
-    }
-    return most > room ? room / most : 1;
-}
-
-}  // namespace
-
-// Pencil Jitter: each letter (with its marks; a whole word in a script that
-// joins its letters) is moved and turned a hair, re-seeded `reseed` times a
-// beat and held still in between; never so far that a word runs into the
-// next or comes apart inside.
-void pencil_jitter_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
-                         std::vector<kit::GlyphPose>& out) {
-    out.assign(glyphs.size(), {});
-    const double o = entrance(ctx, 16, 150, 18) * (1 - kit::exit_fade(ctx, 0.82));
-    if (!(o > 0)) return;
-    const double jitter = number(ctx, "jitter"), rot = number(ctx, "rot") * kDegree;
-    const double b0 = std::floor(kit::beats_in_line(ctx) * num::max(number(ctx, "reseed"), 1.0)) * 7;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const double b = b0 + 13.0 * static_cast<double>(i);
-        out[i] = {.dx = jitter * (2 * kit::hash01(b) - 1),
-                  .dy = jitter * (2 * kit::hash01(b + 1.7) - 1),
-                  .angle = rot * (2 * kit::hash01(b + 3.3) - 1),
-                  .opacity = num::min(o, 1.0)};
-    }
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
-    kit::damp(out, wiggle_kept(glyphs, out));
-    // The script face's apostrophes leave room inside a word nearly as wide
-    // as its space: read by their ink, the gaps between words stay wider.
-    kit::keep_gaps(glyphs, out, {.words = true, .ink = kit::kRestlessGaps});
-}
-
-void draw_pencil_jitter(scene::Scene& scene, const LineCtx& ctx) { draw_plainly_posed(scene, ctx, pencil_jitter_poses); }
 
 // Checkbox Done: the line rises the last 18 pixels into place beside a box
 // `gap` before its letters (left of them, right of a right-to-left line) that
@@ -734,61 +632,6 @@ void draw_ruled_settle(scene::Scene& scene, const LineCtx& ctx) {
     }
     std::vector<kit::GlyphPose> poses;
     ruled_settle_poses(ctx, p.block(), p.line.glyphs, poses);
-    kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
-}
-
-// How far a smearing letter of Ink Smudge moves and stretches past its place,
-// as a share of the narrowest gap between words, before it shows fainter
-// than a letter read: it smears on faintly, so that no word runs into the
-// next and no word comes apart while it can still be read.
-constexpr double kSmudgeNear = 0.1;
-
-// Ink Smudge: the line rises `riseIn` into place; from 0.7 of the line each
-// letter smears aside (later ones later), each its own distance and side,
-// stretching as it fades. A letter's marks, and in a script that joins its
-// letters a whole word, smear as one; once a letter has smeared past
-// kSmudgeNear of a word gap it shows only faintly.
-void ink_smudge_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
-                      std::vector<kit::GlyphPose>& out) {
-    out.assign(glyphs.size(), {});
-    const double s = entrance(ctx, 18, 150, 16);
-    if (s < 0) return;
-    const double a = num::min(s / 0.8, 1.0);
-    const double c = kit::exit_fade(ctx, 0.7);
-    const double dy = still_to_go(s, number(ctx, "riseIn"));
-    const double smear = number(ctx, "smear"), stretch = number(ctx, "stretch");
-    const double n = num::max(static_cast<double>(glyphs.size()), 1.0);
-    // A letter in flight shows at half strength about 1.2 times `near` from its place.
-    const double near = kSmudgeNear * kit::narrowest_word_gap(glyphs) / 1.2;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const double fi = static_cast<double>(i);
-        const double sm = num::clamp(c - 0.25 * fi / n, 0.0, 1.0);
-        const double d = sm * (0.4 + 0.6 * kit::hash01(2.1 * fi)) * smear;
-        // The furthest a letter of this progress reaches: so far, and half
-        // its size grown by the stretch; the same for every letter, so that
-        // letters grow faint in the order they smear.
-        const double reach = sm * (std::fabs(smear) + std::fabs(stretch) * glyphs[i].font_size / 2);
-        out[i] = {.dx = kit::hash01(5.5 * fi) > 0.4 ? d : -d,
-                  .dy = dy,
-                  .sx = 1 + sm * stretch,
-                  .opacity = num::min(num::clamp(a * (1 - sm), 0.0, 1.0), kit::seen_in_flight(reach, near))};
-    }
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
-    // Letters still read as they smear keep the gaps between words open by
-    // their ink: the script face's apostrophes leave little between the two.
-    kit::keep_gaps(glyphs, out, kit::kGapsHeld);
-}
-
-void draw_ink_smudge(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
-    const double s = entrance(ctx, 18, 150, 16);
-    if (s < 0 || !(num::min(s / 0.8, 1.0) > 0)) return;
-    // A line too long to keep the whole smear inside the frame smears less.
-    const kit::KeptMotion kept = kit::kept_motion(ctx, ink_smudge_poses, page_block, {1.1f, 0.02f});
-    const Page p = lay_out(ctx, 1.1f, 0.02f, 1, kept.reach);
-    std::vector<kit::GlyphPose> poses;
-    ink_smudge_poses(ctx, p.block(), p.line.glyphs, poses);
-    kit::damp(poses, kept.share);
     kit::draw_posed(scene, p.block(), p.line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 

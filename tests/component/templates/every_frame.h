@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,6 +59,43 @@ inline std::vector<Quad> shown_inks(const scene::Scene& s) {
             out.push_back({t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x1, y1}), t.apply({x0, y1})});
         }
     }
+    return out;
+}
+
+// Calls ink(run, glyph, box) for each glyph of `s` that has ink, with its
+// ink box in frame pixels (the bounds of its corners as drawn).
+template <class Ink>
+void each_glyph_ink(const scene::Scene& s, Ink&& ink) {
+    for (const auto& command : s.commands()) {
+        const auto* drawn = std::get_if<scene::DrawGlyphs>(&command);
+        if (!drawn) continue;
+        const auto& run = drawn->run;
+        for (const auto& g : run.glyphs) {
+            const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
+            if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
+            const double k = run.font_size / outline->units_per_em;
+            const auto& b = outline->bounds;
+            const scene::Rect box{g.x + b.x0 * k, g.y - b.y1 * k, g.x + b.x1 * k, g.y - b.y0 * k};
+            ink(run, g, transformed_box(run.transform, box));
+        }
+    }
+}
+
+// The ink box of each row of the glyph runs `take` accepts (every run when
+// none is given), at any opacity, top to bottom: rows told apart by their
+// baselines, for a line drawn unturned.
+inline std::vector<scene::Rect> row_inks(const scene::Scene& s,
+                                         const std::function<bool(const scene::GlyphRun&)>& take = {}) {
+    std::map<long, scene::Rect> rows;
+    each_glyph_ink(s, [&](const scene::GlyphRun& run, const scene::Glyph& g, const scene::Rect& ink) {
+        if (take && !take(run)) return;
+        auto [it, added] = rows.try_emplace(std::lround(run.transform.apply({g.x, g.y}).y), ink);
+        if (!added)
+            it->second = {std::min(it->second.x0, ink.x0), std::min(it->second.y0, ink.y0),
+                          std::max(it->second.x1, ink.x1), std::max(it->second.y1, ink.y1)};
+    });
+    std::vector<scene::Rect> out;
+    for (const auto& [baseline, ink] : rows) out.push_back(ink);
     return out;
 }
 

@@ -32,9 +32,6 @@ struct NoRoom {
 inline constexpr NoRoom kNoRoom[] = {
     // Every row's reflection hangs below it: the rows take twice their height.
     {"ex-mirror", 1080, 1080},
-    // A roll carries the whole line up to a fifth of the frame's height up or down.
-    {"gl-vhs", 1080, 1920},
-    {"gl-vhs", 1080, 1080},
 };
 
 // `member` at its default settings on every frame of each of those lines, in
@@ -81,19 +78,9 @@ inline double least_word_gap(const std::string& member, Line l, std::size_t firs
         scene::Scene s;
         t->draw_line(s, l.ctx());
         std::vector<scene::Rect> inks;
-        for (const auto& command : s.commands()) {
-            const auto* drawn = std::get_if<scene::DrawGlyphs>(&command);
-            if (!drawn) continue;
-            const auto& run = drawn->run;
-            for (const auto& g : run.glyphs) {
-                const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
-                if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
-                const double k = run.font_size / outline->units_per_em;
-                const auto& b = outline->bounds;
-                inks.push_back(
-                    transformed_box(run.transform, {g.x + b.x0 * k, g.y - b.y1 * k, g.x + b.x1 * k, g.y - b.y0 * k}));
-            }
-        }
+        each_glyph_ink(s, [&](const scene::GlyphRun&, const scene::Glyph&, const scene::Rect& ink) {
+            inks.push_back(ink);
+        });
         if (inks.size() != letters) continue;
         ++read;
         double right = -INFINITY, left = INFINITY;

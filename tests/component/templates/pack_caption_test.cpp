@@ -189,17 +189,22 @@ TEST_F(CaptionDraw, SoftCardClustersAndShadow) {
 
 TEST_F(CaptionDraw, LowerThirdTextDelayAndEdge) {
     struct Case {
-        std::uint32_t frame;
+        std::uint32_t frame, frames;
         double m;  // the text's share of the line opacity
     };
-    const Case cases[] = {{6, 0}, {11, 0.5}, {16, 1}, {40, 1}};
+    // In a 1 s slot the delay and the fade shrink by 10/16 into the first
+    // third: 3.75 frames of delay, 6.25 of fade (the text was whole only from
+    // frame 16 of 30, its letters seen from frame 12).
+    const Case cases[] = {{6, 120, 0},  {11, 120, 0.5}, {16, 120, 1},           {40, 120, 1},
+                          {3, 30, 0},   {7, 30, 0.52},  {10, 30, 1},            {24, 30, 1},
+                          {4, 45, 0},   {9, 45, 0.36},  {15, 45, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.frame);
-        const auto l = line("cp-lower-third", "Guest speaker", c.frame);
+        SCOPED_TRACE(testing::Message() << c.frame << " of " << c.frames);
+        const auto l = line("cp-lower-third", "Guest speaker", c.frame, c.frames);
         const auto scene = draw("cp-lower-third", l);
         const auto dev = devices(scene);
         ASSERT_EQ(dev.size(), 2u);  // bar and edge
-        const double o = num::clamp(kit::entrance(l.ctx(), {1, 20, 180, false}, kit::entrance_frames(120, 14)) *
+        const double o = num::clamp(kit::entrance(l.ctx(), {1, 20, 180, false}, kit::entrance_frames(c.frames, 14)) *
                                         (1 - kit::exit_fade(l.ctx(), 0.86)),
                                     0.0, 1.0);
         const auto s = sized(l);
@@ -214,7 +219,7 @@ TEST_F(CaptionDraw, LowerThirdTextDelayAndEdge) {
             EXPECT_TRUE(runs.empty());
         } else {
             ASSERT_FALSE(runs.empty());
-            EXPECT_EQ(std::get<scene::Color>(runs[0].brush).a, kit::quantize_opacity(o * c.m));
+            EXPECT_NEAR(std::get<scene::Color>(runs[0].brush).a, kit::quantize_opacity(o * c.m), 1e-6);
         }
     }
     auto l = line("cp-lower-third", "No edge", 30);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -118,7 +119,22 @@ TEST_F(ExperimentalDraw, EchoCopies) {
         const double a = kit::entrance(l.ctx());
         EXPECT_EQ(std::get<scene::Color>(runs.back().run.brush), rgb(kText, a));
         EXPECT_EQ(std::get<scene::Color>(runs.front().run.brush),
-                  rgb(kText, a * std::pow(0.55, static_cast<double>(c.draws - 1))));
+                  rgb(kText, std::min(a * std::pow(0.55, static_cast<double>(c.draws - 1)), 0.4)));
+    }
+    // An echo stays a ghost, fainter than a letter read, however slowly the
+    // echoes decay: on the beat the first echo stands 17 px from the line and
+    // at 0.55 it smeared the letters as a second copy.
+    for (const double decay : {0.55, 0.95}) {
+        SCOPED_TRACE(decay);
+        auto l = line(Echo, 30);
+        l.config["decay"] = decay;
+        const auto runs = all_of<scene::DrawGlyphs>(draw(Echo, l));
+        ASSERT_EQ(runs.size(), 6u);
+        const double a = kit::entrance(l.ctx());
+        for (std::size_t k = 1; k < runs.size(); ++k)  // the oldest echo first
+            EXPECT_EQ(std::get<scene::Color>(runs[runs.size() - 1 - k].run.brush).a,
+                      rgb(kText, std::min(a * std::pow(decay, static_cast<double>(k)), 0.4)).a)
+                << k;
     }
     // On the beat every copy's offset is travel × ((1 − 0.4c) − c), the line's 60;
     // on the beat's last frames all copies are back near the line's place.
@@ -344,6 +360,36 @@ TEST_F(ExperimentalDraw, SpiralAndScramble) {
     }
 }
 
+// Scramble Type's letters jitter wildly before they lock: as ghosts, never
+// at the strength of a letter read, they jump a good part of an em (the
+// full chaos), new offsets every frame; they jumped 0.07 em at most, shown
+// only once nearly locked.
+TEST_F(ExperimentalDraw, ScrambleJittersWildlyAsGhosts) {
+    auto l = line(Scramble, 0, "Scramble me");
+    l.config["stagger"] = 0;
+    const auto b = kit::line_block(l.ctx());
+    const auto g = text::placed_glyphs(b.layout);
+    double widest = 0;
+    int ghosts = 0;
+    for (std::uint32_t f = 1; f <= 12; ++f) {
+        SCOPED_TRACE(f);
+        l.frame_in_line = f;
+        const auto runs = template_test::glyph_runs(draw(Scramble, l));
+        if (runs.empty()) continue;
+        ASSERT_EQ(runs.size(), g.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const double a = std::get<scene::Color>(runs[i].brush).a;
+            if (!(a < 0.5)) continue;
+            ++ghosts;
+            EXPECT_LE(a, kit::quantize_opacity(0.35));
+            const auto pivot = runs[i].transform.apply({g[i].advance / 2, 0});
+            widest = std::max(widest, std::fabs(pivot.x - (b.x + g[i].x + g[i].advance / 2)));
+        }
+    }
+    EXPECT_GT(ghosts, 0);
+    EXPECT_GT(widest, 0.15 * b.size);
+}
+
 // Bouncing Ball: glyphs, then the glow, then the ball; one glyph bounces on
 // itself; a line without glyphs draws nothing.
 TEST_F(ExperimentalDraw, BouncingBall) {
@@ -424,6 +470,43 @@ TEST_F(ExperimentalDraw, BouncingBallReachesTheLastGlyphInTime) {
             nearest = num::min(nearest, std::fabs(std::get<scene::Circle>(dot.shape).center.x - last));
         }
         EXPECT_LT(nearest, 1.0);
+    }
+}
+
+// On a wrapped line the ball rides over the row of the letter it lights,
+// never over another row's ink: above its own row's ink and, below the
+// first row, under the ink of the row above, its arc's room kept between
+// the rows (it rode above the first row while the lit letter was on the
+// second).
+TEST_F(ExperimentalDraw, BouncingBallRidesOverTheLitRow) {
+    for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
+        SCOPED_TRACE(w);
+        int below_first = 0;
+        for (std::uint32_t f = 1; f < 100; ++f) {
+            SCOPED_TRACE(f);
+            auto l = line(Ball, f, "Hold me close tonight and every night until morning");
+            l.width = w, l.height = h;
+            const auto s = draw(Ball, l);
+            if (s.empty()) continue;
+            const auto rows = template_test::row_inks(s);
+            ASSERT_GE(rows.size(), 2u);
+            // The lit letter: drawn in a colour mixed towards the accent.
+            std::optional<double> lit;
+            for (const auto& d : all_of<scene::DrawGlyphs>(s))
+                if (std::get<scene::Color>(d.run.brush).with_alpha(1) != rgb(kText, 1))
+                    lit = d.run.transform.apply({d.run.glyphs[0].x, d.run.glyphs[0].y}).y;
+            if (!lit) continue;
+            std::size_t row = 0;
+            while (row + 1 < rows.size() && rows[row].y1 < *lit) ++row;
+            const auto& ball = std::get<scene::Circle>(std::get<scene::Fill>(s.commands().back()).shape);
+            const double reach = 2 * ball.radius;  // with its glow
+            EXPECT_LT(ball.center.y + ball.radius, rows[row].y0) << row;
+            if (row > 0) {
+                ++below_first;
+                EXPECT_GT(ball.center.y - reach, rows[row - 1].y1) << row;
+            }
+        }
+        EXPECT_GT(below_first, 0);
     }
 }
 

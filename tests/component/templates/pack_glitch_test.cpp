@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -192,6 +193,30 @@ TEST_F(GlitchDraw, GhostAndFringeOffsets) {
         EXPECT_NEAR(clean.e - std::get<scene::DrawGlyphs>(plain.commands()[0]).run.transform.e,
                     b.x + 5 * (std::sin(0.17 * 33) + (1 - p) * (1 - p)), 1e-9);
         EXPECT_NEAR(clean.f - std::get<scene::DrawGlyphs>(plain.commands()[0]).run.transform.f, b.y + dy, 1e-9);
+    }
+}
+
+// The tape roll moves the whole line and is kept inside the safe area where
+// it is drawn: it takes no room between the rows. A wrapped line keeps its
+// size and its rows one line height apart in both shapes (they were set
+// 420 px apart at 49 px, the roll counted as each letter's own motion).
+TEST_F(GlitchDraw, VhsRollKeepsWrappedRowsTogether) {
+    for (const auto [w, h, size] : {std::tuple{1920u, 1080u, 140.0f}, std::tuple{1080u, 1920u, 140 * 0.74f}}) {
+        SCOPED_TRACE(w);
+        auto l = line(Vhs, 40, "Don't you remember the summer we ran out of road");
+        l.width = w, l.height = h;
+        const auto runs = all_of<scene::DrawGlyphs>(draw(Vhs, l));
+        ASSERT_FALSE(runs.empty());
+        std::vector<double> rows;  // the clean copy's baselines, top to bottom
+        for (std::size_t r = 2 * runs.size() / 3; r < runs.size(); ++r) {
+            EXPECT_EQ(runs[r].run.font_size, size);
+            for (const auto& g : runs[r].run.glyphs) {
+                const double y = runs[r].run.transform.apply({g.x, g.y}).y;
+                if (rows.empty() || y > rows.back() + 1) rows.push_back(y);
+            }
+        }
+        ASSERT_GE(rows.size(), 2u);
+        for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i] - rows[i - 1], 1.3 * size) << i;
     }
 }
 

@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "anim/spring.h"
 #include "component/templates/kit/kit.h"
 #include "component/templates/kit/motion_reach.h"
 #include "inside_every_frame.h"
+#include "scene/content_bounds.h"
 #include "line_fixture.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
@@ -332,6 +334,55 @@ TEST_F(LectureDraw, BadgeDefinitionAndPointer) {
         // The last glyph is far past the pointer: unlit, at `dim` of the line opacity.
         const double o = kit::entrance(l.ctx());
         EXPECT_EQ(alpha_of(std::get<scene::Color>(runs(scene).back().brush)), kit::quantize_opacity(0.32 * o));
+    }
+}
+
+// On a wrapped line the pointer walks under the row being read: in the room
+// below the ink of the row that holds the front, above the next row's ink,
+// the rows set apart by the room it takes (it walked under the last row
+// while the front was on the first). The front lies between the last letter
+// lit fully and the last one brightened (letters brighten ahead of it).
+TEST_F(LectureDraw, PointerWalksUnderTheRowBeingRead) {
+    for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
+        SCOPED_TRACE(w);
+        int above_last = 0;
+        for (std::uint32_t f = 1; f < 100; ++f) {
+            SCOPED_TRACE(f);
+            auto l = line("lc-pointer-sweep", "Hold me close tonight and every night until morning", f);
+            l.width = w, l.height = h;
+            const auto s = draw("lc-pointer-sweep", l);
+            const auto fills = commands_of<scene::Fill>(s);
+            if (fills.empty()) continue;
+            const auto rows = template_test::row_inks(s);
+            ASSERT_GE(rows.size(), 2u);
+            const auto row_of = [&](double baseline) {
+                std::size_t r = 0;
+                while (r + 1 < rows.size() && rows[r].y1 < baseline) ++r;
+                return r;
+            };
+            double dimmest = 1, brightest = 0;
+            for (const auto& r : runs(s)) {
+                const double a = alpha_of(std::get<scene::Color>(r.brush));
+                dimmest = std::min(dimmest, a), brightest = std::max(brightest, a);
+            }
+            if (!(brightest > dimmest + 0.02)) continue;  // none lit yet, or all
+            std::size_t bright = 0, full = 0;  // the rows of the last letters brightened and lit fully
+            for (const auto& r : runs(s)) {
+                const double a = alpha_of(std::get<scene::Color>(r.brush));
+                const std::size_t at = row_of(r.transform.apply({r.glyphs[0].x, r.glyphs[0].y}).y);
+                if (a > dimmest + 0.02) bright = std::max(bright, at);
+                if (a > brightest - 0.02) full = std::max(full, at);
+            }
+            // The pointer's row: the one whose ink it lies below, above the next.
+            const auto box = scene::shape_bounds(fills.at(0).shape);
+            std::size_t under = rows.size();
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (rows[r].y1 < box.y0 && (r + 1 == rows.size() || box.y1 < rows[r + 1].y0)) under = r;
+            ASSERT_LT(under, rows.size()) << "the pointer lies over a row's ink";
+            EXPECT_TRUE(under == bright || under == full) << under << " " << full << " " << bright;
+            above_last += under + 1 < rows.size();
+        }
+        EXPECT_GT(above_last, 0);
     }
 }
 

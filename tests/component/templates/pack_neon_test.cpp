@@ -165,6 +165,38 @@ TEST_F(NeonDraw, SectionLinesAndTheFirstFrame) {
     }
 }
 
+// The warm-up flicker lasts `flickerFrames`, at most a third of the line: in
+// a 1 s slot the tube flickers on its first 10 frames only and is steady up
+// to its exit (it flickered for 18 frames and was steady on 7 of 30).
+TEST_F(NeonDraw, TubeFlickerTakesAtMostAThirdOfTheLine) {
+    struct Case {
+        std::uint32_t frames;
+        double flicker;  // frames that may dim
+    };
+    for (const Case c : {Case{30, 10}, Case{45, 15}, Case{100, 18}}) {
+        SCOPED_TRACE(c.frames);
+        int dimmed = 0;
+        for (std::uint32_t f = 1; f < c.frames; ++f) {
+            SCOPED_TRACE(f);
+            auto l = line(Tube, f);
+            l.line_frames = c.frames;
+            const bool dim = f < c.flicker && !(kit::hash01(f * 12.9898 + 1) > 0.38);
+            dimmed += dim;
+            const double s = anim::spring({1, 16, 150, false}, f, 30, num::clamp(c.frames / 3.0, 1.0, 18.0));
+            const double op = num::clamp(
+                s * (1 - kit::exit_fade(f, c.frames, 0.82)) * (dim ? 0.12 : 1) * (1 + 0.25 * env(l, 4)), 0.0, 1.0);
+            const auto runs = all_of<scene::DrawGlyphs>(draw(Tube, l));
+            if (!(op > 0)) {
+                EXPECT_TRUE(runs.empty());
+                continue;
+            }
+            ASSERT_EQ(runs.size(), 17u);
+            EXPECT_EQ(std::get<scene::Color>(runs.back().run.brush).a, rgb(kText, op).a);
+        }
+        EXPECT_GT(dimmed, 0);  // the warm-up still flickers
+    }
+}
+
 // Whole-line glows rebuilt from their formulas at a frame past the flicker.
 TEST_F(NeonDraw, GlowRings) {
     const std::uint32_t f = 34;

@@ -258,6 +258,33 @@ TEST_F(NewsDraw, TwoDeckDrawsOnlyItsEchoForHalfABeat) {
     }
 }
 
+// Each row's dim deck lies below its own row, clear of the next row's ink:
+// of a wrapped line with stacked accents and descenders, the deck of a row
+// lay across the accents of the row below (the deck is too faint to count
+// as read, so the room kept for the letters' motion left it out).
+TEST_F(NewsDraw, TwoDeckKeepsEachDeckOffTheNextRow) {
+    int wrapped = 0;
+    for (const char* text : {"Người ơi, người ở đừng về, người ở đừng về", "Ты — моё небо, моя весна, моя судьба",
+                             "Σ' αγαπώ περισσότερο από τα αστέρια του ουρανού απόψε"})
+        for (const auto [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            SCOPED_TRACE(testing::Message() << text << " " << w << "x" << h);
+            auto l = line("nw-two-deck", 60, text);
+            l.width = w, l.height = h;
+            const auto s = draw_member("nw-two-deck", l);
+            const auto in = [](const scene::Color& rgb) {
+                return [rgb](const scene::GlyphRun& run) {
+                    return std::get<scene::Color>(run.brush).with_alpha(1) == rgb.with_alpha(1);
+                };
+            };
+            const auto echo = template_test::row_inks(s, in(hex(0xa3e635, 1))),
+                       main = template_test::row_inks(s, in(kWhite));
+            ASSERT_EQ(echo.size(), main.size());
+            wrapped += main.size() > 1;
+            for (std::size_t r = 0; r + 1 < main.size(); ++r) EXPECT_LT(echo[r].y1, main[r + 1].y0) << r;
+        }
+    EXPECT_GE(wrapped, 4);
+}
+
 TEST_F(NewsDraw, SignOffNeverSquashesBelowFivePercent) {
     for (std::uint32_t frame = 78; frame <= 100; ++frame) {
         SCOPED_TRACE(frame);

@@ -398,12 +398,49 @@ TEST_F(NotebookDraw, InkSmearsOnTheWayOut) {
                   kit::glyph_pivot_transform(page.block, page.glyphs[i], 0, s <= 1 ? 18 * (1 - s) : 0, 1, 1, 0, 0, 0));
     const auto last = runs(draw("nt-ink-smudge", line("nt-ink-smudge", "Ink", 119)));
     ASSERT_EQ(last.size(), 3u);
-    // Glyph 0 smears by c = 35/36 of its full distance, stretched as far.
-    const double c = 35.0 / 36, d = c * (0.4 + 0.6 * kit::hash01(0)) * 120;
+    // Glyph 0 is c = 35/36 through its smear: it held within half of a tenth
+    // of the word gap (a quarter of the size for one word, over 1.2) while it
+    // read, up to c = 0.5, and has made up the rest of its way since.
+    const double c = 35.0 / 36, size = page.glyphs[0].font_size;
+    const double full = 120 + 0.6 * size / 2, held = 0.1 * 0.25 * size / 1.2 / 2 / full;
+    const double m = held + (c - 0.5) / 0.5 * (1 - held), d = m * (0.4 + 0.6 * kit::hash01(0)) * 120;
     const double s119 = spring(18, 150, 119, 16), dy = s119 <= 1 ? 18 * (1 - s119) : 0;
-    EXPECT_EQ(last[0].transform, kit::glyph_pivot_transform(page.block, page.glyphs[0], kit::hash01(0) > 0.4 ? d : -d,
-                                                            dy, 1 + c * 0.6, 1, 0, 0, 0));
+    const scene::Affine want = kit::glyph_pivot_transform(page.block, page.glyphs[0], kit::hash01(0) > 0.4 ? d : -d, dy,
+                                                          1 + m * 0.6, 1, 0, 0, 0);
+    for (const double v : {want.a - last[0].transform.a, want.e - last[0].transform.e, want.f - last[0].transform.f})
+        EXPECT_NEAR(v, 0, 1e-9);
     EXPECT_EQ(std::get<scene::Color>(last[0].brush).a, kit::quantize_opacity(1 - c));
+}
+
+// Ink Smudge reads for the first half of its fade: on a 3 s line a letter
+// fades nearly in place, at half strength or more, until half its smear
+// (frame 76 for the first letter); then it smears off as it fades out. It
+// used to show faintly from the smear's first frame: the last 0.9 s (from
+// frame 63) could not be read.
+TEST_F(NotebookDraw, InkSmudgeReadsForHalfItsFade) {
+    const char* text = "Hold me tonight";
+    const auto rest = runs(draw("nt-ink-smudge", line("nt-ink-smudge", text, 60, 90)));
+    ASSERT_FALSE(rest.empty());
+    for (std::uint32_t f = 63; f <= 76; ++f) {
+        SCOPED_TRACE(f);
+        const auto now = runs(draw("nt-ink-smudge", line("nt-ink-smudge", text, f, 90)));
+        ASSERT_EQ(now.size(), rest.size());
+        const double c = (f - 62) / 28.0;  // the smear ramp from frame floor(0.7 × 90) = 62
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            EXPECT_GE(std::get<scene::Color>(now[i].brush).a, kit::quantize_opacity(1 - c)) << i;
+            EXPECT_GE(std::get<scene::Color>(now[i].brush).a, 0.5) << i;
+            EXPECT_NEAR(now[i].transform.e, rest[i].transform.e, 2) << i;
+        }
+    }
+    // On the last frame the letters have smeared off, faint.
+    const auto last = runs(draw("nt-ink-smudge", line("nt-ink-smudge", text, 89, 90)));
+    ASSERT_EQ(last.size(), rest.size());
+    double most = 0;
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        most = std::max(most, std::fabs(last[i].transform.e - rest[i].transform.e));
+        EXPECT_LT(std::get<scene::Color>(last[i].brush).a, 0.5) << i;
+    }
+    EXPECT_GT(most, 40);
 }
 
 // The members whose letters move (popped and swayed, dropped, slid, risen,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "long_lines.h"
 #include "pack_manifest.h"
 #include "pieces_in_motion.h"
+#include "scene/glyph_outlines.h"
 #include "util/numeric.h"
 
 namespace {
@@ -449,6 +451,68 @@ std::vector<std::tuple<std::uint32_t, double, double>> letters_of(const scene::S
 // White space a lyric ends with moves nothing: the heart and the ticks stand
 // after the last letter, and the rows break where they break without it (the
 // room kept for a heart set further out broke the line sooner).
+// The gaps between the ink of neighbouring rows of a line drawn turned as a
+// whole, read across the rows' own turn: each glyph's ink box projected on
+// the turned "down", rows told apart by their baselines there.
+std::vector<double> turned_row_gaps(const scene::Scene& s) {
+    struct Row {
+        double top = INFINITY, bottom = -INFINITY;
+    };
+    std::map<long, Row> rows;
+    for (const auto& d : commands_of<scene::DrawGlyphs>(s)) {
+        const auto& run = d.run;
+        const auto& t = run.transform;
+        const double len = std::hypot(t.c, t.d);
+        if (!(len > 0)) continue;
+        const double nx = t.c / len, ny = t.d / len;  // the turned "down"
+        for (const auto& g : run.glyphs) {
+            const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
+            if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;
+            const double k = run.font_size / outline->units_per_em;
+            const auto& b = outline->bounds;
+            const auto origin = t.apply({g.x, g.y});
+            Row& row = rows[std::lround((origin.x * nx + origin.y * ny) / 4)];
+            for (const double x : {g.x + b.x0 * k, g.x + b.x1 * k})
+                for (const double y : {g.y - b.y1 * k, g.y - b.y0 * k}) {
+                    const auto p = t.apply({x, y});
+                    const double down = p.x * nx + p.y * ny;
+                    row.top = std::min(row.top, down), row.bottom = std::max(row.bottom, down);
+                }
+        }
+    }
+    std::vector<double> gaps;
+    const Row* above = nullptr;
+    for (const auto& [at, row] : rows) {
+        if (above) gaps.push_back(row.top - above->bottom);
+        above = &row;
+    }
+    return gaps;
+}
+
+// Sticker Slap's wrapped rows, turned as one by the held tilt, keep twice
+// |sin tilt| of half an em between them besides what the layout keeps, as
+// read across their turn: closely set Cyrillic capitals stood 3 to 7 px
+// apart and read as touching once turned.
+TEST(TalkEveryFrame, StickerRowsKeepRoomForTheirTilt) {
+    text::FontCtx fonts;
+    for (const char* text : {"Достопримечательности ночного города сверкают", "Ты — моё небо, моя весна, моя судьба"})
+        for (const auto [w, h] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            SCOPED_TRACE(testing::Message() << text << " " << w << "x" << h);
+            const auto l = template_test::member_line(fonts, "tk-sticker-slap", text, 60, 120);
+            auto at = l;
+            at.width = w, at.height = h;
+            const auto s = draw_member("tk-sticker-slap", at);
+            const auto runs = commands_of<scene::DrawGlyphs>(s);
+            ASSERT_FALSE(runs.empty());
+            // The size drawn: the run's font size grown by its transform.
+            const auto& t = runs.front().run.transform;
+            const double size = runs.front().run.font_size * std::hypot(t.c, t.d);
+            const auto gaps = turned_row_gaps(s);
+            ASSERT_FALSE(gaps.empty());
+            for (const double gap : gaps) EXPECT_GT(gap, 2 * 0.5 * std::sin(7 * std::numbers::pi / 180) * size);
+        }
+}
+
 TEST(TalkLineEnd, TrailingWhiteSpaceMovesNothing) {
     text::FontCtx fonts;
     const std::string lines[] = {"Love you", "Tides turn over silver water and carry me home tonight, my love"};
