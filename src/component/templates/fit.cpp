@@ -1,10 +1,15 @@
 #include "component/templates/fit.h"
 
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf8.h>
+#include <unicode/utext.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "component/templates/reveal.h"
 #include "component/templates/rows_clear.h"
 #include "scene/glyph_outlines.h"
 #include "text/draw.h"
@@ -119,15 +124,132 @@ float smallest_readable_size(float size, std::uint32_t width, std::uint32_t heig
     return num::min(size, static_cast<float>(kSmallestReadable * short_side(width, height)));
 }
 
-std::string breakable_everywhere(std::string_view word) {
+namespace {
+
+// The byte offsets in `word` between its user-perceived characters, its
+// start and end included; just those two when ICU cannot tell.
+std::vector<std::int32_t> character_bounds(std::string_view word, UBreakIteratorType type = UBRK_CHARACTER) {
+    const auto size = static_cast<std::int32_t>(word.size());
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<UText, decltype(&utext_close)> ut(
+        utext_openUTF8(nullptr, word.data(), static_cast<std::int64_t>(word.size()), &err), &utext_close);
+    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> chars(ubrk_open(type, "", nullptr, 0, &err),
+                                                                 &ubrk_close);
+    if (U_SUCCESS(err)) ubrk_setUText(chars.get(), ut.get(), &err);
+    if (U_FAILURE(err)) return {0, size};
+    std::vector<std::int32_t> bounds{0};
+    for (std::int32_t at = ubrk_next(chars.get()); at != UBRK_DONE; at = ubrk_next(chars.get()))
+        if (at > bounds.back()) bounds.push_back(at);
+    if (bounds.back() != size) bounds.push_back(size);
+    return bounds;
+}
+
+// The scripts whose words are hyphenated where a row breaks them, with the
+// hyphen each sets; words of any other script break without one.
+struct Hyphen {
+    UScriptCode script;
+    std::string_view mark;
+};
+constexpr Hyphen kHyphens[] = {
+    {USCRIPT_LATIN, "-"},    {USCRIPT_GREEK, "-"},         {USCRIPT_CYRILLIC, "-"},
+    {USCRIPT_GEORGIAN, "-"}, {USCRIPT_ARMENIAN, "\xD6\x8A"},  // ֊
+};
+
+// The hyphen of the script of `word`'s first letter that has one; empty when
+// its script is not hyphenated.
+std::string_view hyphen_of(std::string_view word) {
+    const auto size = static_cast<std::int32_t>(word.size());
+    for (std::int32_t i = 0; i < size;) {
+        UChar32 c;
+        U8_NEXT(word.data(), i, size, c);
+        UErrorCode err = U_ZERO_ERROR;
+        const UScriptCode script = c < 0 ? USCRIPT_COMMON : uscript_getScript(c, &err);
+        if (U_FAILURE(err) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED) continue;
+        for (const auto& row : kHyphens)
+            if (row.script == script) return row.mark;
+        return {};
+    }
+    return {};
+}
+
+// U+2028 LINE SEPARATOR: a row ends here, and it draws nothing.
+constexpr std::string_view kRowEnd = "\xE2\x80\xA8";
+// A typesetter leaves no fewer characters than this on a row of a broken word.
+constexpr std::size_t kFewestOnARow = 3;
+
+bool is_hangul(UChar32 c) {
+    switch (u_getIntPropertyValue(c, UCHAR_LINE_BREAK)) {
+        case U_LB_H2: case U_LB_H3: case U_LB_JL: case U_LB_JV: case U_LB_JT: return true;
+        default: return false;
+    }
+}
+
+// Whether the layout may break `word` at byte `at`: where the line breaker
+// finds an opportunity, except beside a Hangul syllable, as the layout keeps
+// Korean words whole.
+bool layout_breaks_at(std::string_view word, std::int32_t at) {
+    const auto size = static_cast<std::int32_t>(word.size());
+    UChar32 before = 0, after = 0;
+    std::int32_t i = at;
+    U8_PREV(word.data(), 0, i, before);
+    i = at;
+    U8_NEXT(word.data(), i, size, after);
+    return !is_hangul(before) && !is_hangul(after);
+}
+
+// `word` broken only where it must be: the parts between its own break
+// opportunities ("la-" of "la-la-la") stay whole where they fit a row, and
+// only a part too wide for one is split into rows.
+std::string broken_where_too_wide(std::string_view word, const FitsRow& fits) {
+    auto parts = character_bounds(word, UBRK_LINE);
+    std::erase_if(parts, [&](std::int32_t at) {
+        return at > 0 && at < static_cast<std::int32_t>(word.size()) && !layout_breaks_at(word, at);
+    });
     std::string out;
-    std::size_t from = 0;
-    for (const std::size_t to : letter_ends(word)) {
-        if (from > 0) out += kBreakHere;
-        out.append(word.substr(from, to - from));
-        from = to;
+    for (std::size_t p = 0; p + 1 < parts.size(); ++p) {
+        const std::string_view part = word.substr(static_cast<std::size_t>(parts[p]),
+                                                  static_cast<std::size_t>(parts[p + 1] - parts[p]));
+        out += fits(part) ? std::string(part) : split_into_rows(part, fits);
     }
     return out;
+}
+
+}  // namespace
+
+std::string breakable_everywhere(std::string_view word) {
+    const auto bounds = character_bounds(word);
+    std::string out;
+    for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+        if (i > 0) out += kBreakHere;
+        out.append(word.substr(static_cast<std::size_t>(bounds[i]), static_cast<std::size_t>(bounds[i + 1] - bounds[i])));
+    }
+    return out;
+}
+
+std::string split_into_rows(std::string_view word, const FitsRow& fits) {
+    const auto bounds = character_bounds(word);
+    const std::size_t characters = bounds.size() - 1;
+    const std::string_view hyphen = hyphen_of(word);
+    const auto piece = [&](std::size_t from, std::size_t to) {
+        return std::string(word.substr(static_cast<std::size_t>(bounds[from]),
+                                       static_cast<std::size_t>(bounds[to] - bounds[from])));
+    };
+    for (std::size_t rows = 2; rows * kFewestOnARow <= characters; ++rows) {
+        // The first rows take the characters left over, one each.
+        std::string out;
+        bool all_fit = true;
+        for (std::size_t r = 0, from = 0; r < rows && all_fit; ++r) {
+            const std::size_t to = from + characters / rows + (r < characters % rows ? 1 : 0);
+            std::string row = piece(from, to);
+            if (r + 1 < rows) row += hyphen;
+            all_fit = fits(row);
+            if (r > 0) out += kRowEnd;
+            out += row;
+            from = to;
+        }
+        if (all_fit) return out;
+    }
+    return breakable_everywhere(word);
 }
 
 namespace {
@@ -232,10 +354,13 @@ FittedLayout fit_rows(text::FontCtx& fonts, std::string_view text, const TypeSpe
 
     // At the smallest readable size a word is still wider than a row.
     const double row = row_at(out.size), room = room_at(out.size);
-    const std::string broken = breakable_words(text, [&](std::string_view word) {
-        const text::Layout alone = fonts.layout(word, type.font, type.uppercase, text::Align::Start, out.size,
+    const FitsRow fits_row = [&](std::string_view piece) {
+        const text::Layout alone = fonts.layout(piece, type.font, type.uppercase, text::Align::Start, out.size,
                                                 type.line_height, out.letter_spacing, 1e9f);
-        return alone.width > row || ink_width(alone, out.size, room) > room;
+        return !(alone.width > row || ink_width(alone, out.size, room) > room);
+    };
+    const std::string broken = set_words(text, [&](std::string_view word) {
+        return fits_row(word) ? std::string(word) : broken_where_too_wide(word, fits_row);
     });
     return narrowed(broken, ask(broken, out.size, row));
 }
