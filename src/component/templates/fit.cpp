@@ -1,15 +1,14 @@
 #include "component/templates/fit.h"
 
-#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 #include <unicode/utf8.h>
-#include <unicode/utext.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "component/templates/reveal.h"
 #include "component/templates/rows_clear.h"
 #include "scene/glyph_outlines.h"
 #include "text/draw.h"
@@ -126,21 +125,11 @@ float smallest_readable_size(float size, std::uint32_t width, std::uint32_t heig
 
 namespace {
 
-// The byte offsets in `word` between its user-perceived characters, its
-// start and end included; just those two when ICU cannot tell.
-std::vector<std::int32_t> character_bounds(std::string_view word, UBreakIteratorType type = UBRK_CHARACTER) {
-    const auto size = static_cast<std::int32_t>(word.size());
-    UErrorCode err = U_ZERO_ERROR;
-    std::unique_ptr<UText, decltype(&utext_close)> ut(
-        utext_openUTF8(nullptr, word.data(), static_cast<std::int64_t>(word.size()), &err), &utext_close);
-    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> chars(ubrk_open(type, "", nullptr, 0, &err),
-                                                                 &ubrk_close);
-    if (U_SUCCESS(err)) ubrk_setUText(chars.get(), ut.get(), &err);
-    if (U_FAILURE(err)) return {0, size};
-    std::vector<std::int32_t> bounds{0};
-    for (std::int32_t at = ubrk_next(chars.get()); at != UBRK_DONE; at = ubrk_next(chars.get()))
-        if (at > bounds.back()) bounds.push_back(at);
-    if (bounds.back() != size) bounds.push_back(size);
+// The byte offsets in `word` between its letters (letter_ends), its start
+// and end included.
+std::vector<std::size_t> letter_bounds(std::string_view word) {
+    std::vector<std::size_t> bounds{0};
+    for (const std::size_t end : letter_ends(word)) bounds.push_back(end);
     return bounds;
 }
 
@@ -187,12 +176,12 @@ bool is_hangul(UChar32 c) {
 // Whether the layout may break `word` at byte `at`: where the line breaker
 // finds an opportunity, except beside a Hangul syllable, as the layout keeps
 // Korean words whole.
-bool layout_breaks_at(std::string_view word, std::int32_t at) {
+bool layout_breaks_at(std::string_view word, std::size_t at) {
     const auto size = static_cast<std::int32_t>(word.size());
     UChar32 before = 0, after = 0;
-    std::int32_t i = at;
+    auto i = static_cast<std::int32_t>(at);
     U8_PREV(word.data(), 0, i, before);
-    i = at;
+    i = static_cast<std::int32_t>(at);
     U8_NEXT(word.data(), i, size, after);
     return !is_hangul(before) && !is_hangul(after);
 }
@@ -201,15 +190,13 @@ bool layout_breaks_at(std::string_view word, std::int32_t at) {
 // opportunities ("la-" of "la-la-la") stay whole where they fit a row, and
 // only a part too wide for one is split into rows.
 std::string broken_where_too_wide(std::string_view word, const FitsRow& fits) {
-    auto parts = character_bounds(word, UBRK_LINE);
-    std::erase_if(parts, [&](std::int32_t at) {
-        return at > 0 && at < static_cast<std::int32_t>(word.size()) && !layout_breaks_at(word, at);
-    });
     std::string out;
-    for (std::size_t p = 0; p + 1 < parts.size(); ++p) {
-        const std::string_view part = word.substr(static_cast<std::size_t>(parts[p]),
-                                                  static_cast<std::size_t>(parts[p + 1] - parts[p]));
+    std::size_t from = 0;
+    for (const std::size_t to : line_break_ends(word)) {
+        if (to < word.size() && !layout_breaks_at(word, to)) continue;
+        const std::string_view part = word.substr(from, to - from);
         out += fits(part) ? std::string(part) : split_into_rows(part, fits);
+        from = to;
     }
     return out;
 }
@@ -217,22 +204,22 @@ std::string broken_where_too_wide(std::string_view word, const FitsRow& fits) {
 }  // namespace
 
 std::string breakable_everywhere(std::string_view word) {
-    const auto bounds = character_bounds(word);
     std::string out;
-    for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
-        if (i > 0) out += kBreakHere;
-        out.append(word.substr(static_cast<std::size_t>(bounds[i]), static_cast<std::size_t>(bounds[i + 1] - bounds[i])));
+    std::size_t from = 0;
+    for (const std::size_t to : letter_ends(word)) {
+        if (from > 0) out += kBreakHere;
+        out.append(word.substr(from, to - from));
+        from = to;
     }
     return out;
 }
 
 std::string split_into_rows(std::string_view word, const FitsRow& fits) {
-    const auto bounds = character_bounds(word);
+    const auto bounds = letter_bounds(word);
     const std::size_t characters = bounds.size() - 1;
     const std::string_view hyphen = hyphen_of(word);
     const auto piece = [&](std::size_t from, std::size_t to) {
-        return std::string(word.substr(static_cast<std::size_t>(bounds[from]),
-                                       static_cast<std::size_t>(bounds[to] - bounds[from])));
+        return std::string(word.substr(bounds[from], bounds[to] - bounds[from]));
     };
     for (std::size_t rows = 2; rows * kFewestOnARow <= characters; ++rows) {
         // The first rows take the characters left over, one each.
