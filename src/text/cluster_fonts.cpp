@@ -79,13 +79,6 @@ int FontRegistry::emoji_font(std::u16string_view cluster) {
     return font;
 }
 
-int FontRegistry::first_covering(std::u32string_view codepoints) {
-    if (codepoints.empty()) return -1;
-    for (std::size_t i = 0; i < bundled_; ++i)
-        if (covers_all(fonts_[i], codepoints)) return static_cast<int>(i);
-    return system_fallback(codepoints);
-}
-
 std::vector<int> FontRegistry::choose_cluster_fonts(int first, int primary, std::u16string_view cluster) {
     std::vector<int> chosen;
     const auto length = static_cast<std::int32_t>(cluster.size());
@@ -103,7 +96,7 @@ std::vector<int> FontRegistry::choose_cluster_fonts(int first, int primary, std:
         if (form.empty()) continue;
         int whole = covers_all(fonts_[static_cast<std::size_t>(first)], form)     ? first
                     : covers_all(fonts_[static_cast<std::size_t>(primary)], form) ? primary
-                                                                                  : first_covering(form);
+                                                                                  : closest_covering(primary, form);
         if (whole >= 0) {
             chosen.assign(chosen.size(), whole);
             return chosen;
@@ -120,7 +113,7 @@ std::vector<int> FontRegistry::choose_cluster_fonts(int first, int primary, std:
             u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
             continue;
         const char32_t mark = static_cast<char32_t>(c);
-        if (const int font = first_covering(std::u32string_view(&mark, 1)); font >= 0) chosen[k] = font;
+        if (const int font = closest_covering(primary, std::u32string_view(&mark, 1)); font >= 0) chosen[k] = font;
     }
     return chosen;
 }

@@ -71,10 +71,12 @@ FontRegistry::FontRegistry() {
         RegisteredFont& entry = fonts_.emplace_back();
         if (const auto* file = embedded_font(row.file)) load(file->data, file->size, 0, entry);
         if (entry.family.empty()) entry.family = row.family;
+        entry.look = row.look;
         if (fonts_.size() == 1) default_family_ = entry.family;
         families_.emplace(row.key, entry.family);
     }
     bundled_ = fonts_.size();
+    for (std::size_t i = 0; i < bundled_; ++i) neighbours_.push_back(neighbours_of(i));
 }
 
 FontRegistry::~FontRegistry() {
@@ -82,8 +84,8 @@ FontRegistry::~FontRegistry() {
         if (f.hb) hb_font_destroy(f.hb);
 }
 
-int FontRegistry::system_fallback(std::u32string_view codepoints, Ink ink) {
-    const SystemFace* face = system_face_for(codepoints, ink);
+int FontRegistry::system_fallback(std::u32string_view codepoints, Ink ink, FaceLook look) {
+    const SystemFace* face = system_face_for(codepoints, ink, look);
     if (!face) return -1;
     if (auto it = system_fonts_.find(face); it != system_fonts_.end()) return it->second;
     RegisteredFont loaded;

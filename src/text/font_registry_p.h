@@ -25,6 +25,7 @@ struct RegisteredFont {
     std::vector<std::int16_t> coords; // empty at the default instance
     float ascender = 0;               // font units, positive up
     float descender = 0;              // font units, positive down
+    FaceLook look;                    // the table's, for an embedded font
 
     bool usable() const { return hb != nullptr; }
     bool covers(std::uint32_t codepoint) const;
@@ -42,13 +43,21 @@ public:
     // follow them in the order they were first needed, which a choice of font
     // must not depend on.
     std::size_t bundled_count() const { return bundled_; }
-    // A system font of that ink that has all of `codepoints`, registered on
-    // first use, or -1 when the system has none.
-    int system_fallback(std::u32string_view codepoints, Ink ink = Ink::Outline);
-    int system_fallback(std::uint32_t codepoint) {
-        const char32_t c = codepoint;
-        return system_fallback(std::u32string_view(&c, 1));
-    }
+    // A system font of that ink that has all of `codepoints`, the nearest
+    // to `look`, registered on first use, or -1 when the system has none.
+    int system_fallback(std::u32string_view codepoints, Ink ink = Ink::Outline, FaceLook look = {});
+    // The face nearest in look to the embedded font `primary` that has every
+    // one of `codepoints`: an embedded face of the same kind within a weight
+    // step, then the system's face nearest to it, then (without fontconfig)
+    // any other embedded face, never a script face for a face that is not
+    // one; -1 when none has them all. The answer depends on nothing asked
+    // before.
+    int closest_covering(int primary, std::u32string_view codepoints);
+    // The font a word (text between white space) is set in: `primary` when
+    // it has every letter of the word, else the closest face that has them
+    // all, so that no word mixes typefaces; -1 when no face has them all
+    // (each letter then finds its own). Chosen once per word and kept.
+    int word_font(int primary, std::u16string_view word);
     // The font of each code point of `cluster` (a letter and the marks on
     // it), in order: the whole cluster in `first` if it covers it, else in
     // `primary`, else in the first fallback that does; only when no font has
@@ -71,9 +80,13 @@ public:
 
 private:
     std::vector<int> choose_cluster_fonts(int first, int primary, std::u16string_view cluster);
-    // The first font, in registry order then the system's, that has every
-    // one of `codepoints`; -1 when none has.
-    int first_covering(std::u32string_view codepoints);
+    // The embedded fonts a letter that embedded font `primary` lacks is
+    // looked for in, nearest first: `near` before the system's fonts,
+    // `far` after them.
+    struct Neighbours {
+        std::vector<int> near, far;
+    };
+    Neighbours neighbours_of(std::size_t primary) const;
 
     std::vector<RegisteredFont> fonts_;
     std::size_t bundled_ = 0;
@@ -82,6 +95,8 @@ private:
     std::map<const void*, int> system_fonts_;  // system face -> index in fonts_
     std::map<std::tuple<int, int, std::u16string>, std::vector<int>> clusters_;
     std::map<std::u16string, int, std::less<>> emoji_;
+    std::vector<Neighbours> neighbours_;  // per embedded font
+    std::map<std::pair<int, std::u16string>, int> words_;
 };
 
 // The family a font file names: the typographic family, else the legacy

@@ -12,6 +12,7 @@
 //   (left to right without one); Start still means x = 0;
 // - trailing white space hangs: it is not counted for alignment or width.
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
@@ -38,13 +39,27 @@ void to_utf16(std::string_view text, std::u16string& out) {
     out.resize(U_SUCCESS(err) ? static_cast<std::size_t>(length) : 0);
 }
 
-// Full Unicode upper-casing in the root locale (ß becomes SS).
+// The locale whose case rules the text's letters follow: Greek drops the
+// tonos and other accents from its capitals ("αγάπω" gives "ΑΓΑΠΩ"); Greek's
+// rules touch Greek letters only, so a text with some takes them whole.
+const char* case_locale(std::u16string_view text) {
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(text.size());) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, static_cast<std::int32_t>(text.size()), c);
+        UErrorCode err = U_ZERO_ERROR;
+        if (uscript_getScript(c, &err) == USCRIPT_GREEK && U_SUCCESS(err)) return "el";
+    }
+    return "";
+}
+
+// Full Unicode upper-casing by the text's language rules (ß becomes SS).
 void to_upper(const std::u16string& text, std::u16string& out) {
     out.resize(text.size() + 16);
+    const char* locale = case_locale(text);
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode err = U_ZERO_ERROR;
         const int32_t length = u_strToUpper(out.data(), static_cast<int32_t>(out.size()), text.data(),
-                                            static_cast<int32_t>(text.size()), "", &err);
+                                            static_cast<int32_t>(text.size()), locale, &err);
         if (err == U_BUFFER_OVERFLOW_ERROR) {
             out.resize(static_cast<std::size_t>(length));
             continue;

@@ -3,6 +3,8 @@
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
+#include <map>
+
 #include "text/shape_p.h"
 
 namespace text::detail {
@@ -18,18 +20,24 @@ bool attaches_to_previous(UChar32 c) {
     return category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_COMBINING_SPACING_MARK;
 }
 
-// End of the cluster whose letter ends at `from`: the marks, joiners and
-// selectors after it.
-std::int32_t cluster_end(std::u16string_view text, std::int32_t from) {
+// The index past the characters from `from` on that `keep` holds.
+template <typename Keep>
+std::int32_t skip_while(std::u16string_view text, std::int32_t from, Keep&& keep) {
     const auto length = static_cast<std::int32_t>(text.size());
     while (from < length) {
         std::int32_t next = from;
         UChar32 c;
         U16_NEXT(text.data(), next, length, c);
-        if (!attaches_to_previous(c)) break;
+        if (!keep(c)) break;
         from = next;
     }
     return from;
+}
+
+// End of the cluster whose letter ends at `from`: the marks, joiners and
+// selectors after it.
+std::int32_t cluster_end(std::u16string_view text, std::int32_t from) {
+    return skip_while(text, from, attaches_to_previous);
 }
 
 // End of the picture that starts with the cluster [start, end) when it is
@@ -80,8 +88,11 @@ bool covers_rest(const RegisteredFont& font, std::u16string_view text, std::int3
     return true;
 }
 
-// Fallback order: the requested family, then every registered font in
-// order, then a system font that has the character; a character none covers
+// A word is set in the requested font when it has all of the word's letters,
+// else whole in the closest face that has them (word_fonts).
+// Only a word no face can set whole takes a font per letter: the requested
+// family, then the face closest to it that has the character
+// (FontRegistry::closest_covering); a character none covers
 // stays in the requested font (.notdef). White space stays in the font before
 // it when that font has it, and so does a letter after one of its script set
 // in a fallback font, so that the words of a fallback font keep their own
@@ -104,10 +115,61 @@ int choose_font(FontRegistry& registry, int primary, UChar32 c, int previous, UC
         return previous;
     if (fonts[primary].covers(static_cast<std::uint32_t>(c))) return primary;
     if (u_isUWhiteSpace(c) || u_iscntrl(c)) return primary;
-    for (std::size_t i = 0; i < registry.bundled_count(); ++i)
-        if (fonts[i].covers(static_cast<std::uint32_t>(c))) return static_cast<int>(i);
-    const int system = registry.system_fallback(static_cast<std::uint32_t>(c));
-    return system >= 0 ? system : primary;
+    const char32_t letter = static_cast<char32_t>(c);
+    const int closest = registry.closest_covering(primary, std::u32string_view(&letter, 1));
+    return closest >= 0 ? closest : primary;
+}
+
+// Index of the first white space at or after `from` that parts words, or
+// the text's end. A line separator does not: a word too long for a row is
+// broken into rows by them (its parts one word, set in one face).
+std::int32_t next_white_space(std::u16string_view text, std::int32_t from) {
+    return skip_while(text, from, [](UChar32 c) { return !u_isUWhiteSpace(c) || c == 0x2028; });
+}
+
+// The script of the first letter of `word` that has one; Common when none has.
+UScriptCode word_script(std::u16string_view word) {
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(word.size());) {
+        UChar32 c;
+        U16_NEXT(word.data(), i, static_cast<std::int32_t>(word.size()), c);
+        UErrorCode err = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(c, &err);
+        if (U_SUCCESS(err) && script != USCRIPT_COMMON && script != USCRIPT_INHERITED) return script;
+    }
+    return USCRIPT_COMMON;
+}
+
+// The words of `text` (runs between white space) with the font each is set
+// in whole (-1: each letter finds its own). A Latin word goes alone: the
+// embedded faces are Latin faces, and one that lacks a letter of a word
+// keeps the words it has. The words of another script go together: a Latin
+// face's few letters of it are strays (Anton's Σ, Montserrat's π), so when it
+// lacks any letter of the script's words in the text, they are all set in
+// the one face nearest it that has them all.
+void word_fonts(FontRegistry& registry, int primary, std::u16string_view text, std::vector<Shaped::Word>& out) {
+    out.clear();
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::map<UScriptCode, std::u16string> by_script;
+    std::vector<UScriptCode> scripts;
+    for (std::int32_t i = 0; i < length;) {
+        const std::int32_t start = i;
+        UChar32 c;
+        U16_NEXT(text.data(), i, length, c);
+        if (u_isUWhiteSpace(c)) continue;
+        const std::int32_t end = next_white_space(text, start);
+        const std::u16string_view word = text.substr(start, end - start);
+        const UScriptCode script = word_script(word);
+        scripts.push_back(script);
+        if (script != USCRIPT_LATIN && script != USCRIPT_COMMON) by_script[script].append(word).push_back(u' ');
+        out.push_back({start, end, -1});
+        i = end;
+    }
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const auto together = by_script.find(scripts[k]);
+        out[k].font = registry.word_font(primary, together != by_script.end()
+                                                      ? std::u16string_view(together->second)
+                                                      : text.substr(out[k].start, out[k].end - out[k].start));
+    }
 }
 
 hb_script_t to_hb_script(UScriptCode code) {
@@ -201,10 +263,19 @@ void shape_text(FontRegistry& registry, int primary, std::u16string_view text, c
     const auto length = static_cast<std::int32_t>(text.size());
     int previous_font = -1;
     UChar32 previous_char = 0;
+    word_fonts(registry, primary, text, out.words);
+    std::size_t word = 0;
     for (std::int32_t i = 0; i < length;) {
         const std::int32_t start = i;
         UChar32 c;
         U16_NEXT(text.data(), i, length, c);
+        while (word < out.words.size() && out.words[word].end <= start) ++word;
+        const bool within = word < out.words.size() && out.words[word].start <= start;
+        const int word_font = within ? out.words[word].font : -1;
+        // Characters of a word that are not its letters (a symbol with no
+        // colour font) may lack from the word's font and find their own.
+        const bool in_word = word_font >= 0 &&
+                             registry.fonts()[static_cast<std::size_t>(word_font)].covers(static_cast<std::uint32_t>(c));
         const std::int32_t end = cluster_end(text, i);
         const std::size_t base = out.codepoints.size();
         // An emoji is drawn in colour where the system has a colour emoji
@@ -219,7 +290,7 @@ void shape_text(FontRegistry& registry, int primary, std::u16string_view text, c
             i = picture;
             continue;
         }
-        const int font = choose_font(registry, primary, c, previous_font, previous_char);
+        const int font = in_word ? word_font : choose_font(registry, primary, c, previous_font, previous_char);
         if (end == i || covers_rest(registry.fonts()[static_cast<std::size_t>(font)], text, start, i, end)) {
             for (std::int32_t k = start; k < end;) {
                 out.codepoints.push_back({k, font, levels[k], HB_SCRIPT_INVALID});

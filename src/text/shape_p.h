@@ -43,6 +43,13 @@ struct Shaped {
         hb_script_t script;
     };
     std::vector<CodepointInfo> codepoints;
+    // The words of the text (UTF-16 ranges between white space) with the
+    // font each is set in whole, or -1.
+    struct Word {
+        std::int32_t start, end;
+        int font;
+    };
+    std::vector<Word> words;
 };
 
 // Characters that end a line; they are shaped with their neighbours but

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,13 +20,53 @@ namespace {
 constexpr std::streamoff kMaxFontFileBytes = std::streamoff{1} << 28;
 constexpr std::size_t kKeptAnswers = 1 << 16;
 
+// Debian's Noto faces of each kind, nearest first, asked for at the look's
+// weight; they have Latin, Greek and Cyrillic. A script face's missing
+// letters are asked of the plain sans: the system has no script face like
+// the template's, and a stranger one reads worse. Letters none of them has
+// (other scripts) come from the system's faces in its order for sans-serif
+// at the look's weight, whose Noto faces of those scripts set their marks
+// well, in bold beside a heavy face.
+struct KindFamilies {
+    FaceKind kind;
+    std::vector<std::string_view> families;
+};
+const KindFamilies kKindFamilies[] = {
+    {FaceKind::Sans, {"Noto Sans"}},
+    {FaceKind::Serif, {"Noto Serif"}},
+    {FaceKind::Script, {"Noto Sans"}},
+    {FaceKind::Display, {"Noto Sans Display", "Noto Sans"}},
+};
+
+const std::vector<std::string_view>& families_of(FaceKind kind) {
+    for (const auto& row : kKindFamilies)
+        if (row.kind == kind) return row.families;
+    return kKindFamilies[0].families;
+}
+
+// Whether `font` is of one of `families`.
+bool of_family(FcPattern* font, const std::vector<std::string_view>& families) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        for (std::string_view family : families)
+            if (family == reinterpret_cast<const char*>(name)) return true;
+    return false;
+}
+
+// One sort of the system's fonts per look asked for (and per ink).
+using LookKey = std::tuple<int, int>;  // kind, weight
+
+LookKey key_of(FaceLook look) { return {static_cast<int>(look.kind), look.weight}; }
+
 class SystemFonts {
 public:
-    const SystemFace* face_for(std::u32string_view codepoints, Ink ink) {
+    const SystemFace* face_for(std::u32string_view codepoints, Ink ink, FaceLook look) {
         std::lock_guard lock(mutex_);
-        auto& answers = by_codepoints_[static_cast<std::size_t>(ink)];
+        // Colour fonts are taken by what they have alone.
+        if (ink == Ink::Colour) look = {};
+        auto& answers = by_codepoints_[static_cast<std::size_t>(ink)][key_of(look)];
         if (auto it = answers.find(codepoints); it != answers.end()) return it->second;
-        const SystemFace* face = match(codepoints, ink);
+        const SystemFace* face = match(codepoints, ink, look);
         // Letters with marks make endless sets: the answers are kept up to a
         // bound, then asked afresh (the loaded faces stay).
         if (answers.size() >= kKeptAnswers) answers.clear();
@@ -44,32 +86,49 @@ private:
         return true;
     }
 
-    // The first face, in the fixed candidate order, that has all of
-    // `codepoints`: the answer depends on nothing asked before, so a lyric
+    // The first face, in the fixed candidate order for `look`, that has all
+    // of `codepoints`: the answer depends on nothing asked before, so a lyric
     // gets the same fonts on every run and in every worker, and a line of one
     // script still keeps to one font.
-    const SystemFace* match(std::u32string_view codepoints, Ink ink) {
-        const FcFontSet* candidates = candidates_in_order();
+    const SystemFace* match(std::u32string_view codepoints, Ink ink, FaceLook look) {
         const SystemFace* found = nullptr;
+        if (ink == Ink::Outline) {
+            const auto& families = families_of(look.kind);
+            const FcFontSet* kind = candidates_in_order(look, true);
+            for (int i = 0; kind && !found && i < kind->nfont; ++i)
+                if (of_family(kind->fonts[i], families)) found = try_load(kind->fonts[i], codepoints, ink);
+        }
+        const FcFontSet* candidates = candidates_in_order(look, false);
         for (int i = 0; candidates && !found && i < candidates->nfont; ++i)
             found = try_load(candidates->fonts[i], codepoints, ink);
         return found;
     }
 
-    // Every scalable outline font, sorted once by closeness to sans-serif
-    // (the charset left out of the sort, so the order is the same for every
-    // character).
-    const FcFontSet* candidates_in_order() {
-        if (sorted_ || !ready()) return sorted_;
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    // Every scalable outline font, sorted once per look by closeness to it:
+    // by `of_kind`, the kind's Noto families, then weight; else sans-serif
+    // at the look's weight (the charset left out of the sort, so the order is
+    // the same for every character). Width is not asked: the Noto faces
+    // Debian installs come in one width.
+    const FcFontSet* candidates_in_order(FaceLook look, bool of_kind) {
+        if (!ready()) return nullptr;
+        auto [it, added] = sorted_.emplace(LookKey{of_kind ? static_cast<int>(look.kind) : -1, look.weight}, nullptr);
+        if (!added) return it->second;
+        std::string families = "sans-serif";
+        if (of_kind) {
+            families.clear();
+            for (std::string_view family : families_of(look.kind)) (families += family) += ",";
+            families.pop_back();
+        }
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(families.c_str()));
+        FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(look.weight));
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
         FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
         FcConfigSubstitute(config_, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        sorted_ = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+        it->second = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
         FcPatternDestroy(pattern);
-        return sorted_;
+        return it->second;
     }
 
     // A colour font (an emoji font's bitmaps or layers) is taken only when
@@ -120,17 +179,17 @@ private:
     std::mutex mutex_;
     bool tried_ = false;
     FcConfig* config_ = nullptr;
-    FcFontSet* sorted_ = nullptr;
+    std::map<LookKey, FcFontSet*> sorted_;
     std::vector<std::unique_ptr<Loaded>> loaded_;
-    std::map<std::u32string, const SystemFace*, std::less<>> by_codepoints_[2];  // by Ink
+    std::map<LookKey, std::map<std::u32string, const SystemFace*, std::less<>>> by_codepoints_[2];  // by Ink
 };
 
 }  // namespace
 
-const SystemFace* system_face_for(std::u32string_view codepoints, Ink ink) {
+const SystemFace* system_face_for(std::u32string_view codepoints, Ink ink, FaceLook look) {
     // Never destroyed: scenes hold pointers into the loaded bytes.
     static auto* fonts = new SystemFonts;
-    return fonts->face_for(codepoints, ink);
+    return fonts->face_for(codepoints, ink, look);
 }
 
 }  // namespace text::detail

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/font_table.h"
+
 namespace text::detail {
 
 struct SystemFace {
@@ -23,8 +25,11 @@ struct SystemFace {
 enum class Ink { Outline, Colour };
 
 // A scalable font of that ink that has every one of `codepoints` (a
-// character, or a letter with its marks), or null when the system has none
-// (or fontconfig cannot be used).
-const SystemFace* system_face_for(std::u32string_view codepoints, Ink ink = Ink::Outline);
+// character, a letter with its marks, or the letters of a word), or null when
+// the system has none (or fontconfig cannot be used). Of the outline fonts
+// that have them, the one nearest to `look`: Noto's face of that kind first,
+// then the system's faces in its order for sans-serif, each at the nearest
+// weight (Noto Sans Tamil Bold beside a heavy face).
+const SystemFace* system_face_for(std::u32string_view codepoints, Ink ink = Ink::Outline, FaceLook look = {});
 
 }  // namespace text::detail

@@ -44,6 +44,16 @@ TEST_F(Layout, UppercaseUsesTheFullMapping) {
     EXPECT_NE(unchanged, glyph_ids(lay(fonts, "STRASSE", plain)));
 }
 
+// Greek capitals drop the tonos, by Greek's own rule, and only Greek letters
+// follow it: a Latin capital beside them keeps its accent.
+TEST_F(Layout, UppercaseFollowsTheLanguagesRules) {
+    const Args upper{.key = "montserrat", .uppercase = true}, plain{.key = "montserrat"};
+    EXPECT_EQ(glyph_ids(lay(fonts, "αγάπω", upper)), glyph_ids(lay(fonts, "ΑΓΑΠΩ", plain)));
+    EXPECT_EQ(glyph_ids(lay(fonts, "Σ' αγαπώ από", upper)), glyph_ids(lay(fonts, "Σ' ΑΓΑΠΩ ΑΠΟ", plain)));
+    EXPECT_EQ(glyph_ids(lay(fonts, "café αγάπω", upper)), glyph_ids(lay(fonts, "CAFÉ ΑΓΑΠΩ", plain)));
+    EXPECT_NE(glyph_ids(lay(fonts, "ΑΓΆΠΩ", plain)), glyph_ids(lay(fonts, "ΑΓΑΠΩ", plain)));
+}
+
 TEST_F(Layout, AlignmentPlacesASingleLineInTheMaximumWidth) {
     // Letter spacing stretches "HELLO" to 400 pixels.
     const float natural = lay(fonts, "HELLO").width;
@@ -234,23 +244,23 @@ TEST_F(Layout, WrappingALongTextKeepsEveryGlyphOnceInEachDirection) {
     }
 }
 
-TEST_F(Layout, MissingCharactersFallBackToRegisteredFontsInOrder) {
-    // Teko has no Cyrillic; of the registered fonts only Pacifico (the last)
-    // has it. The space between the Cyrillic words stays with them in one run.
+TEST_F(Layout, MissingCharactersFallBackToAFaceLikeTheRequestedOne) {
+    // Teko has no Cyrillic; of the registered fonts only Pacifico, a script
+    // face, has it, and a display face's letters come from the system's
+    // instead. The space between the Cyrillic words stays with them in one run.
     auto cyrillic = lay(fonts, "Привет мир", {.key = "teko"});
     ASSERT_EQ(cyrillic.lines.at(0).runs.size(), 1u);
-    EXPECT_EQ(cyrillic.lines[0].runs[0].font.data, text_test::font_bytes(7));
-    EXPECT_TRUE(cyrillic.lines[0].runs[0].variation_coords.empty());
+    EXPECT_NE(cyrillic.lines[0].runs[0].font.data, text_test::font_bytes(7));
 
-    // Of several fonts that have a character, the first registered one wins:
-    // the capital sharp s is in Anton, Bebas Neue and Pacifico.
+    // The capital sharp s, which Teko lacks, does not come from the first
+    // registered font that has it, Anton, far heavier than Teko.
     auto capital = lay(fonts, "ẞ", {.key = "teko"});
-    EXPECT_EQ(capital.lines.at(0).runs.at(0).font.data, text_test::font_bytes(0));
+    EXPECT_NE(capital.lines.at(0).runs.at(0).font.data, text_test::font_bytes(0));
 
     auto mixed = lay(fonts, "abc Привет", {.key = "teko"});
     ASSERT_EQ(mixed.lines.at(0).runs.size(), 2u);
     EXPECT_EQ(mixed.lines[0].runs[0].font.data, text_test::font_bytes(4));
-    EXPECT_EQ(mixed.lines[0].runs[1].font.data, text_test::font_bytes(7));
+    EXPECT_EQ(mixed.lines[0].runs[1].font.data, cyrillic.lines[0].runs[0].font.data);
     // The second run starts where the first one's advances end.
     float pen = mixed.lines[0].runs[0].offset;
     for (const auto& g : mixed.lines[0].runs[0].glyphs) pen += g.advance;

@@ -434,10 +434,12 @@ void draw_pixel_streak(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Color streak = colour(ctx, "streakColor");
     const scene::Color text = colour(ctx, "textColor");
     // Every streak lies under the letters: a neighbour's letter may reach
-    // over a glyph's middle, where its streak falls.
+    // over a glyph's middle, where its streak falls. White space has none
+    // (a row's last space hangs past its end, and the safe area's).
     if (length > 0.5)
         each_entered(ctx, l->glyphs, kTwitchEntrance, [&](std::size_t i, double, double a) {
             const auto& g = l->glyphs[i];
+            if (g.space) return;
             const double cx = l->block.x + g.x + g.advance / 2;
             const double top = l->block.y + g.y - 0.8 * l->size;
             kit::fill_shape(scene, scene::Rect{cx - half, top, cx + half, top + length},

@@ -149,6 +149,7 @@ constexpr auto kExplodeFields = kit::pack_fields("bebas", true, "#4ade80", kExpl
 constexpr double kUsualExit = 0.82;
 constexpr double kShapeThreshold = 0.002;  // accent shapes fainter than this are not drawn
 constexpr long kMaxBars = 8;               // the bar-count slider's top: bounds the loop
+constexpr double kRowsInkClear = 0.04;     // of the size: the least gap between two rows' ink
 
 // The laid-out line and the beat, once the line is known to be drawn.
 struct Line : kit::GlyphLine {
@@ -160,8 +161,19 @@ struct Line : kit::GlyphLine {
 // Nothing on a canvas without area; the kit's label (and nothing else) for a
 // section line. The layout keeps `reach` for what the member draws past the rows.
 std::optional<Line> prepare(scene::Scene& scene, const LineCtx& ctx, const kit::Reach& reach = {}) {
-    auto opened = kit::open_line(scene, ctx, {1.05f, 0.02f, reach});
+    kit::LineLook look{1.05f, 0.02f, reach};
+    auto opened = kit::open_line(scene, ctx, look);
     if (!opened) return std::nullopt;
+    // The pack sets its rows tight: where one row's ink comes nearer the
+    // next row's than a clear gap (a hook or vowel sign reaching into the
+    // row below), the rows are set apart by what they lack.
+    const double size = opened->block.size;
+    const double short_by = size > 0 ? kit::sideways_short_by(*opened->block.layout, kRowsInkClear * size, 0) : 0;
+    if (short_by > 0) {
+        look.reach.between += static_cast<float>((std::ceil(short_by) + 1) / (2 * size));
+        opened->block = kit::line_block(ctx, look);
+        opened->glyphs = opened->block.layout.glyphs();
+    }
     Line l{std::move(*opened)};
     l.centre = {ctx.width / 2.0, ctx.height / 2.0};
     l.p = kit::beat_fraction(ctx);

@@ -319,8 +319,9 @@ TEST_F(GlitchDraw, GlyphMembers) {
         EXPECT_EQ(draw(Stutter, l).size(), glyphs.size());
     }
 
-    // Pixel Streak on the beat: a streak under each glyph, every streak
-    // under every letter (a neighbour's letter may reach over a glyph's middle).
+    // Pixel Streak on the beat: a streak under each glyph but white space,
+    // every streak under every letter (a neighbour's letter may reach over a
+    // glyph's middle).
     {
         auto l = line(PixelStreak, 45);
         const auto b = kit::line_block(l.ctx());
@@ -332,7 +333,7 @@ TEST_F(GlitchDraw, GlyphMembers) {
             const double a = kit::glyph_opacity(s, 0.6, exit);
             const auto& g = glyphs[i];
             const double cx = b.x + g.x + g.advance / 2, top = b.y + g.y - 0.8 * 140;
-            kit::fill_shape(want, scene::Rect{cx - 1.5, top, cx + 1.5, top + 60}, rgb(0x34d399, 0.9 * a));
+            if (!g.space) kit::fill_shape(want, scene::Rect{cx - 1.5, top, cx + 1.5, top + 60}, rgb(0x34d399, 0.9 * a));
             kit::draw_glyph_pivot(letters, b, g, rgb(kText, a), 0, 0, 1, 1, 0, 0, 0);
         }
         want.append(letters);

@@ -553,7 +553,8 @@ TEST(WaveWords, MarksSetApartMoveWithTheLetterTheyAreDrawnOn) {
     const Case cases[] = {
         {"wv-flag", R"({"amplitude": 0})", zalgo, LineKind::Verse, 1080, 1080, 240, 15},
         {"wv-ocean", R"({"swell": 0})", zalgo, LineKind::Verse, 1080, 1920, 120, 18.75f},
-        {"wv-ocean", R"({"swell": 0})", "Ты — моё небо, моя весна", LineKind::Verse, 1080, 1080, 120, 9},
+        // Stress marks, which no Cyrillic letter has composed.
+        {"wv-ocean", R"({"swell": 0})", "Ты́ — мое́ не́бо, моя́ весна́", LineKind::Verse, 1080, 1080, 120, 9},
         {"wv-sway", R"({"lean": 0})", zalgo, LineKind::Chorus, 1080, 1920, 36, 15},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,9 @@
 #include "component/templates/kit/fit.h"
 
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf8.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -119,6 +123,86 @@ float smallest_readable_size(float size, std::uint32_t width, std::uint32_t heig
     return num::min(size, static_cast<float>(kSmallestReadable * short_side(width, height)));
 }
 
+namespace {
+
+// The byte offsets in `word` between its letters (letter_ends), its start
+// and end included.
+std::vector<std::size_t> letter_bounds(std::string_view word) {
+    std::vector<std::size_t> bounds{0};
+    for (const std::size_t end : letter_ends(word)) bounds.push_back(end);
+    return bounds;
+}
+
+// The scripts whose words are hyphenated where a row breaks them, with the
+// hyphen each sets; words of any other script break without one.
+struct Hyphen {
+    UScriptCode script;
+    std::string_view mark;
+};
+constexpr Hyphen kHyphens[] = {
+    {USCRIPT_LATIN, "-"},    {USCRIPT_GREEK, "-"},         {USCRIPT_CYRILLIC, "-"},
+    {USCRIPT_GEORGIAN, "-"}, {USCRIPT_ARMENIAN, "\xD6\x8A"},  // ֊
+};
+
+// The hyphen of the script of `word`'s first letter that has one; empty when
+// its script is not hyphenated.
+std::string_view hyphen_of(std::string_view word) {
+    const auto size = static_cast<std::int32_t>(word.size());
+    for (std::int32_t i = 0; i < size;) {
+        UChar32 c;
+        U8_NEXT(word.data(), i, size, c);
+        UErrorCode err = U_ZERO_ERROR;
+        const UScriptCode script = c < 0 ? USCRIPT_COMMON : uscript_getScript(c, &err);
+        if (U_FAILURE(err) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED) continue;
+        for (const auto& row : kHyphens)
+            if (row.script == script) return row.mark;
+        return {};
+    }
+    return {};
+}
+
+// U+2028 LINE SEPARATOR: a row ends here, and it draws nothing.
+constexpr std::string_view kRowEnd = "\xE2\x80\xA8";
+// A typesetter leaves no fewer characters than this on a row of a broken word.
+constexpr std::size_t kFewestOnARow = 3;
+
+bool is_hangul(UChar32 c) {
+    switch (u_getIntPropertyValue(c, UCHAR_LINE_BREAK)) {
+        case U_LB_H2: case U_LB_H3: case U_LB_JL: case U_LB_JV: case U_LB_JT: return true;
+        default: return false;
+    }
+}
+
+// Whether the layout may break `word` at byte `at`: where the line breaker
+// finds an opportunity, except beside a Hangul syllable, as the layout keeps
+// Korean words whole.
+bool layout_breaks_at(std::string_view word, std::size_t at) {
+    const auto size = static_cast<std::int32_t>(word.size());
+    UChar32 before = 0, after = 0;
+    auto i = static_cast<std::int32_t>(at);
+    U8_PREV(word.data(), 0, i, before);
+    i = static_cast<std::int32_t>(at);
+    U8_NEXT(word.data(), i, size, after);
+    return !is_hangul(before) && !is_hangul(after);
+}
+
+// `word` broken only where it must be: the parts between its own break
+// opportunities ("la-" of "la-la-la") stay whole where they fit a row, and
+// only a part too wide for one is split into rows.
+std::string broken_where_too_wide(std::string_view word, const FitsRow& fits) {
+    std::string out;
+    std::size_t from = 0;
+    for (const std::size_t to : line_break_ends(word)) {
+        if (to < word.size() && !layout_breaks_at(word, to)) continue;
+        const std::string_view part = word.substr(from, to - from);
+        out += fits(part) ? std::string(part) : split_into_rows(part, fits);
+        from = to;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string breakable_everywhere(std::string_view word) {
     std::string out;
     std::size_t from = 0;
@@ -128,6 +212,31 @@ std::string breakable_everywhere(std::string_view word) {
         from = to;
     }
     return out;
+}
+
+std::string split_into_rows(std::string_view word, const FitsRow& fits) {
+    const auto bounds = letter_bounds(word);
+    const std::size_t characters = bounds.size() - 1;
+    const std::string_view hyphen = hyphen_of(word);
+    const auto piece = [&](std::size_t from, std::size_t to) {
+        return std::string(word.substr(bounds[from], bounds[to] - bounds[from]));
+    };
+    for (std::size_t rows = 2; rows * kFewestOnARow <= characters; ++rows) {
+        // The first rows take the characters left over, one each.
+        std::string out;
+        bool all_fit = true;
+        for (std::size_t r = 0, from = 0; r < rows && all_fit; ++r) {
+            const std::size_t to = from + characters / rows + (r < characters % rows ? 1 : 0);
+            std::string row = piece(from, to);
+            if (r + 1 < rows) row += hyphen;
+            all_fit = fits(row);
+            if (r > 0) out += kRowEnd;
+            out += row;
+            from = to;
+        }
+        if (all_fit) return out;
+    }
+    return breakable_everywhere(word);
 }
 
 namespace {
@@ -232,10 +341,13 @@ FittedLayout fit_rows(text::FontCtx& fonts, std::string_view text, const TypeSpe
 
     // At the smallest readable size a word is still wider than a row.
     const double row = row_at(out.size), room = room_at(out.size);
-    const std::string broken = breakable_words(text, [&](std::string_view word) {
-        const text::Layout alone = fonts.layout(word, type.font, type.uppercase, text::Align::Start, out.size,
+    const FitsRow fits_row = [&](std::string_view piece) {
+        const text::Layout alone = fonts.layout(piece, type.font, type.uppercase, text::Align::Start, out.size,
                                                 type.line_height, out.letter_spacing, 1e9f);
-        return alone.width > row || ink_width(alone, out.size, room) > room;
+        return !(alone.width > row || ink_width(alone, out.size, room) > room);
+    };
+    const std::string broken = set_words(text, [&](std::string_view word) {
+        return fits_row(word) ? std::string(word) : broken_where_too_wide(word, fits_row);
     });
     return narrowed(broken, ask(broken, out.size, row));
 }

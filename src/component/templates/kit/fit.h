@@ -2,10 +2,11 @@
 // frame's safe area. A line that fits is laid out exactly as the template asks;
 // one whose longest word (or whose rows) would cross the safe area is set
 // smaller, down to the smallest readable size, and only a word that is still
-// too wide there is broken between its characters.
+// too wide there is broken, as a typesetter breaks it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -73,24 +74,37 @@ struct FittedLayout {
 //     and narrower still by as much as a row's ink reaches past the room;
 //   - set smaller (letter spacing alike) when its longest word or its rows
 //     still do not fit, never below `smallest_readable_size`;
-//   - at that size, with each word still wider than the row broken between
-//     its characters (user-perceived characters; CJK and Thai already break
-//     between words or characters).
+//   - at that size, with each word still wider than the row broken into rows
+//     of about equal length (split_into_rows; a word with break
+//     opportunities of its own, "la-la-la", is broken only where a part
+//     between them is still too wide; CJK and Thai already break between
+//     words or characters).
 // A frame of 0 × 0 gives the layout as asked.
 FittedLayout fit_layout(text::FontCtx& fonts, std::string_view text, const TypeSpec& type, text::Align align,
                         double max_width, std::uint32_t width, std::uint32_t height);
 
-// `text` with a break opportunity (a zero-width space, which draws nothing)
-// between the characters of each word that `too_wide` holds too wide for a row;
-// other words are kept whole. Words are runs between white space.
-template <typename TooWide>
-std::string breakable_words(std::string_view text, TooWide&& too_wide);
+// `text` with each word (a run between white space) as `set(word)` gives it
+// (a std::string): the words a row cannot hold broken, the others as they are.
+template <typename Set>
+std::string set_words(std::string_view text, Set&& set);
 
 // The text with break opportunities between every two characters of `word`.
 std::string breakable_everywhere(std::string_view word);
 
-template <typename TooWide>
-std::string breakable_words(std::string_view text, TooWide&& too_wide) {
+// Whether a piece of text set alone fits a row.
+using FitsRow = std::function<bool(std::string_view)>;
+
+// `word` broken as a typesetter breaks a word too long for any row: into the
+// fewest rows of about equal length (in user-perceived characters) that each
+// `fits`, at least three characters to a row, every row but the last ending
+// in a hyphen where the word's script hyphenates (Latin, Greek, Cyrillic,
+// Armenian, Georgian), the rows parted by line separators. A word too short
+// for two such rows, or that no such rows fit, is broken between every two
+// characters instead.
+std::string split_into_rows(std::string_view word, const FitsRow& fits);
+
+template <typename Set>
+std::string set_words(std::string_view text, Set&& set) {
     std::string out;
     out.reserve(text.size() * 2);
     std::size_t i = 0;
@@ -102,10 +116,7 @@ std::string breakable_words(std::string_view text, TooWide&& too_wide) {
         std::size_t k = j;
         while (k < text.size() && !is_space(text[k])) ++k;
         const std::string_view word = text.substr(j, k - j);
-        if (!word.empty() && too_wide(word))
-            out += breakable_everywhere(word);
-        else
-            out.append(word);
+        if (!word.empty()) out += set(word);
         i = k;
     }
     return out;

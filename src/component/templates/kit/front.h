@@ -1,7 +1,7 @@
 // The kit's front door: what a template member (a pack's member, a stand-alone
 // template) may use, and the one header it includes. The rest of kit/ is the
 // kit's own (the per-line facts, the cull of what the frame does not show,
-// the rows' clearance, the rest frame).
+// the rest frame).
 //
 //   The line and its settings  kit.h: the frame's aspect class, sizes and
 //                              margins, the centred line block, entrance, exit
@@ -12,6 +12,8 @@
 //                              alone take; the line opened keeping it),
 //                              motion_reach.h (a letter's ink and its reach),
 //                              block_motion.h (the whole line moved as one),
+//                              rows_clear.h (how far rows are from
+//                              clearing each other's ink),
 //                              scales_inside.h, safe_area.h, set_size.h,
 //                              spring_peak.h.
 //   Reveal                     reveal.h (the one reveal rule, in reading
@@ -47,6 +49,7 @@
 #include "component/templates/kit/moving_pieces.h"
 #include "component/templates/kit/padding.h"
 #include "component/templates/kit/posed_in_pieces.h"
+#include "component/templates/kit/rows_clear.h"
 #include "component/templates/kit/safe_area.h"
 #include "component/templates/kit/scales_inside.h"
 #include "component/templates/kit/set_size.h"

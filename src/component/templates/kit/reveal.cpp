@@ -88,22 +88,32 @@ std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count) 
     return num::min(num::sat<std::size_t>(num::max(chars, 0.0)), count);
 }
 
-std::vector<std::size_t> letter_ends(std::string_view text) {
+namespace {
+
+// Where ICU's breaker of `type` finds a boundary in `text`, in bytes, the
+// text's end included; the whole text as one piece where ICU cannot read it.
+std::vector<std::size_t> break_ends(std::string_view text, UBreakIteratorType type) {
     std::vector<std::size_t> out;
     UErrorCode err = U_ZERO_ERROR;
     std::unique_ptr<UText, decltype(&utext_close)> ut(
         utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &err), &utext_close);
-    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> chars(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &err),
-                                                                 &ubrk_close);
-    if (U_SUCCESS(err)) ubrk_setUText(chars.get(), ut.get(), &err);
+    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> breaker(ubrk_open(type, "", nullptr, 0, &err),
+                                                                   &ubrk_close);
+    if (U_SUCCESS(err)) ubrk_setUText(breaker.get(), ut.get(), &err);
     if (U_FAILURE(err)) {
         if (!text.empty()) out.push_back(text.size());
         return out;
     }
-    for (std::int32_t to = ubrk_next(chars.get()); to != UBRK_DONE; to = ubrk_next(chars.get()))
+    for (std::int32_t to = ubrk_next(breaker.get()); to != UBRK_DONE; to = ubrk_next(breaker.get()))
         out.push_back(static_cast<std::size_t>(to));
     return out;
 }
+
+}  // namespace
+
+std::vector<std::size_t> letter_ends(std::string_view text) { return break_ends(text, UBRK_CHARACTER); }
+
+std::vector<std::size_t> line_break_ends(std::string_view text) { return break_ends(text, UBRK_LINE); }
 
 double wipe_reach(double width, std::span<const text::PlacedGlyph> glyphs, double soft) {
     double reach = width;

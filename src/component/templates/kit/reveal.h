@@ -125,6 +125,10 @@ std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count);
 // the text it is one letter, never split inside a sequence.
 std::vector<std::size_t> letter_ends(std::string_view text);
 
+// Where the line breaker may end a row within `text`, in bytes (after the
+// "la-" of "la-la"), the text's end included; read as letter_ends is.
+std::vector<std::size_t> line_break_ends(std::string_view text);
+
 // How far from the left of a line's layout a wipe with a soft edge `soft`
 // wide travels: at least the layout's `width`, and on until the soft edge has
 // passed the right of every glyph, so that the last letter ends fully shown.

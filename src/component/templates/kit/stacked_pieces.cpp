@@ -53,6 +53,10 @@ std::vector<DrawnOn> find_drawn_on(std::span<const text::PlacedGlyph> glyphs) {
         if (!inks[m]) continue;
         const scene::Rect& a = *inks[m];
         const double middle = (a.x0 + a.x1) / 2;
+        // A mark typed after a space is shaped with the space, as wide as
+        // the overlay or line it draws: it is on whichever glyph holds its
+        // middle, however narrow that glyph.
+        const bool stray = glyphs[m].space;
         struct Found {
             bool held;
             double apart;
@@ -62,8 +66,8 @@ std::vector<DrawnOn> find_drawn_on(std::span<const text::PlacedGlyph> glyphs) {
         for (const std::size_t c : rows[glyphs[m].row]) {
             if (c == m) continue;
             const scene::Rect& b = *inks[c];
-            if (!lies_on(a, b, glyphs[c].font_size)) continue;
             const bool held = middle > b.x0 && middle < b.x1;
+            if (!lies_on(a, b, glyphs[c].font_size) && !(stray && held)) continue;
             found.push_back({held, std::fabs((b.x0 + b.x1) / 2 - middle), c});
         }
         std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
@@ -125,9 +129,11 @@ std::vector<std::size_t> find_carried_by(std::span<const text::PlacedGlyph> glyp
     const std::vector<DrawnOn>& on = *found;
     std::vector<std::size_t> out(glyphs.size());
     for (std::size_t m = 0; m < glyphs.size(); ++m) {
-        // Each step is to a wider glyph, so the walk ends.
+        // Followed to the glyph drawn on nothing: each step is to a wider
+        // glyph but from a mark typed after a space, so the walk is cut
+        // short only where such marks hold each other.
         std::size_t c = m;
-        while (on[c].held) c = on[c].glyphs.front();
+        for (std::size_t steps = 0; on[c].held && steps < glyphs.size(); ++steps) c = on[c].glyphs.front();
         out[m] = c;
     }
     return out;

@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "component/templates/kit/kit.h"
 #include "component/templates/kit/motion_reach.h"
 #include "../line_fixture.h"
+#include "util/text.h"
 
 namespace {
 
@@ -99,8 +103,9 @@ TEST_F(FitLayout, ALongWordShrinksTheLineToFit) {
     }
 }
 
-// A word too wide even at the smallest readable size breaks between its
-// letters, and only that word: the other words stay whole, no glyph is added.
+// A word too wide even at the smallest readable size is broken into rows,
+// and only that word: the other words stay whole, and the only glyphs added
+// are the hyphens at the ends of its rows.
 TEST_F(FitLayout, AWordTooWideAtTheSmallestSizeBreaksBetweenLetters) {
     const Frame f{1080, 1920};
     Line l{fonts, timed("so " + std::string(kLongerWord) + " yes", LineKind::Adlib)};
@@ -117,7 +122,7 @@ TEST_F(FitLayout, AWordTooWideAtTheSmallestSizeBreaksBetweenLetters) {
     EXPECT_LE(block.layout->width, 600);
     const auto whole = fonts.layout(l.line.text, "anton", true, text::Align::Center, used.size, 1.05f,
                                     used.letter_spacing, 1e9f);
-    EXPECT_EQ(block.layout.glyphs().size(), text::placed_glyphs(whole).size());
+    EXPECT_EQ(block.layout.glyphs().size(), text::placed_glyphs(whole).size() + block.layout->lines.size() - 1);
     // "SO" and "YES" are whole rows of their own ends: the first row starts with
     // them and the last row ends with them, the long word between.
     const auto glyphs = block.layout.glyphs();
@@ -165,9 +170,100 @@ TEST_F(FitLayout, BreaksKeepCharactersWhole) {
     const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
     EXPECT_EQ(kit::breakable_everywhere(family + "a"), family + zwsp + "a");
     EXPECT_EQ(kit::breakable_everywhere(""), "");
-    // Only the words the test holds too wide.
-    EXPECT_EQ(kit::breakable_words("ab  cd ef", [](std::string_view w) { return w == "cd"; }),
+    // Each word as the setter gives it, white space as it was.
+    EXPECT_EQ(kit::set_words("ab  cd ef", [](std::string_view w) {
+                  return w == "cd" ? kit::breakable_everywhere(w) : std::string(w);
+              }),
               "ab  c" + zwsp + "d ef");
+}
+
+// A word too long for any row is broken as a typesetter breaks it: into the
+// fewest rows that fit, of about equal length, never fewer than three
+// letters on a row, a hyphen ending each row but the last where the script
+// hyphenates; a word with break opportunities of its own breaks only there.
+TEST_F(FitLayout, ALongWordIsBrokenIntoEvenRowsWithHyphens) {
+    struct Case {
+        std::string text;
+        std::string_view font;
+        bool hyphens;
+    };
+    const Case cases[] = {
+        {"Donnerstagnachmittagsspaziergangsverabredung", "poppins", true},
+        {"Donnerstagnachmittagsspaziergangsverabredung", "archivo", true},
+        {"Достопримечательностидостопримечательности", "montserrat", true},
+        {"אבגדהוזחטיכלמנסעפצקרשתאבגדהוזחטיכלמנסעפצקרשת", "poppins", false},
+    };
+    const Frame f{1080, 1920};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + ": " + c.text);
+        const kit::TypeSpec type{c.font, false, 120, 1.05f, 0};
+        const auto fitted = kit::fit_layout(fonts, c.text, type, text::Align::Center, 900, f.width, f.height);
+        ASSERT_GE(fitted.layout->lines.size(), 2u);
+        // Each row's glyph ids in reading order, and the hyphen as the word's
+        // face sets it after the word.
+        const auto in_reading_order = [](std::span<const text::PlacedGlyph> glyphs, std::size_t count) {
+            std::vector<std::vector<std::pair<std::int32_t, std::uint32_t>>> rows(count);
+            for (const auto& g : glyphs) rows.at(g.row).push_back({g.cluster, g.glyph_id});
+            for (auto& row : rows) std::sort(row.begin(), row.end());
+            return rows;
+        };
+        const auto hyphened = fonts.layout(c.text + "-", c.font, false, text::Align::Start, 40, 1, 0, 1e9f);
+        const std::uint32_t hyphen = in_reading_order(text::placed_glyphs(hyphened), 1).at(0).back().second;
+        const auto rows = in_reading_order(fitted.layout.glyphs(), fitted.layout->lines.size());
+        std::size_t fewest = 1000, most = 0;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const bool hyphenated = r + 1 < rows.size() && c.hyphens;
+            EXPECT_EQ(!rows[r].empty() && rows[r].back().second == hyphen, hyphenated) << "row " << r;
+            const std::size_t letters = rows[r].size() - (hyphenated ? 1 : 0);
+            fewest = std::min(fewest, letters);
+            most = std::max(most, letters);
+        }
+        EXPECT_GE(fewest, 3u);
+        EXPECT_LE(most - fewest, 1u);
+    }
+}
+
+// A word with break opportunities of its own ("la-la-…") breaks there, and
+// only a part between them too long for a row is broken further: every row
+// ends in a hyphen, its own or one added.
+TEST_F(FitLayout, AWordWithBreaksOfItsOwnBreaksThere) {
+    std::string text = "La";
+    for (int i = 0; i < 12; ++i) text += "-la";
+    text += "-Donnerstagnachmittagsspaziergangsverabredungsdonnerstagnachmittagsspaziergang";
+    const kit::TypeSpec type{"poppins", false, 120, 1.05f, 0};
+    const auto fitted = kit::fit_layout(fonts, text, type, text::Align::Center, 900, 1080, 1920);
+    ASSERT_GE(fitted.layout->lines.size(), 3u);
+    const auto glyphs = fitted.layout.glyphs();
+    const std::uint32_t hyphen = glyphs[2].glyph_id;
+    for (std::size_t i = 0; i + 1 < glyphs.size(); ++i)
+        if (glyphs[i + 1].row != glyphs[i].row) EXPECT_EQ(glyphs[i].glyph_id, hyphen) << "row " << glyphs[i].row;
+}
+
+// The rows of a broken word, counted in characters (a letter with its marks
+// is one), with a row's room counted in code points.
+TEST_F(FitLayout, SplitIntoRowsTable) {
+    const std::string sep = "\xE2\x80\xA8", zwsp = "\xE2\x80\x8B", accented = "e\xCC\x81";
+    const auto at_most = [](std::size_t n) {
+        return [n](std::string_view piece) { return util::utf8_scalar_count(piece) <= n; };
+    };
+    struct Case {
+        const char* name;
+        std::string word;
+        std::size_t fits;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {"two rows", "abcdefgh", 5, "abcd-" + sep + "efgh"},
+        {"leftover to the first rows", "abcdefghij", 5, "abcd-" + sep + "efg-" + sep + "hij"},
+        {"never under three", "abcdefg", 3, "a" + zwsp + "b" + zwsp + "c" + zwsp + "d" + zwsp + "e" + zwsp + "f" + zwsp + "g"},
+        {"too short to part", "abcde", 2, "a" + zwsp + "b" + zwsp + "c" + zwsp + "d" + zwsp + "e"},
+        {"greek", "αβγδεζηθ", 5, "αβγδ-" + sep + "εζηθ"},
+        {"cyrillic", "абвгдежз", 5, "абвг-" + sep + "дежз"},
+        {"hebrew has no hyphen", "אבגדהוזח", 4, "אבגד" + sep + "הוזח"},
+        {"marks stay on their letter", accented + accented + accented + accented + accented + accented, 7,
+         accented + accented + accented + "-" + sep + accented + accented + accented},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kit::split_into_rows(c.word, at_most(c.fits)), c.rows) << c.name;
 }
 
 }  // namespace
@@ -351,15 +447,16 @@ TEST_F(FitLayout, EveryRowsInkStaysInsideTheSafeWidth) {
                 }
 }
 
-// The Cyrillic line in portrait is only a little too wide for its ink: it is
-// broken narrower at the size asked, not set smaller.
+// The Cyrillic line in a script face, whose ink reaches past its advances, in
+// portrait is only a little too wide for its ink: it is broken narrower at
+// the size asked, not set smaller.
 TEST_F(FitLayout, InkPastARowsEndBreaksTheRowNarrower) {
     const float size = kit::text_size(1, LineKind::Verse, kit::AspectClass::Portrait);
-    const kit::TypeSpec type{"poppins", false, size, 1.1f, 0.01f * size};
+    const kit::TypeSpec type{"pacifico", false, size, 1.1f, 0.01f * size};
     const std::string_view text = "Я никогда не забуду тот вечер на берегу реки Волги";
     const auto fitted = kit::fit_layout(fonts, text, type, text::Align::Center, 1000, 1080, 1920);
     EXPECT_EQ(fitted.size, size);
     EXPECT_LT(fitted.max_width, 1000);
-    const auto asked = fonts.shared_layout(text, "poppins", false, text::Align::Center, size, 1.1f, 0.01f * size, 1000);
+    const auto asked = fonts.shared_layout(text, "pacifico", false, text::Align::Center, size, 1.1f, 0.01f * size, 1000);
     EXPECT_LE(asked->width, 1000);  // the advances alone fit the box asked for
 }

@@ -81,9 +81,9 @@ TEST(StackedPieces, AGlyphIsPosedAsTheGlyphItIsDrawnOn) {
         bool held;
     };
     const Case cases[] = {
-        // the stroke typed after the space: over the I's low line, and a
-        // little past the long mark over the o before the space
-        {"T\u033a\u033ao\u035e \u0337i\u0332\u032cn", "anton", 6, {8, 4}, true},
+        // the first low mark under the T: held by the T, and reaching a
+        // little past the o beside it
+        {"T\u033a\u033ao\u035e \u0337i\u0332\u032cn", "anton", 1, {0, 3}, true},
         {"SAID \"NO,\" YOU", "oswald", 8, {9}, false},  // the comma, beside the closing quote
         {"SAID \"NO,\" YOU", "oswald", 1, {}, false},   // a letter beside letters
     };
