@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "component/templates/arriving_beneath.h"
@@ -286,8 +287,15 @@ template <Particles Make>
 void draw_particles(scene::Scene& scene, const LineCtx& ctx, const Line& l) {
     std::vector<Particle> particles;
     Make(ctx, l.block, l.glyphs, particles);
+    // Each colour setting read once for the many particles drawn in it.
+    std::vector<std::pair<std::string_view, scene::Color>> settings;
+    const auto setting = [&](std::string_view key) {
+        for (const auto& [k, c] : settings)
+            if (k == key) return c;
+        return settings.emplace_back(key, kit::config_color(ctx.config, key)).second;
+    };
     for (const Particle& q : particles) {
-        const scene::Color colour = colour_at(ctx, q.colour, q.opacity);
+        const scene::Color colour = kit::at_opacity(setting(q.colour), num::min(q.opacity, 1.0));
         if (q.from)
             scene.stroke(scene::Stroke::make(2 * q.r)
                              .with_join(scene::Join::Round)
