@@ -37,8 +37,12 @@ struct Outline {
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
 
     void add(Contour c) {
-        for (const auto& p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        for (const auto& p : c) bound(p);
         contours.push_back(std::move(c));
+    }
+    // Widens the box to hold p.
+    void bound(const Point& p) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
     bool near(const Point& p, double pad) const {
         return p.x >= x0 - pad && p.x <= x1 + pad && p.y >= y0 - pad && p.y <= y1 + pad;
@@ -354,8 +358,17 @@ inline Outline glyph_ink_outline(const std::shared_ptr<const scene::GlyphOutline
     thread_local std::map<const scene::GlyphOutline*, Flat> flat;
     auto it = flat.find(glyph.get());
     if (it == flat.end()) it = flat.emplace(glyph.get(), Flat{glyph, flatten(glyph->path)}).first;
+    // Placed and bounded in one pass.
     Outline o;
-    for (const auto& c : it->second.contours) o.add(transformed(t, c));
+    o.contours.reserve(it->second.contours.size());
+    for (const auto& c : it->second.contours) {
+        Contour& placed = o.contours.emplace_back();
+        placed.reserve(c.size());
+        for (const auto& p : c) {
+            placed.push_back(t.apply(p));
+            o.bound(placed.back());
+        }
+    }
     return o;
 }
 
