@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +37,12 @@ struct Outline {
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
 
     void add(Contour c) {
-        for (const auto& p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        for (const auto& p : c) bound(p);
         contours.push_back(std::move(c));
+    }
+    // Widens the box to hold p.
+    void bound(const Point& p) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
     bool near(const Point& p, double pad) const {
         return p.x >= x0 - pad && p.x <= x1 + pad && p.y >= y0 - pad && p.y <= y1 + pad;
@@ -93,11 +98,21 @@ inline std::vector<Contour> flatten(const scene::Path& path) {
 }
 
 inline Contour ellipse(Point c, double rx, double ry, double rotation) {
+    // The unit circle's points, found once: a frame may hold many round shapes.
+    static const auto unit = [] {
+        std::array<Point, 48> u;
+        for (int i = 0; i < 48; ++i) {
+            const double a = 2 * std::numbers::pi * i / 48;
+            u[static_cast<std::size_t>(i)] = {std::cos(a), std::sin(a)};
+        }
+        return u;
+    }();
+    const double cr = std::cos(rotation), sr = std::sin(rotation);
     Contour out;
-    for (int i = 0; i < 48; ++i) {
-        const double a = 2 * std::numbers::pi * i / 48, x = rx * std::cos(a), y = ry * std::sin(a);
-        out.push_back({c.x + x * std::cos(rotation) - y * std::sin(rotation),
-                       c.y + x * std::sin(rotation) + y * std::cos(rotation)});
+    out.reserve(unit.size());
+    for (const Point& u : unit) {
+        const double x = rx * u.x, y = ry * u.y;
+        out.push_back({c.x + x * cr - y * sr, c.y + x * sr + y * cr});
     }
     return out;
 }
@@ -117,11 +132,22 @@ inline Outline outline(const scene::Shape& shape, const scene::Affine& t) {
                                          {r.x1 - rad[1], r.y0 + rad[1]},
                                          {r.x1 - rad[2], r.y1 - rad[2]},
                                          {r.x0 + rad[3], r.y1 - rad[3]}};
+                // Each corner's arc, its angles' cosines and sines found once.
+                static const auto arcs = [] {
+                    std::array<Point, 28> u;
+                    for (int q = 0; q < 4; ++q)
+                        for (int i = 0; i <= 6; ++i) {
+                            const double a = std::numbers::pi + q * std::numbers::pi / 2 + i * std::numbers::pi / 12;
+                            u[static_cast<std::size_t>(q * 7 + i)] = {std::cos(a), std::sin(a)};
+                        }
+                    return u;
+                }();
                 Contour c;
+                c.reserve(arcs.size());
                 for (int q = 0; q < 4; ++q)
                     for (int i = 0; i <= 6; ++i) {
-                        const double a = std::numbers::pi + q * std::numbers::pi / 2 + i * std::numbers::pi / 12;
-                        c.push_back({centres[q].x + rad[q] * std::cos(a), centres[q].y + rad[q] * std::sin(a)});
+                        const Point& u = arcs[static_cast<std::size_t>(q * 7 + i)];
+                        c.push_back({centres[q].x + rad[q] * u.x, centres[q].y + rad[q] * u.y});
                     }
                 o.add(transformed(t, c));
             } else if constexpr (std::is_same_v<T, scene::Circle>) {
@@ -332,8 +358,17 @@ inline Outline glyph_ink_outline(const std::shared_ptr<const scene::GlyphOutline
     thread_local std::map<const scene::GlyphOutline*, Flat> flat;
     auto it = flat.find(glyph.get());
     if (it == flat.end()) it = flat.emplace(glyph.get(), Flat{glyph, flatten(glyph->path)}).first;
+    // Placed and bounded in one pass.
     Outline o;
-    for (const auto& c : it->second.contours) o.add(transformed(t, c));
+    o.contours.reserve(it->second.contours.size());
+    for (const auto& c : it->second.contours) {
+        Contour& placed = o.contours.emplace_back();
+        placed.reserve(c.size());
+        for (const auto& p : c) {
+            placed.push_back(t.apply(p));
+            o.bound(placed.back());
+        }
+    }
     return o;
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "component/templates/kit/front.h"
@@ -120,8 +121,15 @@ template <Particles Make>
 void draw_particles(scene::Scene& scene, const LineCtx& ctx, const Line& l) {
     std::vector<Particle> particles;
     Make(ctx, l.block, l.glyphs, particles);
+    // Each colour setting read once for the many particles drawn in it.
+    std::vector<std::pair<std::string_view, scene::Color>> settings;
+    const auto setting = [&](std::string_view key) {
+        for (const auto& [k, c] : settings)
+            if (k == key) return c;
+        return settings.emplace_back(key, kit::config_color(ctx.config, key)).second;
+    };
     for (const Particle& q : particles) {
-        const scene::Color colour = colour_at(ctx, q.colour, q.opacity);
+        const scene::Color colour = kit::at_opacity(setting(q.colour), num::min(q.opacity, 1.0));
         if (q.from)
             scene.stroke(scene::Stroke::make(2 * q.r)
                              .with_join(scene::Join::Round)

@@ -270,6 +270,45 @@ TEST_F(ParticleDraw, SparkleAndFireflyFadeTheTextTwice) {
     }
 }
 
+// Each particle is drawn in its own colour setting: with the accent and the
+// text colour set apart, particle k of each glyph shows the one its member
+// gives it (Sparkle alternates its dots, Firefly glows in the accent and
+// lights every third fly so, Starburst alternates its rays and tips them
+// in the accent).
+TEST_F(ParticleDraw, ParticlesTakeTheirOwnColourSetting) {
+    constexpr std::uint32_t kAccent = 0xff0000, kTextSet = 0x00ff00;
+    struct Case {
+        std::size_t member;
+        std::size_t per_glyph;         // particles each glyph draws at the defaults
+        bool (*accent)(std::size_t k);  // whether particle k of a glyph takes the accent
+    };
+    const Case cases[] = {
+        {Sparkle, 4, [](std::size_t k) { return k % 2 == 0; }},
+        {Firefly, 10, [](std::size_t k) { return k % 2 == 0 || (k / 2) % 3 == 0; }},
+        {Star, 16, [](std::size_t k) { return k % 4 != 2; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        auto l = line(c.member, 60);  // on a beat, entrances done
+        l.config["stagger"] = 0;
+        l.config["accentColor"] = "#ff0000";
+        l.config["textColor"] = "#00ff00";
+        std::vector<scene::Color> colours;
+        for (const auto& command : draw(c.member, l).commands()) {
+            if (const auto* f = std::get_if<scene::Fill>(&command)) colours.push_back(std::get<scene::Color>(f->brush));
+            if (const auto* s = std::get_if<scene::StrokeCmd>(&command))
+                colours.push_back(std::get<scene::Color>(s->brush));
+            if (const auto* b = std::get_if<scene::BlurredRoundedRect>(&command)) colours.push_back(b->color);
+        }
+        ASSERT_EQ(colours.size(), 4 * c.per_glyph) << "four glyphs of \"STAR\"";
+        for (std::size_t p = 0; p < colours.size(); ++p) {
+            SCOPED_TRACE(p);
+            const auto want = template_test::rgb(c.accent(p % c.per_glyph) ? kAccent : kTextSet, 1);
+            EXPECT_EQ(colours[p].with_alpha(1), want);
+        }
+    }
+}
+
 // Starburst: rays in the first 40 % of a beat only; glyph 0's first ray has
 // seed 0 and points right.
 TEST_F(ParticleDraw, StarburstRays) {

@@ -174,17 +174,9 @@ int outside_safe_area(const Frame& f, FrameShape shape) {
     return n;
 }
 
-bool same_row(const ink::ShownGlyph& a, const ink::ShownGlyph& b) {
-    return std::fabs(a.origin.y - b.origin.y) <= kRowApart * std::max(a.em, b.em);
-}
-
 // Glyph i of `f`'s counterpart at rest, when it has one.
 std::optional<std::size_t> at_rest(const Frame& f, std::size_t i) {
     return i < f.at_rest.size() ? f.at_rest[i] : std::nullopt;
-}
-
-bool boxes_meet(const ink::Outline& a, const ink::Outline& b) {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
 // A glyph drawn over another hides it by its own opacity, however faint; a
@@ -212,7 +204,8 @@ double hidden_share(const ink::Reading& r, const std::vector<ink::Point>& sample
 // a box, found without reading every glyph against every other.
 class GlyphsByHeight {
 public:
-    explicit GlyphsByHeight(const std::vector<ink::ShownGlyph>& glyphs) : count_(glyphs.size()) {
+    explicit GlyphsByHeight(const std::vector<ink::ShownGlyph>& glyphs) : all_(glyphs.size()) {
+        std::iota(all_.begin(), all_.end(), std::size_t{0});
         for (std::size_t j = 0; j < glyphs.size(); ++j) {
             const auto& o = glyphs[j].outline;
             // A box without area in numbers meets none.
@@ -224,27 +217,41 @@ public:
     }
 
     // Every glyph whose box can meet `box` (and a few more, a pixel's
-    // rounding either way), in the order drawn.
-    std::vector<std::size_t> level_with(const ink::Outline& box) const {
-        std::vector<std::size_t> out;
-        if (!std::isfinite(box.y0) || !std::isfinite(box.y1)) return out;
+    // rounding either way), in the order drawn; held until the next call.
+    const std::vector<std::size_t>& level_with(const ink::Outline& box) const {
+        level_.clear();
+        if (!std::isfinite(box.y0) || !std::isfinite(box.y1)) return level_;
         const auto from = std::lower_bound(tops_.begin(), tops_.end(), std::pair{box.y0 - tallest_ - 1, std::size_t{0}});
-        for (auto it = from; it != tops_.end() && it->first < box.y1 + 1; ++it) out.push_back(it->second);
+        for (auto it = from; it != tops_.end() && it->first < box.y1 + 1; ++it) level_.push_back(it->second);
         // Most of them level with it (copies of the line stacked in depth):
         // every glyph, in order, is read for as little.
-        if (out.size() > tops_.size() / 8) {
-            out.resize(count_);
-            std::iota(out.begin(), out.end(), std::size_t{0});
-            return out;
-        }
-        std::sort(out.begin(), out.end());
-        return out;
+        if (level_.size() > tops_.size() / 8) return all_;
+        std::sort(level_.begin(), level_.end());
+        return level_;
     }
 
 private:
     std::vector<std::pair<double, std::size_t>> tops_;  // each box's top, and its glyph
     double tallest_ = 0;
-    std::size_t count_;
+    std::vector<std::size_t> all_;            // every glyph, in order
+    mutable std::vector<std::size_t> level_;  // level_with's
+};
+
+// What a glyph is read against another by, held together: a frame of many
+// copies of its line reads every pair of its glyphs.
+struct Near {
+    double x0, y0, x1, y1;  // its ink's box
+    double baseline, em, alpha;
+    std::uint64_t font;
+    std::uint32_t id;
+
+    explicit Near(const ink::ShownGlyph& g)
+        : x0(g.outline.x0), y0(g.outline.y0), x1(g.outline.x1), y1(g.outline.y1), baseline(g.origin.y),
+          em(g.em), alpha(g.alpha), font(g.font), id(g.id) {}
+
+    bool meets(const Near& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+    bool same_row(const Near& b) const { return std::fabs(baseline - b.baseline) <= kRowApart * std::max(em, b.em); }
+    bool same_glyph(const Near& b) const { return id == b.id && font == b.font; }
 };
 
 // Shown glyphs of which more than kLoss is hidden by glyphs of another row
@@ -255,19 +262,21 @@ private:
 int rows_over_each_other(const Frame& f, const RestRows* rest) {
     const auto& r = f.reading;
     const GlyphsByHeight by_height(r.glyphs);
+    const std::vector<Near> near(r.glyphs.begin(), r.glyphs.end());
     int n = 0;
     for (const auto i : f.shown) {
         const auto& a = r.glyphs[i];
+        const Near& na = near[i];
         const auto ka = rest ? at_rest(f, i) : std::nullopt;
         std::vector<Over> others;
         // The rest frame's glyphs on a's row like those drawn off it, and what they hide.
         std::map<std::size_t, double> kin;
         for (const std::size_t j : by_height.level_with(a.outline)) {
+            const Near& nb = near[j];
+            if (!na.meets(nb)) continue;
+            const bool shown = nb.alpha >= kShown, over = j > i && nb.alpha > 0;
+            if (!(shown || over) || na.same_glyph(nb) || na.same_row(nb)) continue;
             const auto& b = r.glyphs[j];
-            const bool shown = b.alpha >= kShown, over = j > i && b.alpha > 0;
-            if (!(shown || over) || (b.id == a.id && b.font == a.font) || same_row(a, b) ||
-                !boxes_meet(a.outline, b.outline))
-                continue;
             others.push_back({&b, shown ? 1.0 : b.alpha});
             const auto kb = at_rest(f, j);
             if (!ka || !kb || rest->row(*ka) != rest->row(*kb)) continue;

@@ -51,19 +51,25 @@ Across posed_across(const text::PlacedGlyph& g, const scene::Rect& ink, const Gl
     return out;
 }
 
-// What the gaps are read from that the poses do not change: the words, and
-// which glyphs are letters rather than marks riding on one.
+// What the gaps are read from that the poses do not change: the words,
+// which glyphs are letters rather than marks riding on one, and each inked
+// glyph's ink across at rest (any pose damped to none leaves it there).
 struct RestWords {
     std::vector<GlyphSpan> words;
     std::vector<bool> letter;  // by glyph
+    std::vector<Across> rest;  // by glyph, where it has ink
 };
 
 constexpr char kRestWords = 0;
 
 std::shared_ptr<const RestWords> rest_words(std::span<const text::PlacedGlyph> glyphs) {
     return layout_fact<RestWords>(&kRestWords, {}, glyphs, [&] {
-        RestWords out{word_spans(glyphs), std::vector<bool>(glyphs.size())};
-        for (std::size_t i = 0; i < glyphs.size(); ++i) out.letter[i] = carrier_of(glyphs, i) == i;
+        RestWords out{word_spans(glyphs), std::vector<bool>(glyphs.size()), std::vector<Across>(glyphs.size())};
+        const auto inks = rest_inks(glyphs);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            out.letter[i] = carrier_of(glyphs, i) == i;
+            if ((*inks)[i]) out.rest[i] = posed_across(glyphs[i], *(*inks)[i], GlyphPose{});
+        }
         return out;
     });
 }
@@ -88,7 +94,7 @@ public:
                 if (glyphs[i].space || i >= poses.size() || !(poses[i].opacity >= kReadOpacity)) continue;
                 if ((*inks_)[i]) read.push_back(i);
             }
-            rest_.push_back(span_of(read, 0));
+            rest_.push_back(span_from(read, [&](std::size_t i) { return Posed{rest_words_->rest[i], 1}; }));
             row_.push_back(glyphs[w.first].row);
             still_.push_back(std::all_of(read.begin(), read.end(), [&](std::size_t i) { return at_rest(poses[i]); }));
             words_.push_back(std::move(read));
@@ -149,26 +155,39 @@ private:
         return !(lead > 0 && gap - num::max(a->hole, b->hole) < rules.lead * lead);
     }
 
-    // The ink of the letters `word`, posed at `share` of their poses: its
-    // reach from the most its glyphs may reach, the holes inside it from
-    // the least its letters surely do (a mark set over a hole does not
-    // close it).
+    // The ink of the letters `word`, posed at `share` of their poses.
     std::optional<Span> span_of(const std::vector<std::size_t>& word, double share) const {
+        return span_from(word, [&](std::size_t i) {
+            const GlyphPose p = damped(poses_[i], share);
+            return Posed{posed_across(glyphs_[i], *(*inks_)[i], p), std::sqrt(std::fabs(p.sx * p.sy))};
+        });
+    }
+
+    // A glyph's ink across as posed, and the scale the pose sets it at.
+    struct Posed {
+        Across across;
+        double scale;
+    };
+
+    // The ink of the letters `word` as `posed(i)` sets each: its reach from
+    // the most its glyphs may reach, the holes inside it from the least its
+    // letters surely do (a mark set over a hole does not close it).
+    template <class Pose>
+    std::optional<Span> span_from(const std::vector<std::size_t>& word, Pose&& posed) const {
         if (word.empty()) return std::nullopt;
         std::vector<std::pair<double, double>>& inner = inner_;
         inner.clear();
         Span s;
         double em = 0;
         for (const std::size_t i : word) {
-            const GlyphPose p = damped(poses_[i], share);
-            const Across a = posed_across(glyphs_[i], *(*inks_)[i], p);
+            const auto [a, scale] = posed(i);
             const bool first = i == word.front();
             s.x0 = first ? a.x0 : num::min(s.x0, a.x0);
             s.x1 = first ? a.x1 : num::max(s.x1, a.x1);
             s.inner_x0 = first ? a.inner_x0 : num::min(s.inner_x0, a.inner_x0);
             s.inner_x1 = first ? a.inner_x1 : num::max(s.inner_x1, a.inner_x1);
             if (rest_words_->letter[i]) inner.emplace_back(a.inner_x0, a.inner_x1);
-            em += glyphs_[i].font_size * std::sqrt(std::fabs(p.sx * p.sy));
+            em += glyphs_[i].font_size * scale;
         }
         std::sort(inner.begin(), inner.end());
         double reach = inner.empty() ? 0 : inner.front().second;

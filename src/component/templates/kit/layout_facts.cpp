@@ -30,6 +30,7 @@ struct Layout {
 struct Kept {
     std::vector<Layout> layouts;
     std::uint64_t clock = 0;
+    std::size_t last = 0;  // the layout last asked about: a frame asks of one layout many times in a row
 };
 
 Kept& kept() {
@@ -58,20 +59,37 @@ bool same(const text::PlacedGlyph& a, const text::PlacedGlyph& b) {
            a.font == b.font && a.variation_coords == b.variation_coords;
 }
 
+bool holds(const Layout& l, std::span<const text::PlacedGlyph> glyphs) {
+    return std::equal(l.glyphs.begin(), l.glyphs.end(), glyphs.begin(), glyphs.end(), same);
+}
+
 Layout* find(Kept& k, std::uint64_t hash, std::span<const text::PlacedGlyph> glyphs) {
-    for (Layout& l : k.layouts)
-        if (l.hash == hash && std::equal(l.glyphs.begin(), l.glyphs.end(), glyphs.begin(), glyphs.end(), same)) {
+    for (std::size_t i = 0; i < k.layouts.size(); ++i) {
+        Layout& l = k.layouts[i];
+        if (l.hash == hash && holds(l, glyphs)) {
             l.used = ++k.clock;
+            k.last = i;
             return &l;
         }
+    }
     return nullptr;
+}
+
+// The layout of `glyphs`, the one last asked about compared first, whole,
+// before any other is hashed.
+Layout* find(Kept& k, std::span<const text::PlacedGlyph> glyphs) {
+    if (k.last < k.layouts.size() && holds(k.layouts[k.last], glyphs)) {
+        k.layouts[k.last].used = ++k.clock;
+        return &k.layouts[k.last];
+    }
+    return find(k, hash_of(glyphs), glyphs);
 }
 
 }  // namespace
 
 Found known(const void* what, std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     Kept& k = kept();
-    const Layout* l = find(k, hash_of(glyphs), glyphs);
+    const Layout* l = find(k, glyphs);
     if (!l) return nullptr;
     for (const Fact& f : l->facts)
         if (f.what == what && f.text == text) return f.found;
@@ -80,8 +98,7 @@ Found known(const void* what, std::string_view text, std::span<const text::Place
 
 void keep(const void* what, std::string_view text, std::span<const text::PlacedGlyph> glyphs, Found found) {
     Kept& k = kept();
-    const std::uint64_t hash = hash_of(glyphs);
-    Layout* l = find(k, hash, glyphs);
+    Layout* l = find(k, glyphs);
     if (!l) {
         if (k.layouts.size() < kLayouts) {
             l = &k.layouts.emplace_back();
@@ -91,7 +108,8 @@ void keep(const void* what, std::string_view text, std::span<const text::PlacedG
                                    [](const Layout& a, const Layout& b) { return a.used < b.used; });
             *l = Layout{};
         }
-        l->hash = hash;
+        k.last = static_cast<std::size_t>(l - k.layouts.data());
+        l->hash = hash_of(glyphs);
         l->glyphs.assign(glyphs.begin(), glyphs.end());
         l->used = ++k.clock;
     }

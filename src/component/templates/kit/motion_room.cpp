@@ -152,15 +152,18 @@ scene::Rect posed_ink(const LineBlock& block, const text::PlacedGlyph& glyph, co
 
 Reach reach_of_poses(const LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                      std::span<const std::vector<GlyphPose>> frames) {
-    // Each glyph's ink about its origin, looked up once for every frame.
+    // Each glyph's ink about its origin and where it rests, found once for every frame.
     const auto inks = inks_about_origin(glyphs);
+    std::vector<scene::Rect> rest(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        if (inks[i]) rest[i] = posed_ink(block, glyphs[i], *inks[i], {});
     double across = 0, up = 0, down = 0;
     for (const auto& poses : frames)
         for (std::size_t k = 0; k < poses.size() && !glyphs.empty(); ++k) {
             const std::size_t i = k % glyphs.size();
             const GlyphPose& p = poses[k];
             if (!inks[i] || !(p.opacity >= kReadOpacity)) continue;
-            const scene::Rect at_rest = posed_ink(block, glyphs[i], *inks[i], {});
+            const scene::Rect& at_rest = rest[i];
             const scene::Rect moved = posed_ink(block, glyphs[i], *inks[i], p);
             across = num::max(across, num::max(at_rest.x0 - moved.x0, moved.x1 - at_rest.x1));
             up = num::max(up, at_rest.y0 - moved.y0);

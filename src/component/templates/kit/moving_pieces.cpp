@@ -181,6 +181,12 @@ std::shared_ptr<const std::vector<Piece>> pieces_of(std::string_view text, std::
                                            [&] { return find_pieces(text, glyphs, joins_letters(text)); });
 }
 
+// The letters of the line, found once for its layout.
+std::shared_ptr<const std::vector<Piece>> letters_of(std::string_view text,
+                                                     std::span<const text::PlacedGlyph> glyphs) {
+    return layout_fact<std::vector<Piece>>(&kLetters, text, glyphs, [&] { return find_pieces(text, glyphs, false); });
+}
+
 MovingPieces find_moving_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     MovingPieces out;
     out.lead.resize(glyphs.size());
@@ -201,13 +207,13 @@ std::vector<Piece> reading_pieces(std::string_view text, std::span<const text::P
 }
 
 std::vector<Piece> reading_letters(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
-    return *layout_fact<std::vector<Piece>>(&kLetters, text, glyphs, [&] { return find_pieces(text, glyphs, false); });
+    return *letters_of(text, glyphs);
 }
 
 std::vector<std::size_t> letter_leads(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     std::vector<std::size_t> out(glyphs.size());
     std::iota(out.begin(), out.end(), std::size_t{0});
-    for (const Piece& p : reading_letters(text, glyphs))
+    for (const Piece& p : *letters_of(text, glyphs))
         for (std::size_t i = p.first; i <= p.last && i < out.size(); ++i) out[i] = p.lead;
     return out;
 }
