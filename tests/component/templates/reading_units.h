@@ -518,7 +518,8 @@ private:
     // order, glyph for glyph but for the last few: each glyph with its
     // counterpart.
     std::optional<std::vector<std::pair<std::size_t, std::size_t>>> typed_so_far(const Reading& now) const {
-        // A joined script shapes the letters by the cut anew, with their marks.
+        // A joined script shapes the letters by the cut anew, with their
+        // marks: up to this many glyphs, and a third of those typed.
         constexpr std::size_t kShapedAtTheCut = 6;
         const auto& rest = rest_.reading();
         const std::size_t copies = period_ > 0 ? rest.glyphs.size() / period_ : 0;
@@ -537,7 +538,7 @@ private:
                 for (std::size_t i = 0; i < typed && all; ++i) {
                     const auto &x = now.glyphs[a[i]], &y = rest.glyphs[b[i]];
                     if (x.font == y.font && x.id == y.id) out.emplace_back(a[i], b[i]);
-                    else all = i + kShapedAtTheCut >= typed, reshaped = true;
+                    else all = i + num::min(kShapedAtTheCut, typed / 3) >= typed, reshaped = true;
                 }
                 // A frame that ends as the line does but differs before is
                 // not typed so far: it leaves glyphs out (or draws others).
@@ -576,9 +577,14 @@ private:
                 cost[i][j] = num::min(j > i ? cost[i][j - 1] : std::numeric_limits<double>::infinity(),
                                       cost[i - 1][j - 1] + distance(i - 1, j - 1));
         }
+        // Where one frame draws more of a glyph than the other, one drawn
+        // further than an em from every place of its kind is none of them
+        // (a letter scrambled into another's shape).
         for (std::size_t i = n, j = m; i > 0; --j) {
             if (j > i && cost[i][j] == cost[i][j - 1]) continue;
-            out.emplace_back(fewer ? s[i - 1] : l[j - 1], fewer ? l[j - 1] : s[i - 1]);
+            const std::size_t k = fewer ? l[j - 1] : s[i - 1];
+            if (distance(i - 1, j - 1) <= rest_.reading().glyphs[k].em)
+                out.emplace_back(fewer ? s[i - 1] : l[j - 1], k);
             --i;
         }
         return out;
