@@ -331,7 +331,8 @@ public:
                         v.glyph[k] = &now.glyphs[j];
             }
         }
-        for (std::size_t k = 0; k < at.size(); ++k) {
+        // The rules read the text's glyphs only.
+        for (const std::size_t k : text_) {
             const Glyph* g = v.glyph[k];
             v.seen[k] = g && g->alpha >= kSeen && visible(now, *g);
         }
