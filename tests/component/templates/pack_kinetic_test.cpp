@@ -550,8 +550,9 @@ TEST(KineticWords, PendulumKeepsTheWordsApart) {
     const auto t = component::template_by_id("k-pendulum");
     ASSERT_TRUE(t);
     const std::string text = "TIDES TURN OVER SILVER WATER";
-    // Inked glyphs that end a word, counted from 0: the gap follows each.
-    const std::size_t ends[] = {4, 8, 12};
+    // Inked glyphs that end a word, counted from 0: the gap follows each
+    // (TIDES 0-4, TURN 5-8, OVER 9-12, SILVER 13-18, WATER 19-23).
+    const std::size_t ends[] = {4, 8, 12, 18};
     for (const double swing : {16.0, 30.0}) {
         SCOPED_TRACE(swing);
         Line l{fonts, timed(text, LineKind::Verse, 120)};
@@ -562,18 +563,21 @@ TEST(KineticWords, PendulumKeepsTheWordsApart) {
         scene::Scene still;
         t->draw_line(still, l.ctx());
         const auto rest = template_test::shown_inks(still);
-        ASSERT_GT(rest.size(), 13u);
         l.config["swing"] = swing;
-        double narrowest = 1;
+        ASSERT_EQ(rest.size(), ends[std::size(ends) - 1] + 6) << "the words' letters as counted";
+        double narrowest = INFINITY;
+        int read = 0;
         for (std::uint32_t f = 0; f < l.line_frames; ++f) {
             l.frame_in_line = f;
             scene::Scene s;
             t->draw_line(s, l.ctx());
             const auto inks = template_test::shown_inks(s);
             if (inks.size() != rest.size()) continue;  // not every letter shown yet, or fading out
+            ++read;
             for (const std::size_t e : ends)
                 narrowest = num::min(narrowest, apart(inks[e], inks[e + 1]) / apart(rest[e], rest[e + 1]));
         }
+        EXPECT_GT(read, 10) << "frames that show every letter";
         EXPECT_GE(narrowest, 0.5);
     }
 }

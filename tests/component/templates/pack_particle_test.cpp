@@ -580,30 +580,21 @@ struct BeatCase {
     bool marks;           // read the marks on their letters rather than the gaps
 };
 
-// The most a glyph drawn over the middle of a wider glyph of its row at rest
-// leaves its place on it (in ems, as the wider glyph is posed), `moving`
-// against `resting`.
+// The most a mark at rest (marks_on.h) leaves its place on the letter it is
+// drawn on (in ems, as the letter is posed), `moving` against `resting`.
 double most_mark_drift(const std::vector<template_test::DrawnGlyph>& moving,
                        const std::vector<template_test::DrawnGlyph>& resting) {
     double most = 0;
-    for (std::size_t j = 0; j < resting.size(); ++j) {
-        const auto& m = resting[j].ink;
-        const double mid = (m.x0 + m.x1) / 2;
-        for (std::size_t k = 0; k < resting.size(); ++k) {
-            const auto& c = resting[k].ink;
-            if (k == j || !(c.x1 - c.x0 > m.x1 - m.x0) || !(mid > c.x0 && mid < c.x1) ||
-                std::abs(resting[k].transform.f - resting[j].transform.f) > 0.3 * resting[k].em)
-                continue;
-            // j's origin seen from k's, undone by k's turn and scale.
-            const auto offset = [&](const std::vector<template_test::DrawnGlyph>& g) {
-                const Affine& t = g[k].transform;
-                const double det = t.a * t.d - t.b * t.c;
-                const double x = g[j].transform.e - t.e, y = g[j].transform.f - t.f;
-                return scene::Point{(t.d * x - t.c * y) / det / g[k].em, (-t.b * x + t.a * y) / det / g[k].em};
-            };
-            const auto a = offset(moving), b = offset(resting);
-            most = std::max(most, std::hypot(a.x - b.x, a.y - b.y));
-        }
+    for (const auto& [j, k] : template_test::marks_drawn_on(resting)) {
+        // j's origin seen from k's, undone by k's turn and scale.
+        const auto offset = [&](const std::vector<template_test::DrawnGlyph>& g) {
+            const Affine& t = g[k].transform;
+            const double det = t.a * t.d - t.b * t.c;
+            const double x = g[j].transform.e - t.e, y = g[j].transform.f - t.f;
+            return scene::Point{(t.d * x - t.c * y) / det / g[k].em, (-t.b * x + t.a * y) / det / g[k].em};
+        };
+        const auto a = offset(moving), b = offset(resting);
+        most = std::max(most, std::hypot(a.x - b.x, a.y - b.y));
     }
     return most;
 }

@@ -454,7 +454,7 @@ GapSpread word_gap_spread(const std::string& member, Line l) {
         if (g.size() != letters) continue;
         ++out.frames;
         struct Ink {
-            double x0, x1, hole, em, baseline;
+            double x0, x1, hole, em, baseline, size;  // em: the words' mean scale; size: its first letter's, in pixels
         };
         std::vector<Ink> inks;
         for (std::size_t w = 0, at = 0; w < words.size(); at += words[w], ++w) {
@@ -466,7 +466,9 @@ GapSpread word_gap_spread(const std::string& member, Line l) {
                 em += g[i].em * std::sqrt(std::abs(m.a * m.d - m.b * m.c)) / g[i].em;
             }
             std::sort(spans.begin(), spans.end());
-            Ink ink{spans[0].first, spans[0].second, 0, em / static_cast<double>(words[w]), g[at].transform.f};
+            const auto& lead = g[at].transform;
+            Ink ink{spans[0].first, spans[0].second, 0, em / static_cast<double>(words[w]), lead.f,
+                    g[at].em * std::sqrt(std::abs(lead.a * lead.d - lead.b * lead.c))};
             for (const auto& [x0, x1] : spans) {
                 ink.hole = num::max(ink.hole, x0 - ink.x1);
                 ink.x1 = num::max(ink.x1, x1);
@@ -475,8 +477,12 @@ GapSpread word_gap_spread(const std::string& member, Line l) {
         }
         for (std::size_t w = 1; w < inks.size(); ++w) {
             const Ink &a = inks[w - 1], &b = inks[w];
-            // Words on one row (a bounce lifts a word by less than half an em).
-            if (std::abs(a.baseline - b.baseline) > 0.6 * g[0].em) continue;
+            // Words of one row, however high a bounce or a swell lifts one
+            // of them (a reader still reads across the gap): the next stands
+            // on from where the one before starts, less than a row's pitch
+            // (an em at the least) above or below it. The next row starts
+            // back at the left.
+            if (!(b.x0 > a.x0) || !(std::abs(a.baseline - b.baseline) < (a.size + b.size) / 2)) continue;
             const double gap = b.x0 - a.x1, in_ems = gap / ((a.em + b.em) / 2);
             auto [it, fresh] = spread.emplace(w, std::pair{in_ems, in_ems});
             it->second.first = num::min(it->second.first, in_ems);
@@ -572,20 +578,8 @@ TEST(WaveWords, MarksSetApartMoveWithTheLetterTheyAreDrawnOn) {
         scene::Scene at_rest;
         t->draw_line(at_rest, still.ctx());
         const auto r = template_test::drawn_glyphs(at_rest);
-        // The pairs as a reader sees them at rest: a glyph narrower than a
-        // letter of its row (on its baseline), drawn over or under its middle.
-        std::vector<std::pair<std::size_t, std::size_t>> on;
-        for (std::size_t m = 0; m < r.size(); ++m) {
-            const auto& a = r[m].ink;
-            const double middle = (a.x0 + a.x1) / 2;
-            for (std::size_t k = 0; k < r.size(); ++k) {
-                const auto& b = r[k].ink;
-                if (k == m || std::abs(r[k].transform.f - r[m].transform.f) > 0.5 * r[k].em) continue;
-                if (!(middle > b.x0 && middle < b.x1) || !(a.x1 - a.x0 < 0.7 * (b.x1 - b.x0))) continue;
-                if (num::min(a.y1, b.y1) - num::max(a.y0, b.y0) > 0.5 * (a.y1 - a.y0)) continue;
-                on.emplace_back(m, k);
-            }
-        }
+        // The pairs as a reader sees them at rest: each mark on its letter.
+        const auto on = template_test::marks_drawn_on(r);
         ASSERT_FALSE(on.empty());
         // m's pen in k's own space, in ems.
         const auto place = [](const std::vector<template_test::DrawnGlyph>& g, std::size_t m, std::size_t k) {

@@ -113,8 +113,7 @@ inline std::vector<std::uint32_t> words_run_together(const std::string& member, 
     still.frame_in_line = rest_frame;
     constexpr double kLit = 0.9, kShown = 0.5;
     const RestRows at_rest(read(still), kLit, 0.5);
-    const ReadingUnits units(at_rest, scripts_of(l.line.text, component::templates::kit::joins_letters(l.line.text)),
-                             kLit);
+    const ReadingUnits units(at_rest, line_facts(l.fonts, l.line.text), kLit);
     EXPECT_TRUE(units.has_words()) << member << ": " << l.line.text;
     for (std::uint32_t f = first; f < last && f < l.line_frames; ++f) {
         l.frame_in_line = f;

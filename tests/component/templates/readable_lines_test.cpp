@@ -18,10 +18,11 @@
 //     full opacity, all at once, for a few frames in a row; a member read
 //     along shows them all at full opacity before its exit begins, and lights
 //     its rows in reading order (lit at the opacity its entrance has reached);
-//   - on every frame where letters move, the words of a row stay apart, a
-//     mark keeps its place by its letter and a joined word's letters by each
-//     other, and a row's letters are first shown in reading order
-//     (reading_units.h).
+//   - on every frame, letters coming in and going included, the words of a
+//     row stay apart, a mark or sign keeps its place by its letter and comes
+//     and goes with it, a joined word's letters keep by each other, and a
+//     row's letters are first seen in reading order (reading_units.h); a
+//     line written with spaces whose words are not told apart at rest fails.
 // Each rule is read in each frame shape until it fails there. A frame drawn
 // as the one before it is not read again. Members that fail a
 // rule by design, or still fail it, are listed in readable_listed.h and fail
@@ -505,20 +506,26 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
             if (at->whole && !first_whole) first_whole = f;
             if (whole_run >= hold) rest.emplace(at->reading, rest_lit = kFull * at->entrance, kRowApart);
         }
+        std::uint32_t rest_frame = static_cast<std::uint32_t>(ahead.size()) - 1;
         if (!rest && first_whole)
             for (std::size_t b = *first_whole + 1; b-- > 0 && !rest;)
-                if (ahead[b]) rest.emplace(ahead[b]->reading, rest_lit = kFull * ahead[b]->entrance, kRowApart);
+                if (ahead[b]) {
+                    rest.emplace(ahead[b]->reading, rest_lit = kFull * ahead[b]->entrance, kRowApart);
+                    rest_frame = static_cast<std::uint32_t>(b);
+                }
         if (rest && rest->count() == 0) rest.reset();
         std::optional<RowLighting> rows;
         if (rest) rows.emplace(*rest);
         std::optional<ReadingUnits> units;
-        if (rest) units.emplace(*rest, scripts_of(text, component::templates::kit::joins_letters(text)), rest_lit);
-        // The frames up to the one the line rests on show its letters coming in.
-        const std::size_t coming_in = ahead.size();
+        if (rest) units.emplace(*rest, line_facts(fonts, text), rest_lit);
+        // A line written with spaces whose words are not told apart at rest
+        // cannot be read for them: it fails rather than passing unread.
+        if (units && !units->words_not_found().empty())
+            failed.add(WordsApart, c.shape, 1, "no words told apart (" + units->words_not_found() + ") at " + k.where(rest_frame));
         std::optional<Frame> fr;
         for (std::uint32_t f = 0; f < length; ++f) {
             if (!geometry_open() && (revealed || f >= last || !open(Revealed)) && !(along && open(ReadInOrder)) &&
-                !(f < coming_in && open(LettersInOrder)))
+                !(units && open(LettersInOrder)))
                 break;
             // A frame drawn as the one before it reads as it did.
             auto next = f < ahead.size() ? std::move(ahead[f]) : frame(t, config, k, f, drawn);
@@ -545,16 +552,12 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
                 failed.add(RowsApart, c.shape, rows_over_each_other(*fr, rest ? &*rest : nullptr), k.where(f));
             if (open(Uncovered)) failed.add(Uncovered, c.shape, covered_by_devices(*fr), k.where(f));
             if (!units) continue;
-            if (!rest->same_drawing(fr->reading)) continue;
-            if (f < coming_in) units->add_shown(f, fr->shown);
-            if (open(WordsApart) || open(UnitsWhole)) {
-                std::vector<bool> shown(fr->reading.glyphs.size(), false);
-                for (const auto i : fr->shown) shown[i] = true;
-                if (open(WordsApart))
-                    failed.add(WordsApart, c.shape, units->words_run_together(fr->reading, shown), k.where(f));
-                if (open(UnitsWhole))
-                    failed.add(UnitsWhole, c.shape, units->units_apart(fr->reading, shown), k.where(f));
-            }
+            // Every frame is read, letters coming in and going included, each
+            // glyph by its glyph at rest.
+            const auto view = units->placed(fr->reading);
+            units->add_shown(f, view);
+            if (open(WordsApart)) failed.add(WordsApart, c.shape, units->words_run_together(view), k.where(f));
+            if (open(UnitsWhole)) failed.add(UnitsWhole, c.shape, units->units_apart(view), k.where(f));
         }
         if (units)
             if (const auto f = units->out_of_order()) failed.add(LettersInOrder, c.shape, 1, k.where(*f));

@@ -1,73 +1,208 @@
-// What a reader reads on a frame where letters move, against the line at
-// rest (rest_rows.h):
+// What a reader reads on every frame of a line, against the line at rest
+// (rest_rows.h). Each glyph of a frame is matched to its glyph at rest (of
+// its font and id, in the order drawn), so frames where letters come in,
+// move or leave are read as the frames that show them whole; a glyph counts
+// once it is drawn at kSeen or more:
 //   - words: the gaps between the words of a row, found at rest where the
 //     pen stands clear of the letters before it (a space), one fewer than
 //     the words of each row; each must stay visible by ink (at least half
 //     its width at rest, for the size the two words are drawn at now) and
-//     wider than any gap opening inside either word. Lines written without
-//     spaces (Chinese, Thai) have none to keep.
-//   - units: a mark stays with its letter, and in a script that joins its
-//     letters a word's letters keep their places relative to each other, in
-//     the posed glyph's own space (so a piece turned or grown whole keeps
-//     them), within a small part of an em;
-//   - order: the frame each letter is first shown, which on a row comes in
-//     reading order (from the right on a right-to-left row).
-// The rules read frames that draw the same glyphs as the rest frame, so
-// that each glyph is known; copies drawn beside the text (colour layers,
-// shadows, glows) are told apart from it by repeating its glyphs before it,
-// or by how they are drawn.
+//     wider than any gap opening inside either word. A line whose words are
+//     not told apart at rest fails (`words_not_found`); lines in scripts
+//     written without spaces (ICU: breaks between letters) have none to keep.
+//   - units: a letter's marks and signs (the kit's letters, a vowel sign
+//     with its own width included, and a mark set apart that the ink alone
+//     shows, marks_on.h) stay by their letter and come in and go with it,
+//     and in a script that joins its letters a word's letters keep their
+//     places relative to each other, in the posed glyph's own space (so a
+//     piece turned or grown whole keeps them), within a small part of an em;
+//   - order: the frame each letter is first seen, which on a row comes in
+//     reading order (from the right on a right-to-left row; a line of mixed
+//     direction by its runs).
+// Copies drawn beside the text (colour layers, shadows, glows) are told
+// apart from it by repeating its glyphs before it, or by how they are drawn.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include "../ink_reader.h"
+#include "component/templates/moving_pieces.h"
+#include "marks_on.h"
 #include "rest_rows.h"
+#include "scene/glyph_outlines.h"
+#include "text/font_ctx.h"
+#include "text/placed_glyphs.h"
 #include "util/numeric.h"
 
 namespace template_test {
+
+// Drawn at this opacity or more, a glyph is seen: for words, units and order.
+inline constexpr double kSeen = 0.1;
+// A letter's sign shown at this opacity or more while its letter is not seen
+// at all (below kGone), or the other way about, comes in or goes alone.
+inline constexpr double kShownWith = 0.5, kGone = 0.02;
 
 // How a line's letters run.
 enum class Direction { LeftToRight, RightToLeft, Mixed };
 
 struct LineScripts {
     Direction direction = Direction::LeftToRight;
-    bool spaced = true;   // words set apart by spaces (not Chinese, Japanese, Thai, Lao, Khmer, Myanmar)
+    Direction first = Direction::LeftToRight;  // the direction of its first strong letter
+    bool spaced = true;   // words set apart by spaces: no script that breaks between its letters
     bool joins = false;   // a script that joins its letters into words
     std::size_t words = 0;
 };
 
-inline LineScripts scripts_of(std::string_view text, bool joins) {
+// The direction ICU gives code point c: left to right, right to left, or
+// neither (digits, punctuation, marks, spaces).
+inline std::optional<Direction> strong_direction(UChar32 c) {
+    switch (u_charDirection(c)) {
+        case U_LEFT_TO_RIGHT: return Direction::LeftToRight;
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC: return Direction::RightToLeft;
+        default: return std::nullopt;
+    }
+}
+
+// The line's scripts as ICU tells them: directions by each letter's bidi
+// class, words by white space, and whether a script on the line breaks
+// between its letters (Chinese, Japanese, Thai, Lao, Khmer, Myanmar), which
+// leaves its spaces no word to part. Korean and Georgian are written with spaces.
+inline LineScripts scripts_of(std::string_view text) {
     LineScripts out;
-    out.joins = joins;
+    out.joins = component::templates::kit::joins_letters(text);
     bool ltr = false, rtl = false, in_word = false;
+    std::optional<Direction> first;
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = num::sat_int<std::int32_t>(text.size());
     for (std::int32_t i = 0; i < length;) {
         UChar32 c = 0;
         U8_NEXT(s, i, length, c);  // as the product reads text: a byte that is not UTF-8 is U+FFFD
         if (c < 0) c = 0xFFFD;
-        const bool space = c == ' ' || c == '\t' || c == 0x3000;
+        const bool space = u_isUWhiteSpace(c);
         if (!space && !in_word) ++out.words;
         in_word = !space;
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c < 0x590)) ltr = true;
-        if ((c >= 0x590 && c < 0x900) || (c >= 0xFB1D && c < 0xFE00) || (c >= 0xFE70 && c < 0xFF00)) rtl = true;
-        if ((c >= 0x0E00 && c < 0x1100) || (c >= 0x1780 && c < 0x1800) || (c >= 0x2E80 && c < 0xA000) ||
-            (c >= 0xAC00 && c < 0xD7B0) || (c >= 0xF900 && c < 0xFB00) || (c >= 0x20000 && c < 0x30000))
-            out.spaced = false;
+        const auto d = strong_direction(c);
+        if (d && !first) first = d;
+        ltr = ltr || d == Direction::LeftToRight;
+        rtl = rtl || d == Direction::RightToLeft;
+        UErrorCode err = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(c, &err);
+        if (U_SUCCESS(err) && uscript_breaksBetweenLetters(script)) out.spaced = false;
     }
     out.direction = rtl && ltr ? Direction::Mixed : rtl ? Direction::RightToLeft : Direction::LeftToRight;
+    out.first = first.value_or(Direction::LeftToRight);
     return out;
+}
+
+using GlyphKey = std::pair<std::uint64_t, std::uint32_t>;  // font, glyph id
+
+// The line as the kit sets it in one font and case, on one row: its inked
+// glyphs counted, each glyph that comes with a letter (the kit's
+// `letter_leads`: its marks and signs, one written before it too) with
+// where it stands from the letter, and the direction each glyph runs in.
+struct LaidLine {
+    struct Companion {
+        GlyphKey glyph, letter;
+        scene::Point offset;  // its pen from the letter's, in ems
+    };
+    std::map<GlyphKey, int> counts;
+    std::vector<Companion> companions;
+    std::map<GlyphKey, std::optional<Direction>> direction;  // as resolved; none where it runs both ways
+};
+
+// The line laid out in each embedded font, both cases, found once per line.
+inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::string& line) {
+    // By context too: a fallback font's id holds only within the context that loaded it.
+    static std::map<std::pair<const text::FontCtx*, std::string>, std::vector<LaidLine>> cache;
+    if (const auto it = cache.find({&fonts, line}); it != cache.end()) return it->second;
+    std::vector<LaidLine> out;
+    for (const auto& [key, family] : fonts.families())
+        for (const bool upper : {false, true}) {
+            const auto layout = fonts.layout(line, key, upper, text::Align::Center, 100, 1.1f, 0, 1e6f);
+            const auto glyphs = text::placed_glyphs(layout);
+            // The laid-out text, to read each glyph's letter's direction by its cluster.
+            std::u16string units(line.size() + 1, u'\0');
+            UErrorCode err = U_ZERO_ERROR;
+            std::int32_t n = 0;
+            u_strFromUTF8WithSub(units.data(), num::sat_int<std::int32_t>(units.size()), &n, line.data(),
+                                 num::sat_int<std::int32_t>(line.size()), 0xFFFD, nullptr, &err);
+            units.resize(U_SUCCESS(err) ? static_cast<std::size_t>(n) : 0);
+            if (upper && !units.empty()) {
+                std::u16string cased(units.size() * 3 + 1, u'\0');
+                err = U_ZERO_ERROR;
+                n = u_strToUpper(cased.data(), num::sat_int<std::int32_t>(cased.size()), units.data(),
+                                 num::sat_int<std::int32_t>(units.size()), "", &err);
+                if (U_SUCCESS(err)) cased.resize(static_cast<std::size_t>(n)), units = std::move(cased);
+            }
+            // Each character's direction as the bidi algorithm resolves it
+            // (digits run left to right in a right-to-left line, a comma
+            // with the run it stands in).
+            std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_open(), &ubidi_close);
+            err = U_ZERO_ERROR;
+            ubidi_setPara(bidi.get(), units.data(), static_cast<std::int32_t>(units.size()), UBIDI_DEFAULT_LTR, nullptr,
+                          &err);
+            if (U_FAILURE(err)) bidi.reset();
+            const auto leads = component::templates::kit::letter_leads(line, glyphs);
+            LaidLine laid;
+            std::map<GlyphKey, std::pair<bool, bool>> runs;  // left to right, right to left
+            const auto inked = [&](std::size_t i) {
+                const auto shape = scene::glyph_outline(glyphs[i].font, {}, glyphs[i].glyph_id);
+                return !glyphs[i].space && shape && !shape->path.empty();
+            };
+            for (std::size_t i = 0; i < glyphs.size(); ++i) {
+                if (!inked(i)) continue;
+                const auto& g = glyphs[i];
+                const GlyphKey k{g.font.id, g.glyph_id};
+                ++laid.counts[k];
+                const std::size_t lead = i < leads.size() ? leads[i] : i;
+                if (lead != i && lead < glyphs.size() && inked(lead))
+                    laid.companions.push_back({k, {glyphs[lead].font.id, glyphs[lead].glyph_id},
+                                               {(g.x - glyphs[lead].x) / g.font_size, (g.y - glyphs[lead].y) / g.font_size}});
+                auto& run = runs[k];
+                if (bidi && g.cluster >= 0 && static_cast<std::size_t>(g.cluster) < units.size()) {
+                    const bool rtl = ubidi_getLevelAt(bidi.get(), g.cluster) & 1;
+                    run.first = run.first || !rtl;
+                    run.second = run.second || rtl;
+                }
+            }
+            for (const auto& [k, run] : runs)
+                laid.direction[k] = run.first == run.second ? std::nullopt
+                                    : run.first           ? std::optional(Direction::LeftToRight)
+                                                          : std::optional(Direction::RightToLeft);
+            out.push_back(std::move(laid));
+        }
+    return cache.emplace(std::pair{&fonts, line}, std::move(out)).first->second;
+}
+
+// What the check knows of a line before it reads a frame: its scripts and
+// its letters as the kit sets them.
+struct LineFacts {
+    LineScripts scripts;
+    const std::vector<LaidLine>* laid = nullptr;
+};
+
+inline LineFacts line_facts(text::FontCtx& fonts, const std::string& line) {
+    return {scripts_of(line), &laid_lines(fonts, line)};
 }
 
 class ReadingUnits {
@@ -75,30 +210,48 @@ public:
     using Reading = component::testing::ink::Reading;
     using Glyph = component::testing::ink::ShownGlyph;
 
+    // A frame's glyphs as the rest frame's: each rest glyph's drawing on the
+    // frame (none where it is not drawn), and whether it is seen there.
+    struct View {
+        std::vector<const Glyph*> glyph;
+        std::vector<bool> seen;
+        bool shown(std::size_t k) const { return seen[k]; }
+    };
+
     // A mark stays within this share of an em of its place by its letter.
     static constexpr double kKeep = 0.1;
     // A word gap at rest is at least this share of the row's em (or the
-    // words are not told apart and the line is not read for them), and
-    // wider than any gap inside either word by this factor for the two to
-    // be read against each other.
+    // words are not told apart and the line fails), and wider than any gap
+    // inside either word by this factor for the two to be read against each
+    // other.
     static constexpr double kWordGap = 0.12, kWordsApart = 1.3;
+    // A glyph that comes with a letter stands within this share of an em of
+    // where the kit sets it from the letter, for the two to be paired at rest.
+    static constexpr double kCompanionNear = 0.25;
 
-    ReadingUnits(const RestRows& rest, const LineScripts& scripts, double lit) : rest_(rest), scripts_(scripts) {
+    ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit) : rest_(rest), scripts_(facts.scripts) {
         const auto& g = rest.reading().glyphs;
         // A line drawn several times over (colour layers, a shadow, a glow)
-        // repeats its glyphs: the text is its last drawing, on top.
+        // repeats its glyphs, each copy by its glyph or drawn otherwise: the
+        // text is its last drawing, on top. A line that repeats its words
+        // ("(Yeah!) (Yeah!) (Yeah!)") sets them apart.
+        const auto copy = [&](const Glyph& a, const Glyph& b) {
+            return a.id == b.id && a.font == b.font &&
+                   (std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) < num::max(a.em, b.em) ||
+                    std::fabs(a.alpha - b.alpha) > 0.05 || a.clips != b.clips || a.plain != b.plain);
+        };
         std::size_t period = g.size();
         for (std::size_t p = 1; p < g.size(); ++p) {
             if (g.size() % p != 0) continue;
             bool repeats = true;
-            for (std::size_t i = p; i < g.size() && repeats; ++i)
-                repeats = g[i].id == g[i - p].id && g[i].font == g[i - p].font;
+            for (std::size_t i = p; i < g.size() && repeats; ++i) repeats = copy(g[i], g[i - p]);
             if (repeats) {
                 period = p;
                 break;
             }
         }
         const std::size_t from = g.size() - period;
+        period_ = period;
         // The text is drawn in the look most of its glyphs take at rest.
         std::map<Look, std::size_t> looks;
         for (std::size_t k = from; k < g.size(); ++k)
@@ -123,40 +276,84 @@ public:
             if (g[k].alpha >= 0.5 * lit && std::get<1>(look(g[k])) == std::get<1>(main) &&
                 std::get<2>(look(g[k])) == std::get<2>(main) && on_the_text(k))
                 letters.push_back(k);
+        laid_ = facts.laid ? closest(*facts.laid) : nullptr;
         find_words(letters);
-        find_units();
+        find_units(laid_);
+        find_reading_places();
         for (const std::size_t k : text_) first_[k] = std::nullopt;
     }
 
-    // The row glyph k of the rest frame sits on, and its word there (none
-    // where words are not told apart or k is not of the text).
     const std::vector<std::size_t>& text_glyphs() const { return text_; }
     bool has_words() const { return !word_of_.empty(); }
+    // Why a line written with spaces has no words told apart at rest, or
+    // empty: its rows hold more words than the gaps the pen leaves, or the
+    // gaps are too narrow, or no wider than gaps inside its words.
+    const std::string& words_not_found() const { return words_not_found_; }
     // Glyph k's row and its word there, counted from the left.
     std::optional<std::pair<std::size_t, std::size_t>> word_of(std::size_t k) const {
         const auto it = word_of_.find(k);
         return it == word_of_.end() ? std::nullopt : std::optional(it->second);
     }
+    // The glyph k keeps its place by and comes in with: the letter it is a
+    // mark or sign of (none for a letter).
+    std::optional<std::size_t> letter_of(std::size_t k) const {
+        const auto it = letter_of_.find(k);
+        return it == letter_of_.end() ? std::nullopt : std::optional(it->second);
+    }
 
     // A glyph the pen moves past: a letter, not a mark set on one.
     static bool spacing(const Glyph& g) { return g.advance > 0.02 * g.size; }
 
-    // Word gaps of `now` (a frame drawing as the rest frame does, `shown` its
-    // glyphs shown) that close or are outdone by a gap inside a word.
-    int words_run_together(const Reading& now, const std::vector<bool>& shown) const {
+    // `now` as the rest frame's glyphs: each glyph of a font and id matched to
+    // one at rest of the same font and id, in the order both are drawn, the
+    // nearest where one frame draws more of them than the other (a letter
+    // not yet typed, a trail of copies).
+    View placed(const Reading& now) const {
+        const auto& at = rest_.reading().glyphs;
+        View v{std::vector<const Glyph*>(at.size(), nullptr), std::vector<bool>(at.size(), false)};
+        if (rest_.same_drawing(now)) {
+            for (std::size_t k = 0; k < at.size(); ++k) v.glyph[k] = &now.glyphs[k];
+        } else {
+            // A line typed so far, set anew as it grows (and wrapped anew),
+            // draws the first glyphs of each of its drawings: each is the
+            // glyph at its place in the drawing (the last few may be shaped
+            // otherwise where the text is cut). Else each glyph is matched
+            // to the one nearest its place of its font and id, in the order
+            // both are drawn (letters that come in where they rest, in any order).
+            if (const auto typed = typed_so_far(now)) {
+                for (const auto& [j, k] : *typed) v.glyph[k] = &now.glyphs[j];
+            } else {
+                std::map<GlyphKey, std::vector<std::size_t>> drawn;
+                for (std::size_t j = 0; j < now.glyphs.size(); ++j)
+                    drawn[{now.glyphs[j].font, now.glyphs[j].id}].push_back(j);
+                for (const auto& [key, js] : drawn)
+                    for (const auto& [j, k] : in_order(now, js, rest_.like(key.first, key.second)))
+                        v.glyph[k] = &now.glyphs[j];
+            }
+        }
+        // The rules read the text's glyphs only.
+        for (const std::size_t k : text_) {
+            const Glyph* g = v.glyph[k];
+            v.seen[k] = g && g->alpha >= kSeen && visible(now, *g);
+        }
+        return v;
+    }
+
+    // Word gaps of `now` that close or are outdone by a gap inside a word.
+    int words_run_together(const View& now) const {
         int n = 0;
+        View rest = rest_view(now);
         for (const auto& [row, count] : words_in_row_)
             for (std::size_t w = 0; w + 1 < count; ++w) {
                 // Gaps are measured along the words' own baseline, so that a
                 // line turned as a whole keeps the gaps it reads with.
-                const scene::Point along_now = axis_of(now, shown, row, w), along_rest = axis_of(rest_.reading(), shown, row, w);
-                const auto a = span_of(now, shown, row, w, along_now), b = span_of(now, shown, row, w + 1, along_now);
+                const scene::Point along_now = axis_of(now, row, w), along_rest = axis_of(rest, row, w);
+                const auto a = span_of(now, row, w, along_now), b = span_of(now, row, w + 1, along_now);
                 if (!a || !b) continue;
                 // Words of a row that the motion sets on two rows (a line
                 // broken again as its tracking closes) are read on their own rows.
                 if (a->rows > 1 || b->rows > 1 || std::fabs(a->y - b->y) > 0.5 * (a->em + b->em)) continue;
-                const auto ra = span_of(rest_.reading(), shown, row, w, along_rest),
-                           rb = span_of(rest_.reading(), shown, row, w + 1, along_rest);
+                const auto ra = span_of(rest, row, w, along_rest), rb = span_of(rest, row, w + 1, along_rest);
                 const double at_rest = rb->x0 - ra->x1, gap = b->x0 - a->x1;
                 if (!(at_rest > 0)) continue;
                 // A hole inside a word is read against the gap only where the
@@ -177,45 +374,52 @@ public:
         return n;
     }
 
-    // Glyphs of `now` shown away from their place by the letter they move
-    // with (a mark by its letter, a joined word's letters by its first).
-    int units_apart(const Reading& now, const std::vector<bool>& shown) const {
+    // The same for a frame drawing the same glyphs as the rest frame, `shown`
+    // its glyphs read.
+    int words_run_together(const Reading& now, const std::vector<bool>& shown) const {
+        View v{std::vector<const Glyph*>(now.glyphs.size(), nullptr), shown};
+        for (std::size_t k = 0; k < now.glyphs.size(); ++k) v.glyph[k] = &now.glyphs[k];
+        return words_run_together(v);
+    }
+
+    // Glyphs of `now` away from their place by the glyph they move with (a
+    // mark or sign by its letter, a joined word's letters by its first), or,
+    // of the kit's letters, shown while their letter is not seen at all (or
+    // the other way about).
+    int units_apart(const View& now) const {
         int n = 0;
         const auto& at = rest_.reading().glyphs;
-        for (const auto& [k, anchor] : anchor_of_) {
-            if (!shown[k] || !shown[anchor]) continue;
-            const auto here = place_by(now.glyphs[anchor], now.glyphs[k]);
-            const auto there = place_by(at[anchor], at[k]);
-            if (!here || !there) continue;
-            n += std::hypot(here->x - there->x, here->y - there->y) > kKeep * at[anchor].size;
-        }
+        const auto gone = [&](std::size_t k) { return !now.glyph[k] || now.glyph[k]->alpha < kGone; };
+        for (const auto& [k, letter] : sign_of_)
+            n += (now.glyph[k] && now.glyph[k]->alpha >= kShownWith && gone(letter)) ||
+                 (now.glyph[letter] && now.glyph[letter]->alpha >= kShownWith && gone(k));
+        for (const auto* anchors : {&letter_of_, &joined_to_})
+            for (const auto& [k, anchor] : *anchors) {
+                if (!now.seen[k] || !now.seen[anchor]) continue;
+                const auto here = place_by(*now.glyph[anchor], *now.glyph[k]);
+                const auto there = place_by(at[anchor], at[k]);
+                if (!here || !there) continue;
+                n += std::hypot(here->x - there->x, here->y - there->y) > kKeep * at[anchor].size;
+            }
         return n;
     }
 
-    // The frame each text glyph is first shown, as frames drawing as the
-    // rest frame does are added (`shown` its glyphs shown).
-    void add_shown(std::uint32_t frame, const std::vector<std::size_t>& shown) {
-        for (const std::size_t k : shown) {
-            const auto it = first_.find(k);
-            if (it != first_.end() && !it->second) it->second = frame;
-        }
+    // The frame each text glyph is first seen, as frames are added.
+    void add_shown(std::uint32_t frame, const View& now) {
+        for (auto& [k, first] : first_)
+            if (!first && now.seen[k]) first = frame;
     }
 
-    // The first frame a letter is shown before one read before it on its
+    // The first frame a letter is seen before one read before it on its
     // row (more than half an em apart), or none.
     std::optional<std::uint32_t> out_of_order() const {
-        if (scripts_.direction == Direction::Mixed) return std::nullopt;
         const auto& at = rest_.reading().glyphs;
         std::map<std::size_t, std::vector<std::size_t>> rows;
         for (const auto& [k, f] : first_)
-            if (f) rows[rest_.row(k)].push_back(k);
+            if (f && place_.contains(k)) rows[rest_.row(k)].push_back(k);
         std::optional<std::uint32_t> out;
         for (auto& [row, ks] : rows) {
-            const bool rtl = scripts_.direction == Direction::RightToLeft;
-            std::sort(ks.begin(), ks.end(), [&](std::size_t a, std::size_t b) {
-                return rtl ? at[a].outline.middle().x > at[b].outline.middle().x
-                           : at[a].outline.middle().x < at[b].outline.middle().x;
-            });
+            std::sort(ks.begin(), ks.end(), [&](std::size_t a, std::size_t b) { return place_.at(a) < place_.at(b); });
             for (std::size_t l = 1; l < ks.size(); ++l)
                 for (std::size_t k = 0; k < l; ++k) {
                     const double apart = std::fabs(at[ks[k]].outline.middle().x - at[ks[l]].outline.middle().x);
@@ -227,8 +431,11 @@ public:
     }
 
 private:
-    using Look = std::tuple<long, std::vector<std::size_t>, bool>;
-    static Look look(const Glyph& g) { return {num::round_to<long>(g.alpha * 20), g.clips, g.plain}; }
+    // How a glyph is drawn: its clips and whether it composites plainly. Its
+    // opacity is not of it: every glyph lit at rest is read, so that rows a
+    // reading front left a shade apart are of the text alike.
+    using Look = std::tuple<int, std::vector<std::size_t>, bool>;
+    static Look look(const Glyph& g) { return {0, g.clips, g.plain}; }
 
     struct Span {
         double x0, x1;    // along the reading axis
@@ -237,23 +444,167 @@ private:
         double y = 0;     // its glyphs' mean baseline, across the reading axis
         int rows = 1;     // the rows it is drawn on: more than one once broken again
         double hole = 0;  // the widest gap inside it
-        double middle() const { return (x0 + x1) / 2; }
     };
 
-    // The direction words w and w + 1 of `row` are read along in `r`: +x,
+    // Whether some of g's ink lies inside the clips it is drawn under.
+    static bool visible(const Reading& r, const Glyph& g) {
+        if (g.clips.empty()) return true;
+        const auto samples = component::testing::ink::samples_of(g.outline, 5);
+        if (samples.empty()) return r.in_clips(g.clips, g.outline.middle());
+        return std::any_of(samples.begin(), samples.end(), [&](const auto& p) { return r.in_clips(g.clips, p); });
+    }
+
+    // The rest frame as a view that shows what `now` shows.
+    View rest_view(const View& now) const {
+        View v{std::vector<const Glyph*>(now.glyph.size(), nullptr), now.seen};
+        for (std::size_t k = 0; k < v.glyph.size(); ++k) v.glyph[k] = &rest_.reading().glyphs[k];
+        return v;
+    }
+
+    // The glyphs `ks` of one row of `r` in reading order: across by their
+    // runs, each run by its direction (a glyph of no direction of its own
+    // runs with the glyph before it), the runs by the line's first letter's.
+    // `keep_loose`: glyphs of no direction are kept (else left out).
+    std::vector<std::size_t> across_in_order(const Reading& r, std::vector<std::size_t> ks, bool keep_loose) const {
+        std::sort(ks.begin(), ks.end(), [&](std::size_t a, std::size_t b) {
+            return r.glyphs[a].outline.middle().x < r.glyphs[b].outline.middle().x;
+        });
+        std::vector<std::pair<Direction, std::vector<std::size_t>>> runs;
+        for (const std::size_t k : ks) {
+            std::optional<Direction> d = scripts_.direction;
+            if (scripts_.direction == Direction::Mixed) {
+                d = std::nullopt;
+                if (laid_)
+                    if (const auto it = laid_->direction.find({r.glyphs[k].font, r.glyphs[k].id});
+                        it != laid_->direction.end())
+                        d = it->second;
+                if (!d && keep_loose) d = runs.empty() ? scripts_.first : runs.back().first;
+            }
+            if (!d) continue;
+            if (runs.empty() || runs.back().first != *d) runs.push_back({*d, {}});
+            runs.back().second.push_back(k);
+        }
+        if (scripts_.first == Direction::RightToLeft) std::reverse(runs.begin(), runs.end());
+        std::vector<std::size_t> out;
+        for (auto& [d, run] : runs) {
+            if (d == Direction::RightToLeft) std::reverse(run.begin(), run.end());
+            out.insert(out.end(), run.begin(), run.end());
+        }
+        return out;
+    }
+
+    // `count` glyphs of `r` from `from` in reading order: rows top to bottom
+    // (baselines half an em apart), each across in reading order.
+    std::vector<std::size_t> read_in_order(const Reading& r, std::size_t from, std::size_t count) const {
+        std::vector<double> ys;
+        for (std::size_t i = from; i < from + count; ++i) ys.push_back(r.glyphs[i].origin.y);
+        std::sort(ys.begin(), ys.end());
+        std::vector<double> baselines;
+        for (const double y : ys)
+            if (baselines.empty() || y - baselines.back() > 0.5 * r.glyphs[from].em) baselines.push_back(y);
+        std::vector<std::vector<std::size_t>> rows(baselines.size());
+        for (std::size_t i = from; i < from + count; ++i)
+            rows[std::upper_bound(baselines.begin(), baselines.end(), r.glyphs[i].origin.y + 1e-9) - baselines.begin() - 1]
+                .push_back(i);
+        std::vector<std::size_t> out;
+        for (auto& row : rows) {
+            const auto across = across_in_order(r, std::move(row), true);
+            out.insert(out.end(), across.begin(), across.end());
+        }
+        return out;
+    }
+
+    // Where `now` draws the start of each of the rest frame's drawings of
+    // the line (its copies and the text), in the order drawn or in reading
+    // order, glyph for glyph but for the last few: each glyph with its
+    // counterpart.
+    std::optional<std::vector<std::pair<std::size_t, std::size_t>>> typed_so_far(const Reading& now) const {
+        // A joined script shapes the letters by the cut anew, with their
+        // marks: up to this many glyphs, and a third of those typed.
+        constexpr std::size_t kShapedAtTheCut = 6;
+        const auto& rest = rest_.reading();
+        const std::size_t copies = period_ > 0 ? rest.glyphs.size() / period_ : 0;
+        if (copies == 0 || now.glyphs.size() % copies != 0 || now.glyphs.size() >= rest.glyphs.size()) return std::nullopt;
+        const std::size_t typed = now.glyphs.size() / copies;
+        if (typed == 0) return std::nullopt;
+        for (const bool reading : {false, true}) {
+            std::vector<std::pair<std::size_t, std::size_t>> out;
+            bool all = true;
+            for (std::size_t c = 0; c < copies && all; ++c) {
+                std::vector<std::size_t> a(typed), b(period_);
+                for (std::size_t i = 0; i < typed; ++i) a[i] = c * typed + i;
+                for (std::size_t i = 0; i < period_; ++i) b[i] = c * period_ + i;
+                if (reading) a = read_in_order(now, c * typed, typed), b = read_in_order(rest, c * period_, period_);
+                bool reshaped = false;
+                for (std::size_t i = 0; i < typed && all; ++i) {
+                    const auto &x = now.glyphs[a[i]], &y = rest.glyphs[b[i]];
+                    if (x.font == y.font && x.id == y.id) out.emplace_back(a[i], b[i]);
+                    else all = i + num::min(kShapedAtTheCut, typed / 3) >= typed, reshaped = true;
+                }
+                // A frame that ends as the line does but differs before is
+                // not typed so far: it leaves glyphs out (or draws others).
+                const auto &end = now.glyphs[a[typed - 1]], &line_end = rest.glyphs[b[period_ - 1]];
+                if (reshaped && end.font == line_end.font && end.id == line_end.id) all = false;
+            }
+            if (all) return out;
+        }
+        return std::nullopt;
+    }
+
+    // Pairs of `now`'s glyphs `js` with rest glyphs `ks` (both of one font and
+    // id, in the order drawn): one for one in order where as many are drawn,
+    // else the pairing in order that keeps them nearest their places.
+    std::vector<std::pair<std::size_t, std::size_t>> in_order(const Reading& now, const std::vector<std::size_t>& js,
+                                                              const std::vector<std::size_t>& ks) const {
+        std::vector<std::pair<std::size_t, std::size_t>> out;
+        if (js.size() == ks.size()) {
+            for (std::size_t i = 0; i < js.size(); ++i) out.emplace_back(js[i], ks[i]);
+            return out;
+        }
+        const bool fewer = js.size() < ks.size();
+        const auto& s = fewer ? js : ks;  // each of these is paired
+        const auto& l = fewer ? ks : js;
+        const auto distance = [&](std::size_t i, std::size_t j) {
+            const auto& a = now.glyphs[fewer ? s[i] : l[j]].origin;
+            const auto& b = rest_.reading().glyphs[fewer ? l[j] : s[i]].origin;
+            return std::hypot(a.x - b.x, a.y - b.y);
+        };
+        // cost[i][j]: the least distance pairing the first i of s among the first j of l.
+        const std::size_t n = s.size(), m = l.size();
+        std::vector<std::vector<double>> cost(n + 1, std::vector<double>(m + 1, 0));
+        for (std::size_t i = 1; i <= n; ++i) {
+            cost[i][i - 1] = std::numeric_limits<double>::infinity();
+            for (std::size_t j = i; j <= m; ++j)
+                cost[i][j] = num::min(j > i ? cost[i][j - 1] : std::numeric_limits<double>::infinity(),
+                                      cost[i - 1][j - 1] + distance(i - 1, j - 1));
+        }
+        // Where one frame draws more of a glyph than the other, one drawn
+        // further than an em from every place of its kind is none of them
+        // (a letter scrambled into another's shape).
+        for (std::size_t i = n, j = m; i > 0; --j) {
+            if (j > i && cost[i][j] == cost[i][j - 1]) continue;
+            const std::size_t k = fewer ? l[j - 1] : s[i - 1];
+            if (distance(i - 1, j - 1) <= rest_.reading().glyphs[k].em)
+                out.emplace_back(fewer ? s[i - 1] : l[j - 1], k);
+            --i;
+        }
+        return out;
+    }
+
+    // The direction words w and w + 1 of `row` are read along in `v`: +x,
     // unless the row itself is turned, its letters turned alike and the one
     // word standing from the other along their turn (a line turned whole,
     // not letters spinning in their places). However little the turn, the
     // rest frame and this one are each read along their own, so that a
     // note swaying by a degree or two is not read upright on one and turned
     // on the other.
-    scene::Point axis_of(const Reading& r, const std::vector<bool>& shown, std::size_t row, std::size_t w) const {
+    scene::Point axis_of(const View& v, std::size_t row, std::size_t w) const {
         double x = 0, y = 0;
         scene::Point pens[2] = {{0, 0}, {0, 0}};
         double counts[2] = {0, 0};
         for (const auto& [k, word] : word_of_)
-            if (word.first == row && (word.second == w || word.second == w + 1) && shown[k]) {
-                const auto& g = r.glyphs[k];
+            if (word.first == row && (word.second == w || word.second == w + 1) && v.shown(k)) {
+                const auto& g = *v.glyph[k];
                 const double length = std::hypot(g.pose.a, g.pose.b);
                 if (length > 0) x += g.pose.a / length, y += g.pose.b / length;
                 const std::size_t side = word.second == w ? 0 : 1;
@@ -272,18 +623,17 @@ private:
         return turn;
     }
 
-    // The ink of word w of `row` that `shown` holds, in `r`, along `axis`,
-    // with its widest inner gap: of its letters, not of marks, which keep by
-    // their letters (a stroke typed after a space stands in the gap).
-    std::optional<Span> span_of(const Reading& r, const std::vector<bool>& shown, std::size_t row, std::size_t w,
-                                scene::Point axis) const {
+    // The ink of word w of `row` that `v` shows, along `axis`, with its
+    // widest inner gap: of its letters, not of marks, which keep by their
+    // letters (a stroke typed after a space stands in the gap).
+    std::optional<Span> span_of(const View& v, std::size_t row, std::size_t w, scene::Point axis) const {
         // Upright text reads along +x: the outlines' boxes give the extents.
         const bool upright = axis.x == 1 && axis.y == 0;
         std::vector<std::pair<double, double>> inks;
         double em = 0, wide = 0, y = 0, low = 0, high = 0;
         for (const auto& [k, word] : word_of_)
-            if (word.first == row && word.second == w && shown[k] && spacing(r.glyphs[k])) {
-                const auto& g = r.glyphs[k];
+            if (word.first == row && word.second == w && v.shown(k) && spacing(*v.glyph[k])) {
+                const auto& g = *v.glyph[k];
                 const double across = g.origin.y * axis.x - g.origin.x * axis.y;
                 low = inks.empty() ? across : std::min(low, across);
                 high = inks.empty() ? across : std::max(high, across);
@@ -318,6 +668,25 @@ private:
         return a.pose.invert().apply(b.origin);
     }
 
+    // Of the line laid out in each font and case, the one whose glyphs are
+    // most like the text's at rest.
+    const LaidLine* closest(const std::vector<LaidLine>& laid) const {
+        std::map<GlyphKey, int> drawn;
+        for (const std::size_t k : text_) ++drawn[{rest_.reading().glyphs[k].font, rest_.reading().glyphs[k].id}];
+        const LaidLine* best = nullptr;
+        int fewest = std::numeric_limits<int>::max();
+        for (const LaidLine& l : laid) {
+            int differ = 0;
+            for (const auto& [key, n] : l.counts) {
+                const auto it = drawn.find(key);
+                differ += std::abs(n - (it == drawn.end() ? 0 : it->second));
+            }
+            for (const auto& [key, n] : drawn) differ += l.counts.contains(key) ? 0 : n;
+            if (differ < fewest) fewest = differ, best = &l;
+        }
+        return best;
+    }
+
     // The rows' word gaps at rest: where the pen stands clear of the
     // letters before it, the widest first, one fewer than the words of each
     // row. Read from the pens and advances, not the ink, so that a mark
@@ -346,14 +715,32 @@ private:
                 reach = std::max(reach, x1);
             }
         }
-        if (scripts_.words <= by_row.size()) return;
-        const std::size_t count = scripts_.words - by_row.size();
-        if (count > gaps.size()) return;
+        // Every row ends a word, or breaks one between its letters: the gaps
+        // are at least the words less the rows, and at most one fewer than
+        // the words. The most of them that stand out from the pen's other
+        // gaps are taken.
+        const std::size_t least = scripts_.words > by_row.size() ? scripts_.words - by_row.size() : 0;
+        const std::size_t most = num::min(scripts_.words - 1, gaps.size());
         const auto width = [](const Gap& a) { return a.x1 - a.x0; };
         std::sort(gaps.begin(), gaps.end(), [&](const Gap& a, const Gap& b) { return width(a) > width(b); });
-        const Gap& narrowest = gaps[count - 1];
-        if (width(narrowest) < kWordGap * em[narrowest.row]) return;
-        if (gaps.size() > count && width(gaps[count]) * kWordsApart > width(narrowest)) return;
+        std::size_t count = 0;
+        for (std::size_t n = most; n >= num::max(least, std::size_t{1}) && count == 0; --n) {
+            const Gap& narrowest = gaps[n - 1];
+            const bool wide = width(narrowest) >= kWordGap * em[narrowest.row];
+            const bool apart = n == gaps.size() || width(gaps[n]) * kWordsApart <= width(narrowest);
+            if (wide && apart) count = n;
+            if (n == least || count > 0) {
+                if (count == 0 && least > 0)
+                    words_not_found_ = !wide ? "the gaps between words " + std::to_string(width(narrowest) / em[narrowest.row]) + " em wide at rest"
+                                             : "a gap inside a word " + std::to_string(width(gaps[n]) / width(narrowest)) +
+                                                   " times a gap between words at rest";
+                break;
+            }
+        }
+        if (least > gaps.size())
+            words_not_found_ = std::to_string(scripts_.words) + " words on " + std::to_string(by_row.size()) +
+                               " rows, the pen clear of its letters " + std::to_string(gaps.size()) + " times";
+        if (count == 0) return;
         std::map<std::size_t, std::vector<double>> cuts;
         for (std::size_t i = 0; i < count; ++i) cuts[gaps[i].row].push_back((gaps[i].x0 + gaps[i].x1) / 2);
         for (const auto& [row, pens] : by_row) {
@@ -371,41 +758,71 @@ private:
     }
 
     // The glyph each text glyph keeps its place by: a joined word's first
-    // glyph drawn, and a mark's letter (a smaller glyph drawn over or under
-    // the middle of another of its row).
-    void find_units() {
+    // glyph drawn; the letter a mark or sign comes with, as the kit sets the
+    // line (a vowel sign with its own width, written before its letter too),
+    // where it stands by that letter at rest; and a mark set apart, by its ink.
+    void find_units(const LaidLine* laid) {
         const auto& g = rest_.reading().glyphs;
         if (scripts_.joins) {
             std::map<std::pair<std::size_t, std::size_t>, std::size_t> first;
             for (const auto& [k, word] : word_of_) {
                 const auto [it, fresh] = first.emplace(word, k);
-                if (!fresh) anchor_of_[k] = it->second;
+                if (!fresh) joined_to_[k] = it->second;
             }
-            return;
         }
-        for (const std::size_t m : text_) {
-            const auto& a = g[m].outline;
-            const double x = a.middle().x, high = a.y1 - a.y0;
-            std::optional<std::size_t> best;
-            for (const std::size_t c : text_) {
-                const auto& b = g[c].outline;
-                if (c == m || rest_.row(c) != rest_.row(m) || g[c].id == g[m].id) continue;
-                if (!(x > b.x0 && x < b.x1) || !(a.x1 - a.x0 < 0.7 * (b.x1 - b.x0))) continue;
-                const double overlap = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-                if (overlap > 0.5 * high) continue;
-                if (!best || std::fabs(b.middle().x - x) < std::fabs(g[*best].outline.middle().x - x)) best = c;
+        if (laid) {
+            std::map<GlyphKey, std::vector<std::size_t>> by_key;
+            for (const std::size_t k : text_) by_key[{g[k].font, g[k].id}].push_back(k);
+            for (const std::size_t k : text_) {
+                double nearest = kCompanionNear;
+                for (const auto& c : laid->companions) {
+                    if (c.glyph != GlyphKey{g[k].font, g[k].id}) continue;
+                    const auto letters = by_key.find(c.letter);
+                    if (letters == by_key.end()) continue;
+                    for (const std::size_t l : letters->second) {
+                        if (l == k || rest_.row(l) != rest_.row(k) || !(g[l].size > 0)) continue;
+                        const auto at = place_by(g[l], g[k]);
+                        if (!at) continue;
+                        const double off = std::hypot(at->x / g[l].size - c.offset.x, at->y / g[l].size - c.offset.y);
+                        if (off < nearest) nearest = off, sign_of_[k] = l;
+                    }
+                }
             }
-            if (best) anchor_of_[m] = *best;
+        }
+        std::vector<InkBox> boxes;
+        for (const std::size_t k : text_) {
+            const auto& o = g[k].outline;
+            boxes.push_back({o.x0, o.y0, o.x1, o.y1, g[k].origin.y, g[k].em, spacing(g[k]), g[k].font, g[k].id});
+        }
+        letter_of_ = sign_of_;
+        for (const auto& [m, c] : marks_on(boxes))
+            if (rest_.row(text_[m]) == rest_.row(text_[c])) letter_of_.emplace(text_[m], text_[c]);
+    }
+
+    // Each text glyph's place in reading order on its row; on a line of
+    // mixed direction a glyph that runs neither way (a mark on both) has none.
+    void find_reading_places() {
+        std::map<std::size_t, std::vector<std::size_t>> rows;
+        for (const std::size_t k : text_) rows[rest_.row(k)].push_back(k);
+        for (auto& [row, ks] : rows) {
+            std::size_t place = 0;
+            for (const std::size_t k : across_in_order(rest_.reading(), std::move(ks), false)) place_[k] = place++;
         }
     }
 
     const RestRows& rest_;
     LineScripts scripts_;
+    std::size_t period_ = 0;  // the glyphs of each drawing of the line at rest
+    const LaidLine* laid_ = nullptr;  // the line as the kit sets it in the font and case drawn
     std::vector<std::size_t> text_;  // the rest frame's glyphs of the text itself
     std::map<std::size_t, std::pair<std::size_t, std::size_t>> word_of_;  // glyph: row, word
     std::map<std::size_t, std::size_t> words_in_row_;
-    std::map<std::size_t, std::size_t> anchor_of_;  // glyph: the glyph it keeps its place by
-    std::map<std::size_t, std::optional<std::uint32_t>> first_;  // text glyph: first frame shown in place
+    std::string words_not_found_;
+    std::map<std::size_t, std::size_t> sign_of_;    // a mark or sign of the kit's letters: its letter
+    std::map<std::size_t, std::size_t> letter_of_;  // the same, and marks the ink alone shows
+    std::map<std::size_t, std::size_t> joined_to_;  // a joined word's glyph: the word's first
+    std::map<std::size_t, std::size_t> place_;      // text glyph: its place in reading order on its row
+    std::map<std::size_t, std::optional<std::uint32_t>> first_;  // text glyph: first frame seen
 };
 
 }  // namespace template_test

@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "every_frame.h"
 #include "line_fixture.h"
 #include "line_space.h"
+#include "marks_on.h"
 #include "scene/glyph_outlines.h"
 
 namespace template_test {
@@ -33,6 +36,9 @@ struct DrawnGlyph {
     scene::Affine transform;
     double em = 0;
     scene::Rect ink;
+    bool spacing = true;  // the font gives it an advance: a letter, not a mark set on one
+    std::uint64_t font = 0;
+    std::uint32_t id = 0;
 };
 
 inline std::vector<DrawnGlyph> drawn_glyphs(const scene::Scene& s) {
@@ -50,19 +56,33 @@ inline std::vector<DrawnGlyph> drawn_glyphs(const scene::Scene& s) {
             const auto& b = outline->bounds;
             out.push_back({run.transform * scene::Affine::translate(g.x, g.y), run.font_size,
                            transformed_box(run.transform,
-                                           {g.x + b.x0 * k, g.y - b.y1 * k, g.x + b.x1 * k, g.y - b.y0 * k})});
+                                           {g.x + b.x0 * k, g.y - b.y1 * k, g.x + b.x1 * k, g.y - b.y0 * k}),
+                           outline->advance * k > 0.02 * run.font_size, run.font.id, g.id});
         }
     }
     return out;
 }
 
-// The inked glyphs of each word of `l`'s line as the kit lays it out, counted
-// word by word in visual order (a word's marks and joined letters included).
-inline std::vector<std::size_t> inked_per_word(const Line& l) {
+// Each mark of `g` with the letter it is drawn on (marks_on.h).
+inline std::vector<std::pair<std::size_t, std::size_t>> marks_drawn_on(const std::vector<DrawnGlyph>& g) {
+    std::vector<InkBox> boxes;
+    for (const auto& d : g) boxes.push_back({d.ink.x0, d.ink.y0, d.ink.x1, d.ink.y1, d.transform.f, d.em, d.spacing, d.font, d.id});
+    return marks_on(boxes);
+}
+
+// A word of `l`'s line as the kit lays it out: its inked glyphs (its marks
+// and joined letters included) and the row it is set on.
+struct InkedWord {
+    std::size_t glyphs = 0;
+    std::uint32_t row = 0;
+};
+
+// The words of `l`'s line as the kit lays it out, in visual order.
+inline std::vector<InkedWord> inked_words(const Line& l) {
     namespace kit = component::templates::kit;
     const auto block = kit::line_block(l.ctx(), {});
     const auto glyphs = block.layout.glyphs();
-    std::vector<std::size_t> out;
+    std::vector<InkedWord> out;
     for (const auto& w : kit::word_spans(glyphs)) {
         std::size_t n = 0;
         for (std::size_t i = w.first; i <= w.last && i < glyphs.size(); ++i) {
@@ -70,8 +90,15 @@ inline std::vector<std::size_t> inked_per_word(const Line& l) {
             const auto outline = scene::glyph_outline(g.font, text::normalized_coords(g.variation_coords), g.glyph_id);
             n += !g.space && outline && !outline->path.empty();
         }
-        if (n > 0) out.push_back(n);
+        if (n > 0) out.push_back({n, glyphs[w.first].row});
     }
+    return out;
+}
+
+// The inked glyphs of each word of `l`'s line, counted word by word in visual order.
+inline std::vector<std::size_t> inked_per_word(const Line& l) {
+    std::vector<std::size_t> out;
+    for (const auto& w : inked_words(l)) out.push_back(w.glyphs);
     return out;
 }
 
