@@ -45,7 +45,7 @@
 #include <unicode/utf8.h>
 
 #include "../ink_reader.h"
-#include "component/templates/moving_pieces.h"
+#include "component/templates/kit/moving_pieces.h"
 #include "marks_on.h"
 #include "rest_rows.h"
 #include "scene/glyph_outlines.h"
