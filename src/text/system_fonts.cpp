@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -25,8 +26,7 @@ constexpr std::size_t kKeptAnswers = 1 << 16;
 // letters are asked of the plain sans: the system has no script face like
 // the template's, and a stranger one reads worse. Letters none of them has
 // (other scripts) come from the system's faces in its order for sans-serif
-// at the look's weight, whose Noto faces of those scripts set their marks
-// well, in bold beside a heavy face.
+// at normal weight, whose Noto faces of those scripts set their marks well.
 struct KindFamilies {
     FaceKind kind;
     std::vector<std::string_view> families;
@@ -94,33 +94,33 @@ private:
         const SystemFace* found = nullptr;
         if (ink == Ink::Outline) {
             const auto& families = families_of(look.kind);
-            const FcFontSet* kind = candidates_in_order(look, true);
+            const FcFontSet* kind = candidates_in_order(look);
             for (int i = 0; kind && !found && i < kind->nfont; ++i)
                 if (of_family(kind->fonts[i], families)) found = try_load(kind->fonts[i], codepoints, ink);
         }
-        const FcFontSet* candidates = candidates_in_order(look, false);
+        const FcFontSet* candidates = candidates_in_order(std::nullopt);
         for (int i = 0; candidates && !found && i < candidates->nfont; ++i)
             found = try_load(candidates->fonts[i], codepoints, ink);
         return found;
     }
 
     // Every scalable outline font, sorted once per look by closeness to it:
-    // by `of_kind`, the kind's Noto families, then weight; else sans-serif
-    // at the look's weight (the charset left out of the sort, so the order is
-    // the same for every character). Width is not asked: the Noto faces
-    // Debian installs come in one width.
-    const FcFontSet* candidates_in_order(FaceLook look, bool of_kind) {
+    // the kind's Noto families, then weight; without a look, by closeness to
+    // sans-serif at normal weight (the charset left out of the sort, so the
+    // order is the same for every character). Width is not asked: the Noto
+    // faces Debian installs come in one width.
+    const FcFontSet* candidates_in_order(std::optional<FaceLook> look) {
         if (!ready()) return nullptr;
-        auto [it, added] = sorted_.emplace(LookKey{of_kind ? static_cast<int>(look.kind) : -1, look.weight}, nullptr);
+        auto [it, added] = sorted_.emplace(look ? key_of(*look) : LookKey{-1, 0}, nullptr);
         if (!added) return it->second;
         std::string families = "sans-serif";
-        if (of_kind) {
+        if (look) {
             families.clear();
-            for (std::string_view family : families_of(look.kind)) (families += family) += ",";
+            for (std::string_view family : families_of(look->kind)) (families += family) += ",";
             families.pop_back();
         }
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(families.c_str()));
-        FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(look.weight));
+        if (look) FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(look->weight));
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
         FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
         FcConfigSubstitute(config_, pattern, FcMatchPattern);

@@ -28,8 +28,7 @@ enum class Ink { Outline, Colour };
 // character, a letter with its marks, or the letters of a word), or null when
 // the system has none (or fontconfig cannot be used). Of the outline fonts
 // that have them, the one nearest to `look`: Noto's face of that kind first,
-// then the system's faces in its order for sans-serif, each at the nearest
-// weight (Noto Sans Tamil Bold beside a heavy face).
+// then the system's fonts of that kind, each at the nearest weight.
 const SystemFace* system_face_for(std::u32string_view codepoints, Ink ink = Ink::Outline, FaceLook look = {});
 
 }  // namespace text::detail

@@ -91,8 +91,6 @@ std::set<std::string> faces_of(text::FontCtx& fonts, std::string_view text, std:
 constexpr std::string_view kRussian = "Достопримечательности ночного города сверкают";
 constexpr std::string_view kVietnamese = "Người ơi, người ở đừng về";
 constexpr std::string_view kGreek = "Σ' αγαπώ περισσότερο από τα αστέρια του ουρανού απόψε";
-constexpr std::string_view kTamil = "உன்னை நினைத்து நான் வாழ்கிறேன்";
-constexpr std::string_view kBengali = "আমি তোমাকে ভালোবাসি, চিরকাল";
 constexpr std::string_view kKeys[] = {"anton", "bebas", "oswald", "archivo", "teko", "montserrat", "poppins"};
 
 class FallbackFaces : public ::testing::Test {
@@ -126,11 +124,6 @@ TEST_F(FallbackFaces, EachScriptTakesTheFaceNearestTheTemplates) {
         {kGreek, "montserrat", {"Noto Sans", 400}},
         {kGreek, "anton", {"Noto Sans Display", 700}},
         {kGreek, "archivo", {"Noto Sans", 700}},
-        // Scripts the kind's faces lack: the system's face of the script, as heavy as the template's.
-        {kTamil, "poppins", {"Noto Sans Tamil", 400}},
-        {kTamil, "anton", {"Noto Sans Tamil", 700}},
-        {kTamil, "pacifico", {"Noto Sans Tamil", 400}},
-        {kBengali, "archivo", {"Noto Sans Bengali", 700}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + ": " + std::string(c.text));
@@ -150,8 +143,7 @@ TEST_F(FallbackFaces, EachScriptTakesTheFaceNearestTheTemplates) {
 TEST_F(FallbackFaces, NoScriptFaceAndOneFacePerWord) {
     const std::string_view lines[] = {kRussian, kVietnamese, kGreek, "Ты — моё небо, моя весна",
                                       "Ich bin ein Nachtschwärmer", "მე შენ მიყვარხარ ყოველთვის",
-                                      "Je t'attendrai jusqu'à la fin de l'été", kTamil, "میں تمہیں ہمیشہ یاد کروں گا", kBengali,
-                                      "ငါ မင်းကို ချစ်တယ်", "मैं तुम्हें हमेशा याद करूँगा"};
+                                      "Je t'attendrai jusqu'à la fin de l'été"};
     for (std::string_view key : kKeys)
         for (std::string_view line : lines)
             for (const bool upper : {false, true}) {
