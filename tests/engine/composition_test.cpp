@@ -64,8 +64,11 @@ struct LetterTemplate final : component::Template {
 struct RowsTimeVisual final : component::TimeVisual {
     component::ComponentMeta meta() const override { return component::ComponentMeta::create("tr", "Tr", ""); }
     schema::ConfigSchema schema() const override { return schema::SchemaBuilder::create().build(); }
+    // Its marks paint nothing, so the frame is not shared out around them:
+    // the rows it reads are the lyric's as drawn.
     void draw(scene::Scene& s, const component::DrawCtx&) const override {
-        for (const auto& row : component::lyric_rows()) mark(s, 0.4f, row);
+        for (const auto& row : component::lyric_rows())
+            s.fill(scene::FillRule::NonZero, scene::Affine::identity(), scene::Color{0.4f, 0, 0, 0}, std::nullopt, row);
     }
 };
 
