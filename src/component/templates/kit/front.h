@@ -15,7 +15,9 @@
 //                              letter a mark rides on),
 //                              block_motion.h (the whole line moved as one),
 //                              rows_clear.h (how far rows are from
-//                              clearing each other's ink),
+//                              clearing each other's ink), rows_apart.h
+//                              (rows set apart for what a member draws
+//                              between them),
 //                              scales_inside.h, safe_area.h, set_size.h,
 //                              spring_peak.h.
 //   Reveal                     reveal.h (the one reveal rule, in reading
@@ -57,6 +59,7 @@
 #include "component/templates/kit/padding.h"
 #include "component/templates/kit/posed_in_pieces.h"
 #include "component/templates/kit/reading_order.h"
+#include "component/templates/kit/rows_apart.h"
 #include "component/templates/kit/rows_clear.h"
 #include "component/templates/kit/safe_area.h"
 #include "component/templates/kit/scales_inside.h"
