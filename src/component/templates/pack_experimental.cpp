@@ -716,32 +716,27 @@ void ball_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<const t
     out.push_back({ball->at.x - r, ball->at.y - r, ball->at.x + r, ball->at.y + r});
 }
 
-// The ball's look: wrapped rows set further apart (a few rounds, as a line
-// set smaller may wrap anew) until the ball's full arc over a row keeps its
-// box clear of the ink of the row above; so far as the rows still fit the
-// safe area (a line that fills the frame keeps its rows, and the ball
-// bounces lower over them: ball_rise).
+// The ball's look: wrapped rows set further apart until the ball's full arc
+// over a row keeps its box clear of the ink of the row above; so far as the
+// rows still fit the safe area (a line that fills the frame keeps its rows,
+// and the ball bounces lower over them: ball_rise).
 kit::LineLook ball_look(const LineCtx& ctx) {
-    kit::LineLook look = kLook;
-    const double room = kit::safe_area(ctx.width, ctx.height).height();
-    for (int round = 0; round < 3; ++round) {
-        const kit::LineBlock block = kit::line_block(ctx, look);
+    const auto at = [&](float line_height) {
+        kit::LineLook look = kLook;
+        look.line_height = line_height;
+        return look;
+    };
+    const auto short_by = [&](const kit::LineBlock& block) {
         const auto glyphs = block.layout.glyphs();
         const BallSize b = ball_size(ctx, block);
-        double short_by = 0;
+        double most = 0;
         for (std::uint32_t row = 1; row < block.layout->lines.size(); ++row)
-            short_by = num::max(short_by, b.height - b.lift - ball_rise(block, glyphs, row, b));
-        if (!(short_by > 0) || !(block.size > 0)) break;
-        // Past the pitch the rows stand at: the layout may already set them
-        // further apart than the line height, for their ink.
-        const double pitch = kit::row_mid(block, 1) - kit::row_mid(block, 0);
-        kit::LineLook apart = look;
-        apart.line_height =
-            static_cast<float>(num::max<double>(look.line_height, pitch / block.size) + short_by / block.size);
-        if (kit::line_block(ctx, apart).height > room) break;
-        look = apart;
-    }
-    return look;
+            most = num::max(most, b.height - b.lift - ball_rise(block, glyphs, row, b));
+        return most / block.size;
+    };
+    return at(kit::rows_set_apart(
+        kLook.line_height, [&](float line_height) { return kit::line_block(ctx, at(line_height)); }, short_by,
+        kit::safe_area(ctx.width, ctx.height).height()));
 }
 
 void draw_bouncing_ball(scene::Scene& scene, const LineCtx& ctx) {

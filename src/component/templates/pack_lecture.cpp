@@ -689,32 +689,23 @@ void pointer_box(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
     out.push_back({p.x - p.size / 2, p.tip, p.x + p.size / 2, p.tip + p.size});
 }
 
-// The pointer's line height: wrapped rows set further apart (a few rounds, as
-// a line set smaller may wrap anew) until the pointer at the foot of its bob
-// under a row keeps clear of the next row's ink, so far as the rows still
-// fit the safe area.
+// The pointer's line height: wrapped rows set further apart until the
+// pointer at the foot of its bob under a row keeps clear of the next row's
+// ink, so far as the rows still fit the safe area.
 float pointer_line_height(const LineCtx& ctx) {
-    float line_height = 1.05f;
-    const double room = kit::safe_area(ctx.width, ctx.height).height();
-    for (int round = 0; round < 3; ++round) {
-        const kit::LineBlock block = lesson_block(ctx, {line_height, 0.02f});
+    const auto short_by = [&](const kit::LineBlock& block) {
         const auto glyphs = block.layout.glyphs();
         const double size = pointer_size(ctx, block);
-        double short_by = 0;
+        double most = 0;
         for (std::uint32_t row = 0; row + 1 < block.layout->lines.size(); ++row)
             if (const auto below = kit::row_ink(block, glyphs, row + 1))
-                short_by = num::max(short_by, pointer_top(block, glyphs, row, size) + (1 + 2 * kBob) * size +
-                                                  kit::ink_clearance(block.size) - below->y0);
-        if (!(short_by > 0) || !(block.size > 0)) break;
-        // Past the pitch the rows stand at: the layout may already set them
-        // further apart than the line height, for their ink.
-        const double pitch = kit::row_mid(block, 1) - kit::row_mid(block, 0);
-        const auto apart =
-            static_cast<float>(num::max<double>(line_height, pitch / block.size) + short_by / block.size);
-        if (lesson_block(ctx, {apart, 0.02f}).height > room) break;
-        line_height = apart;
-    }
-    return line_height;
+                most = num::max(most, pointer_top(block, glyphs, row, size) + (1 + 2 * kBob) * size +
+                                          kit::ink_clearance(block.size) - below->y0);
+        return most / block.size;
+    };
+    return kit::rows_set_apart(
+        1.05f, [&](float line_height) { return lesson_block(ctx, {line_height, 0.02f}); }, short_by,
+        kit::safe_area(ctx.width, ctx.height).height());
 }
 
 void draw_pointer_sweep(scene::Scene& scene, const LineCtx& ctx) {

@@ -398,13 +398,14 @@ void draw_breaking_pulse(scene::Scene& scene, const LineCtx& ctx) {
 
 // How much further apart, in ems, the rows of `line` must be set so that
 // each row's deck, `drop` ems below it, keeps clear of the next row's ink.
-double deck_short_by(const kit::SizedLine& line, double drop) {
-    const double size = line.block.size;
+double deck_short_by(const kit::LineBlock& block, double drop) {
+    const double size = block.size;
     if (!(size > 0)) return 0;
+    const auto glyphs = block.layout.glyphs();
     double most = 0;
-    const auto rows = static_cast<std::uint32_t>(line.block.layout->lines.size());
+    const auto rows = static_cast<std::uint32_t>(block.layout->lines.size());
     for (std::uint32_t r = 0; r + 1 < rows; ++r) {
-        const auto ink = kit::row_ink(line.block, line.glyphs, r), next = kit::row_ink(line.block, line.glyphs, r + 1);
+        const auto ink = kit::row_ink(block, glyphs, r), next = kit::row_ink(block, glyphs, r + 1);
         if (ink && next)
             most = num::max(most, (ink->y1 + drop * size + kit::ink_clearance(size) - next->y0) / size);
     }
@@ -420,19 +421,16 @@ kit::SizedLine deck_line(const LineCtx& ctx, kit::LineLook look) {
     auto line = kit::sized_line(ctx, look);
     if (line.block.layout->lines.size() < 2) return line;
     const double drop = num::max(number(ctx, "deckGap"), 0.0);
-    look.line_height += static_cast<float>(drop);
-    line = kit::sized_line(ctx, look);
-    // Set smaller to fit, a line may wrap anew: a few rounds settle it.
-    for (int round = 0; round < 3; ++round) {
-        const double short_by = deck_short_by(line, drop);
-        if (!(short_by > 0) || !(line.block.size > 0)) break;
-        // Past the pitch the rows stand at: the layout may already set them
-        // further apart than the line height, for their ink.
-        const double pitch = (kit::row_mid(line.block, 1) - kit::row_mid(line.block, 0)) / line.block.size;
-        look.line_height = static_cast<float>(num::max<double>(look.line_height, pitch) + short_by);
-        line = kit::sized_line(ctx, look);
-    }
-    return line;
+    const auto at = [&](float line_height) {
+        kit::LineLook set = look;
+        set.line_height = line_height;
+        return set;
+    };
+    look.line_height = kit::rows_set_apart(
+        look.line_height + static_cast<float>(drop),
+        [&](float line_height) { return kit::sized_line(ctx, at(line_height)).block; },
+        [&](const kit::LineBlock& block) { return deck_short_by(block, drop); });
+    return kit::sized_line(ctx, look);
 }
 kit::LineBlock deck_block(const LineCtx& ctx, kit::LineLook look) { return deck_line(ctx, look).block; }
 

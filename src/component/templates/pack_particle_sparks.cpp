@@ -64,17 +64,6 @@ void sparkle_dots(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     });
 }
 
-void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, particle_boxes<sparkle_dots>);
-    if (!l) return;
-    const LineEntrance entrance = line_entrance(ctx);
-    const double a = entrance.a, e = entrance.e;
-    if (!(a > 0)) return;
-    draw_particles<sparkle_dots>(scene, ctx, *l);
-    // a already holds 1 − e: the text fades out faster than its dots.
-    draw_text(scene, *l, colour_at(ctx, "textColor", num::clamp(a * (1 - e), 0.0, 1.0)));
-}
-
 // Firefly's flies wander about a point on each letter, closing in as it
 // arrives, each glowing three sizes wide and blinking with the beat.
 void fireflies(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
@@ -107,16 +96,23 @@ void fireflies(const LineCtx& ctx, const kit::LineBlock& block, std::span<const 
     });
 }
 
-void draw_firefly(scene::Scene& scene, const LineCtx& ctx) {
-    const auto l = prepare(scene, ctx, particle_boxes<fireflies>);
+// The line's particles (Sparkle's dots, Firefly's flies) with the text over
+// them, while the line is in.
+template <Particles Make>
+void draw_with_particles(scene::Scene& scene, const LineCtx& ctx) {
+    const auto l = prepare(scene, ctx, particle_boxes<Make>);
     if (!l) return;
     const LineEntrance entrance = line_entrance(ctx);
     const double a = entrance.a, e = entrance.e;
     if (!(a > 0)) return;
-    draw_particles<fireflies>(scene, ctx, *l);
-    // a already holds 1 − e: the text fades out faster than its flies.
+    draw_particles<Make>(scene, ctx, *l);
+    // a already holds 1 − e: the text fades out faster than its particles.
     draw_text(scene, *l, colour_at(ctx, "textColor", num::clamp(a * (1 - e), 0.0, 1.0)));
 }
+
+void draw_sparkle(scene::Scene& scene, const LineCtx& ctx) { draw_with_particles<sparkle_dots>(scene, ctx); }
+
+void draw_firefly(scene::Scene& scene, const LineCtx& ctx) { draw_with_particles<fireflies>(scene, ctx); }
 
 // The rays start this share of the text size out from their letter.
 constexpr double kRayStart = 0.15;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "component/templates/kit/reveal.h"
+#include "component/templates/kit/letters.h"
 #include "component/templates/kit/rows_clear.h"
 #include "scene/glyph_outlines.h"
 #include "text/draw.h"

@@ -10,16 +10,23 @@
 //   Fit and room               fit.h (the layout every line goes through),
 //                              motion_room.h (the room letters that move
 //                              alone take; the line opened keeping it),
-//                              motion_reach.h (a letter's ink and its reach),
+//                              motion_reach.h (a letter's reach in flight),
+//                              glyph_ink.h (a glyph's ink at rest, the
+//                              letter a mark rides on),
 //                              block_motion.h (the whole line moved as one),
 //                              rows_clear.h (how far rows are from
-//                              clearing each other's ink),
+//                              clearing each other's ink), rows_apart.h
+//                              (rows set apart for what a member draws
+//                              between them),
 //                              scales_inside.h, safe_area.h, set_size.h,
 //                              spring_peak.h.
 //   Reveal                     reveal.h (the one reveal rule, in reading
 //                              order), line_poses.h, arriving_beneath.h,
 //                              in_flight.h.
-//   The reader's units         moving_pieces.h (the pieces a reader reads as
+//   The reader's units         letters.h (the reader's letters and the line
+//                              breaker's ends in the text), words.h,
+//                              reading_order.h,
+//                              moving_pieces.h (the pieces a reader reads as
 //                              one: a letter with its marks, a joined word;
 //                              `find_pieces` names which), posed_in_pieces.h,
 //                              stacked_pieces.h, tracked_words.h.
@@ -41,14 +48,18 @@
 #include "component/templates/kit/device_motion.h"
 #include "component/templates/kit/entering.h"
 #include "component/templates/kit/gaps.h"
+#include "component/templates/kit/glyph_ink.h"
 #include "component/templates/kit/in_flight.h"
 #include "component/templates/kit/kit.h"
+#include "component/templates/kit/letters.h"
 #include "component/templates/kit/line_poses.h"
 #include "component/templates/kit/motion_reach.h"
 #include "component/templates/kit/motion_room.h"
 #include "component/templates/kit/moving_pieces.h"
 #include "component/templates/kit/padding.h"
 #include "component/templates/kit/posed_in_pieces.h"
+#include "component/templates/kit/reading_order.h"
+#include "component/templates/kit/rows_apart.h"
 #include "component/templates/kit/rows_clear.h"
 #include "component/templates/kit/safe_area.h"
 #include "component/templates/kit/scales_inside.h"
@@ -56,4 +67,5 @@
 #include "component/templates/kit/spring_peak.h"
 #include "component/templates/kit/stacked_pieces.h"
 #include "component/templates/kit/tracked_words.h"
+#include "component/templates/kit/words.h"
 #include "component/templates/kit/words_box.h"

@@ -32,8 +32,10 @@
 #include "component/context.h"
 #include "component/member.h"
 #include "component/templates/kit/fit.h"
+#include "component/templates/kit/line_block.h"
 #include "component/templates/kit/reveal.h"
 #include "component/templates/kit/set_size.h"
+#include "component/templates/kit/words.h"
 #include "model/records.h"
 #include "scene/scene.h"
 #include "text/text.h"
@@ -81,20 +83,6 @@ struct PerClass {
 double by_class(AspectClass cls, const PerClass& values);
 
 // ---- The line block ----------------------------------------------------------
-
-// A laid-out line placed in the frame.
-struct LineBlock {
-    text::SharedLayout layout;  // shared with the font context's store of recent layouts
-    double x = 0;       // frame position of the layout's top-left corner
-    double y = 0;
-    double width = 0;   // the max width the line was laid out with
-    double height = 0;  // the layout's height
-    float size = 0;     // the size it was set at (smaller than asked where it had to shrink to fit)
-    // The frame it is placed in; 0 × 0 when not known, and then drawing the
-    // block draws every glyph.
-    std::uint32_t frame_width = 0;
-    std::uint32_t frame_height = 0;
-};
 
 // Lays out `text` centred within `max_width`, fitted to the frame's safe area
 // (`fit_layout`), and centres the block in the frame: x = width / 2 −
@@ -164,24 +152,6 @@ inline scene::Affine block_transform(const LineBlock& block) { return scene::Aff
 // The `text_size` a sung line of `ctx` is laid out with (fontScale, kind and
 // the frame's class), in single precision.
 float line_text_size(const LineCtx& ctx);
-
-// A run of a line's glyphs, first and last index inclusive, in visual order.
-struct GlyphSpan {
-    std::size_t first = 0;
-    std::size_t last = 0;
-    bool operator==(const GlyphSpan&) const = default;
-};
-
-// The words of a laid-out line, in visual order, together covering every
-// glyph exactly once. A word starts at the first glyph that is not white
-// space after one that is, and at the start of each row; white space stays
-// with the word before it (white space opening a row, with the row's first
-// word). The layout lists spaces as glyphs that touch their neighbours, so
-// words cannot be told from the gaps between glyphs.
-std::vector<GlyphSpan> word_spans(std::span<const text::PlacedGlyph> glyphs);
-// The same words in reading order (ReadingOrder, by their first letter read):
-// a right-to-left line's rightmost word first.
-std::vector<GlyphSpan> words_in_reading_order(std::span<const text::PlacedGlyph> glyphs);
 
 // ---- Timing -------------------------------------------------------------------
 

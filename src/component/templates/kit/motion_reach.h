@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "component/templates/kit/fit.h"
+#include "component/templates/kit/glyph_ink.h"
 #include "component/templates/kit/kit.h"
 #include "scene/scene.h"
 #include "text/placed_glyphs.h"
 
 namespace component::templates::kit {
-
-// Glyph `g` of `block` at rest: its ink's box in frame pixels, none for a
-// glyph without ink or an unreadable font.
-std::optional<scene::Rect> glyph_ink(const LineBlock& block, const text::PlacedGlyph& g);
 
 // Each glyph's ink at rest in layout coordinates (`glyph_ink` of a block at
 // the origin), found once for the layout (layout_facts.h).
@@ -70,13 +67,6 @@ private:
     };
     std::vector<Group> groups_;  // by glyph: its carrier's
 };
-
-// The glyph whose motion glyph `i` shares: a mark without an advance of its
-// own (a Thai tone mark, a Devanagari vowel sign, an Arabic vowel sign) rides
-// on the letter it sits on: the one before it on its row, or, in a
-// right-to-left script, the one after it under its ink; so that a letter
-// moved on its own carries its marks along. Any other glyph is its own.
-std::size_t carrier_of(std::span<const text::PlacedGlyph> glyphs, std::size_t i);
 
 // How far the pivot of `carrier` lies from that of `mark` (each the middle of
 // its advance on the baseline), to add to the pivot offsets a mark is drawn

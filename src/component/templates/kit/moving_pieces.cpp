@@ -10,10 +10,10 @@
 #include <numeric>
 #include <string>
 
-#include "component/templates/kit/kit.h"
+#include "component/templates/kit/glyph_ink.h"
 #include "component/templates/kit/layout_facts.h"
-#include "component/templates/kit/motion_reach.h"
-#include "component/templates/kit/reveal.h"
+#include "component/templates/kit/reading_order.h"
+#include "component/templates/kit/words.h"
 #include "util/numeric.h"
 
 namespace component::templates::kit {

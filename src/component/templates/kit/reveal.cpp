@@ -1,9 +1,6 @@
 #include "component/templates/kit/reveal.h"
 #include "component/templates/kit/rest_frame.h"
 
-#include <unicode/ubrk.h>
-#include <unicode/utext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -49,18 +46,6 @@ double sweep_period(const LineCtx& ctx, double speed) {
     return own * delay_scale(own, ctx.line_frames, 0);
 }
 
-ReadingOrder::ReadingOrder(std::span<const text::PlacedGlyph> glyphs) {
-    const auto earlier = [](const text::PlacedGlyph& a, const text::PlacedGlyph& b) { return a.cluster < b.cluster; };
-    if (std::is_sorted(glyphs.begin(), glyphs.end(), earlier)) return;
-    std::vector<std::size_t> read(glyphs.size());
-    std::iota(read.begin(), read.end(), std::size_t{0});
-    // Glyphs of one cluster keep their screen order.
-    std::stable_sort(read.begin(), read.end(),
-                     [&](std::size_t a, std::size_t b) { return earlier(glyphs[a], glyphs[b]); });
-    place_.resize(glyphs.size());
-    for (std::size_t k = 0; k < read.size(); ++k) place_[read[k]] = k;
-}
-
 Stagger stagger_for(const LineCtx& ctx, double stagger, std::size_t count, double item_frames) {
     return Stagger(fitted_stagger(stagger, count, ctx.line_frames, item_frames), ReadingOrder());
 }
@@ -87,33 +72,6 @@ std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count) 
     const double chars = std::floor(ctx.frame_in_line / step);
     return num::min(num::sat<std::size_t>(num::max(chars, 0.0)), count);
 }
-
-namespace {
-
-// Where ICU's breaker of `type` finds a boundary in `text`, in bytes, the
-// text's end included; the whole text as one piece where ICU cannot read it.
-std::vector<std::size_t> break_ends(std::string_view text, UBreakIteratorType type) {
-    std::vector<std::size_t> out;
-    UErrorCode err = U_ZERO_ERROR;
-    std::unique_ptr<UText, decltype(&utext_close)> ut(
-        utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &err), &utext_close);
-    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> breaker(ubrk_open(type, "", nullptr, 0, &err),
-                                                                   &ubrk_close);
-    if (U_SUCCESS(err)) ubrk_setUText(breaker.get(), ut.get(), &err);
-    if (U_FAILURE(err)) {
-        if (!text.empty()) out.push_back(text.size());
-        return out;
-    }
-    for (std::int32_t to = ubrk_next(breaker.get()); to != UBRK_DONE; to = ubrk_next(breaker.get()))
-        out.push_back(static_cast<std::size_t>(to));
-    return out;
-}
-
-}  // namespace
-
-std::vector<std::size_t> letter_ends(std::string_view text) { return break_ends(text, UBRK_CHARACTER); }
-
-std::vector<std::size_t> line_break_ends(std::string_view text) { return break_ends(text, UBRK_LINE); }
 
 double wipe_reach(double width, std::span<const text::PlacedGlyph> glyphs, double soft) {
     double reach = width;

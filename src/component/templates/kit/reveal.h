@@ -16,6 +16,8 @@
 
 #include "anim/spring.h"
 #include "component/context.h"
+#include "component/templates/kit/letters.h"
+#include "component/templates/kit/reading_order.h"
 #include "text/placed_glyphs.h"
 
 namespace component::templates::kit {
@@ -56,22 +58,6 @@ double fitted_lead(const LineCtx& ctx, double lead, double item_frames);
 // end after `revealed_by`, so that the line is lit whole in time (0 when not
 // even a pass can end by then).
 double sweep_period(const LineCtx& ctx, double speed);
-
-// Where each of a line's glyphs comes in reading order: the order of the
-// text, so that a right-to-left line is read from its rightmost glyph and a
-// word set the other way inside it keeps its place in the sentence. The
-// glyphs are listed on screen left to right; where that is already reading
-// order (every left-to-right line) a glyph's place is its index.
-class ReadingOrder {
-public:
-    ReadingOrder() = default;  // every item in its own place
-    explicit ReadingOrder(std::span<const text::PlacedGlyph> glyphs);
-    // Glyph i's place: 0 for the first glyph read.
-    std::size_t operator[](std::size_t i) const { return i < place_.size() ? place_[i] : i; }
-
-private:
-    std::vector<std::size_t> place_;  // empty while screen order is reading order
-};
 
 // A line's stagger, fitted by the rule: made only by `stagger_for`, so that a
 // staggered reveal cannot skip the fit.
@@ -118,16 +104,6 @@ bool glyph_started(const LineCtx& ctx, const Stagger& stagger, std::size_t i);
 // every `per_char` frames (none on the line's first frame), typed faster where
 // needed so that the last is in by `revealed_by`.
 std::size_t typed_count(const LineCtx& ctx, double per_char, std::size_t count);
-
-// Where each letter of `text` ends, in bytes: ICU's user-perceived
-// characters, a letter with its marks (a vowel sign written before its
-// consonant too). A typed reveal shows whole letters. Where ICU cannot read
-// the text it is one letter, never split inside a sequence.
-std::vector<std::size_t> letter_ends(std::string_view text);
-
-// Where the line breaker may end a row within `text`, in bytes (after the
-// "la-" of "la-la"), the text's end included; read as letter_ends is.
-std::vector<std::size_t> line_break_ends(std::string_view text);
 
 // How far from the left of a line's layout a wipe with a soft edge `soft`
 // wide travels: at least the layout's `width`, and on until the soft edge has

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/glyph_ink.h"
 #include "text/placed_glyphs.h"
 #include "util/numeric.h"
 

@@ -11,7 +11,6 @@
 #include <span>
 #include <vector>
 
-#include "component/templates/kit/fit.h"
 #include "text/text.h"
 
 namespace component::templates::kit {

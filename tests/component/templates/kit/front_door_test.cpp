@@ -1,12 +1,15 @@
 // The template kit has one front door: a member (a pack's file or a
 // stand-alone template beside kit/) includes of the kit only kit/front.h, and
 // nothing in kit/ includes a pack or a member, so the kit never runs back up
-// into what is built on it. Read from the sources' include lines.
+// into what is built on it; nor does a kit file run back up to a kit file
+// built on it: a file and its header taken as one, the kit's includes hold
+// no loop. Read from the sources' include lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +52,51 @@ std::vector<std::string> quoted_includes(const fs::path& file) {
     return out;
 }
 
+// The kit file a path from src/ belongs to, its header and source as one
+// ("component/templates/kit/fit" for fit.h and fit.cpp); empty outside kit/.
+std::string kit_unit(std::string_view path) {
+    if (!starts(path, kKit)) return {};
+    return std::string(path.substr(0, path.rfind('.')));
+}
+
+// A loop of includes among the kit's files (each file and its header one),
+// as "a -> b -> a", or nullopt where there is none. `includes` holds each
+// file's quoted includes, by its path from src/.
+using Includes = std::map<std::string, std::vector<std::string>>;
+std::optional<std::string> kit_loop(const Includes& includes) {
+    std::map<std::string, std::vector<std::string>> arrows;
+    for (const auto& [file, names] : includes) {
+        const std::string from = kit_unit(file);
+        if (from.empty()) continue;
+        auto& to = arrows[from];
+        for (const std::string& name : names)
+            if (const std::string unit = kit_unit(name); !unit.empty() && unit != from) to.push_back(unit);
+    }
+    enum class Seen { no, on_path, done };
+    std::map<std::string, Seen> seen;
+    std::vector<std::string> path;
+    std::optional<std::string> loop;
+    const auto visit = [&](const auto& self, const std::string& unit) -> void {
+        seen[unit] = Seen::on_path;
+        path.push_back(unit);
+        for (const std::string& next : arrows[unit]) {
+            if (loop) return;
+            if (seen[next] == Seen::on_path) {
+                std::string out;
+                for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it) out += *it + " -> ";
+                loop = out + next;
+                return;
+            }
+            if (seen[next] == Seen::no) self(self, next);
+        }
+        path.pop_back();
+        seen[unit] = Seen::done;
+    };
+    for (const auto& [unit, to] : arrows)
+        if (!loop && seen[unit] == Seen::no) visit(visit, unit);
+    return loop;
+}
+
 TEST(KitFrontDoor, TheRuleTellsEachIncludeApart) {
     struct Case {
         std::string_view file, name;
@@ -70,6 +118,37 @@ TEST(KitFrontDoor, TheRuleTellsEachIncludeApart) {
         EXPECT_EQ(breaks_door(c.file, c.name).has_value(), c.breaks) << c.file << " -> " << c.name;
 }
 
+TEST(KitFrontDoor, TheLoopRuleFindsAKitFileRunningBackUp) {
+    const std::string k(kKit);
+    struct Case {
+        const char* what;
+        Includes includes;
+        std::optional<std::string> loop;
+    };
+    const Case cases[] = {
+        {"a source and its own header are one file",
+         {{k + "fit.cpp", {k + "fit.h", k + "safe_area.h"}}, {k + "fit.h", {k + "safe_area.h"}}},
+         std::nullopt},
+        {"a source that includes the header of a file that includes it back",
+         {{k + "fit.cpp", {k + "fit.h", k + "reveal.h"}}, {k + "reveal.cpp", {k + "reveal.h", k + "fit.h"}}},
+         k + "fit -> " + k + "reveal -> " + k + "fit"},
+        {"a loop through three files, headers and sources mixed",
+         {{k + "kit.h", {k + "fit.h"}},
+          {k + "fit.cpp", {k + "rows_clear.h"}},
+          {k + "rows_clear.cpp", {k + "kit.h"}}},
+         k + "fit -> " + k + "rows_clear -> " + k + "kit -> " + k + "fit"},
+        {"two files built on one below them",
+         {{k + "kit.h", {k + "line_block.h"}},
+          {k + "glyph_ink.h", {k + "line_block.h"}},
+          {k + "kit.cpp", {k + "glyph_ink.h"}}},
+         std::nullopt},
+        {"files outside the kit are no part of it",
+         {{"text/text.h", {k + "kit.h"}}, {k + "kit.h", {"text/text.h"}}},
+         std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kit_loop(c.includes), c.loop) << c.what;
+}
+
 TEST(KitFrontDoor, EveryTemplateFileKeepsIt) {
     const fs::path src = fs::path(test_paths::source_dir()) / "src";
     const fs::path templates = src / "component" / "templates";
@@ -81,12 +160,15 @@ TEST(KitFrontDoor, EveryTemplateFileKeepsIt) {
     std::sort(files.begin(), files.end());
     ASSERT_GT(files.size(), 60u);
     std::string broken;
+    Includes includes;
     for (const fs::path& file : files) {
         const std::string rel = fs::relative(file, src).generic_string();
-        for (const std::string& name : quoted_includes(file))
+        includes[rel] = quoted_includes(file);
+        for (const std::string& name : includes[rel])
             if (const auto why = breaks_door(rel, name)) broken += "  " + rel + " -> " + name + ": " + *why + "\n";
     }
     EXPECT_TRUE(broken.empty()) << broken;
+    EXPECT_EQ(kit_loop(includes), std::nullopt) << "a kit file runs back up to one built on it";
 }
 
 }  // namespace

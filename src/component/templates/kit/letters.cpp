@@ -1,0 +1,38 @@
+#include "component/templates/kit/letters.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace component::templates::kit {
+
+namespace {
+
+// Where ICU's breaker of `type` finds a boundary in `text`, in bytes, the
+// text's end included; the whole text as one piece where ICU cannot read it.
+std::vector<std::size_t> break_ends(std::string_view text, UBreakIteratorType type) {
+    std::vector<std::size_t> out;
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<UText, decltype(&utext_close)> ut(
+        utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &err), &utext_close);
+    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> breaker(ubrk_open(type, "", nullptr, 0, &err),
+                                                                   &ubrk_close);
+    if (U_SUCCESS(err)) ubrk_setUText(breaker.get(), ut.get(), &err);
+    if (U_FAILURE(err)) {
+        if (!text.empty()) out.push_back(text.size());
+        return out;
+    }
+    for (std::int32_t to = ubrk_next(breaker.get()); to != UBRK_DONE; to = ubrk_next(breaker.get()))
+        out.push_back(static_cast<std::size_t>(to));
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::size_t> letter_ends(std::string_view text) { return break_ends(text, UBRK_CHARACTER); }
+
+std::vector<std::size_t> line_break_ends(std::string_view text) { return break_ends(text, UBRK_LINE); }
+
+}  // namespace component::templates::kit

@@ -1,0 +1,20 @@
+// The reader's letters and the line breaker's ends in a line's text, by ICU.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace component::templates::kit {
+
+// Where each letter of `text` ends, in bytes: ICU's user-perceived
+// characters, a letter with its marks (a vowel sign written before its
+// consonant too). A typed reveal shows whole letters. Where ICU cannot read
+// the text it is one letter, never split inside a sequence.
+std::vector<std::size_t> letter_ends(std::string_view text);
+
+// Where the line breaker may end a row within `text`, in bytes (after the
+// "la-" of "la-la"), the text's end included; read as letter_ends is.
+std::vector<std::size_t> line_break_ends(std::string_view text);
+
+}  // namespace component::templates::kit
