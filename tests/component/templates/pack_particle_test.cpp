@@ -585,9 +585,10 @@ struct BeatCase {
 double most_mark_drift(const std::vector<template_test::DrawnGlyph>& moving,
                        const std::vector<template_test::DrawnGlyph>& resting) {
     double most = 0;
-    for (const auto& [j, k] : template_test::marks_drawn_on(resting)) {
+    for (const auto& pair : template_test::marks_drawn_on(resting)) {
         // j's origin seen from k's, undone by k's turn and scale.
-        const auto offset = [&](const std::vector<template_test::DrawnGlyph>& g) {
+        const auto [j, k] = pair;
+        const auto offset = [&, j = j, k = k](const std::vector<template_test::DrawnGlyph>& g) {
             const Affine& t = g[k].transform;
             const double det = t.a * t.d - t.b * t.c;
             const double x = g[j].transform.e - t.e, y = g[j].transform.f - t.f;
