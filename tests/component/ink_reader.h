@@ -349,26 +349,49 @@ inline scene::Affine glyph_to_device(const scene::GlyphRun& run, const scene::Gl
 }
 
 // A glyph's outline under `t`: its path flattened once per thread (a glyph
-// is drawn frame after frame), then placed.
+// is drawn frame after frame), then placed. Copies of a glyph drawn at one
+// size and turn (a glow, a shadow, an extrusion) differ by where they stand
+// alone: the points under the turn and size are kept from the last copy, and
+// each copy moves them and their box by its offset, as `t` would place them.
 inline Outline glyph_ink_outline(const std::shared_ptr<const scene::GlyphOutline>& glyph, const scene::Affine& t) {
     struct Flat {
         std::shared_ptr<const scene::GlyphOutline> glyph;  // held, so that its address names it
         std::vector<Contour> contours;
+        // The contours under the last turn and size asked for (`t` without
+        // its offset), with their box.
+        std::optional<std::array<double, 4>> turn;
+        std::vector<Contour> turned;
+        Outline box;
     };
     thread_local std::map<const scene::GlyphOutline*, Flat> flat;
     auto it = flat.find(glyph.get());
-    if (it == flat.end()) it = flat.emplace(glyph.get(), Flat{glyph, flatten(glyph->path)}).first;
-    // Placed and bounded in one pass.
-    Outline o;
-    o.contours.reserve(it->second.contours.size());
-    for (const auto& c : it->second.contours) {
-        Contour& placed = o.contours.emplace_back();
-        placed.reserve(c.size());
-        for (const auto& p : c) {
-            placed.push_back(t.apply(p));
-            o.bound(placed.back());
+    if (it == flat.end()) it = flat.emplace(glyph.get(), Flat{glyph, flatten(glyph->path), {}, {}, {}}).first;
+    Flat& f = it->second;
+    const std::array<double, 4> turn{t.a, t.b, t.c, t.d};
+    if (f.turn != turn) {
+        f.turn = turn;
+        f.turned.clear();
+        f.box = Outline{};
+        for (const auto& c : f.contours) {
+            Contour& placed = f.turned.emplace_back();
+            placed.reserve(c.size());
+            // As Affine::apply adds the offset: after the turned coordinates are summed.
+            for (const auto& p : c) {
+                placed.push_back({t.a * p.x + t.c * p.y, t.b * p.x + t.d * p.y});
+                f.box.bound(placed.back());
+            }
         }
     }
+    Outline o;
+    o.contours.reserve(f.turned.size());
+    for (const auto& c : f.turned) {
+        Contour& placed = o.contours.emplace_back();
+        placed.reserve(c.size());
+        for (const auto& p : c) placed.push_back({p.x + t.e, p.y + t.f});
+    }
+    // Moving every point by the same offset keeps which is furthest each way.
+    if (f.box.x0 <= f.box.x1) o.x0 = f.box.x0 + t.e, o.x1 = f.box.x1 + t.e;
+    if (f.box.y0 <= f.box.y1) o.y0 = f.box.y0 + t.f, o.y1 = f.box.y1 + t.f;
     return o;
 }
 

@@ -139,12 +139,13 @@ inline std::vector<std::vector<LineCase>> pairwise_design(std::size_t members, s
     PairCover cover(sizes);
     const std::size_t choices = sizes[2] * sizes[3] * sizes[4] * sizes[5];
     std::vector<std::vector<LineCase>> out(members);
+    const std::size_t turn = design_turn();  // read once: the environment is searched on every read
     for (std::size_t m = 0; m < members; ++m)
         for (std::size_t line = 0; line < lines; ++line) {
             LineCase best{};
             std::size_t best_fresh = 0;
             for (std::size_t k = 0; k < choices; ++k) {
-                std::size_t c = (k + 7 * m + 5 * line + design_turn()) % choices;
+                std::size_t c = (k + 7 * m + 5 * line + turn) % choices;
                 LineCase option{line, 0, 0, 0, 0};
                 option.shape = c % sizes[5], c /= sizes[5];
                 option.tempo = c % sizes[4], c /= sizes[4];

@@ -201,12 +201,11 @@ double hidden_share(const ink::Reading& r, const std::vector<ink::Point>& sample
     return hidden / static_cast<double>(samples.size());
 }
 
-// A frame's glyphs by the height their ink takes: those whose boxes can meet
-// a box, found without reading every glyph against every other.
-class GlyphsByHeight {
+// A frame's glyphs by where their ink lies: those whose boxes can meet a
+// box, found without reading every glyph against every other.
+class GlyphsByPlace {
 public:
-    explicit GlyphsByHeight(const std::vector<ink::ShownGlyph>& glyphs) : all_(glyphs.size()) {
-        std::iota(all_.begin(), all_.end(), std::size_t{0});
+    explicit GlyphsByPlace(const std::vector<ink::ShownGlyph>& glyphs) : met_(glyphs.size(), 0) {
         for (std::size_t j = 0; j < glyphs.size(); ++j) {
             const auto& o = glyphs[j].outline;
             // A box without area in numbers meets none.
@@ -215,26 +214,118 @@ public:
             tallest_ = std::max(tallest_, o.y1 - o.y0);
         }
         std::sort(tops_.begin(), tops_.end());
+        grid_ = Grid(glyphs);
     }
 
-    // Every glyph whose box can meet `box` (and a few more, a pixel's
-    // rounding either way), in the order drawn; held until the next call.
-    const std::vector<std::size_t>& level_with(const ink::Outline& box) const {
+    // The glyphs that `keep` keeps of those whose boxes can meet `box` (and
+    // a few more), in the order drawn; held until the next call.
+    template <class Keep>
+    const std::vector<std::size_t>& level_with(const ink::Outline& box, Keep&& keep) const {
         level_.clear();
         if (!std::isfinite(box.y0) || !std::isfinite(box.y1)) return level_;
         const auto from = std::lower_bound(tops_.begin(), tops_.end(), std::pair{box.y0 - tallest_ - 1, std::size_t{0}});
-        for (auto it = from; it != tops_.end() && it->first < box.y1 + 1; ++it) level_.push_back(it->second);
+        const auto to = std::lower_bound(from, tops_.end(), box.y1 + 1,
+                                         [](const auto& top, double y) { return top.first < y; });
         // Most of them level with it (copies of the line stacked in depth):
-        // every glyph, in order, is read for as little.
-        if (level_.size() > tops_.size() / 8) return all_;
+        // those near it across too, and every glyph whose box is not in numbers.
+        if (static_cast<std::size_t>(to - from) > tops_.size() / 8) {
+            const std::uint32_t call = ++calls_;
+            grid_.near(box, [&](std::size_t j) {
+                if (met_[j] == call) return;
+                met_[j] = call;
+                if (keep(j)) level_.push_back(j);
+            });
+        } else {
+            for (auto it = from; it != to; ++it)
+                if (keep(it->second)) level_.push_back(it->second);
+        }
         std::sort(level_.begin(), level_.end());
         return level_;
     }
 
 private:
+    // The glyphs' boxes in cells about a glyph wide; a box of no finite
+    // extent, or one over very many cells, is near every box.
+    class Grid {
+    public:
+        Grid() = default;
+        explicit Grid(const std::vector<ink::ShownGlyph>& glyphs) {
+            std::vector<double> sizes;
+            for (std::size_t j = 0; j < glyphs.size(); ++j) {
+                const auto& o = glyphs[j].outline;
+                if (!finite(o)) continue;
+                x0_ = std::min(x0_, o.x0), y0_ = std::min(y0_, o.y0);
+                x1_ = std::max(x1_, o.x1), y1_ = std::max(y1_, o.y1);
+                sizes.push_back(std::max(o.x1 - o.x0, o.y1 - o.y0));
+            }
+            double cell = 1;
+            if (!sizes.empty()) {
+                std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+                cell = std::max(sizes[sizes.size() / 2], 1.0);
+                cols_ = cells_along(x1_ - x0_, cell), rows_ = cells_along(y1_ - y0_, cell);
+                cw_ = (x1_ - x0_) / static_cast<double>(cols_), ch_ = (y1_ - y0_) / static_cast<double>(rows_);
+            }
+            cells_.resize(cols_ * rows_);
+            for (std::size_t j = 0; j < glyphs.size(); ++j) {
+                const auto& o = glyphs[j].outline;
+                if (!finite(o)) {
+                    everywhere_.push_back(j);
+                    continue;
+                }
+                const std::size_t c0 = col(o.x0), c1 = col(o.x1), r0 = row(o.y0), r1 = row(o.y1);
+                if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMostCells) {
+                    everywhere_.push_back(j);
+                    continue;
+                }
+                for (std::size_t r = r0; r <= r1; ++r)
+                    for (std::size_t c = c0; c <= c1; ++c) cells_[r * cols_ + c].push_back(j);
+            }
+        }
+
+        // Calls `take` with each glyph in the cells `box` (a pixel round it)
+        // lies on, and with those near every box; a glyph on several cells
+        // more than once.
+        template <class Take>
+        void near(const ink::Outline& box, Take&& take) const {
+            for (const std::size_t j : everywhere_) take(j);
+            // Across, a box not in numbers may meet any glyph on its rows.
+            const bool across = std::isfinite(box.x0) && std::isfinite(box.x1);
+            const std::size_t c0 = across ? col(box.x0 - 1) : 0, c1 = across ? col(box.x1 + 1) : cols_ - 1;
+            const std::size_t r0 = row(box.y0 - 1), r1 = row(box.y1 + 1);
+            for (std::size_t r = r0; r <= r1; ++r)
+                for (std::size_t c = c0; c <= c1; ++c)
+                    for (const std::size_t j : cells_[r * cols_ + c]) take(j);
+        }
+
+    private:
+        static constexpr std::size_t kMostSide = 256, kMostCells = 64;
+        static bool finite(const ink::Outline& o) {
+            return std::isfinite(o.x0) && std::isfinite(o.y0) && std::isfinite(o.x1) && std::isfinite(o.y1) &&
+                   o.x1 >= o.x0 && o.y1 >= o.y0;
+        }
+        static std::size_t cells_along(double extent, double cell) {
+            return num::clamp<std::size_t>(num::sat<std::size_t>(std::ceil(extent / cell)), 1, kMostSide);
+        }
+        // The cell a coordinate falls in, those beyond the grid in its edge cells.
+        static std::size_t index(double v, double from, double size, std::size_t count) {
+            const double at = size > 0 ? std::floor((v - from) / size) : 0;
+            return at <= 0 ? 0 : num::min(num::sat<std::size_t>(at), count - 1);
+        }
+        std::size_t col(double x) const { return index(x, x0_, cw_, cols_); }
+        std::size_t row(double y) const { return index(y, y0_, ch_, rows_); }
+
+        double x0_ = INFINITY, y0_ = INFINITY, x1_ = -INFINITY, y1_ = -INFINITY;
+        double cw_ = 0, ch_ = 0;
+        std::size_t cols_ = 1, rows_ = 1;
+        std::vector<std::vector<std::size_t>> cells_;
+        std::vector<std::size_t> everywhere_;
+    };
+
     std::vector<std::pair<double, std::size_t>> tops_;  // each box's top, and its glyph
     double tallest_ = 0;
-    std::vector<std::size_t> all_;            // every glyph, in order
+    Grid grid_;
+    mutable std::vector<std::uint32_t> met_;  // each glyph: the last call through the grid that met it
+    mutable std::uint32_t calls_ = 0;         // the calls through the grid
     mutable std::vector<std::size_t> level_;  // level_with's
 };
 
@@ -262,7 +353,7 @@ struct Near {
 // it at rest: a kerned pair or a joined script's letters touch at their places.
 int rows_over_each_other(const Frame& f, const RestRows* rest) {
     const auto& r = f.reading;
-    const GlyphsByHeight by_height(r.glyphs);
+    const GlyphsByPlace by_place(r.glyphs);
     const std::vector<Near> near(r.glyphs.begin(), r.glyphs.end());
     int n = 0;
     for (const auto i : f.shown) {
@@ -272,12 +363,14 @@ int rows_over_each_other(const Frame& f, const RestRows* rest) {
         std::vector<Over> others;
         // The rest frame's glyphs on a's row like those drawn off it, and what they hide.
         std::map<std::size_t, double> kin;
-        for (const std::size_t j : by_height.level_with(a.outline)) {
+        const auto of_another_row = [&](std::size_t j) {
             const Near& nb = near[j];
-            if (!na.meets(nb)) continue;
-            const bool shown = nb.alpha >= kShown, over = j > i && nb.alpha > 0;
-            if (!(shown || over) || na.same_glyph(nb) || na.same_row(nb)) continue;
+            return na.meets(nb) && (nb.alpha >= kShown || (j > i && nb.alpha > 0)) && !na.same_glyph(nb) &&
+                   !na.same_row(nb);
+        };
+        for (const std::size_t j : by_place.level_with(a.outline, of_another_row)) {
             const auto& b = r.glyphs[j];
+            const bool shown = b.alpha >= kShown;
             others.push_back({&b, shown ? 1.0 : b.alpha});
             const auto kb = at_rest(f, j);
             if (!ka || !kb || rest->row(*ka) != rest->row(*kb)) continue;

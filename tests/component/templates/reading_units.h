@@ -569,20 +569,25 @@ private:
             const auto& b = rest_.reading().glyphs[fewer ? l[j] : s[i]].origin;
             return std::hypot(a.x - b.x, a.y - b.y);
         };
-        // cost[i][j]: the least distance pairing the first i of s among the first j of l.
-        const std::size_t n = s.size(), m = l.size();
-        std::vector<std::vector<double>> cost(n + 1, std::vector<double>(m + 1, 0));
-        for (std::size_t i = 1; i <= n; ++i) {
-            cost[i][i - 1] = std::numeric_limits<double>::infinity();
-            for (std::size_t j = i; j <= m; ++j)
-                cost[i][j] = num::min(j > i ? cost[i][j - 1] : std::numeric_limits<double>::infinity(),
-                                      cost[i - 1][j - 1] + distance(i - 1, j - 1));
-        }
+        // cost[i][j]: the least distance pairing the first i of s among the
+        // first j of l. Only j - i up to m - n can lead to the full pairing,
+        // so the table holds that band alone: cost[i][j] at band[i][j - i].
+        const std::size_t n = s.size(), m = l.size(), w = m - n;
+        std::vector<double> band((n + 1) * (w + 1), 0);
+        const auto cost = [&](std::size_t i, std::size_t slack) -> double& { return band[i * (w + 1) + slack]; };
+        for (std::size_t i = 1; i <= n; ++i)
+            for (std::size_t slack = 0; slack <= w; ++slack)
+                cost(i, slack) = num::min(slack > 0 ? cost(i, slack - 1) : std::numeric_limits<double>::infinity(),
+                                          cost(i - 1, slack) + distance(i - 1, i + slack - 1));
         // Where one frame draws more of a glyph than the other, one drawn
         // further than an em from every place of its kind is none of them
         // (a letter scrambled into another's shape).
-        for (std::size_t i = n, j = m; i > 0; --j) {
-            if (j > i && cost[i][j] == cost[i][j - 1]) continue;
+        for (std::size_t i = n, slack = w; i > 0;) {
+            if (slack > 0 && cost(i, slack) == cost(i, slack - 1)) {
+                --slack;
+                continue;
+            }
+            const std::size_t j = i + slack;
             const std::size_t k = fewer ? l[j - 1] : s[i - 1];
             if (distance(i - 1, j - 1) <= rest_.reading().glyphs[k].em)
                 out.emplace_back(fewer ? s[i - 1] : l[j - 1], k);
