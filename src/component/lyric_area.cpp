@@ -10,7 +10,7 @@
 namespace component {
 namespace {
 
-thread_local std::span<const scene::Rect> current;
+thread_local LyricArea* current = nullptr;
 
 scene::Rect joined(const scene::Rect& a, const scene::Rect& b) {
     return {num::min(a.x0, b.x0), num::min(a.y0, b.y0), num::max(a.x1, b.x1), num::max(a.y1, b.y1)};
@@ -24,9 +24,13 @@ bool same_row(const scene::Rect& a, const scene::Rect& b) {
 
 }  // namespace
 
-std::span<const scene::Rect> lyric_rows() { return current; }
+std::span<const scene::Rect> lyric_rows() {
+    if (!current) return {};
+    current->asked_ = true;
+    return current->rows_;
+}
 
-LyricArea::LyricArea(std::vector<scene::Rect> rows) : rows_(std::move(rows)), previous_(current) { current = rows_; }
+LyricArea::LyricArea(std::vector<scene::Rect> rows) : rows_(std::move(rows)), previous_(current) { current = this; }
 
 LyricArea::~LyricArea() { current = previous_; }
 
@@ -82,7 +86,7 @@ std::vector<scene::Rect> lyric_rows_of(const scene::Scene& scene, std::size_t fi
 }
 
 bool over_lyric(double x0, double y0, double x1, double y1) {
-    return std::ranges::any_of(current, [&](const scene::Rect& r) {
+    return std::ranges::any_of(lyric_rows(), [&](const scene::Rect& r) {
         return r.x0 < x1 && x0 < r.x1 && r.y0 < y1 && y0 < r.y1;
     });
 }

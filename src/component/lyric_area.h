@@ -22,7 +22,8 @@ namespace component {
 // device pixels, top to bottom; empty when no lyric shows or none is known.
 std::span<const scene::Rect> lyric_rows();
 
-// While alive, lyric_rows() gives `rows` on this thread.
+// While alive, lyric_rows() gives `rows` on this thread, and the area knows
+// whether anything drawn asked for them.
 class LyricArea {
 public:
     explicit LyricArea(std::vector<scene::Rect> rows);
@@ -30,9 +31,15 @@ public:
     LyricArea(const LyricArea&) = delete;
     LyricArea& operator=(const LyricArea&) = delete;
 
+    std::span<const scene::Rect> rows() const { return rows_; }
+    // Whether lyric_rows() was called while this was the thread's area.
+    bool asked() const { return asked_; }
+
 private:
+    friend std::span<const scene::Rect> lyric_rows();
     std::vector<scene::Rect> rows_;
-    std::span<const scene::Rect> previous_;
+    LyricArea* previous_;
+    bool asked_ = false;
 };
 
 // The device box of each glyph of `run`: from an em above its baseline to

@@ -154,6 +154,7 @@ void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t fra
     }
     scene::Scene visual;
     comp.time_visual->draw(visual, time_ctx);
+    const bool visual_read_rows = area.asked();
     // A time visual that paints nothing on this frame ("none" on every one)
     // has nothing to share the frame with: the lines' life is not read.
     std::vector<scene::Rect> drawn = component::drawn_boxes(visual);
@@ -167,7 +168,7 @@ void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t fra
     // over the lines' life hold still from frame to frame; only a frame whose
     // ink they do not keep apart is placed by its own ink as well.
     const SharedPlace& life = shared_place_of(comp, lines, fonts);
-    const std::span<const scene::Rect> rows = component::lyric_rows();
+    const std::span<const scene::Rect> rows = area.rows();
     component::SharedFrame shared = life.shared;
     if (!component::kept_apart(rows, drawn, shared, comp.width, comp.height)) {
         std::vector<scene::Rect> all_rows(rows.begin(), rows.end());
@@ -180,8 +181,8 @@ void build_scene(scene::Scene& scene, const Composition& comp, std::uint32_t fra
     // the lyric was drawn and for itself as drawn: once either is placed
     // elsewhere, it is drawn again with the rows where they will lie under it,
     // in its own units, and beneath the lyric when that no longer keeps it
-    // clear of them.
-    if (!shared.visual_beneath &&
+    // clear of them. One that never asked for them draws the same again.
+    if (visual_read_rows && !shared.visual_beneath &&
         (shared.lyric != scene::Affine::identity() || shared.visual != scene::Affine::identity())) {
         const scene::Affine to_visual = shared.visual.invert() * shared.lyric;
         std::vector<scene::Rect> under;
