@@ -279,12 +279,9 @@ tl::expected<void, std::string> OutputFolder::put_in_place(TempFile& file) {
     if (::renameat(file.own_folder_.get(), file.name_.c_str(), fd_.get(), name_.c_str()) != 0) return os_reason(errno);
     file.name_.clear();
     file.removed_on_signal_.release();
-    // Whole at the name, as the held folder shows it.
-    struct stat written {}, named {};
-    if (::fstat(file.fd(), &written) != 0 || ::fstatat(fd_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
-        return os_reason(errno);
-    if (!same_file(written, named) || named.st_size != written.st_size)
-        return Reason("another file took its place at once");
+    // The rename put the whole file at the name in one step. Whatever stands
+    // there a moment later (another export of the same output, say) is a
+    // later write, not a failure of this one.
     // The user's file now. Should this process end before the mark is gone,
     // the mark only makes the file the program's again inside its own folder.
     ::fremovexattr(file.fd(), kOwnMark);
