@@ -30,15 +30,40 @@ namespace component::testing::ink {
 using scene::Point;
 using Contour = std::vector<Point>;
 
+// A contour as it lies: its points, each moved by `by`.
+struct Placed {
+    const Contour& points;
+    Point by;
+
+    std::size_t size() const { return points.size(); }
+    Point operator[](std::size_t i) const { return {points[i].x + by.x, points[i].y + by.y}; }
+    Contour copy() const {
+        Contour out;
+        out.reserve(size());
+        for (std::size_t i = 0; i < size(); ++i) out.push_back((*this)[i]);
+        return out;
+    }
+};
+
 // A shape flattened into device-space contours, with their bounding box.
 struct Outline {
     std::vector<Contour> contours;
+    // A glyph's contours under its size and turn, shared by its copies drawn
+    // alike (a glow's hundreds), each copy's moved by its own `by`; `contours`
+    // is then empty.
+    std::shared_ptr<const std::vector<Contour>> shared;
+    Point by{0, 0};
     bool closed = true;  // a line or an open path has no inside
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
 
     void add(Contour c) {
         for (const auto& p : c) bound(p);
         contours.push_back(std::move(c));
+    }
+    // Calls `f` with each contour as it lies.
+    template <class F>
+    void each(F&& f) const {
+        for (const auto& c : shared ? *shared : contours) f(Placed{c, by});
     }
     // Widens the box to hold p.
     void bound(const Point& p) {
@@ -169,7 +194,7 @@ inline Outline outline(const scene::Shape& shape, const scene::Affine& t) {
 // Winding number of the closed contours around p.
 inline int winding(const Outline& o, const Point& p) {
     int w = 0;
-    for (const auto& c : o.contours)
+    o.each([&](const Placed& c) {
         for (std::size_t i = 0; i < c.size(); ++i) {
             const Point a = c[i], b = c[(i + 1) % c.size()];
             const double cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
@@ -179,11 +204,12 @@ inline int winding(const Outline& o, const Point& p) {
                 --w;
             }
         }
+    });
     return w;
 }
 
 inline bool inside(const Outline& o, const Point& p, scene::FillRule rule = scene::FillRule::NonZero) {
-    if (!o.closed && o.contours.size() == 1 && o.contours[0].size() == 2) return false;
+    if (!o.closed && !o.shared && o.contours.size() == 1 && o.contours[0].size() == 2) return false;
     if (!o.near(p, 0)) return false;
     const int w = winding(o, p);
     return rule == scene::FillRule::NonZero ? w != 0 : (w % 2) != 0;
@@ -198,10 +224,12 @@ inline double segment_distance(const Point& p, const Point& a, const Point& b) {
 // Within `half` of the outline's edges (a stroke of width 2 × half).
 inline bool on_edge(const Outline& o, const Point& p, double half, bool closed) {
     if (!o.near(p, half)) return false;
-    for (const auto& c : o.contours)
-        for (std::size_t i = 0; i + 1 < c.size() + (closed ? 1 : 0); ++i)
-            if (segment_distance(p, c[i], c[(i + 1) % c.size()]) <= half) return true;
-    return false;
+    bool on = false;
+    o.each([&](const Placed& c) {
+        for (std::size_t i = 0; !on && i + 1 < c.size() + (closed ? 1 : 0); ++i)
+            on = segment_distance(p, c[i], c[(i + 1) % c.size()]) <= half;
+    });
+    return on;
 }
 
 // Grid × grid points over the outline's box, kept where they fall inside it.
@@ -351,8 +379,9 @@ inline scene::Affine glyph_to_device(const scene::GlyphRun& run, const scene::Gl
 // A glyph's outline under `t`: its path flattened once per thread (a glyph
 // is drawn frame after frame), then placed. Copies of a glyph drawn at one
 // size and turn (a glow, a shadow, an extrusion) differ by where they stand
-// alone: the points under the turn and size are kept from the last copy, and
-// each copy moves them and their box by its offset, as `t` would place them.
+// alone: the points under the turn and size are kept from the last copy and
+// shared by every copy, each moving them and their box by its offset, as `t`
+// would place them.
 inline Outline glyph_ink_outline(const std::shared_ptr<const scene::GlyphOutline>& glyph, const scene::Affine& t) {
     struct Flat {
         std::shared_ptr<const scene::GlyphOutline> glyph;  // held, so that its address names it
@@ -360,7 +389,7 @@ inline Outline glyph_ink_outline(const std::shared_ptr<const scene::GlyphOutline
         // The contours under the last turn and size asked for (`t` without
         // its offset), with their box.
         std::optional<std::array<double, 4>> turn;
-        std::vector<Contour> turned;
+        std::shared_ptr<const std::vector<Contour>> turned;
         Outline box;
     };
     thread_local std::map<const scene::GlyphOutline*, Flat> flat;
@@ -370,10 +399,11 @@ inline Outline glyph_ink_outline(const std::shared_ptr<const scene::GlyphOutline
     const std::array<double, 4> turn{t.a, t.b, t.c, t.d};
     if (f.turn != turn) {
         f.turn = turn;
-        f.turned.clear();
+        // Outlines placed before hold the points under the turn they were placed at.
+        auto turned = std::make_shared<std::vector<Contour>>();
         f.box = Outline{};
         for (const auto& c : f.contours) {
-            Contour& placed = f.turned.emplace_back();
+            Contour& placed = turned->emplace_back();
             placed.reserve(c.size());
             // As Affine::apply adds the offset: after the turned coordinates are summed.
             for (const auto& p : c) {
@@ -381,14 +411,11 @@ inline Outline glyph_ink_outline(const std::shared_ptr<const scene::GlyphOutline
                 f.box.bound(placed.back());
             }
         }
+        f.turned = std::move(turned);
     }
     Outline o;
-    o.contours.reserve(f.turned.size());
-    for (const auto& c : f.turned) {
-        Contour& placed = o.contours.emplace_back();
-        placed.reserve(c.size());
-        for (const auto& p : c) placed.push_back({p.x + t.e, p.y + t.f});
-    }
+    o.shared = f.turned;
+    o.by = {t.e, t.f};
     // Moving every point by the same offset keeps which is furthest each way.
     if (f.box.x0 <= f.box.x1) o.x0 = f.box.x0 + t.e, o.x1 = f.box.x1 + t.e;
     if (f.box.y0 <= f.box.y1) o.y0 = f.box.y0 + t.f, o.y1 = f.box.y1 + t.f;

@@ -645,11 +645,12 @@ private:
                 double x0 = g.outline.x0, x1 = g.outline.x1;
                 if (!upright) {
                     x0 = INFINITY, x1 = -INFINITY;
-                    for (const auto& contour : g.outline.contours)
-                        for (const auto& p : contour) {
-                            const double t = p.x * axis.x + p.y * axis.y;
+                    g.outline.each([&](const component::testing::ink::Placed& contour) {
+                        for (std::size_t i = 0; i < contour.size(); ++i) {
+                            const double t = contour[i].x * axis.x + contour[i].y * axis.y;
                             x0 = std::min(x0, t), x1 = std::max(x1, t);
                         }
+                    });
                 }
                 inks.emplace_back(x0, x1);
                 em += g.em, y += across;

@@ -178,7 +178,7 @@ inline std::vector<RunInk> run_inks(const Reading& reading) {
     for (const auto& g : reading.glyphs) {
         auto& r = out[g.run];
         r.inked = true, r.em = num::max(r.em, g.em);
-        for (auto c : g.outline.contours) r.box.add(std::move(c));
+        g.outline.each([&](const Placed& c) { r.box.add(c.copy()); });
     }
     for (auto& r : out)
         if (r.inked) r.box.x0 -= 1, r.box.y0 -= 1, r.box.x1 += 1, r.box.y1 += 1;
