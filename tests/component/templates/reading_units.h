@@ -564,10 +564,19 @@ private:
         const bool fewer = js.size() < ks.size();
         const auto& s = fewer ? js : ks;  // each of these is paired
         const auto& l = fewer ? ks : js;
-        const auto distance = [&](std::size_t i, std::size_t j) {
+        const auto apart = [&](std::size_t i, std::size_t j) {
             const auto& a = now.glyphs[fewer ? s[i] : l[j]].origin;
             const auto& b = rest_.reading().glyphs[fewer ? l[j] : s[i]].origin;
-            return std::hypot(a.x - b.x, a.y - b.y);
+            return scene::Point{a.x - b.x, a.y - b.y};
+        };
+        const auto distance = [&](std::size_t i, std::size_t j) {
+            const auto d = apart(i, j);
+            return std::hypot(d.x, d.y);
+        };
+        // No more than the distance: the further apart along either axis.
+        const auto at_least = [&](std::size_t i, std::size_t j) {
+            const auto d = apart(i, j);
+            return std::fabs(d.x) > std::fabs(d.y) ? std::fabs(d.x) : std::fabs(d.y);
         };
         // cost[i][j]: the least distance pairing the first i of s among the
         // first j of l. Only j - i up to m - n can lead to the full pairing,
@@ -576,9 +585,16 @@ private:
         std::vector<double> band((n + 1) * (w + 1), 0);
         const auto cost = [&](std::size_t i, std::size_t slack) -> double& { return band[i * (w + 1) + slack]; };
         for (std::size_t i = 1; i <= n; ++i)
-            for (std::size_t slack = 0; slack <= w; ++slack)
-                cost(i, slack) = num::min(slack > 0 ? cost(i, slack - 1) : std::numeric_limits<double>::infinity(),
-                                          cost(i - 1, slack) + distance(i - 1, i + slack - 1));
+            for (std::size_t slack = 0; slack <= w; ++slack) {
+                const double skip = slack > 0 ? cost(i, slack - 1) : std::numeric_limits<double>::infinity();
+                // Pairing them costs more than skipping even at the least
+                // their distance can be: it is not measured.
+                if (cost(i - 1, slack) + at_least(i - 1, i + slack - 1) > skip) {
+                    cost(i, slack) = skip;
+                    continue;
+                }
+                cost(i, slack) = num::min(skip, cost(i - 1, slack) + distance(i - 1, i + slack - 1));
+            }
         // Where one frame draws more of a glyph than the other, one drawn
         // further than an em from every place of its kind is none of them
         // (a letter scrambled into another's shape).

@@ -109,7 +109,10 @@ public:
             double closest = std::numeric_limits<double>::infinity();
             const auto consider = [&](const std::pair<double, std::size_t>& c) {
                 if (std::fabs(c.first - g.origin.x) > closest) return false;
-                const double d = std::hypot(at[c.second].origin.x - g.origin.x, at[c.second].origin.y - g.origin.y);
+                // One further up or down than the nearest yet is further in all.
+                const double dy = at[c.second].origin.y - g.origin.y;
+                if (std::fabs(dy) > closest) return true;
+                const double d = std::hypot(at[c.second].origin.x - g.origin.x, dy);
                 if (d < closest || (d == closest && out[i] && c.second < *out[i])) closest = d, out[i] = c.second;
                 return true;
             };
