@@ -21,6 +21,7 @@
 #include "inside_every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
+#include "word_gaps.h"
 #include "words_in_motion.h"
 #include "util/numeric.h"
 
@@ -454,7 +455,8 @@ GapSpread word_gap_spread(const std::string& member, Line l) {
         if (g.size() != letters) continue;
         ++out.frames;
         struct Ink {
-            double x0, x1, hole, em, baseline, size;  // em: the words' mean scale; size: its first letter's, in pixels
+            template_test::WordInk ink;
+            double em, baseline, size;  // em: the words' mean scale; size: its first letter's, in pixels
         };
         std::vector<Ink> inks;
         for (std::size_t w = 0, at = 0; w < words.size(); at += words[w], ++w) {
@@ -465,15 +467,10 @@ GapSpread word_gap_spread(const std::string& member, Line l) {
                 const auto& m = g[i].transform;
                 em += g[i].em * std::sqrt(std::abs(m.a * m.d - m.b * m.c)) / g[i].em;
             }
-            std::sort(spans.begin(), spans.end());
             const auto& lead = g[at].transform;
-            Ink ink{spans[0].first, spans[0].second, 0, em / static_cast<double>(words[w]), lead.f,
-                    g[at].em * std::sqrt(std::abs(lead.a * lead.d - lead.b * lead.c))};
-            for (const auto& [x0, x1] : spans) {
-                ink.hole = num::max(ink.hole, x0 - ink.x1);
-                ink.x1 = num::max(ink.x1, x1);
-            }
-            inks.push_back(ink);
+            if (const auto ink = template_test::word_ink(std::move(spans)))
+                inks.push_back({*ink, em / static_cast<double>(words[w]), lead.f,
+                                g[at].em * std::sqrt(std::abs(lead.a * lead.d - lead.b * lead.c))});
         }
         for (std::size_t w = 1; w < inks.size(); ++w) {
             const Ink &a = inks[w - 1], &b = inks[w];
@@ -482,12 +479,12 @@ GapSpread word_gap_spread(const std::string& member, Line l) {
             // on from where the one before starts, less than a row's pitch
             // (an em at the least) above or below it. The next row starts
             // back at the left.
-            if (!(b.x0 > a.x0) || !(std::abs(a.baseline - b.baseline) < (a.size + b.size) / 2)) continue;
-            const double gap = b.x0 - a.x1, in_ems = gap / ((a.em + b.em) / 2);
+            if (!(b.ink.x0 > a.ink.x0) || !(std::abs(a.baseline - b.baseline) < (a.size + b.size) / 2)) continue;
+            const double in_ems = template_test::gap_between(a.ink, b.ink) / ((a.em + b.em) / 2);
             auto [it, fresh] = spread.emplace(w, std::pair{in_ems, in_ems});
             it->second.first = num::min(it->second.first, in_ems);
             it->second.second = num::max(it->second.second, in_ems);
-            out.least_lead = num::min(out.least_lead, gap - num::max(a.hole, b.hole));
+            out.least_lead = num::min(out.least_lead, template_test::lead_over_holes(a.ink, b.ink));
         }
     }
     for (const auto& [w, range] : spread)
@@ -535,7 +532,7 @@ TEST(WaveWords, GapsBetweenWordsStayOpenByTheirInk) {
         l.width = c.width, l.height = c.height;
         const GapSpread g = word_gap_spread(c.member, l);
         EXPECT_GT(g.frames, 10);
-        EXPECT_GE(g.least_share, 0.5);
+        EXPECT_GE(g.least_share, template_test::kGapKept);
         EXPECT_GT(g.least_lead, 0);
     }
 }

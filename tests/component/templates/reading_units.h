@@ -52,6 +52,7 @@
 #include "text/font_ctx.h"
 #include "text/placed_glyphs.h"
 #include "util/numeric.h"
+#include "word_gaps.h"
 
 namespace template_test {
 
@@ -354,13 +355,13 @@ public:
                 // broken again as its tracking closes) are read on their own rows.
                 if (a->rows > 1 || b->rows > 1 || std::fabs(a->y - b->y) > 0.5 * (a->em + b->em)) continue;
                 const auto ra = span_of(rest, row, w, along_rest), rb = span_of(rest, row, w + 1, along_rest);
-                const double at_rest = rb->x0 - ra->x1, gap = b->x0 - a->x1;
+                const double at_rest = gap_between(ra->ink, rb->ink), gap = gap_between(a->ink, b->ink);
                 if (!(at_rest > 0)) continue;
                 // A hole inside a word is read against the gap only where the
                 // gap at rest stands out from the holes (a narrow face's
                 // space can be no wider than the room its letters leave).
                 const auto opened = [&](const Span& now, const Span& rest) {
-                    return gap <= now.hole && rest.hole * kWordsApart < at_rest;
+                    return gap <= now.ink.hole && rest.ink.hole * kWordsApart < at_rest;
                 };
                 // Seen nearly edge on, or squashed flat, the words are not read.
                 if (!((a->em + b->em) / (ra->em + rb->em) >= 0.25)) continue;
@@ -369,7 +370,7 @@ public:
                 // is less (a rest frame that caught them squashed flat).
                 const double scale = num::min((a->em + b->em) / (ra->em + rb->em),
                                               (a->wide + b->wide) / (ra->wide + rb->wide));
-                n += gap < 0.5 * at_rest * scale || opened(*a, *ra) || opened(*b, *rb);
+                n += gap < kGapKept * at_rest * scale || opened(*a, *ra) || opened(*b, *rb);
             }
         return n;
     }
@@ -438,12 +439,11 @@ private:
     static Look look(const Glyph& g) { return {0, g.clips, g.plain}; }
 
     struct Span {
-        double x0, x1;    // along the reading axis
+        WordInk ink;      // along the reading axis
         double em = 0;    // its glyphs' mean size
         double wide = 0;  // its glyphs' mean size along their own baselines
         double y = 0;     // its glyphs' mean baseline, across the reading axis
         int rows = 1;     // the rows it is drawn on: more than one once broken again
-        double hole = 0;  // the widest gap inside it
     };
 
     // Whether some of g's ink lies inside the clips it is drawn under.
@@ -672,15 +672,10 @@ private:
                 em += g.em, y += across;
                 wide += g.size * std::hypot(g.pose.a, g.pose.b);
             }
-        if (inks.empty()) return std::nullopt;
-        std::sort(inks.begin(), inks.end());
         const auto n = static_cast<double>(inks.size());
-        Span s{inks[0].first, inks[0].second, em / n, wide / n, y / n, high - low > em / n ? 2 : 1};
-        for (const auto& [x0, x1] : inks) {
-            s.hole = std::max(s.hole, x0 - s.x1);
-            s.x1 = std::max(s.x1, x1);
-        }
-        return s;
+        const auto ink = word_ink(std::move(inks));
+        if (!ink) return std::nullopt;
+        return Span{*ink, em / n, wide / n, y / n, high - low > em / n ? 2 : 1};
     }
 
     // Where `b`'s pen stands in `a`'s own space.
