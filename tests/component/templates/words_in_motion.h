@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,6 +28,7 @@
 #include "line_space.h"
 #include "marks_on.h"
 #include "scene/glyph_outlines.h"
+#include "word_gaps.h"
 
 namespace template_test {
 
@@ -146,13 +148,30 @@ inline WordsInMotion words_in_motion(const std::string& member, Line l, const nl
             return std::abs(r[b].transform.f - r[a].transform.f) < 0.3 * r[a].em &&
                    std::abs(m[b].transform.f - m[a].transform.f) < 0.3 * m[a].em;
         };
-        // The widest gap inside each word, moving, and the narrowest word gap at rest.
-        std::vector<double> widest(words.size(), -INFINITY);
+        // Each word's ink along its row (word_gaps.h), where all its letters
+        // stand on one row.
+        const auto inks_of = [&](const std::vector<DrawnGlyph>& g) {
+            std::vector<std::optional<WordInk>> out;
+            for (std::size_t w = 0, at = 0; w < words.size(); at += words[w], ++w) {
+                std::vector<std::pair<double, double>> spans;
+                bool one_row = true;
+                for (std::size_t i = at; i < at + words[w]; ++i) {
+                    spans.emplace_back(g[i].ink.x0, g[i].ink.x1);
+                    one_row = one_row && same_row(at, i);
+                }
+                out.push_back(one_row ? word_ink(std::move(spans)) : std::nullopt);
+            }
+            return out;
+        };
+        const auto inks_moving = inks_of(m), inks_at_rest = inks_of(r);
+        // The narrowest word gap at rest, in ems.
         double narrowest_rest = INFINITY;
+        for (std::size_t w = 0, at = 0; w < words.size(); at += words[w], ++w)
+            if (w > 0 && inks_at_rest[w - 1] && inks_at_rest[w] && same_row(at - 1, at))
+                narrowest_rest = std::min(narrowest_rest, gap_between(*inks_at_rest[w - 1], *inks_at_rest[w]) / r[at - 1].em);
         for (std::size_t w = 0, at = 0; w < words.size(); at += words[w], ++w) {
             for (std::size_t i = at + 1; i < at + words[w]; ++i) {
                 if (!same_row(i - 1, i)) continue;
-                widest[w] = std::max(widest[w], gap(m, i - 1, i));
                 if (whole_words) {
                     // b's origin seen from a's, undone by a's turn and scale.
                     const auto local = [](const std::vector<DrawnGlyph>& g, std::size_t a, std::size_t b) {
@@ -166,7 +185,6 @@ inline WordsInMotion words_in_motion(const std::string& member, Line l, const nl
                     out.most_drift = std::max(out.most_drift, std::hypot(lm.x - lr.x, lm.y - lr.y));
                 }
             }
-            if (w > 0 && same_row(at - 1, at)) narrowest_rest = std::min(narrowest_rest, gap(r, at - 1, at));
         }
         for (std::size_t w = 0, at = 0; w < words.size(); at += words[w], ++w) {
             if (!whole_words && std::isfinite(narrowest_rest))
@@ -175,9 +193,11 @@ inline WordsInMotion words_in_motion(const std::string& member, Line l, const nl
                         out.most_closed =
                             std::max(out.most_closed, (gap(r, i - 1, i) - gap(m, i - 1, i)) / narrowest_rest);
             if (w == 0 || !same_row(at - 1, at)) continue;
-            const double g = gap(m, at - 1, at), rest_gap = gap(r, at - 1, at);
+            const auto &a = inks_moving[w - 1], &b = inks_moving[w], &ra = inks_at_rest[w - 1], &rb = inks_at_rest[w];
+            if (!a || !b || !ra || !rb) continue;
+            const double g = gap_between(*a, *b) / m[at - 1].em, rest_gap = gap_between(*ra, *rb) / r[at - 1].em;
             if (rest_gap > 0) out.least_gap = std::min(out.least_gap, g / rest_gap);
-            out.least_lead = std::min(out.least_lead, g - std::max(widest[w - 1], widest[w]));
+            out.least_lead = std::min(out.least_lead, lead_over_holes(*a, *b) / m[at - 1].em);
         }
     }
     return out;
@@ -203,7 +223,7 @@ inline void expect_words_held(text::FontCtx& fonts, const std::string& member, c
         l.width = shape.width, l.height = shape.height;
         const auto w = words_in_motion(member, l, nlohmann::json::parse(rest), 0, 90);
         EXPECT_GT(w.frames, 10);
-        EXPECT_GE(w.least_gap, 0.5);
+        EXPECT_GE(w.least_gap, kGapKept);
         EXPECT_GT(w.least_lead, 0);
         EXPECT_LE(w.most_closed, 0.5);
     }
@@ -226,7 +246,7 @@ inline void expect_words_held_coming_in(text::FontCtx& fonts, const std::string&
             l.width = shape.width, l.height = shape.height;
             const auto w = words_in_motion(member, l, nlohmann::json::parse(rest), 0, frames);
             EXPECT_GT(w.frames, 5);
-            EXPECT_GE(w.least_gap, 0.5);
+            EXPECT_GE(w.least_gap, kGapKept);
             EXPECT_GT(w.least_lead, 0);
         }
 }
