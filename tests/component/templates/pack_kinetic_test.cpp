@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <span>
 #include <string>
 
 #include "anim/spring.h"
@@ -18,6 +19,7 @@
 #include "every_frame.h"
 #include "line_fixture.h"
 #include "util/numeric.h"
+#include "word_gaps.h"
 #include "words_in_motion.h"
 
 namespace {
@@ -518,33 +520,29 @@ TEST(KineticWords, JoinedScriptsMoveWholeWords) {
         }
 }
 
-// How far apart two glyphs' inks are, at least: the widest gap between
-// them along the sides of either (0 where they meet).
-double apart(const template_test::Quad& a, const template_test::Quad& b) {
-    double most = 0;
-    for (const auto* q : {&a, &b})
-        for (int side = 0; side < 2; ++side) {
-            const scene::Point d{(*q)[side + 1].x - (*q)[side].x, (*q)[side + 1].y - (*q)[side].y};
-            const double length = std::hypot(d.x, d.y);
-            if (!(length > 0)) continue;
-            const auto span = [&](const template_test::Quad& r) {
-                double lo = 1e300, hi = -1e300;
-                for (const auto& p : r) {
-                    const double at = (p.x * d.x + p.y * d.y) / length;
-                    lo = num::min(lo, at), hi = num::max(hi, at);
-                }
-                return std::pair{lo, hi};
-            };
-            const auto [a0, a1] = span(a);
-            const auto [b0, b1] = span(b);
-            most = num::max(most, num::max(b0 - a1, a0 - b1));
+// The words of a frame's shown inks, each word's glyphs ending at `ends`
+// and the last word running to the last glyph: each along the row.
+std::vector<template_test::WordInk> words_along(const std::vector<template_test::Quad>& inks,
+                                                std::span<const std::size_t> ends) {
+    std::vector<template_test::WordInk> out;
+    for (std::size_t w = 0, from = 0; w <= ends.size(); ++w) {
+        const std::size_t to = w < ends.size() ? ends[w] + 1 : inks.size();
+        std::vector<std::pair<double, double>> spans;
+        for (std::size_t i = from; i < to && i < inks.size(); ++i) {
+            double x0 = INFINITY, x1 = -INFINITY;
+            for (const auto& p : inks[i]) x0 = num::min(x0, p.x), x1 = num::max(x1, p.x);
+            spans.emplace_back(x0, x1);
         }
-    return most;
+        if (const auto ink = template_test::word_ink(std::move(spans))) out.push_back(*ink);
+        from = to;
+    }
+    return out;
 }
 
 // Pendulum's letters swing out of step, so the letters on either side of a
 // gap could swing towards each other: on every frame each gap between words
-// stays at least half as wide as at rest, so that two words never read as one.
+// (word_gaps.h) stays at least half as wide as at rest and wider than any
+// hole inside the words either side, so that two words never read as one.
 TEST(KineticWords, PendulumKeepsTheWordsApart) {
     text::FontCtx fonts;
     const auto t = component::template_by_id("k-pendulum");
@@ -562,23 +560,30 @@ TEST(KineticWords, PendulumKeepsTheWordsApart) {
         l.frame_in_line = 100;
         scene::Scene still;
         t->draw_line(still, l.ctx());
-        const auto rest = template_test::shown_inks(still);
+        const auto rest_inks = template_test::shown_inks(still);
         l.config["swing"] = swing;
-        ASSERT_EQ(rest.size(), ends[std::size(ends) - 1] + 6) << "the words' letters as counted";
-        double narrowest = INFINITY;
+        ASSERT_EQ(rest_inks.size(), ends[std::size(ends) - 1] + 6) << "the words' letters as counted";
+        const auto rest = words_along(rest_inks, ends);
+        ASSERT_EQ(rest.size(), std::size(ends) + 1);
+        double narrowest = INFINITY, least_lead = INFINITY;
         int read = 0;
         for (std::uint32_t f = 0; f < l.line_frames; ++f) {
             l.frame_in_line = f;
             scene::Scene s;
             t->draw_line(s, l.ctx());
             const auto inks = template_test::shown_inks(s);
-            if (inks.size() != rest.size()) continue;  // not every letter shown yet, or fading out
+            if (inks.size() != rest_inks.size()) continue;  // not every letter shown yet, or fading out
             ++read;
-            for (const std::size_t e : ends)
-                narrowest = num::min(narrowest, apart(inks[e], inks[e + 1]) / apart(rest[e], rest[e + 1]));
+            const auto words = words_along(inks, ends);
+            for (std::size_t w = 1; w < words.size(); ++w) {
+                narrowest = num::min(narrowest, template_test::gap_between(words[w - 1], words[w]) /
+                                                    template_test::gap_between(rest[w - 1], rest[w]));
+                least_lead = num::min(least_lead, template_test::lead_over_holes(words[w - 1], words[w]));
+            }
         }
         EXPECT_GT(read, 10) << "frames that show every letter";
-        EXPECT_GE(narrowest, 0.5);
+        EXPECT_GE(narrowest, template_test::kGapKept);
+        EXPECT_GT(least_lead, 0);
     }
 }
 
