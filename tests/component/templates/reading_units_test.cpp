@@ -63,6 +63,36 @@ TEST(ReadingUnitsWords, CutWhereTheTextPartsItsWords) {
     }
 }
 
+// The one measure of words apart: a word's ink is the union of its glyphs'
+// inks along the row, in any order; a hole is where none of them reaches
+// (letters overlapping leave none, a letter inside another's ink leaves
+// none); the gap runs from the end of one word's ink to the start of the next.
+TEST(ReadingUnitsWords, OneMeasureOfGapsAndHoles) {
+    struct Ink {
+        std::vector<std::pair<double, double>> glyphs;
+        double x0, x1, hole;
+    };
+    const Ink cases[] = {
+        {{{0, 10}, {12, 20}}, 0, 20, 2},
+        {{{12, 20}, {0, 10}}, 0, 20, 2},             // drawn right to left
+        {{{0, 10}, {8, 20}}, 0, 20, 0},              // overlapping: no hole, not a negative one
+        {{{0, 30}, {5, 10}, {32, 40}}, 0, 40, 2},    // a mark inside its letter's ink
+        {{{0, 10}, {11, 12}, {15, 20}}, 0, 20, 3},   // the widest of two holes
+        {{{4, 6}}, 4, 6, 0},
+    };
+    for (const Ink& c : cases) {
+        const auto w = template_test::word_ink(c.glyphs);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->x0, c.x0);
+        EXPECT_EQ(w->x1, c.x1);
+        EXPECT_EQ(w->hole, c.hole);
+    }
+    EXPECT_FALSE(template_test::word_ink({}));
+    const template_test::WordInk a{0, 20, 3}, b{26, 40, 1};
+    EXPECT_EQ(template_test::gap_between(a, b), 6);
+    EXPECT_EQ(template_test::lead_over_holes(a, b), 3);
+}
+
 // ---- Known-bad frames ------------------------------------------------------------------
 // Each rule of the check fed a line drawn by hand, glyph by glyph where the
 // kit lays it out, at rest and then as a frame known to be bad: the rule
