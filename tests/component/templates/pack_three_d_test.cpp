@@ -300,20 +300,27 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
         EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(m, line(m, first, "A"))).size(), 1u);
     }
     // Fold and Zoom Tunnel delay glyph i by stagger × i × |i − c| / max(n / 2, 1):
-    // on "ABCDE" (c = 2) glyphs 0 and 2 start together, glyph 4 last.
+    // on "ABCDE" (c = 2) glyphs 0 and 2 start together, glyph 4 last. Zoom
+    // Tunnel draws a glyph once it is half way in; Fold draws the whole
+    // sheet once it is half open, each glyph at 0.3 of its colour or, half
+    // way in, more.
     const auto drawn_at = [&](std::size_t m, std::uint32_t f) {
         auto l = line(m, f, "ABCDE");
         l.config["stagger"] = 2;
-        return all_of<scene::DrawGlyphs>(draw(m, l)).size();
+        return all_of<scene::DrawGlyphs>(draw(m, l));
     };
     // Delays with stagger 2 and n / 2 = 2.5: 0, 0.8, 0, 2.4, 6.4.
     const double delays[] = {0, 0.8, 0, 2.4, 6.4};
     for (std::uint32_t f = 1; f < 12; ++f) {
-        std::size_t open = 0;
-        for (const double d : delays) open += anim::spring(fold, f - d, 30, 14.0) > 0.5;
-        EXPECT_EQ(drawn_at(Fold, f), open) << f;
+        const auto runs = drawn_at(Fold, f);
+        ASSERT_EQ(runs.size(), f < half_open ? 0u : 5u) << f;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const double s = anim::spring(fold, f - delays[i], 30, 14.0);
+            const double a = s > 0.5 ? num::max(kit::glyph_opacity(s - 0.5, 0.4, 0), 0.3) : 0.3;
+            EXPECT_NEAR(runs[i].run.brush_alpha * std::get<scene::Color>(runs[i].run.brush).a, a, 1.0 / 255) << f;
+        }
     }
-    EXPECT_EQ(drawn_at(Tunnel, 10), 5u);
+    EXPECT_EQ(drawn_at(Tunnel, 10).size(), 5u);
     // Fold's crease shade darkens each channel to ⌊c × (1 − k)⌋ while the glyph unfolds.
     const auto l = line(Fold, half_open, "A");
     const double s = anim::spring(fold, half_open, 30, 14.0);

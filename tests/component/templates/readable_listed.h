@@ -91,8 +91,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at no words told apart (6 words on 1 rows, the pen clear of its letters 0 times) at 'আমি তোমা…' (chorus, 90 bytes) 1080x1080, 1.5 s at 60 bpm, frame 8 of 45"},
     {"d3-flip-y", WordsApart,
      "WordsApart: 1 at 'Σ' αγαπώ περι…' (verse, 97 bytes) 1920x1080, 2.5 s at 96 bpm, frame 7 of 75"},
-    {"d3-fold", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 3.5 s at 200 bpm, frame 3 of 105; UnitsWhole: 2 at 'ฉันรักเธ…' (chorus, 120 bytes) 1080x1920, 8 s at 96 bpm, frame 3 of 240; LettersInOrder: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 3 s at 180 bpm, frame 3 of 90"},
     {"d3-iso-bob", WordsApart,
      "WordsApart: 1 at 'Don't you remember the s…' (chorus, 48 bytes) 1920x1080, 4.5 s at 60 bpm, frame 68 of 135"},
     {"d3-tumble", UnitsWhole | WordsApart,
