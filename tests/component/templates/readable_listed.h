@@ -56,6 +56,12 @@ inline constexpr Listed kByDesign[] = {
      "\"Small, dim, lower-positioned text\": shown at its Dimness, never at full opacity"},
     {"bk-whisper-italic", Revealed,
      "\"Soft low-contrast letters\": shown at their Text strength, never at full opacity"},
+    {"d3-zoom-tunnel", LettersInOrder,
+     "\"Letters launch from a vanishing point and rush toward the viewer, staggered outward from the center\": the "
+     "middle of the line comes in before its start"},
+    {"d3-zoom-tunnel", WordsApart,
+     "\"staggered outward from the center\": a word comes in from its letters nearest the middle, the rest still "
+     "small or to come, a hole in it wider than the space after it"},
 };
 
 // Members read along: a reading front brightens the line as it passes, so
@@ -95,8 +101,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'Don't you remember the s…' (chorus, 48 bytes) 1920x1080, 4.5 s at 60 bpm, frame 68 of 135"},
     {"d3-tumble", UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 2 s at 180 bpm, frame 11 of 60; UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1920x1080, 6 s at 60 bpm, frame 7 of 180"},
-    {"d3-zoom-tunnel", LettersInOrder | WordsApart,
-     "WordsApart: 1 at '사랑해요, 오늘도 …' (chorus, 33 bytes) 1920x1080, 6 s at 75 bpm, frame 4 of 180; LettersInOrder: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 3 of 75"},
     {"ex-mirror", WordsApart,
      "WordsApart: 1 at 'אני אוהב אותך…' (verse, 45 bytes) 1920x1080, 4.5 s at 180 bpm, frame 4 of 135"},
     {"ex-scramble-type", LettersInOrder | UnitsWhole | WordsApart,
