@@ -62,6 +62,9 @@ inline constexpr Listed kByDesign[] = {
     {"d3-zoom-tunnel", WordsApart,
      "\"staggered outward from the center\": a word comes in from its letters nearest the middle, the rest still "
      "small or to come, a hole in it wider than the space after it"},
+    {"gl-decode", WordsApart,
+     "\"Letters lock into position from scrambled offsets and shrunk scales\": a letter coming in, small and off "
+     "its place, leaves a hole in its word wider than the space after it"},
 };
 
 // Members read along: a reading front brightens the line as it passes, so
@@ -109,10 +112,8 @@ inline constexpr Listed kStillOpen[] = {
      "UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 200 bpm, frame 5 of 90; LettersInOrder: 1 at 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1080x1920, 1.5 s at 200 bpm, frame 6 of 45"},
     {"ex-type-rain", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 33 of 75; UnitsWhole: 3 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 6 s at 75 bpm, frame 10 of 180; LettersInOrder: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 26 of 75"},
-    {"gl-corrupt", UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 3.5 s at 120 bpm, frame 98 of 105; UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 1.5 s at 96 bpm, frame 42 of 45"},
-    {"gl-decode", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 8 s at 180 bpm, frame 231 of 240; UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 2.5 s at 180 bpm, frame 12 of 75; LettersInOrder: 1 at 'میں تمہیں ہمی…' (chorus, 49 bytes) 1080x1080, 1.2 s at 96 bpm, frame 5 of 36"},
+    {"gl-decode", LettersInOrder | UnitsWhole,
+     "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 2.5 s at 180 bpm, frame 12 of 75; LettersInOrder: 1 at 'میں تمہیں ہمی…' (chorus, 49 bytes) 1080x1080, 1.2 s at 96 bpm, frame 5 of 36"},
     {"im-hammer", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 3 s at 120 bpm, frame 23 of 90; UnitsWhole: 4 at 'ที่นี่คื…' (verse, 75 bytes) 1920x1080, 2 s at 60 bpm, frame 3 of 60; LettersInOrder: 1 at 'La la la, la la la, here…' (chorus, 43 bytes) 1920x1080, 2.5 s at 180 bpm, frame 12 of 75"},
     {"k-cascade-drop", LettersInOrder | UnitsWhole | WordsApart,
