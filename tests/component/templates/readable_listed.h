@@ -65,6 +65,9 @@ inline constexpr Listed kByDesign[] = {
     {"gl-decode", WordsApart,
      "\"Letters lock into position from scrambled offsets and shrunk scales\": a letter coming in, small and off "
      "its place, leaves a hole in its word wider than the space after it"},
+    {"ex-type-rain", WordsApart,
+     "\"Each letter tumbles down from above into its final slot like a Matrix rain column\": a falling letter's "
+     "trail of copies stands in the gaps of the words it passes"},
 };
 
 // Members read along: a reading front brightens the line as it passes, so
@@ -110,8 +113,8 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 3 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 3.5 s at 180 bpm, frame 41 of 105; UnitsWhole: 3 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 10 s at 120 bpm, frame 57 of 300; LettersInOrder: 1 at 'شمس الصباح تض…' (chorus, 37 bytes) 1080x1920, 2.5 s at 96 bpm, frame 34 of 75"},
     {"ex-spiral", LettersInOrder | UnitsWhole,
      "UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 200 bpm, frame 5 of 90; LettersInOrder: 1 at 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1080x1920, 1.5 s at 200 bpm, frame 6 of 45"},
-    {"ex-type-rain", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 33 of 75; UnitsWhole: 3 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 6 s at 75 bpm, frame 10 of 180; LettersInOrder: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 26 of 75"},
+    {"ex-type-rain", LettersInOrder | UnitsWhole,
+     "UnitsWhole: 2 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 6 s at 75 bpm, frame 45 of 180; LettersInOrder: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 26 of 75"},
     {"gl-decode", LettersInOrder | UnitsWhole,
      "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 2.5 s at 180 bpm, frame 12 of 75; LettersInOrder: 1 at 'میں تمہیں ہمی…' (chorus, 49 bytes) 1080x1080, 1.2 s at 96 bpm, frame 5 of 36"},
     {"im-hammer", LettersInOrder | UnitsWhole | WordsApart,
