@@ -68,6 +68,9 @@ inline constexpr Listed kByDesign[] = {
     {"ex-type-rain", WordsApart,
      "\"Each letter tumbles down from above into its final slot like a Matrix rain column\": a falling letter's "
      "trail of copies stands in the gaps of the words it passes"},
+    {"ex-scramble-type", WordsApart,
+     "\"Letters jitter wildly between random offsets, then snap hard into their correct positions\": a letter "
+     "jittering in, a faint ghost, lands in other words and their gaps"},
 };
 
 // Members read along: a reading front brightens the line as it passes, so
@@ -109,8 +112,8 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 2 s at 180 bpm, frame 11 of 60; UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1920x1080, 6 s at 60 bpm, frame 7 of 180"},
     {"ex-mirror", WordsApart,
      "WordsApart: 1 at 'אני אוהב אותך…' (verse, 45 bytes) 1920x1080, 4.5 s at 180 bpm, frame 4 of 135"},
-    {"ex-scramble-type", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 3 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 3.5 s at 180 bpm, frame 41 of 105; UnitsWhole: 3 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 10 s at 120 bpm, frame 57 of 300; LettersInOrder: 1 at 'شمس الصباح تض…' (chorus, 37 bytes) 1080x1920, 2.5 s at 96 bpm, frame 34 of 75"},
+    {"ex-scramble-type", LettersInOrder | UnitsWhole,
+     "UnitsWhole: 3 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 10 s at 120 bpm, frame 56 of 300; LettersInOrder: 1 at 'मैं तुम्…' (chorus, 76 bytes) 1920x1080, 1.2 s at 96 bpm, frame 7 of 36"},
     {"ex-spiral", LettersInOrder | UnitsWhole,
      "UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 200 bpm, frame 5 of 90; LettersInOrder: 1 at 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1080x1920, 1.5 s at 200 bpm, frame 6 of 45"},
     {"ex-type-rain", LettersInOrder | UnitsWhole,
