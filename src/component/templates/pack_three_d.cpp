@@ -551,19 +551,19 @@ double iso_tilt(std::span<const text::PlacedGlyph> glyphs, const kit::Piece& p, 
     return std::abs(angle) > steepest ? std::copysign(steepest, angle) : angle;
 }
 
+// A letter comes in tilted at its full size, fading in where it stands: one
+// still small leaves a hole in its word wider than the space after it, and
+// a word still rising into its place from below met the row under it.
 void iso_bob_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                    std::vector<kit::GlyphPose>& out) {
     const double bob = number(ctx, "bob"), squash = number(ctx, "squash");
     const double angle = number(ctx, "isoAngle") * std::numbers::pi / 180;
-    const double size = kit::line_text_size(ctx);
     const double phi = kTau * beats(ctx);
     // A mark bobs with its letter; a joined word bobs whole.
-    entered_poses(ctx, glyphs, kIsoIn, out, [&](const kit::Piece& p, double s) {
-        const double grow = num::min(num::max(s, 0.2), 1.0);
-        const double rise = s <= 1 ? 0.5 * size * (1 - s) : 0;
+    entered_poses(ctx, glyphs, kIsoIn, out, [&](const kit::Piece& p, double) {
         const double i = static_cast<double>(p.lead);
-        const double dy = 0.75 * bob * std::sin(phi) + 0.25 * bob * std::sin(phi + 0.2 * i) + rise;
-        return kit::GlyphPose{.dy = dy, .sx = grow, .sy = squash * grow, .angle = iso_tilt(glyphs, p, angle)};
+        const double dy = 0.75 * bob * std::sin(phi) + 0.25 * bob * std::sin(phi + 0.2 * i);
+        return kit::GlyphPose{.dy = dy, .sy = squash, .angle = iso_tilt(glyphs, p, angle)};
     });
 }
 

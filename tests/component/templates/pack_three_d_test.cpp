@@ -13,6 +13,7 @@
 #include "anim/spring.h"
 #include "component/templates/kit/kit.h"
 #include "every_frame.h"
+#include "frames_read.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "pieces_in_motion.h"
@@ -452,6 +453,37 @@ TEST(ThreeDWords, IsoBobTiltsALongWordLess) {
     }
     EXPECT_EQ(at, hindi.size());
     EXPECT_GT(long_words, 0u);
+}
+
+// Isometric Bob brings a letter in at its full size, tilted, fading in where
+// it stands: one still small, counted once seen at a tenth of its strength,
+// left a hole in its word wider than the space after it. Read as the
+// readability check reads it, on a long line at 60 bpm in the two wide shapes.
+TEST(ThreeDWords, IsoBobBringsLettersInAtFullSize) {
+    text::FontCtx fonts;
+    const struct {
+        const char* text;
+        std::uint32_t frames, width, height;
+    } cases[] = {
+        {"Don't you remember the summer we ran out of road", 135, 1920, 1080},
+        {"I keep the light on in the window every single night just in case you find your way back home to me", 75,
+         1080, 1920},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Line l{fonts, template_test::timed(c.text, LineKind::Chorus, c.frames)};
+        l.config = component::template_by_id("d3-iso-bob")->schema().default_config();
+        l.line_frames = c.frames;
+        l.frames_per_beat = 30;
+        l.width = c.width, l.height = c.height;
+        for (std::uint32_t f = 0; f < 30; ++f) {
+            l.frame_in_line = f;
+            for (const auto& run : all_of<scene::DrawGlyphs>(template_test::draw_member("d3-iso-bob", l)))
+                EXPECT_NEAR(std::hypot(run.run.transform.a, run.run.transform.b), 1, 1e-9) << "frame " << f;
+        }
+        EXPECT_EQ(template_test::frames_read("d3-iso-bob", l, c.frames - 30).words_together,
+                  std::vector<std::uint32_t>{});
+    }
 }
 
 }  // namespace
