@@ -293,7 +293,12 @@ void draw_stack(scene::Scene& scene, const LineCtx& ctx, Colour colour) {
 // between words, and the words would no longer be told apart.
 constexpr double kShownFrom = 0.5, kReadKnee = 0.9;
 constexpr Entrance kFlipIn{{1, 14, 180, false}, 14, kReadKnee, 0.82, false, kShownFrom};
-constexpr Entrance kTumbleIn{{1, 9, 180, false}, 16, kReadKnee, 0.82, false, kShownFrom};
+// A tumbling letter shows only once it has rolled most of the way in (three
+// quarters of its spring): turned further, it stands narrower than its place
+// and, seen even faintly, leaves a hole in its word wider than the space
+// after it.
+constexpr double kTumbleShownFrom = 0.75;
+constexpr Entrance kTumbleIn{{1, 9, 180, false}, 16, kReadKnee, 0.82, false, kTumbleShownFrom};
 constexpr Entrance kIsoIn{{1, 14, 160, false}, 14, kReadKnee, 0.84, false, kShownFrom};
 // The folded sheet shows whole, faint, once it is half open, each letter
 // then inking in on its stagger: letters brought into view one by one from

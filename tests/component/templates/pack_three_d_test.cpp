@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "component/templates/kit/kit.h"
 #include "every_frame.h"
 #include "frames_read.h"
+#include "line_space.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "pieces_in_motion.h"
@@ -483,6 +485,32 @@ TEST(ThreeDWords, IsoBobBringsLettersInAtFullSize) {
         }
         EXPECT_EQ(template_test::frames_read("d3-iso-bob", l, c.frames - 30).words_together,
                   std::vector<std::uint32_t>{});
+    }
+}
+
+// Tumble shows a letter once it has rolled most of the way in: turned
+// further, it stood narrower than its place and, seen even faintly, left a
+// hole in its word wider than the space after it, and a mark of a Zalgo
+// letter stood off it. Read as the readability check reads it.
+TEST(ThreeDWords, TumbleShowsALetterOnceMostlyRolledIn) {
+    text::FontCtx fonts;
+    const auto& lines = template_test::space_lines();
+    const auto zalgo = std::find_if(lines.begin(), lines.end(), [](const std::string& t) { return t.starts_with("Ṱ"); });
+    ASSERT_NE(zalgo, lines.end());
+    const struct {
+        std::string text;
+        std::uint32_t frames;
+        float frames_per_beat;
+    } cases[] = {{"Stay with me tonight", 60, 10}, {*zalgo, 180, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Line l{fonts, template_test::timed(c.text, LineKind::Chorus, c.frames)};
+        l.config = component::template_by_id("d3-tumble")->schema().default_config();
+        l.line_frames = c.frames;
+        l.frames_per_beat = c.frames_per_beat;
+        const auto read = template_test::frames_read("d3-tumble", l, c.frames - 20);
+        EXPECT_EQ(read.words_together, std::vector<std::uint32_t>{});
+        EXPECT_EQ(read.units_apart, std::vector<std::uint32_t>{});
     }
 }
 

@@ -106,8 +106,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at no words told apart (6 words on 1 rows, the pen clear of its letters 0 times) at 'আমি তোমা…' (chorus, 90 bytes) 1080x1080, 1.5 s at 60 bpm, frame 8 of 45"},
     {"d3-flip-y", WordsApart,
      "WordsApart: 1 at 'Σ' αγαπώ περι…' (verse, 97 bytes) 1920x1080, 2.5 s at 96 bpm, frame 7 of 75"},
-    {"d3-tumble", UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 2 s at 180 bpm, frame 11 of 60; UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1920x1080, 6 s at 60 bpm, frame 7 of 180"},
     {"ex-mirror", WordsApart,
      "WordsApart: 1 at 'אני אוהב אותך…' (verse, 45 bytes) 1920x1080, 4.5 s at 180 bpm, frame 4 of 135"},
     {"ex-scramble-type", LettersInOrder | UnitsWhole,
