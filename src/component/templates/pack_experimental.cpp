@@ -368,6 +368,9 @@ std::vector<Drop> rain_drops(const LineCtx& ctx, std::span<const text::PlacedGly
         // y grows downward: the glyph starts `dropHeight` below its place and rises into it.
         out[i] = {drop * num::max(1 - s, 0.0), kit::glyph_opacity(s, kDoubling, e), num::clamp(1 - s, 0.0, 1.0)};
     });
+    // A mark falls with its letter; a joined word falls whole.
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
+    for (std::size_t i = 0; i < out.size() && i < pieces.lead.size(); ++i) out[i] = out[pieces.lead[i]];
     return out;
 }
 bool in_flight(const Drop& d, const kit::LineBlock& block) { return d.S > kLanded * block.size; }

@@ -361,7 +361,9 @@ constexpr kit::GapRules kTwitchGaps{0.7, 1.3, 0.5, false};
 // burst, across and half that up or down. It twitches with its marks (in a
 // script that joins its letters, a word twitches whole); up and down it
 // twitches freely, across no further than keeps it near its neighbours and
-// the gaps between words open.
+// the gaps between words open. A letter still fainter than read, coming in
+// or going, stands at its place: the gaps are kept by the letters read, and
+// one twitching faintly as the line fades out ran its word into the next.
 void corrupt_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                    std::vector<kit::GlyphPose>& out) {
     const Beat b = beat_of(ctx, block);
@@ -372,7 +374,8 @@ void corrupt_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
     out.assign(glyphs.size(), {});
     each_entered(ctx, glyphs, kTwitchEntrance, [&](std::size_t i, double, double a) {
         const double k = static_cast<double>(i);
-        const double B = (0.5 * env + (h(0.31 * F + 13.7 * k) > 1 - burst_rate ? 1 : 0)) * jitter;
+        const double read = a >= kit::kReadOpacity ? 1 : 0;
+        const double B = read * (0.5 * env + (h(0.31 * F + 13.7 * k) > 1 - burst_rate ? 1 : 0)) * jitter;
         out[i] = {.dx = (2 * h(1.1 * F + 5.3 * k) - 1) * B, .dy = (2 * h(0.9 * F + 7.1 * k) - 1) * 0.5 * B,
                   .opacity = a};
     });
@@ -530,7 +533,9 @@ void draw_stutter(scene::Scene& scene, const LineCtx& ctx) {
 }
 
 // Once in, a letter re-scrambles on the beat by the jitter's share of the
-// distance; on its way in it scrambles further, kept to its row's room. It
+// distance, while it is read (one re-scrambling faintly as the line fades
+// out ran its word into the next); on its way in it scrambles further, kept
+// to its row's room. It
 // moves with its marks (in a script that joins its letters, a word moves
 // whole), and once read no further across than keeps it near its
 // neighbours: capitals set closely leave gaps inside a word nearly as wide
@@ -549,10 +554,9 @@ void decode_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
         const double k = static_cast<double>(i);
         // A fixed scramble per glyph that fades as it settles, and a fresh one on every beat.
         const double u = num::max(1 - s, 0.0);
-        const double dx = u * (2 * h(17.1 * k + 1) - 1) * scramble +
-                          s * env * (2 * h(0.17 * F + 3.3 * k) - 1) * scramble * jitter;
-        const double dy = u * (2 * h(5.9 * k + 2) - 1) * 0.5 * scramble +
-                          s * env * (2 * h(0.31 * F + 9.1 * k) - 1) * 0.3 * scramble * jitter;
+        const double beat = a >= kit::kReadOpacity ? s * env * scramble * jitter : 0;
+        const double dx = u * (2 * h(17.1 * k + 1) - 1) * scramble + beat * (2 * h(0.17 * F + 3.3 * k) - 1);
+        const double dy = u * (2 * h(5.9 * k + 2) - 1) * 0.5 * scramble + beat * (2 * h(0.31 * F + 9.1 * k) - 1) * 0.3;
         const double scale = num::min(0.3 + 0.7 * s, 1.0);
         const scene::Point move = kit::fit_flight(block, glyphs[i], {dx, dy}, scale, false, rooms.of(glyphs[i]));
         out[i] = {.dx = move.x, .dy = move.y, .sx = scale, .sy = scale, .opacity = a};

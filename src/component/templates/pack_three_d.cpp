@@ -185,6 +185,9 @@ struct Entrance {
     double exit_fraction;
     bool from_middle;  // delay stagger × i × |i − c| / max(n / 2, 1) rather than stagger × i
     double shown_from = 0;  // the spring value below which the glyph is not drawn
+    // The opacity (under the exit) every piece shows at least once the first
+    // shows: a line whose pieces all come into view at once.
+    double faint = 0;
 };
 
 // A glyph's opacity on its spring value s: rising from nothing at
@@ -215,10 +218,12 @@ void entered_poses(const LineCtx& ctx, std::span<const text::PlacedGlyph> glyphs
     double latest = 0;
     for (std::size_t k = 0; k < n; ++k) latest = num::max(latest, delay_of(static_cast<double>(k)));
     const double fit = kit::delay_scale(latest, ctx.line_frames, in.frames);
+    const double first = anim::spring(in.spring, ctx.frame_in_line, ctx.fps, in.frames);
+    const double faint = first > in.shown_from ? num::clamp(in.faint * (1 - exit), 0.0, 1.0) : 0;
     for (const kit::Piece& p : pieces) {
         const double delay = fit * delay_of(static_cast<double>(p.read));
         const double s = anim::spring(in.spring, ctx.frame_in_line - delay, ctx.fps, in.frames);
-        const double alpha = entered_opacity(in, s, exit);
+        const double alpha = num::max(entered_opacity(in, s, exit), faint);
         if (!(alpha > 0)) continue;
         const kit::GlyphPose whole = pose(p, s);
         for (std::size_t i = p.first; i <= p.last && i < glyphs.size(); ++i) {
@@ -288,9 +293,19 @@ void draw_stack(scene::Scene& scene, const LineCtx& ctx, Colour colour) {
 // between words, and the words would no longer be told apart.
 constexpr double kShownFrom = 0.5, kReadKnee = 0.9;
 constexpr Entrance kFlipIn{{1, 14, 180, false}, 14, kReadKnee, 0.82, false, kShownFrom};
-constexpr Entrance kTumbleIn{{1, 9, 180, false}, 16, kReadKnee, 0.82, false, kShownFrom};
+// A tumbling letter shows only once it has rolled most of the way in (three
+// quarters of its spring): turned further, it stands narrower than its place
+// and, seen even faintly, leaves a hole in its word wider than the space
+// after it.
+constexpr double kTumbleShownFrom = 0.75;
+constexpr Entrance kTumbleIn{{1, 9, 180, false}, 16, kReadKnee, 0.82, false, kTumbleShownFrom};
 constexpr Entrance kIsoIn{{1, 14, 160, false}, 14, kReadKnee, 0.84, false, kShownFrom};
-constexpr Entrance kFoldIn{{1, 16, 170, false}, 14, kReadKnee, 0.84, true, kShownFrom};
+// The folded sheet shows whole, faint, once it is half open, each letter
+// then inking in on its stagger: letters brought into view one by one from
+// the crease and the start at once came in out of reading order, and a word
+// shown with holes where its later letters were to come read as two.
+constexpr double kFoldFaint = 0.3;
+constexpr Entrance kFoldIn{{1, 16, 170, false}, 14, kReadKnee, 0.84, true, kShownFrom, kFoldFaint};
 constexpr Entrance kTunnelIn{{1, 14, 160, false}, 14, kReadKnee, 0.8, true, kShownFrom};
 
 void draw_flip_y(scene::Scene& scene, const LineCtx& ctx) {
@@ -541,19 +556,19 @@ double iso_tilt(std::span<const text::PlacedGlyph> glyphs, const kit::Piece& p, 
     return std::abs(angle) > steepest ? std::copysign(steepest, angle) : angle;
 }
 
+// A letter comes in tilted at its full size, fading in where it stands: one
+// still small leaves a hole in its word wider than the space after it, and
+// a word still rising into its place from below met the row under it.
 void iso_bob_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                    std::vector<kit::GlyphPose>& out) {
     const double bob = number(ctx, "bob"), squash = number(ctx, "squash");
     const double angle = number(ctx, "isoAngle") * std::numbers::pi / 180;
-    const double size = kit::line_text_size(ctx);
     const double phi = kTau * beats(ctx);
     // A mark bobs with its letter; a joined word bobs whole.
-    entered_poses(ctx, glyphs, kIsoIn, out, [&](const kit::Piece& p, double s) {
-        const double grow = num::min(num::max(s, 0.2), 1.0);
-        const double rise = s <= 1 ? 0.5 * size * (1 - s) : 0;
+    entered_poses(ctx, glyphs, kIsoIn, out, [&](const kit::Piece& p, double) {
         const double i = static_cast<double>(p.lead);
-        const double dy = 0.75 * bob * std::sin(phi) + 0.25 * bob * std::sin(phi + 0.2 * i) + rise;
-        return kit::GlyphPose{.dy = dy, .sx = grow, .sy = squash * grow, .angle = iso_tilt(glyphs, p, angle)};
+        const double dy = 0.75 * bob * std::sin(phi) + 0.25 * bob * std::sin(phi + 0.2 * i);
+        return kit::GlyphPose{.dy = dy, .sy = squash, .angle = iso_tilt(glyphs, p, angle)};
     });
 }
 

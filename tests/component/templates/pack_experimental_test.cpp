@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -682,6 +683,51 @@ TEST(ExperimentalMirror, OneAxisForTheWholeLine) {
             EXPECT_NEAR((upright[i].ink.y0 + upright[i].ink.y1 + turned[i].ink.y0 + turned[i].ink.y1) / 4, axis, 1)
                 << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Type Rain drops each letter on its own stagger: in a script that joins
+// its letters, a word falls whole (and a mark with its letter), or its
+// joined letters come apart in flight. Letters are told from their trail
+// copies, drawn at 0.9 of their size, and from each other by where they
+// stand across (the rain moves them only up and down).
+TEST(ExperimentalWords, TypeRainDropsAJoinedWordWhole) {
+    text::FontCtx fonts;
+    Line l{fonts, timed("أحبك أكثر من الحياة", LineKind::Verse, 60)};
+    l.config = component::template_by_id("ex-type-rain")->schema().default_config();
+    l.line_frames = 60;
+    const auto block = kit::line_block(l.ctx(), {1.05f, 0.02f});
+    const auto glyphs = block.layout.glyphs();
+    const auto words = kit::word_spans(glyphs);
+    ASSERT_EQ(words.size(), 4u);
+    int falling = 0;
+    for (std::uint32_t f = 0; f < 40; ++f) {
+        l.frame_in_line = f;
+        scene::Scene s;
+        component::template_by_id("ex-type-rain")->draw_line(s, l.ctx());
+        // Each word's letters drawn: how far each stands below its place.
+        std::vector<std::vector<double>> drops(words.size());
+        for (const auto& run : all_of<scene::DrawGlyphs>(s)) {
+            if (run.run.transform.a != 1) continue;
+            for (const auto& g : run.run.glyphs) {
+                const double x = run.run.transform.e + g.x, y = run.run.transform.f + g.y;
+                for (std::size_t w = 0; w < words.size(); ++w)
+                    for (std::size_t i = words[w].first; i <= words[w].last; ++i)
+                        if (std::fabs(block.x + glyphs[i].x - x) < 0.01 && g.id == glyphs[i].glyph_id)
+                            drops[w].push_back(y - (block.y + glyphs[i].y));
+            }
+        }
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            if (drops[w].size() < 2) continue;
+            const auto [lo, hi] = std::minmax_element(drops[w].begin(), drops[w].end());
+            falling += *hi > 1;
+            EXPECT_LT(*hi - *lo, 0.01) << "frame " << f << ", word " << w;
+        }
+    }
+    EXPECT_GT(falling, 3);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "anim/spring.h"
 #include "component/templates/kit/kit.h"
+#include "frames_read.h"
 #include "inside_every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
@@ -361,11 +362,11 @@ TEST_F(GlitchDraw, ScrambledGlyphs) {
                 const double s = local < 0 ? 0 : anim::spring({1, 16, 160, false}, local, 30, 18.0);
                 const double a = kit::glyph_opacity(s - 0.6, 0.35, exit);
                 if (!(a > 0)) continue;
-                const double u = num::max(1 - s, 0.0);
-                const double dx = u * (2 * kit::hash01(17.1 * k + 1) - 1) +
-                                  s * e5 * (2 * kit::hash01(0.17 * f + 3.3 * k) - 1) * 0.3;
+                // The beat's re-scramble moves a letter only while it is read.
+                const double u = num::max(1 - s, 0.0), beat = a >= 0.5 ? s * e5 * 0.3 : 0;
+                const double dx = u * (2 * kit::hash01(17.1 * k + 1) - 1) + beat * (2 * kit::hash01(0.17 * f + 3.3 * k) - 1);
                 const double dy = u * (2 * kit::hash01(5.9 * k + 2) - 1) * 0.5 +
-                                  s * e5 * (2 * kit::hash01(0.31 * f + 9.1 * k) - 1) * 0.3 * 0.3;
+                                  beat * (2 * kit::hash01(0.31 * f + 9.1 * k) - 1) * 0.3;
                 const double sc = num::min(0.3 + 0.7 * s, 1.0);
                 kit::draw_glyph_pivot(want, b, glyphs[i], rgb(kText, a), dx, dy, sc, sc, 0, 0, 0);
             }
@@ -384,7 +385,9 @@ TEST_F(GlitchDraw, ScrambledGlyphs) {
                 const double s = local < 0 ? 0 : anim::spring({1, 14, 180, false}, local, 30, 14.0);
                 const double a = kit::glyph_opacity(s, 0.6, exit);
                 if (!(a > 0)) continue;
-                const double B = (0.5 * e4 + (kit::hash01(0.31 * f + 13.7 * k) > 1 - 0.4 ? 1 : 0)) * 2;
+                // A letter twitches only while it is read.
+                const double read = a >= 0.5 ? 1 : 0;
+                const double B = read * (0.5 * e4 + (kit::hash01(0.31 * f + 13.7 * k) > 1 - 0.4 ? 1 : 0)) * 2;
                 const double dx = (2 * kit::hash01(1.1 * f + 5.3 * k) - 1) * B;
                 const double dy = (2 * kit::hash01(0.9 * f + 7.1 * k) - 1) * 0.5 * B;
                 kit::draw_glyph_pivot(want, b, glyphs[i], rgb(kText, a), dx, dy, 1, 1, 0, 0, 0);
@@ -457,6 +460,39 @@ TEST(GlitchWords, DatamoshAndDecodeKeepWordsApartAndWhole) {
     EXPECT_EQ(template_test::words_run_together("gl-decode", closely_set_line(fonts, "gl-decode", 180, 30),
                                                 nlohmann::json::parse(R"({"beatJitter": 0})"), 100, 60, 180),
               std::vector<std::uint32_t>{});
+}
+
+// Letters fading out as the line ends, read by the check once drawn at a
+// tenth of their strength, twitched (Corrupt) or re-scrambled on the beat
+// (Decode) on: a word ran into the next and a mark left its letter on the
+// last frames. A letter fainter than read stands at its place. (Decode's
+// letters coming in from their scrambled offsets are its look.)
+TEST(GlitchWords, LettersFadingOutStandStill) {
+    text::FontCtx fonts;
+    const struct {
+        const char* id;
+        const char* text;
+        std::uint32_t frames;
+        float frames_per_beat;
+        std::uint32_t rest, from;  // the rest frame, and the first frame read
+    } cases[] = {
+        {"gl-corrupt", "Stay with me tonight", 105, 15, 40, 0},
+        {"gl-corrupt", "La la la, la la la, here we go again", 105, 15, 40, 0},
+        {"gl-decode", "Stay with me tonight", 240, 10, 100, 120},
+        {"gl-decode", "La la la, la la la, here we go again", 180, 9, 100, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.text);
+        template_test::Line l{fonts, template_test::timed(c.text, LineKind::Chorus, c.frames)};
+        l.config = component::template_by_id(c.id)->schema().default_config();
+        l.line_frames = c.frames;
+        l.frames_per_beat = c.frames_per_beat;
+        auto read = template_test::frames_read(c.id, l, c.rest);
+        for (auto* frames : {&read.words_together, &read.units_apart})
+            std::erase_if(*frames, [&](std::uint32_t f) { return f < c.from; });
+        EXPECT_EQ(read.words_together, std::vector<std::uint32_t>{});
+        EXPECT_EQ(read.units_apart, std::vector<std::uint32_t>{});
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "anim/spring.h"
 #include "component/templates/kit/kit.h"
 #include "every_frame.h"
+#include "frames_read.h"
+#include "line_space.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
 #include "pieces_in_motion.h"
@@ -300,20 +303,27 @@ TEST_F(ThreeDDraw, StaggeredGlyphs) {
         EXPECT_EQ(all_of<scene::DrawGlyphs>(draw(m, line(m, first, "A"))).size(), 1u);
     }
     // Fold and Zoom Tunnel delay glyph i by stagger × i × |i − c| / max(n / 2, 1):
-    // on "ABCDE" (c = 2) glyphs 0 and 2 start together, glyph 4 last.
+    // on "ABCDE" (c = 2) glyphs 0 and 2 start together, glyph 4 last. Zoom
+    // Tunnel draws a glyph once it is half way in; Fold draws the whole
+    // sheet once it is half open, each glyph at 0.3 of its colour or, half
+    // way in, more.
     const auto drawn_at = [&](std::size_t m, std::uint32_t f) {
         auto l = line(m, f, "ABCDE");
         l.config["stagger"] = 2;
-        return all_of<scene::DrawGlyphs>(draw(m, l)).size();
+        return all_of<scene::DrawGlyphs>(draw(m, l));
     };
     // Delays with stagger 2 and n / 2 = 2.5: 0, 0.8, 0, 2.4, 6.4.
     const double delays[] = {0, 0.8, 0, 2.4, 6.4};
     for (std::uint32_t f = 1; f < 12; ++f) {
-        std::size_t open = 0;
-        for (const double d : delays) open += anim::spring(fold, f - d, 30, 14.0) > 0.5;
-        EXPECT_EQ(drawn_at(Fold, f), open) << f;
+        const auto runs = drawn_at(Fold, f);
+        ASSERT_EQ(runs.size(), f < half_open ? 0u : 5u) << f;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const double s = anim::spring(fold, f - delays[i], 30, 14.0);
+            const double a = s > 0.5 ? num::max(kit::glyph_opacity(s - 0.5, 0.4, 0), 0.3) : 0.3;
+            EXPECT_NEAR(runs[i].run.brush_alpha * std::get<scene::Color>(runs[i].run.brush).a, a, 1.0 / 255) << f;
+        }
     }
-    EXPECT_EQ(drawn_at(Tunnel, 10), 5u);
+    EXPECT_EQ(drawn_at(Tunnel, 10).size(), 5u);
     // Fold's crease shade darkens each channel to ⌊c × (1 − k)⌋ while the glyph unfolds.
     const auto l = line(Fold, half_open, "A");
     const double s = anim::spring(fold, half_open, 30, 14.0);
@@ -445,6 +455,63 @@ TEST(ThreeDWords, IsoBobTiltsALongWordLess) {
     }
     EXPECT_EQ(at, hindi.size());
     EXPECT_GT(long_words, 0u);
+}
+
+// Isometric Bob brings a letter in at its full size, tilted, fading in where
+// it stands: one still small, counted once seen at a tenth of its strength,
+// left a hole in its word wider than the space after it. Read as the
+// readability check reads it, on a long line at 60 bpm in the two wide shapes.
+TEST(ThreeDWords, IsoBobBringsLettersInAtFullSize) {
+    text::FontCtx fonts;
+    const struct {
+        const char* text;
+        std::uint32_t frames, width, height;
+    } cases[] = {
+        {"Don't you remember the summer we ran out of road", 135, 1920, 1080},
+        {"I keep the light on in the window every single night just in case you find your way back home to me", 75,
+         1080, 1920},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Line l{fonts, template_test::timed(c.text, LineKind::Chorus, c.frames)};
+        l.config = component::template_by_id("d3-iso-bob")->schema().default_config();
+        l.line_frames = c.frames;
+        l.frames_per_beat = 30;
+        l.width = c.width, l.height = c.height;
+        for (std::uint32_t f = 0; f < 30; ++f) {
+            l.frame_in_line = f;
+            for (const auto& run : all_of<scene::DrawGlyphs>(template_test::draw_member("d3-iso-bob", l)))
+                EXPECT_NEAR(std::hypot(run.run.transform.a, run.run.transform.b), 1, 1e-9) << "frame " << f;
+        }
+        EXPECT_EQ(template_test::frames_read("d3-iso-bob", l, c.frames - 30).words_together,
+                  std::vector<std::uint32_t>{});
+    }
+}
+
+// Tumble shows a letter once it has rolled most of the way in: turned
+// further, it stood narrower than its place and, seen even faintly, left a
+// hole in its word wider than the space after it, and a mark of a Zalgo
+// letter stood off it. Read as the readability check reads it.
+TEST(ThreeDWords, TumbleShowsALetterOnceMostlyRolledIn) {
+    text::FontCtx fonts;
+    const auto& lines = template_test::space_lines();
+    const auto zalgo = std::find_if(lines.begin(), lines.end(), [](const std::string& t) { return t.starts_with("Ṱ"); });
+    ASSERT_NE(zalgo, lines.end());
+    const struct {
+        std::string text;
+        std::uint32_t frames;
+        float frames_per_beat;
+    } cases[] = {{"Stay with me tonight", 60, 10}, {*zalgo, 180, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Line l{fonts, template_test::timed(c.text, LineKind::Chorus, c.frames)};
+        l.config = component::template_by_id("d3-tumble")->schema().default_config();
+        l.line_frames = c.frames;
+        l.frames_per_beat = c.frames_per_beat;
+        const auto read = template_test::frames_read("d3-tumble", l, c.frames - 20);
+        EXPECT_EQ(read.words_together, std::vector<std::uint32_t>{});
+        EXPECT_EQ(read.units_apart, std::vector<std::uint32_t>{});
+    }
 }
 
 }  // namespace

@@ -56,6 +56,27 @@ inline constexpr Listed kByDesign[] = {
      "\"Small, dim, lower-positioned text\": shown at its Dimness, never at full opacity"},
     {"bk-whisper-italic", Revealed,
      "\"Soft low-contrast letters\": shown at their Text strength, never at full opacity"},
+    {"d3-zoom-tunnel", LettersInOrder,
+     "\"Letters launch from a vanishing point and rush toward the viewer, staggered outward from the center\": the "
+     "middle of the line comes in before its start"},
+    {"d3-zoom-tunnel", WordsApart,
+     "\"staggered outward from the center\": a word comes in from its letters nearest the middle, the rest still "
+     "small or to come, a hole in it wider than the space after it"},
+    {"gl-decode", WordsApart,
+     "\"Letters lock into position from scrambled offsets and shrunk scales\": a letter coming in, small and off "
+     "its place, leaves a hole in its word wider than the space after it"},
+    {"gl-decode", LettersInOrder,
+     "\"Letters lock into position from scrambled offsets\": a letter coming in scrambled nearer the place of a "
+     "later letter of the same shape is seen there first"},
+    {"ex-type-rain", WordsApart,
+     "\"Each letter tumbles down from above into its final slot like a Matrix rain column\": a falling letter's "
+     "trail of copies stands in the gaps of the words it passes"},
+    {"ex-scramble-type", WordsApart,
+     "\"Letters jitter wildly between random offsets, then snap hard into their correct positions\": a letter "
+     "jittering in, a faint ghost, lands in other words and their gaps"},
+    {"ex-scramble-type", LettersInOrder,
+     "\"Letters jitter wildly between random offsets\": a ghost jittering onto the place of a later letter of the "
+     "same shape is seen there first"},
 };
 
 // Members read along: a reading front brightens the line as it passes, so
@@ -90,27 +111,17 @@ inline constexpr Listed kStillOpen[] = {
     {"d3-card-flip", WordsApart,
      "WordsApart: 1 at no words told apart (6 words on 1 rows, the pen clear of its letters 0 times) at 'আমি তোমা…' (chorus, 90 bytes) 1080x1080, 1.5 s at 60 bpm, frame 8 of 45"},
     {"d3-flip-y", WordsApart,
-     "WordsApart: 1 at 'Σ' αγαπώ περι…' (verse, 97 bytes) 1920x1080, 2.5 s at 96 bpm, frame 7 of 75"},
-    {"d3-fold", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 3.5 s at 200 bpm, frame 3 of 105; UnitsWhole: 2 at 'ฉันรักเธ…' (chorus, 120 bytes) 1080x1920, 8 s at 96 bpm, frame 3 of 240; LettersInOrder: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 3 s at 180 bpm, frame 3 of 90"},
-    {"d3-iso-bob", WordsApart,
-     "WordsApart: 1 at 'Don't you remember the s…' (chorus, 48 bytes) 1920x1080, 4.5 s at 60 bpm, frame 68 of 135"},
-    {"d3-tumble", UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 2 s at 180 bpm, frame 11 of 60; UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1920x1080, 6 s at 60 bpm, frame 7 of 180"},
-    {"d3-zoom-tunnel", LettersInOrder | WordsApart,
-     "WordsApart: 1 at '사랑해요, 오늘도 …' (chorus, 33 bytes) 1920x1080, 6 s at 75 bpm, frame 4 of 180; LettersInOrder: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 3 of 75"},
+     "WordsApart: 1 at 'Tonight 🌙✨ we fly …' (verse, 34 bytes) 1080x1920, 1.2 s at 120 bpm, frame 7 of 36"},
     {"ex-mirror", WordsApart,
      "WordsApart: 1 at 'אני אוהב אותך…' (verse, 45 bytes) 1920x1080, 4.5 s at 180 bpm, frame 4 of 135"},
-    {"ex-scramble-type", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 3 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 3.5 s at 180 bpm, frame 41 of 105; UnitsWhole: 3 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 10 s at 120 bpm, frame 57 of 300; LettersInOrder: 1 at 'شمس الصباح تض…' (chorus, 37 bytes) 1080x1920, 2.5 s at 96 bpm, frame 34 of 75"},
+    {"ex-scramble-type", UnitsWhole,
+     "UnitsWhole: 3 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 10 s at 120 bpm, frame 56 of 300"},
     {"ex-spiral", LettersInOrder | UnitsWhole,
      "UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 200 bpm, frame 5 of 90; LettersInOrder: 1 at 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1080x1920, 1.5 s at 200 bpm, frame 6 of 45"},
-    {"ex-type-rain", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 33 of 75; UnitsWhole: 3 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 6 s at 75 bpm, frame 10 of 180; LettersInOrder: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 26 of 75"},
-    {"gl-corrupt", UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 3.5 s at 120 bpm, frame 98 of 105; UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 1.5 s at 96 bpm, frame 42 of 45"},
-    {"gl-decode", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 8 s at 180 bpm, frame 231 of 240; UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 2.5 s at 180 bpm, frame 12 of 75; LettersInOrder: 1 at 'میں تمہیں ہمی…' (chorus, 49 bytes) 1080x1080, 1.2 s at 96 bpm, frame 5 of 36"},
+    {"ex-type-rain", LettersInOrder | UnitsWhole,
+     "UnitsWhole: 2 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 6 s at 75 bpm, frame 45 of 180; LettersInOrder: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 26 of 75"},
+    {"gl-decode", UnitsWhole,
+     "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 2.5 s at 180 bpm, frame 12 of 75"},
     {"im-hammer", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 3 s at 120 bpm, frame 23 of 90; UnitsWhole: 4 at 'ที่นี่คื…' (verse, 75 bytes) 1920x1080, 2 s at 60 bpm, frame 3 of 60; LettersInOrder: 1 at 'La la la, la la la, here…' (chorus, 43 bytes) 1920x1080, 2.5 s at 180 bpm, frame 12 of 75"},
     {"k-cascade-drop", LettersInOrder | UnitsWhole | WordsApart,
