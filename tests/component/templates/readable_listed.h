@@ -75,8 +75,6 @@ inline constexpr Listed kReadAlong[] = {
 // held a letter's signs to it, read typed frames and lines of mixed
 // direction for order and failed lines whose words it cannot tell apart.
 inline constexpr Listed kStillOpen[] = {
-    {"bk-drop-cap", UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'मैं तुम्…' (verse, 76 bytes) 1920x1080, 4.5 s at 120 bpm, frame 6 of 135; UnitsWhole: 1 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 3.5 s at 180 bpm, frame 14 of 105"},
     {"bk-fairy-dust", SafeArea,
      "SafeArea: 1 at 'We and will hold the our…' (chorus, 120 bytes) 1920x1080, 1.2 s at 60 bpm, frame 5 of 36"},
     {"bounce-drop", LettersInOrder | UnitsWhole | WordsApart,
