@@ -442,15 +442,33 @@ void draw_candleglow(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", num::min(m, 1.0)));
 }
 
+// Fairy Dust's line rises `rise` pixels into place as it fades up.
+double fairy_spring(const LineCtx& ctx) { return spring_at(ctx, ctx.frame_in_line, 20, 120, 20); }
+double fairy_rise(const LineCtx& ctx, double v) {
+    const double rise = number(ctx, "rise");
+    return v < 0 ? rise : v <= 1 ? rise * (1 - v) : 0;
+}
+
+// The rise as a motion, so that the line is set with room for it: a long
+// line's last row rising from below stays inside the safe area.
+void fairy_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<kit::GlyphPose>& out) {
+    const double v = fairy_spring(ctx);
+    out.assign(glyphs.size(), {.dy = fairy_rise(ctx, v), .opacity = kit::glyph_opacity(v, 0.7, kit::exit_fade(ctx, 0.84))});
+}
+
 void draw_fairy_dust(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double f = ctx.frame_in_line;
-    const double v = spring_at(ctx, f, 20, 120, 20);
+    const double v = fairy_spring(ctx);
     const double op = kit::glyph_opacity(v, 0.7, kit::exit_fade(ctx, 0.84));
     if (!(op > 0)) return;
-    const auto line = kit::sized_line(ctx, kBookLook);
-    const double rise = number(ctx, "rise");
-    const double dy = v < 0 ? rise : v <= 1 ? rise * (1 - v) : 0;
+    // A line too long to keep the whole rise inside the frame rises less.
+    const kit::KeptMotion kept = kit::kept_motion(ctx, fairy_poses, book_block, kBookLook);
+    kit::LineLook look = kBookLook;
+    look.reach = kit::plus(look.reach, kept.reach);
+    const auto line = kit::sized_line(ctx, look);
+    const double dy = fairy_rise(ctx, v) * kept.share;
     kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op), 0, dy);
     // At most the count slider's top, whatever the setting holds.
     const int count = num::clamp(num::sat<int>(num::max(number(ctx, "dots"), 1.0)), 1, kMaxSparkles);

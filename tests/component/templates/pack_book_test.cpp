@@ -610,6 +610,9 @@ TEST(BookEveryFrame, ShownLettersStayInsideTheSafeArea) {
     for (const char* id : {"bk-drop-cap", "bk-end-flourish"}) template_test::expect_shown_letters_inside(fonts, id);
     // The cap at its largest bloom, settling slowly.
     template_test::expect_inside_on_long_lines(fonts, "bk-drop-cap", {{"capScale", 3}, {"settle", 40}});
+    // A line filling the frame, rising from its full rise below its place:
+    // set with room for the rise, its last row stays inside as it comes.
+    template_test::expect_inside_on_long_lines(fonts, "bk-fairy-dust", {{"rise", 80}});
 }
 
 TEST(BookEveryFrame, DevicesStayInsideTheSafeArea) {

@@ -75,8 +75,6 @@ inline constexpr Listed kReadAlong[] = {
 // held a letter's signs to it, read typed frames and lines of mixed
 // direction for order and failed lines whose words it cannot tell apart.
 inline constexpr Listed kStillOpen[] = {
-    {"bk-fairy-dust", SafeArea,
-     "SafeArea: 1 at 'We and will hold the our…' (chorus, 120 bytes) 1920x1080, 1.2 s at 60 bpm, frame 5 of 36"},
     {"bounce-drop", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at no words told apart (18 words on 5 rows, the pen clear of its letters 12 times) at 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 80 of 135; UnitsWhole: 6 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 1.5 s at 60 bpm, frame 4 of 45; LettersInOrder: 1 at 'أحبك أكثر من …' (chorus, 59 bytes) 1920x1080, 3.5 s at 60 bpm, frame 10 of 105"},
     {"ci-reveal-bar", LettersInOrder | UnitsWhole,
