@@ -267,32 +267,6 @@ Cap cap_of(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     return out;
 }
 
-// How far before its place each glyph may start easing in, up to `slide`:
-// a piece that starts a word from no further than a share of the space
-// before it, so that it never runs into the word read before it, which may
-// have settled already (a joined word comes in whole, after the last).
-std::vector<double> slide_room(std::string_view text, std::span<const text::PlacedGlyph> glyphs, double slide) {
-    const std::vector<kit::Piece> pieces = kit::reading_pieces(text, glyphs);
-    std::vector<const kit::Piece*> by_read(pieces.size(), nullptr);
-    for (const kit::Piece& p : pieces)
-        if (p.read < by_read.size()) by_read[p.read] = &p;
-    // The widest space of a piece (a word's piece carries its white space).
-    const auto space_of = [&](const kit::Piece& p) {
-        double w = 0;
-        for (std::size_t i = p.first; i <= p.last; ++i)
-            if (glyphs[i].space) w = num::max(w, glyphs[i].advance);
-        return w;
-    };
-    std::vector<double> out(glyphs.size(), slide);
-    for (const kit::Piece& p : pieces) {
-        const kit::Piece* before = p.read > 0 ? by_read[p.read - 1] : nullptr;
-        const double space = num::max(space_of(p), before ? space_of(*before) : 0.0);
-        if (space > 0)
-            for (std::size_t i = p.first; i <= p.last; ++i) out[i] = num::min(slide, 0.4 * space);
-    }
-    return out;
-}
-
 void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                     std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -323,7 +297,7 @@ void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     // A joined word eases in whole, with its first letter read.
     const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 16);
-    const std::vector<double> room = slide_room(ctx.line.text, glyphs, 18);
+    const std::vector<double> room = kit::slide_room(ctx.line.text, glyphs, 18, 0.4);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double t = f - stagger.start(pieces.lead[i]);
         if ((i >= cap.first && i <= cap.last) || t < 0) continue;
