@@ -423,6 +423,9 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
     // A letter springs in with its marks, a joined word whole: each glyph
     // timed as its piece's lead and grown about the piece's middle.
     const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, l.line.glyphs);
+    // A word's first letter springs from no further than 0.4 of the space
+    // before it, so that it never runs into the word already in.
+    const std::vector<double> room = kit::slide_room(ctx.line.text, l.line.glyphs, 26, 0.4);
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         const std::size_t lead = pieces.lead[i];
         if (!kit::glyph_started(ctx, stagger, lead)) continue;
@@ -430,7 +433,7 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
         const double alpha = kit::glyph_opacity(s, 0.5, exit);
         if (!(alpha > 0)) continue;
         // Each letter springs in from the bullet's side.
-        const double dx = badge.ahead * (s < 0 ? -26 : s > 1 ? 0 : 26 * s - 26);
+        const double dx = badge.ahead * (s < 0 ? -room[i] : s > 1 ? 0 : room[i] * (s - 1));
         const double scale = s < 0 ? 0.7 : s > 1 ? 1 : 0.7 + 0.3 * s;
         const auto& g = l.line.glyphs[i];
         kit::draw_glyph(scene, g, kit::at_opacity(text, alpha),

@@ -233,6 +233,18 @@ TEST_F(LectureDraw, StaggeredGlyphsWaitForTheirStart) {
     EXPECT_EQ(got[0].transform, kit::glyph_pivot_transform(page.block, page.glyphs[0], 26 * s - 26, 0, 0.7 + 0.3 * s,
                                                            0.7 + 0.3 * s, 0, 0, 0));
     EXPECT_EQ(alpha_of(std::get<scene::Color>(got[0].brush)), kit::quantize_opacity(num::min(2 * s, 1.0)));
+    // A word's first letter springs from 0.4 of the space before it: from 26
+    // pixels it ran into the word already in.
+    auto two = line("lc-bullet-pop", "Point at", 2);
+    two.config["stagger"] = 0;
+    const auto words = sized(two);
+    ASSERT_EQ(words.glyphs.size(), 8u);
+    ASSERT_TRUE(words.glyphs[5].space);
+    const auto drawn = runs(draw("lc-bullet-pop", two));
+    ASSERT_EQ(drawn.size(), 8u);
+    EXPECT_EQ(drawn[6].transform, kit::glyph_pivot_transform(words.block, words.glyphs[6],
+                                                             0.4 * words.glyphs[5].advance * (s - 1), 0, 0.7 + 0.3 * s,
+                                                             0.7 + 0.3 * s, 0, 0, 0));
 }
 
 TEST_F(LectureDraw, MarkerRingOnTheBeatClock) {
