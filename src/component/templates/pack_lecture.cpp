@@ -324,13 +324,17 @@ void draw_chalk_write(scene::Scene& scene, const LineCtx& ctx) {
     const Lesson l = lay_out(ctx, 1.06f);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.line.glyphs, 16);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
+    // A letter is written with its marks, a joined word whole: each glyph
+    // timed and moved as its piece's lead, so that no join or mark tears.
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, l.line.glyphs);
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
-        if (!kit::glyph_started(ctx, stagger, i)) continue;
-        const double s = kit::glyph_spring(ctx, {1, 22, 120, false}, stagger, i, 16);
+        const std::size_t lead = pieces.lead[i];
+        if (!kit::glyph_started(ctx, stagger, lead)) continue;
+        const double s = kit::glyph_spring(ctx, {1, 22, 120, false}, stagger, lead, 16);
         const double alpha = kit::glyph_opacity(s, 0.7, x);
         if (!(alpha > 0)) continue;
         // Each letter starts a little off its place and slides home; on exit it drifts up as dust.
-        const double unsettled = (1 - kit::knee_ramp(s, 0.7)) * jitter, fi = static_cast<double>(i);
+        const double unsettled = (1 - kit::knee_ramp(s, 0.7)) * jitter, fi = static_cast<double>(lead);
         const double dx = dust * (kit::hash01(fi * 3.1 + 1) - 0.5) + unsettled * (kit::hash01(fi * 1.7 + 3) - 0.5);
         const double dy = unsettled * (kit::hash01(fi * 2.3 + 9) - 0.5) - dust * kit::hash01(fi * 4.7);
         draw_glyph_at(scene, l, l.line.glyphs[i], kit::at_opacity(text, alpha), dx, dy);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -245,6 +246,39 @@ TEST_F(LectureDraw, StaggeredGlyphsWaitForTheirStart) {
     EXPECT_EQ(drawn[6].transform, kit::glyph_pivot_transform(words.block, words.glyphs[6],
                                                              0.4 * words.glyphs[5].advance * (s - 1), 0, 0.7 + 0.3 * s,
                                                              0.7 + 0.3 * s, 0, 0, 0));
+}
+
+// Chalk Write writes a letter with its marks and a joined word whole: as the
+// line comes in unsettled and goes as dust, every glyph of a piece is moved
+// alike (each glyph moved on its own tore joins and marks).
+TEST_F(LectureDraw, ChalkWriteMovesEachPieceWhole) {
+    for (const char* text : {"يَا حَبِيبِي يَا", "আমি তোমাকে"}) {
+        SCOPED_TRACE(text);
+        for (const std::uint32_t frame : {3u, 6u, 10u, 88u, 94u, 98u}) {
+            SCOPED_TRACE(frame);
+            const auto l = line("lc-chalk-write", text, frame);
+            const auto page = sized(l, 1.06f);
+            const auto pieces = kit::find_pieces(text, page.glyphs);
+            const auto got = runs(draw("lc-chalk-write", l));
+            // Each glyph drawn: where it is drawn from where the sized line
+            // sets it (one offset for the whole block), by its piece's lead.
+            std::map<std::size_t, std::pair<double, double>> moved;
+            std::size_t at = 0;
+            for (const auto& r : got) {
+                while (at < page.glyphs.size() && page.glyphs[at].glyph_id != r.glyphs[0].id) ++at;
+                ASSERT_LT(at, page.glyphs.size());
+                const auto rest = kit::glyph_pivot_transform(page.block, page.glyphs[at], 0, 0, 1, 1, 0, 0, 0);
+                const std::pair move{r.transform.e - rest.e, r.transform.f - rest.f};
+                const auto [it, fresh] = moved.emplace(pieces.lead[at], move);
+                if (!fresh) {
+                    EXPECT_NEAR(move.first, it->second.first, 1e-9) << at;
+                    EXPECT_NEAR(move.second, it->second.second, 1e-9) << at;
+                }
+                ++at;
+            }
+            EXPECT_FALSE(moved.empty());
+        }
+    }
 }
 
 TEST_F(LectureDraw, MarkerRingOnTheBeatClock) {

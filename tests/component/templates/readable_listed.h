@@ -125,8 +125,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'We were young and we wer…' (verse, 30 bytes) 1920x1080, 8 s at 200 bpm, frame 10 of 240; LettersInOrder: 1 at 'میں تمہیں ہمی…' (chorus, 49 bytes) 1080x1080, 10 s at 200 bpm, frame 1 of 300"},
     {"k-wave-letters", UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Я никогда не …' (verse, 91 bytes) 1920x1080, 10 s at 75 bpm, frame 9 of 300; UnitsWhole: 3 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1920, 6 s at 75 bpm, frame 31 of 180"},
-    {"lc-chalk-write", UnitsWhole,
-     "UnitsWhole: 1 at 'আমি তোমা…' (verse, 90 bytes) 1920x1080, 10 s at 60 bpm, frame 284 of 300"},
     {"lc-highlighter", LettersInOrder | UnitsWhole,
      "UnitsWhole: 1 at 'ငါ မင်းက…' (verse, 50 bytes) 1080x1920, 2 s at 75 bpm, frame 6 of 60; LettersInOrder: 1 at 'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 1.5 s at 200 bpm, frame 2 of 45"},
     {"lc-marker-circle", Uncovered,
