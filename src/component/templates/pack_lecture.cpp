@@ -307,8 +307,14 @@ void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
         }
     }
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    for (const auto& g : l.line.glyphs) {
-        const double gx = l.centre_of(g);
+    // A letter is shown with its marks and signs, a sign with its own width
+    // too: each glyph by the middle of its letter's advances.
+    std::vector<double> middle(l.line.glyphs.size(), 0);
+    for (const kit::Piece& p : kit::reading_letters(ctx.line.text, l.line.glyphs))
+        for (std::size_t i = p.first; i <= p.last; ++i) middle[i] = l.line.block.x + p.pivot.x;
+    for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
+        const auto& g = l.line.glyphs[i];
+        const double gx = middle[i];
         const double from_start = from_right ? mx1 - gx : gx - mx0;
         const double u = from_start < 0 ? 0 : from_start > mw ? 1 : mw < kEpsilon ? 0 : from_start / mw;
         const double v = prog < u - 0.06 ? 0 : prog > u + 0.02 ? 1 : (prog - u + 0.06) / 0.08;

@@ -248,6 +248,31 @@ TEST_F(LectureDraw, StaggeredGlyphsWaitForTheirStart) {
                                                              0.7 + 0.3 * s, 0, 0, 0));
 }
 
+// Highlighter shows a letter with its marks and signs at once, a Burmese
+// vowel sign with its own width too: each glyph of a letter drawn at one
+// opacity on every frame of the sweep (by its own middle, a sign right of its
+// consonant came in frames later).
+TEST_F(LectureDraw, HighlighterShowsALetterWithItsSigns) {
+    const char* text = "ငါ မင်းကို ချစ်တယ်";
+    for (std::uint32_t frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto l = line("lc-highlighter", text, frame);
+        const auto page = sized(l);
+        const auto letters = kit::reading_letters(text, page.glyphs);
+        // Each glyph's opacity as drawn, none where it is not.
+        std::vector<double> alpha(page.glyphs.size(), 0);
+        std::size_t at = 0;
+        for (const auto& r : runs(draw("lc-highlighter", l))) {
+            while (at < page.glyphs.size() && page.glyphs[at].glyph_id != r.glyphs[0].id) ++at;
+            ASSERT_LT(at, page.glyphs.size());
+            alpha[at++] = alpha_of(std::get<scene::Color>(r.brush));
+        }
+        for (const auto& p : letters)
+            for (std::size_t i = p.first; i <= p.last; ++i)
+                if (!page.glyphs[i].space) EXPECT_EQ(alpha[i], alpha[p.lead]) << i;
+    }
+}
+
 // Chalk Write writes a letter with its marks and a joined word whole: as the
 // line comes in unsettled and goes as dust, every glyph of a piece is moved
 // alike (each glyph moved on its own tore joins and marks).
