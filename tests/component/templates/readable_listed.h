@@ -149,8 +149,6 @@ inline constexpr Listed kStillOpen[] = {
      "LettersInOrder: 1 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 2.5 s at 96 bpm, frame 15 of 75"},
     {"nt-pencil-jitter", WordsApart,
      "WordsApart: 1 at 'a b c d e f g h i j k l …' (chorus, 51 bytes) 1080x1080, 8 s at 120 bpm, frame 225 of 240"},
-    {"nt-ruled-settle", UnitsWhole,
-     "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1920, 1.5 s at 180 bpm, frame 4 of 45"},
     {"nw-segment-wipe", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at '❤️❤️❤️ I lov…' (verse, 48 bytes) 1080x1920, 2 s at 180 bpm, frame 5 of 60; UnitsWhole: 1 at 'உன்னை நி…' (chorus, 84 bytes) 1080x1080, 1.5 s at 120 bpm, frame 3 of 45; LettersInOrder: 1 at 'Don't you remember the s…' (verse, 48 bytes) 1920x1080, 2 s at 60 bpm, frame 3 of 60"},
     {"nw-ticker-slide", LettersInOrder,
