@@ -49,6 +49,10 @@ inline constexpr Listed kByDesign[] = {
     {"marquee-roll", SafeArea, "\"Words slide right-to-left\": in at one edge and out at the other"},
     {"gl-scanlines", Uncovered, "\"Horizontal scan gaps roll over the text like a CRT refresh\""},
     {"ne-laser-scan", Uncovered, "\"A bright laser beam sweeps left to right across the line\""},
+    {"ne-laser-scan", LettersInOrder,
+     "\"A bright laser beam sweeps left to right across the line, igniting each letter as it passes\": one beam "
+     "lights a line of mixed direction one way (from the right on a right-to-left line), a run read the other way "
+     "from its end"},
     {"nw-segment-wipe", Uncovered, "\"An accent-colored panel sweeps across the line\""},
     {"nw-sign-off", Uncovered,
      "\"on exit smoothly compresses vertically toward a single bright line\": the line covers the letters as they go"},
@@ -141,8 +145,6 @@ inline constexpr Listed kStillOpen[] = {
      "UnitsWhole: 1 at 'உன்னை நி…' (chorus, 84 bytes) 1080x1920, 3.5 s at 75 bpm, frame 3 of 105; LettersInOrder: 1 at 'La-la-la-la-la, la-la-la…' (chorus, 43 bytes) 1920x1080, 3 s at 180 bpm, frame 2 of 90"},
     {"mi-word-sequence", UnitsWhole,
      "UnitsWhole: 2 at 'আমি তোমা…' (chorus, 73 bytes) 1080x1920, 3.5 s at 180 bpm, frame 41 of 105"},
-    {"ne-laser-scan", LettersInOrder,
-     "LettersInOrder: 1 at 'אני 24/7 איתך, ba…' (chorus, 26 bytes) 1080x1080, 10 s at 200 bpm, frame 3 of 300"},
     {"nt-ink-smudge", WordsApart,
      "WordsApart: 1 at 'Hold me' (chorus, 7 bytes) 1920x1080, 3.5 s at 96 bpm, frame 80 of 105"},
     {"nt-marker-write", LettersInOrder,
