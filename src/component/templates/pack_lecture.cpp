@@ -471,17 +471,31 @@ void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
     // row's outer corners lie inside it.
     const double pad = number(ctx, "padX"), half_row = l.block().height / static_cast<double>(rows.size()) / 2;
     // The half extents of row r's box, padded, that the ring must hold.
+    // A row's ink reaching past its half height (marks stacked on a letter)
+    // is held whole.
     const auto corner = [&](std::size_t r) {
-        return std::pair{1.04 * (num::max(l.cx - rows[r]->left, rows[r]->right - l.cx) + pad),
-                         1.04 * (std::fabs(kit::row_mid(l.block(), r) - l.cy) + half_row)};
+        double up = std::fabs(kit::row_mid(l.block(), r) - l.cy) + half_row;
+        if (const auto ink = kit::row_ink(l.block(), l.line.glyphs, static_cast<std::uint32_t>(r)))
+            up = num::max(up, num::max(l.cy - ink->y0, ink->y1 - l.cy));
+        return std::pair{1.04 * (num::max(l.cx - rows[r]->left, rows[r]->right - l.cx) + pad), 1.04 * up};
     };
     // One row keeps the member's own ring where it clears the row's ends: as
-    // tall there as the letters about the ring's middle. A long row's flat
-    // ring would run through its first and last letters.
+    // tall there as the letters about the ring's middle, and clear of every
+    // letter's ink. A long row's flat ring would run through its first and
+    // last letters.
     const auto rest_holds = [&] {
         if (rows.size() != 1 || !rows[0]) return rows.size() < 2;
         const double a = num::max(l.cx - rows[0]->left, rows[0]->right - l.cx) / rest_rx;
-        return a < 1 && rest_ry * std::sqrt(1 - a * a) >= kLetterHalfHeight * l.size();
+        if (!(a < 1 && rest_ry * std::sqrt(1 - a * a) >= kLetterHalfHeight * l.size())) return false;
+        // Nor may the stroke cross a letter's ink (marks stacked on it).
+        const double inner_x = rest_rx - width / 2, inner_y = rest_ry - width / 2;
+        if (!(inner_x > 0 && inner_y > 0)) return false;
+        for (const auto& g : l.line.glyphs)
+            if (const auto ink = kit::glyph_ink(l.block(), g))
+                for (const double x : {ink->x0, ink->x1})
+                    for (const double y : {ink->y0, ink->y1})
+                        if (std::pow((x - l.cx) / inner_x, 2) + std::pow((y - l.cy) / inner_y, 2) > 1) return false;
+        return true;
     }();
     const auto ring_of = [&](double widen) {
         if (rest_holds) return std::pair{rest_rx, rest_ry};

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "../ink_reader.h"
 #include "anim/spring.h"
 #include "component/templates/kit/kit.h"
 #include "component/templates/kit/motion_reach.h"
@@ -302,6 +303,27 @@ TEST_F(LectureDraw, ChalkWriteMovesEachPieceWhole) {
                 ++at;
             }
             EXPECT_FALSE(moved.empty());
+        }
+    }
+}
+
+// Marker Circle's ring passes clear of every letter's ink, a Burmese line's
+// marks stacked above its letters too (a ring as tall as a capital at the
+// row's ends ran through them): no glyph's ink lies under the stroke.
+TEST_F(LectureDraw, MarkerRingClearsStackedMarks) {
+    namespace ink = component::testing::ink;
+    for (const char* text : {"ငါ မင်းကို ချစ်တယ်", "Answer"}) {
+        SCOPED_TRACE(text);
+        for (std::uint32_t frame = 20; frame <= 60; frame += 5) {
+            SCOPED_TRACE(frame);
+            const auto r = ink::read(draw("lc-marker-circle", line("lc-marker-circle", text, frame)));
+            for (const auto& g : r.glyphs) {
+                if (g.alpha < 0.5) continue;
+                int under = 0;
+                for (const auto& p : ink::samples_of(g.outline, 6))
+                    under += r.covering(p, g.command, ~std::size_t{0}, 0.5) != nullptr;
+                EXPECT_EQ(under, 0) << "glyph " << g.id;
+            }
         }
     }
 }

@@ -131,8 +131,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'Я никогда не …' (verse, 91 bytes) 1920x1080, 10 s at 75 bpm, frame 9 of 300; UnitsWhole: 3 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1920, 6 s at 75 bpm, frame 31 of 180"},
     {"lc-highlighter", LettersInOrder,
      "LettersInOrder: 1 at 'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 1.5 s at 200 bpm, frame 2 of 45"},
-    {"lc-marker-circle", Uncovered,
-     "Uncovered: 1 at 'ငါ မင်းက…' (verse, 50 bytes) 1920x1080, 3 s at 75 bpm, frame 17 of 90"},
     {"letter-dance", LettersInOrder | WordsApart,
      "WordsApart: 1 at 'Ich bin ein Nachtschwär…' (verse, 69 bytes) 1920x1080, 3.5 s at 96 bpm, frame 7 of 105; LettersInOrder: 1 at 'أحبك أكثر من …' (chorus, 59 bytes) 1080x1920, 2 s at 60 bpm, frame 11 of 60"},
     {"marquee-roll", LettersInOrder | WordsApart,
