@@ -53,6 +53,9 @@ inline constexpr Listed kByDesign[] = {
      "\"A bright laser beam sweeps left to right across the line, igniting each letter as it passes\": one beam "
      "lights a line of mixed direction one way (from the right on a right-to-left line), a run read the other way "
      "from its end"},
+    {"nt-ink-smudge", WordsApart,
+     "\"on the way out each glyph smears sideways its own distance and fades, like wet ink dragged across the "
+     "page\": held in place while at half strength or more, a letter smears past its word's gap as it fades out"},
     {"nw-segment-wipe", Uncovered, "\"An accent-colored panel sweeps across the line\""},
     {"nw-sign-off", Uncovered,
      "\"on exit smoothly compresses vertically toward a single bright line\": the line covers the letters as they go"},
@@ -143,8 +146,6 @@ inline constexpr Listed kStillOpen[] = {
      "UnitsWhole: 1 at 'உன்னை நி…' (chorus, 84 bytes) 1080x1920, 3.5 s at 75 bpm, frame 3 of 105; LettersInOrder: 1 at 'La-la-la-la-la, la-la-la…' (chorus, 43 bytes) 1920x1080, 3 s at 180 bpm, frame 2 of 90"},
     {"mi-word-sequence", UnitsWhole,
      "UnitsWhole: 2 at 'আমি তোমা…' (chorus, 73 bytes) 1080x1920, 3.5 s at 180 bpm, frame 41 of 105"},
-    {"nt-ink-smudge", WordsApart,
-     "WordsApart: 1 at 'Hold me' (chorus, 7 bytes) 1920x1080, 3.5 s at 96 bpm, frame 80 of 105"},
     {"nt-marker-write", LettersInOrder,
      "LettersInOrder: 1 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 2.5 s at 96 bpm, frame 15 of 75"},
     {"nt-pencil-jitter", WordsApart,
