@@ -235,23 +235,33 @@ void draw_ink_bleed(scene::Scene& scene, const LineCtx& ctx) {
 // line, the rightmost of a right-to-left one), with the marks it carries,
 // blooms from `capScale` times its size about its pivot and breathes ±2 %
 // over two beats; the rest ease in from 18 pixels before them in turn (from
-// the left, or the right of a right-to-left line). In a script that joins
+// the left, or the right of a right-to-left line), a joined word whole, the
+// cap's row standing aside as it blooms. In a script that joins
 // its letters into words (moving_pieces.h) the initial is the whole first
 // word: a letter scaled apart from the next one would tear their join.
 struct Cap {
     std::size_t first = 0, last = 0;  // its glyphs, on screen
     scene::Point pivot;               // the middle of their advances, on the baseline
+    // The glyphs of the piece read next, on screen; none when first > last.
+    std::size_t next_first = 1, next_last = 0;
 };
 
-// The first piece read: a letter with its marks, or a joined word.
+// The piece read first, or after `after`: a letter with its marks, or a
+// joined word.
+const kit::Piece* piece_read(const std::vector<kit::Piece>& pieces, const kit::Piece* after = nullptr) {
+    const kit::Piece* out = nullptr;
+    for (const kit::Piece& p : pieces)
+        if (!p.blank && (!after || p.read > after->read) && (!out || p.read < out->read)) out = &p;
+    return out;
+}
+
 Cap cap_of(std::string_view text, std::span<const text::PlacedGlyph> glyphs) {
     const std::vector<kit::Piece> pieces = kit::reading_pieces(text, glyphs);
-    const kit::Piece* cap = nullptr;
-    for (const kit::Piece& p : pieces)
-        if (!p.blank && (!cap || p.read < cap->read)) cap = &p;
+    const kit::Piece* cap = piece_read(pieces);
     if (!cap) return {0, 0, {glyphs[0].x + glyphs[0].advance / 2, glyphs[0].y}};
     // A word's piece carries its white space; the initial is its ink.
     Cap out{cap->first, cap->last, cap->pivot};
+    if (const kit::Piece* next = piece_read(pieces, cap)) out.next_first = next->first, out.next_last = next->last;
     while (out.first < out.last && glyphs[out.first].space) ++out.first;
     while (out.last > out.first && glyphs[out.last].space) --out.last;
     return out;
@@ -268,7 +278,8 @@ void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     const double breath = 1 + 0.02 * std::sin(kPi * f / beat(ctx));
     const double v = spring_at(ctx, f, 14, 130, num::max(number(ctx, "settle"), 1.0));
     const double cap_scale = number(ctx, "capScale");
-    const double s = num::max(v <= 1 ? cap_scale + (1 - cap_scale) * v : 1, 0.01) * breath;
+    const double bloom = num::max(v <= 1 ? cap_scale + (1 - cap_scale) * v : 1, 0.01);
+    const double s = bloom * breath;
     // The cap's glyphs scale as one about the middle of the cap.
     for (std::size_t i = cap.first; i <= cap.last; ++i) {
         const auto& g = glyphs[i];
@@ -278,12 +289,27 @@ void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                   .pivot_dy = cap.pivot.y - g.y,
                   .opacity = kit::glyph_opacity(v, 0.4, e)};
     }
+    // The rest of the cap's row stands aside by what the bloom grows the cap
+    // past its advance, so that the initial never runs into the next word.
+    double cap_advance = 0;
+    for (std::size_t i = cap.first; i <= cap.last; ++i) cap_advance += glyphs[i].advance;
+    const double aside = num::max(bloom - 1, 0.0) * cap_advance / 2;
+    // A joined word eases in whole, with its first letter read.
+    const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 16);
+    const std::vector<double> room = kit::slide_room(ctx.line.text, glyphs, 18, 0.4);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const double t = f - stagger.start(i);
+        const double t = f - stagger.start(pieces.lead[i]);
         if ((i >= cap.first && i <= cap.last) || t < 0) continue;
         const double w = spring_at(ctx, t, 18, 140, 16);
-        out[i] = {.dx = w <= 1 ? -ahead * 18 * (1 - w) : 0, .opacity = kit::glyph_opacity(w, 0.8, e)};
+        // A mark goes with its letter, on whichever side of the cap that is.
+        const auto& lead = glyphs[pieces.lead[i]];
+        const double away = lead.row != glyphs[cap.first].row ? 0 : lead.x < cap.pivot.x ? -aside : aside;
+        // The piece beside the cap eases in at its place: coming from
+        // before it, it would run into the cap, which does not move.
+        const bool beside = i >= cap.next_first && i <= cap.next_last;
+        const double slide = w <= 1 && !beside ? -ahead * room[i] * (1 - w) : 0;
+        out[i] = {.dx = slide + away, .opacity = kit::glyph_opacity(w, 0.8, e)};
     }
 }
 
@@ -390,15 +416,33 @@ void draw_candleglow(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", num::min(m, 1.0)));
 }
 
+// Fairy Dust's line rises `rise` pixels into place as it fades up.
+double fairy_spring(const LineCtx& ctx) { return spring_at(ctx, ctx.frame_in_line, 20, 120, 20); }
+double fairy_rise(const LineCtx& ctx, double v) {
+    const double rise = number(ctx, "rise");
+    return v < 0 ? rise : v <= 1 ? rise * (1 - v) : 0;
+}
+
+// The rise as a motion, so that the line is set with room for it: a long
+// line's last row rising from below stays inside the safe area.
+void fairy_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<kit::GlyphPose>& out) {
+    const double v = fairy_spring(ctx);
+    out.assign(glyphs.size(), {.dy = fairy_rise(ctx, v), .opacity = kit::glyph_opacity(v, 0.7, kit::exit_fade(ctx, 0.84))});
+}
+
 void draw_fairy_dust(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double f = ctx.frame_in_line;
-    const double v = spring_at(ctx, f, 20, 120, 20);
+    const double v = fairy_spring(ctx);
     const double op = kit::glyph_opacity(v, 0.7, kit::exit_fade(ctx, 0.84));
     if (!(op > 0)) return;
-    const auto line = kit::sized_line(ctx, kBookLook);
-    const double rise = number(ctx, "rise");
-    const double dy = v < 0 ? rise : v <= 1 ? rise * (1 - v) : 0;
+    // A line too long to keep the whole rise inside the frame rises less.
+    const kit::KeptMotion kept = kit::kept_motion(ctx, fairy_poses, book_block, kBookLook);
+    kit::LineLook look = kBookLook;
+    look.reach = kit::plus(look.reach, kept.reach);
+    const auto line = kit::sized_line(ctx, look);
+    const double dy = fairy_rise(ctx, v) * kept.share;
     kit::draw_block_moved(scene, line.block, colour_at(ctx, "textColor", op), 0, dy);
     // At most the count slider's top, whatever the setting holds.
     const int count = num::clamp(num::sat<int>(num::max(number(ctx, "dots"), 1.0)), 1, kMaxSparkles);

@@ -307,8 +307,14 @@ void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
         }
     }
     const scene::Color text = kit::config_color(ctx.config, "textColor");
-    for (const auto& g : l.line.glyphs) {
-        const double gx = l.centre_of(g);
+    // A letter is shown with its marks and signs, a sign with its own width
+    // too: each glyph by the middle of its letter's advances.
+    std::vector<double> middle(l.line.glyphs.size(), 0);
+    for (const kit::Piece& p : kit::reading_letters(ctx.line.text, l.line.glyphs))
+        for (std::size_t i = p.first; i <= p.last; ++i) middle[i] = l.line.block.x + p.pivot.x;
+    for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
+        const auto& g = l.line.glyphs[i];
+        const double gx = middle[i];
         const double from_start = from_right ? mx1 - gx : gx - mx0;
         const double u = from_start < 0 ? 0 : from_start > mw ? 1 : mw < kEpsilon ? 0 : from_start / mw;
         const double v = prog < u - 0.06 ? 0 : prog > u + 0.02 ? 1 : (prog - u + 0.06) / 0.08;
@@ -324,13 +330,17 @@ void draw_chalk_write(scene::Scene& scene, const LineCtx& ctx) {
     const Lesson l = lay_out(ctx, 1.06f);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), l.line.glyphs, 16);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
+    // A letter is written with its marks, a joined word whole: each glyph
+    // timed and moved as its piece's lead, so that no join or mark tears.
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, l.line.glyphs);
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
-        if (!kit::glyph_started(ctx, stagger, i)) continue;
-        const double s = kit::glyph_spring(ctx, {1, 22, 120, false}, stagger, i, 16);
+        const std::size_t lead = pieces.lead[i];
+        if (!kit::glyph_started(ctx, stagger, lead)) continue;
+        const double s = kit::glyph_spring(ctx, {1, 22, 120, false}, stagger, lead, 16);
         const double alpha = kit::glyph_opacity(s, 0.7, x);
         if (!(alpha > 0)) continue;
         // Each letter starts a little off its place and slides home; on exit it drifts up as dust.
-        const double unsettled = (1 - kit::knee_ramp(s, 0.7)) * jitter, fi = static_cast<double>(i);
+        const double unsettled = (1 - kit::knee_ramp(s, 0.7)) * jitter, fi = static_cast<double>(lead);
         const double dx = dust * (kit::hash01(fi * 3.1 + 1) - 0.5) + unsettled * (kit::hash01(fi * 1.7 + 3) - 0.5);
         const double dy = unsettled * (kit::hash01(fi * 2.3 + 9) - 0.5) - dust * kit::hash01(fi * 4.7);
         draw_glyph_at(scene, l, l.line.glyphs[i], kit::at_opacity(text, alpha), dx, dy);
@@ -423,6 +433,9 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
     // A letter springs in with its marks, a joined word whole: each glyph
     // timed as its piece's lead and grown about the piece's middle.
     const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, l.line.glyphs);
+    // A word's first letter springs from no further than 0.4 of the space
+    // before it, so that it never runs into the word already in.
+    const std::vector<double> room = kit::slide_room(ctx.line.text, l.line.glyphs, 26, 0.4);
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         const std::size_t lead = pieces.lead[i];
         if (!kit::glyph_started(ctx, stagger, lead)) continue;
@@ -430,7 +443,7 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
         const double alpha = kit::glyph_opacity(s, 0.5, exit);
         if (!(alpha > 0)) continue;
         // Each letter springs in from the bullet's side.
-        const double dx = badge.ahead * (s < 0 ? -26 : s > 1 ? 0 : 26 * s - 26);
+        const double dx = badge.ahead * (s < 0 ? -room[i] : s > 1 ? 0 : room[i] * (s - 1));
         const double scale = s < 0 ? 0.7 : s > 1 ? 1 : 0.7 + 0.3 * s;
         const auto& g = l.line.glyphs[i];
         kit::draw_glyph(scene, g, kit::at_opacity(text, alpha),
@@ -458,17 +471,31 @@ void draw_marker_circle(scene::Scene& scene, const LineCtx& ctx) {
     // row's outer corners lie inside it.
     const double pad = number(ctx, "padX"), half_row = l.block().height / static_cast<double>(rows.size()) / 2;
     // The half extents of row r's box, padded, that the ring must hold.
+    // A row's ink reaching past its half height (marks stacked on a letter)
+    // is held whole.
     const auto corner = [&](std::size_t r) {
-        return std::pair{1.04 * (num::max(l.cx - rows[r]->left, rows[r]->right - l.cx) + pad),
-                         1.04 * (std::fabs(kit::row_mid(l.block(), r) - l.cy) + half_row)};
+        double up = std::fabs(kit::row_mid(l.block(), r) - l.cy) + half_row;
+        if (const auto ink = kit::row_ink(l.block(), l.line.glyphs, static_cast<std::uint32_t>(r)))
+            up = num::max(up, num::max(l.cy - ink->y0, ink->y1 - l.cy));
+        return std::pair{1.04 * (num::max(l.cx - rows[r]->left, rows[r]->right - l.cx) + pad), 1.04 * up};
     };
     // One row keeps the member's own ring where it clears the row's ends: as
-    // tall there as the letters about the ring's middle. A long row's flat
-    // ring would run through its first and last letters.
+    // tall there as the letters about the ring's middle, and clear of every
+    // letter's ink. A long row's flat ring would run through its first and
+    // last letters.
     const auto rest_holds = [&] {
         if (rows.size() != 1 || !rows[0]) return rows.size() < 2;
         const double a = num::max(l.cx - rows[0]->left, rows[0]->right - l.cx) / rest_rx;
-        return a < 1 && rest_ry * std::sqrt(1 - a * a) >= kLetterHalfHeight * l.size();
+        if (!(a < 1 && rest_ry * std::sqrt(1 - a * a) >= kLetterHalfHeight * l.size())) return false;
+        // Nor may the stroke cross a letter's ink (marks stacked on it).
+        const double inner_x = rest_rx - width / 2, inner_y = rest_ry - width / 2;
+        if (!(inner_x > 0 && inner_y > 0)) return false;
+        for (const auto& g : l.line.glyphs)
+            if (const auto ink = kit::glyph_ink(l.block(), g))
+                for (const double x : {ink->x0, ink->x1})
+                    for (const double y : {ink->y0, ink->y1})
+                        if (std::pow((x - l.cx) / inner_x, 2) + std::pow((y - l.cy) / inner_y, 2) > 1) return false;
+        return true;
     }();
     const auto ring_of = [&](double widen) {
         if (rest_holds) return std::pair{rest_rx, rest_ry};

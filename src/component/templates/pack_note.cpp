@@ -606,8 +606,9 @@ void ruled_settle_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
         const double g = si < -0.2 ? 0 : si > 0.2 ? 1 : (si + 0.2) / 0.4;
         out[i] = {.dy = (1 - si) * drop, .opacity = num::clamp((1 - e) * g, 0.0, 1.0)};
     }
-    // A letter's marks, and a joined word's letters, drop as one.
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    // A letter's marks, and a joined word's letters, drop as one; a mark
+    // typed after a space drops with the letter its ink lies on.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out, kit::PieceSet::Stacked);
 }
 
 void draw_ruled_settle(scene::Scene& scene, const LineCtx& ctx) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -177,11 +179,14 @@ TEST_F(BookDraw, DropCapIsGlyphZeroAndBreathes) {
         EXPECT_EQ(runs[0].run.transform, kit::glyph_pivot_transform(s.block, s.glyphs[0], 0, 0, scale, scale, 0, 0, 0));
         EXPECT_EQ(std::get<scene::Color>(runs[0].run.brush), hex(0x9a3412, knee(v, 0.4)));
         if (c.frame == 4) {
-            // The rest ease in from 18 px to the left, glyph i from frame 1.6 × i.
+            // The rest come in glyph i from frame 1.6 × i; the letter beside
+            // the cap eases in at its place, stood aside by what the bloom
+            // grows the cap past its advance.
             ASSERT_EQ(runs.size(), 3u);
             const double w = spring(18, 140, 4 - 1.6, 16);
+            const double aside = (c.cap_scale + (1 - c.cap_scale) * v - 1) * s.glyphs[0].advance / 2;
             EXPECT_EQ(runs[1].run.transform,
-                      scene::Affine::translate(s.block.x + s.glyphs[1].x - 18 * (1 - w), s.block.y + s.glyphs[1].y));
+                      scene::Affine::translate(s.block.x + s.glyphs[1].x + aside, s.block.y + s.glyphs[1].y));
             EXPECT_EQ(std::get<scene::Color>(runs[1].run.brush), kWhite.with_alpha(kit::quantize_opacity(knee(w, 0.8))));
         }
     }
@@ -224,6 +229,69 @@ TEST_F(BookDraw, DropCapOfAJoinedScriptIsTheFirstWord) {
         EXPECT_EQ(got, want);
         ASSERT_TRUE(scaled);
         EXPECT_GT(scaled->a, 1.2) << "blooming";
+    }
+}
+
+// While the cap blooms and the rest ease in, the words of the cap's row stay
+// apart: the word beside the cap eases in at its place and stands aside by
+// what the bloom grows the cap (from 18 px before it, it ran into the cap),
+// and a later word comes from no further than 0.4 of the space before it
+// (from 18 px it ran into the word settled before it). A joined word comes
+// in whole, its marks with it. Read on the recorded scene: each glyph's move
+// from its place on a frame at rest, its word by the spaces of the layout.
+TEST_F(BookDraw, DropCapWordsStayApartAsTheyComeIn) {
+    struct Case {
+        const char* text;
+        bool joined, rtl;
+    };
+    for (const Case c : {Case{"I said no", false, false}, Case{"मैं तुम्हें याद", true, false},
+                         Case{"يَا حَبِيبِي يَا", true, true}}) {
+        SCOPED_TRACE(c.text);
+        const auto runs_at = [&](std::uint32_t frame) {
+            std::vector<scene::GlyphRun> out;
+            for (const auto& r : commands_of<scene::DrawGlyphs>(draw_member("bk-drop-cap", line("bk-drop-cap", frame, c.text))))
+                if (std::get<scene::Color>(r.run.brush).with_alpha(1) == kWhite) out.push_back(r.run);
+            return out;
+        };
+        const auto rest = runs_at(60);
+        const auto s = kit::sized_line(line("bk-drop-cap", 60, c.text).ctx(), kBookLook);
+        // Each glyph drawn at rest: its word, counted on screen from the left.
+        std::vector<int> word_of;
+        double space = 0;
+        int word = 0;
+        for (std::size_t g = 0; g < s.glyphs.size() && word_of.size() < rest.size(); ++g) {
+            if (s.glyphs[g].space) space = num::max(space, s.glyphs[g].advance), ++word;
+            // A space leaves no ink: it is of no word.
+            if (s.glyphs[g].glyph_id == rest[word_of.size()].glyphs[0].id) word_of.push_back(s.glyphs[g].space ? -1 : word);
+        }
+        ASSERT_EQ(word_of.size(), rest.size());
+        ASSERT_GT(space, 0);
+        // The word beside the cap, which stands at the row's start.
+        const int beside = c.rtl ? *std::max_element(word_of.begin(), word_of.end()) : word_of.front();
+        const double away = c.rtl ? -1 : 1;
+        for (std::uint32_t frame = 0; frame < 30; ++frame) {
+            SCOPED_TRACE(frame);
+            // Each word's moves, its glyphs in the order drawn.
+            std::map<int, std::vector<double>> moves;
+            std::size_t at = 0;
+            for (const auto& r : runs_at(frame)) {
+                while (at < rest.size() && (rest[at].glyphs[0].id != r.glyphs[0].id || rest[at].transform.f != r.transform.f))
+                    ++at;
+                ASSERT_LT(at, rest.size());
+                if (word_of[at] >= 0) moves[word_of[at]].push_back(r.transform.e - rest[at].transform.e);
+                ++at;
+            }
+            for (const auto& [w, m] : moves) {
+                SCOPED_TRACE(w);
+                if (c.joined)
+                    for (const double d : m) EXPECT_NEAR(d, m.front(), 1e-9) << "a joined word moves whole";
+                if (w == beside) EXPECT_GE(away * m.front(), -1e-3) << "toward the cap";
+                // Read after the word on its reading side: not nearer to it than 0.4 space.
+                const auto before = moves.find(w - static_cast<int>(away));
+                if (before != moves.end() && w != beside)
+                    EXPECT_GE(away * (m.front() - before->second.back()), -0.4 * space - 1e-3) << "toward the word before";
+            }
+        }
     }
 }
 
@@ -542,6 +610,9 @@ TEST(BookEveryFrame, ShownLettersStayInsideTheSafeArea) {
     for (const char* id : {"bk-drop-cap", "bk-end-flourish"}) template_test::expect_shown_letters_inside(fonts, id);
     // The cap at its largest bloom, settling slowly.
     template_test::expect_inside_on_long_lines(fonts, "bk-drop-cap", {{"capScale", 3}, {"settle", 40}});
+    // A line filling the frame, rising from its full rise below its place:
+    // set with room for the rise, its last row stays inside as it comes.
+    template_test::expect_inside_on_long_lines(fonts, "bk-fairy-dust", {{"rise", 80}});
 }
 
 TEST(BookEveryFrame, DevicesStayInsideTheSafeArea) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
 
+#include "../ink_reader.h"
 #include "anim/spring.h"
 #include "component/templates/kit/kit.h"
 #include "component/templates/kit/motion_reach.h"
@@ -233,6 +235,97 @@ TEST_F(LectureDraw, StaggeredGlyphsWaitForTheirStart) {
     EXPECT_EQ(got[0].transform, kit::glyph_pivot_transform(page.block, page.glyphs[0], 26 * s - 26, 0, 0.7 + 0.3 * s,
                                                            0.7 + 0.3 * s, 0, 0, 0));
     EXPECT_EQ(alpha_of(std::get<scene::Color>(got[0].brush)), kit::quantize_opacity(num::min(2 * s, 1.0)));
+    // A word's first letter springs from 0.4 of the space before it: from 26
+    // pixels it ran into the word already in.
+    auto two = line("lc-bullet-pop", "Point at", 2);
+    two.config["stagger"] = 0;
+    const auto words = sized(two);
+    ASSERT_EQ(words.glyphs.size(), 8u);
+    ASSERT_TRUE(words.glyphs[5].space);
+    const auto drawn = runs(draw("lc-bullet-pop", two));
+    ASSERT_EQ(drawn.size(), 8u);
+    EXPECT_EQ(drawn[6].transform, kit::glyph_pivot_transform(words.block, words.glyphs[6],
+                                                             0.4 * words.glyphs[5].advance * (s - 1), 0, 0.7 + 0.3 * s,
+                                                             0.7 + 0.3 * s, 0, 0, 0));
+}
+
+// Highlighter shows a letter with its marks and signs at once, a Burmese
+// vowel sign with its own width too: each glyph of a letter drawn at one
+// opacity on every frame of the sweep (by its own middle, a sign right of its
+// consonant came in frames later).
+TEST_F(LectureDraw, HighlighterShowsALetterWithItsSigns) {
+    const char* text = "ငါ မင်းကို ချစ်တယ်";
+    for (std::uint32_t frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto l = line("lc-highlighter", text, frame);
+        const auto page = sized(l);
+        const auto letters = kit::reading_letters(text, page.glyphs);
+        // Each glyph's opacity as drawn, none where it is not.
+        std::vector<double> alpha(page.glyphs.size(), 0);
+        std::size_t at = 0;
+        for (const auto& r : runs(draw("lc-highlighter", l))) {
+            while (at < page.glyphs.size() && page.glyphs[at].glyph_id != r.glyphs[0].id) ++at;
+            ASSERT_LT(at, page.glyphs.size());
+            alpha[at++] = alpha_of(std::get<scene::Color>(r.brush));
+        }
+        for (const auto& p : letters)
+            for (std::size_t i = p.first; i <= p.last; ++i)
+                if (!page.glyphs[i].space) EXPECT_EQ(alpha[i], alpha[p.lead]) << i;
+    }
+}
+
+// Chalk Write writes a letter with its marks and a joined word whole: as the
+// line comes in unsettled and goes as dust, every glyph of a piece is moved
+// alike (each glyph moved on its own tore joins and marks).
+TEST_F(LectureDraw, ChalkWriteMovesEachPieceWhole) {
+    for (const char* text : {"يَا حَبِيبِي يَا", "আমি তোমাকে"}) {
+        SCOPED_TRACE(text);
+        for (const std::uint32_t frame : {3u, 6u, 10u, 88u, 94u, 98u}) {
+            SCOPED_TRACE(frame);
+            const auto l = line("lc-chalk-write", text, frame);
+            const auto page = sized(l, 1.06f);
+            const auto pieces = kit::find_pieces(text, page.glyphs);
+            const auto got = runs(draw("lc-chalk-write", l));
+            // Each glyph drawn: where it is drawn from where the sized line
+            // sets it (one offset for the whole block), by its piece's lead.
+            std::map<std::size_t, std::pair<double, double>> moved;
+            std::size_t at = 0;
+            for (const auto& r : got) {
+                while (at < page.glyphs.size() && page.glyphs[at].glyph_id != r.glyphs[0].id) ++at;
+                ASSERT_LT(at, page.glyphs.size());
+                const auto rest = kit::glyph_pivot_transform(page.block, page.glyphs[at], 0, 0, 1, 1, 0, 0, 0);
+                const std::pair move{r.transform.e - rest.e, r.transform.f - rest.f};
+                const auto [it, fresh] = moved.emplace(pieces.lead[at], move);
+                if (!fresh) {
+                    EXPECT_NEAR(move.first, it->second.first, 1e-9) << at;
+                    EXPECT_NEAR(move.second, it->second.second, 1e-9) << at;
+                }
+                ++at;
+            }
+            EXPECT_FALSE(moved.empty());
+        }
+    }
+}
+
+// Marker Circle's ring passes clear of every letter's ink, a Burmese line's
+// marks stacked above its letters too (a ring as tall as a capital at the
+// row's ends ran through them): no glyph's ink lies under the stroke.
+TEST_F(LectureDraw, MarkerRingClearsStackedMarks) {
+    namespace ink = component::testing::ink;
+    for (const char* text : {"ငါ မင်းကို ချစ်တယ်", "Answer"}) {
+        SCOPED_TRACE(text);
+        for (std::uint32_t frame = 20; frame <= 60; frame += 5) {
+            SCOPED_TRACE(frame);
+            const auto r = ink::read(draw("lc-marker-circle", line("lc-marker-circle", text, frame)));
+            for (const auto& g : r.glyphs) {
+                if (g.alpha < 0.5) continue;
+                int under = 0;
+                for (const auto& p : ink::samples_of(g.outline, 6))
+                    under += r.covering(p, g.command, ~std::size_t{0}, 0.5) != nullptr;
+                EXPECT_EQ(under, 0) << "glyph " << g.id;
+            }
+        }
+    }
 }
 
 TEST_F(LectureDraw, MarkerRingOnTheBeatClock) {

@@ -167,6 +167,31 @@ TEST_F(NotebookDraw, StaggeredGlyphsWaitForTheirStart) {
     EXPECT_EQ(std::get<scene::Color>(mw[0].brush).a, kit::quantize_opacity(num::min(s / 0.4, 1.0)));
 }
 
+// Ruled Settle drops a mark typed after a space with the letter its ink lies
+// on (dropped with the space, it stood apart from its letter while they
+// fell): on every frame of the drop each glyph of a stacked piece is drawn
+// as far from its place and as strong as the piece's lead.
+TEST_F(NotebookDraw, RuledSettleDropsAMarkWithTheLetterItLiesOn) {
+    const char* text = "To \u0337in \u0337\u0332vade";
+    for (std::uint32_t frame = 0; frame < 24; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto l = line("nt-ruled-settle", text, frame);
+        const auto page = kit::sized_line(l.ctx(), {1.15f, 0.01f});
+        const auto pieces = kit::find_pieces(text, page.glyphs, kit::PieceSet::Stacked);
+        std::map<std::size_t, std::pair<double, float>> by_lead;  // its drop and opacity
+        std::size_t at = 0;
+        for (const auto& r : runs(draw("nt-ruled-settle", l))) {
+            while (at < page.glyphs.size() && page.glyphs[at].glyph_id != r.glyphs[0].id) ++at;
+            ASSERT_LT(at, page.glyphs.size());
+            const double drop = r.transform.f - kit::glyph_pivot_transform(page.block, page.glyphs[at], 0, 0, 1, 1, 0, 0, 0).f;
+            const std::pair drawn{drop, std::get<scene::Color>(r.brush).a};
+            const auto [it, fresh] = by_lead.emplace(pieces.lead[at], drawn);
+            if (!fresh) EXPECT_EQ(drawn, it->second) << at;
+            ++at;
+        }
+    }
+}
+
 TEST_F(NotebookDraw, ScribbleUnderlineDrawsOnTheBeatClock) {
     // Not before 0.6 draw beats; at most 23 points once drawn out.
     EXPECT_TRUE(strokes(draw("nt-scribble-underline", line("nt-scribble-underline", "Key point", 9))).empty());

@@ -248,4 +248,30 @@ std::vector<double> tracking_steps(std::string_view text, std::span<const text::
     return out;
 }
 
+std::vector<double> slide_room(std::string_view text, std::span<const text::PlacedGlyph> glyphs, double slide,
+                               double share) {
+    std::vector<double> out(glyphs.size(), slide);
+    const auto found = pieces_of(text, glyphs);
+    const std::vector<Piece>& pieces = *found;
+    std::vector<const Piece*> by_read(pieces.size(), nullptr);
+    for (const Piece& p : pieces)
+        if (p.read < by_read.size()) by_read[p.read] = &p;
+    // The widest space a piece carries read before its letters (`leading`)
+    // or after them: a joined word's piece carries its white space.
+    const auto space_of = [&](const Piece& p, bool leading) {
+        double w = 0;
+        for (std::size_t i = p.first; i <= p.last; ++i)
+            if (glyphs[i].space && (glyphs[i].cluster < glyphs[p.lead].cluster) == leading)
+                w = num::max(w, glyphs[i].advance);
+        return w;
+    };
+    for (const Piece& p : pieces) {
+        const Piece* before = p.read > 0 ? by_read[p.read - 1] : nullptr;
+        const double space = num::max(space_of(p, true), before ? space_of(*before, false) : 0.0);
+        if (space > 0)
+            for (std::size_t i = p.first; i <= p.last; ++i) out[i] = num::min(slide, share * space);
+    }
+    return out;
+}
+
 }  // namespace component::templates::kit

@@ -172,4 +172,40 @@ TEST(TrackingSteps, OpenBetweenPiecesOnly) {
     }
 }
 
+// A piece that starts a word slides in from no further than its share of
+// the space before it, every other piece from the whole slide: in a Latin
+// line the first letter of each word but the first, in a joined script each
+// word but the first read (a right-to-left line's rightmost).
+TEST(SlideRoom, AWordStartsFromAShareOfTheSpaceBeforeIt) {
+    text::FontCtx fonts;
+    struct Case {
+        std::string line;
+        std::vector<bool> limited;  // each inked piece, left to right on screen
+    };
+    const Case cases[] = {
+        {"AB CD", {false, false, true, false}},
+        {"तुम्हारे बिना", {false, true}},
+        {"يا حبيبي تعال", {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto glyphs = text::placed_glyphs(laid_out(fonts, c.line));
+        double space = 0;
+        for (const auto& g : glyphs)
+            if (g.space) space = std::max(space, g.advance);
+        ASSERT_GT(space, 0);
+        const auto room = kit::slide_room(c.line, glyphs, 26, 0.4);
+        ASSERT_EQ(room.size(), glyphs.size());
+        std::vector<bool> limited;
+        for (const auto& p : kit::reading_pieces(c.line, glyphs)) {
+            if (p.blank) continue;
+            for (std::size_t i = p.first; i <= p.last; ++i)
+                if (!glyphs[i].space) EXPECT_EQ(room[i], room[p.lead]) << i;
+            limited.push_back(room[p.lead] == 0.4 * space);
+            if (!limited.back()) EXPECT_EQ(room[p.lead], 26);
+        }
+        EXPECT_EQ(limited, c.limited);
+    }
+}
+
 }  // namespace
