@@ -271,4 +271,30 @@ TEST(KnownBadFrames, LettersOutOfReadingOrderFail) {
             }
 }
 
+// A right-to-left line coming in word by word from its right, its first
+// word's glyphs the same as the first glyphs drawn of its first row but for
+// the last: read as its first word in reading order, not as the row's
+// leftmost letters with one shaped anew at a cut (Flag Wave's Urdu line in
+// a square frame, its first word in alone on frame 1).
+TEST(ReadingUnitsOrder, ARightToLeftWordComingInFirstIsReadAsTheLinesStart) {
+    const auto t = component::template_by_id("wv-flag");
+    ASSERT_TRUE(t);
+    const std::string text = "میں تمہیں ہمیشہ یاد کروں گا";
+    Line l{fonts(), template_test::timed(text, model::LineKind::Chorus, 240)};
+    l.config = t->schema().default_config();
+    l.line_frames = 240;
+    l.width = l.height = 1080;
+    const auto reading = [&](std::uint32_t f) {
+        l.frame_in_line = f;
+        scene::Scene s;
+        t->draw_line(s, l.ctx());
+        return ink::read(s);
+    };
+    const template_test::RestRows rest(reading(120), 0.9, 0.5);
+    ASSERT_GE(rest.count(), 2u);
+    ReadingUnits units(rest, template_test::line_facts(fonts(), text), 0.9);
+    for (std::uint32_t f = 0; f < 60; ++f) units.add_shown(f, units.placed(reading(f)));
+    EXPECT_FALSE(units.out_of_order().has_value()) << "frame " << *units.out_of_order();
+}
+
 }  // namespace
