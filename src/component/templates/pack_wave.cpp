@@ -334,6 +334,23 @@ void draw(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_moving_line(scene, ctx, In.look, poses<In, Move>);
 }
 
+// A letter fading in or out is seen from this opacity on, well before (and
+// after) it is read at kit::kReadOpacity: its words read apart while it shows.
+constexpr double kSeenFrom = 0.1;
+
+// `out` passed through `keeper` with every letter seen read as the kit reads
+// a letter at full strength, each keeping its own opacity.
+void keep_gaps_seen(std::span<const text::PlacedGlyph> glyphs, std::vector<kit::GlyphPose>& out,
+                    const kit::GapKeeper& keeper) {
+    std::vector<double> opacity(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        opacity[i] = out[i].opacity;
+        if (out[i].opacity >= kSeenFrom) out[i].opacity = 1;
+    }
+    kit::keep_gaps(glyphs, out, keeper);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].opacity = opacity[i];
+}
+
 // A letter lifted, swollen, squashed or leant on its own reaches by its ink
 // over the gap to the next word, or leaves a hole in its own: the motion
 // reaches no further on a frame than keeps every word gap open and wider
@@ -344,7 +361,7 @@ void readable_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                     const kit::GapRules& gaps = kit::kInkGapKept) {
     wave_poses(ctx, block, glyphs, out, in, move);
     kit::pose_with_ink_carriers(glyphs, out);
-    kit::keep_gaps(glyphs, out, {.ink = gaps});
+    keep_gaps_seen(glyphs, out, {.ink = gaps});
 }
 
 template <const Entrance& In, PoseFn Move>
@@ -396,7 +413,7 @@ void near_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const
                 std::vector<kit::GlyphPose>& out) {
     wave_poses(ctx, block, glyphs, out, In, Move);
     kit::pose_with_ink_carriers(glyphs, out);
-    kit::keep_gaps(glyphs, out, {.neighbours = kit::kNeighbourShare, .words = true, .ink = kNearGaps});
+    keep_gaps_seen(glyphs, out, {.neighbours = kit::kNeighbourShare, .words = true, .ink = kNearGaps});
 }
 
 template <const Entrance& In, PoseFn Move>
