@@ -47,6 +47,10 @@ inline constexpr Listed kByDesign[] = {
      "\"Ticker-style scrolling band. Words slide right-to-left and repeat\": a line wider than the frame is never "
      "in it whole"},
     {"marquee-roll", SafeArea, "\"Words slide right-to-left\": in at one edge and out at the other"},
+    {"marquee-roll", LettersInOrder | WordsApart,
+     "\"Words slide right-to-left and repeat\": the line is drawn again and again along the band (nine copies of "
+     "\"HOLD ME ★\" at once in 16:9), read as one row of every copy's letters, its gaps all alike and its copies "
+     "coming in and leaving at the edges"},
     {"gl-scanlines", Uncovered, "\"Horizontal scan gaps roll over the text like a CRT refresh\""},
     {"ne-laser-scan", Uncovered, "\"A bright laser beam sweeps left to right across the line\""},
     {"nw-segment-wipe", Uncovered, "\"An accent-colored panel sweeps across the line\""},
@@ -139,8 +143,6 @@ inline constexpr Listed kStillOpen[] = {
      "Uncovered: 1 at 'ငါ မင်းက…' (verse, 50 bytes) 1920x1080, 3 s at 75 bpm, frame 17 of 90"},
     {"letter-dance", LettersInOrder | WordsApart,
      "WordsApart: 1 at 'Ich bin ein Nachtschwär…' (verse, 69 bytes) 1920x1080, 3.5 s at 96 bpm, frame 7 of 105; LettersInOrder: 1 at 'أحبك أكثر من …' (chorus, 59 bytes) 1080x1920, 2 s at 60 bpm, frame 11 of 60"},
-    {"marquee-roll", LettersInOrder | WordsApart,
-     "WordsApart: 1 at no words told apart (a gap inside a word 1.000000 times a gap between words at rest) at 'Hold me' (verse, 7 bytes) 1920x1080, 8 s at 180 bpm, frame 2 of 240; LettersInOrder: 1 at 'Oh' (verse, 2 bytes) 1920x1080, 4.5 s at 60 bpm, frame 0 of 135"},
     {"mi-baseline-settle", UnitsWhole,
      "UnitsWhole: 2 at 'أحبك أكثر من …' (verse, 59 bytes) 1080x1920, 8 s at 200 bpm, frame 40 of 240"},
     {"mi-fade-tracking", UnitsWhole | WordsApart,
