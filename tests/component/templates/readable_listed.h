@@ -163,8 +163,6 @@ inline constexpr Listed kStillOpen[] = {
      "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1920, 1.5 s at 180 bpm, frame 4 of 45"},
     {"nw-segment-wipe", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at '❤️❤️❤️ I lov…' (verse, 48 bytes) 1080x1920, 2 s at 180 bpm, frame 5 of 60; UnitsWhole: 1 at 'உன்னை நி…' (chorus, 84 bytes) 1080x1080, 1.5 s at 120 bpm, frame 3 of 45; LettersInOrder: 1 at 'Don't you remember the s…' (verse, 48 bytes) 1920x1080, 2 s at 60 bpm, frame 3 of 60"},
-    {"nw-ticker-slide", LettersInOrder,
-     "LettersInOrder: 1 at 'אני 24/7 איתך, ba…' (chorus, 26 bytes) 1920x1080, 6 s at 120 bpm, frame 4 of 180"},
     {"nw-wire-type", UnitsWhole,
      "UnitsWhole: 1 at 'Je t'attendrai jusqu'à …' (verse, 41 bytes) 1080x1080, 1.5 s at 180 bpm, frame 13 of 45"},
     {"pa-dust-settle", UnitsWhole | WordsApart,

@@ -17,6 +17,7 @@
 #include <unicode/unistr.h>
 
 #include "../ink_reader.h"
+#include "first_seen.h"
 #include "component/registry.h"
 #include "line_fixture.h"
 #include "reading_units.h"
@@ -284,17 +285,8 @@ TEST(ReadingUnitsOrder, ARightToLeftWordComingInFirstIsReadAsTheLinesStart) {
     l.config = t->schema().default_config();
     l.line_frames = 240;
     l.width = l.height = 1080;
-    const auto reading = [&](std::uint32_t f) {
-        l.frame_in_line = f;
-        scene::Scene s;
-        t->draw_line(s, l.ctx());
-        return ink::read(s);
-    };
-    const template_test::RestRows rest(reading(120), 0.9, 0.5);
-    ASSERT_GE(rest.count(), 2u);
-    ReadingUnits units(rest, template_test::line_facts(fonts(), text), 0.9);
-    for (std::uint32_t f = 0; f < 60; ++f) units.add_shown(f, units.placed(reading(f)));
-    EXPECT_FALSE(units.out_of_order().has_value()) << "frame " << *units.out_of_order();
+    const auto out_of_order = template_test::first_out_of_order(*t, l, 120, 60);
+    EXPECT_FALSE(out_of_order.has_value()) << "frame " << out_of_order.value_or(0);
 }
 
 }  // namespace
