@@ -321,10 +321,13 @@ constexpr Entrance kTideIn{0.84, {1, 16, 150, false}, 16, 0.6, kLook};
 constexpr Entrance kJellyIn{0.82, {1, 12, 180, false}, 14, 0.5, kLook};
 constexpr Entrance kPulseIn{0.82, {1, 14, 190, false}, 12, 0.5, kLook};
 
+// A glyph drawn across another's middle (a mark the shaper set apart) is
+// posed as the glyph it is drawn on.
 template <const Entrance& In, PoseFn Move>
 void poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
            std::vector<kit::GlyphPose>& out) {
     wave_poses(ctx, block, glyphs, out, In, Move);
+    kit::pose_with_ink_carriers(glyphs, out);
 }
 
 // The rows keep room inside the safe area, and from each other, for the

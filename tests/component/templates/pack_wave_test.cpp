@@ -658,6 +658,8 @@ TEST(WaveWords, MarksSetApartMoveWithTheLetterTheyAreDrawnOn) {
         // Stress marks, which no Cyrillic letter has composed.
         {"wv-ocean", R"({"swell": 0})", "Ты́ — мое́ не́бо, моя́ весна́", LineKind::Verse, 1080, 1080, 120, 9},
         {"wv-sway", R"({"lean": 0})", zalgo, LineKind::Chorus, 1080, 1920, 36, 15},
+        // Risen from below, letter by letter.
+        {"wv-liquid-rise", R"({"wobble": 0})", zalgo, LineKind::Chorus, 1920, 1080, 75, 15},
     };
     for (const Played& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " " + c.text);

@@ -196,7 +196,7 @@ inline constexpr Listed kStillOpen[] = {
     {"wv-gooey", WordsApart,
      "WordsApart: 1 at 'THIS IS THE LOUDEST LINE…' (verse, 48 bytes) 1080x1920, 10 s at 75 bpm, frame 42 of 300; 1 at 'Я никогда не …' (verse, 91 bytes) 1080x1080, 10 s at 180 bpm, frame 11 of 300"},
     {"wv-liquid-rise", UnitsWhole,
-     "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1920x1080, 2.5 s at 120 bpm, frame 9 of 75"},
+     "UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1920, 8 s at 75 bpm, frame 48 of 240"},
     {"wv-ocean", UnitsWhole,
      "UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 6 s at 96 bpm, frame 48 of 180"},
     {"wv-pulse-wave", LettersInOrder | WordsApart,
