@@ -1,8 +1,10 @@
 #include "component/templates/pack_news.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -219,6 +221,41 @@ Rect room_below(const kit::LineBlock& block, const Rect& device) {
 
 // ---- Members ---------------------------------------------------------------------------
 
+// The glyphs of `d` moved across by `dx` that the ticker's window (the safe
+// area) holds back: a piece (a letter with its marks, a joined word) shows
+// only once it and every piece read before it on its row have come in past
+// the window's edge (its left edge for a line gliding in from the left,
+// `from_left`), so that a run set the other way inside the line (digits, a
+// Latin word in a Hebrew line) comes in with its start, not its end first.
+// Empty where no piece that has come in is held.
+std::vector<bool> held_by_the_window(const LineCtx& ctx, const Desk& d, double dx, const Rect& window,
+                                     bool from_left) {
+    const auto& glyphs = d.line.glyphs;
+    auto pieces = kit::reading_pieces(ctx.line.text, glyphs);
+    std::sort(pieces.begin(), pieces.end(), [](const kit::Piece& a, const kit::Piece& b) { return a.read < b.read; });
+    std::vector<bool> held(glyphs.size(), false);
+    std::map<std::uint32_t, bool> in_so_far;  // by row: every piece read so far has come in
+    bool any = false;
+    for (const kit::Piece& p : pieces) {
+        // A piece has come in once the glyph read first in it has (a joined
+        // word read against the glide shows whole, not its end first).
+        const auto ink_of = [&](std::size_t i) {
+            return i < glyphs.size() ? kit::glyph_ink(d.block(), glyphs[i]) : std::nullopt;
+        };
+        const auto come_in = [&](const Rect& ink) { return from_left ? ink.x1 + dx > window.x0 : ink.x0 + dx < window.x1; };
+        bool inked = false, seen = false;  // some of its ink, and some inside the window
+        for (std::size_t i = p.first; i <= p.last; ++i)
+            if (const auto ink = ink_of(i)) inked = true, seen = seen || come_in(*ink);
+        if (!inked) continue;
+        const auto lead = ink_of(p.lead);
+        const bool shown = in_so_far.emplace(glyphs[p.first].row, true).first->second &= lead ? come_in(*lead) : seen;
+        for (std::size_t i = p.first; i <= p.last && i < glyphs.size(); ++i) held[i] = !shown;
+        any = any || (!shown && seen);
+    }
+    if (!any) held.clear();
+    return held;
+}
+
 void draw_ticker_slide(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double s = spring(ctx, 20, 130, frames_of(ctx, "ease"));
@@ -229,7 +266,8 @@ void draw_ticker_slide(scene::Scene& scene, const LineCtx& ctx) {
     // The line glides in with its start leading: from the right, or from the
     // left for a line read from the right, so that its first word shows
     // first; it slides out the other side.
-    const double ahead = kit::SweepAxis(d.block().width, d.line.glyphs).from_right() ? -1 : 1;
+    const bool from_left = kit::SweepAxis(d.block().width, d.line.glyphs).from_right();
+    const double ahead = from_left ? -1 : 1;
     const double travel = ahead * number(ctx, "travel") * ctx.width;
     const double shift = s < 0 ? travel : s <= 1 ? travel * (1 - s) : 0;
     const double bar = number(ctx, "barHeight");
@@ -241,8 +279,17 @@ void draw_ticker_slide(scene::Scene& scene, const LineCtx& ctx) {
     // The ticker shows through the safe area as through a window: the line
     // glides in past one edge and slides out past the other, and no letter
     // is read past it.
-    scene.push_layer(scene::BlendMode{}, 1.0f, scene::Affine::identity(), kit::safe_area(ctx.width, ctx.height));
-    kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", opacity), shift - e * travel, 0);
+    const Rect window = kit::safe_area(ctx.width, ctx.height);
+    const double dx = shift - e * travel;
+    scene.push_layer(scene::BlendMode{}, 1.0f, scene::Affine::identity(), window);
+    const auto held = held_by_the_window(ctx, d, dx, window, from_left);
+    if (held.empty()) {
+        kit::draw_block_moved(scene, d.block(), colour_at(ctx, "textColor", opacity), dx, 0);
+    } else {
+        std::vector<kit::GlyphPose> poses(held.size());
+        for (std::size_t i = 0; i < held.size(); ++i) poses[i] = {.dx = dx, .opacity = held[i] ? 0 : opacity};
+        kit::draw_posed(scene, d.block(), d.line.glyphs, poses, colour_at(ctx, "textColor", 1));
+    }
     scene.pop_layer();
 }
 

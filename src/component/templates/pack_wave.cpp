@@ -321,10 +321,13 @@ constexpr Entrance kTideIn{0.84, {1, 16, 150, false}, 16, 0.6, kLook};
 constexpr Entrance kJellyIn{0.82, {1, 12, 180, false}, 14, 0.5, kLook};
 constexpr Entrance kPulseIn{0.82, {1, 14, 190, false}, 12, 0.5, kLook};
 
+// A glyph drawn across another's middle (a mark the shaper set apart) is
+// posed as the glyph it is drawn on.
 template <const Entrance& In, PoseFn Move>
 void poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
            std::vector<kit::GlyphPose>& out) {
     wave_poses(ctx, block, glyphs, out, In, Move);
+    kit::pose_with_ink_carriers(glyphs, out);
 }
 
 // The rows keep room inside the safe area, and from each other, for the
@@ -332,6 +335,23 @@ void poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text
 template <const Entrance& In, PoseFn Move>
 void draw(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_moving_line(scene, ctx, In.look, poses<In, Move>);
+}
+
+// A letter fading in or out is seen from this opacity on, well before (and
+// after) it is read at kit::kReadOpacity: its words read apart while it shows.
+constexpr double kSeenFrom = 0.1;
+
+// `out` passed through `keeper` with every letter seen read as the kit reads
+// a letter at full strength, each keeping its own opacity.
+void keep_gaps_seen(std::span<const text::PlacedGlyph> glyphs, std::vector<kit::GlyphPose>& out,
+                    const kit::GapKeeper& keeper) {
+    std::vector<double> opacity(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        opacity[i] = out[i].opacity;
+        if (out[i].opacity >= kSeenFrom) out[i].opacity = 1;
+    }
+    kit::keep_gaps(glyphs, out, keeper);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].opacity = opacity[i];
 }
 
 // A letter lifted, swollen, squashed or leant on its own reaches by its ink
@@ -344,7 +364,7 @@ void readable_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                     const kit::GapRules& gaps = kit::kInkGapKept) {
     wave_poses(ctx, block, glyphs, out, in, move);
     kit::pose_with_ink_carriers(glyphs, out);
-    kit::keep_gaps(glyphs, out, {.ink = gaps});
+    keep_gaps_seen(glyphs, out, {.ink = gaps});
 }
 
 template <const Entrance& In, PoseFn Move>
@@ -396,7 +416,7 @@ void near_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const
                 std::vector<kit::GlyphPose>& out) {
     wave_poses(ctx, block, glyphs, out, In, Move);
     kit::pose_with_ink_carriers(glyphs, out);
-    kit::keep_gaps(glyphs, out, {.neighbours = kit::kNeighbourShare, .words = true, .ink = kNearGaps});
+    keep_gaps_seen(glyphs, out, {.neighbours = kit::kNeighbourShare, .words = true, .ink = kNearGaps});
 }
 
 template <const Entrance& In, PoseFn Move>

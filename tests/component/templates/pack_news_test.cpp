@@ -16,6 +16,7 @@
 #include "line_fixture.h"
 #include "inside_every_frame.h"
 #include "long_lines.h"
+#include "first_seen.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -434,6 +435,30 @@ TEST(NewsEveryFrame, TickerSlideShowsItsLineOnlyThroughTheSafeArea) {
             EXPECT_LE(rest.most, 0.5) << shape.width << "x" << shape.height << " " << text.size()
                                       << " characters: on " << rest.frames << " frames";
         }
+}
+
+// A line of mixed direction glides in through the window with its start
+// leading, but a run set the other way inside it ("24/7", "baby" in a
+// Hebrew line) would come in through the window's edge end first: each
+// piece shows only once every piece read before it has come in, so that
+// every row's letters are first seen in reading order, read from the
+// recorded scene as the readability check reads it (the "7" showed before
+// the "2", the "y" of "baby" before its "b", and an Arabic word in a Latin
+// line its last letter first).
+TEST(NewsEveryFrame, TickerSlideShowsAMixedLineInReadingOrder) {
+    text::FontCtx fonts;
+    const auto t = component::template_by_id("nw-ticker-slide");
+    ASSERT_TRUE(t);
+    for (const char* text : {"אני 24/7 איתך, baby", "Baila conmigo 夜まで ya habibi حبيبي", "אני אוהב אותך עד סוף הזמן",
+                             "Stay with me tonight"}) {
+        SCOPED_TRACE(text);
+        Line l{fonts, template_test::timed(text, model::LineKind::Chorus, 180)};
+        l.config = t->schema().default_config();
+        l.line_frames = 180;
+        l.width = l.height = 1080;
+        const auto out_of_order = template_test::first_out_of_order(*t, l, 90, 40);
+        EXPECT_FALSE(out_of_order.has_value()) << "frame " << out_of_order.value_or(0);
+    }
 }
 
 // The members whose line scales, rises or squashes keep the room those

@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 #include <numbers>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "anim/spring.h"
@@ -428,6 +430,75 @@ TEST(WaveWords, DriftAndRippleKeepLettersNearTheirNeighbours) {
     template_test::expect_words_held(fonts, "wv-ripple", R"({"push": 0})");
 }
 
+// A line a member plays: its text and kind, frame shape, length and beat,
+// with the member's settings that still its motion.
+struct Played {
+    const char* member;
+    const char* rest;
+    const char* text;
+    LineKind kind;
+    std::uint32_t width, height, frames;
+    float frames_per_beat;
+
+    // The line at `t`'s default settings, and the same line with its motion stilled.
+    std::pair<Line, Line> lines(text::FontCtx& fonts, const component::Template& t) const {
+        Line l{fonts, template_test::timed(text, kind, frames)};
+        l.config = t.schema().default_config();
+        l.line_frames = frames;
+        l.frames_per_beat = frames_per_beat;
+        l.width = width, l.height = height;
+        Line still = l;
+        still.config.update(nlohmann::json::parse(rest));
+        return {l, still};
+    }
+};
+
+// `s`'s glyph runs drawn at 0.1 or more, lifted to full strength: what a
+// reader sees of letters fading in or out, for drawn_glyphs to read.
+scene::Scene seen_at_full(const scene::Scene& s) {
+    scene::Scene out;
+    for (const auto& command : s.commands()) {
+        const auto* drawn = std::get_if<scene::DrawGlyphs>(&command);
+        const auto* colour = drawn ? std::get_if<scene::Color>(&drawn->run.brush) : nullptr;
+        if (!colour || !(colour->a * drawn->run.brush_alpha >= 0.1)) continue;
+        scene::GlyphRun run = drawn->run;
+        run.brush = colour->with_alpha(1);
+        run.brush_alpha = 1;
+        out.draw_glyphs(std::move(run));
+    }
+    return out;
+}
+
+// Each word's ink across and the widest hole between its letters, its
+// letters' mean em as drawn, and its first letter's baseline and em.
+// A word of a row as drawn: its ink along the row (the one measure of words
+// apart), its letters' mean em in pixels, and its first letter's baseline and
+// size.
+struct PlacedWord {
+    template_test::WordInk ink;
+    double em = 0, baseline = 0, size = 0;
+};
+std::vector<PlacedWord> word_inks(const std::vector<template_test::DrawnGlyph>& g, const std::vector<std::size_t>& words) {
+    std::vector<PlacedWord> out;
+    for (std::size_t w = 0, at = 0; w < words.size(); at += words[w], ++w) {
+        std::vector<std::pair<double, double>> spans;
+        PlacedWord word;
+        for (std::size_t i = at; i < at + words[w]; ++i) {
+            spans.emplace_back(g[i].ink.x0, g[i].ink.x1);
+            const auto& m = g[i].transform;
+            word.em += g[i].em * std::sqrt(std::abs(m.a * m.d - m.b * m.c)) / static_cast<double>(words[w]);
+        }
+        word.ink = template_test::word_ink(std::move(spans)).value_or(template_test::WordInk{});
+        if (words[w] > 0) {
+            const auto& lead = g[at].transform;
+            word.baseline = lead.f;
+            word.size = g[at].em * std::sqrt(std::abs(lead.a * lead.d - lead.b * lead.c));
+        }
+        out.push_back(word);
+    }
+    return out;
+}
+
 // A word gap of a row as the ink of the letters drawn shows it, over every
 // frame on which every letter is drawn at read opacity: the least share of
 // its widest that it closes to (both in ems of the letters drawn, so a line
@@ -454,26 +525,9 @@ GapSpread word_gap_spread(const std::string& member, Line l) {
         const auto g = template_test::drawn_glyphs(s);
         if (g.size() != letters) continue;
         ++out.frames;
-        struct Ink {
-            template_test::WordInk ink;
-            double em, baseline, size;  // em: the words' mean scale; size: its first letter's, in pixels
-        };
-        std::vector<Ink> inks;
-        for (std::size_t w = 0, at = 0; w < words.size(); at += words[w], ++w) {
-            std::vector<std::pair<double, double>> spans;
-            double em = 0;
-            for (std::size_t i = at; i < at + words[w]; ++i) {
-                spans.emplace_back(g[i].ink.x0, g[i].ink.x1);
-                const auto& m = g[i].transform;
-                em += g[i].em * std::sqrt(std::abs(m.a * m.d - m.b * m.c)) / g[i].em;
-            }
-            const auto& lead = g[at].transform;
-            if (const auto ink = template_test::word_ink(std::move(spans)))
-                inks.push_back({*ink, em / static_cast<double>(words[w]), lead.f,
-                                g[at].em * std::sqrt(std::abs(lead.a * lead.d - lead.b * lead.c))});
-        }
+        const auto inks = word_inks(g, words);
         for (std::size_t w = 1; w < inks.size(); ++w) {
-            const Ink &a = inks[w - 1], &b = inks[w];
+            const PlacedWord &a = inks[w - 1], &b = inks[w];
             // Words of one row, however high a bounce or a swell lifts one
             // of them (a reader still reads across the gap): the next stands
             // on from where the one before starts, less than a row's pitch
@@ -537,6 +591,65 @@ TEST(WaveWords, GapsBetweenWordsStayOpenByTheirInk) {
     }
 }
 
+// A letter is seen well before it is read and after: on frames where a
+// line's letters still come in or fade out (drawn at 0.1 and more, under
+// half strength), the gap between two words stays at least half what it is
+// with the motion at rest, and wider than any hole inside either word.
+// Each case is one the letters ran together on, the motion held back only
+// for letters shown at half strength or more ("Hold me" leant and swollen
+// into "Holdme" as it faded out, the Korean and Greek lines waved shut as
+// their last letters came in).
+TEST(WaveWords, GapsStayOpenWhileLettersFadeInAndOut) {
+    text::FontCtx fonts;
+    const Played cases[] = {
+        {"wv-sway", R"({"lean": 0})", "Hold me", LineKind::Verse, 1920, 1080, 180, 15},
+        {"wv-gooey", R"({"stretch": 0, "beatPulse": 0})", "Hold me", LineKind::Verse, 1920, 1080, 135, 18.75f},
+        {"wv-flag", R"({"amplitude": 0})", "내 마음은 언제나 너를 향해 있어", LineKind::Chorus, 1920, 1080, 90, 24},
+        {"wv-flag", R"({"amplitude": 0})", "Σ' αγαπώ περισσότερο από τα αστέρια του ουρανού απόψε", LineKind::Chorus,
+         1080, 1080, 300, 18.75f},
+        {"wv-bounce-wave", R"({"height": 0})", "Ты — моё небо, моя весна", LineKind::Chorus, 1920, 1080, 45, 15},
+        {"wv-jelly-row", R"({"squash": 0})", "شمس الصباح تضيء قلبي", LineKind::Chorus, 1920, 1080, 180, 9},
+        {"wv-tide", R"({"drift": 0})", "We were young and we were wild", LineKind::Chorus, 1920, 1080, 45, 9},
+        {"wv-ripple", R"({"push": 0})", "আমি তোমাকে ভালোবাসি, চিরকাল", LineKind::Verse, 1920, 1080, 105, 10},
+    };
+    for (const Played& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.text);
+        const auto t = component::template_by_id(c.member);
+        ASSERT_TRUE(t);
+        auto [l, still] = c.lines(fonts, *t);
+        const auto words = template_test::inked_per_word(l);
+        std::size_t letters = 0;
+        for (const auto n : words) letters += n;
+        int faint = 0;
+        for (std::uint32_t f = 0; f < c.frames; ++f) {
+            l.frame_in_line = still.frame_in_line = f;
+            scene::Scene moving, resting;
+            t->draw_line(moving, l.ctx());
+            t->draw_line(resting, still.ctx());
+            const auto m = template_test::drawn_glyphs(seen_at_full(moving));
+            const auto r = template_test::drawn_glyphs(seen_at_full(resting));
+            // Frames where every letter is seen, some under half strength.
+            if (m.size() != letters || r.size() != letters || template_test::drawn_glyphs(moving).size() == letters)
+                continue;
+            ++faint;
+            const auto now = word_inks(m, words), rest = word_inks(r, words);
+            for (std::size_t w = 1; w < words.size(); ++w) {
+                // On one row both at rest and moving (a line set smaller to
+                // keep room for its motion may wrap elsewhere).
+                const auto one_row = [&](const std::vector<PlacedWord>& k) {
+                    return std::abs(k[w].baseline - k[w - 1].baseline) < 0.3 * k[w].em;
+                };
+                if (!one_row(rest) || !one_row(now) || !(template_test::gap_between(rest[w - 1].ink, rest[w].ink) > 0)) continue;
+                const double gap = template_test::gap_between(now[w - 1].ink, now[w].ink) / ((now[w].em + now[w - 1].em) / 2);
+                const double at_rest = template_test::gap_between(rest[w - 1].ink, rest[w].ink) / ((rest[w].em + rest[w - 1].em) / 2);
+                EXPECT_GE(gap, 0.5 * at_rest) << "frame " << f << ", gap " << w;
+                EXPECT_GT(template_test::lead_over_holes(now[w - 1].ink, now[w].ink), 0) << "frame " << f << ", gap " << w;
+            }
+        }
+        EXPECT_GT(faint, 2);
+    }
+}
+
 // A mark the shaper set apart from the letter it is drawn on (a Zalgo
 // line's stroke after a space, drawn over the next letter; a comma tucked
 // under a script letter's tail) moves as that letter does: its pen keeps its
@@ -544,33 +657,21 @@ TEST(WaveWords, GapsBetweenWordsStayOpenByTheirInk) {
 // the letter by a tenth of an em and more).
 TEST(WaveWords, MarksSetApartMoveWithTheLetterTheyAreDrawnOn) {
     text::FontCtx fonts;
-    struct Case {
-        const char* member;
-        const char* rest;
-        const char* text;
-        LineKind kind;
-        std::uint32_t width, height, frames;
-        float frames_per_beat;
-    };
     const char* zalgo = "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind";
-    const Case cases[] = {
+    const Played cases[] = {
         {"wv-flag", R"({"amplitude": 0})", zalgo, LineKind::Verse, 1080, 1080, 240, 15},
         {"wv-ocean", R"({"swell": 0})", zalgo, LineKind::Verse, 1080, 1920, 120, 18.75f},
         // Stress marks, which no Cyrillic letter has composed.
         {"wv-ocean", R"({"swell": 0})", "Ты́ — мое́ не́бо, моя́ весна́", LineKind::Verse, 1080, 1080, 120, 9},
         {"wv-sway", R"({"lean": 0})", zalgo, LineKind::Chorus, 1080, 1920, 36, 15},
+        // Risen from below, letter by letter.
+        {"wv-liquid-rise", R"({"wobble": 0})", zalgo, LineKind::Chorus, 1920, 1080, 75, 15},
     };
-    for (const Case& c : cases) {
+    for (const Played& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " " + c.text);
         const auto t = component::template_by_id(c.member);
         ASSERT_TRUE(t);
-        Line l{fonts, template_test::timed(c.text, c.kind, c.frames)};
-        l.config = t->schema().default_config();
-        l.line_frames = c.frames;
-        l.frames_per_beat = c.frames_per_beat;
-        l.width = c.width, l.height = c.height;
-        Line still = l;
-        still.config.update(nlohmann::json::parse(c.rest));
+        auto [l, still] = c.lines(fonts, *t);
         still.frame_in_line = c.frames * 3 / 4;  // every letter in, none leaving yet
         scene::Scene at_rest;
         t->draw_line(at_rest, still.ctx());

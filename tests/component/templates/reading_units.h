@@ -527,6 +527,11 @@ private:
         if (copies == 0 || now.glyphs.size() % copies != 0 || now.glyphs.size() >= rest.glyphs.size()) return std::nullopt;
         const std::size_t typed = now.glyphs.size() / copies;
         if (typed == 0) return std::nullopt;
+        // Of the two, the pairing that matches more glyphs: the first few
+        // glyphs drawn of a word read from the right can match a row's
+        // first glyphs by chance, the others taken for letters shaped anew
+        // at the cut, where read in order they match the line's start whole.
+        std::optional<std::vector<std::pair<std::size_t, std::size_t>>> best;
         for (const bool reading : {false, true}) {
             std::vector<std::pair<std::size_t, std::size_t>> out;
             bool all = true;
@@ -546,9 +551,9 @@ private:
                 const auto &end = now.glyphs[a[typed - 1]], &line_end = rest.glyphs[b[period_ - 1]];
                 if (reshaped && end.font == line_end.font && end.id == line_end.id) all = false;
             }
-            if (all) return out;
+            if (all && (!best || out.size() > best->size())) best = std::move(out);
         }
-        return std::nullopt;
+        return best;
     }
 
     // Pairs of `now`'s glyphs `js` with rest glyphs `ks` (both of one font and

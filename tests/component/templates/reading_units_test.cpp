@@ -17,6 +17,7 @@
 #include <unicode/unistr.h>
 
 #include "../ink_reader.h"
+#include "first_seen.h"
 #include "component/registry.h"
 #include "line_fixture.h"
 #include "reading_units.h"
@@ -299,6 +300,23 @@ TEST(KnownBadFrames, LettersOutOfReadingOrderFail) {
                 }
                 EXPECT_EQ(c.units.out_of_order().has_value(), reversed);
             }
+}
+
+// A right-to-left line coming in word by word from its right, its first
+// word's glyphs the same as the first glyphs drawn of its first row but for
+// the last: read as its first word in reading order, not as the row's
+// leftmost letters with one shaped anew at a cut (Flag Wave's Urdu line in
+// a square frame, its first word in alone on frame 1).
+TEST(ReadingUnitsOrder, ARightToLeftWordComingInFirstIsReadAsTheLinesStart) {
+    const auto t = component::template_by_id("wv-flag");
+    ASSERT_TRUE(t);
+    const std::string text = "میں تمہیں ہمیشہ یاد کروں گا";
+    Line l{fonts(), template_test::timed(text, model::LineKind::Chorus, 240)};
+    l.config = t->schema().default_config();
+    l.line_frames = 240;
+    l.width = l.height = 1080;
+    const auto out_of_order = template_test::first_out_of_order(*t, l, 120, 60);
+    EXPECT_FALSE(out_of_order.has_value()) << "frame " << out_of_order.value_or(0);
 }
 
 }  // namespace
