@@ -119,8 +119,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 8 s at 180 bpm, frame 15 of 240; UnitsWhole: 2 at 'ฉันรักเธ…' (chorus, 120 bytes) 1920x1080, 2.5 s at 120 bpm, frame 68 of 75; LettersInOrder: 1 at 'Достопримеча…' (verse, 87 bytes) 1920x1080, 1.5 s at 200 bpm, frame 12 of 45"},
     {"k-pendulum", WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 6 s at 180 bpm, frame 173 of 180"},
-    {"k-shiver", WordsApart,
-     "WordsApart: 1 at 'We were dancing in the k…' (chorus, 78 bytes) 1920x1080, 8 s at 200 bpm, frame 234 of 240"},
     {"k-spin-in", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 1.5 s at 180 bpm, frame 19 of 45; UnitsWhole: 2 at 'ที่นี่คื…' (chorus, 75 bytes) 1920x1080, 8 s at 120 bpm, frame 22 of 240; LettersInOrder: 1 at 'আমি তোমা…' (verse, 90 bytes) 1920x1080, 10 s at 96 bpm, frame 9 of 300"},
     {"k-stagger-rise", UnitsWhole,
