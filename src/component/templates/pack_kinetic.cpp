@@ -328,8 +328,8 @@ void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                               .pivot_dy = hang + pieces.pivot[i].y};
     }, steps);
     // A letter turned far carries its corners into the gaps between words,
-    // and the swing never rests.
-    kit::keep_gaps(glyphs, out, kit::kGapsRestless);
+    // and the swing never rests, as the letters swing in and out too.
+    keep_gaps_drawn(glyphs, out, kit::kGapsRestless);
 }
 
 void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {

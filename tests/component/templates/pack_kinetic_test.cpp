@@ -590,8 +590,8 @@ double across(const template_test::Quad& a, const template_test::Quad& b) {
     return b0 - a1;
 }
 
-// Shiver's tremble never runs two words together while the line fades out
-// either: a reader still reads its faint letters, so on every frame of the
+// Shiver's tremble and Pendulum's swing never run two words together while
+// the line fades out either: a reader still reads its faint letters, so on every frame of the
 // exit each gap between words keeps the band a restless motion holds it in
 // (kit::kRestlessGaps: 0.7 of its width at rest), well over half of it.
 TEST(KineticWords, FadingLettersKeepTheWordsApart) {
@@ -607,6 +607,9 @@ TEST(KineticWords, FadingLettersKeepTheWordsApart) {
     const Case cases[] = {
         {"k-shiver", R"({"jitter": 0})", 9, "TIDES TURN OVER SILVER WATER", {4, 8, 12, 18}},
         {"k-shiver", R"({"jitter": 0})", 15, "TIDES TURN OVER SILVER WATER", {4, 8, 12, 18}},
+        {"k-pendulum", R"({"swing": 0})", 10, "STAY WITH ME TONIGHT", {3, 7, 9}},
+        {"k-pendulum", R"({"swing": 0})", 20, "STAY WITH ME TONIGHT", {3, 7, 9}},
+        {"k-pendulum", R"({"swing": 0})", 10, "TIDES TURN OVER SILVER WATER", {4, 8, 12, 18}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " '" + c.text + "' at " + std::to_string(c.frames_per_beat) + " frames a beat");
