@@ -40,15 +40,15 @@ struct Outside {
 // the glyph is.
 using Quad = std::array<scene::Point, 4>;
 
-// The ink of each glyph `s` shows at kReadAt or more, in drawing order.
-inline std::vector<Quad> shown_inks(const scene::Scene& s) {
+// The ink of each glyph `s` shows at kReadAt or more (or at `at_least`), in drawing order.
+inline std::vector<Quad> shown_inks(const scene::Scene& s, double at_least = kReadAt) {
     std::vector<Quad> out;
     for (const auto& command : s.commands()) {
         const auto* drawn = std::get_if<scene::DrawGlyphs>(&command);
         if (!drawn) continue;
         const auto& run = drawn->run;
         const auto* colour = std::get_if<scene::Color>(&run.brush);
-        if (!colour || colour->a * run.brush_alpha < kReadAt) continue;
+        if (!colour || colour->a * run.brush_alpha < at_least) continue;
         for (const auto& g : run.glyphs) {
             const auto outline = scene::glyph_outline(run.font, run.normalized_coords, g.id);
             if (!outline || outline->path.empty() || !(outline->units_per_em > 0)) continue;

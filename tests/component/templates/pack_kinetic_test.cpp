@@ -587,6 +587,64 @@ TEST(KineticWords, PendulumKeepsTheWordsApart) {
     }
 }
 
+// The room across the frame between the inks of a glyph and the glyph after it.
+double across(const template_test::Quad& a, const template_test::Quad& b) {
+    double a1 = -INFINITY, b0 = INFINITY;
+    for (const auto& p : a) a1 = num::max(a1, p.x);
+    for (const auto& p : b) b0 = num::min(b0, p.x);
+    return b0 - a1;
+}
+
+// Shiver's tremble and Pendulum's swing never run two words together while
+// the line fades out either: a reader still reads its faint letters, so on every frame of the
+// exit each gap between words keeps the band a restless motion holds it in
+// (kit::kRestlessGaps: 0.7 of its width at rest), well over half of it.
+TEST(KineticWords, FadingLettersKeepTheWordsApart) {
+    constexpr double kKeptWhileFading = 0.6;
+    text::FontCtx fonts;
+    struct Case {
+        const char* id;
+        const char* rest;  // the member's motion settings at rest
+        float frames_per_beat;
+        const char* text;
+        std::vector<std::size_t> ends;  // the inked glyphs that end a word
+    };
+    const Case cases[] = {
+        {"k-shiver", R"({"jitter": 0})", 9, "TIDES TURN OVER SILVER WATER", {4, 8, 12, 18}},
+        {"k-shiver", R"({"jitter": 0})", 15, "TIDES TURN OVER SILVER WATER", {4, 8, 12, 18}},
+        {"k-pendulum", R"({"swing": 0})", 10, "STAY WITH ME TONIGHT", {3, 7, 9}},
+        {"k-pendulum", R"({"swing": 0})", 20, "STAY WITH ME TONIGHT", {3, 7, 9}},
+        {"k-pendulum", R"({"swing": 0})", 10, "TIDES TURN OVER SILVER WATER", {4, 8, 12, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " '" + c.text + "' at " + std::to_string(c.frames_per_beat) + " frames a beat");
+        const auto t = component::template_by_id(c.id);
+        ASSERT_TRUE(t);
+        Line l{fonts, timed(c.text, LineKind::Verse, 240)};
+        l.line_frames = 240;
+        l.frames_per_beat = c.frames_per_beat;
+        double narrowest = INFINITY;
+        int read = 0;
+        for (std::uint32_t f = 200; f < l.line_frames; ++f) {
+            l.frame_in_line = f;
+            l.config = t->schema().default_config();
+            l.config.update(nlohmann::json::parse(c.rest));
+            scene::Scene still, moving;
+            t->draw_line(still, l.ctx());
+            l.config = t->schema().default_config();
+            t->draw_line(moving, l.ctx());
+            // Every letter drawn, however faint.
+            const auto rest = template_test::shown_inks(still, 1e-6), inks = template_test::shown_inks(moving, 1e-6);
+            if (inks.size() != rest.size() || inks.size() <= c.ends.back() + 1) continue;
+            ++read;
+            for (const std::size_t e : c.ends)
+                narrowest = num::min(narrowest, across(inks[e], inks[e + 1]) / across(rest[e], rest[e + 1]));
+        }
+        EXPECT_GT(read, 20) << "frames of the exit read";
+        EXPECT_GT(narrowest, kKeptWhileFading);
+    }
+}
+
 // Shiver trembles and Pendulum swings each letter on its own: a Hindi
 // word trembles and swings whole, its vowel signs on their letters.
 TEST(KineticWords, HindiWordsTrembleAndSwingWhole) {

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include <unicode/ubidi.h>
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 #include <unicode/ustring.h>
@@ -164,6 +165,31 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                           &err);
             if (U_FAILURE(err)) bidi.reset();
             const auto leads = component::templates::kit::letter_leads(line, glyphs);
+            // The letter each UTF-16 unit is of (ICU's user-perceived
+            // characters), to hold to a letter only what is of it: its marks,
+            // or a mark typed apart (a narrow apostrophe the kit moves with
+            // the letter before it is a letter of its own).
+            std::vector<std::int32_t> letter(units.size(), -1);
+            if (!units.empty()) {
+                err = U_ZERO_ERROR;
+                std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> chars(
+                    ubrk_open(UBRK_CHARACTER, "", units.data(), num::sat_int<std::int32_t>(units.size()), &err),
+                    &ubrk_close);
+                std::int32_t n = 0;
+                if (U_SUCCESS(err))
+                    for (std::int32_t from = ubrk_first(chars.get()), to = ubrk_next(chars.get()); to != UBRK_DONE;
+                         from = to, to = ubrk_next(chars.get()), ++n)
+                        for (std::int32_t k = from; k < to; ++k) letter[static_cast<std::size_t>(k)] = n;
+            }
+            const auto of_its_letter = [&](const text::PlacedGlyph& sign, const text::PlacedGlyph& lead) {
+                const auto at = [&](std::int32_t c) {
+                    return c >= 0 && static_cast<std::size_t>(c) < units.size() ? letter[static_cast<std::size_t>(c)] : -1;
+                };
+                if (at(sign.cluster) < 0 || at(sign.cluster) == at(lead.cluster)) return true;
+                UChar32 c = 0;
+                U16_GET(units.data(), 0, sign.cluster, num::sat_int<std::int32_t>(units.size()), c);
+                return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
+            };
             LaidLine laid;
             std::map<GlyphKey, std::pair<bool, bool>> runs;  // left to right, right to left
             const auto inked = [&](std::size_t i) {
@@ -176,7 +202,7 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                 const GlyphKey k{g.font.id, g.glyph_id};
                 ++laid.counts[k];
                 const std::size_t lead = i < leads.size() ? leads[i] : i;
-                if (lead != i && lead < glyphs.size() && inked(lead))
+                if (lead != i && lead < glyphs.size() && inked(lead) && of_its_letter(g, glyphs[lead]))
                     laid.companions.push_back({k, {glyphs[lead].font.id, glyphs[lead].glyph_id},
                                                {(g.x - glyphs[lead].x) / g.font_size, (g.y - glyphs[lead].y) / g.font_size}});
                 auto& run = runs[k];

@@ -19,6 +19,7 @@
 #include "../ink_reader.h"
 #include "first_seen.h"
 #include "component/registry.h"
+#include "component/templates/kit/glyph_ink.h"
 #include "line_fixture.h"
 #include "reading_units.h"
 #include "rest_rows.h"
@@ -119,8 +120,8 @@ struct HandDrawn {
     std::vector<text::PlacedGlyph> glyphs;  // as the kit's fonts set the line, on one row
     std::vector<std::size_t> inked;         // the glyphs that leave ink, in the order laid out
 
-    explicit HandDrawn(std::string line) : text(std::move(line)) {
-        glyphs = text::placed_glyphs(fonts().layout(text, "poppins", false, text::Align::Start, 80, 1.2f, 0, 1e6f));
+    explicit HandDrawn(std::string line, const char* font = "poppins") : text(std::move(line)) {
+        glyphs = text::placed_glyphs(fonts().layout(text, font, false, text::Align::Start, 80, 1.2f, 0, 1e6f));
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             const auto shape = scene::glyph_outline(glyphs[i].font, {}, glyphs[i].glyph_id);
             if (!glyphs[i].space && shape && !shape->path.empty()) inked.push_back(i);
@@ -264,6 +265,26 @@ TEST(KnownBadFrames, SignsAndMarksStayWithTheirLetters) {
         EXPECT_GE(apart({{letter, {0, 0, 1, false}}}), 1) << "the sign alone (and any other it carries)";
         EXPECT_EQ(apart({{*sign, {0.3, 0.2}}, {letter, {0.3, 0.2}}}), 0) << "moved together";
     }
+}
+
+// An apostrophe is a letter of its own, though the kit moves Oswald's, as
+// narrow as a mark, with the letter before it: typed after that letter, or
+// shown without it, the frame passes; a mark is still held to its letter.
+TEST(KnownBadFrames, AnApostropheIsALetterOfItsOwn) {
+    const HandDrawn line("Let's go", "oswald");
+    const Checked c(line);
+    const auto apostrophe = line.of("'");
+    ASSERT_EQ(apostrophe.size(), 1u);
+    const std::size_t at = line.inked[apostrophe[0]];
+    ASSERT_NE(component::templates::kit::carrier_of(line.glyphs, at), at) << "the kit reads it as a mark";
+    EXPECT_FALSE(c.units.letter_of(apostrophe[0]));
+    const auto apart = [&](const std::map<std::size_t, Move>& moves) {
+        return c.units.units_apart(c.units.placed(line.frame(moves)));
+    };
+    auto typed_let = moved(apostrophe, {0, 0, 1, false});
+    for (const std::size_t n : line.of("s go")) typed_let[n] = {0, 0, 1, false};
+    EXPECT_EQ(apart(typed_let), 0) << "'Let' typed";
+    EXPECT_EQ(apart(moved(line.of("t"), {0, 0, 1, false})), 0) << "the apostrophe without its 't'";
 }
 
 // Order: letters first seen out of reading order fail, whether each comes in
