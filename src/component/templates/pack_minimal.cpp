@@ -293,17 +293,14 @@ void wipe_reveal_poses(const LineCtx& ctx, const kit::LineBlock& block, std::spa
     const kit::SweepAxis axis(block.width, glyphs);
     const double edge = w * axis.reach(glyphs, soft);
     // Every piece swells about its own middle (a joined word whole); a
-    // letter shows with its marks and signs, as the wipe passes the glyph
-    // read first in it.
+    // letter shows with its marks and signs, in reading order.
     const double scale = 1 + kit::beat_envelope(ctx, 4) * number(ctx, "beatPulse");
     out.assign(glyphs.size(), {.sx = scale, .sy = scale});
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
-    const std::vector<std::size_t> lead = kit::letter_leads(ctx.line.text, glyphs);
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const auto& g = glyphs[lead[i]];
-        const double cx = axis.along(g.x + g.advance / 2);
-        out[i].opacity = cx > edge ? 0 : num::clamp(e * num::clamp((edge - cx) / soft, 0.0, 1.0), 0.0, 1.0);
-    }
+    const std::vector<double> along = axis.letters_along(ctx.line.text, glyphs);
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        out[i].opacity =
+            along[i] > edge ? 0 : num::clamp(e * num::clamp((edge - along[i]) / soft, 0.0, 1.0), 0.0, 1.0);
 }
 
 void draw_wipe_reveal(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, wipe_reveal_poses); }
