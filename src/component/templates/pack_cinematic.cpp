@@ -533,9 +533,11 @@ void draw_reveal_bar(scene::Scene& scene, const LineCtx& ctx) {
     // A bar taller than the safe area (rows that fill its height) is cut to it.
     fill_rect(scene, kit::fit_rect({x_r - half_w, l->centre.y - half_h, x_r + half_w, l->centre.y + half_h}, safe),
               accent_at(ctx, o));
+    // A letter shows with its marks and signs once the bar has passed it, in reading order.
     const scene::Color text = text_at(ctx, o);
-    for (const auto& g : l->glyphs)
-        if (axis.along(g.x + g.advance / 2) < axis.along(x_r - l->block.x)) draw_in_place(scene, *l, g, text);
+    const std::vector<double> along = axis.letters_along(ctx.line.text, l->glyphs);
+    for (std::size_t i = 0; i < l->glyphs.size(); ++i)
+        if (along[i] < axis.along(x_r - l->block.x)) draw_in_place(scene, *l, l->glyphs[i], text);
 }
 
 void draw_grand_settle(scene::Scene& scene, const LineCtx& ctx) {

@@ -292,13 +292,15 @@ void wipe_reveal_poses(const LineCtx& ctx, const kit::LineBlock& block, std::spa
     // line) on until its soft edge has passed the last letter.
     const kit::SweepAxis axis(block.width, glyphs);
     const double edge = w * axis.reach(glyphs, soft);
+    // Every piece swells about its own middle (a joined word whole); a
+    // letter shows with its marks and signs, in reading order.
     const double scale = 1 + kit::beat_envelope(ctx, 4) * number(ctx, "beatPulse");
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const double cx = axis.along(glyphs[i].x + glyphs[i].advance / 2);
-        if (cx > edge) continue;
-        const double alpha = num::clamp(e * num::clamp((edge - cx) / soft, 0.0, 1.0), 0.0, 1.0);
-        out[i] = {.sx = scale, .sy = scale, .opacity = alpha};
-    }
+    out.assign(glyphs.size(), {.sx = scale, .sy = scale});
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    const std::vector<double> along = axis.letters_along(ctx.line.text, glyphs);
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        out[i].opacity =
+            along[i] > edge ? 0 : num::clamp(e * num::clamp((edge - along[i]) / soft, 0.0, 1.0), 0.0, 1.0);
 }
 
 void draw_wipe_reveal(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, wipe_reveal_poses); }
@@ -341,6 +343,8 @@ void word_sequence_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<co
         if (!(alpha > 0)) continue;
         out[i] = {.dy = s < 0 ? rise : s > 1 ? 0 : rise * (1 - s), .opacity = alpha};
     }
+    // A joined word rises whole, with its marks.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 void draw_word_sequence(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, word_sequence_poses); }
@@ -368,6 +372,8 @@ void baseline_settle_poses(const LineCtx& ctx, const kit::LineBlock& block, std:
         const double settle = s < 0 ? start : s > 1 ? 0 : start * (1 - s);
         out[i] = {.dy = drift * std::sin(phi + 0.6 * static_cast<double>(i)) * s + settle, .opacity = alpha};
     }
+    // A joined word settles and drifts whole, with its marks.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 void draw_baseline_settle(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, baseline_settle_poses); }

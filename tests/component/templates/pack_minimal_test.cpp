@@ -7,16 +7,19 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "anim/spring.h"
 #include "component/templates/kit/kit.h"
+#include "component/templates/kit/moving_pieces.h"
 #include "component/templates/kit/padding.h"
 #include "component/templates/kit/words_box.h"
 #include "pack_fixture.h"
 #include "inside_every_frame.h"
 #include "long_lines.h"
 #include "pack_manifest.h"
+#include "pieces_in_motion.h"
 #include "util/numeric.h"
 
 namespace {
@@ -320,6 +323,30 @@ TEST_F(MinimalDraw, WipeReveal) {
         }
         EXPECT_EQ(draw(Wipe, l), want);
     }
+    // A letter shows with its signs (a vowel sign written before its
+    // consonant too), as the wipe passes the glyph read first in it; every
+    // piece swells about its own middle.
+    for (const char* text : {"உன்னை நினைத்து", "तुम्हारे बिना"})
+        for (const std::uint32_t frame : {3u, 5u, 8u}) {
+            SCOPED_TRACE(std::string(text) + " frame " + std::to_string(frame));
+            const auto l = line(Wipe, frame, text);
+            const auto b = kit::line_block(l.ctx());
+            const auto glyphs = text::placed_glyphs(b.layout);
+            const auto lead = kit::letter_leads(text, glyphs);
+            const auto pieces = kit::moving_pieces(text, glyphs);
+            const double edge = num::clamp(spring({1, 22, 160, false}, frame, 14), 0.0, 1.0) *
+                                kit::wipe_reach(b.width, glyphs, 0.08 * b.width + 1);
+            const double soft = 0.08 * b.width + 1, scale = 1 + env(frame, 4) * 0.015;
+            scene::Scene want;
+            for (std::size_t i = 0; i < glyphs.size(); ++i) {
+                const double cx = glyphs[lead[i]].x + glyphs[lead[i]].advance / 2;
+                const double alpha = cx > edge ? 0 : num::clamp((edge - cx) / soft, 0.0, 1.0);
+                if (alpha > 0)
+                    kit::draw_glyph_pivot(want, b, glyphs[i], rgb(kText, alpha), 0, 0, scale, scale, 0,
+                                          pieces.pivot[i].x, pieces.pivot[i].y);
+            }
+            EXPECT_EQ(draw(Wipe, l), want);
+        }
 }
 
 // The staggered members: each glyph on its own spring, rebuilt from the numbers.
@@ -419,6 +446,36 @@ TEST_F(MinimalDraw, KerningPopLetterNeverRunsOverTheOneBefore) {
 // The members whose letters move, on every frame of the lines that press the
 // layout hardest, their motion at its largest: the room their poses take
 // keeps every shown letter inside.
+// Letters that settle or rise in one by one move with their marks and
+// signs, and a word of a script that joins its letters moves whole: on
+// every frame of a long line, each glyph is drawn where its piece's lead's
+// motion puts it, at the lead's opacity.
+TEST(MinimalEveryFrame, StaggeredLettersMoveInTheirPieces) {
+    struct Case {
+        const char* member;
+        const char* rest;  // the member's motion settings at rest
+        const char* text;
+    };
+    const Case cases[] = {
+        {"mi-baseline-settle", R"({"offsetAmt": 0, "idleDrift": 0})", "أحبك أكثر من الكلمات"},
+        {"mi-baseline-settle", R"({"offsetAmt": 0, "idleDrift": 0})", "আমি তোমাকে ভালোবাসি"},
+        {"mi-word-sequence", R"({"riseOffset": 0})", "আমি তোমাকে ভালোবাসি"},
+        {"mi-word-sequence", R"({"riseOffset": 0})", "أحبك أكثر من الكلمات"},
+    };
+    text::FontCtx fonts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.text);
+        template_test::Line l{fonts, template_test::timed(c.text, LineKind::Verse, 240)};
+        l.config = component::template_by_id(c.member)->schema().default_config();
+        l.line_frames = 240;
+        l.frames_per_beat = 9;  // 200 bpm
+        const auto p = template_test::pieces_in_motion(c.member, l, nlohmann::json::parse(c.rest), -1, 0, 240);
+        EXPECT_GT(p.moving, 0);
+        EXPECT_LE(p.most_apart, 0.5);
+        EXPECT_LE(p.most_fainter, 0.01);
+    }
+}
+
 TEST(MinimalEveryFrame, MovingLettersStayInsideTheSafeAreaOnEveryFrame) {
     struct Case {
         const char* id;

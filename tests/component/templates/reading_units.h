@@ -255,6 +255,9 @@ public:
     // A glyph that comes with a letter stands within this share of an em of
     // where the kit sets it from the letter, for the two to be paired at rest.
     static constexpr double kCompanionNear = 0.25;
+    // A glyph drawn within this share of an em of a place of its kind at
+    // rest, at the size it has there within this share, is drawn at that place.
+    static constexpr double kAtPlace = 0.05;
 
     ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit) : rest_(rest), scripts_(facts.scripts) {
         const auto& g = rest.reading().glyphs;
@@ -347,16 +350,24 @@ public:
             // otherwise where the text is cut). Else each glyph is matched
             // to the one nearest its place of its font and id, in the order
             // both are drawn (letters that come in where they rest, in any order).
-            if (const auto typed = typed_so_far(now)) {
-                for (const auto& [j, k] : *typed) v.glyph[k] = &now.glyphs[j];
-            } else {
-                std::map<GlyphKey, std::vector<std::size_t>> drawn;
-                for (std::size_t j = 0; j < now.glyphs.size(); ++j)
-                    drawn[{now.glyphs[j].font, now.glyphs[j].id}].push_back(j);
-                for (const auto& [key, js] : drawn)
-                    for (const auto& [j, k] : in_order(now, js, rest_.like(key.first, key.second)))
-                        v.glyph[k] = &now.glyphs[j];
-            }
+            // A frame of a line drawn once whose every glyph is drawn at a
+            // place of its kind at rest (a line wiped in across all its rows
+            // at once) is read by those places: a line whose rows open alike would else read as
+            // typed so far, its second row's start taken for the first's.
+            std::map<GlyphKey, std::vector<std::size_t>> drawn;
+            for (std::size_t j = 0; j < now.glyphs.size(); ++j)
+                drawn[{now.glyphs[j].font, now.glyphs[j].id}].push_back(j);
+            std::vector<std::pair<std::size_t, std::size_t>> by_place;
+            for (const auto& [key, js] : drawn)
+                for (const auto& pair : in_order(now, js, rest_.like(key.first, key.second))) by_place.push_back(pair);
+            const bool at_places =
+                drawn_once() && by_place.size() == now.glyphs.size() && std::all_of(by_place.begin(), by_place.end(), [&](const auto& p) {
+                    const auto &a = now.glyphs[p.first], &b = at[p.second];
+                    return std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) <= kAtPlace * b.em &&
+                           std::fabs(a.em - b.em) <= kAtPlace * b.em;
+                });
+            const auto typed = at_places ? std::nullopt : typed_so_far(now);
+            for (const auto& [j, k] : typed ? *typed : by_place) v.glyph[k] = &now.glyphs[j];
         }
         // The rules read the text's glyphs only.
         for (const std::size_t k : text_) {
@@ -587,6 +598,67 @@ private:
     // else the pairing in order that keeps them nearest their places.
     std::vector<std::pair<std::size_t, std::size_t>> in_order(const Reading& now, const std::vector<std::size_t>& js,
                                                               const std::vector<std::size_t>& ks) const {
+        // A line drawn once at rest: a glyph drawn at a place of its kind
+        // at rest, the nearest to it as it is to that place, is that glyph
+        // (a letter landed, drawn over those still on their way, whatever
+        // the order drawn); the others are paired among themselves. A line
+        // drawn with copies (a glow, an echo) is paired in the order drawn.
+        if (!drawn_once()) return in_order_unplaced(now, js, ks);
+        std::vector<std::pair<std::size_t, std::size_t>> out;
+        const auto& at = rest_.reading().glyphs;
+        const auto sorted = [](std::vector<std::pair<double, std::size_t>> v) {
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        std::vector<std::pair<double, std::size_t>> ks_x, js_x;
+        double reach = 0;
+        for (std::size_t m = 0; m < ks.size(); ++m)
+            ks_x.emplace_back(at[ks[m]].origin.x, m), reach = num::max(reach, kAtPlace * at[ks[m]].em);
+        for (std::size_t m = 0; m < js.size(); ++m) js_x.emplace_back(now.glyphs[js[m]].origin.x, m);
+        ks_x = sorted(std::move(ks_x)), js_x = sorted(std::move(js_x));
+        // Apart by place, or not at all alike where drawn at another size
+        // (a letter popping in from small near another's place).
+        const auto apart = [&](std::size_t j, std::size_t k) {
+            const auto &a = now.glyphs[js[j]], &b = at[ks[k]];
+            if (!(std::fabs(a.em - b.em) <= kAtPlace * b.em)) return std::numeric_limits<double>::infinity();
+            return std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y);
+        };
+        // The nearest of `among` (by x) to a point at x, by `distance`, within `reach` across.
+        const auto nearest = [&](const std::vector<std::pair<double, std::size_t>>& among, double x, auto distance) {
+            std::optional<std::size_t> best;
+            double least = INFINITY;
+            for (auto it = std::lower_bound(among.begin(), among.end(), std::pair{x - reach, std::size_t{0}});
+                 it != among.end() && it->first <= x + reach; ++it)
+                if (const double d = distance(it->second); d < least) best = it->second, least = d;
+            return best;
+        };
+        std::vector<bool> k_placed(ks.size(), false);
+        std::vector<std::size_t> j_left, k_left;
+        for (std::size_t j = 0; j < js.size(); ++j) {
+            const auto k = nearest(ks_x, now.glyphs[js[j]].origin.x, [&](std::size_t m) { return apart(j, m); });
+            const bool placed = k && !k_placed[*k] && apart(j, *k) <= kAtPlace * at[ks[*k]].em &&
+                                nearest(js_x, at[ks[*k]].origin.x, [&](std::size_t m) { return apart(m, *k); }) == j;
+            if (!placed) {
+                j_left.push_back(js[j]);
+                continue;
+            }
+            out.emplace_back(js[j], ks[*k]);
+            k_placed[*k] = true;
+        }
+        for (std::size_t m = 0; m < ks.size(); ++m)
+            if (!k_placed[m]) k_left.push_back(ks[m]);
+        if (j_left.empty() || k_left.empty()) return out;
+        const auto rest = in_order_unplaced(now, j_left, k_left);
+        out.insert(out.end(), rest.begin(), rest.end());
+        return out;
+    }
+
+    // Whether the rest frame draws the line once, without copies.
+    bool drawn_once() const { return period_ == rest_.reading().glyphs.size(); }
+
+    // `in_order` for glyphs none of which is drawn at a place of its kind.
+    std::vector<std::pair<std::size_t, std::size_t>> in_order_unplaced(const Reading& now, const std::vector<std::size_t>& js,
+                                                                       const std::vector<std::size_t>& ks) const {
         std::vector<std::pair<std::size_t, std::size_t>> out;
         if (js.size() == ks.size()) {
             for (std::size_t i = 0; i < js.size(); ++i) out.emplace_back(js[i], ks[i]);

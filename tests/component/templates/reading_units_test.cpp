@@ -129,10 +129,14 @@ struct HandDrawn {
     }
 
     // The frame: each inked glyph a run of its own, moved as `moves` says (by
-    // its place among the inked glyphs; those not named stay at rest).
-    ink::Reading frame(const std::map<std::size_t, Move>& moves = {}) const {
+    // its place among the inked glyphs; those not named stay at rest), those
+    // of `first` drawn before the others (beneath them).
+    ink::Reading frame(const std::map<std::size_t, Move>& moves = {}, const std::vector<std::size_t>& first = {}) const {
         scene::Scene s;
-        for (std::size_t n = 0; n < inked.size(); ++n) {
+        std::vector<std::size_t> drawn = first;
+        for (std::size_t n = 0; n < inked.size(); ++n)
+            if (std::find(first.begin(), first.end(), n) == first.end()) drawn.push_back(n);
+        for (const std::size_t n : drawn) {
             const auto& g = glyphs[inked[n]];
             const auto it = moves.find(n);
             const Move m = it == moves.end() ? Move{} : it->second;
@@ -287,6 +291,42 @@ TEST(KnownBadFrames, AnApostropheIsALetterOfItsOwn) {
     EXPECT_EQ(apart(moved(line.of("t"), {0, 0, 1, false})), 0) << "the apostrophe without its 't'";
 }
 
+// A glyph drawn at its place is read there, whatever the order drawn: a
+// later word's letters on their way in, drawn beneath the letters landed
+// (and as many of each glyph as at rest, or fewer), leave the landed
+// letters' marks on them; moved off, a mark still fails.
+TEST(KnownBadFrames, GlyphsAtTheirPlacesAreReadThereWhateverTheOrderDrawn) {
+    const HandDrawn line("ฉัน รัก มัน");
+    const Checked c(line);
+    const auto second = line.of("รัก"), third = line.of("มัน");
+    std::optional<std::size_t> mark;  // the first word's mark, drawn on its letter
+    for (const std::size_t n : line.of("ฉัน"))
+        if (c.units.letter_of(n)) mark = n;
+    ASSERT_TRUE(mark);
+    auto coming = moved(second, {0.4, -0.8, 0.3});
+    for (const std::size_t n : third) coming[n] = {0, 0, 1, false};
+    auto both = moved(second, {0.4, -0.8, 0.3});
+    for (const std::size_t n : third) both[n] = {-0.3, -1.2, 0.3};
+    auto off = coming;
+    off[*mark] = {0.3, 0};
+    std::vector<std::size_t> later = second;
+    later.insert(later.end(), third.begin(), third.end());
+    struct Case {
+        const char* what;
+        std::map<std::size_t, Move> moves;
+        bool apart;
+    };
+    const Case cases[] = {
+        {"the second word on its way in, the third not drawn", coming, false},
+        {"the second and third words on their way in", both, false},
+        {"the first word's mark moved off its letter", off, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(c.units.units_apart(c.units.placed(line.frame(k.moves, later))) > 0, k.apart);
+    }
+}
+
 // Order: letters first seen out of reading order fail, whether each comes in
 // from hidden to shown in one frame (a typewriter, which draws only what it
 // has typed) or fades in; a right-to-left line comes in from its right, and
@@ -302,6 +342,8 @@ TEST(KnownBadFrames, LettersOutOfReadingOrderFail) {
         {"אני אוהב אותך", {"אני", "אוהב", "אותך"}},
         {"שלום abc", {"שלום", "abc"}},
         {"قلبي معك", {"قلبي", "معك"}},
+        // A later word that opens as the line does, shown first where it stands.
+        {"la-la-la la-la", {"la-la-la", " la-la"}},
     };
     for (const Case& k : cases)
         for (const bool typed : {true, false})

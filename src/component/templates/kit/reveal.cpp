@@ -93,6 +93,27 @@ double SweepAxis::reach(std::span<const text::PlacedGlyph> glyphs, double soft) 
     return reach;
 }
 
+std::vector<double> SweepAxis::letters_along(std::string_view text, std::span<const text::PlacedGlyph> glyphs) const {
+    const std::vector<std::size_t> lead = letter_leads(text, glyphs);
+    const ReadingOrder order(glyphs);
+    std::vector<std::size_t> read(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) read[order[i]] = i;
+    std::vector<double> out(glyphs.size(), 0);
+    std::vector<std::pair<std::size_t, double>> furthest;  // by row: the furthest letter read so far
+    for (const std::size_t i : read) {
+        const auto& g = glyphs[i < lead.size() ? lead[i] : i];
+        const auto row = std::find_if(furthest.begin(), furthest.end(),
+                                      [&](const auto& r) { return r.first == glyphs[i].row; });
+        const double at = along(g.x + g.advance / 2);
+        out[i] = row == furthest.end() ? at : num::max(at, row->second);
+        // White space waits with its row but holds back nothing (it may hang past the row's end).
+        if (glyphs[i].space) continue;
+        if (row == furthest.end()) furthest.emplace_back(glyphs[i].row, out[i]);
+        else row->second = out[i];
+    }
+    return out;
+}
+
 ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs, std::string_view text) {
     // A letter of one glyph is read at that glyph's own middle.
     const auto add = [&](std::size_t first, std::size_t last) {

@@ -125,6 +125,14 @@ public:
     // How far the sweep with a soft edge `soft` wide travels: as wipe_reach,
     // from the side it starts at.
     double reach(std::span<const text::PlacedGlyph> glyphs, double soft) const;
+    // How far along the sweep each glyph of the line `text` waits for: the
+    // middle of the advance of its letter's glyph read first
+    // (`letter_leads`: a vowel sign written before its consonant comes with
+    // it), or further where a letter read before it on its row stands
+    // further along, so that a run set against the sweep (digits in a line
+    // read from the right) shows whole once the sweep has passed its far
+    // end, and the sweep shows every row's letters in reading order.
+    std::vector<double> letters_along(std::string_view text, std::span<const text::PlacedGlyph> glyphs) const;
 
 private:
     double width_ = 0;
