@@ -220,6 +220,8 @@ public:
 
     // A mark stays within this share of an em of its place by its letter.
     static constexpr double kKeep = 0.1;
+    // A glyph this share of an em from a place at rest stands at it.
+    static constexpr double kAtPlace = 0.02;
     // A word gap at rest is at least this share of the row's em (or the
     // words are not told apart and the line fails), and wider than any gap
     // inside either word by this factor for the two to be read against each
@@ -317,10 +319,12 @@ public:
             // A line typed so far, set anew as it grows (and wrapped anew),
             // draws the first glyphs of each of its drawings: each is the
             // glyph at its place in the drawing (the last few may be shaped
-            // otherwise where the text is cut). Else each glyph is matched
-            // to the one nearest its place of its font and id, in the order
-            // both are drawn (letters that come in where they rest, in any order).
-            if (const auto typed = typed_so_far(now)) {
+            // otherwise where the text is cut). Else, and where every glyph
+            // drawn stands at a place at rest (a wipe that shows some of the
+            // rows' letters), each glyph is matched to the one nearest its
+            // place of its font and id, in the order both are drawn (letters
+            // that come in where they rest, in any order).
+            if (const auto typed = at_rest_places(now) ? std::nullopt : typed_so_far(now)) {
                 for (const auto& [j, k] : *typed) v.glyph[k] = &now.glyphs[j];
             } else {
                 std::map<GlyphKey, std::vector<std::size_t>> drawn;
@@ -512,6 +516,19 @@ private:
             out.insert(out.end(), across.begin(), across.end());
         }
         return out;
+    }
+
+    // Whether every glyph of `now` stands where a glyph of its font and id
+    // stands at rest: some of the line's letters shown in their places (a
+    // wipe), read by place rather than as a line typed so far.
+    bool at_rest_places(const Reading& now) const {
+        const auto& at = rest_.reading().glyphs;
+        return std::all_of(now.glyphs.begin(), now.glyphs.end(), [&](const Glyph& g) {
+            const auto& ks = rest_.like(g.font, g.id);
+            return std::any_of(ks.begin(), ks.end(), [&](std::size_t k) {
+                return std::hypot(g.origin.x - at[k].origin.x, g.origin.y - at[k].origin.y) <= kAtPlace * at[k].em;
+            });
+        });
     }
 
     // Where `now` draws the start of each of the rest frame's drawings of
