@@ -555,11 +555,16 @@ void draw_closing_mark(scene::Scene& scene, const LineCtx& ctx) {
                         colour_at(ctx, "accentColor", num::min(4 * sweep, 1.0)), sx, line.block.y + 0.45 * ms, ms);
     }
     if (op > 0) {
+        // A letter goes whole, with its marks, as the mark passes its middle.
         const scene::Color colour = colour_at(ctx, "textColor", op);
-        for (const auto& g : line.glyphs)
-            if (pivot_x(line.block, g) >= sx)
-                kit::draw_glyph(scene, g, colour, Affine::translate(line.block.x + g.x, line.block.y + g.y));
+        for (const kit::Piece& letter : kit::reading_letters(ctx.line.text, line.glyphs))
+            if (line.block.x + letter.pivot.x >= sx)
+                for (std::size_t i = letter.first; i <= letter.last; ++i) {
+                    const auto& g = line.glyphs[i];
+                    kit::draw_glyph(scene, g, colour, Affine::translate(line.block.x + g.x, line.block.y + g.y));
+                }
     }
+
 }
 
 namespace {

@@ -274,6 +274,25 @@ TEST_F(QuoteDraw, ClosingMarkWipesLeftToRight) {
     }
 }
 
+// Closing Mark wipes a letter out whole, with the marks it carries: on every
+// frame of the sweep each Thai letter's marks are drawn while it is and only then.
+TEST_F(QuoteDraw, ClosingMarkWipesEachLetterWhole) {
+    const char* text = "ที่นี่คือบ้านของเรา";
+    for (std::uint32_t f = 84; f < 120; ++f) {
+        const auto l = line("qt-closing-mark", text, f);
+        const auto s = sized(l);
+        std::vector<bool> drawn(s.glyphs.size(), false);
+        for (const auto& shown : template_test::shown_glyphs(draw("qt-closing-mark", l)))
+            for (std::size_t i = 0; i < s.glyphs.size(); ++i)
+                drawn[i] = drawn[i] || (shown.id == s.glyphs[i].glyph_id &&
+                                        std::hypot(shown.at.x - (s.block.x + s.glyphs[i].x),
+                                                   shown.at.y - (s.block.y + s.glyphs[i].y)) < 0.01);
+        for (const kit::Piece& letter : kit::reading_letters(text, s.glyphs))
+            for (std::size_t i = letter.first; i <= letter.last; ++i)
+                EXPECT_EQ(drawn[i], drawn[letter.first]) << "frame " << f << ", glyph " << i;
+    }
+}
+
 TEST_F(QuoteDraw, SpotlightBeamAndDim) {
     // At frame 15 with 15 frames per beat and speed 0.5 the beam is halfway
     // along the line, a one-row line: the letters it has passed stay lifted,
