@@ -175,8 +175,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 6 s at 180 bpm, frame 33 of 180; UnitsWhole: 4 at 'ที่นี่คื…' (verse, 75 bytes) 1920x1080, 3.5 s at 96 bpm, frame 7 of 105; LettersInOrder: 1 at 'Every single window on t…' (verse, 76 bytes) 1920x1080, 1.5 s at 60 bpm, frame 3 of 45"},
     {"pa-scatter-in", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 3 s at 180 bpm, frame 38 of 90; UnitsWhole: 1 at 'ฉันรักเธ…' (chorus, 120 bytes) 1920x1080, 10 s at 75 bpm, frame 30 of 300; LettersInOrder: 1 at 'Llanfairpwllgwyngyllgoge…' (chorus, 58 bytes) 1920x1080, 1.2 s at 200 bpm, frame 7 of 36"},
-    {"qt-serif-center", WordsApart,
-     "WordsApart: 23 at 'I walked along the empty…' (chorus, 204 bytes) 1080x1080, 8 s at 96 bpm, frame 2 of 240"},
     {"sb-fill-rise", UnitsWhole,
      "UnitsWhole: 1 at 'Je t'attendrai jusqu'à …' (verse, 41 bytes) 1080x1920, 2 s at 180 bpm, frame 19 of 60"},
     {"sb-karaoke-underline", UnitsWhole,
