@@ -177,8 +177,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 3 s at 180 bpm, frame 38 of 90; UnitsWhole: 1 at 'ฉันรักเธ…' (chorus, 120 bytes) 1920x1080, 10 s at 75 bpm, frame 30 of 300; LettersInOrder: 1 at 'Llanfairpwllgwyngyllgoge…' (chorus, 58 bytes) 1920x1080, 1.2 s at 200 bpm, frame 7 of 36"},
     {"sb-fill-rise", UnitsWhole,
      "UnitsWhole: 1 at 'Je t'attendrai jusqu'à …' (verse, 41 bytes) 1080x1920, 2 s at 180 bpm, frame 19 of 60"},
-    {"sb-karaoke-underline", UnitsWhole,
-     "UnitsWhole: 1 at 'আমি তোমা…' (verse, 73 bytes) 1080x1920, 10 s at 120 bpm, frame 104 of 300"},
     {"tk-group-stack", UnitsWhole,
      "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 1.2 s at 60 bpm, frame 3 of 36"},
     {"typewriter", LettersInOrder | UnitsWhole | WordsApart,
