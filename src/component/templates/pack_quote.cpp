@@ -265,6 +265,10 @@ void draw_big_quotes(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_block_fitted(scene, fit, line.block, colour_at(ctx, "textColor", op));
 }
 
+// The most Serif Center pulls a line in towards its centre, as a share of
+// each glyph's distance from it.
+constexpr double kMostPull = 0.08;
+
 void draw_serif_center(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double e = kit::exit_fade(ctx, 0.84);
@@ -278,13 +282,17 @@ void draw_serif_center(scene::Scene& scene, const LineCtx& ctx) {
     const double count = num::max(static_cast<double>(line.glyphs.size()), 1.0);
     const double scale = v < 0 ? 0.96 : v > 1 ? 1 : 0.96 + 0.04 * v;
     const double half_box = num::max(line.block.width / 2, 1.0);
+    // The pull grows with the glyph count, but a long line is drawn in no
+    // tighter than kMostPull of its width, so that its words stay apart.
+    const double unsettled = spread > 0 ? track / -spread : 0;
+    const double pull = num::max(track / half_box * count * 0.06, -kMostPull * unsettled);
     const double drift = number(ctx, "drift");
     const double centre = ctx.width / 2.0;
     const scene::Color colour = colour_at(ctx, "textColor", op);
     for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
         const auto& g = line.glyphs[i];
         // Pulled towards the centre in proportion to distance and glyph count.
-        const double dx = track * (pivot_x(line.block, g) - centre) / half_box * count * 0.06;
+        const double dx = pull * (pivot_x(line.block, g) - centre);
         const double dy = 0.4 * drift * std::sin(kPi * f / beat(ctx) + 0.4 * static_cast<double>(i));
         kit::draw_glyph_pivot(scene, line.block, g, colour, dx, dy, scale, scale, 0, 0, 0);
     }
@@ -555,10 +563,14 @@ void draw_closing_mark(scene::Scene& scene, const LineCtx& ctx) {
                         colour_at(ctx, "accentColor", num::min(4 * sweep, 1.0)), sx, line.block.y + 0.45 * ms, ms);
     }
     if (op > 0) {
+        // A letter goes whole, with its marks, as the mark passes its middle.
         const scene::Color colour = colour_at(ctx, "textColor", op);
-        for (const auto& g : line.glyphs)
-            if (pivot_x(line.block, g) >= sx)
-                kit::draw_glyph(scene, g, colour, Affine::translate(line.block.x + g.x, line.block.y + g.y));
+        for (const kit::Piece& letter : kit::reading_letters(ctx.line.text, line.glyphs))
+            if (line.block.x + letter.pivot.x >= sx)
+                for (std::size_t i = letter.first; i <= letter.last; ++i) {
+                    const auto& g = line.glyphs[i];
+                    kit::draw_glyph(scene, g, colour, Affine::translate(line.block.x + g.x, line.block.y + g.y));
+                }
     }
 }
 

@@ -233,8 +233,8 @@ void draw_word_brighten(scene::Scene& scene, const LineCtx& ctx) {
 // The karaoke track lies under each row from one thickness below it to two.
 constexpr double kTrackTop = 1, kTrackBottom = 2;
 
-// The active word swells about each letter's baseline as the front passes;
-// the unread stay dim.
+// The active word swells about each letter's baseline (a joined word's
+// middle) as the front passes; the unread stay dim.
 void karaoke_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                    std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -248,6 +248,9 @@ void karaoke_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const te
         const double scale = 1 + swell * (gap > 0.06 ? 0 : 1 - gap / 0.06);
         out[i] = {.sx = scale, .sy = scale, .opacity = c > p ? o * dim : o};
     }
+    // A letter's marks, and in a script that joins its letters a whole word,
+    // swell and light as one, about the piece's middle.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out);
 }
 
 // The karaoke track under each row of the line on the frame of `at`, none

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -239,6 +240,42 @@ TEST_F(NewsDraw, CasesOnTheRecordedScene) {
         auto l = line(c.id, c.frame, c.text);
         if (!c.settings.is_null()) l.config.update(c.settings);
         EXPECT_EQ(draw_member(c.id, l), c.want(l));
+    }
+}
+
+// Segment Wipe snaps each letter in whole as the edge passes its middle: a
+// Tamil vowel sign written before its consonant with it, and the digits in a
+// Hebrew row from their left, as they are read, though the wipe runs from
+// the right.
+TEST_F(NewsDraw, SegmentWipeShowsEachLetterWholeInReadingOrder) {
+    struct Case {
+        const char* text;
+        std::int32_t run_from, run_to;  // the clusters of a run set the other way: "24/7"
+    };
+    for (const auto& [text, run_from, run_to] : {Case{"உன்னை நினைக்கிறேன்", 0, -1}, Case{"אני 24/7 איתך", 4, 7}}) {
+        SCOPED_TRACE(text);
+        for (std::uint32_t f = 0; f < 30; ++f) {
+            const auto l = template_test::member_line(fonts, "nw-segment-wipe", text, f, 100);
+            const auto d = desk(l, 0.03f);
+            const auto& glyphs = d.line.glyphs;
+            // Each glyph's opacity on this frame, by its place (0 where not drawn).
+            std::vector<double> alpha(glyphs.size(), 0);
+            for (const auto& shown : template_test::shown_glyphs(template_test::draw_member("nw-segment-wipe", l)))
+                for (std::size_t i = 0; i < glyphs.size(); ++i)
+                    if (std::hypot(shown.at.x - (d.line.block.x + glyphs[i].x), shown.at.y - (d.line.block.y + glyphs[i].y)) <
+                            0.01 &&
+                        shown.id == glyphs[i].glyph_id)
+                        alpha[i] = shown.alpha;
+            for (const kit::Piece& letter : kit::reading_letters(text, glyphs))
+                for (std::size_t i = letter.first; i <= letter.last; ++i)
+                    EXPECT_EQ(alpha[i], alpha[letter.first]) << "frame " << f << ", glyph " << i;
+            // The run: each glyph at least as far in as the one read after it.
+            std::map<std::int32_t, double> run;
+            for (std::size_t i = 0; i < glyphs.size(); ++i)
+                if (glyphs[i].cluster >= run_from && glyphs[i].cluster <= run_to) run[glyphs[i].cluster] = alpha[i];
+            for (auto a = run.begin(); a != run.end() && std::next(a) != run.end(); ++a)
+                EXPECT_GE(a->second, std::next(a)->second) << "frame " << f << ", cluster " << a->first;
+        }
     }
 }
 

@@ -274,6 +274,59 @@ TEST_F(QuoteDraw, ClosingMarkWipesLeftToRight) {
     }
 }
 
+// Closing Mark wipes a letter out whole, with the marks it carries: on every
+// frame of the sweep each Thai letter's marks are drawn while it is and only then.
+TEST_F(QuoteDraw, ClosingMarkWipesEachLetterWhole) {
+    const char* text = "ที่นี่คือบ้านของเรา";
+    for (std::uint32_t f = 84; f < 120; ++f) {
+        const auto l = line("qt-closing-mark", text, f);
+        const auto s = sized(l);
+        std::vector<bool> drawn(s.glyphs.size(), false);
+        for (const auto& shown : template_test::shown_glyphs(draw("qt-closing-mark", l)))
+            for (std::size_t i = 0; i < s.glyphs.size(); ++i)
+                drawn[i] = drawn[i] || (shown.id == s.glyphs[i].glyph_id &&
+                                        std::hypot(shown.at.x - (s.block.x + s.glyphs[i].x),
+                                                   shown.at.y - (s.block.y + s.glyphs[i].y)) < 0.01);
+        for (const kit::Piece& letter : kit::reading_letters(text, s.glyphs))
+            for (std::size_t i = letter.first; i <= letter.last; ++i)
+                EXPECT_EQ(drawn[i], drawn[letter.first]) << "frame " << f << ", glyph " << i;
+    }
+}
+
+// Serif Center pulls the letters in towards the frame's centre by the
+// tracking times the glyph count, as a share of each one's distance from it;
+// a long line no more than 8 % of it, so that its words stay apart.
+TEST_F(QuoteDraw, SerifCenterPullsALongLineInNoTighterThanItsWordsAllow) {
+    struct Case {
+        const char* text;
+        bool capped;
+    };
+    const Case cases[] = {
+        {"Still waters", false},
+        {"I walked along the empty road and every window on the street was dark, but I kept the light on in the "
+         "hall for you, the way I always have",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto l = line("qt-serif-center", c.text, 2);
+        l.width = l.height = 1080;
+        l.config["drift"] = 0;
+        const auto s = sized(l, {1.15f, 0.015f});
+        const double v = spring(24, 120, 2, 26), sc = 0.96 + 0.04 * v;
+        const double part = -14 * (1 - v) / (s.block.width / 2) * static_cast<double>(s.glyphs.size()) * 0.06;
+        const double pull = c.capped ? -0.08 * (1 - v) : part;
+        EXPECT_EQ(part < pull, c.capped);
+        const auto shown = template_test::shown_glyphs(draw("qt-serif-center", l));
+        ASSERT_EQ(shown.size(), s.glyphs.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const auto& g = s.glyphs[i];
+            const double pivot = s.block.x + g.x + g.advance / 2;
+            EXPECT_NEAR(shown[i].at.x, pivot + pull * (pivot - 540) - sc * g.advance / 2, 1e-6) << i;
+        }
+    }
+}
+
 TEST_F(QuoteDraw, SpotlightBeamAndDim) {
     // At frame 15 with 15 frames per beat and speed 0.5 the beam is halfway
     // along the line, a one-row line: the letters it has passed stay lifted,

@@ -344,6 +344,25 @@ TEST_F(SubtitleDraw, DotTrackerHopsEveryHalfBeat) {
     }
 }
 
+// Karaoke Underline swells a joined Bengali word whole as the front passes
+// it: every glyph of the word at the scale and opacity of its first read, on
+// every frame of the read.
+TEST_F(SubtitleDraw, KaraokeSwellsAJoinedWordWhole) {
+    const char* text = "আমি তোমাকে ভালোবাসি";
+    for (std::uint32_t f = 0; f < 75; ++f) {
+        const auto l = line("sb-karaoke-underline", text, f);
+        const auto sized = kit::sized_line(l.ctx(), {1.1f, kWide});
+        const auto runs = template_test::commands_of<scene::DrawGlyphs>(draw("sb-karaoke-underline", l));
+        if (f == 0) continue;  // nothing shown on the line's first frame
+        ASSERT_EQ(runs.size(), sized.glyphs.size());
+        for (const kit::Piece& word : kit::reading_pieces(text, sized.glyphs))
+            for (std::size_t i = word.first; i <= word.last; ++i) {
+                EXPECT_EQ(runs[i].run.transform.a, runs[word.lead].run.transform.a) << "frame " << f << ", glyph " << i;
+                EXPECT_EQ(brush(runs[i].run).a, brush(runs[word.lead].run).a) << "frame " << f << ", glyph " << i;
+            }
+    }
+}
+
 TEST_F(SubtitleDraw, MarksUnderAndAroundTheLine) {
     // Karaoke: the track over the whole wrap width, then the progress up to
     // the front, both beneath the letters.

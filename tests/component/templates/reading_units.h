@@ -247,6 +247,9 @@ public:
 
     // A mark stays within this share of an em of its place by its letter.
     static constexpr double kKeep = 0.1;
+    // A glyph this share of an em from a place at rest stands at it, in a
+    // line drawn with copies too.
+    static constexpr double kOnPlace = 0.02;
     // A word gap at rest is at least this share of the row's em (or the
     // words are not told apart and the line fails), and wider than any gap
     // inside either word by this factor for the two to be read against each
@@ -350,9 +353,9 @@ public:
             // otherwise where the text is cut). Else each glyph is matched
             // to the one nearest its place of its font and id, in the order
             // both are drawn (letters that come in where they rest, in any order).
-            // A frame of a line drawn once whose every glyph is drawn at a
-            // place of its kind at rest (a line wiped in across all its rows
-            // at once) is read by those places: a line whose rows open alike would else read as
+            // A frame whose every glyph is drawn at a place of its kind at
+            // rest (a line wiped in across all its rows at once) is read by
+            // those places: a line whose rows open alike would else read as
             // typed so far, its second row's start taken for the first's.
             std::map<GlyphKey, std::vector<std::size_t>> drawn;
             for (std::size_t j = 0; j < now.glyphs.size(); ++j)
@@ -366,7 +369,7 @@ public:
                     return std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) <= kAtPlace * b.em &&
                            std::fabs(a.em - b.em) <= kAtPlace * b.em;
                 });
-            const auto typed = at_places ? std::nullopt : typed_so_far(now);
+            const auto typed = at_places || at_rest_places(now) ? std::nullopt : typed_so_far(now);
             for (const auto& [j, k] : typed ? *typed : by_place) v.glyph[k] = &now.glyphs[j];
         }
         // The rules read the text's glyphs only.
@@ -549,6 +552,19 @@ private:
             out.insert(out.end(), across.begin(), across.end());
         }
         return out;
+    }
+
+    // Whether every glyph of `now` stands where a glyph of its font and id
+    // stands at rest: some of the line's letters shown in their places (a
+    // wipe), read by place rather than as a line typed so far.
+    bool at_rest_places(const Reading& now) const {
+        const auto& at = rest_.reading().glyphs;
+        return std::all_of(now.glyphs.begin(), now.glyphs.end(), [&](const Glyph& g) {
+            const auto& ks = rest_.like(g.font, g.id);
+            return std::any_of(ks.begin(), ks.end(), [&](std::size_t k) {
+                return std::hypot(g.origin.x - at[k].origin.x, g.origin.y - at[k].origin.y) <= kOnPlace * at[k].em;
+            });
+        });
     }
 
     // Where `now` draws the start of each of the rest frame's drawings of

@@ -382,4 +382,19 @@ TEST(ReadingUnitsOrder, ARightToLeftWordComingInFirstIsReadAsTheLinesStart) {
     EXPECT_FALSE(out_of_order.has_value()) << "frame " << out_of_order.value_or(0);
 }
 
+// A letter shown at its place ahead of its turn (a wipe across two rows shows
+// the start of each) is read there, not taken for the next letter of a line
+// typed so far: "m" drawn with "Ho" is seen before "ld".
+TEST(KnownBadFrames, ALetterAheadOfItsTurnIsReadAtItsPlace) {
+    const HandDrawn line("Hold me close");
+    Checked c(line);
+    std::map<std::size_t, Move> moves;
+    for (std::size_t n = 0; n < line.inked.size(); ++n) moves[n] = {0, 0, 0, false};
+    for (const char* part : {"Ho", "m"})
+        for (const std::size_t n : line.of(part)) moves[n] = {};
+    c.units.add_shown(0, c.units.placed(line.frame(moves)));
+    c.units.add_shown(1, c.units.placed(line.frame()));
+    EXPECT_EQ(c.units.out_of_order(), std::optional<std::uint32_t>(0));
+}
+
 }  // namespace

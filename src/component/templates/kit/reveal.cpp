@@ -115,13 +115,14 @@ std::vector<double> SweepAxis::letters_along(std::string_view text, std::span<co
 }
 
 ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs, std::string_view text) {
-    // A letter of one glyph is read at that glyph's own middle.
+    // A letter of one glyph is read at that glyph's own middle, to the last bit.
     const auto add = [&](std::size_t first, std::size_t last) {
-        if (first >= last) return;
+        if (first > last) return;
         double x0 = glyphs[first].x, x1 = x0;
         for (std::size_t i = first; i <= last; ++i)
             x0 = num::min(x0, glyphs[i].x), x1 = num::max(x1, glyphs[i].x + glyphs[i].advance);
-        for (std::size_t i = first; i <= last; ++i) letters_.push_back({glyphs[i].row, glyphs[i].cluster, (x0 + x1) / 2});
+        const double middle = first == last ? glyphs[first].x + glyphs[first].advance / 2 : (x0 + x1) / 2;
+        for (std::size_t i = first; i <= last; ++i) letters_.push_back({glyphs[i].row, glyphs[i].cluster, middle});
     };
     if (!text.empty()) {
         for (const Piece& p : reading_letters(text, glyphs)) add(p.first, p.last);
@@ -151,6 +152,52 @@ ReadingPath::ReadingPath(std::span<const text::PlacedGlyph> glyphs, std::string_
     for (auto& r : rows_) {
         r.start = length_;
         length_ += num::max(r.right - r.left, 0.0);
+    }
+    read_runs_their_way(glyphs, order);
+}
+
+// A run set the other way inside a row (digits or a Latin word in a Hebrew
+// row, an Arabic word in an English one) is read in its own direction: its
+// letters' middles are turned about the run's middle, so that a front
+// crossing the row lights the run's first letter first.
+void ReadingPath::read_runs_their_way(std::span<const text::PlacedGlyph> glyphs, const ReadingOrder& order) {
+    // The glyphs of a row, a cluster at a time: its extent and its first place read.
+    struct Cluster {
+        std::uint32_t row = 0;
+        std::int32_t cluster = 0;
+        double left = 0, right = 0;
+        std::size_t place = 0;
+    };
+    std::vector<Cluster> clusters;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const auto& g = glyphs[i];
+        if (clusters.empty() || clusters.back().row != g.row || clusters.back().cluster != g.cluster)
+            clusters.push_back({g.row, g.cluster, g.x, g.x + g.advance, order[i]});
+        Cluster& c = clusters.back();
+        c.left = num::min(c.left, g.x), c.right = num::max(c.right, g.x + g.advance);
+        c.place = num::min(c.place, order[i]);
+    }
+    const auto turn = [&](std::size_t first, std::size_t last) {
+        if (first >= last) return;
+        const double left = clusters[first].left, right = clusters[last].right;
+        for (std::size_t c = first; c <= last; ++c) {
+            const auto at = [&](const Letter& l) { return std::pair(l.row, l.cluster); };
+            const auto key = std::pair(clusters[c].row, clusters[c].cluster);
+            for (auto l = std::lower_bound(letters_.begin(), letters_.end(), key,
+                                           [&](const Letter& a, const auto& k) { return at(a) < k; });
+                 l != letters_.end() && at(*l) == key; ++l)
+                l->middle = left + right - l->middle;
+        }
+    };
+    // Left to right on screen a run read the other way climbs in reading
+    // order on a row read from the right, and falls on one read from the left.
+    std::size_t first = 0;
+    for (std::size_t c = 0; c < clusters.size(); ++c) {
+        const bool next_same_row = c + 1 < clusters.size() && clusters[c + 1].row == clusters[c].row;
+        const bool against =
+            next_same_row && (leftwards(clusters[c].row) ? clusters[c + 1].place > clusters[c].place
+                                                         : clusters[c + 1].place < clusters[c].place);
+        if (!against) turn(first, c), first = c + 1;
     }
 }
 

@@ -196,6 +196,7 @@ private:
         std::int32_t cluster = 0;
         double middle = 0;
     };
+    void read_runs_their_way(std::span<const text::PlacedGlyph> glyphs, const ReadingOrder& order);
     std::vector<Row> rows_;
     std::vector<Letter> letters_;
     double length_ = 0;

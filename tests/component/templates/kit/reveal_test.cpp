@@ -362,6 +362,29 @@ TEST(ReadingPath, FrontPassesTheEndByThreeQuarters) {
     EXPECT_DOUBLE_EQ(kit::reading_front(l.ctx(), 0), 0.4);
 }
 
+// A run set the other way inside a row is read in its own direction: the
+// digits in a Hebrew row from their left, a Hebrew word in an English row
+// from its right. Along the path every letter comes after the one before it
+// in the text.
+TEST(ReadingPath, ARunSetTheOtherWayIsReadItsOwnWay) {
+    text::FontCtx fonts;
+    for (const char* text : {"אני 24/7 איתך", "Hold שלום me"}) {
+        SCOPED_TRACE(text);
+        Line l{fonts, timed(text, LineKind::Chorus)};
+        l.config = {{"fontScale", 1.0}};
+        const auto line = kit::sized_line(l.ctx(), {1.1f, 0.01f});
+        ASSERT_EQ(line.block.layout->lines.size(), 1u);
+        const kit::ReadingPath path(line.glyphs, text);
+        std::vector<text::PlacedGlyph> read(line.glyphs.begin(), line.glyphs.end());
+        std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.cluster < b.cluster; });
+        double last = -1;
+        for (const auto& g : read) {
+            EXPECT_GT(path.at(g), last) << "cluster " << g.cluster;
+            last = path.at(g);
+        }
+    }
+}
+
 // On a wrapped line the read-along members light the first row's last
 // letter before the second row's first, and light the last letter fully
 // before the exit fade begins.
