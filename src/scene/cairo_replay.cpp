@@ -54,16 +54,20 @@ public:
     Replayer(cairo_t* cr, ReplayPath path) : cr_(cr), path_(path) {}
 
     void run(const Scene& scene, Color base) {
-        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-        if (check::finite(base))
-            cairo_set_source_rgba(cr_, unit(base.r), unit(base.g), unit(base.b), unit(base.a));
-        else
-            cairo_set_source_rgba(cr_, 0, 0, 0, 0);
-        cairo_paint(cr_);
-        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
-        clip_ = canvas_ = clip_box(cr_);
-        box_clip_ = BoxClip::of(cr_);
         const std::vector<Command>& commands = scene.commands();
+        clip_ = canvas_ = clip_box(cr_);
+        // A frame that opens with a background over all of it needs no base
+        // beneath: that would be a second write of every pixel.
+        if (commands.empty() || !covers_opaquely(commands.front(), canvas_)) {
+            cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+            if (check::finite(base))
+                cairo_set_source_rgba(cr_, unit(base.r), unit(base.g), unit(base.b), unit(base.a));
+            else
+                cairo_set_source_rgba(cr_, 0, 0, 0, 0);
+            cairo_paint(cr_);
+        }
+        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+        box_clip_ = BoxClip::of(cr_);
         contents_ = layer_contents(commands);
         if (path_ == ReplayPath::Fast) {
             copies_ = find_glyph_copies(commands);
@@ -365,6 +369,28 @@ private:
 
     static const cairo_matrix_t* ptr(const cairo_matrix_t& m) { return &m; }
 
+    // Whether `c` paints every pixel of `canvas` in one opaque colour, so
+    // that nothing beneath it shows: a rectangle, unturned, over all of it.
+    static bool covers_opaquely(const Command& c, PixelBox canvas) {
+        const auto* fill = std::get_if<Fill>(&c);
+        if (!fill) return false;
+        const Color* color = std::get_if<Color>(&fill->brush);
+        const Rect* rect = std::get_if<Rect>(&fill->shape);
+        const Affine& t = fill->transform;
+        if (!color || !rect || !check::finite(*color) || !(color->a >= 1) || t.b != 0 || t.c != 0 ||
+            !check::invertible(t) || !check::finite(fill->shape))
+            return false;
+        const Rect placed = unturned_box(t, *rect);
+        return placed.x0 <= canvas.x0 && placed.x1 >= canvas.x1 && placed.y0 <= canvas.y0 && placed.y1 >= canvas.y1;
+    }
+
+    // The device box of `r` under `t`, which neither turns nor shears.
+    static Rect unturned_box(const Affine& t, const Rect& r) {
+        const double xa = t.a * r.x0 + t.e, xb = t.a * r.x1 + t.e;
+        const double ya = t.d * r.y0 + t.f, yb = t.d * r.y1 + t.f;
+        return {num::min(xa, xb), num::min(ya, yb), num::max(xa, xb), num::max(ya, yb)};
+    }
+
     // What becomes of a shape that touches the clip from far away.
     enum class Far {
         Drop,       // nothing is drawn (a far stroke)
@@ -566,9 +592,8 @@ private:
             return false;
         if (c.brush_transform && !check::invertible(*c.brush_transform)) return false;
         const PixelBox clip = clip_box(cr_);
-        const double xa = t.a * rect->x0 + t.e, xb = t.a * rect->x1 + t.e;
-        const double ya = t.d * rect->y0 + t.f, yb = t.d * rect->y1 + t.f;
-        const double x0 = num::min(xa, xb), x1 = num::max(xa, xb), y0 = num::min(ya, yb), y1 = num::max(ya, yb);
+        const Rect placed = unturned_box(t, *rect);
+        const double x0 = placed.x0, x1 = placed.x1, y0 = placed.y0, y1 = placed.y1;
         // The pixels set_brush would compute the source for, and those the
         // rectangle covers whole.
         const PixelBox box = intersect({num::sat<int>(std::floor(x0)), num::sat<int>(std::floor(y0)),
