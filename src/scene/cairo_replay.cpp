@@ -54,16 +54,20 @@ public:
     Replayer(cairo_t* cr, ReplayPath path) : cr_(cr), path_(path) {}
 
     void run(const Scene& scene, Color base) {
-        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-        if (check::finite(base))
-            cairo_set_source_rgba(cr_, unit(base.r), unit(base.g), unit(base.b), unit(base.a));
-        else
-            cairo_set_source_rgba(cr_, 0, 0, 0, 0);
-        cairo_paint(cr_);
-        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
-        clip_ = canvas_ = clip_box(cr_);
-        box_clip_ = BoxClip::of(cr_);
         const std::vector<Command>& commands = scene.commands();
+        clip_ = canvas_ = clip_box(cr_);
+        // A frame that opens with a background over all of it needs no base
+        // beneath: that would be a second write of every pixel.
+        if (commands.empty() || !covers_opaquely(commands.front(), canvas_)) {
+            cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+            if (check::finite(base))
+                cairo_set_source_rgba(cr_, unit(base.r), unit(base.g), unit(base.b), unit(base.a));
+            else
+                cairo_set_source_rgba(cr_, 0, 0, 0, 0);
+            cairo_paint(cr_);
+        }
+        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+        box_clip_ = BoxClip::of(cr_);
         contents_ = layer_contents(commands);
         if (path_ == ReplayPath::Fast) {
             copies_ = find_glyph_copies(commands);
@@ -225,7 +229,7 @@ public:
             return;
         if (run.glyph_transform && !check::invertible(*run.glyph_transform)) return;
         if (!(run.font_size > 0) || run.glyphs.empty()) return;
-        if (draw_glyph_copy(run)) return;
+        if (draw_glyph_copy(run) || draw_kept_run(run)) return;
         const BrushReach reach = clip_to_reach(run.brush, std::nullopt, run.transform, run.brush_alpha);
         if (reach == BrushReach::Nowhere) return;
         cairo_new_path(cr_);
@@ -365,6 +369,28 @@ private:
 
     static const cairo_matrix_t* ptr(const cairo_matrix_t& m) { return &m; }
 
+    // Whether `c` paints every pixel of `canvas` in one opaque colour, so
+    // that nothing beneath it shows: a rectangle, unturned, over all of it.
+    static bool covers_opaquely(const Command& c, PixelBox canvas) {
+        const auto* fill = std::get_if<Fill>(&c);
+        if (!fill) return false;
+        const Color* color = std::get_if<Color>(&fill->brush);
+        const Rect* rect = std::get_if<Rect>(&fill->shape);
+        const Affine& t = fill->transform;
+        if (!color || !rect || !check::finite(*color) || !(color->a >= 1) || t.b != 0 || t.c != 0 ||
+            !check::invertible(t) || !check::finite(fill->shape))
+            return false;
+        const Rect placed = unturned_box(t, *rect);
+        return placed.x0 <= canvas.x0 && placed.x1 >= canvas.x1 && placed.y0 <= canvas.y0 && placed.y1 >= canvas.y1;
+    }
+
+    // The device box of `r` under `t`, which neither turns nor shears.
+    static Rect unturned_box(const Affine& t, const Rect& r) {
+        const double xa = t.a * r.x0 + t.e, xb = t.a * r.x1 + t.e;
+        const double ya = t.d * r.y0 + t.f, yb = t.d * r.y1 + t.f;
+        return {num::min(xa, xb), num::min(ya, yb), num::max(xa, xb), num::max(ya, yb)};
+    }
+
     // What becomes of a shape that touches the clip from far away.
     enum class Far {
         Drop,       // nothing is drawn (a far stroke)
@@ -491,10 +517,25 @@ private:
         }
         const size_t copy = static_cast<size_t>(
             std::lower_bound(g.commands.begin(), g.commands.end(), at_) - g.commands.begin());
-        const Color& c = std::get<Color>(run.brush);
         cairo_identity_matrix(cr_);
-        return coverages_[group]->composite(cr_, g.offsets[copy],
-                                            {unit(c.r), unit(c.g), unit(c.b), unit(c.a * run.brush_alpha)});
+        return coverages_[group]->composite(cr_, g.offsets[copy], solid_colour(run));
+    }
+
+    // A run drawn again exactly where an earlier frame drew it (a settled
+    // line), composited from the coverage this thread kept for it. False when
+    // cairo must fill it.
+    bool draw_kept_run(const GlyphRun& run) {
+        if (path_ != ReplayPath::Fast) return false;
+        const GlyphCoverage* kept = kept_glyph_coverage(run, canvas_);
+        if (!kept) return false;
+        cairo_identity_matrix(cr_);
+        return kept->composite(cr_, {0, 0}, solid_colour(run));
+    }
+
+    // The colour a run in one colour is drawn in, its opacity folded in.
+    static Color solid_colour(const GlyphRun& run) {
+        const Color& c = std::get<Color>(run.brush);
+        return {unit(c.r), unit(c.g), unit(c.b), unit(c.a * run.brush_alpha)};
     }
 
     enum class BrushReach { Anywhere, Clipped, Nowhere };
@@ -566,9 +607,8 @@ private:
             return false;
         if (c.brush_transform && !check::invertible(*c.brush_transform)) return false;
         const PixelBox clip = clip_box(cr_);
-        const double xa = t.a * rect->x0 + t.e, xb = t.a * rect->x1 + t.e;
-        const double ya = t.d * rect->y0 + t.f, yb = t.d * rect->y1 + t.f;
-        const double x0 = num::min(xa, xb), x1 = num::max(xa, xb), y0 = num::min(ya, yb), y1 = num::max(ya, yb);
+        const Rect placed = unturned_box(t, *rect);
+        const double x0 = placed.x0, x1 = placed.x1, y0 = placed.y0, y1 = placed.y1;
         // The pixels set_brush would compute the source for, and those the
         // rectangle covers whole.
         const PixelBox box = intersect({num::sat<int>(std::floor(x0)), num::sat<int>(std::floor(y0)),

@@ -41,6 +41,49 @@ TEST(SceneCairoFill, BaseColourFillsTheSurface) {
     EXPECT_TRUE(near(s.pixel(3, 3), {0.2f, 0.4f, 0.6f, 0.5f}));
 }
 
+// A frame that opens with an opaque fill over the whole canvas is drawn
+// without the base beneath it; every other opening leaves the base where it
+// shows. Replayed over an earlier frame, whole and in bands, each gives the
+// pixels of the same frame replayed after a first command that paints nothing.
+TEST(SceneCairoFill, AnOpaqueOpeningOverTheCanvasNeedsNoBase) {
+    const int w = 24, h = 20;
+    const Color base{0.2f, 0.4f, 0.6f, 1};
+    const Color paint{0.1f, 0.7f, 0.3f, 1};
+    struct Opening {
+        const char* name;
+        Affine t;
+        Brush brush;
+        Rect rect;
+    };
+    const Opening openings[] = {
+        {"the canvas", kId, paint, Rect{0, 0, w, h}},
+        {"past the canvas", kId, paint, Rect{-3.5, -1, w + 2.25, h + 8}},
+        {"scaled onto the canvas", Affine::scale(2, -0.5), paint, Rect{0, 0, w / 2.0, -2.0 * h}},
+        {"half a pixel short", kId, paint, Rect{0, 0, w - 0.5, h}},
+        {"a row short", kId, paint, Rect{0, 1, w, h}},
+        {"translucent", kId, paint.with_alpha(0.6f), Rect{0, 0, w, h}},
+        {"turned", Affine::rotate_about(0.01, {w / 2.0, h / 2.0}), paint, Rect{-4, -4, w + 4.0, h + 4.0}},
+        {"a gradient", kId, LinearGradient{{0, 0}, {w, 0}, {{0, paint}, {1, kRed}}}, Rect{0, 0, w, h}},
+    };
+    util::BandPool pool(3);
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.name);
+        Scene frame;
+        frame.fill(FillRule::NonZero, o.t, o.brush, std::nullopt, o.rect);
+        frame.fill(FillRule::NonZero, kId, kRed.with_alpha(0.5f), std::nullopt, Circle{{8, 9}, 5});
+        Scene after_nothing;
+        after_nothing.fill(FillRule::NonZero, kId, Color{0, 0, 0, 0}, std::nullopt, Rect{0, 0, 1, 1});
+        after_nothing.append(frame, kId);
+        const ImageSurface want = render(after_nothing, w, h, base);
+        ImageSurface got(w, h), got_bands(w, h);
+        for (ImageSurface* s : {&got, &got_bands}) render_cairo(fill_of(Rect{0, 0, w, h}, kWhite), s->get(), kBlack);
+        render_cairo(frame, got.get(), base);
+        render_cairo_bands(frame, got_bands.get(), base, pool);
+        EXPECT_TRUE(same_pixels(want, got));
+        EXPECT_TRUE(same_pixels(want, got_bands));
+    }
+}
+
 TEST(SceneCairoFill, NonZeroAndEvenOddRules) {
     Path p;
     p.move_to(0, 0).line_to(32, 0).line_to(32, 32).line_to(0, 32).close();
