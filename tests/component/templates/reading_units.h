@@ -285,6 +285,15 @@ public:
         }
         const std::size_t from = g.size() - period;
         period_ = period;
+        // Copies stacked on the text's own places (a glow of many layers
+        // drawn each its own way) are not a period of whole drawings: such a
+        // line is not drawn once either.
+        for (std::size_t k = 0; k < g.size() && !stacked_; ++k)
+            for (const std::size_t o : rest.like(g[k].font, g[k].id))
+                if (o > k && std::hypot(g[k].origin.x - g[o].origin.x, g[k].origin.y - g[o].origin.y) <= kAtPlace * g[k].em) {
+                    stacked_ = true;
+                    break;
+                }
         // The text is drawn in the look most of its glyphs take at rest.
         std::map<Look, std::size_t> looks;
         for (std::size_t k = from; k < g.size(); ++k)
@@ -670,7 +679,7 @@ private:
     }
 
     // Whether the rest frame draws the line once, without copies.
-    bool drawn_once() const { return period_ == rest_.reading().glyphs.size(); }
+    bool drawn_once() const { return period_ == rest_.reading().glyphs.size() && !stacked_; }
 
     // `in_order` for glyphs none of which is drawn at a place of its kind.
     std::vector<std::pair<std::size_t, std::size_t>> in_order_unplaced(const Reading& now, const std::vector<std::size_t>& js,
@@ -949,6 +958,7 @@ private:
     const RestRows& rest_;
     LineScripts scripts_;
     std::size_t period_ = 0;  // the glyphs of each drawing of the line at rest
+    bool stacked_ = false;    // some glyph drawn again on its own place at rest
     const LaidLine* laid_ = nullptr;  // the line as the kit sets it in the font and case drawn
     std::vector<std::size_t> text_;  // the rest frame's glyphs of the text itself
     std::map<std::size_t, std::pair<std::size_t, std::size_t>> word_of_;  // glyph: row, word
