@@ -30,11 +30,8 @@ constexpr size_t kMaxMaskPixels = size_t{1} << 24;
 constexpr size_t kKeptRuns = 16;
 constexpr size_t kMaxKeptRunPixels = size_t{1} << 20;
 constexpr size_t kMaxKeptPixels = size_t{1} << 22;
-// Runs not kept yet, remembered by their hash with the times each was seen.
-// A run is kept on its third sighting: one held for two frames (a jitter
-// that steps every other frame) would cost its keeping and gain nothing.
+// Runs seen once, remembered by their hash until seen again.
 constexpr size_t kSeenRuns = 64;
-constexpr int kSightingsToKeep = 3;
 
 // The run as drawn, less what differs between copies: the colour, the
 // opacity and the whole pixels of the transform's translation.
@@ -95,11 +92,7 @@ struct KeptRun {
 
 struct KeptRuns {
     std::vector<KeptRun> runs;  // least recently drawn first
-    struct Seen {
-        size_t hash = 0;
-        int times = 0;
-    };
-    std::array<Seen, kSeenRuns> seen{};
+    std::array<size_t, kSeenRuns> seen{};
     size_t next_seen = 0;
 };
 
@@ -265,21 +258,13 @@ const GlyphCoverage* kept_glyph_coverage(const GlyphRun& run, PixelBox canvas) {
         std::rotate(found, found + 1, runs.end());
         return runs.back().coverage.get();
     }
-    auto seen = std::find_if(kept.seen.begin(), kept.seen.end(), [&](const KeptRuns::Seen& s) {
-        return s.times != 0 && s.hash == hash;
-    });
-    if (seen == kept.seen.end()) {
-        kept.seen[kept.next_seen++ % kSeenRuns] = {hash, 1};
+    if (std::find(kept.seen.begin(), kept.seen.end(), hash) == kept.seen.end()) {
+        kept.seen[kept.next_seen++ % kSeenRuns] = hash;
         return nullptr;
     }
-    if (seen->times < 0 || ++seen->times < kSightingsToKeep) return nullptr;
     KeptRun k{hash, std::make_unique<GlyphRun>(run), canvas, nullptr};
     k.coverage = std::make_unique<GlyphCoverage>(*k.run, canvas);
-    if (k.pixels() > kMaxKeptRunPixels) {
-        seen->times = -1;  // too large ever to keep: not measured again
-        return nullptr;
-    }
-    seen->times = 0;
+    if (k.pixels() > kMaxKeptRunPixels) return nullptr;
     runs.push_back(std::move(k));
     size_t pixels = 0;
     for (const KeptRun& r : runs) pixels += r.pixels();
