@@ -338,3 +338,46 @@ TEST(ExportVideoTest, RenderOneFallsBackToRgbaWhenTheSizeRulesOutYuv) {
 }
 
 }  // namespace
+
+namespace every_line_shown {
+
+// The demo's song: 12 s, its lines untimed and so spread over it, a verse and
+// a chorus each under its heading.
+model::Project demo_song(std::uint32_t width, std::uint32_t height) {
+    auto p = render_test::default_project(width, height);
+    p.audio = model::AudioMeta{"song.wav", "song.wav", 12.0};
+    p.lines = {
+        {"1", "Verse", model::LineKind::Section, std::nullopt, std::nullopt},
+        {"2", "Turn the audio up", model::LineKind::Verse, std::nullopt, std::nullopt},
+        {"3", "Let the letters dance", model::LineKind::Verse, std::nullopt, std::nullopt},
+        {"4", "Chorus", model::LineKind::Section, std::nullopt, std::nullopt},
+        {"5", "Every word on the beat", model::LineKind::Chorus, std::nullopt, std::nullopt},
+        {"6", "Every line in the light", model::LineKind::Chorus, std::nullopt, std::nullopt},
+    };
+    return p;
+}
+
+// Each worker of an export draws frames one after another, keeping what it
+// may from one to the next: every line of the song still shows in the video,
+// the chorus after the verse (it once vanished from the export alone, the
+// frames drawn one at a time being right).
+TEST(ExportVideoTest, EveryLineOfTheSongShowsInTheVideo) {
+    testmedia::TempDir dir;
+    const test_support::ScopedEnv depth("BRUMEL_PIPELINE_DEPTH", "2");
+    ExportSettings s;
+    s.out_path = dir / "demo.mp4";
+    const auto project = demo_song(960, 540);
+    const auto r = exporter::export_video(project, s, {});
+    ASSERT_TRUE(r) << r.error().full();
+    const auto pictures = media_probe::decode(s.out_path);
+    ASSERT_EQ(pictures.size(), 360u);
+    // Each line's two seconds: its letters, light on the dark background,
+    // stand out at its middle.
+    for (std::size_t line = 0; line < project.lines.size(); ++line) {
+        const auto& picture = pictures[line * 60 + 30];
+        const auto brightest = *std::max_element(picture.y.begin(), picture.y.end());
+        EXPECT_GT(brightest, 150) << "'" << project.lines[line].text << "' at frame " << line * 60 + 30;
+    }
+}
+
+}  // namespace every_line_shown
