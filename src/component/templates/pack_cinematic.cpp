@@ -242,27 +242,30 @@ constexpr double kRiseHairline = 1.5;
 
 // Title Card: the letter spacing eases open with the spring (in single
 // precision) over a hairline 14 pixels below the rows that widens with it.
+// The line is laid out spaced fully open and its pieces drawn closer by the
+// spacing still to open (tracked_words.h), so its rows keep their words.
 constexpr LineSpring kTitleSpring{{1, 22, 80, false}, 18, 0.85};
 constexpr kit::LineLook kTitleLook{1.05f, 0.02f};
 
-// The title's line where its spring stands at `s`, keeping `look.reach`.
-kit::LineBlock title_block_at(const LineCtx& ctx, const kit::LineLook& look, double s) {
-    const float size = kit::line_text_size(ctx);
+// The title's letter spacing, in pixels, where its spring stands at `s`.
+float title_spacing(const LineCtx& ctx, const kit::LineLook& look, double s) {
+    return look.letter_spacing * kit::line_text_size(ctx) +
+           static_cast<float>(s) * static_cast<float>(number(ctx, "spacing"));
+}
+
+// The title's line spaced fully open, keeping `look.reach`: the hairline
+// keeps to the bottom of the rows however far they are spaced.
+kit::LineBlock title_block(const LineCtx& ctx, kit::LineLook look) {
     const kit::TypeSpec type{kit::config_text(ctx.config, "font"),
                              kit::config_flag(ctx.config, "uppercase"),
-                             size,
+                             kit::line_text_size(ctx),
                              look.line_height,
-                             kit::spacing_laid_out(ctx.line.text, look.letter_spacing * size + static_cast<float>(s) *
-                                                                      static_cast<float>(number(ctx, "spacing"))),
+                             kit::spacing_laid_out(ctx.line.text, title_spacing(ctx, look, 1)),
                              look.reach};
     return kit::centered_block(ctx.fonts, ctx.line.text, type,
                                kit::max_line_width(ctx.width, kit::side_margin(kit::aspect_class(ctx.width, ctx.height))),
                                ctx.width, ctx.height);
 }
-
-// The line spaced fully open, where the hairline's room is read: the
-// hairline keeps to the bottom of the rows however far they are spaced.
-kit::LineBlock title_block(const LineCtx& ctx, kit::LineLook look) { return title_block_at(ctx, look, 1); }
 
 // The hairline's rectangle on the frame of `ctx` under the rows of `block`;
 // its pixels shrink with a line set smaller to fit.
@@ -279,14 +282,12 @@ void title_hairline_box(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     if (reveal(ctx, kTitleSpring).o > 0) out.push_back(title_hairline(ctx, block));
 }
 
-// A script that joins its letters is spaced between its words: each word of
-// a row moved out from the row's middle, its letters kept joined.
-void title_word_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
-                      std::vector<kit::GlyphPose>& out) {
+void title_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                 std::vector<kit::GlyphPose>& out) {
     const auto [s, e, o] = reveal(ctx, kTitleSpring);
     out.assign(glyphs.size(), {.opacity = num::clamp(o, 0.0, 1.0)});
-    const double spacing = kTitleLook.letter_spacing * block.size + s * number(ctx, "spacing");
-    kit::track_joined_words(ctx.line.text, glyphs, spacing, out);
+    kit::track_from_rest(ctx.line.text, glyphs, title_spacing(ctx, kTitleLook, s), title_spacing(ctx, kTitleLook, 1),
+                         out);
 }
 
 void draw_title_card(scene::Scene& scene, const LineCtx& ctx) {
@@ -294,18 +295,13 @@ void draw_title_card(scene::Scene& scene, const LineCtx& ctx) {
     const auto [s, e, o] = reveal(ctx, kTitleSpring);
     if (!(o > 0)) return;
     kit::LineLook look = kTitleLook;
-    look.reach = kit::device_motion_reach(ctx, title_hairline_box, title_block, kTitleLook);
-    const bool joined = kit::joins_letters(ctx.line.text);
-    if (joined) look.reach = kit::plus(look.reach, kit::motion_reach(ctx, title_word_poses, title_block, kTitleLook));
-    const auto block = title_block_at(ctx, look, s);
-    if (joined) {
-        const auto glyphs = block.layout.glyphs();
-        std::vector<kit::GlyphPose> poses;
-        title_word_poses(ctx, block, glyphs, poses);
-        kit::draw_posed(scene, block, glyphs, poses, kit::config_color(ctx.config, "textColor"));
-    } else {
-        draw_block(scene, block, text_at(ctx, o));
-    }
+    look.reach = kit::plus(kit::device_motion_reach(ctx, title_hairline_box, title_block, kTitleLook),
+                           kit::motion_reach(ctx, title_poses, title_block, kTitleLook));
+    const auto block = title_block(ctx, look);
+    const auto glyphs = block.layout.glyphs();
+    std::vector<kit::GlyphPose> poses;
+    title_poses(ctx, block, glyphs, poses);
+    kit::draw_posed(scene, block, glyphs, poses, kit::config_color(ctx.config, "textColor"));
     fill_rect(scene, title_hairline(ctx, block), accent_at(ctx, 0.9 * o));
 }
 

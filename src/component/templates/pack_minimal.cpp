@@ -211,18 +211,21 @@ void draw_moving(scene::Scene& scene, const LineCtx& ctx, kit::Motion motion) {
 // ---- Members --------------------------------------------------------------------
 
 // Fade Tracking: the letter spacing, in pixels, closing from wide to rest
-// with the spring; in a script that joins its letters it closes between
-// words (tracked_words.h).
+// with the spring. The line is laid out at its resting spacing and its
+// pieces moved apart by the spacing still to close (tracked_words.h), so
+// its rows keep their words as the tracking closes.
+double fade_tracking_rest(const LineCtx& ctx) { return 0.02 * kit::line_text_size(ctx); }
+
 double fade_tracking_spacing(const LineCtx& ctx) {
     const double t = progress(ctx, {1, 20, 140, false}, 16);
-    return (1 - t) * number(ctx, "trackingWide") + 0.02 * kit::line_text_size(ctx);
+    return (1 - t) * number(ctx, "trackingWide") + fade_tracking_rest(ctx);
 }
 
 kit::LineBlock fade_tracking_block(const LineCtx& ctx, kit::LineLook look) {
     const kit::AspectClass cls = kit::aspect_class(ctx.width, ctx.height);
     const kit::TypeSpec type{kit::config_text(ctx.config, "font"), kit::config_flag(ctx.config, "uppercase"),
                              kit::line_text_size(ctx), kLook.line_height,
-                             kit::spacing_laid_out(ctx.line.text, static_cast<float>(fade_tracking_spacing(ctx))),
+                             kit::spacing_laid_out(ctx.line.text, static_cast<float>(fade_tracking_rest(ctx))),
                              look.reach};
     return kit::centered_block(ctx.fonts, ctx.line.text, type, kit::max_line_width(ctx.width, kit::side_margin(cls)),
                                ctx.width, ctx.height);
@@ -232,26 +235,22 @@ double fade_tracking_opacity(const LineCtx& ctx) {
     return num::clamp(kit::usual_opacity(ctx) + kit::beat_envelope(ctx, 3) * number(ctx, "beatPulse"), 0.0, 1.0);
 }
 
-void fade_tracking_word_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
-                              std::vector<kit::GlyphPose>& out) {
+void fade_tracking_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                         std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {.opacity = fade_tracking_opacity(ctx)});
-    kit::track_joined_words(ctx.line.text, glyphs, fade_tracking_spacing(ctx), out);
+    kit::track_from_rest(ctx.line.text, glyphs, fade_tracking_spacing(ctx), fade_tracking_rest(ctx), out);
 }
 
 void draw_fade_tracking(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double a = kit::usual_opacity(ctx);
     if (!(a > 0)) return;
-    if (!kit::joins_letters(ctx.line.text)) {
-        draw_text(scene, ctx, fade_tracking_block(ctx, kLook), fade_tracking_opacity(ctx));
-        return;
-    }
     kit::LineLook look = kLook;
-    look.reach = kit::motion_reach(ctx, fade_tracking_word_poses, fade_tracking_block, kLook);
+    look.reach = kit::motion_reach(ctx, fade_tracking_poses, fade_tracking_block, kLook);
     const auto block = fade_tracking_block(ctx, look);
     const auto glyphs = block.layout.glyphs();
     std::vector<kit::GlyphPose> poses;
-    fade_tracking_word_poses(ctx, block, glyphs, poses);
+    fade_tracking_poses(ctx, block, glyphs, poses);
     kit::draw_posed(scene, block, glyphs, poses, text_colour(ctx));
 }
 

@@ -12,10 +12,12 @@
 #include "anim/spring.h"
 #include "component/registry.h"
 #include "component/templates/kit/kit.h"
+#include "component/templates/kit/moving_pieces.h"
 #include "inside_every_frame.h"
 #include "line_fixture.h"
 #include "long_lines.h"
 #include "pack_fixture.h"
+#include "pieces_in_motion.h"
 #include "util/numeric.h"
 
 namespace {
@@ -287,6 +289,8 @@ TEST_F(CinematicDraw, RevealBarUncoversTheGlyphsItPassed) {
     }
 }
 
+// Title Card: the line is laid out spaced fully open and each letter drawn
+// closer to its row's middle by the spacing still to open, a glyph at a time.
 TEST_F(CinematicDraw, TitleCardOpensAndDrawsItsHairline) {
     struct Case {
         double spacing, hairline_w;
@@ -299,13 +303,21 @@ TEST_F(CinematicDraw, TitleCardOpensAndDrawsItsHairline) {
         const double s = num::clamp(anim::spring({1, 22, 80, false}, 8, 30, 18.0), 0.0, 1.0);
         const float size = 140;
         const auto layout = fonts.layout("GOLD", "bebas", true, text::Align::Center, size, 1.05f,
-                                         0.02f * size + static_cast<float>(s) * static_cast<float>(c.spacing), 1700);
+                                         0.02f * size + static_cast<float>(c.spacing), 1700);
+        const auto glyphs = text::placed_glyphs(layout);
+        const auto steps = kit::tracking_steps("GOLD", glyphs);
         const double y_block = 540 - layout.height / 2;
         const auto got = draw(Title, l);
-        scene::Scene text;
-        text::draw(text, layout, Affine::translate(110, y_block), rgb(kText, s));
-        ASSERT_EQ(got.size(), text.size() + 1);
-        for (std::size_t i = 0; i < text.size(); ++i) EXPECT_EQ(got.commands()[i], text.commands()[i]);
+        const auto runs = all_of<scene::DrawGlyphs>(got);
+        ASSERT_EQ(runs.size(), glyphs.size());
+        ASSERT_EQ(got.size(), glyphs.size() + 1);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const auto& run = runs[i].run;
+            const scene::Point pen = run.transform.apply({run.glyphs[0].x, run.glyphs[0].y});
+            EXPECT_NEAR(pen.x, 110 + glyphs[i].x - (1 - s) * c.spacing * steps[i], 1e-3) << i;
+            EXPECT_NEAR(pen.y, y_block + glyphs[i].y, 1e-3) << i;
+            EXPECT_EQ(run.glyphs[0].id, glyphs[i].glyph_id);
+        }
         const auto fill = std::get<scene::Fill>(got.commands().back());
         const double w = s * c.hairline_w, y = y_block + layout.height + 14;
         EXPECT_EQ(std::get<scene::Rect>(fill.shape), (scene::Rect{960 - w / 2, y, 960 + w / 2, y + 2}));
@@ -391,6 +403,14 @@ TEST(CinematicEveryFrame, HairlinesStayInsideTheSafeArea) {
     // rise, whose letters rising from below keep little room under the rows.
     template_test::expect_devices_inside_as_lines_grow(fonts, "ci-title-card", {{"fontScale", 1.6}});
     template_test::expect_devices_inside_as_lines_grow(fonts, "ci-elegant-rise", {{"rise", 10}});
+}
+
+// The line is set once at its resting spacing and its letters moved apart,
+// so a line wrapped at rest keeps its rows while the tracking opens: no
+// frame draws a glyph off its row at rest or runs two words together there.
+TEST(CinematicEveryFrame, TitleCardKeepsItsRowsAsTheTrackingOpens) {
+    text::FontCtx fonts;
+    template_test::expect_rows_kept_while_tracking(fonts, "ci-title-card");
 }
 
 }  // namespace

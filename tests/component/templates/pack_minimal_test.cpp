@@ -235,13 +235,23 @@ TEST_F(MinimalDraw, WholeLineAccents) {
     }
     {
         SCOPED_TRACE("fade tracking");
+        // Laid out at the resting spacing, each letter moved out from its
+        // row's middle by the spacing still to close, a glyph at a time.
         const auto l = line(Tracking, f);
         const double t = num::clamp(spring({1, 20, 140, false}, f, 16), 0.0, 1.0);
-        const kit::TypeSpec type{"poppins", false, 140, 1.05f, static_cast<float>((1 - t) * 18 + 0.02 * 140)};
+        const kit::TypeSpec type{"poppins", false, 140, 1.05f, static_cast<float>(0.02 * 140)};
         const auto b = kit::centered_block(fonts, "Quiet hours", type, 1700, 1920, 1080);
-        scene::Scene want;
-        text(want, b, num::clamp(a + env(f, 3) * 0.06, 0.0, 1.0));
-        EXPECT_EQ(draw(Tracking, l), want);
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto steps = kit::tracking_steps("Quiet hours", glyphs);
+        const auto runs = all_of<scene::DrawGlyphs>(draw(Tracking, l));
+        ASSERT_EQ(runs.size(), glyphs.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const auto& run = runs[i].run;
+            const scene::Point pen = run.transform.apply({run.glyphs[0].x, run.glyphs[0].y});
+            EXPECT_NEAR(pen.x, b.x + glyphs[i].x + (1 - t) * 18 * steps[i], 1e-3) << i;
+            EXPECT_NEAR(pen.y, b.y + glyphs[i].y, 1e-3) << i;
+            EXPECT_EQ(run.glyphs[0].id, glyphs[i].glyph_id);
+        }
     }
 }
 
@@ -537,6 +547,14 @@ TEST(MinimalEveryFrame, DotAndCornersStayInsideTheSafeArea) {
     };
     text::FontCtx fonts;
     for (const Case& c : cases) template_test::expect_devices_inside(fonts, c.id, c.settings);
+}
+
+// The line is set once at its resting spacing and its letters moved apart,
+// so a line wrapped at rest keeps its rows while the tracking closes: no
+// frame draws a glyph off its row at rest or runs two words together there.
+TEST(MinimalEveryFrame, FadeTrackingKeepsItsRowsAsTheTrackingCloses) {
+    text::FontCtx fonts;
+    template_test::expect_rows_kept_while_tracking(fonts, "mi-fade-tracking");
 }
 
 }  // namespace

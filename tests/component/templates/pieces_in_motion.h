@@ -126,4 +126,58 @@ inline std::vector<std::uint32_t> words_run_together(const std::string& member, 
     return out;
 }
 
+// The frames of [first, last) of `l` on which `member` draws a glyph off the
+// baseline it has on `rest_frame` (more than half a pixel), or other glyphs:
+// a line tracked open or closed that is wrapped anew, a word moved onto
+// another row.
+inline std::vector<std::uint32_t> rows_not_kept(const std::string& member, Line l, std::uint32_t rest_frame,
+                                                std::uint32_t first, std::uint32_t last) {
+    std::vector<std::uint32_t> out;
+    const auto t = component::template_by_id(member);
+    EXPECT_TRUE(t) << member;
+    if (!t) return out;
+    // Each glyph drawn, by its id and its pen's height.
+    const auto pens = [&](std::uint32_t frame) {
+        l.frame_in_line = frame;
+        scene::Scene s;
+        t->draw_line(s, l.ctx());
+        std::vector<std::pair<std::uint32_t, double>> out;
+        for (const auto& command : s.commands())
+            if (const auto* d = std::get_if<scene::DrawGlyphs>(&command))
+                for (const auto& g : d->run.glyphs) out.emplace_back(g.id, d->run.transform.apply({g.x, g.y}).y);
+        return out;
+    };
+    const auto rest = pens(rest_frame);
+    for (std::uint32_t f = first; f < last && f < l.line_frames; ++f) {
+        const auto now = pens(f);
+        if (now.empty()) continue;
+        bool kept = now.size() == rest.size();
+        for (std::size_t i = 0; kept && i < now.size(); ++i)
+            kept = now[i].first == rest[i].first && std::fabs(now[i].second - rest[i].second) <= 0.5;
+        if (!kept) out.push_back(f);
+    }
+    return out;
+}
+
+// `member` tracking a line open or closed keeps the rows it rests in: on no
+// frame of a 6 s verse at 75 bpm (rest on frame 100) does it draw a glyph off
+// its row or run two words together, for lines that wrap in some frame
+// shapes, in one script and in two directions.
+inline void expect_rows_kept_while_tracking(text::FontCtx& fonts, const std::string& member) {
+    for (const char* text : {"We were dancing in the kitchen at three in the morning and nobody cared at all",
+                             "אני אוהב אותך עד סוף הזמן", "אני 24/7 איתך, baby"})
+        for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+            Line l{fonts, timed(text, model::LineKind::Verse, 180)};
+            l.config = component::template_by_id(member)->schema().default_config();
+            l.line_frames = 180, l.width = width, l.height = height;
+            l.frames_per_beat = 24;
+            const auto moved = rows_not_kept(member, l, 100, 0, 140);
+            EXPECT_TRUE(moved.empty()) << member << " '" << text << "' " << width << "x" << height
+                                       << ": rows not kept on " << moved.size() << " frames from " << moved.front();
+            const auto frames = words_run_together(member, l, nlohmann::json::object(), 100, 0, 140);
+            EXPECT_TRUE(frames.empty()) << member << " '" << text << "' " << width << "x" << height << ": "
+                                        << frames.size() << " frames from " << frames.front();
+        }
+}
+
 }  // namespace template_test

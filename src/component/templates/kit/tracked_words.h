@@ -24,4 +24,11 @@ float spacing_laid_out(std::string_view text, float spacing);
 void track_joined_words(std::string_view text, std::span<const text::PlacedGlyph> glyphs, double spacing,
                         std::span<GlyphPose> poses);
 
+// A line laid out once at its resting spacing (spacing_laid_out(text,
+// `rest`)) and tracked to `spacing` by moving its pieces: each glyph moved
+// across by the difference for every step from its row's middle to it, so
+// that its rows keep their words however far the tracking opens or closes.
+void track_from_rest(std::string_view text, std::span<const text::PlacedGlyph> glyphs, double spacing, double rest,
+                     std::span<GlyphPose> poses);
+
 }  // namespace component::templates::kit
