@@ -17,6 +17,7 @@
 #include "inside_every_frame.h"
 #include "line_fixture.h"
 #include "pack_fixture.h"
+#include "pieces_in_motion.h"
 #include "util/numeric.h"
 #include "words_in_motion.h"
 
@@ -638,6 +639,51 @@ TEST(ParticleWords, BeatFramesKeepWordsApartByInkAndMarksOnTheirLetters) {
             most = std::max(most, most_mark_drift(m, r));
         }
         EXPECT_LE(most, 0.05);
+    }
+}
+
+// Dust Settle's letters drift in at full strength: as the checker reads
+// them, on no frame of a long line do two words run together (a word's
+// letters drifted apart wider than the gap beside it, or the gap closed).
+TEST(ParticleWords, DustSettlesWithWordsApart) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* line;
+        int width, height;
+        double bpm;
+    };
+    const Case cases[] = {
+        {"I keep the light on in the window every single night just in case you find your way back home to me", 1080,
+         1920, 96},
+        {"We were dancing in the kitchen at three in the morning and nobody cared at all", 1080, 1080, 60},
+    };
+    namespace ink = component::testing::ink;
+    const auto t = component::template_by_id("pa-dust-settle");
+    const auto read = [&](const Line& at) {
+        scene::Scene s;
+        t->draw_line(s, at.ctx());
+        return ink::read(s);
+    };
+    constexpr std::uint32_t frames = 90;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Line l{fonts, timed(c.line, LineKind::Verse, frames)};
+        l.config = t->schema().default_config();
+        l.line_frames = frames;
+        l.frames_per_beat = static_cast<float>(30 * 60 / c.bpm);
+        l.width = c.width, l.height = c.height;
+        Line still = l;
+        still.config.update(nlohmann::json::parse(R"({"drift": 0, "shimmer": 0})"));
+        still.frame_in_line = 60;
+        const template_test::RestRows at_rest(read(still), 0.9, 0.5);
+        const template_test::ReadingUnits units(at_rest, template_test::line_facts(fonts, c.line), 0.9);
+        ASSERT_TRUE(units.has_words());
+        std::vector<std::uint32_t> together;
+        for (std::uint32_t f = 0; f < frames; ++f) {
+            l.frame_in_line = f;
+            if (units.words_run_together(units.placed(read(l))) > 0) together.push_back(f);
+        }
+        EXPECT_EQ(together, std::vector<std::uint32_t>{});
     }
 }
 

@@ -150,8 +150,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'a b c d e f g h i j k l …' (chorus, 51 bytes) 1080x1080, 8 s at 120 bpm, frame 225 of 240"},
     {"nw-segment-wipe", LettersInOrder,
      "LettersInOrder: 1 at 'Baila conmigo 夜まで …' (verse, 44 bytes) 1920x1080, 1.2 s at 120 bpm, frame 3 of 36"},
-    {"pa-dust-settle", UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'I keep the light on in t…' (verse, 99 bytes) 1080x1920, 3 s at 96 bpm, frame 33 of 90; UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1920x1080, 1.2 s at 120 bpm, frame 2 of 36"},
     {"pa-explode-out", WordsApart,
      "WordsApart: 1 at 'Ты — моё небо…' (chorus, 43 bytes) 1920x1080, 6 s at 96 bpm, frame 169 of 180"},
     {"pa-magnet", LettersInOrder | UnitsWhole | WordsApart,
