@@ -57,7 +57,15 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
         for (kit::GlyphPose& p : poses) p.dx *= factor;
     swell_clear_of_gaps(ctx.line.text, l->glyphs, poses);
     keep_pieces_apart(ctx.line.text, l->glyphs, poses);
+    // Letters fading out still burst and are still read: their ink is kept
+    // apart as if read at full strength, then drawn at their own.
+    std::vector<double> faded(poses.size());
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        faded[i] = poses[i].opacity;
+        if (poses[i].opacity > 0) poses[i].opacity = 1;
+    }
     keep_ink_read(l->glyphs, poses);
+    for (std::size_t i = 0; i < poses.size(); ++i) poses[i].opacity = faded[i];
     draw_in_flight(scene, ctx, *l, poses);
 }
 

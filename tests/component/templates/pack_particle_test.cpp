@@ -642,39 +642,51 @@ TEST(ParticleWords, BeatFramesKeepWordsApartByInkAndMarksOnTheirLetters) {
     }
 }
 
-// Dust Settle's letters drift in at full strength: as the checker reads
-// them, on no frame of a long line do two words run together (a word's
-// letters drifted apart wider than the gap beside it, or the gap closed).
-TEST(ParticleWords, DustSettlesWithWordsApart) {
+// Letters in motion read as the checker reads them, at any strength seen:
+// on no frame of the line do two words run together (a word's letters
+// moved apart wider than the gap beside it, or the gap closed). Dust
+// Settle's letters drift in at full strength; Explode Out's still burst on
+// the beats of its exit, faint.
+struct ApartCase {
+    const char* id;
+    const char* rest;
+    const char* line;
+    LineKind kind;
+    int width, height;
+    double seconds, bpm;
+    std::uint32_t rest_frame;
+};
+
+TEST(ParticleWords, MovingLettersKeepWordsApartAtAnyStrength) {
     text::FontCtx fonts;
-    struct Case {
-        const char* line;
-        int width, height;
-        double bpm;
-    };
-    const Case cases[] = {
-        {"I keep the light on in the window every single night just in case you find your way back home to me", 1080,
-         1920, 96},
-        {"We were dancing in the kitchen at three in the morning and nobody cared at all", 1080, 1080, 60},
+    const ApartCase cases[] = {
+        {"pa-dust-settle", R"({"drift": 0, "shimmer": 0})",
+         "I keep the light on in the window every single night just in case you find your way back home to me",
+         LineKind::Verse, 1080, 1920, 3, 96, 60},
+        {"pa-dust-settle", R"({"drift": 0, "shimmer": 0})",
+         "We were dancing in the kitchen at three in the morning and nobody cared at all", LineKind::Verse, 1080,
+         1080, 3, 60, 60},
+        {"pa-explode-out", R"({"blastRadius": 0})", "मैं तुम्हें हमेशा याद करूँगा", LineKind::Chorus, 1920, 1080, 10,
+         200, 150},
     };
     namespace ink = component::testing::ink;
-    const auto t = component::template_by_id("pa-dust-settle");
-    const auto read = [&](const Line& at) {
-        scene::Scene s;
-        t->draw_line(s, at.ctx());
-        return ink::read(s);
-    };
-    constexpr std::uint32_t frames = 90;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        Line l{fonts, timed(c.line, LineKind::Verse, frames)};
+        SCOPED_TRACE(std::string(c.id) + " '" + c.line + "'");
+        const auto t = component::template_by_id(c.id);
+        const auto read = [&](const Line& at) {
+            scene::Scene s;
+            t->draw_line(s, at.ctx());
+            return ink::read(s);
+        };
+        const auto frames = static_cast<std::uint32_t>(c.seconds * 30);
+        Line l{fonts, timed(c.line, c.kind, frames)};
         l.config = t->schema().default_config();
         l.line_frames = frames;
         l.frames_per_beat = static_cast<float>(30 * 60 / c.bpm);
         l.width = c.width, l.height = c.height;
         Line still = l;
-        still.config.update(nlohmann::json::parse(R"({"drift": 0, "shimmer": 0})"));
-        still.frame_in_line = 60;
+        still.config.update(nlohmann::json::parse(c.rest));
+        still.frame_in_line = c.rest_frame;
         const template_test::RestRows at_rest(read(still), 0.9, 0.5);
         const template_test::ReadingUnits units(at_rest, template_test::line_facts(fonts, c.line), 0.9);
         ASSERT_TRUE(units.has_words());
