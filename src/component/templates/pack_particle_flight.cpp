@@ -57,7 +57,15 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
         for (kit::GlyphPose& p : poses) p.dx *= factor;
     swell_clear_of_gaps(ctx.line.text, l->glyphs, poses);
     keep_pieces_apart(ctx.line.text, l->glyphs, poses);
+    // Letters fading out still burst and are still read: their ink is kept
+    // apart as if read at full strength, then drawn at their own.
+    std::vector<double> faded(poses.size());
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        faded[i] = poses[i].opacity;
+        if (poses[i].opacity > 0) poses[i].opacity = 1;
+    }
     keep_ink_read(l->glyphs, poses);
+    for (std::size_t i = 0; i < poses.size(); ++i) poses[i].opacity = faded[i];
     draw_in_flight(scene, ctx, *l, poses);
 }
 
@@ -68,13 +76,23 @@ void draw_dust_settle(scene::Scene& scene, const LineCtx& ctx) {
     const double drift = pixels(ctx, *l, "drift"), shimmer = pixels(ctx, *l, "shimmer");
     // The wobble runs at 1.9 and 2.3 radians a frame, not tied to the beat,
     // and dies away with the drift as the letter settles.
-    draw_revealed(scene, ctx, *l, {1, 20, 100, false}, 22, 0.8, 0.84, [&](std::size_t i, double s) {
+    std::vector<kit::GlyphPose> poses;
+    revealed_poses(ctx, l->block, l->glyphs, {1, 20, 100, false}, 22, 0.8, 0.84, poses, [&](std::size_t i, double s) {
         const double theta = kTau * kit::hash01(2.91 * seed(i));
         const double fall = num::max(1 - s, 0.0);
         const double k = grow(s, 0.5);
         return Pose{(drift * std::cos(theta) + shimmer * std::sin(1.9 * l->F + 3.3 * seed(i))) * fall,
                     (drift * std::sin(theta) + shimmer * std::cos(2.3 * l->F + 5.7 * seed(i))) * fall, k, k};
-    }, true);
+    });
+    // Letters that settle in are read only once near their places, and a
+    // word's letters drifting in never close the gap beside it.
+    hold_read_near(ctx.line.text, l->block, l->glyphs, poses, true);
+    const double factor = kit::neighbour_factor(l->glyphs, poses);
+    if (factor < 1)
+        for (kit::GlyphPose& p : poses) p.dx *= factor;
+    keep_pieces_apart(ctx.line.text, l->glyphs, poses);
+    keep_ink_read(l->glyphs, poses);
+    draw_in_flight(scene, ctx, *l, poses);
 }
 
 // A fragment's largest radius.

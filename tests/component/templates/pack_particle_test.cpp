@@ -17,6 +17,7 @@
 #include "inside_every_frame.h"
 #include "line_fixture.h"
 #include "pack_fixture.h"
+#include "pieces_in_motion.h"
 #include "util/numeric.h"
 #include "words_in_motion.h"
 
@@ -638,6 +639,63 @@ TEST(ParticleWords, BeatFramesKeepWordsApartByInkAndMarksOnTheirLetters) {
             most = std::max(most, most_mark_drift(m, r));
         }
         EXPECT_LE(most, 0.05);
+    }
+}
+
+// Letters in motion read as the checker reads them, at any strength seen:
+// on no frame of the line do two words run together (a word's letters
+// moved apart wider than the gap beside it, or the gap closed). Dust
+// Settle's letters drift in at full strength; Explode Out's still burst on
+// the beats of its exit, faint.
+struct ApartCase {
+    const char* id;
+    const char* rest;
+    const char* line;
+    LineKind kind;
+    int width, height;
+    double seconds, bpm;
+    std::uint32_t rest_frame;
+};
+
+TEST(ParticleWords, MovingLettersKeepWordsApartAtAnyStrength) {
+    text::FontCtx fonts;
+    const ApartCase cases[] = {
+        {"pa-dust-settle", R"({"drift": 0, "shimmer": 0})",
+         "I keep the light on in the window every single night just in case you find your way back home to me",
+         LineKind::Verse, 1080, 1920, 3, 96, 60},
+        {"pa-dust-settle", R"({"drift": 0, "shimmer": 0})",
+         "We were dancing in the kitchen at three in the morning and nobody cared at all", LineKind::Verse, 1080,
+         1080, 3, 60, 60},
+        {"pa-explode-out", R"({"blastRadius": 0})", "मैं तुम्हें हमेशा याद करूँगा", LineKind::Chorus, 1920, 1080, 10,
+         200, 150},
+    };
+    namespace ink = component::testing::ink;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " '" + c.line + "'");
+        const auto t = component::template_by_id(c.id);
+        const auto read = [&](const Line& at) {
+            scene::Scene s;
+            t->draw_line(s, at.ctx());
+            return ink::read(s);
+        };
+        const auto frames = static_cast<std::uint32_t>(c.seconds * 30);
+        Line l{fonts, timed(c.line, c.kind, frames)};
+        l.config = t->schema().default_config();
+        l.line_frames = frames;
+        l.frames_per_beat = static_cast<float>(30 * 60 / c.bpm);
+        l.width = c.width, l.height = c.height;
+        Line still = l;
+        still.config.update(nlohmann::json::parse(c.rest));
+        still.frame_in_line = c.rest_frame;
+        const template_test::RestRows at_rest(read(still), 0.9, 0.5);
+        const template_test::ReadingUnits units(at_rest, template_test::line_facts(fonts, c.line), 0.9);
+        ASSERT_TRUE(units.has_words());
+        std::vector<std::uint32_t> together;
+        for (std::uint32_t f = 0; f < frames; ++f) {
+            l.frame_in_line = f;
+            if (units.words_run_together(units.placed(read(l))) > 0) together.push_back(f);
+        }
+        EXPECT_EQ(together, std::vector<std::uint32_t>{});
     }
 }
 
