@@ -337,10 +337,6 @@ TEST(ExportVideoTest, RenderOneFallsBackToRgbaWhenTheSizeRulesOutYuv) {
     }
 }
 
-}  // namespace
-
-namespace every_line_shown {
-
 // The demo's song: 12 s, its lines untimed and so spread over it, a verse and
 // a chorus each under its heading.
 model::Project demo_song(std::uint32_t width, std::uint32_t height) {
@@ -380,4 +376,4 @@ TEST(ExportVideoTest, EveryLineOfTheSongShowsInTheVideo) {
     }
 }
 
-}  // namespace every_line_shown
+}  // namespace
