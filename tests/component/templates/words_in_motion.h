@@ -28,6 +28,7 @@
 #include "line_space.h"
 #include "marks_on.h"
 #include "scene/glyph_outlines.h"
+#include "util/numeric.h"
 #include "word_gaps.h"
 
 namespace template_test {
@@ -168,7 +169,7 @@ inline WordsInMotion words_in_motion(const std::string& member, Line l, const nl
         double narrowest_rest = INFINITY;
         for (std::size_t w = 0, at = 0; w < words.size(); at += words[w], ++w)
             if (w > 0 && inks_at_rest[w - 1] && inks_at_rest[w] && same_row(at - 1, at))
-                narrowest_rest = std::min(narrowest_rest, gap_between(*inks_at_rest[w - 1], *inks_at_rest[w]) / r[at - 1].em);
+                narrowest_rest = num::min(narrowest_rest, gap_between(*inks_at_rest[w - 1], *inks_at_rest[w]) / r[at - 1].em);
         for (std::size_t w = 0, at = 0; w < words.size(); at += words[w], ++w) {
             for (std::size_t i = at + 1; i < at + words[w]; ++i) {
                 if (!same_row(i - 1, i)) continue;
@@ -197,7 +198,7 @@ inline WordsInMotion words_in_motion(const std::string& member, Line l, const nl
             if (!a || !b || !ra || !rb) continue;
             const double g = gap_between(*a, *b) / m[at - 1].em, rest_gap = gap_between(*ra, *rb) / r[at - 1].em;
             if (rest_gap > 0) out.least_gap = std::min(out.least_gap, g / rest_gap);
-            out.least_lead = std::min(out.least_lead, lead_over_holes(*a, *b) / m[at - 1].em);
+            out.least_lead = num::min(out.least_lead, lead_over_holes(*a, *b) / m[at - 1].em);
         }
     }
     return out;

@@ -16,6 +16,7 @@
 #include "component/templates/kit/moving_pieces.h"
 #include "text/font_ctx.h"
 #include "text/placed_glyphs.h"
+#include "util/numeric.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST(SlideRoom, AWordStartsFromAShareOfTheSpaceBeforeIt) {
         const auto glyphs = text::placed_glyphs(laid_out(fonts, c.line));
         double space = 0;
         for (const auto& g : glyphs)
-            if (g.space) space = std::max(space, g.advance);
+            if (g.space) space = num::max(space, g.advance);
         ASSERT_GT(space, 0);
         const auto room = kit::slide_room(c.line, glyphs, 26, 0.4);
         ASSERT_EQ(room.size(), glyphs.size());
