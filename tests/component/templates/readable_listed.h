@@ -140,8 +140,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'We were young and we wer…' (verse, 30 bytes) 1920x1080, 8 s at 200 bpm, frame 10 of 240"},
     {"k-wave-letters", UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Я никогда не …' (verse, 91 bytes) 1920x1080, 10 s at 75 bpm, frame 9 of 300; UnitsWhole: 3 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1920, 6 s at 75 bpm, frame 31 of 180"},
-    {"lc-highlighter", LettersInOrder,
-     "LettersInOrder: 1 at 'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 1.5 s at 200 bpm, frame 2 of 45"},
     {"letter-dance", WordsApart,
      "WordsApart: 1 at 'Ich bin ein Nachtschwär…' (verse, 69 bytes) 1920x1080, 3.5 s at 96 bpm, frame 7 of 105"},
     {"mi-fade-tracking", UnitsWhole,
