@@ -146,8 +146,6 @@ inline constexpr Listed kStillOpen[] = {
      "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1920, 8 s at 60 bpm, frame 1 of 240"},
     {"nt-pencil-jitter", WordsApart,
      "WordsApart: 1 at 'a b c d e f g h i j k l …' (chorus, 51 bytes) 1080x1080, 8 s at 120 bpm, frame 225 of 240"},
-    {"nw-segment-wipe", LettersInOrder,
-     "LettersInOrder: 1 at 'Baila conmigo 夜まで …' (verse, 44 bytes) 1920x1080, 1.2 s at 120 bpm, frame 3 of 36"},
     {"pa-magnet", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 4.5 s at 180 bpm, frame 15 of 135; UnitsWhole: 2 at 'ฉันรักเธ…' (verse, 120 bytes) 1920x1080, 1.5 s at 120 bpm, frame 4 of 45; LettersInOrder: 1 at 'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 6 s at 200 bpm, frame 39 of 180"},
     {"pa-rain-drop", LettersInOrder | UnitsWhole | WordsApart,
