@@ -76,6 +76,10 @@ inline constexpr Listed kByDesign[] = {
     {"gl-decode", WordsApart,
      "\"Letters lock into position from scrambled offsets and shrunk scales\": a letter coming in, small and off "
      "its place, leaves a hole in its word wider than the space after it"},
+    {"k-typo-pop", WordsApart,
+     "\"Letters snap into place with a springy overshoot\": on a quick line a word's letters pop in a frame or two "
+     "apart, each growing from nothing by the letter before it, and the part of a letter not yet grown is a hole "
+     "in its word wider than the space after it"},
     {"ex-type-rain", WordsApart,
      "\"Each letter tumbles down from above into its final slot like a Matrix rain column\": a falling letter's "
      "trail of copies stands in the gaps of the words it passes"},
@@ -136,8 +140,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 1.5 s at 180 bpm, frame 19 of 45; UnitsWhole: 2 at 'ที่นี่คื…' (chorus, 75 bytes) 1920x1080, 8 s at 120 bpm, frame 22 of 240; LettersInOrder: 1 at 'আমি তোমা…' (verse, 90 bytes) 1920x1080, 10 s at 96 bpm, frame 9 of 300"},
     {"k-stagger-rise", UnitsWhole,
      "UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1920x1080, 10 s at 75 bpm, frame 60 of 300"},
-    {"k-typo-pop", WordsApart,
-     "WordsApart: 1 at 'We were young and we wer…' (verse, 30 bytes) 1920x1080, 8 s at 200 bpm, frame 10 of 240"},
     {"k-wave-letters", UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Я никогда не …' (verse, 91 bytes) 1920x1080, 10 s at 75 bpm, frame 9 of 300; UnitsWhole: 3 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1920, 6 s at 75 bpm, frame 31 of 180"},
     {"letter-dance", WordsApart,
