@@ -126,8 +126,6 @@ inline constexpr Listed kStillOpen[] = {
      "UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 200 bpm, frame 5 of 90; LettersInOrder: 1 at 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1080x1920, 1.5 s at 200 bpm, frame 6 of 45"},
     {"ex-type-rain", LettersInOrder | UnitsWhole,
      "UnitsWhole: 2 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 6 s at 75 bpm, frame 45 of 180; LettersInOrder: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 26 of 75"},
-    {"gl-decode", UnitsWhole,
-     "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 2.5 s at 180 bpm, frame 12 of 75"},
     {"im-hammer", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 3 s at 120 bpm, frame 23 of 90; UnitsWhole: 4 at 'ที่นี่คื…' (verse, 75 bytes) 1920x1080, 2 s at 60 bpm, frame 3 of 60; LettersInOrder: 1 at 'La la la, la la la, here…' (chorus, 43 bytes) 1920x1080, 2.5 s at 180 bpm, frame 12 of 75"},
     {"k-cascade-drop", LettersInOrder | UnitsWhole | WordsApart,
