@@ -83,6 +83,9 @@ inline constexpr Listed kByDesign[] = {
     {"ex-type-rain", WordsApart,
      "\"Each letter tumbles down from above into its final slot like a Matrix rain column\": a falling letter's "
      "trail of copies stands in the gaps of the words it passes"},
+    {"ex-type-rain", LettersInOrder,
+     "\"Each letter tumbles down from above into its final slot like a Matrix rain column\": a letter on its way, "
+     "faint, passes another row and, crossing the place of a later letter of the same shape, is seen there first"},
     {"ex-scramble-type", WordsApart,
      "\"Letters jitter wildly between random offsets, then snap hard into their correct positions\": a letter "
      "jittering in, a faint ghost, lands in other words and their gaps"},
@@ -121,11 +124,11 @@ inline constexpr Listed kStillOpen[] = {
     {"ex-mirror", WordsApart,
      "WordsApart: 1 at 'אני אוהב אותך…' (verse, 45 bytes) 1920x1080, 4.5 s at 180 bpm, frame 4 of 135"},
     {"ex-scramble-type", UnitsWhole,
-     "UnitsWhole: 3 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 10 s at 120 bpm, frame 56 of 300"},
+     "UnitsWhole: 4 at 'मैं तुम्…' (chorus, 76 bytes) 1920x1080, 1.2 s at 96 bpm, frame 9 of 36"},
     {"ex-spiral", LettersInOrder | UnitsWhole,
      "UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 200 bpm, frame 5 of 90; LettersInOrder: 1 at 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1080x1920, 1.5 s at 200 bpm, frame 6 of 45"},
-    {"ex-type-rain", LettersInOrder | UnitsWhole,
-     "UnitsWhole: 2 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 6 s at 75 bpm, frame 45 of 180; LettersInOrder: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 2.5 s at 120 bpm, frame 26 of 75"},
+    {"ex-type-rain", UnitsWhole,
+     "UnitsWhole: 1 at 'உன்னை நி…' (chorus, 84 bytes) 1920x1080, 3 s at 180 bpm, frame 22 of 90; 2 at 'ที่นี่คื…' (chorus, 75 bytes) 1080x1080, 1.2 s at 180 bpm, frame 3 of 36"},
     {"im-hammer", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 3 s at 120 bpm, frame 23 of 90; UnitsWhole: 4 at 'ที่นี่คื…' (verse, 75 bytes) 1920x1080, 2 s at 60 bpm, frame 3 of 60; LettersInOrder: 1 at 'La la la, la la la, here…' (chorus, 43 bytes) 1920x1080, 2.5 s at 180 bpm, frame 12 of 75"},
     {"k-cascade-drop", LettersInOrder | UnitsWhole | WordsApart,
@@ -155,7 +158,7 @@ inline constexpr Listed kStillOpen[] = {
     {"tk-group-stack", UnitsWhole,
      "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 1.2 s at 60 bpm, frame 3 of 36"},
     {"typewriter", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 7 of 90; UnitsWhole: 1 at 'ငါ မင်းက…' (chorus, 50 bytes) 1080x1080, 4.5 s at 120 bpm, frame 2 of 135; LettersInOrder: 1 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 8 s at 96 bpm, frame 3 of 240"},
+     "WordsApart: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 7 of 90; UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 75 bpm, frame 2 of 90; LettersInOrder: 1 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 8 s at 96 bpm, frame 3 of 240; 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 10 of 90; 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
     {"wide-tracked", WordsApart,
      "WordsApart: 1 at 'אני אוהב אותך…' (chorus, 45 bytes) 1920x1080, 6 s at 60 bpm, frame 2 of 180"},
     {"wv-gooey", WordsApart,
