@@ -624,8 +624,9 @@ void scramble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
         }
         out[i] = {.dx = move.x, .dy = move.y, .sx = k, .sy = k, .opacity = o};
     });
-    // A mark jumps with its letter; a joined word jumps whole.
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    // A mark jumps with its letter (a stroke typed after a space with the
+    // letter it is drawn on); a joined word jumps whole.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out, kit::PieceSet::Stacked);
     kit::keep_gaps(glyphs, out, {.read_near = kScrambleNear});
 }
 

@@ -561,7 +561,8 @@ void decode_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
         const scene::Point move = kit::fit_flight(block, glyphs[i], {dx, dy}, scale, false, rooms.of(glyphs[i]));
         out[i] = {.dx = move.x, .dy = move.y, .sx = scale, .sy = scale, .opacity = a};
     });
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    // A stroke typed after a space moves with the letter it is drawn on.
+    kit::pose_in_pieces(ctx.line.text, glyphs, out, kit::PieceSet::Stacked);
     // The beat's scramble, like Corrupt's twitch, in a closely set face.
     kit::keep_gaps(glyphs, out, {.read_near = kDecodeNear, .ink = kTwitchGaps});
 }

@@ -343,16 +343,21 @@ constexpr GlyphSpring kPopSpring{{1, 7, 180, false}, 14, 0, 0.4};
 // on its row, its last from its ink's right edge where one stands after it,
 // so that a pop swells into its own word and never into the gap between two
 // words; a word of one piece (a lone letter, a joined word) swells about its
-// middle, by no more than kPopIntoGap of the gaps beside it.
+// middle, by no more than kPopIntoGap of the gaps beside it. Below its full
+// size a piece after its word's first grows from its edge by the piece read
+// before it, so that a letter popping in from nothing stands by its word's
+// letters shown, not at the far side of its place with a hole before it.
 struct PopFrom {
-    std::vector<double> pivot_dx;  // by lead: from the piece's pivot to where it grows from
-    std::vector<double> widest;    // by lead: the largest scale it takes
+    std::vector<double> pivot_dx;    // by lead: from the piece's pivot to where it grows from
+    std::vector<double> growing_dx;  // the same below its full size
+    std::vector<double> widest;      // by lead: the largest scale it takes
 };
 constexpr double kPopIntoGap = 0.15;
 
 PopFrom pop_from(std::span<const text::PlacedGlyph> glyphs, const kit::MovingPieces& pieces) {
     const std::size_t n = glyphs.size();
-    PopFrom out{std::vector<double>(n, 0), std::vector<double>(n, std::numeric_limits<double>::infinity())};
+    PopFrom out{std::vector<double>(n, 0), std::vector<double>(n, 0),
+                std::vector<double>(n, std::numeric_limits<double>::infinity())};
     struct Ink {
         double x0, x1;
     };
@@ -384,6 +389,7 @@ PopFrom pop_from(std::span<const text::PlacedGlyph> glyphs, const kit::MovingPie
     const auto pivot_x = [&](std::size_t lead) {
         return pieces.pivot[lead].x + glyphs[lead].x + glyphs[lead].advance / 2;
     };
+    const kit::ReadingOrder order(glyphs);
     for (std::size_t k = 0; k < words.size(); ++k) {
         const Word& w = words[k];
         const bool before = k > 0 && words[k - 1].row == w.row;
@@ -392,6 +398,14 @@ PopFrom pop_from(std::span<const text::PlacedGlyph> glyphs, const kit::MovingPie
             const std::size_t first = w.leads.front(), last = w.leads.back();
             if (before) out.pivot_dx[first] = piece_ink[first]->x0 - pivot_x(first);
             if (after) out.pivot_dx[last] = piece_ink[last]->x1 - pivot_x(last);
+            std::vector<std::size_t> read = w.leads;
+            std::sort(read.begin(), read.end(), [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
+            out.growing_dx[read.front()] = out.pivot_dx[read.front()];
+            for (std::size_t r = 1; r < read.size(); ++r) {
+                const Ink &at = *piece_ink[read[r]], &prev = *piece_ink[read[r - 1]];
+                const bool prev_left = prev.x0 + prev.x1 < at.x0 + at.x1;
+                out.growing_dx[read[r]] = (prev_left ? at.x0 : at.x1) - pivot_x(read[r]);
+            }
             continue;
         }
         // One piece: it grows both ways about its middle.
@@ -416,7 +430,7 @@ void typo_pop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     const PopFrom from = pop_from(glyphs, pieces);
     piece_poses(ctx, b, glyphs, pieces, kPopSpring, out, [&](std::size_t lead, double g) {
         const double scale = num::min(num::max(breathe * (1 + overshoot * (g - 1)), 0.01), from.widest[lead]);
-        return kit::GlyphPose{.sx = scale, .sy = scale, .pivot_dx = from.pivot_dx[lead]};
+        return kit::GlyphPose{.sx = scale, .sy = scale, .pivot_dx = scale < 1 ? from.growing_dx[lead] : from.pivot_dx[lead]};
     });
     kit::keep_gaps(glyphs, out, kit::kGapsHeld);
 }

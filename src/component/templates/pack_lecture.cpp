@@ -286,7 +286,8 @@ void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
     const double mx0 = l.min_x - kBandPast * l.size(), mx1 = l.max_x + kBandPast * l.size(), mw = mx1 - mx0;
     // The stroke runs from the line's start: from the right on a
     // right-to-left line.
-    const bool from_right = kit::SweepAxis(l.block().width, l.line.glyphs).from_right();
+    const kit::SweepAxis axis(l.block().width, l.line.glyphs);
+    const bool from_right = axis.from_right();
     const double xe = from_right ? num::min(mx1 - num::max(mw, 1.0) * prog, mx1)
                                  : num::max(mx0 + num::max(mw, 1.0) * prog, mx0);
     const double hh = number(ctx, "padY") * l.size() / 2;
@@ -308,13 +309,13 @@ void draw_highlighter(scene::Scene& scene, const LineCtx& ctx) {
     }
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     // A letter is shown with its marks and signs, a sign with its own width
-    // too: each glyph by the middle of its letter's advances.
-    std::vector<double> middle(l.line.glyphs.size(), 0);
-    for (const kit::Piece& p : kit::reading_letters(ctx.line.text, l.line.glyphs))
-        for (std::size_t i = p.first; i <= p.last; ++i) middle[i] = l.line.block.x + p.pivot.x;
+    // too, and a row's letters in reading order: a run set against the
+    // stroke (digits in a line read from the right) shows once the stroke
+    // has passed its far end.
+    const std::vector<double> along = axis.letters_along(ctx.line.text, l.line.glyphs);
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         const auto& g = l.line.glyphs[i];
-        const double gx = middle[i];
+        const double gx = l.line.block.x + axis.x_at(along[i]);
         const double from_start = from_right ? mx1 - gx : gx - mx0;
         const double u = from_start < 0 ? 0 : from_start > mw ? 1 : mw < kEpsilon ? 0 : from_start / mw;
         const double v = prog < u - 0.06 ? 0 : prog > u + 0.02 ? 1 : (prog - u + 0.06) / 0.08;

@@ -681,11 +681,14 @@ void draw_segment_wipe(scene::Scene& scene, const LineCtx& ctx) {
     const double xe = d.block().x + axis.x_at(along);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     // A letter snaps in whole, with its marks (a vowel sign written before
-    // its consonant too), as the edge passes its middle; a run set the other
-    // way inside a row (digits in a Hebrew row) from its own start.
-    const kit::ReadingPath path(d.line.glyphs, ctx.line.text);
-    for (const auto& g : d.line.glyphs) {
-        const double c = axis.along(path.place(path.at(g)).x);
+    // its consonant too), as the edge passes its middle, and a row's letters
+    // in reading order: a run set against the wipe (digits in a Hebrew row,
+    // an Arabic row under a Spanish one) shows once the edge has passed its
+    // far end.
+    const std::vector<double> letters = axis.letters_along(ctx.line.text, d.line.glyphs);
+    for (std::size_t i = 0; i < d.line.glyphs.size(); ++i) {
+        const auto& g = d.line.glyphs[i];
+        const double c = letters[i];
         const double t = along < c ? 0 : along > c + soft ? 1 : (along - c) / soft;
         const double alpha = num::min(v * t, 1.0);
         if (alpha > 0) kit::draw_glyph_pivot(scene, d.block(), g, kit::at_opacity(text, alpha), 0, 0, 1, 1, 0, 0, 0);

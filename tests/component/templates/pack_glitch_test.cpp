@@ -7,12 +7,14 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "anim/spring.h"
 #include "component/templates/kit/kit.h"
+#include "component/templates/kit/pieces.h"
 #include "frames_read.h"
 #include "inside_every_frame.h"
 #include "pack_fixture.h"
@@ -492,6 +494,53 @@ TEST(GlitchWords, LettersFadingOutStandStill) {
             std::erase_if(*frames, [&](std::uint32_t f) { return f < c.from; });
         EXPECT_EQ(read.words_together, std::vector<std::uint32_t>{});
         EXPECT_EQ(read.units_apart, std::vector<std::uint32_t>{});
+    }
+}
+
+// Decode and Scramble Type (which draws its ghosts first) move a stroke
+// typed after a space with the letter it is drawn on: on every frame of the
+// Zalgo line each glyph of a stacked piece is drawn under its lead's motion
+// from its place and at its lead's strength (moved with the space, the
+// stroke stood off its letter as the letter came in).
+TEST(GlitchWords, StrokesAfterASpaceMoveWithTheLetterTheyAreDrawnOn) {
+    text::FontCtx fonts;
+    const char* text = "T\u0330\u033ao\u035e \u0337i\u0332\u032cn\u031d\u0317v\u031f\u031co\u0336\u0319k\u0316e\u033a the hive-mind";
+    for (const char* id : {"gl-decode", "ex-scramble-type"}) {
+        SCOPED_TRACE(id);
+        int read = 0;
+        for (std::uint32_t f = 0; f < 60; ++f) {
+            const auto l = template_test::member_line(fonts, id, text, f, 100);
+            const auto b = kit::line_block(l.ctx());
+            const auto glyphs = text::placed_glyphs(b.layout);
+            const auto pieces = kit::find_pieces(text, glyphs, kit::PieceSet::Stacked);
+            // Each glyph's motion from its place and its strength, the runs
+            // too faint to be read drawn first, each group in layout order.
+            std::vector<std::optional<std::pair<scene::Affine, float>>> drawn(glyphs.size());
+            const auto runs = template_test::glyph_runs(template_test::draw_member(id, l));
+            for (const bool faint : {true, false}) {
+                std::size_t at = 0;
+                for (const auto& r : runs) {
+                    const float a = std::get<scene::Color>(r.brush).a * r.brush_alpha;
+                    if ((a < kit::kReadOpacity) != faint) continue;
+                    while (at < glyphs.size() && glyphs[at].glyph_id != r.glyphs[0].id) ++at;
+                    ASSERT_LT(at, glyphs.size()) << "frame " << f;
+                    const auto rest = kit::glyph_pivot_transform(b, glyphs[at], 0, 0, 1, 1, 0, 0, 0);
+                    drawn[at++] = std::pair{r.transform * rest.invert(), a};
+                }
+            }
+            for (std::size_t i = 0; i < glyphs.size(); ++i) {
+                const auto &mine = drawn[i], &lead = drawn[pieces.lead[i]];
+                if (!mine || !lead || pieces.lead[i] == i) continue;
+                ++read;
+                const scene::Affine &m = mine->first, &k = lead->first;
+                for (const auto [got, want] : {std::pair{m.a, k.a}, {m.b, k.b}, {m.c, k.c}, {m.d, k.d}})
+                    EXPECT_NEAR(got, want, 1e-9) << "frame " << f << ", glyph " << i;
+                for (const auto [got, want] : {std::pair{m.e, k.e}, {m.f, k.f}})
+                    EXPECT_NEAR(got, want, 1e-6) << "frame " << f << ", glyph " << i;
+                EXPECT_EQ(mine->second, lead->second) << "frame " << f << ", glyph " << i;
+            }
+        }
+        EXPECT_GT(read, 0);
     }
 }
 

@@ -200,9 +200,12 @@ TEST_F(KineticDraw, StaggeredMembersFollowTheirSprings) {
                                                0, -1.2 * 116);
          }},
         {"typo pop", 2, {1, 7, 180, false}, 14, 1.6, 0, 0.4, {1.05f, 0.03f},
-         [&](const auto& b, const auto& gl, double g, std::size_t) {
+         [&](const auto& b, const auto& gl, double g, std::size_t i) {
              const double u = 9 / 15.0, sc = num::max((1 + 0.08 * (1 - u) * (1 - u)) * (1 + (g - 1)), 0.01);
-             return kit::glyph_pivot_transform(b, gl, 0, 0, sc, sc, 0, 0, 0);
+             // Below its full size a letter after the first grows from its
+             // ink's left edge, by the letter before it.
+             const double from = sc < 1 && i > 0 ? kit::glyph_ink({}, gl)->x0 - (gl.x + gl.advance / 2) : 0;
+             return kit::glyph_pivot_transform(b, gl, 0, 0, sc, sc, 0, from, 0);
          }},
         {"orbit in: spun by 0.8 of its spring, shown near its place", 4, {1, 16, 150, false}, 16, 1.2, 0.6, 1.0, {},
          [&](const auto& b, const auto& gl, double g, std::size_t i) {

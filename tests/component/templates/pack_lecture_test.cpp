@@ -117,6 +117,18 @@ protected:
     static kit::SizedLine sized(const Line& l, float line_height = 1.05f) {
         return kit::sized_line(l.ctx(), {line_height, 0.02f});
     }
+    // Each glyph of `page` as Highlighter draws `l`: its opacity, none where not drawn.
+    std::vector<double> highlighter_alphas(const Line& l, const kit::SizedLine& page) {
+        std::vector<double> alpha(page.glyphs.size(), 0);
+        std::size_t at = 0;
+        for (const auto& r : runs(draw("lc-highlighter", l))) {
+            while (at < page.glyphs.size() && page.glyphs[at].glyph_id != r.glyphs[0].id) ++at;
+            EXPECT_LT(at, page.glyphs.size()) << "a glyph drawn that the line does not set";
+            if (at >= page.glyphs.size()) break;
+            alpha[at++] = r.brush_alpha * std::get<scene::Color>(r.brush).a;
+        }
+        return alpha;
+    }
 };
 
 double spring(double damping, double stiffness, double frame, double frames) {
@@ -249,28 +261,35 @@ TEST_F(LectureDraw, StaggeredGlyphsWaitForTheirStart) {
                                                              0.7 + 0.3 * s, 0, 0, 0));
 }
 
-// Highlighter shows a letter with its marks and signs at once, a Burmese
-// vowel sign with its own width too: each glyph of a letter drawn at one
-// opacity on every frame of the sweep (by its own middle, a sign right of its
-// consonant came in frames later).
-TEST_F(LectureDraw, HighlighterShowsALetterWithItsSigns) {
-    const char* text = "ငါ မင်းကို ချစ်တယ်";
-    for (std::uint32_t frame = 0; frame < 30; ++frame) {
-        SCOPED_TRACE(frame);
-        const auto l = line("lc-highlighter", text, frame);
-        const auto page = sized(l);
-        const auto letters = kit::reading_letters(text, page.glyphs);
-        // Each glyph's opacity as drawn, none where it is not.
-        std::vector<double> alpha(page.glyphs.size(), 0);
-        std::size_t at = 0;
-        for (const auto& r : runs(draw("lc-highlighter", l))) {
-            while (at < page.glyphs.size() && page.glyphs[at].glyph_id != r.glyphs[0].id) ++at;
-            ASSERT_LT(at, page.glyphs.size());
-            alpha[at++] = alpha_of(std::get<scene::Color>(r.brush));
+// Highlighter shows a letter with its marks and signs at once, and a row's
+// letters in reading order: each glyph of a letter drawn at one opacity on
+// every frame of the sweep, a Burmese vowel sign with its own width too (by
+// its own middle, a sign right of its consonant came in frames later), and a
+// run set against the stroke from its start, shown once the stroke has
+// passed its far end (the digits of a Hebrew row from their left, though the
+// stroke runs from the right).
+TEST_F(LectureDraw, HighlighterShowsEachLetterWholeInReadingOrder) {
+    struct Case {
+        const char* text;
+        std::int32_t run_from, run_to;  // the clusters of a run set the other way: "24/7"
+    };
+    for (const auto& [text, run_from, run_to] : {Case{"ငါ မင်းကို ချစ်တယ်", 0, -1}, Case{"אני 24/7 איתך, baby", 4, 7}}) {
+        SCOPED_TRACE(text);
+        for (std::uint32_t frame = 0; frame < 30; ++frame) {
+            const auto l = line("lc-highlighter", text, frame);
+            const auto page = sized(l);
+            const auto alpha = highlighter_alphas(l, page);
+            for (const auto& p : kit::reading_letters(text, page.glyphs))
+                for (std::size_t i = p.first; i <= p.last; ++i)
+                    if (!page.glyphs[i].space) EXPECT_EQ(alpha[i], alpha[p.lead]) << "frame " << frame << ", glyph " << i;
+            // The run: each glyph at least as far in as the one read after it.
+            std::map<std::int32_t, double> run;
+            for (std::size_t i = 0; i < page.glyphs.size(); ++i)
+                if (page.glyphs[i].cluster >= run_from && page.glyphs[i].cluster <= run_to)
+                    run[page.glyphs[i].cluster] = alpha[i];
+            for (auto a = run.begin(); a != run.end() && std::next(a) != run.end(); ++a)
+                EXPECT_GE(a->second, std::next(a)->second) << "frame " << frame << ", cluster " << a->first;
         }
-        for (const auto& p : letters)
-            for (std::size_t i = p.first; i <= p.last; ++i)
-                if (!page.glyphs[i].space) EXPECT_EQ(alpha[i], alpha[p.lead]) << i;
     }
 }
 

@@ -244,15 +244,17 @@ TEST_F(NewsDraw, CasesOnTheRecordedScene) {
 }
 
 // Segment Wipe snaps each letter in whole as the edge passes its middle: a
-// Tamil vowel sign written before its consonant with it, and the digits in a
-// Hebrew row from their left, as they are read, though the wipe runs from
-// the right.
+// Tamil vowel sign written before its consonant with it, and a run read
+// against the wipe as it is read, once the edge has passed its far end: the
+// digits in a Hebrew row from their left, though the wipe runs from the
+// right, and an Arabic word after a Spanish line from its right.
 TEST_F(NewsDraw, SegmentWipeShowsEachLetterWholeInReadingOrder) {
     struct Case {
         const char* text;
         std::int32_t run_from, run_to;  // the clusters of a run set the other way: "24/7"
     };
-    for (const auto& [text, run_from, run_to] : {Case{"உன்னை நினைக்கிறேன்", 0, -1}, Case{"אני 24/7 איתך", 4, 7}}) {
+    for (const auto& [text, run_from, run_to] : {Case{"உன்னை நினைக்கிறேன்", 0, -1}, Case{"אני 24/7 איתך", 4, 7},
+                                                 Case{"Baila conmigo 夜まで ya habibi حبيبي", 28, 32}}) {
         SCOPED_TRACE(text);
         for (std::uint32_t f = 0; f < 30; ++f) {
             const auto l = template_test::member_line(fonts, "nw-segment-wipe", text, f, 100);

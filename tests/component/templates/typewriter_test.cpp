@@ -101,6 +101,9 @@ TEST(TypewriterDraw, TypedTextAndCaret) {
         // A frame a letter: உ | ன் | னை | ' ' | நா | ன், the vowel sign ை (set
         // before its consonant) typed with it, never the consonant alone.
         {"a Tamil letter with its vowel sign", "உன்னை நான்", 3, 30, 30, false, {"உன்னை"}},
+        // ငါ | ' ' | မ: Myanmar's tall aa (a spacing sign ICU ends a letter
+        // before) typed with its consonant, never the consonant alone.
+        {"a Myanmar letter with its tall aa", "ငါ မင်း", 1, 30, 30, false, {"ငါ"}},
         {"section", "Verse one", 40, 22, 30, false, {"Verse one", true, LineKind::Section}},
         {"portrait", "Paper cuts", 40, 22, 30, false, {"Paper cuts", true, LineKind::Verse, 1080, 1920, 72, 0.75}},
         // Exit from floor(0.9 × 120) = 108: (119 − 108) / 12 gone.

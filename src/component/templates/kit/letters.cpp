@@ -1,7 +1,9 @@
 #include "component/templates/kit/letters.h"
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +33,21 @@ std::vector<std::size_t> break_ends(std::string_view text, UBreakIteratorType ty
 
 }  // namespace
 
-std::vector<std::size_t> letter_ends(std::string_view text) { return break_ends(text, UBRK_CHARACTER); }
+std::vector<std::size_t> letter_ends(std::string_view text) {
+    std::vector<std::size_t> ends = break_ends(text, UBRK_CHARACTER);
+    // ICU ends a user-perceived character before a few spacing vowel signs
+    // (Myanmar's tall and plain aa, its visarga): a mark is of the letter
+    // before it all the same.
+    std::erase_if(ends, [&](std::size_t end) {
+        if (end >= text.size()) return false;
+        const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+        auto i = static_cast<std::int32_t>(end);
+        UChar32 c = 0;
+        U8_NEXT(s, i, static_cast<std::int32_t>(text.size()), c);
+        return c >= 0 && (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
+    });
+    return ends;
+}
 
 std::vector<std::size_t> line_break_ends(std::string_view text) { return break_ends(text, UBRK_LINE); }
 

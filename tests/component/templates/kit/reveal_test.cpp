@@ -246,6 +246,7 @@ TEST(RevealUnit, LettersEndAfterTheirMarks) {
         {"னை", {6}},                  // a vowel sign written before its consonant
         {"கிறேன்", {6, 12, 18}},      // கி | றே | ன்
         {"e\u0301a", {3, 4}},          // a combining accent stays with its letter
+        {"ငါ မ", {6, 7, 10}},          // Myanmar's tall aa, which ICU sets apart, stays with its consonant
         {"ab", {1, 2}},
         {"", {}},
     };
