@@ -105,7 +105,7 @@ inline constexpr Listed kReadAlong[] = {
 // direction for order and failed lines whose words it cannot tell apart.
 inline constexpr Listed kStillOpen[] = {
     {"bounce-drop", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at no words told apart (18 words on 5 rows, the pen clear of its letters 12 times) at 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 80 of 135; UnitsWhole: 6 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 1.5 s at 60 bpm, frame 4 of 45; LettersInOrder: 1 at 'أحبك أكثر من …' (chorus, 59 bytes) 1920x1080, 3.5 s at 60 bpm, frame 10 of 105"},
+     "WordsApart: 1 at no words told apart (18 words on 5 rows, the pen clear of its letters 12 times) at 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 80 of 135; UnitsWhole: 3 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 1.5 s at 60 bpm, frame 4 of 45; LettersInOrder: 1 at 'أحبك أكثر من …' (chorus, 59 bytes) 1920x1080, 3.5 s at 60 bpm, frame 10 of 105"},
     {"ci-title-card", WordsApart,
      "WordsApart: 1 at 'Достопримеча…' (chorus, 87 bytes) 1080x1920, 1.5 s at 96 bpm, frame 2 of 45"},
     {"cm-mist-assemble", LettersInOrder | UnitsWhole | WordsApart,
