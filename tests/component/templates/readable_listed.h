@@ -151,7 +151,7 @@ inline constexpr Listed kStillOpen[] = {
     {"pa-scatter-in", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 3 s at 180 bpm, frame 38 of 90; UnitsWhole: 1 at 'ฉันรักเธ…' (chorus, 120 bytes) 1920x1080, 10 s at 75 bpm, frame 30 of 300; LettersInOrder: 1 at 'Llanfairpwllgwyngyllgoge…' (chorus, 58 bytes) 1920x1080, 1.2 s at 200 bpm, frame 7 of 36"},
     {"tk-group-stack", UnitsWhole,
-     "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 1.2 s at 60 bpm, frame 3 of 36"},
+     "UnitsWhole: 5 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 180 bpm, frame 21 of 90"},
     {"typewriter", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 7 of 90; UnitsWhole: 1 at 'ငါ မင်းက…' (chorus, 50 bytes) 1080x1080, 4.5 s at 120 bpm, frame 2 of 135; LettersInOrder: 1 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 8 s at 96 bpm, frame 3 of 240"},
     {"wide-tracked", WordsApart,
