@@ -131,7 +131,7 @@ inline constexpr Listed kStillOpen[] = {
     {"k-orbit-in", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (verse, 20 bytes) 1920x1080, 8 s at 180 bpm, frame 15 of 240; UnitsWhole: 2 at 'ฉันรักเธ…' (chorus, 120 bytes) 1920x1080, 2.5 s at 120 bpm, frame 68 of 75; LettersInOrder: 1 at 'Достопримеча…' (verse, 87 bytes) 1920x1080, 1.5 s at 200 bpm, frame 12 of 45"},
     {"k-pendulum", WordsApart,
-     "WordsApart: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 2 s at 200 bpm, frame 11 of 60"},
+     "WordsApart: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 2 s at 200 bpm, frame 11 of 60; 1 at 'உன்னை நி…' (chorus, 84 bytes) 1080x1080, 10 s at 75 bpm, frame 11 of 300"},
     {"k-spin-in", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 1.5 s at 180 bpm, frame 19 of 45; UnitsWhole: 2 at 'ที่นี่คื…' (chorus, 75 bytes) 1920x1080, 8 s at 120 bpm, frame 22 of 240; LettersInOrder: 1 at 'আমি তোমা…' (verse, 90 bytes) 1920x1080, 10 s at 96 bpm, frame 9 of 300"},
     {"k-typo-pop", WordsApart,
