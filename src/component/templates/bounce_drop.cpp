@@ -4,6 +4,7 @@
 #include <limits>
 #include <numbers>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "component/templates/kit/front.h"
@@ -153,18 +154,17 @@ std::vector<double> piece_falls(const kit::LineBlock& block, std::span<const tex
 }
 
 // Glyph i in its pose `letter`, `fall` above its place with its piece (led
-// by `lead`), over its shadow. A letter falling past another (a comma under
-// the arm of the letter before it) fades where it passes (`flight`).
+// by `lead`), in `colour`, moved down by `drop` (its shadow's). A letter
+// falling past another (a comma under the arm of the letter before it)
+// fades where it passes (`flight`).
 void add_letter(kit::LettersInFlight& flight, const kit::LineBlock& block, const text::PlacedGlyph& glyph,
-                std::size_t lead, double s, const kit::GlyphPose& letter, double fall, const scene::Color& text,
-                const scene::Color& shadow) {
+                std::size_t lead, double s, const kit::GlyphPose& letter, double fall, const scene::Color& colour,
+                double drop) {
     if (s < 0 || !(letter.opacity > 0)) return;
     const double gx = block.x + glyph.x, gy = block.y + glyph.y;
     const auto transform = kit::scale_about({gx + glyph.advance / 2 + letter.pivot_dx, gy + letter.pivot_dy},
                                             letter.sx, letter.sy, 0, fall);
-    flight.add(glyph, lead, transform * scene::Affine::translate(gx, gy + kShadowDrop),
-               kit::at_opacity(shadow, letter.opacity));
-    flight.add(glyph, lead, transform * scene::Affine::translate(gx, gy), kit::at_opacity(text, letter.opacity));
+    flight.add(glyph, lead, transform * scene::Affine::translate(gx, gy + drop), kit::at_opacity(colour, letter.opacity));
 }
 
 void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
@@ -193,10 +193,13 @@ void draw_bounce_drop(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Color shadow = kit::config_color(ctx.config, "shadowColor");
     const kit::FlightRooms rooms(block, glyphs, kit::safe_area(ctx.width, ctx.height));
     const std::vector<double> falls = piece_falls(block, glyphs, pieces, springs, drop, rooms);
+    // Every shadow beneath every letter: a letter's shadow never lies over
+    // the letter before it.
     kit::LettersInFlight flight(block);
-    for (std::size_t i = 0; i < glyphs.size(); ++i)
-        add_letter(flight, block, glyphs[i], pieces.lead[i], springs[i], poses[glyphs.size() + i],
-                   falls[pieces.lead[i]], text, shadow);
+    for (const auto& [colour, drop] : {std::pair{shadow, kShadowDrop}, std::pair{text, 0.0}})
+        for (std::size_t i = 0; i < glyphs.size(); ++i)
+            add_letter(flight, block, glyphs[i], pieces.lead[i], springs[i], poses[glyphs.size() + i],
+                       falls[pieces.lead[i]], colour, drop);
     flight.draw(scene);
 }
 

@@ -167,8 +167,10 @@ void dance_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<cons
                   .pivot_dy = pieces.pivot[i].y,
                   .opacity = opacity};
     }
-    // The turns and swells, which never rest, never run two words together.
-    kit::keep_gaps(glyphs, out, kit::kGapsRestless);
+    // The turns and swells, which never rest, never run two words together,
+    // nor does a letter still coming in, small and faint, open a hole in its
+    // word wider than the gap beside it.
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsRestless);
 }
 
 void draw_sung(scene::Scene& scene, const LineCtx& ctx, const Common& c) {

@@ -238,20 +238,6 @@ void piece_poses(const LineCtx& ctx, const Beat& b, std::span<const text::Placed
     piece_poses(ctx, b, glyphs, kit::find_pieces(ctx.line.text, glyphs, kit::PieceSet::Stacked), gs, out, std::forward<Pose>(pose));
 }
 
-// `keep_gaps` read on every letter drawn, however faint: the gap keeper reads
-// the letters at reading strength only, and a line that never rests is read
-// as it fades in and out too.
-void keep_gaps_drawn(std::span<const text::PlacedGlyph> glyphs, std::vector<kit::GlyphPose>& poses,
-                     const kit::GapKeeper& keeper) {
-    std::vector<double> opacity(poses.size());
-    for (std::size_t i = 0; i < poses.size(); ++i) {
-        opacity[i] = poses[i].opacity;
-        if (poses[i].opacity > 0) poses[i].opacity = 1;
-    }
-    kit::keep_gaps(glyphs, poses, keeper);
-    for (std::size_t i = 0; i < poses.size(); ++i) poses[i].opacity = opacity[i];
-}
-
 // The whole-line members' opacity: the usual entrance under the exit; <= 0
 // draws nothing.
 double whole_line_opacity(const LineCtx& ctx) { return kit::entrance(ctx) * (1 - kit::exit_fade(ctx, kUsualExit)); }
@@ -276,6 +262,7 @@ void wave_letters_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
         const double wave = g * height * std::sin(b.phi + wavelength * static_cast<double>(lead));
         return kit::GlyphPose{.dy = rise + wave, .sx = scale, .sy = scale};
     });
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsInkKept);
 }
 
 void draw_wave_letters(scene::Scene& scene, const LineCtx& ctx) {
@@ -329,7 +316,7 @@ void pendulum_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     }, steps);
     // A letter turned far carries its corners into the gaps between words,
     // and the swing never rests, as the letters swing in and out too.
-    keep_gaps_drawn(glyphs, out, kit::kGapsRestless);
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsRestless);
 }
 
 void draw_pendulum(scene::Scene& scene, const LineCtx& ctx) {
@@ -571,7 +558,7 @@ void shiver_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     // a joined word trembles whole. The tremble never runs two words
     // together, as the line fades out too.
     kit::pose_in_pieces(ctx.line.text, glyphs, out, kit::PieceSet::Stacked);
-    keep_gaps_drawn(glyphs, out, kit::kGapsRestless);
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsRestless);
 }
 
 void draw_shiver(scene::Scene& scene, const LineCtx& ctx) {

@@ -500,6 +500,22 @@ void word_bubble_boxes(const LineCtx& at, const kit::LineBlock& block, std::span
         if (const auto b = word_bubble(at, block, glyphs, word)) out.push_back(b->at(1, 0));
 }
 
+// The word (of `words`) each glyph pops with: its own, but for a glyph
+// whose letter is white space (a mark typed after a space) and whose ink
+// lies on another glyph's, which pops with that glyph's word.
+std::vector<std::size_t> popping_words(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
+                                       std::span<const kit::GlyphSpan> words) {
+    std::vector<std::size_t> out(glyphs.size(), 0);
+    for (std::size_t k = 0; k < words.size(); ++k)
+        for (std::size_t i = words[k].first; i <= words[k].last && i < out.size(); ++i) out[i] = k;
+    const kit::MovingPieces letters = kit::find_pieces(text, glyphs);
+    const std::vector<kit::DrawnOn> on = kit::drawn_on(glyphs);
+    std::vector<std::size_t> own = out;
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        if (glyphs[letters.lead[i]].space && i < on.size() && !on[i].glyphs.empty()) out[i] = own[on[i].glyphs.front()];
+    return out;
+}
+
 void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double v = num::clamp(1 - kit::exit_fade(ctx, 0.84), 0.0, 1.0);
@@ -552,11 +568,15 @@ void draw_group_stack(scene::Scene& scene, const LineCtx& ctx) {
             kit::fill_shape(scene, rounded(box, num::max(num::min(box.height(), box.width()) / 2, 2.0)),
                             kit::at_opacity(bubble, w.ok));
         }
+    // A mark typed after a space is of the space's word in the text, but
+    // lies on the next word's first letter: it pops with the word it lies on.
+    const std::vector<std::size_t> word_of = popping_words(ctx.line.text, c.glyphs(), words);
     for (const auto& w : shown) {
         const scene::Point about = bubbles[w.k] ? bubbles[w.k]->centre : scene::Point{c.cx, c.cy};
-        for (std::size_t i = words[w.k].first; i <= words[w.k].last && i < c.glyphs().size(); ++i)
-            kit::draw_glyph_about(scene, c.block(), c.glyphs()[i], kit::at_opacity(text, w.ok), about, w.m, w.m, 0,
-                                  w.dy);
+        for (std::size_t i = 0; i < c.glyphs().size(); ++i)
+            if (word_of[i] == w.k)
+                kit::draw_glyph_about(scene, c.block(), c.glyphs()[i], kit::at_opacity(text, w.ok), about, w.m, w.m,
+                                      0, w.dy);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "anim/spring.h"
 #include "component/templates/kit/kit.h"
@@ -47,7 +48,8 @@ TEST(BounceDropManifest, MetaSchemaAndDefaults) {
                               .build());
 }
 
-// Every drawn letter as a shadow run and a letter run, rebuilt from the numbers.
+// Every drawn letter's shadow run, then every drawn letter's run (a shadow
+// never over the letter before it), rebuilt from the numbers.
 scene::Scene expected(text::FontCtx& fonts, const char* text, std::uint32_t frame, double stagger, double squash,
                       std::uint32_t w = 1920, std::uint32_t h = 1080, double scale = 1.0) {
     const auto size = static_cast<float>(130 * scale);
@@ -56,24 +58,23 @@ scene::Scene expected(text::FontCtx& fonts, const char* text, std::uint32_t fram
     const double e = 1 - kit::exit_fade(frame, 120, 0.85);
     scene::Scene want;
     const auto glyphs = text::placed_glyphs(layout);
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const double local = frame - stagger * static_cast<double>(i);
-        const double s = local < 0 ? 0 : anim::spring(kLetter, local, 30, 18.0);
-        const double p = s > 1 ? 1 : s;
-        const double fall = s > 1 ? 0 : -280 * (1 - s);
-        const double opacity = e * p;
-        if (!(opacity > 0)) continue;
-        const double q = squash * std::sin(std::numbers::pi * p);
-        const auto& g = glyphs[i];
-        const double gx = g.x, gy = y0 + g.y;
-        const Affine about = Affine::translate(gx + g.advance / 2, gy + fall) * Affine::scale(1 + 0.6 * q, 1 - q) *
-                             Affine::translate(-(gx + g.advance / 2), -gy);
-        const float alpha = kit::quantize_opacity(opacity);
-        kit::draw_glyph(want, g, scene::Color::rgb8(0x7c, 0x2d, 0x12).with_alpha(alpha),
-                        about * Affine::translate(gx, gy + 6));
-        kit::draw_glyph(want, g, scene::Color::rgb8(0xfe, 0xf3, 0xc7).with_alpha(alpha),
-                        about * Affine::translate(gx, gy));
-    }
+    const scene::Color shadow = scene::Color::rgb8(0x7c, 0x2d, 0x12), letter = scene::Color::rgb8(0xfe, 0xf3, 0xc7);
+    for (const auto& [colour, drop] : {std::pair{shadow, 6.0}, std::pair{letter, 0.0}})
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const double local = frame - stagger * static_cast<double>(i);
+            const double s = local < 0 ? 0 : anim::spring(kLetter, local, 30, 18.0);
+            const double p = s > 1 ? 1 : s;
+            const double fall = s > 1 ? 0 : -280 * (1 - s);
+            const double opacity = e * p;
+            if (!(opacity > 0)) continue;
+            const double q = squash * std::sin(std::numbers::pi * p);
+            const auto& g = glyphs[i];
+            const double gx = g.x, gy = y0 + g.y;
+            const Affine about = Affine::translate(gx + g.advance / 2, gy + fall) * Affine::scale(1 + 0.6 * q, 1 - q) *
+                                 Affine::translate(-(gx + g.advance / 2), -gy);
+            kit::draw_glyph(want, g, colour.with_alpha(kit::quantize_opacity(opacity)),
+                            about * Affine::translate(gx, gy + drop));
+        }
     return want;
 }
 
@@ -127,9 +128,10 @@ TEST(BounceDropDraw, AJoinedWordFallsWhole) {
         const auto falling = at(2), landed = at(90);
         ASSERT_GE(landed.size(), 6u);
         ASSERT_EQ(falling.size(), landed.size());
-        const double fall = falling[1].transform.f - landed[1].transform.f;
+        const std::size_t first = landed.size() / 2;
+        const double fall = falling[first].transform.f - landed[first].transform.f;
         EXPECT_LT(fall, -1);
-        for (std::size_t k = 1; k < landed.size(); k += 2)
+        for (std::size_t k = landed.size() / 2; k < landed.size(); ++k)  // the letters, after their shadows
             EXPECT_NEAR(falling[k].transform.f - landed[k].transform.f, fall, 1e-9) << k;
     }
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -648,6 +649,89 @@ TEST(KineticWords, FadingLettersKeepTheWordsApart) {
     }
 }
 
+// Each word's ink along the row from `inks` (drawing order, the line's
+// inked glyphs from its first, `per_word` of them to a word), as far as they
+// are drawn, and the band it takes down the frame.
+struct DrawnWord {
+    template_test::WordInk ink;
+    double y0, y1;
+};
+std::vector<std::optional<DrawnWord>> drawn_words(const std::vector<template_test::Quad>& inks,
+                                                  const std::vector<std::size_t>& per_word) {
+    std::vector<std::optional<DrawnWord>> out;
+    for (std::size_t w = 0, at = 0; w < per_word.size(); at += per_word[w], ++w) {
+        std::vector<std::pair<double, double>> spans;
+        double y0 = INFINITY, y1 = -INFINITY;
+        for (std::size_t i = at; i < at + per_word[w] && i < inks.size(); ++i) {
+            double x0 = INFINITY, x1 = -INFINITY;
+            for (const auto& p : inks[i]) x0 = num::min(x0, p.x), x1 = num::max(x1, p.x), y0 = num::min(y0, p.y), y1 = num::max(y1, p.y);
+            spans.emplace_back(x0, x1);
+        }
+        const auto ink = template_test::word_ink(std::move(spans));
+        out.push_back(ink ? std::optional(DrawnWord{*ink, y0, y1}) : std::nullopt);
+    }
+    return out;
+}
+
+// A letter coming in is seen long before it is read, small and faint: on
+// every frame of the entrance, read on every glyph drawn at a tenth of full
+// strength or more, each gap between two words of a row stays wider than
+// any hole inside either (a piece still small leaves one about it, and one
+// as wide as a Tamil syllable opened a hole wider than the gap before it).
+TEST(KineticWords, LettersComingInOpenNoHoleWiderThanAGap) {
+    constexpr double kSeen = 0.1;
+    text::FontCtx fonts;
+    struct Case {
+        const char* id;
+        const char* text;
+        std::uint32_t width, height, frames;
+        float frames_per_beat;
+    };
+    const char* tamil = "நான் உன்னை காதலிக்கிறேன் என்றென்றும்";
+    const Case cases[] = {
+        {"k-wave-letters", tamil, 1080, 1080, 135, 30},
+        {"letter-dance", tamil, 1080, 1920, 60, 24},
+        {"letter-dance", "Ich bin ein Nachtschwärmer, ein Weltverbesserungsvorschlagsschreiber", 1920, 1080, 105, 18.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " '" + c.text + "' " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto t = component::template_by_id(c.id);
+        ASSERT_TRUE(t);
+        Line l{fonts, timed(c.text, LineKind::Verse, c.frames)};
+        l.config = t->schema().default_config();
+        l.line_frames = c.frames;
+        l.frames_per_beat = c.frames_per_beat;
+        l.width = c.width;
+        l.height = c.height;
+        const auto per_word = template_test::inked_per_word(l);
+        std::size_t letters = 0;
+        for (const auto n : per_word) letters += n;
+        // The rows: words whose bands meet on the line shown whole.
+        l.frame_in_line = c.frames / 2;
+        scene::Scene whole;
+        t->draw_line(whole, l.ctx());
+        const auto rest_inks = template_test::shown_inks(whole, kSeen);
+        ASSERT_EQ(rest_inks.size(), letters);
+        const auto rest = drawn_words(rest_inks, per_word);
+        double least_lead = INFINITY;
+        int read = 0;
+        for (std::uint32_t f = 0; f < c.frames / 3; ++f) {
+            l.frame_in_line = f;
+            scene::Scene s;
+            t->draw_line(s, l.ctx());
+            const auto words = drawn_words(template_test::shown_inks(s, kSeen), per_word);
+            for (std::size_t w = 1; w < words.size(); ++w) {
+                const bool one_row = rest[w - 1]->y0 < rest[w]->y1 && rest[w]->y0 < rest[w - 1]->y1;
+                if (!words[w - 1] || !words[w] || !one_row) continue;
+                ++read;
+                least_lead = num::min(least_lead, template_test::lead_over_holes(words[w - 1]->ink, words[w]->ink));
+            }
+        }
+        EXPECT_GT(read, 10) << "gaps read between words coming in";
+        EXPECT_GT(least_lead, 0);
+    }
+}
+
 // Shiver trembles and Pendulum swings each letter on its own: a Hindi
 // word trembles and swings whole, its vowel signs on their letters.
 TEST(KineticWords, HindiWordsTrembleAndSwingWhole) {
@@ -691,3 +775,4 @@ TEST(KineticWords, HindiWordsMoveWholeInEveryMember) {
     };
     for (const Case& c : cases) template_test::expect_words_whole(fonts, c.id, c.rest);
 }
+

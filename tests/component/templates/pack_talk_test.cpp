@@ -382,6 +382,20 @@ TEST_F(TalkDraw, EdgeCases) {
              ASSERT_EQ(runs.size(), first.last - first.first + 1);
              EXPECT_EQ(runs[0].run.glyphs[0].id, t.line.glyphs[0].glyph_id);
          }},
+        {"GroupStack: a mark typed after a space pops with the word it lies on", "tk-group-stack",
+         "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind", 3, {},
+         [](const Line& l, const scene::Scene& s) {
+             // The first word's span ends in the space and the stroke typed after it, of
+             // the space's cluster, over the "i".
+             const Laid t = laid(l, 1.1f, 0.02f, 0.82);
+             const auto first = kit::word_spans(t.line.glyphs).at(0);
+             const auto& stroke = t.line.glyphs[first.last];
+             ASSERT_TRUE(t.line.glyphs[first.last - 1].space);
+             ASSERT_EQ(stroke.cluster, t.line.glyphs[first.last - 1].cluster);
+             const auto runs = commands_of<scene::DrawGlyphs>(s);
+             EXPECT_EQ(runs.size(), first.last - first.first);
+             for (const auto& r : runs) EXPECT_NE(r.run.glyphs[0].id, stroke.glyph_id);
+         }},
         {"MentionGlow: the pill covers the first word only", "tk-mention-glow", "Sam, are you there", 30,
          {{"glow", 0}},
          [](const Line& l, const scene::Scene& s) {

@@ -543,18 +543,27 @@ private:
     }
 
     // `count` glyphs of `r` from `from` in reading order: rows top to bottom
-    // (baselines half an em apart), each across in reading order.
+    // (baselines half an em apart), each across in reading order. The rows
+    // are the letters' baselines: a mark's pen is set over or under its
+    // letter's, and is read on the row nearest it.
     std::vector<std::size_t> read_in_order(const Reading& r, std::size_t from, std::size_t count) const {
         std::vector<double> ys;
-        for (std::size_t i = from; i < from + count; ++i) ys.push_back(r.glyphs[i].origin.y);
+        for (std::size_t i = from; i < from + count; ++i)
+            if (spacing(r.glyphs[i])) ys.push_back(r.glyphs[i].origin.y);
+        if (ys.empty())
+            for (std::size_t i = from; i < from + count; ++i) ys.push_back(r.glyphs[i].origin.y);
         std::sort(ys.begin(), ys.end());
         std::vector<double> baselines;
         for (const double y : ys)
             if (baselines.empty() || y - baselines.back() > 0.5 * r.glyphs[from].em) baselines.push_back(y);
         std::vector<std::vector<std::size_t>> rows(baselines.size());
-        for (std::size_t i = from; i < from + count; ++i)
-            rows[std::upper_bound(baselines.begin(), baselines.end(), r.glyphs[i].origin.y + 1e-9) - baselines.begin() - 1]
-                .push_back(i);
+        for (std::size_t i = from; i < from + count; ++i) {
+            const double y = r.glyphs[i].origin.y;
+            const auto below = std::lower_bound(baselines.begin(), baselines.end(), y);
+            const bool above_nearer = below == baselines.end() ||
+                                      (below != baselines.begin() && y - *(below - 1) <= *below - y);
+            rows[static_cast<std::size_t>((above_nearer ? below - 1 : below) - baselines.begin())].push_back(i);
+        }
         std::vector<std::size_t> out;
         for (auto& row : rows) {
             const auto across = across_in_order(r, std::move(row), true);

@@ -397,4 +397,26 @@ TEST(KnownBadFrames, ALetterAheadOfItsTurnIsReadAtItsPlace) {
     EXPECT_EQ(c.units.out_of_order(), std::optional<std::uint32_t>(0));
 }
 
+// A line still coming in, its last word not drawn yet, is read in reading
+// order by rows of the letters' baselines: a mark's pen set under its
+// letter (a kasra's, more than half an em under the fatha over the line's
+// first word, its word still rising into place) is read on its letter's
+// row, not taken for a row of its own and dropped as a glyph shaped anew at
+// the cut. A kasra not drawn while its letter is still fails.
+TEST(KnownBadFrames, AMarkSetUnderItsLetterIsReadOnItsRow) {
+    const HandDrawn line("تَعَالَ يَا حَبِيبِي إِلَى");
+    const Checked c(line);
+    auto coming = moved(line.of("حَبِيبِي"), {0, 0.32, 0.7});
+    for (const std::size_t n : line.of("إِلَى")) coming[n] = {0, 0, 1, false};
+    // The rising word's last kasra: its pen under its letter's.
+    std::optional<std::size_t> kasra;
+    for (const std::size_t n : line.of("بِي"))
+        if (line.glyphs[line.inked[n]].advance == 0 && c.units.letter_of(n)) kasra = n;
+    ASSERT_TRUE(kasra) << "no mark held to its letter in the rising word";
+    auto without = coming;
+    without[*kasra].drawn = false;
+    EXPECT_EQ(c.units.units_apart(c.units.placed(line.frame(coming))), 0);
+    EXPECT_GE(c.units.units_apart(c.units.placed(line.frame(without))), 1) << "the kasra left out";
+}
+
 }  // namespace
