@@ -330,10 +330,13 @@ void mist_assemble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::s
         out[i] = {.dx = std::cos(theta) * d, .dy = std::sin(theta) * d, .opacity = alpha};
     }
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    // Mist is seen too, however faint: a letter drifting in never closes a
+    // gap between words nor opens one inside its word.
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsInkKept);
 }
 
 void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_kept_beneath(scene, ctx, kCalmLook, mist_assemble_poses);
+    kit::draw_kept_line(scene, ctx, kCalmLook, mist_assemble_poses);
 }
 
 void draw_float_up(scene::Scene& scene, const LineCtx& ctx) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "component/templates/kit/kit.h"
 #include "component/templates/kit/neighbours_near.h"
 #include "every_frame.h"
+#include "frames_read.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
@@ -415,6 +417,37 @@ TEST(CalmEveryFrame, MovingMembersKeepInsideTheSafeArea) {
     for (const char* id : {"cm-breath-scale", "cm-mist-assemble", "cm-candle-sway"})
         for (const std::string& text : {template_test::frame_filling_line(), template_test::long_word()})
             template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
+}
+
+// Mist Assemble's letters read as the readability check reads them, every
+// letter drawn at a tenth of its strength or more counted: on no frame do
+// two words run together or a mark leave its letter, and each row's letters
+// are first seen in reading order. Mist under half its strength, seen but
+// not kept apart, closed the gap of a slow two-word line, a sign drifted
+// off its letter, and mist drawn beneath the letters read was taken for
+// another letter of its shape (the check pairs them in the order drawn).
+TEST(CalmEveryFrame, MistAssembleKeepsWordsApartAndInOrderAtAnyStrength) {
+    text::FontCtx fonts;
+    const struct {
+        const char* line;
+        model::LineKind kind;
+        double seconds, bpm;
+    } cases[] = {
+        {"Hold me", model::LineKind::Verse, 8, 75},
+        {"আমি তোমাকে ভালোবাসি, সারা জীবন ধরে", model::LineKind::Verse, 8, 200},
+        {"Every single window on this street is shining like a silver coin in the rain", model::LineKind::Chorus, 2.5,
+         60},
+    };
+    for (const auto& c : cases) {
+        const auto frames = static_cast<std::uint32_t>(std::lround(c.seconds * 30));
+        SCOPED_TRACE(std::string(c.line) + ", " + std::to_string(frames) + " frames");
+        auto l = template_test::member_line(fonts, "cm-mist-assemble", c.line, 0, frames, c.kind);
+        l.frames_per_beat = static_cast<float>(30 * 60 / c.bpm);
+        const auto read = template_test::frames_read("cm-mist-assemble", l, frames * 7 / 10);
+        EXPECT_EQ(read.words_together, std::vector<std::uint32_t>{});
+        EXPECT_EQ(read.units_apart, std::vector<std::uint32_t>{});
+        EXPECT_EQ(read.out_of_order, std::nullopt);
+    }
 }
 
 }  // namespace
