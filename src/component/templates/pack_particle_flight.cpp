@@ -7,7 +7,8 @@ namespace component::templates::pack_particle {
 using num::fract;
 
 // Scatter In's letters fly in from hashed directions and spin into place,
-// each shown only near its place (kit::faint_in_flight).
+// each shown only near its place (kit::faint_in_flight), in reading order,
+// and never so near that, seen however faint, it runs two words together.
 void scatter_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                       std::vector<kit::GlyphPose>& out) {
     const double spread = clock_of(ctx, block).fitted * number(ctx, "spread"), spin = number(ctx, "spin");
@@ -20,10 +21,12 @@ void scatter_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span
     }, Flight::ShownNear);
     read_once_landed(ctx, block, glyphs, kRevealSpring, 14, out);
     kit::faint_in_flight(out, block.size);
+    shown_in_reading_order(ctx.line.text, glyphs, out);
+    keep_ink_seen(glyphs, out);
 }
 
 void draw_scatter_in(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_kept_beneath(scene, ctx, kUsualLook, scatter_in_poses);
+    kit::draw_kept_line(scene, ctx, kUsualLook, scatter_in_poses);
 }
 
 void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
@@ -57,15 +60,8 @@ void draw_explode_out(scene::Scene& scene, const LineCtx& ctx) {
         for (kit::GlyphPose& p : poses) p.dx *= factor;
     swell_clear_of_gaps(ctx.line.text, l->glyphs, poses);
     keep_pieces_apart(ctx.line.text, l->glyphs, poses);
-    // Letters fading out still burst and are still read: their ink is kept
-    // apart as if read at full strength, then drawn at their own.
-    std::vector<double> faded(poses.size());
-    for (std::size_t i = 0; i < poses.size(); ++i) {
-        faded[i] = poses[i].opacity;
-        if (poses[i].opacity > 0) poses[i].opacity = 1;
-    }
-    keep_ink_read(l->glyphs, poses);
-    for (std::size_t i = 0; i < poses.size(); ++i) poses[i].opacity = faded[i];
+    // Letters fading out still burst and are still read.
+    keep_ink_seen(l->glyphs, poses);
     draw_in_flight(scene, ctx, *l, poses);
 }
 
@@ -157,11 +153,28 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_posed(scene, l->block, l->glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
+namespace {
+
+// The most a letter flying or falling in `off` ems from its place shows:
+// whole within kit::kNearPlace / 2, barely (kFarOpacity) from one and a
+// half times that on, evenly between; so that passing the other rows on its
+// way, it veils none of their letters and is not read.
+constexpr double kFarOpacity = 0.05;
+double barely_seen_away(double off) {
+    const double away = num::clamp(off / kit::kNearPlace - 0.5, 0.0, 1.0);
+    return 1 - away * (1 - kFarOpacity);
+}
+
+}  // namespace
+
 constexpr anim::SpringConfig kMagnetSpring{1, 18, 260, false};
 
-// Magnet's letters fly in from far off, seen faintly on their way
-// (kit::seen_in_flight) and beneath the letters read, and snap larger on the
-// beat. A mark flies with the letter it sits on.
+// Magnet's letters fly in from far off, barely seen on their way
+// (`barely_seen_away`), and snap larger on the beat. A letter flies
+// straight down or up into its place (`pullDist` above or below it, by its
+// hashed direction's side), so that on its way it never crosses another
+// word of its row; the letters show in reading order. A mark flies with the
+// letter it sits on.
 void magnet_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                   std::vector<kit::GlyphPose>& out) {
     const double e = kit::exit_fade(ctx, kUsualExit), env = kit::beat_envelope(ctx, 6);
@@ -179,7 +192,9 @@ void magnet_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
         const double k = num::max(1 + boost * env * s, 0.01);
         const scene::Point pivot = kit::carrier_pivot(glyphs[base], glyphs[i]);
         kit::GlyphPose& p = out[i];
-        p = {pull_dist * std::cos(theta) * pull, pull_dist * std::sin(theta) * pull, k, k, 0, pivot.x, pivot.y, o};
+        const double side = std::sin(theta) < 0 ? -1 : 1;
+        const double off = pull_dist * pull / num::max(static_cast<double>(block.size), 1.0);
+        p = {0, side * pull_dist * pull, k, k, 0, pivot.x, pivot.y, num::min(o, barely_seen_away(off))};
     }
     // A joined word snaps as a letter half an em wide would at its ends.
     pose_pieces(ctx.line.text, block, glyphs, out, 0.5);
@@ -189,19 +204,21 @@ void magnet_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
     // place: setting words apart never carries a letter read off it.
     keep_pieces_apart(ctx.line.text, glyphs, out);
     read_once_landed(ctx, block, glyphs, kMagnetSpring, 14, out);
+    shown_in_reading_order(ctx.line.text, glyphs, out);
+    keep_ink_seen(glyphs, out);
 }
 
-void draw_magnet(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, magnet_poses); }
+void draw_magnet(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_line(scene, ctx, kUsualLook, magnet_poses); }
 
 constexpr anim::SpringConfig kRainSpring{1, 9, 220, false};
 constexpr double kRainFrames = 18;
 
-// Rain Drop's letters fall into place from `dropH` above, seen faintly on
-// their way (kit::seen_in_flight, by how far they have still to fall) and
-// beneath the letters read, and squash on landing. A raindrop does not
-// bounce back up: once a letter first reaches its place it stays on its
-// baseline, and the rest of its spring's swing only squashes it. A mark
-// falls with the letter it sits on, and a joined word falls whole.
+// Rain Drop's letters fall into place from `dropH` above, barely seen on
+// their way (`barely_seen_away`, by how far they have still to fall), shown in
+// reading order, and squash on landing. A raindrop does not bounce back
+// up: once a letter first reaches its place it stays on its baseline, and
+// the rest of its spring's swing only squashes it. A mark falls with the
+// letter it sits on, and a joined word falls whole.
 void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                      std::vector<kit::GlyphPose>& out) {
     const double e = kit::exit_fade(ctx, 0.84);
@@ -216,8 +233,7 @@ void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const std::size_t lead = pieces.lead[i];
         const double s = kit::glyph_spring(ctx, kRainSpring, stagger, lead, kRainFrames);
-        // A glyph is seen once its fall begins, from a third of its opacity
-        // `dropH` above its place.
+        // A glyph is seen once its fall begins, barely, `dropH` above its place.
         if (!(s > 0)) continue;
         const double v = s < -0.1 ? 0 : s > 0.2 ? 1 : (s + 0.1) / (0.2 + 0.1);
         const double o = num::clamp((1 - e) * v, 0.0, 1.0);
@@ -239,7 +255,7 @@ void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
                   .sy = num::max(1 - Y, 0.05),
                   .pivot_dx = pieces.pivot[i].x,
                   .pivot_dy = pieces.pivot[i].y,
-                  .opacity = num::min(o, kit::seen_in_flight(fall / num::max(static_cast<double>(block.size), 1.0), kit::kNearPlace))};
+                  .opacity = num::min(o, barely_seen_away(fall / num::max(static_cast<double>(block.size), 1.0)))};
     }
     // Letters landing one after another spread from the centre line each by
     // their own squash: the spread is held near the neighbours', so that a
@@ -250,11 +266,12 @@ void rain_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<
     // A letter widening on its splash at the end of a word is set apart
     // from the next word by what it would close.
     keep_pieces_apart(ctx.line.text, glyphs, out);
-    keep_ink_read(glyphs, out);
+    shown_in_reading_order(ctx.line.text, glyphs, out);
+    keep_ink_seen(glyphs, out);
 }
 
 void draw_rain_drop(scene::Scene& scene, const LineCtx& ctx) {
-    kit::draw_kept_beneath(scene, ctx, kUsualLook, rain_drop_poses);
+    kit::draw_kept_line(scene, ctx, kUsualLook, rain_drop_poses);
 }
 
 }  // namespace component::templates::pack_particle

@@ -1,5 +1,9 @@
 #include "component/templates/pack_particle_habits.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
 namespace component::templates::pack_particle {
 
 namespace {
@@ -207,6 +211,24 @@ void keep_pieces_apart(std::string_view text, std::span<const text::PlacedGlyph>
 void keep_ink_read(std::span<const text::PlacedGlyph> glyphs, std::span<kit::GlyphPose> poses) {
     kit::pose_with_ink_carriers(glyphs, poses);
     kit::keep_gaps(glyphs, poses, kit::kGapsInkKept);
+}
+
+void keep_ink_seen(std::span<const text::PlacedGlyph> glyphs, std::span<kit::GlyphPose> poses) {
+    kit::pose_with_ink_carriers(glyphs, poses);
+    kit::keep_gaps_drawn(glyphs, poses, kit::kGapsInkKept);
+}
+
+void shown_in_reading_order(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
+                            std::span<kit::GlyphPose> poses) {
+    auto pieces = kit::reading_pieces(text, glyphs);
+    std::sort(pieces.begin(), pieces.end(), [](const kit::Piece& a, const kit::Piece& b) { return a.read < b.read; });
+    std::map<std::uint32_t, double> so_far;  // by row: the faintest piece read so far
+    for (const kit::Piece& p : pieces) {
+        if (p.blank || p.last >= poses.size()) continue;
+        const double cap = so_far.emplace(glyphs[p.first].row, 1.0).first->second;
+        for (std::size_t i = p.first; i <= p.last; ++i) poses[i].opacity = num::min(poses[i].opacity, cap);
+        so_far[glyphs[p.first].row] = num::min(cap, poses[p.lead].opacity);
+    }
 }
 
 void draw_in_flight(scene::Scene& scene, const LineCtx& ctx, const Line& l, std::span<const kit::GlyphPose> poses) {

@@ -201,6 +201,16 @@ void keep_pieces_apart(std::string_view text, std::span<const text::PlacedGlyph>
 // motion's reach is shortened by one factor until every gap stays open.
 void keep_ink_read(std::span<const text::PlacedGlyph> glyphs, std::span<kit::GlyphPose> poses);
 
+// `keep_ink_read` with every letter drawn read, however faint, each keeping
+// its own opacity: a letter coming in or fading out is seen too.
+void keep_ink_seen(std::span<const text::PlacedGlyph> glyphs, std::span<kit::GlyphPose> poses);
+
+// `poses` shown in reading order: no piece (a letter with its marks, a
+// joined word) shows stronger than any piece read before it on its row, so
+// that a letter flying in from nearer than the one before it waits for it.
+void shown_in_reading_order(std::string_view text, std::span<const text::PlacedGlyph> glyphs,
+                            std::span<kit::GlyphPose> poses);
+
 // The usual per-glyph member: a glyph revealed by doubling under the exit and
 // drawn with the offsets `place` gives for (i, s_i). A mark takes the motion
 // of the letter it sits on. A letter flying in from far off keeps to its

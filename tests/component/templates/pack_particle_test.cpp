@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "component/registry.h"
 #include "component/templates/kit/arriving_beneath.h"
 #include "component/templates/kit/kit.h"
+#include "frames_read.h"
 #include "inside_every_frame.h"
 #include "line_fixture.h"
 #include "pack_fixture.h"
@@ -124,9 +126,10 @@ TEST_F(ParticleDraw, FirstFrame) {
 // Scatter In, Magnet and Rain Drop: a letter in flight shows at half its
 // opacity or more only within a quarter em of its place (its pen a little
 // further off where it is still small or turned: Scatter In's and Magnet's
-// letters are read here; Rain Drop's squash moves its pens), and while faint
-// (as Magnet's and Rain Drop's are seen on their way in from far off) it is
-// drawn beneath the letters that are read.
+// letters are read here; Rain Drop's squash moves its pens), and faint or
+// read (as Magnet's and Rain Drop's are seen faintly on their way in from
+// far off) every letter is drawn in the line's order, as at rest, so that
+// one in flight is never taken for another letter of its shape.
 TEST_F(ParticleDraw, LettersInFlightShowOnlyNearTheirPlaces) {
     for (const std::size_t m : {Scatter, Magnet, Rain}) {
         SCOPED_TRACE(m);
@@ -136,8 +139,11 @@ TEST_F(ParticleDraw, LettersInFlightShowOnlyNearTheirPlaces) {
             const auto b = kit::line_block(l.ctx());
             const auto glyphs = text::placed_glyphs(b.layout);
             const auto runs = template_test::glyph_runs(draw(m, l));
-            bool read_drawn = false;
+            std::size_t next = 0;  // the first glyph of the line the next run may draw
             for (const auto& run : runs) {
+                while (next < glyphs.size() && glyphs[next].glyph_id != run.glyphs[0].id) ++next;
+                EXPECT_LT(next, glyphs.size()) << "a letter drawn out of the line's order, frame " << f;
+                ++next;
                 const double alpha = std::get<scene::Color>(run.brush).a;
                 // The glyph drawn, by its id, at its place on its row.
                 const auto at = run.transform.apply({0, 0});
@@ -146,12 +152,7 @@ TEST_F(ParticleDraw, LettersInFlightShowOnlyNearTheirPlaces) {
                     if (g.glyph_id == run.glyphs[0].id)
                         off = num::min(off, std::hypot(at.x - (b.x + g.x), at.y - (b.y + g.y)) / b.size);
                 if (m != Rain && alpha >= 0.5) EXPECT_LE(off, 0.4) << "frame " << f;
-                if (alpha < 0.5) {
-                    EXPECT_FALSE(read_drawn) << "a faint letter drawn over a letter read, frame " << f;
-                    faint = true;
-                } else {
-                    read_drawn = read = true;
-                }
+                (alpha < 0.5 ? faint : read) = true;
             }
         }
         // Every member's letters are seen faintly on their way in.
@@ -699,5 +700,52 @@ TEST(ParticleWords, MovingLettersKeepWordsApartAtAnyStrength) {
     }
 }
 
-}  // namespace
+// Letters flying, falling or pulled in, read as the readability check
+// reads them: every letter drawn at a tenth of its strength or more counts.
+// On no frame do two words run together or a mark leave its letter, and
+// each row's letters are first seen in reading order. Drawn faint beneath
+// the letters read, a letter in flight was taken for another of its shape
+// (the check pairs them in the order drawn); Scatter In's letters, seen
+// near their places, closed the gaps between words; one flying in from
+// nearer was seen before the letter read before it; Magnet's, seen on
+// their way across the row, stood in other words; Rain Drop's passed the
+// rows above at a third of their strength.
+struct FlightCase {
+    const char* id;
+    const char* line;
+    LineKind kind;
+    std::uint32_t width, height;
+    double seconds, bpm;
+};
 
+TEST(ParticleWords, FlyingLettersReadWholeAndInOrderAtAnyStrength) {
+    text::FontCtx fonts;
+    const FlightCase cases[] = {
+        {"pa-scatter-in", "Stay with me tonight", LineKind::Chorus, 1920, 1080, 3, 180},
+        {"pa-scatter-in", "ฉันรักเธอมากกว่าทุกสิ่งในโลกนี้และตลอดไป", LineKind::Chorus, 1920, 1080, 10, 75},
+        {"pa-scatter-in", "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch", LineKind::Chorus, 1920, 1080,
+         1.2, 200},
+        {"pa-magnet", "Stay with me tonight", LineKind::Chorus, 1920, 1080, 4.5, 180},
+        {"pa-magnet", "ฉันรักเธอมากกว่าทุกสิ่งในโลกนี้และตลอดไป", LineKind::Verse, 1920, 1080, 1.5, 120},
+        {"pa-magnet", "We were young and we were wild", LineKind::Chorus, 1920, 1080, 6, 200},
+        {"pa-rain-drop", "Stay with me tonight", LineKind::Chorus, 1920, 1080, 6, 180},
+        {"pa-rain-drop", "ที่นี่คือบ้านของเราตลอดไป", LineKind::Verse, 1920, 1080, 3.5, 96},
+        {"pa-rain-drop", "Every single window on this street is shining like a silver coin in the rain", LineKind::Verse,
+         1920, 1080, 1.5, 60},
+    };
+    for (const auto& c : cases) {
+        const auto frames = static_cast<std::uint32_t>(std::lround(c.seconds * 30));
+        SCOPED_TRACE(std::string(c.id) + " '" + c.line + "' " + std::to_string(frames) + " frames");
+        Line l{fonts, timed(c.line, c.kind, frames)};
+        l.config = component::template_by_id(c.id)->schema().default_config();
+        l.line_frames = frames;
+        l.frames_per_beat = static_cast<float>(30 * 60 / c.bpm);
+        l.width = c.width, l.height = c.height;
+        const auto read = template_test::frames_read(c.id, l, frames * 7 / 10);
+        EXPECT_EQ(read.words_together, std::vector<std::uint32_t>{});
+        EXPECT_EQ(read.units_apart, std::vector<std::uint32_t>{});
+        EXPECT_EQ(read.out_of_order, std::nullopt);
+    }
+}
+
+}  // namespace
