@@ -113,8 +113,6 @@ inline constexpr Listed kReadAlong[] = {
 inline constexpr Listed kStillOpen[] = {
     {"bounce-drop", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at no words told apart (18 words on 5 rows, the pen clear of its letters 12 times) at 'I've got a hundred reaso…' (verse, 88 bytes) 1920x1080, 4.5 s at 60 bpm, frame 80 of 135; UnitsWhole: 3 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 1.5 s at 60 bpm, frame 4 of 45; LettersInOrder: 1 at 'أحبك أكثر من …' (chorus, 59 bytes) 1920x1080, 3.5 s at 60 bpm, frame 10 of 105"},
-    {"ci-title-card", WordsApart,
-     "WordsApart: 1 at 'Достопримеча…' (chorus, 87 bytes) 1080x1920, 1.5 s at 96 bpm, frame 2 of 45"},
     {"cm-mist-assemble", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Hold me' (verse, 7 bytes) 1920x1080, 8 s at 75 bpm, frame 15 of 240; UnitsWhole: 6 at 'আমি তোমা…' (verse, 90 bytes) 1920x1080, 8 s at 200 bpm, frame 83 of 240; LettersInOrder: 1 at 'Every single window on t…' (chorus, 76 bytes) 1920x1080, 2.5 s at 60 bpm, frame 11 of 75"},
     {"d3-card-flip", WordsApart,
@@ -139,8 +137,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 2 s at 200 bpm, frame 11 of 60; 1 at 'உன்னை நி…' (chorus, 84 bytes) 1080x1080, 10 s at 75 bpm, frame 11 of 300"},
     {"k-spin-in", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 1.5 s at 180 bpm, frame 19 of 45; UnitsWhole: 2 at 'ที่นี่คื…' (chorus, 75 bytes) 1920x1080, 8 s at 120 bpm, frame 22 of 240; LettersInOrder: 1 at 'আমি তোমা…' (verse, 90 bytes) 1920x1080, 10 s at 96 bpm, frame 9 of 300"},
-    {"mi-fade-tracking", UnitsWhole,
-     "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1920, 8 s at 60 bpm, frame 1 of 240"},
     {"nt-pencil-jitter", WordsApart,
      "WordsApart: 1 at 'a b c d e f g h i j k l …' (chorus, 51 bytes) 1080x1080, 8 s at 120 bpm, frame 225 of 240"},
     {"pa-magnet", LettersInOrder | UnitsWhole | WordsApart,
