@@ -94,10 +94,11 @@ inline PiecesInMotion pieces_in_motion(const std::string& member, Line l, const 
 // row together as the readability check reads them (a gap between words
 // under half its width at rest, or no wider than a gap inside either word),
 // against the line drawn on `rest_frame` with `rest` merged into its config.
-// Frames that draw other glyphs than the rest frame are not read.
+// Frames that draw other glyphs than the rest frame are not read; a glyph
+// is read from opacity `seen` on.
 inline std::vector<std::uint32_t> words_run_together(const std::string& member, Line l, const nlohmann::json& rest,
                                                      std::uint32_t rest_frame, std::uint32_t first,
-                                                     std::uint32_t last) {
+                                                     std::uint32_t last, double seen = 0.5) {
     namespace ink = component::testing::ink;
     std::vector<std::uint32_t> out;
     const auto t = component::template_by_id(member);
@@ -111,7 +112,7 @@ inline std::vector<std::uint32_t> words_run_together(const std::string& member, 
     Line still = l;
     still.config.update(rest);
     still.frame_in_line = rest_frame;
-    constexpr double kLit = 0.9, kShown = 0.5;
+    constexpr double kLit = 0.9;
     const RestRows at_rest(read(still), kLit, 0.5);
     const ReadingUnits units(at_rest, line_facts(l.fonts, l.line.text), kLit);
     EXPECT_TRUE(units.has_words()) << member << ": " << l.line.text;
@@ -120,7 +121,7 @@ inline std::vector<std::uint32_t> words_run_together(const std::string& member, 
         const auto now = read(l);
         if (!at_rest.same_drawing(now)) continue;
         std::vector<bool> shown(now.glyphs.size());
-        for (std::size_t i = 0; i < now.glyphs.size(); ++i) shown[i] = now.glyphs[i].alpha >= kShown;
+        for (std::size_t i = 0; i < now.glyphs.size(); ++i) shown[i] = now.glyphs[i].alpha >= seen;
         if (units.words_run_together(now, shown) > 0) out.push_back(f);
     }
     return out;

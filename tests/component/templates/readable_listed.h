@@ -137,8 +137,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 2 s at 200 bpm, frame 11 of 60; 1 at 'உன்னை நி…' (chorus, 84 bytes) 1080x1080, 10 s at 75 bpm, frame 11 of 300"},
     {"k-spin-in", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 1.5 s at 180 bpm, frame 19 of 45; UnitsWhole: 2 at 'ที่นี่คื…' (chorus, 75 bytes) 1920x1080, 8 s at 120 bpm, frame 22 of 240; LettersInOrder: 1 at 'আমি তোমা…' (verse, 90 bytes) 1920x1080, 10 s at 96 bpm, frame 9 of 300"},
-    {"nt-pencil-jitter", WordsApart,
-     "WordsApart: 1 at 'a b c d e f g h i j k l …' (chorus, 51 bytes) 1080x1080, 8 s at 120 bpm, frame 225 of 240"},
     {"pa-magnet", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'Stay with me tonight' (chorus, 20 bytes) 1920x1080, 4.5 s at 180 bpm, frame 15 of 135; UnitsWhole: 2 at 'ฉันรักเธ…' (verse, 120 bytes) 1920x1080, 1.5 s at 120 bpm, frame 4 of 45; LettersInOrder: 1 at 'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 6 s at 200 bpm, frame 39 of 180"},
     {"pa-rain-drop", LettersInOrder | UnitsWhole | WordsApart,
