@@ -119,8 +119,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at no words told apart (6 words on 1 rows, the pen clear of its letters 0 times) at 'আমি তোমা…' (chorus, 90 bytes) 1080x1080, 1.5 s at 60 bpm, frame 8 of 45"},
     {"d3-flip-y", WordsApart,
      "WordsApart: 1 at 'Tonight 🌙✨ we fly …' (verse, 34 bytes) 1080x1920, 1.2 s at 120 bpm, frame 7 of 36"},
-    {"ex-mirror", WordsApart,
-     "WordsApart: 1 at 'אני אוהב אותך…' (verse, 45 bytes) 1920x1080, 4.5 s at 180 bpm, frame 4 of 135"},
     {"ex-scramble-type", UnitsWhole,
      "UnitsWhole: 4 at 'मैं तुम्…' (chorus, 76 bytes) 1920x1080, 1.2 s at 96 bpm, frame 9 of 36"},
     {"ex-spiral", LettersInOrder,
