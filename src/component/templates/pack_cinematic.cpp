@@ -282,12 +282,12 @@ void title_hairline_box(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     if (reveal(ctx, kTitleSpring).o > 0) out.push_back(title_hairline(ctx, block));
 }
 
-void title_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+void title_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                  std::vector<kit::GlyphPose>& out) {
     const auto [s, e, o] = reveal(ctx, kTitleSpring);
     out.assign(glyphs.size(), {.opacity = num::clamp(o, 0.0, 1.0)});
     kit::track_from_rest(ctx.line.text, glyphs, title_spacing(ctx, kTitleLook, s), title_spacing(ctx, kTitleLook, 1),
-                         out);
+                         kit::set_ratio(block.size, kit::line_text_size(ctx)), out);
 }
 
 void draw_title_card(scene::Scene& scene, const LineCtx& ctx) {

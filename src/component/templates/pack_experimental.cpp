@@ -320,12 +320,13 @@ void draw_mirror(scene::Scene& scene, const LineCtx& ctx) {
     mirror_poses_of(ctx, l->block, l->glyphs, poses, true);
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     const std::size_t n = l->glyphs.size();
-    // Each glyph's reflection right after its upright copy.
-    for (std::size_t i = 0; i < n; ++i)
-        for (const kit::GlyphPose& p : {poses[i], poses[n + i]})
-            if (p.opacity > 0)
-                kit::draw_glyph_pivot(scene, l->block, l->glyphs[i], kit::at_opacity(text, p.opacity), p.dx, p.dy,
-                                      p.sx, p.sy, p.angle, p.pivot_dx, p.pivot_dy);
+    // The upright line whole, then its reflection whole: drawn a glyph and
+    // its reflection at a time, a line coming in read as letters typed in
+    // pairs, a reflection taken for the next letter of the line.
+    for (std::size_t k = 0; k < 2 * n; ++k)
+        if (const kit::GlyphPose& p = poses[k]; p.opacity > 0)
+            kit::draw_glyph_pivot(scene, l->block, l->glyphs[k % n], kit::at_opacity(text, p.opacity), p.dx, p.dy,
+                                  p.sx, p.sy, p.angle, p.pivot_dx, p.pivot_dy);
 }
 
 void draw_strobe(scene::Scene& scene, const LineCtx& ctx) {

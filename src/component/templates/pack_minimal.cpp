@@ -235,10 +235,11 @@ double fade_tracking_opacity(const LineCtx& ctx) {
     return num::clamp(kit::usual_opacity(ctx) + kit::beat_envelope(ctx, 3) * number(ctx, "beatPulse"), 0.0, 1.0);
 }
 
-void fade_tracking_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+void fade_tracking_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                          std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {.opacity = fade_tracking_opacity(ctx)});
-    kit::track_from_rest(ctx.line.text, glyphs, fade_tracking_spacing(ctx), fade_tracking_rest(ctx), out);
+    kit::track_from_rest(ctx.line.text, glyphs, fade_tracking_spacing(ctx), fade_tracking_rest(ctx),
+                         kit::set_ratio(block.size, kit::line_text_size(ctx)), out);
 }
 
 void draw_fade_tracking(scene::Scene& scene, const LineCtx& ctx) {

@@ -100,7 +100,9 @@ void pencil_jitter_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<co
     kit::damp(out, wiggle_kept(glyphs, out));
     // The script face's apostrophes leave room inside a word nearly as wide
     // as its space: read by their ink, the gaps between words stay wider.
-    kit::keep_gaps(glyphs, out, {.words = true, .ink = kit::kRestlessGaps});
+    // Every letter drawn is kept, however faint: a line fading in or out is
+    // still read while it wiggles.
+    kit::keep_gaps_drawn(glyphs, out, {.words = true, .ink = kit::kRestlessGaps});
 }
 
 void draw_pencil_jitter(scene::Scene& scene, const LineCtx& ctx) { draw_plainly_posed(scene, ctx, pencil_jitter_poses); }

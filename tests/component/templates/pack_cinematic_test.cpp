@@ -413,4 +413,13 @@ TEST(CinematicEveryFrame, TitleCardKeepsItsRowsAsTheTrackingOpens) {
     template_test::expect_rows_kept_while_tracking(fonts, "ci-title-card");
 }
 
+// A line set smaller to fit opens its tracking by as much less, and a mark
+// typed after a space keeps to the letter it lies on as the tracking opens.
+TEST(CinematicEveryFrame, TitleCardOpensAtTheSizeTheLineIsSet) {
+    text::FontCtx fonts;
+    const auto s = [](double f) { return num::clamp(anim::spring({1, 22, 80, false}, f, 30, 18.0), 0.0, 1.0); };
+    template_test::expect_tracking_at_the_set_size(fonts, "ci-title-card", 2, 60, (s(2) - s(60)) * 18);
+    template_test::expect_marks_kept_while_tracking(fonts, "ci-title-card");
+}
+
 }  // namespace

@@ -205,14 +205,15 @@ TEST_F(ExperimentalDraw, MirrorAndTypeRainCopies) {
         const double s = anim::spring({1, 14, 180, false}, 60, 30, 14.0);
         const double D = 40 * 1.8 * s;
         const double o = num::clamp(kit::entrance(l.ctx()), 0.0, 1.0);
-        for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            const auto& up = runs[2 * i].transform;
-            const auto& down = runs[2 * i + 1].transform;
+        const std::size_t n = glyphs.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& up = runs[i].transform;
+            const auto& down = runs[n + i].transform;
             EXPECT_NEAR(up.f, b.y + glyphs[i].y - D, 1e-9);
             EXPECT_NEAR(down.f, b.y + glyphs[i].y + D, 1e-9);
             EXPECT_EQ(down.d, -1);
-            EXPECT_EQ(std::get<scene::Color>(runs[2 * i].brush), rgb(kText, 0.9 * o));
-            EXPECT_EQ(std::get<scene::Color>(runs[2 * i + 1].brush), rgb(kText, 0.55 * o));
+            EXPECT_EQ(std::get<scene::Color>(runs[i].brush), rgb(kText, 0.9 * o));
+            EXPECT_EQ(std::get<scene::Color>(runs[n + i].brush), rgb(kText, 0.55 * o));
         }
     }
     for (double trail : {0.25, 0.0}) {
@@ -512,19 +513,23 @@ TEST_F(ExperimentalDraw, BouncingBallRidesOverTheLitRow) {
 }
 
 // Mirror reflects every row, not only the last: on a wrapped line each glyph
-// has its upright copy and, right after it, its reflection (flipped, below).
+// has its upright copy and its reflection (flipped, below), the line drawn
+// whole before its reflection (drawn a glyph and its reflection at a time, a
+// line coming in read as typed in pairs, a reflection taken for the next
+// letter of the line).
 TEST_F(ExperimentalDraw, MirrorReflectsEveryRowOfAWrappedLine) {
     auto l = line(Mirror, 60, "Tides turn over silver water and carry me home tonight, over and over again");
     l.config["stagger"] = 0;
     const auto runs = template_test::glyph_runs(draw(Mirror, l));
     ASSERT_FALSE(runs.empty());
     ASSERT_EQ(runs.size() % 2, 0u);
+    const std::size_t n = runs.size() / 2;
     std::size_t rows = 0;
     double last_baseline = -1;
-    for (std::size_t k = 0; k < runs.size(); k += 2) {
+    for (std::size_t k = 0; k < n; ++k) {
         EXPECT_EQ(runs[k].transform.d, 1) << k;
-        EXPECT_EQ(runs[k + 1].transform.d, -1) << k;
-        EXPECT_GT(runs[k + 1].transform.f, runs[k].transform.f) << k;
+        EXPECT_EQ(runs[n + k].transform.d, -1) << k;
+        EXPECT_GT(runs[n + k].transform.f, runs[k].transform.f) << k;
         if (runs[k].transform.f > last_baseline + 1) ++rows, last_baseline = runs[k].transform.f;
     }
     EXPECT_GE(rows, 2u);
@@ -545,11 +550,12 @@ TEST_F(ExperimentalDraw, MirrorPeelsAMarkWithItsLetter) {
         if (c == i) continue;
         ++marks;
         SCOPED_TRACE(i);
-        // Each run is glyph i's upright copy then its reflection.
-        const auto rise = [&](std::size_t g) { return runs[2 * g].transform.f - (b.y + glyphs[g].y); };
+        // Run g is glyph g's upright copy, run n + g its reflection.
+        const std::size_t n = glyphs.size();
+        const auto rise = [&](std::size_t g) { return runs[g].transform.f - (b.y + glyphs[g].y); };
         EXPECT_NEAR(rise(i), rise(c), 1e-9);
-        const auto& down = runs[2 * i + 1].transform;
-        const auto& carrier_down = runs[2 * c + 1].transform;
+        const auto& down = runs[n + i].transform;
+        const auto& carrier_down = runs[n + c].transform;
         EXPECT_NEAR(down.f + (b.y + glyphs[i].y), carrier_down.f + (b.y + glyphs[c].y), 1e-9);
     }
     EXPECT_GE(marks, 2u);

@@ -557,4 +557,13 @@ TEST(MinimalEveryFrame, FadeTrackingKeepsItsRowsAsTheTrackingCloses) {
     template_test::expect_rows_kept_while_tracking(fonts, "mi-fade-tracking");
 }
 
+// A line set smaller to fit closes its tracking by as much less, and a mark
+// typed after a space keeps to the letter it lies on as the tracking closes.
+TEST(MinimalEveryFrame, FadeTrackingClosesAtTheSizeTheLineIsSet) {
+    text::FontCtx fonts;
+    const auto t = [](double f) { return num::clamp(anim::spring({1, 20, 140, false}, f, 30, 16), 0.0, 1.0); };
+    template_test::expect_tracking_at_the_set_size(fonts, "mi-fade-tracking", 2, 60, (t(60) - t(2)) * 18);
+    template_test::expect_marks_kept_while_tracking(fonts, "mi-fade-tracking");
+}
+
 }  // namespace

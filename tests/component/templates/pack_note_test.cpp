@@ -9,6 +9,8 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../ink_reader.h"
 #include "anim/spring.h"
@@ -566,7 +568,8 @@ TEST(NotebookEveryFrame, LettersMoveWithTheirMarksAndJoinedWordsWhole) {
 // so far that two words read as one while their letters still read: a gap
 // between words keeps half its width at rest and stays wider than any gap
 // inside a word (the script font's apostrophes and narrow spaces leave
-// little between the two), on every frame of a 6 s chorus.
+// little between the two), on every frame of a 6 s chorus. Pencil Jitter
+// keeps them so for every letter drawn, however faint, as it fades in and out.
 TEST(NotebookEveryFrame, WigglesAndSmearsKeepWordsApart) {
     text::FontCtx fonts;
     struct Case {
@@ -576,22 +579,29 @@ TEST(NotebookEveryFrame, WigglesAndSmearsKeepWordsApart) {
         std::uint32_t rest_frame;  // a frame it rests on
         std::uint32_t frames = 180;
         float frames_per_beat = 15;
+        double seen = 0.5;  // the opacity a letter is read from
+        std::uint32_t width = 0, height = 0;  // a frame of its own, or the usual two
     };
     const Case cases[] = {
         {"nt-pencil-jitter", "Je t'attendrai jusqu'à la fin de l'été", R"({"jitter": 0, "rot": 0})", 105},
         {"nt-pencil-jitter", "We were dancing in the kitchen at three", R"({"jitter": 0, "rot": 0})", 105},
+        {"nt-pencil-jitter", "We were dancing in the kitchen at three", R"({"jitter": 0, "rot": 0})", 105, 180, 15, 0.1},
+        {"nt-pencil-jitter", "a b c d e f g h i j k l m n o p q r s t u v w x y z", R"({"jitter": 0, "rot": 0})",
+         120, 240, 15, 0.1, 1080, 1080},
         {"nt-ink-smudge", "Hold me", "{}", 100},
         {"nt-ink-smudge", "Je t'attendrai jusqu'à la fin de l'été", "{}", 100, 300, 30},
         {"nt-ink-smudge", "La la la, la la la, here we go around again", "{}", 100},
     };
     for (const Case& c : cases)
-        for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
+        for (const auto& [width, height] : c.width > 0 ? std::vector{std::pair{c.width, c.height}}
+                                                       : std::vector{std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
             Line l{fonts, template_test::timed(c.text, model::LineKind::Chorus, c.frames)};
             l.config = component::template_by_id(c.id)->schema().default_config();
             l.line_frames = c.frames, l.width = width, l.height = height;
             l.frames_per_beat = c.frames_per_beat;
             const auto frames =
-                template_test::words_run_together(c.id, l, nlohmann::json::parse(c.rest), c.rest_frame, 0, c.frames);
+                template_test::words_run_together(c.id, l, nlohmann::json::parse(c.rest), c.rest_frame, 0, c.frames,
+                                                  c.seen);
             EXPECT_TRUE(frames.empty()) << c.id << " '" << c.text << "' " << width << "x" << height << ": "
                                         << frames.size() << " frames from " << frames.front();
         }

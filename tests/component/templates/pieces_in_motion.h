@@ -94,10 +94,11 @@ inline PiecesInMotion pieces_in_motion(const std::string& member, Line l, const 
 // row together as the readability check reads them (a gap between words
 // under half its width at rest, or no wider than a gap inside either word),
 // against the line drawn on `rest_frame` with `rest` merged into its config.
-// Frames that draw other glyphs than the rest frame are not read.
+// Frames that draw other glyphs than the rest frame are not read; a glyph
+// is read from opacity `seen` on.
 inline std::vector<std::uint32_t> words_run_together(const std::string& member, Line l, const nlohmann::json& rest,
                                                      std::uint32_t rest_frame, std::uint32_t first,
-                                                     std::uint32_t last) {
+                                                     std::uint32_t last, double seen = 0.5) {
     namespace ink = component::testing::ink;
     std::vector<std::uint32_t> out;
     const auto t = component::template_by_id(member);
@@ -111,7 +112,7 @@ inline std::vector<std::uint32_t> words_run_together(const std::string& member, 
     Line still = l;
     still.config.update(rest);
     still.frame_in_line = rest_frame;
-    constexpr double kLit = 0.9, kShown = 0.5;
+    constexpr double kLit = 0.9;
     const RestRows at_rest(read(still), kLit, 0.5);
     const ReadingUnits units(at_rest, line_facts(l.fonts, l.line.text), kLit);
     EXPECT_TRUE(units.has_words()) << member << ": " << l.line.text;
@@ -120,7 +121,7 @@ inline std::vector<std::uint32_t> words_run_together(const std::string& member, 
         const auto now = read(l);
         if (!at_rest.same_drawing(now)) continue;
         std::vector<bool> shown(now.glyphs.size());
-        for (std::size_t i = 0; i < now.glyphs.size(); ++i) shown[i] = now.glyphs[i].alpha >= kShown;
+        for (std::size_t i = 0; i < now.glyphs.size(); ++i) shown[i] = now.glyphs[i].alpha >= seen;
         if (units.words_run_together(now, shown) > 0) out.push_back(f);
     }
     return out;
@@ -178,6 +179,83 @@ inline void expect_rows_kept_while_tracking(text::FontCtx& fonts, const std::str
             EXPECT_TRUE(frames.empty()) << member << " '" << text << "' " << width << "x" << height << ": "
                                         << frames.size() << " frames from " << frames.front();
         }
+}
+
+// How far `member` moves each letter of a line set smaller to fit (one long
+// word in a portrait frame) from the letter before it between frames `a`
+// and `b`, over what the tracking moves it at the size asked (`per_step`,
+// pixels): the set size over the asked one, for every letter. Tracked by
+// the pixels asked, a line set smaller closed past its letters' own widths.
+inline void expect_tracking_at_the_set_size(text::FontCtx& fonts, const std::string& member, std::uint32_t a,
+                                            std::uint32_t b, double per_step) {
+    namespace kit = component::templates::kit;
+    const auto t = component::template_by_id(member);
+    ASSERT_TRUE(t) << member;
+    Line l{fonts, timed("\u0414\u043e\u0441\u0442\u043e\u043f\u0440\u0438\u043c\u0435\u0447\u0430\u0442"
+                        "\u0435\u043b\u044c\u043d\u043e\u0441\u0442\u0438",
+                        model::LineKind::Verse)};
+    l.config = t->schema().default_config();
+    l.width = 1080, l.height = 1920;
+    // Each glyph's pen across, and the size it is drawn at.
+    const auto pens = [&](std::uint32_t frame, double& size) {
+        l.frame_in_line = frame;
+        scene::Scene s;
+        t->draw_line(s, l.ctx());
+        std::vector<double> out;
+        for (const auto& command : s.commands())
+            if (const auto* d = std::get_if<scene::DrawGlyphs>(&command)) {
+                EXPECT_EQ(d->run.glyphs.size(), 1u);
+                out.push_back(d->run.transform.apply({d->run.glyphs[0].x, d->run.glyphs[0].y}).x);
+                size = d->run.font_size;
+            }
+        return out;
+    };
+    double size = 0;
+    const auto at_a = pens(a, size), at_b = pens(b, size);
+    const double asked = kit::line_text_size(l.ctx()), k = size / asked;
+    ASSERT_LT(k, 0.9) << "the word is set at " << size << " of " << asked;
+    ASSERT_EQ(at_a.size(), at_b.size());
+    ASSERT_GT(at_a.size(), 10u);
+    for (std::size_t i = 1; i < at_a.size(); ++i)
+        EXPECT_NEAR((at_a[i] - at_a[i - 1]) - (at_b[i] - at_b[i - 1]), per_step * k, 1e-2) << member << " " << i;
+}
+
+// The frames of [first, last) of `l` on which `member` draws a mark or sign
+// off its place by its letter, as the readability check reads them
+// (reading_units.h), against the line drawn on `rest_frame`.
+inline std::vector<std::uint32_t> units_apart(const std::string& member, Line l, std::uint32_t rest_frame,
+                                              std::uint32_t first, std::uint32_t last) {
+    namespace ink = component::testing::ink;
+    std::vector<std::uint32_t> out;
+    const auto t = component::template_by_id(member);
+    EXPECT_TRUE(t) << member;
+    if (!t) return out;
+    const auto read = [&](std::uint32_t frame) {
+        l.frame_in_line = frame;
+        scene::Scene s;
+        t->draw_line(s, l.ctx());
+        return ink::read(s);
+    };
+    constexpr double kLit = 0.9;
+    const RestRows at_rest(read(rest_frame), kLit, 0.5);
+    const ReadingUnits units(at_rest, line_facts(l.fonts, l.line.text), kLit);
+    for (std::uint32_t f = first; f < last && f < l.line_frames; ++f)
+        if (units.units_apart(units.placed(read(f))) > 0) out.push_back(f);
+    return out;
+}
+
+// A mark typed after a space lies on the letter beside it: `member`
+// tracking a line of such marks keeps each by its letter on every frame of
+// a 3 s verse (rest on frame 60), in a portrait frame.
+inline void expect_marks_kept_while_tracking(text::FontCtx& fonts, const std::string& member) {
+    Line l{fonts, timed("\u1e70\u033a\u033ao\u035e \u0337i\u0332\u032cn\u031d\u0317v\u031f\u031co"
+                        "\u0336\u0319k\u0316e\u033a the hive-mind",
+                        model::LineKind::Verse, 90)};
+    l.config = component::template_by_id(member)->schema().default_config();
+    l.line_frames = 90, l.width = 1080, l.height = 1920;
+    const auto frames = units_apart(member, l, 60, 0, 60);
+    EXPECT_TRUE(frames.empty()) << member << ": marks off their letters on " << frames.size() << " frames from "
+                                << frames.front();
 }
 
 }  // namespace template_test

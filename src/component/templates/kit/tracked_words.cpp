@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "component/templates/kit/moving_pieces.h"
+#include "component/templates/kit/stacked_pieces.h"
 
 namespace component::templates::kit {
 
@@ -26,8 +27,11 @@ void track_joined_words(std::string_view text, std::span<const text::PlacedGlyph
 }
 
 void track_from_rest(std::string_view text, std::span<const text::PlacedGlyph> glyphs, double spacing, double rest,
-                     std::span<GlyphPose> poses) {
-    move_by_steps(text, glyphs, spacing - spacing_laid_out(text, static_cast<float>(rest)), poses);
+                     double set, std::span<GlyphPose> poses) {
+    move_by_steps(text, glyphs, set * (spacing - spacing_laid_out(text, static_cast<float>(rest))), poses);
+    // A mark typed after a space lies on the letter beside it, not on the
+    // space it is shaped with: it keeps to that letter.
+    pose_with_ink_carriers(glyphs, poses);
 }
 
 }  // namespace component::templates::kit

@@ -28,7 +28,12 @@ void track_joined_words(std::string_view text, std::span<const text::PlacedGlyph
 // `rest`)) and tracked to `spacing` by moving its pieces: each glyph moved
 // across by the difference for every step from its row's middle to it, so
 // that its rows keep their words however far the tracking opens or closes.
+// Both spacings are pixels at the size asked; `set` is the size the line
+// was set at over that (set_ratio), as the layout scaled its spacing: a line
+// set smaller to fit is tracked by as much less, or closing it would run
+// its letters over each other and its words together. A glyph drawn on
+// another's ink (a mark typed after a space) is posed as that glyph.
 void track_from_rest(std::string_view text, std::span<const text::PlacedGlyph> glyphs, double spacing, double rest,
-                     std::span<GlyphPose> poses);
+                     double set, std::span<GlyphPose> poses);
 
 }  // namespace component::templates::kit
