@@ -9,9 +9,10 @@
 //   - what stays visible of a shown glyph where glyphs of another row lie
 //     over it: a glyph drawn over it hides it by its opacity, so a letter
 //     faded as it crosses still counts for as much as it hides; the rows are
-//     the layout's, read from the frame the line rests on whole
-//     (rest_rows.h), and a letter of the same row drawn off its baseline
-//     counts for what it hides beyond what it hides there;
+//     the layout's, read from the frame the line rests on whole (upright,
+//     where it ever rests so: rest_rows.h), and a letter of the same row
+//     drawn off its baseline counts for what it hides beyond what it hides
+//     there;
 //   - no opaque device drawn after a glyph covers it (unless the glyph is
 //     drawn again over it);
 //   - by three quarters of the line every glyph of the line has been shown at
@@ -582,26 +583,24 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
         bool entering = from_outside;
         std::uint32_t run = 0, resting = 0;
         int outside = 0;  // glyphs outside the safe area on the last frame read
-        // The line at rest: shown whole `hold` frames in a row (or, failing
-        // that, once). The frames up to it are read ahead and kept for the
-        // read below.
+        // The line at rest: shown whole `hold` frames in a row, drawn upright
+        // (or, failing that, however drawn, or once: RestChoice). The frames
+        // up to it are read ahead and kept for the read below.
         scene::Scene drawn;
         std::vector<std::optional<Frame>> ahead;
         std::optional<RestRows> rest;
         double rest_lit = kFull;
-        std::optional<std::size_t> first_whole;
-        for (std::uint32_t f = 0, whole_run = 0; f < (along ? length : last) && !rest; ++f) {
+        RestChoice choice(hold);
+        for (std::uint32_t f = 0; f < (along ? length : last) && !choice.settled(); ++f) {
             ahead.push_back(frame(t, config, k, f, drawn));
             const Frame* at = nullptr;
             for (std::size_t b = ahead.size(); b-- > 0 && !at;)
                 if (ahead[b]) at = &*ahead[b];
-            whole_run = at->whole ? whole_run + 1 : 0;
-            if (at->whole && !first_whole) first_whole = f;
-            if (whole_run >= hold) rest.emplace(at->reading, rest_lit = kFull * at->entrance, kRowApart);
+            choice.add(f, at->whole, at->whole && drawn_upright(at->reading, kFull * at->entrance));
         }
         std::uint32_t rest_frame = static_cast<std::uint32_t>(ahead.size()) - 1;
-        if (!rest && first_whole)
-            for (std::size_t b = *first_whole + 1; b-- > 0 && !rest;)
+        if (const auto chosen = choice.frame())
+            for (std::size_t b = *chosen + 1; b-- > 0 && !rest;)
                 if (ahead[b]) {
                     rest.emplace(ahead[b]->reading, rest_lit = kFull * ahead[b]->entrance, kRowApart);
                     rest_frame = static_cast<std::uint32_t>(b);

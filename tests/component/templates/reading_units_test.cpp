@@ -113,6 +113,7 @@ struct Move {
     double dx = 0, dy = 0;
     double alpha = 1;
     bool drawn = true;
+    double sx = 1, sy = 1;  // grown across and up about its pen
 };
 
 struct HandDrawn {
@@ -145,7 +146,8 @@ struct HandDrawn {
             run.font = g.font;
             run.font_size = g.font_size;
             run.normalized_coords = text::normalized_coords(g.variation_coords);
-            run.transform = scene::Affine::translate(100 + g.x + m.dx * g.font_size, 400 + g.y + m.dy * g.font_size);
+            run.transform = scene::Affine::translate(100 + g.x + m.dx * g.font_size, 400 + g.y + m.dy * g.font_size) *
+                            scene::Affine::scale(m.sx, m.sy);
             run.brush = scene::Color{1, 1, 1, 1};
             run.brush_alpha = static_cast<float>(m.alpha);
             run.glyphs = {{g.glyph_id, 0, 0}};
@@ -240,6 +242,66 @@ TEST(KnownBadFrames, WordsNotFoundFail) {
     EXPECT_TRUE(template_test::scripts_of("მე შენ მიყვარხარ ყოველთვის").spaced);
     EXPECT_FALSE(template_test::scripts_of("ฉันรักเธอ มาก").spaced);
     EXPECT_FALSE(template_test::scripts_of("夜空に 浮かぶ").spaced);
+}
+
+// The line is read against the frame it rests on upright. Caught squashing
+// on its landings, each letter widened about its pen into the space after
+// it, a line whose words stand well apart shows none told apart; upright,
+// or grown whole alike across and up, it does. A line whose words run
+// together upright rests so, and is read so: its words are not found. A
+// line that never rests upright rests on its first frames shown whole.
+TEST(KnownBadFrames, TheLineRestsWhereItIsDrawnUpright) {
+    using template_test::drawn_upright;
+    const HandDrawn line("Hold me close");
+    const auto every = [&](Move m) {
+        std::map<std::size_t, Move> out;
+        for (std::size_t n = 0; n < line.inked.size(); ++n) out[n] = m;
+        return out;
+    };
+    const auto words_found = [&](const ink::Reading& r) {
+        const template_test::RestRows rest(r, 0.9, 0.5);
+        return ReadingUnits(rest, template_test::line_facts(fonts(), line.text), 0.9).has_words();
+    };
+    const ink::Reading upright = line.frame(), squashed = line.frame(every({0, 0, 1, true, 1.6, 0.6})),
+                       grown = line.frame(every({0, 0, 1, true, 1.2, 1.2}));
+    EXPECT_TRUE(drawn_upright(upright, 0.9));
+    EXPECT_TRUE(drawn_upright(grown, 0.9));
+    EXPECT_FALSE(drawn_upright(squashed, 0.9));
+    EXPECT_TRUE(drawn_upright(line.frame(every({0, 0, 0.5, true, 1.6, 0.6})), 0.9)) << "faint letters are not read";
+    EXPECT_TRUE(words_found(upright));
+    EXPECT_FALSE(words_found(squashed)) << "the misread a squashed rest frame gives";
+    {
+        const auto me = line.of("me"), close = line.of("close");
+        const double space = (line.glyphs[line.inked[me[0]]].x - line.glyphs[line.inked[me[0]] - 1].x) / 80;
+        auto closed = moved(me, {-space, 0});
+        for (const std::size_t n : close) closed[n] = {-2 * space, 0};
+        const ink::Reading together = line.frame(closed);
+        EXPECT_TRUE(drawn_upright(together, 0.9));
+        EXPECT_FALSE(words_found(together)) << "words run together upright";
+    }
+
+    // Frame by frame: (shown whole, drawn upright).
+    struct Case {
+        const char* what;
+        std::vector<std::pair<bool, bool>> frames;
+        std::optional<std::uint32_t> rest;
+    };
+    const Case cases[] = {
+        {"squashing as it lands, then upright", {{true, false}, {true, false}, {true, false}, {true, true}, {true, true}, {true, true}}, 5},
+        {"upright once between squashes", {{true, false}, {true, true}, {true, false}, {true, true}, {true, true}, {true, true}}, 5},
+        {"never upright", {{false, false}, {true, false}, {true, false}, {true, false}, {true, false}}, 3},
+        {"whole once", {{false, true}, {true, false}, {false, true}}, 1},
+        {"upright but not whole", {{false, true}, {true, true}, {true, true}, {false, true}, {true, true}, {true, true}, {true, true}}, 6},
+        {"never whole", {{false, false}, {false, true}}, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        template_test::RestChoice choice(3);
+        for (std::size_t f = 0; f < k.frames.size(); ++f)
+            choice.add(static_cast<std::uint32_t>(f), k.frames[f].first, k.frames[f].second);
+        EXPECT_EQ(choice.frame(), k.rest);
+        EXPECT_EQ(choice.settled(), k.rest && k.frames[*k.rest].second);
+    }
 }
 
 // Units: a vowel sign with a width of its own (Tamil's ை and ே written before

@@ -21,6 +21,47 @@
 
 namespace template_test {
 
+// Whether `r` draws every glyph lit at `lit` or more as its font draws it,
+// at most turned and grown alike across and up: none squashed, stretched or
+// sheared. A line caught squashing on a landing or turning edge-on in a flip
+// is shown whole but not at rest: its letters stand wider or narrower than
+// their places, into the gaps between words or away from them.
+inline bool drawn_upright(const component::testing::ink::Reading& r, double lit) {
+    // Across and up alike within about one and a half per cent.
+    constexpr double kAlike = 0.03;
+    return std::all_of(r.glyphs.begin(), r.glyphs.end(), [&](const auto& g) {
+        if (!(g.alpha >= lit)) return true;
+        const auto& p = g.pose;
+        const double across = p.a * p.a + p.b * p.b, up = p.c * p.c + p.d * p.d, both = across + up;
+        return both > 0 && std::fabs(across - up) <= kAlike * both && std::fabs(p.a * p.c + p.b * p.d) <= kAlike * both;
+    });
+}
+
+// The frame a line rests on, read frame by frame from its start: the last of
+// the first `hold` frames in a row that show it whole drawn upright
+// (drawn_upright); failing that, the last of the first `hold` in a row that
+// show it whole however drawn; failing that, the first that shows it whole.
+class RestChoice {
+public:
+    explicit RestChoice(std::uint32_t hold) : hold_(hold) {}
+
+    void add(std::uint32_t frame, bool whole, bool upright) {
+        whole_run_ = whole ? whole_run_ + 1 : 0;
+        upright_run_ = whole && upright ? upright_run_ + 1 : 0;
+        if (whole && !first_whole_) first_whole_ = frame;
+        if (whole_run_ >= hold_ && !held_) held_ = frame;
+        if (upright_run_ >= hold_ && !upright_) upright_ = frame;
+    }
+    // Whether the line has come to rest upright: no later frame can change the choice.
+    bool settled() const { return upright_.has_value(); }
+    std::optional<std::uint32_t> frame() const { return upright_ ? upright_ : held_ ? held_ : first_whole_; }
+
+private:
+    std::uint32_t hold_;
+    std::uint32_t whole_run_ = 0, upright_run_ = 0;
+    std::optional<std::uint32_t> first_whole_, held_, upright_;
+};
+
 class RestRows {
 public:
     using Reading = component::testing::ink::Reading;
