@@ -475,7 +475,9 @@ void orbit_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                               .angle = angle};
     });
     kit::faint_in_flight(out, block.size);
-    kit::keep_gaps(glyphs, out, kit::kGapsHeld);
+    // A letter still faint, closing on its place, opens no hole in its word
+    // wider than the gap beside it.
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsHeld);
 }
 
 void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, orbit_in_poses); }
@@ -617,7 +619,9 @@ void spin_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
         const double scale = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
         return kit::GlyphPose{.sx = scale, .sy = scale, .angle = angle};
     });
-    kit::keep_gaps(glyphs, out, kit::kGapsRestless);
+    // A letter still small and faint opens no hole in its word wider than
+    // the gap beside it.
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsRestless);
 }
 
 void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, spin_in_poses); }

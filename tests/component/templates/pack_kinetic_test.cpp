@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "anim/spring.h"
 #include "component/registry.h"
@@ -19,6 +20,9 @@
 #include "component/templates/kit/moving_pieces.h"
 #include "every_frame.h"
 #include "line_fixture.h"
+#include "pack_manifest.h"
+#include "reading_units.h"
+#include "rest_rows.h"
 #include "util/numeric.h"
 #include "word_gaps.h"
 #include "words_in_motion.h"
@@ -729,6 +733,32 @@ TEST(KineticWords, LettersComingInOpenNoHoleWiderThanAGap) {
         }
         EXPECT_GT(read, 10) << "gaps read between words coming in";
         EXPECT_GT(least_lead, 0);
+    }
+}
+
+// Orbit In's letters show faintly as they close on their places, and Spin
+// In's while still small: read as the readability check reads every frame
+// (each glyph by its place at rest, seen at a tenth of full strength), no
+// gap between words closes or is outdone by a hole inside a word as they
+// come in.
+TEST(KineticWords, LettersSeenComingInKeepTheWordsApart) {
+    text::FontCtx fonts;
+    Line orbit = template_test::member_line(fonts, "k-orbit-in", "Stay with me tonight", 0, 240);
+    orbit.frames_per_beat = 10;
+    Line spin = template_test::member_line(fonts, "k-spin-in", "Ты — моё небо, моя весна", 0, 75, LineKind::Chorus);
+    spin.frames_per_beat = 24;
+    spin.width = 1080, spin.height = 1920;
+    for (auto [id, l] : {std::pair{"k-orbit-in", orbit}, std::pair{"k-spin-in", spin}}) {
+        SCOPED_TRACE(std::string(id) + " '" + l.line.text + "'");
+        const auto reading = [&, id = id](std::uint32_t f) {
+            l.frame_in_line = f;
+            return component::testing::ink::read(template_test::draw_member(id, l));
+        };
+        const template_test::RestRows rest(reading(l.line_frames * 2 / 3), 0.9, 0.5);
+        const template_test::ReadingUnits units(rest, template_test::line_facts(fonts, l.line.text), 0.9);
+        ASSERT_TRUE(units.has_words());
+        for (std::uint32_t f = 0; f < l.line_frames / 2; ++f)
+            EXPECT_EQ(units.words_run_together(units.placed(reading(f))), 0) << "frame " << f;
     }
 }
 
