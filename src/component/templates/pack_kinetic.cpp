@@ -582,7 +582,8 @@ void cascade_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     const double drop = std::fabs(number(ctx, "dropHeight"));
     const double em = block.size;
     const double landing = kit::first_landing(cascade_spring(ctx), ctx.fps, kCascadeFrames);
-    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
+    // A mark typed after a space falls with the letter it lies on.
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs, kit::PieceSet::Stacked);
     const anim::SpringConfig spring = cascade_spring(ctx);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, kCascadeFrames);
     out.assign(glyphs.size(), {});
