@@ -475,7 +475,9 @@ void orbit_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                               .angle = angle};
     });
     kit::faint_in_flight(out, block.size);
-    kit::keep_gaps(glyphs, out, kit::kGapsHeld);
+    // A letter still faint, closing on its place, opens no hole in its word
+    // wider than the gap beside it.
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsHeld);
 }
 
 void draw_orbit_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, orbit_in_poses); }
@@ -580,7 +582,8 @@ void cascade_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     const double drop = std::fabs(number(ctx, "dropHeight"));
     const double em = block.size;
     const double landing = kit::first_landing(cascade_spring(ctx), ctx.fps, kCascadeFrames);
-    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
+    // A mark typed after a space falls with the letter it lies on.
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs, kit::PieceSet::Stacked);
     const anim::SpringConfig spring = cascade_spring(ctx);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, kCascadeFrames);
     out.assign(glyphs.size(), {});
@@ -617,7 +620,9 @@ void spin_in_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
         const double scale = g < 0 ? 0.2 : g > 1 ? 1 : 0.2 + 0.8 * g;
         return kit::GlyphPose{.sx = scale, .sy = scale, .angle = angle};
     });
-    kit::keep_gaps(glyphs, out, kit::kGapsRestless);
+    // A letter still small and faint opens no hole in its word wider than
+    // the gap beside it.
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsRestless);
 }
 
 void draw_spin_in(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_beneath(scene, ctx, kUsualLook, spin_in_poses); }

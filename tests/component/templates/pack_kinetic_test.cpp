@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "anim/spring.h"
 #include "component/registry.h"
@@ -19,6 +21,9 @@
 #include "component/templates/kit/moving_pieces.h"
 #include "every_frame.h"
 #include "line_fixture.h"
+#include "pack_manifest.h"
+#include "reading_units.h"
+#include "rest_rows.h"
 #include "util/numeric.h"
 #include "word_gaps.h"
 #include "words_in_motion.h"
@@ -729,6 +734,41 @@ TEST(KineticWords, LettersComingInOpenNoHoleWiderThanAGap) {
         }
         EXPECT_GT(read, 10) << "gaps read between words coming in";
         EXPECT_GT(least_lead, 0);
+    }
+}
+
+// Orbit In's letters show faintly as they close on their places, Spin In's
+// while still small: read as the readability check reads every frame (each
+// glyph by its place at rest, seen at a tenth of full strength), no gap
+// between words closes or is outdone by a hole inside a word as they come
+// in. Cascade Drop's mark typed after a space falls with the letter it lies
+// on, as every mark does.
+TEST(KineticWords, LettersSeenComingInKeepTheirWordsAndMarks) {
+    text::FontCtx fonts;
+    Line orbit = template_test::member_line(fonts, "k-orbit-in", "Stay with me tonight", 0, 240);
+    orbit.frames_per_beat = 10;
+    Line spin = template_test::member_line(fonts, "k-spin-in", "Ты — моё небо, моя весна", 0, 75, LineKind::Chorus);
+    spin.frames_per_beat = 24;
+    spin.width = 1080, spin.height = 1920;
+    Line cascade = template_test::member_line(fonts, "k-cascade-drop", "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind", 0, 105,
+                                              LineKind::Chorus);
+    cascade.width = cascade.height = 1080;
+    for (auto [id, l, words] : {std::tuple{"k-orbit-in", orbit, true}, std::tuple{"k-spin-in", spin, true},
+                                std::tuple{"k-cascade-drop", cascade, false}}) {
+        SCOPED_TRACE(std::string(id) + " '" + l.line.text + "'");
+        const auto reading = [&, id = id](std::uint32_t f) {
+            l.frame_in_line = f;
+            return component::testing::ink::read(template_test::draw_member(id, l));
+        };
+        const template_test::RestRows rest(reading(l.line_frames * 2 / 3), 0.9, 0.5);
+        const template_test::ReadingUnits units(rest, template_test::line_facts(fonts, l.line.text), 0.9);
+        ASSERT_TRUE(units.has_words());
+        for (std::uint32_t f = 0; f < l.line_frames / 2; ++f) {
+            const auto drawn = reading(f);
+            const auto now = units.placed(drawn);
+            if (words) EXPECT_EQ(units.words_run_together(now), 0) << "frame " << f;
+            EXPECT_EQ(units.units_apart(now), 0) << "frame " << f;
+        }
     }
 }
 

@@ -261,6 +261,9 @@ public:
     // A glyph drawn within this share of an em of a place of its kind at
     // rest, at the size it has there within this share, is drawn at that place.
     static constexpr double kAtPlace = 0.05;
+    // A glyph drawn within this share of an em of a place of its kind, at
+    // any size, is drawn by that place (where none other is as near).
+    static constexpr double kNearPlace = 0.5;
 
     ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit) : rest_(rest), scripts_(facts.scripts) {
         const auto& g = rest.reading().glyphs;
@@ -635,7 +638,8 @@ private:
         // A line drawn once at rest: a glyph drawn at a place of its kind
         // at rest, the nearest to it as it is to that place, is that glyph
         // (a letter landed, drawn over those still on their way, whatever
-        // the order drawn); the others are paired among themselves. A line
+        // the order drawn), and then one drawn near a place of its kind
+        // (pair_near_places); the others are paired among themselves. A line
         // drawn with copies (a glow, an echo) is paired in the order drawn.
         if (!drawn_once()) return in_order_unplaced(now, js, ks);
         std::vector<std::pair<std::size_t, std::size_t>> out;
@@ -681,10 +685,51 @@ private:
         }
         for (std::size_t m = 0; m < ks.size(); ++m)
             if (!k_placed[m]) k_left.push_back(ks[m]);
+        pair_near_places(now, j_left, k_left, out);
         if (j_left.empty() || k_left.empty()) return out;
         const auto rest = in_order_unplaced(now, j_left, k_left);
         out.insert(out.end(), rest.begin(), rest.end());
         return out;
+    }
+
+    // Of a line drawn once, glyphs `js` drawn at none of the places `ks` of
+    // their kind that stand within kNearPlace of one, by their inks' middles,
+    // at most half as far from it as from any other, and it at most half as
+    // far from them as from any other of `js`: each is that glyph, whatever
+    // the order drawn (a letter bouncing off its place, turning or growing at
+    // it, drawn over letters still on their way in). Their pairs go to
+    // `out`, and they leave `js` and `ks`.
+    void pair_near_places(const Reading& now, std::vector<std::size_t>& js, std::vector<std::size_t>& ks,
+                          std::vector<std::pair<std::size_t, std::size_t>>& out) const {
+        const auto& at = rest_.reading().glyphs;
+        const auto apart = [&](std::size_t j, std::size_t k) {
+            const auto a = now.glyphs[j].outline.middle(), b = at[k].outline.middle();
+            const double d = std::hypot(a.x - b.x, a.y - b.y);
+            return std::isnan(d) ? INFINITY : d;
+        };
+        // The nearest of `among` by `distance`, where every other is at least twice as far.
+        const auto clearly_nearest = [](const std::vector<std::size_t>& among, auto distance) {
+            std::optional<std::size_t> best;
+            double least = INFINITY, next = INFINITY;
+            for (const std::size_t m : among) {
+                const double d = distance(m);
+                if (d < least) next = least, least = d, best = m;
+                else next = num::min(next, d);
+            }
+            return 2 * least <= next ? best : std::nullopt;
+        };
+        std::vector<std::size_t> j_left;
+        for (const std::size_t j : js) {
+            const auto k = clearly_nearest(ks, [&](std::size_t m) { return apart(j, m); });
+            if (!k || !(apart(j, *k) <= kNearPlace * at[*k].em) ||
+                clearly_nearest(js, [&](std::size_t m) { return apart(m, *k); }) != j) {
+                j_left.push_back(j);
+                continue;
+            }
+            out.emplace_back(j, *k);
+            std::erase(ks, *k);
+        }
+        js = std::move(j_left);
     }
 
     // Whether the rest frame draws the line once, without copies.

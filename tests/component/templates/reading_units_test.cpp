@@ -389,6 +389,45 @@ TEST(KnownBadFrames, GlyphsAtTheirPlacesAreReadThereWhateverTheOrderDrawn) {
     }
 }
 
+// A letter off its place is read as the one whose place it stands nearest,
+// whatever the order drawn: "Stay"'s t bouncing up off its place, drawn over
+// "with"'s t still falling faintly far above it (the rest of the line still
+// to come), is "Stay"'s t, and its word whole; the two the other way about
+// would leave a hole in "Stay" and see its t late. "with"'s t come down
+// faintly into the gap after its word still runs the words together.
+TEST(KnownBadFrames, ALetterOffItsPlaceIsReadAsTheNearest) {
+    const HandDrawn line("Stay with me tonight");
+    const auto stay_t = line.of("tay"), with_t = line.of("th");
+    ASSERT_FALSE(stay_t.empty());
+    ASSERT_FALSE(with_t.empty());
+    const std::size_t bouncing = stay_t[0], falling = with_t[0];
+    const auto& t = line.glyphs[line.inked[falling]];
+    const auto& space = line.glyphs[line.inked[line.of("me")[0]] - 1];
+    const double into_gap = (space.x + space.advance / 2 - (t.x + t.advance / 2)) / 80;
+    const struct {
+        const char* what;
+        Move fall;
+        const char* to_come;
+        bool run_together;
+    } cases[] = {
+        {"'with''s t falling far above its place", {0, -3, 0.3}, "h me tonight", false},
+        {"'with''s t come down into the gap after its word", {into_gap, 0, 0.3}, "tonight", true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked c(line);
+        std::map<std::size_t, Move> moves = moved(line.of(k.to_come), {0, 0, 1, false});
+        moves[bouncing] = {0, -0.3};
+        moves[falling] = k.fall;
+        const auto view = c.units.placed(line.frame(moves, {falling}));
+        EXPECT_EQ(c.units.words_run_together(view) > 0, k.run_together);
+        EXPECT_EQ(c.units.units_apart(view), 0);
+        c.units.add_shown(0, view);
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_FALSE(c.units.out_of_order());
+    }
+}
+
 // Order: letters first seen out of reading order fail, whether each comes in
 // from hidden to shown in one frame (a typewriter, which draws only what it
 // has typed) or fades in; a right-to-left line comes in from its right, and
