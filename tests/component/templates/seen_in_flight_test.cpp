@@ -11,6 +11,7 @@
 #include "component/templates/kit/motion_room.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
+#include "reading_units.h"
 #include "util/numeric.h"
 
 namespace seen_in_flight_test {
@@ -33,7 +34,9 @@ TEST(SeenInFlight, FaintFarAwayWholeAtItsPlace) {
 // On the line's opening frames some letter shows more than 80 pixels from
 // every place its glyph takes at rest (above them where the letters fall),
 // and every letter shown further than 0.4 em from its place is fainter than
-// a letter read and drawn before every letter read.
+// a letter read and drawn before every letter read, unless too faint to be
+// seen (Magnet and Rain Drop draw their letters in the line's order, those
+// on their way barely seen).
 TEST(SeenInFlight, LettersFlyingInAreSeenFaintAndBeneath) {
     namespace kit = component::templates::kit;
     text::FontCtx fonts;
@@ -72,7 +75,9 @@ TEST(SeenInFlight, LettersFlyingInAreSeenFaintAndBeneath) {
                     if (g.alpha >= kit::kReadOpacity) read_drawn = true;
                     if (off > 0.4 * em) {
                         EXPECT_LT(g.alpha, kit::kReadOpacity) << "frame " << f << ": " << off << " px off";
-                        EXPECT_FALSE(read_drawn) << "frame " << f << ": a flying letter over a letter read";
+                        // Drawn over a letter read, it is too faint to be seen at all.
+                        EXPECT_FALSE(read_drawn && g.alpha >= template_test::kSeen)
+                            << "frame " << f << ": a flying letter over a letter read, alpha " << g.alpha;
                     }
                     if (off > 80 && (!m.from_above || dy < 0)) seen_far = true;
                 }
