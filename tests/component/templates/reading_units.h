@@ -692,7 +692,7 @@ private:
         return out;
     }
 
-    // Of a line drawn once, glyphs `js` drawn at none of the places `ks` of
+    // Of a line drawn once, letters `js` drawn at none of the places `ks` of
     // their kind that stand within kNearPlace of one, by their inks' middles,
     // at most half as far from it as from any other, and it at most half as
     // far from them as from any other of `js`: each is that glyph, whatever
@@ -720,6 +720,12 @@ private:
         };
         std::vector<std::size_t> j_left;
         for (const std::size_t j : js) {
+            // A mark is known by the letter it sits on, not by the nearest
+            // place of its kind: it is paired with the others.
+            if (!spacing(now.glyphs[j])) {
+                j_left.push_back(j);
+                continue;
+            }
             const auto k = clearly_nearest(ks, [&](std::size_t m) { return apart(j, m); });
             if (!k || !(apart(j, *k) <= kNearPlace * at[*k].em) ||
                 clearly_nearest(js, [&](std::size_t m) { return apart(m, *k); }) != j) {
