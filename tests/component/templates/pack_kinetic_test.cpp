@@ -753,10 +753,14 @@ TEST(KineticWords, LettersSeenComingInKeepTheirWordsAndMarks) {
     Line cascade = template_test::member_line(fonts, "k-cascade-drop", "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind", 0, 105,
                                               LineKind::Chorus);
     cascade.width = cascade.height = 1080;
-    for (auto [id, l, words] : {std::tuple{"k-orbit-in", orbit, true}, std::tuple{"k-spin-in", spin, true},
-                                std::tuple{"k-cascade-drop", cascade, false}}) {
+    for (auto member : {std::tuple{"k-orbit-in", orbit, true}, std::tuple{"k-spin-in", spin, true},
+                        std::tuple{"k-cascade-drop", cascade, false}}) {
+        // Named, not bound: a lambda may not capture a structured binding.
+        const char* id = std::get<0>(member);
+        Line& l = std::get<1>(member);
+        const bool words = std::get<2>(member);
         SCOPED_TRACE(std::string(id) + " '" + l.line.text + "'");
-        const auto reading = [&, id = id](std::uint32_t f) {
+        const auto reading = [&](std::uint32_t f) {
             l.frame_in_line = f;
             return component::testing::ink::read(template_test::draw_member(id, l));
         };
