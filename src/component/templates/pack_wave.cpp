@@ -341,19 +341,6 @@ void draw(scene::Scene& scene, const LineCtx& ctx) {
 // after) it is read at kit::kReadOpacity: its words read apart while it shows.
 constexpr double kSeenFrom = 0.1;
 
-// `out` passed through `keeper` with every letter seen read as the kit reads
-// a letter at full strength, each keeping its own opacity.
-void keep_gaps_seen(std::span<const text::PlacedGlyph> glyphs, std::vector<kit::GlyphPose>& out,
-                    const kit::GapKeeper& keeper) {
-    std::vector<double> opacity(out.size());
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        opacity[i] = out[i].opacity;
-        if (out[i].opacity >= kSeenFrom) out[i].opacity = 1;
-    }
-    kit::keep_gaps(glyphs, out, keeper);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i].opacity = opacity[i];
-}
-
 // A letter lifted, swollen, squashed or leant on its own reaches by its ink
 // over the gap to the next word, or leaves a hole in its own: the motion
 // reaches no further on a frame than keeps every word gap open and wider
@@ -364,7 +351,7 @@ void readable_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
                     const kit::GapRules& gaps = kit::kInkGapKept) {
     wave_poses(ctx, block, glyphs, out, in, move);
     kit::pose_with_ink_carriers(glyphs, out);
-    keep_gaps_seen(glyphs, out, {.ink = gaps});
+    kit::keep_gaps_drawn(glyphs, out, {.ink = gaps}, kSeenFrom);
 }
 
 template <const Entrance& In, PoseFn Move>
@@ -416,7 +403,7 @@ void near_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const
                 std::vector<kit::GlyphPose>& out) {
     wave_poses(ctx, block, glyphs, out, In, Move);
     kit::pose_with_ink_carriers(glyphs, out);
-    keep_gaps_seen(glyphs, out, {.neighbours = kit::kNeighbourShare, .words = true, .ink = kNearGaps});
+    kit::keep_gaps_drawn(glyphs, out, {.neighbours = kit::kNeighbourShare, .words = true, .ink = kNearGaps}, kSeenFrom);
 }
 
 template <const Entrance& In, PoseFn Move>

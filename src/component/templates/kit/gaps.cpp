@@ -11,11 +11,12 @@ void keep_gaps(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> p
     if (keeper.ink) keep_ink_apart(glyphs, poses, *keeper.ink);
 }
 
-void keep_gaps_drawn(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses, const GapKeeper& keeper) {
+void keep_gaps_drawn(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses, const GapKeeper& keeper,
+                     double seen_from) {
     std::vector<double> opacity(poses.size());
     for (std::size_t i = 0; i < poses.size(); ++i) {
         opacity[i] = poses[i].opacity;
-        if (poses[i].opacity > 0) poses[i].opacity = 1;
+        if (poses[i].opacity > 0 && poses[i].opacity >= seen_from) poses[i].opacity = 1;
     }
     keep_gaps(glyphs, poses, keeper);
     for (std::size_t i = 0; i < poses.size(); ++i) poses[i].opacity = opacity[i];

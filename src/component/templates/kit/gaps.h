@@ -51,10 +51,11 @@ inline constexpr GapKeeper kGapsNeighbours{.neighbours = kNeighbourShare, .words
 // `poses` (a pose for each glyph of `glyphs`) passed through the cases `keeper` names, in their order.
 void keep_gaps(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses, const GapKeeper& keeper);
 
-// `keep_gaps` with every letter drawn, however faint, read as one at full
-// strength, each keeping its own opacity: a letter coming in or going is
-// seen long before the gap keeper reads it, and a line that never rests is
-// read as it fades in and out.
-void keep_gaps_drawn(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses, const GapKeeper& keeper);
+// `keep_gaps` with every letter drawn, however faint (or from `seen_from`
+// where that is above nothing), read as one at full strength, each keeping
+// its own opacity: a letter coming in or going is seen long before the gap
+// keeper reads it, and a line that never rests is read as it fades in and out.
+void keep_gaps_drawn(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses, const GapKeeper& keeper,
+                     double seen_from = 0);
 
 }  // namespace component::templates::kit
