@@ -378,8 +378,12 @@ void draw_sway(scene::Scene& scene, const LineCtx& ctx) { kit::draw_moving_line(
 // Gooey's letters stretch and swell; on a line that fills the frame at the
 // smallest readable size they grow no further than the safe area. Its
 // letters also narrow, widening a gap between words as far as they close
-// them as well: the gaps keep within a factor of two of each other.
-constexpr kit::GapRules kGooeyGaps{0.8, 1.5, kit::kInkGapKept.lead, true};
+// them as well: the gaps keep within a factor of two of each other. A
+// narrowed letter opens a hole in its word: a script face's words whose
+// letters touch keep the gap beside them wider than that hole, though the
+// word across the gap has a hole as wide at rest (a Pacifico "T" overhangs
+// its advance towards the next word).
+constexpr kit::GapRules kGooeyGaps{0.8, 1.5, kit::kInkGapKept.lead, true, true};
 void gooey_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                  std::vector<kit::GlyphPose>& out) {
     readable_poses(ctx, block, glyphs, out, kGooeyIn, gooey, kGooeyGaps);

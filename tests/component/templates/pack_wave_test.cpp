@@ -20,6 +20,7 @@
 #include "anim/spring.h"
 #include "component/templates/kit/kit.h"
 #include "every_frame.h"
+#include "frames_read.h"
 #include "inside_every_frame.h"
 #include "pack_fixture.h"
 #include "pack_manifest.h"
@@ -589,6 +590,25 @@ TEST(WaveWords, GapsBetweenWordsStayOpenByTheirInk) {
         EXPECT_GE(g.least_share, template_test::kGapKept);
         EXPECT_GT(g.least_lead, 0);
     }
+}
+
+// Gooey narrows a letter about its middle, opening a hole in its word. In
+// Pacifico a "T" overhangs its advance towards the next word, so that
+// "LOUDEST" holds a hole at rest as wide as its gap to "LINE", whose letters
+// touch: the gap stays wider than any hole the stretch opens inside "LINE",
+// on every frame, read as the readability check reads it (it closed to 5 px
+// beside a 7 px hole there).
+TEST(WaveWords, GooeyKeepsAGapWiderThanTheHolesItOpensBesideIt) {
+    text::FontCtx fonts;
+    const auto t = component::template_by_id("wv-gooey");
+    ASSERT_TRUE(t);
+    Line l{fonts, template_test::timed("THIS IS THE LOUDEST LINE IN THE WHOLE WIDE WORLD", LineKind::Verse, 300)};
+    l.config = t->schema().default_config();
+    l.line_frames = 300;
+    l.frames_per_beat = 24;
+    l.width = 1080, l.height = 1920;
+    // Frame 80: every letter in, at full strength.
+    EXPECT_EQ(template_test::frames_read("wv-gooey", l, 80).words_together, std::vector<std::uint32_t>{});
 }
 
 // A letter is seen well before it is read and after: on frames where a

@@ -140,7 +140,7 @@ inline constexpr Listed kStillOpen[] = {
     {"wide-tracked", WordsApart,
      "WordsApart: 1 at 'אני אוהב אותך…' (chorus, 45 bytes) 1920x1080, 6 s at 60 bpm, frame 2 of 180"},
     {"wv-gooey", WordsApart,
-     "WordsApart: 1 at 'THIS IS THE LOUDEST LINE…' (verse, 48 bytes) 1080x1920, 10 s at 75 bpm, frame 42 of 300; 1 at 'Я никогда не …' (verse, 91 bytes) 1080x1080, 10 s at 180 bpm, frame 11 of 300"},
+     "WordsApart: 1 at 'We were dancing in the k…' (chorus, 78 bytes) 1080x1920, 4.5 s at 180 bpm, frame 2 of 135; 1 at 'Я никогда не …' (verse, 91 bytes) 1080x1080, 10 s at 180 bpm, frame 11 of 300"},
     {"wv-pulse-wave", WordsApart,
      "WordsApart: 1 at no words told apart (the gaps between words 0.108639 em wide at rest) at 'Hold me' (verse, 7 bytes) 1920x1080, 8 s at 75 bpm, frame 12 of 240; 1 at no words told apart (the gaps between words 0.117136 em wide at rest) at 'Je t'attendrai jusqu'à …' (chorus, 41 bytes) 1080x1920, 2 s at 96 bpm, frame 34 of 60; 1 at no words told apart (the gaps between words 0.117254 em wide at rest) at 'La la la, la la la, here…' (verse, 43 bytes) 1080x1080, 10 s at 120 bpm, frame 59 of 300"},
     {"wv-sway", UnitsWhole,

@@ -151,8 +151,12 @@ private:
         const double gap = b->x0 - a->x1, open = b->inner_x0 - a->inner_x1;
         if (gap < rules.narrowest * at_rest * scale || open > rules.widest * at_rest * scale) return false;
         // Wider than the holes inside the words, where at rest it is.
-        const double lead = at_rest - num::max(ra.hole, rb.hole);
-        return !(lead > 0 && gap - num::max(a->hole, b->hole) < rules.lead * lead);
+        const auto keeps_lead = [&](double hole_at_rest, double hole) {
+            const double lead = at_rest - hole_at_rest;
+            return !(lead > 0 && gap - hole < rules.lead * lead);
+        };
+        if (rules.each_word) return keeps_lead(ra.hole, a->hole) && keeps_lead(rb.hole, b->hole);
+        return keeps_lead(num::max(ra.hole, rb.hole), num::max(a->hole, b->hole));
     }
 
     // The ink of the letters `word`, posed at `share` of their poses.

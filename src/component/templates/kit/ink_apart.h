@@ -41,6 +41,12 @@ struct GapRules {
     // neighbours do; else they keep their poses (a letter flying in from
     // afar arrives as it would).
     bool faint_too = false;
+    // Whether the lead is kept over each word's holes on its own: a word
+    // whose letters touch at rest keeps the gap beside it wider than any
+    // hole the motion opens inside it, even where the word across the gap
+    // has holes at rest as wide as the gap (else the widest hole of either
+    // word is read, and none where the gap is not wider than it at rest).
+    bool each_word = false;
 };
 
 // The bounds of a motion that comes to rest: a gap never closes to much
