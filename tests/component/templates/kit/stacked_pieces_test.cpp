@@ -167,6 +167,24 @@ std::pair<double, double> word_ink(const std::vector<text::PlacedGlyph>& glyphs,
     return {x0, x1};
 }
 
+// "\u266b\u266bLA LA" in Anton, whose two symbols leave a hole inside the
+// first word wider than the space before the second: its glyphs, its words,
+// each glyph at rest and the gap between the words' inks.
+struct SymbolsThenLa {
+    std::vector<text::PlacedGlyph> glyphs;
+    std::vector<kit::GlyphSpan> words;
+    std::vector<kit::GlyphPose> still;
+    double gap = 0;
+};
+SymbolsThenLa symbols_then_la(text::FontCtx& fonts) {
+    SymbolsThenLa out{placed(fonts, "\u266b\u266bLA LA", "anton"), {}, {}, 0};
+    out.words = kit::word_spans(out.glyphs);
+    out.still.assign(out.glyphs.size(), kit::GlyphPose{.opacity = 1});
+    if (out.words.size() == 2)
+        out.gap = word_ink(out.glyphs, out.words[1], out.still).first - word_ink(out.glyphs, out.words[0], out.still).second;
+    return out;
+}
+
 // The words a gap is kept between are the text's, parted by its spaces, not
 // cut at the widest gaps the ink leaves at rest: two symbols set side by
 // side leave a hole inside their word wider than the space before the next
@@ -174,13 +192,8 @@ std::pair<double, double> word_ink(const std::vector<text::PlacedGlyph>& glyphs,
 // to the share that keeps it.
 TEST(InkApart, WordsArePartedByTheTextsSpacesNotByItsInk) {
     text::FontCtx fonts;
-    const auto glyphs = placed(fonts, "\u266b\u266bLA LA", "anton");
-    const auto words = kit::word_spans(glyphs);
+    const auto [glyphs, words, still, gap] = symbols_then_la(fonts);
     ASSERT_EQ(words.size(), 2u);
-    const std::vector<kit::GlyphPose> still(glyphs.size(), kit::GlyphPose{.opacity = 1});
-    const auto [a0, a1] = word_ink(glyphs, words[0], still);
-    const auto [b0, b1] = word_ink(glyphs, words[1], still);
-    const double gap = b0 - a1;
     ASSERT_GT(gap, 0);
     // The hole between the first word's two symbols.
     const auto first = kit::glyph_ink(kit::LineBlock{}, glyphs[words[0].first]);
@@ -202,6 +215,33 @@ TEST(InkApart, WordsArePartedByTheTextsSpacesNotByItsInk) {
     const double kept = word_ink(glyphs, words[1], closing_gap).first - word_ink(glyphs, words[0], closing_gap).second;
     EXPECT_GE(kept, kit::kHeldGaps.narrowest * gap - 1e-9);
     EXPECT_LT(kept, 0.7 * gap);
+}
+
+// A word whose letters touch at rest keeps the gap beside it wider than a
+// hole its motion opens inside it, read on its own, though the word across
+// the gap holds a hole at rest wider than the gap (read against the widest
+// hole of either word, the gap's lead is let go).
+TEST(InkApart, EachWordKeepsTheGapWiderThanTheHolesItOpens) {
+    text::FontCtx fonts;
+    const auto [glyphs, words, still, gap] = symbols_then_la(fonts);
+    ASSERT_EQ(words.size(), 2u);
+    const auto l = kit::glyph_ink(kit::LineBlock{}, glyphs[words[1].first]);
+    const auto a = kit::glyph_ink(kit::LineBlock{}, glyphs[words[1].last]);
+    ASSERT_TRUE(l && a);
+    ASSERT_LT(a->x0 - l->x1, gap / 4);
+
+    // The second word's "A" moved on by the gap: a hole wider than the gap opens inside "LA".
+    auto opened = still;
+    opened[words[1].last].dx = gap;
+    constexpr kit::GapRules kEither{kit::kInkGapKept.narrowest, kit::kAnyGap, kit::kInkGapKept.lead, true};
+    kit::GapRules each = kEither;
+    each.each_word = true;
+    EXPECT_EQ(kit::ink_apart_share(glyphs, opened, kEither), 1);
+    const double share = kit::ink_apart_share(glyphs, opened, each);
+    EXPECT_GT(share, 0);
+    EXPECT_LT(share, 1);
+    kit::keep_ink_apart(glyphs, opened, each);
+    EXPECT_GT(gap - (a->x0 + opened[words[1].last].dx - l->x1), 0);
 }
 
 // The ink of word `w` across as `poses` draw it, from its outline's points
