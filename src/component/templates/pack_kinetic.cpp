@@ -592,7 +592,11 @@ void cascade_drop_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
         if (!(local > 0)) continue;  // seen once its fall begins
         const double g = anim::spring(spring, local, ctx.fps, kCascadeFrames);
         // y grows downward: above its place while falling, then bouncing up.
-        const double dy = local < landing ? -(1 - g) * drop : -std::fabs(1 - g) * kCascadeBounce * em;
+        // The landing is read on whole frames, and a letter's stagger sets it
+        // between them: one already past its place bounces, not drawn through
+        // it (by the overshoot times the drop height).
+        const bool falling = local < landing && g < 1;
+        const double dy = falling ? -(1 - g) * drop : -std::fabs(1 - g) * kCascadeBounce * em;
         const double opacity = num::clamp((1 - b.exit) * ramp(g, -0.2, 0.2), 0.0, 1.0);
         if (!(opacity > 0)) continue;
         out[i] = {.dy = dy, .opacity = opacity};

@@ -316,6 +316,10 @@ void draw_flip_y(scene::Scene& scene, const LineCtx& ctx) {
     entered_poses(ctx, line->glyphs, kFlipIn, poses, [&](const kit::Piece&, double s) {
         return kit::GlyphPose{.sx = num::max(w * num::min(s, 1.0), 0.01)};
     });
+    // A wide piece (an emoji) still narrow, however faint, leaves a hole in
+    // its word wider than the space before it: the flips are held wider on
+    // those frames.
+    kit::keep_gaps_drawn(line->glyphs, poses, kit::kGapsHeld);
     kit::draw_posed(scene, line->block, line->glyphs, poses, colour(ctx, "textColor"));
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -19,6 +20,7 @@
 #include "component/member_records.h"
 #include "component/templates/kit/kit.h"
 #include "component/templates/kit/moving_pieces.h"
+#include "component/templates/kit/rest_frame.h"
 #include "every_frame.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
@@ -820,3 +822,36 @@ TEST(KineticWords, HindiWordsMoveWholeInEveryMember) {
     for (const Case& c : cases) template_test::expect_words_whole(fonts, c.id, c.rest);
 }
 
+
+// Cascade Drop's letters land on their places and bounce back up off them:
+// a letter whose stagger set its landing between two frames was drawn past
+// its place by the spring's overshoot times the drop height (a whole Arabic
+// word some 80 pixels under its row on a quick chorus). On no frame is a
+// glyph drawn lower than it rests (by more than a pixel: the rest frame
+// may catch a letter still settling).
+TEST(KineticFalls, CascadeDropNeverDrawsALetterThroughItsPlace) {
+    text::FontCtx fonts;
+    Line l = template_test::member_line(fonts, "k-cascade-drop", "يَا حَبِيبِي تَعَالَ إِلَى جَانِبِي اللَّيْلَة", 0, 36,
+                                        LineKind::Chorus);
+    l.frames_per_beat = 18.75f;  // 96 bpm
+    // Each glyph by its font, id and place across (the fall moves it down only): its baseline.
+    using Key = std::tuple<std::uint64_t, std::uint32_t, long>;
+    const auto baselines = [&](std::uint32_t frame) {
+        l.frame_in_line = frame;
+        std::map<Key, double> out;
+        for (const auto& run : template_test::commands_of<scene::DrawGlyphs>(template_test::draw_member("k-cascade-drop", l)))
+            for (const auto& g : run.run.glyphs) {
+                const scene::Point at = run.run.transform.apply({g.x, g.y});
+                out[{run.run.font.id, g.id, std::lround(at.x * 100)}] = at.y;
+            }
+        return out;
+    };
+    const auto rest = baselines(component::templates::kit::rest_frame(36));
+    ASSERT_FALSE(rest.empty());
+    for (std::uint32_t f = 0; f < 36; ++f)
+        for (const auto& [key, y] : baselines(f)) {
+            const auto place = rest.find(key);
+            ASSERT_NE(place, rest.end()) << "frame " << f;
+            EXPECT_LE(y, place->second + 1) << "frame " << f << ", glyph " << std::get<1>(key);
+        }
+}

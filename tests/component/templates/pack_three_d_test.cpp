@@ -514,4 +514,17 @@ TEST(ThreeDWords, TumbleShowsALetterOnceMostlyRolledIn) {
     }
 }
 
+// Flip Y narrows a piece about its middle as it flips in: an emoji, far
+// wider than a letter, still narrow (and faint) opened a hole in its word
+// ("🌙✨") wider than the space before it on a short verse in portrait.
+// Read as the readability check reads it.
+TEST(ThreeDWords, FlipYHoldsAWidePieceOpenEnoughToKeepItsWordWhole) {
+    text::FontCtx fonts;
+    Line l{fonts, template_test::timed("Tonight 🌙✨ we fly 🚀 higher", LineKind::Verse, 36)};
+    l.config = component::template_by_id("d3-flip-y")->schema().default_config();
+    l.line_frames = 36;
+    l.width = 1080, l.height = 1920;
+    EXPECT_EQ(template_test::frames_read("d3-flip-y", l, 24).words_together, std::vector<std::uint32_t>{});
+}
+
 }  // namespace
