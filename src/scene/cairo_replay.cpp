@@ -229,7 +229,7 @@ public:
             return;
         if (run.glyph_transform && !check::invertible(*run.glyph_transform)) return;
         if (!(run.font_size > 0) || run.glyphs.empty()) return;
-        if (draw_glyph_copy(run)) return;
+        if (draw_glyph_copy(run) || draw_kept_run(run)) return;
         const BrushReach reach = clip_to_reach(run.brush, std::nullopt, run.transform, run.brush_alpha);
         if (reach == BrushReach::Nowhere) return;
         cairo_new_path(cr_);
@@ -517,10 +517,25 @@ private:
         }
         const size_t copy = static_cast<size_t>(
             std::lower_bound(g.commands.begin(), g.commands.end(), at_) - g.commands.begin());
-        const Color& c = std::get<Color>(run.brush);
         cairo_identity_matrix(cr_);
-        return coverages_[group]->composite(cr_, g.offsets[copy],
-                                            {unit(c.r), unit(c.g), unit(c.b), unit(c.a * run.brush_alpha)});
+        return coverages_[group]->composite(cr_, g.offsets[copy], solid_colour(run));
+    }
+
+    // A run drawn again exactly where an earlier frame drew it (a settled
+    // line), composited from the coverage this thread kept for it. False when
+    // cairo must fill it.
+    bool draw_kept_run(const GlyphRun& run) {
+        if (path_ != ReplayPath::Fast) return false;
+        const GlyphCoverage* kept = kept_glyph_coverage(run, canvas_);
+        if (!kept) return false;
+        cairo_identity_matrix(cr_);
+        return kept->composite(cr_, {0, 0}, solid_colour(run));
+    }
+
+    // The colour a run in one colour is drawn in, its opacity folded in.
+    static Color solid_colour(const GlyphRun& run) {
+        const Color& c = std::get<Color>(run.brush);
+        return {unit(c.r), unit(c.g), unit(c.b), unit(c.a * run.brush_alpha)};
     }
 
     enum class BrushReach { Anywhere, Clipped, Nowhere };

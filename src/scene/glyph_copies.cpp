@@ -1,5 +1,7 @@
 #include "scene/glyph_copies.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <unordered_map>
@@ -22,6 +24,17 @@ constexpr double kFar = 1 << 22;
 
 // Coverage masks larger than this are not worth keeping for one replay.
 constexpr size_t kMaxMaskPixels = size_t{1} << 24;
+
+// What a thread keeps from frame to frame: a few runs, of a line's size,
+// within a few 1080p text rows of coverage.
+constexpr size_t kKeptRuns = 16;
+constexpr size_t kMaxKeptRunPixels = size_t{1} << 20;
+constexpr size_t kMaxKeptPixels = size_t{1} << 22;
+// Runs not kept yet, remembered by their hash with the times each was seen.
+// A run is kept on its third sighting: one held for two frames (a jitter
+// that steps every other frame) would cost its keeping and gain nothing.
+constexpr size_t kSeenRuns = 64;
+constexpr int kSightingsToKeep = 3;
 
 // The run as drawn, less what differs between copies: the colour, the
 // opacity and the whole pixels of the transform's translation.
@@ -65,6 +78,38 @@ bool shareable(const GlyphRun& run) {
     return c && std::isfinite(c->r) && std::isfinite(c->g) && std::isfinite(c->b) && std::isfinite(c->a) &&
            std::isfinite(run.brush_alpha) && run.transform.is_finite() && std::fabs(run.transform.e) < kFar &&
            std::fabs(run.transform.f) < kFar && !run.glyphs.empty() && !has_colour_glyphs(run);
+}
+
+// A run as drawn at one place, within one canvas, and the coverage kept for it.
+struct KeptRun {
+    size_t hash = 0;
+    std::unique_ptr<GlyphRun> run;  // a copy: the coverage holds it by reference
+    PixelBox canvas;
+    std::unique_ptr<GlyphCoverage> coverage;
+
+    size_t pixels() const {
+        const PixelBox e = coverage->extent();
+        return static_cast<size_t>(e.width()) * static_cast<size_t>(e.height());
+    }
+};
+
+struct KeptRuns {
+    std::vector<KeptRun> runs;  // least recently drawn first
+    struct Seen {
+        size_t hash = 0;
+        int times = 0;
+    };
+    std::array<Seen, kSeenRuns> seen{};
+    size_t next_seen = 0;
+};
+
+// The run's shape at its own place: the whole translation counts.
+RunShape placed(const GlyphRun& run) { return {&run, run.transform.e, run.transform.f}; }
+
+size_t placed_hash(const GlyphRun& run, PixelBox canvas) {
+    size_t h = ShapeHash{}(placed(run));
+    for (int v : {canvas.x0, canvas.y0, canvas.x1, canvas.y1}) h = (h ^ static_cast<size_t>(v)) * 0x100000001b3ull;
+    return h;
 }
 
 }  // namespace
@@ -204,6 +249,45 @@ bool GlyphCoverage::composite(cairo_t* cr, Point offset, const Color& color) con
     }
     cairo_surface_mark_dirty(cairo_get_group_target(cr));
     return true;
+}
+
+const GlyphCoverage* kept_glyph_coverage(const GlyphRun& run, PixelBox canvas) {
+    if (!shareable(run)) return nullptr;
+    thread_local KeptRuns kept;
+    const size_t hash = placed_hash(run, canvas);
+    auto& runs = kept.runs;
+    const auto found = std::find_if(runs.begin(), runs.end(), [&](const KeptRun& k) {
+        const PixelBox& c = k.canvas;
+        return k.hash == hash && c.x0 == canvas.x0 && c.y0 == canvas.y0 && c.x1 == canvas.x1 && c.y1 == canvas.y1 &&
+               placed(*k.run) == placed(run);
+    });
+    if (found != runs.end()) {
+        std::rotate(found, found + 1, runs.end());
+        return runs.back().coverage.get();
+    }
+    auto seen = std::find_if(kept.seen.begin(), kept.seen.end(), [&](const KeptRuns::Seen& s) {
+        return s.times != 0 && s.hash == hash;
+    });
+    if (seen == kept.seen.end()) {
+        kept.seen[kept.next_seen++ % kSeenRuns] = {hash, 1};
+        return nullptr;
+    }
+    if (seen->times < 0 || ++seen->times < kSightingsToKeep) return nullptr;
+    KeptRun k{hash, std::make_unique<GlyphRun>(run), canvas, nullptr};
+    k.coverage = std::make_unique<GlyphCoverage>(*k.run, canvas);
+    if (k.pixels() > kMaxKeptRunPixels) {
+        seen->times = -1;  // too large ever to keep: not measured again
+        return nullptr;
+    }
+    seen->times = 0;
+    runs.push_back(std::move(k));
+    size_t pixels = 0;
+    for (const KeptRun& r : runs) pixels += r.pixels();
+    while (runs.size() > kKeptRuns || pixels > kMaxKeptPixels) {
+        pixels -= runs.front().pixels();
+        runs.erase(runs.begin());
+    }
+    return runs.back().coverage.get();
 }
 
 }  // namespace scene

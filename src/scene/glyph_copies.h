@@ -77,4 +77,13 @@ private:
     mutable cairo_surface_t* mask_ = nullptr;  // A8 coverage of `extent_`, once rasterised
 };
 
+// The coverage this thread keeps for `run` replayed within `canvas` (device
+// pixels) when the run comes again exactly as drawn before, at the same place
+// (a line that has settled, drawn frame after frame, only its colour
+// changing): kept once the run is seen a third time, for a few runs. Null
+// when the run is seen for the first time, cannot share a coverage (not one
+// solid colour, colour glyphs), or covers too much to keep. The coverage
+// lives until this thread replays other runs in its place.
+const GlyphCoverage* kept_glyph_coverage(const GlyphRun& run, PixelBox canvas);
+
 }  // namespace scene

@@ -844,6 +844,99 @@ TEST(SceneSpeedPaths, GlyphCoverageKeepsOnlyGlyphsNearTheReach) {
     EXPECT_LE(e.y1, 120 + 64);
 }
 
+// Frame `frame` of lines that have settled: each drawn where it was on the
+// frame before, only its colour changing. Lone runs, opaque and translucent,
+// at fractional places, under a turn, cut by the canvas's edge, inside a
+// rectangle layer, a circle layer and a screen layer, over a background; one
+// fading in.
+Scene settled_lines(double w, double h, int frame) {
+    Scene s;
+    if (testing::test_fonts().empty()) return s;
+    const float k = 0.15f * static_cast<float>(frame);
+    s.fill(FillRule::NonZero, kId, Color{0.2f, 0.25f, 0.4f, 1}, std::nullopt, Rect{0, 0, w, h});
+    s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.05 + 0.3, h * 0.3 + 0.6), Color{1, 1 - k, 0.5f, 1}));
+    GlyphRun fading_in = text_line(w, h, Affine::translate(w * 0.1, h * 0.5), Color{0.3f, 0.8f, 1, 0.3f + k});
+    fading_in.brush_alpha = 0.4f + k;
+    s.draw_glyphs(fading_in);
+    s.draw_glyphs(text_line(w, h, Affine::rotate_about(0.3, {w / 2, h / 2}) * Affine::translate(w * 0.2, h * 0.6),
+                            Color{1, 0.4f, 0.2f, 1}));
+    s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.7 + 0.5, h * 0.9), Color{0.9f, 0.9f, k, 0.8f}));
+    s.push_layer(BlendMode{}, 1, kId, Rect{2.5, 3, w - 7, h - 5});
+    s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.05, h * 0.7 + 0.25), Color{k, 1, 0.3f, 1}));
+    s.pop_layer();
+    s.push_layer(BlendMode{}, 1, kId, Circle{{w / 2, h / 2}, h * 0.4});
+    s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.1 + 0.7, h * 0.4), Color{1, 1, 1, 0.6f}));
+    s.pop_layer();
+    s.push_layer(Mix::Screen, 0.8f, kId, Rect{0, 0, w, h});
+    s.draw_glyphs(text_line(w, h, Affine::translate(w * 0.15, h * 0.2 + 0.5), Color{0.9f, 0.2f + k, 0.2f, 0.7f}));
+    s.pop_layer();
+    return s;
+}
+
+// A thread keeps a run's coverage once it sees the run again at the same
+// place, and composites the frames after from it: every frame, whole and in
+// bands, has the plain replay's pixels.
+TEST(SceneSpeedPaths, SettledLinesReplayAsTheirFill) {
+    if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
+    const int w = 160, h = 120;
+    const Color base{0.05f, 0.05f, 0.1f, 1};
+    ImageSurface fast(w, h), fast_bands(w, h);
+    util::BandPool pool(3);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(::testing::Message() << "frame " << frame);
+        const Scene s = settled_lines(w, h, frame);
+        ImageSurface plain(w, h);
+        render_cairo(s, plain.get(), base, ReplayPath::Plain);
+        render_cairo(s, fast.get(), base, ReplayPath::Fast);
+        render_cairo_bands(s, fast_bands.get(), base, pool, ReplayPath::Fast);
+        EXPECT_TRUE(same_pixels(plain, fast));
+        EXPECT_TRUE(same_pixels(plain, fast_bands));
+    }
+}
+
+// Kept from the third sighting of a run at one place and canvas, whatever
+// its colour; a run moved, in a gradient or on another canvas is another.
+TEST(SceneSpeedPaths, AThreadKeepsARunSeenAgainAtTheSamePlace) {
+    if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
+    const PixelBox canvas{0, 0, 120, 90};
+    const GlyphRun run = text_line(120, 90, Affine::translate(10.25, 40.5), Color::white());
+    EXPECT_EQ(kept_glyph_coverage(run, canvas), nullptr);
+    EXPECT_EQ(kept_glyph_coverage(run, canvas), nullptr);
+    const GlyphCoverage* kept = kept_glyph_coverage(run, canvas);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->extent().empty());
+    GlyphRun recoloured = run;
+    recoloured.brush = Color{0.2f, 0.9f, 0.6f, 0.45f};
+    recoloured.brush_alpha = 0.5f;
+    EXPECT_EQ(kept_glyph_coverage(recoloured, canvas), kept);
+
+    GlyphRun moved = run;
+    moved.transform = Affine::translate(11.25, 40.5);
+    GlyphRun glyph_moved = run;
+    glyph_moved.glyphs.back().x += 0.5f;
+    GlyphRun gradient = run;
+    gradient.brush = LinearGradient{{0, 0}, {120, 0}, {{0, kTint}, {1, Color::white()}}};
+    for (int sighting = 0; sighting < 2; ++sighting) {
+        for (const GlyphRun* other : {&moved, &glyph_moved, &gradient})
+            EXPECT_EQ(kept_glyph_coverage(*other, canvas), nullptr);
+        EXPECT_EQ(kept_glyph_coverage(run, {0, 0, 120, 45}), nullptr);
+    }
+    const GlyphCoverage* kept_moved = kept_glyph_coverage(moved, canvas);
+    EXPECT_NE(kept_moved, nullptr);
+    EXPECT_NE(kept_moved, kept);
+    EXPECT_EQ(kept_glyph_coverage(gradient, canvas), nullptr);
+    EXPECT_EQ(kept_glyph_coverage(run, canvas), kept);
+}
+
+// A run too large to keep is not kept however often it comes.
+TEST(SceneSpeedPaths, AThreadKeepsNoRunLargerThanALine) {
+    if (testing::test_fonts().empty()) GTEST_SKIP() << "no font";
+    const PixelBox canvas{0, 0, 4000, 4000};
+    GlyphRun huge = text_line(4000, 4000, Affine::translate(10, 3000), Color::white());
+    huge.font_size = 3000;
+    for (int sighting = 0; sighting < 5; ++sighting) EXPECT_EQ(kept_glyph_coverage(huge, canvas), nullptr);
+}
+
 TEST(SceneSpeedPaths, GlowReachIsBoundedOnlyWhenTheEndIsTransparent) {
     const auto glow = RadialGradient::centered({50, 40}, 10, fading(kTint));
     const auto reach = brush_reach(glow, kId, 1);
