@@ -447,7 +447,11 @@ void hammer_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<con
         const double o = num::clamp((1 - e) * v, 0.0, 1.0);
         if (!(o > 0)) continue;
         // y grows downward: above its place while falling, then bouncing up.
-        const double dy = local < landing ? -std::fabs(1 - s) * drop : -std::fabs(1 - s) * kHammerBounce * block.size;
+        // The landing is read on whole frames, and a letter's stagger sets it
+        // between them: one already past its place bounces, not jumping back
+        // up by the overshoot times the drop height.
+        const bool falling = local < landing && s < 1;
+        const double dy = falling ? -(1 - s) * drop : -std::fabs(1 - s) * kHammerBounce * block.size;
         out[i] = {.dy = dy, .pivot_dx = pieces.pivot[i].x, .pivot_dy = pieces.pivot[i].y, .opacity = o};
         out[i].opacity = num::min(o, kit::seen_in_flight(kit::off_place(out[i], block.size), kit::kNearPlace));
     }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "anim/spring.h"
@@ -15,6 +17,7 @@
 #include "component/templates/kit/arriving_beneath.h"
 #include "component/templates/kit/kit.h"
 #include "component/templates/kit/motion_reach.h"
+#include "component/templates/kit/rest_frame.h"
 #include "component/templates/kit/safe_area.h"
 #include "every_frame.h"
 #include "line_fixture.h"
@@ -196,6 +199,52 @@ TEST_F(ImpactDraw, HammerDropsFromAboveInTurn) {
         if (f == 3) EXPECT_LT(runs.size(), glyphs.size() / 2);
     }
     EXPECT_EQ(most, glyphs.size());
+}
+
+// Hammer's letters fall onto their places and bounce back up off them: from
+// one frame to the next a letter either falls lower or stays within the
+// bounce's reach of its place (half an em). A letter whose stagger set its
+// landing between two frames was drawn past its place as if still falling,
+// so it jumped back up by the spring's overshoot times the drop height for a
+// frame (over an em on the softer bounces).
+TEST_F(ImpactDraw, HammerLettersNeverJumpBackUpAsTheyLand) {
+    // Each glyph by its font, id and place across (the fall moves it down only).
+    using Key = std::tuple<std::uint64_t, std::uint32_t, long>;
+    struct Drawn {
+        double y, em;
+    };
+    // The default bounce, and a softer one whose spring passes its place
+    // early between its second and third frames.
+    for (const double bounce : {6.0, 4.0}) {
+        SCOPED_TRACE(bounce);
+        auto l = line(HammerM, 0, LineKind::Verse, "Hammer it down on the beat and hold it there");
+        l.config["bounce"] = bounce;
+        const auto drawn = [&](std::uint32_t frame) {
+            l.frame_in_line = frame;
+            std::map<Key, Drawn> out;
+            for (const auto& run : all_of<scene::DrawGlyphs>(draw(HammerM, l)))
+                for (const auto& g : run.run.glyphs) {
+                    const scene::Point at = run.run.transform.apply({g.x, g.y});
+                    out[{run.run.font.id, g.id, std::lround(at.x * 100)}] = {
+                        at.y, run.run.font_size * std::fabs(run.run.transform.d)};
+                }
+            return out;
+        };
+        const auto rest = drawn(kit::rest_frame(l.line_frames));
+        ASSERT_FALSE(rest.empty());
+        std::map<Key, double> height;  // above its place, on the frame before
+        for (std::uint32_t f = 0; f < 60; ++f)
+            for (const auto& [key, now] : drawn(f)) {
+                const auto place = rest.find(key);
+                ASSERT_NE(place, rest.end()) << "frame " << f;
+                const double h = place->second.y - now.y;
+                const auto before = height.find(key);
+                if (before != height.end() && h > before->second + 1e-9)
+                    EXPECT_LE(h, 0.5 * now.em + 1e-9) << "frame " << f << ", glyph " << std::get<1>(key)
+                                                      << " back up from " << before->second;
+                height[key] = h;
+            }
+    }
 }
 
 // Line scale about the frame centre, by member and beat position (15 frames
