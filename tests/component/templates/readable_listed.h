@@ -139,10 +139,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 7 of 90; UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 75 bpm, frame 2 of 90; LettersInOrder: 1 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 8 s at 96 bpm, frame 3 of 240; 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 10 of 90; 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
     {"wide-tracked", WordsApart,
      "WordsApart: 1 at 'אני אוהב אותך…' (chorus, 45 bytes) 1920x1080, 6 s at 60 bpm, frame 2 of 180"},
-    {"wv-gooey", WordsApart,
-     "WordsApart: 1 at 'We were dancing in the k…' (chorus, 78 bytes) 1080x1920, 4.5 s at 180 bpm, frame 2 of 135; 1 at 'Я никогда не …' (verse, 91 bytes) 1080x1080, 10 s at 180 bpm, frame 11 of 300"},
-    {"wv-pulse-wave", WordsApart,
-     "WordsApart: 1 at no words told apart (the gaps between words 0.108639 em wide at rest) at 'Hold me' (verse, 7 bytes) 1920x1080, 8 s at 75 bpm, frame 12 of 240; 1 at no words told apart (the gaps between words 0.117136 em wide at rest) at 'Je t'attendrai jusqu'à …' (chorus, 41 bytes) 1080x1920, 2 s at 96 bpm, frame 34 of 60; 1 at no words told apart (the gaps between words 0.117254 em wide at rest) at 'La la la, la la la, here…' (verse, 43 bytes) 1080x1080, 10 s at 120 bpm, frame 59 of 300"},
     {"wv-sway", UnitsWhole,
      "UnitsWhole: 1 at 'Llanfairpwllgwyngyllgoge…' (verse, 58 bytes) 1920x1080, 3.5 s at 60 bpm, frame 14 of 105"},
 };

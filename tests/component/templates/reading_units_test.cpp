@@ -215,7 +215,9 @@ TEST(KnownBadFrames, WordsRunTogetherOnEveryFrame) {
 }
 
 // A line written with spaces whose words cannot be told apart at rest fails:
-// its words set with no more room between them than between its letters.
+// its words set with no more room between them than between its letters. A
+// letter swollen on the rest frame does not set the size its words' gaps
+// are held to.
 // Korean and Georgian are written with spaces: their words are found.
 TEST(KnownBadFrames, WordsNotFoundFail) {
     {
@@ -229,6 +231,18 @@ TEST(KnownBadFrames, WordsNotFoundFail) {
         const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
         EXPECT_FALSE(units.has_words());
         EXPECT_NE(units.words_not_found(), "");
+    }
+    {
+        // A line caught mid-pulse, its first letter swollen to more than
+        // twice its size over the letters after it: its words stand as far
+        // apart as the line's type size sets them, each the text's.
+        const HandDrawn line("Hold me close");
+        const template_test::RestRows rest(line.frame({{0, {0, 0, 1, true, 2.3, 2.3}}}), 0.9, 0.5);
+        const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        EXPECT_EQ(units.words_not_found(), "");
+        ASSERT_TRUE(units.has_words());
+        for (const auto& [part, word] : {std::pair{"Hold", 0u}, {"me", 1u}, {"close", 2u}})
+            for (const std::size_t n : line.of(part)) EXPECT_EQ(units.word_of(n)->second, word) << part;
     }
     for (const char* text : {"사랑해요, 오늘도 내일도", "მე შენ მიყვარხარ ყოველთვის", "ငါ မင်းကို ချစ်တယ်"}) {
         SCOPED_TRACE(text);
