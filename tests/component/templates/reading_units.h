@@ -134,6 +134,9 @@ struct LaidLine {
     // is of (counted from 0 by the text's spaces; a mark typed after a
     // space is of the word after it).
     std::vector<std::pair<GlyphKey, std::size_t>> words;
+    // Whether each glyph is, wherever laid, a letter or digit of the text
+    // on its own (the one glyph of its characters): a letter, never a mark.
+    std::map<GlyphKey, bool> own_letter;
 };
 
 // The line laid out in each embedded font, both cases, found once per line.
@@ -217,6 +220,8 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                     space_at[k] ? void(word_at[k] = next) : void(next = word_at[k]);
                 for (auto& w : word_at) w = w > 0 ? w - 1 : 0;
             }
+            std::map<std::int32_t, int> in_cluster;
+            for (const auto& g : glyphs) ++in_cluster[g.cluster];
             std::map<GlyphKey, std::pair<bool, bool>> runs;  // left to right, right to left
             const auto inked = [&](std::size_t i) {
                 const auto shape = scene::glyph_outline(glyphs[i].font, {}, glyphs[i].glyph_id);
@@ -227,6 +232,13 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                 const auto& g = glyphs[i];
                 const GlyphKey k{g.font.id, g.glyph_id};
                 ++laid.counts[k];
+                UChar32 first = 0;
+                if (g.cluster >= 0 && static_cast<std::size_t>(g.cluster) < units.size())
+                    U16_GET(units.data(), 0, g.cluster, num::sat_int<std::int32_t>(units.size()), first);
+                const bool own = in_cluster[g.cluster] == 1 && g.advance > 0 &&
+                                 (U_GET_GC_MASK(first) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+                const auto [mark, fresh] = laid.own_letter.emplace(k, own);
+                if (!fresh) mark->second = mark->second && own;
                 laid.words.emplace_back(k, g.cluster >= 0 && static_cast<std::size_t>(g.cluster) < word_at.size()
                                                ? word_at[static_cast<std::size_t>(g.cluster)]
                                                : 0);
@@ -1106,7 +1118,11 @@ private:
         std::vector<InkBox> boxes;
         for (const std::size_t k : text_) {
             const auto& o = g[k].outline;
-            boxes.push_back({o.x0, o.y0, o.x1, o.y1, g[k].origin.y, g[k].em, spacing(g[k]), g[k].font, g[k].id});
+            bool letter = false;
+            if (laid && spacing(g[k]))
+                if (const auto own = laid->own_letter.find({g[k].font, g[k].id}); own != laid->own_letter.end())
+                    letter = own->second;
+            boxes.push_back({o.x0, o.y0, o.x1, o.y1, g[k].origin.y, g[k].em, spacing(g[k]), g[k].font, g[k].id, letter});
         }
         letter_of_ = sign_of_;
         for (const auto& [m, c] : marks_on(boxes))
