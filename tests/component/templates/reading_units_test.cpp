@@ -347,6 +347,31 @@ TEST(KnownBadFrames, SignsAndMarksStayWithTheirLetters) {
     }
 }
 
+// A narrow letter set into a wide one's ink (an "l" lifted into the bowl of
+// the "q" after it) is a letter of its own, not a mark of the "q": the two
+// may move apart. A mark the text sets on a letter still keeps by it.
+TEST(KnownBadFrames, ALetterIsNoMarkWhereverItsInkLies) {
+    const HandDrawn line("pwllq\u0301wyn");
+    const auto l = line.of("l"), g = line.of("q\u0301");
+    ASSERT_EQ(g.size(), 2u) << "the q and its acute";
+    const std::size_t letter = l.back(), tail = g[0], acute = g[1];
+    const double to_g = (line.glyphs[line.inked[tail]].x - line.glyphs[line.inked[letter]].x) / 80;
+    // Lifted a third of an em and moved on to the q's middle: its ink's
+    // middle inside the q's, sharing less than half its height with it.
+    const auto into = moved({letter}, {to_g + 0.15, -0.35});
+    const template_test::RestRows rest(line.frame(into), 0.9, 0.5);
+    const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+    EXPECT_FALSE(units.letter_of(letter)) << "the l read as a mark of the q";
+    EXPECT_EQ(units.letter_of(acute), std::optional<std::size_t>(tail));
+    auto apart = into;
+    apart[tail] = {0, 0.2};
+    apart[acute] = {0, 0.2};
+    EXPECT_EQ(units.units_apart(units.placed(line.frame(apart))), 0) << "the q and its acute moved off the l";
+    auto off = into;
+    off[acute] = {0, 0.2};
+    EXPECT_GE(units.units_apart(units.placed(line.frame(off))), 1) << "the acute moved off its q";
+}
+
 // An apostrophe is a letter of its own, though the kit moves Oswald's, as
 // narrow as a mark, with the letter before it: typed after that letter, or
 // shown without it, the frame passes; a mark is still held to its letter.
@@ -532,31 +557,6 @@ TEST(KnownBadFrames, AMarkSetUnderItsLetterIsReadOnItsRow) {
     without[*kasra].drawn = false;
     EXPECT_EQ(c.units.units_apart(c.units.placed(line.frame(coming))), 0);
     EXPECT_GE(c.units.units_apart(c.units.placed(line.frame(without))), 1) << "the kasra left out";
-}
-
-// A narrow letter set into a wide one's ink (an "l" lifted into the bowl of
-// the "q" after it) is a letter of its own, not a mark of the "q": the two
-// may move apart. A mark the text sets on a letter still keeps by it.
-TEST(KnownBadFrames, ALetterIsNoMarkWhereverItsInkLies) {
-    const HandDrawn line("pwllq\u0301wyn");
-    const auto l = line.of("l"), g = line.of("q\u0301");
-    ASSERT_EQ(g.size(), 2u) << "the q and its acute";
-    const std::size_t letter = l.back(), tail = g[0], acute = g[1];
-    const double to_g = (line.glyphs[line.inked[tail]].x - line.glyphs[line.inked[letter]].x) / 80;
-    // Lifted a third of an em and moved on to the q's middle: its ink's
-    // middle inside the q's, sharing less than half its height with it.
-    const auto into = moved({letter}, {to_g + 0.15, -0.35});
-    const template_test::RestRows rest(line.frame(into), 0.9, 0.5);
-    const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
-    EXPECT_FALSE(units.letter_of(letter)) << "the l read as a mark of the q";
-    EXPECT_EQ(units.letter_of(acute), std::optional<std::size_t>(tail));
-    auto apart = into;
-    apart[tail] = {0, 0.2};
-    apart[acute] = {0, 0.2};
-    EXPECT_EQ(units.units_apart(units.placed(line.frame(apart))), 0) << "the q and its acute moved off the l";
-    auto off = into;
-    off[acute] = {0, 0.2};
-    EXPECT_GE(units.units_apart(units.placed(line.frame(off))), 1) << "the acute moved off its q";
 }
 
 }  // namespace
