@@ -3,7 +3,9 @@
 // shaper set apart from its letter (a Zalgo stroke typed after a space, a
 // comma tucked under a script letter's tail) is found wherever the text put
 // it. Marks the text gives its letters are the kit's (reading_units.h reads
-// them from the line's letters); this finds the ones only the ink tells.
+// them from the line's letters); this finds the ones only the ink tells. A
+// glyph the text gives as a letter of its own, with its advance, is never
+// a mark: a narrow letter kerned into a wide one's tail is read as a letter.
 #pragma once
 
 #include <cmath>
@@ -25,6 +27,7 @@ struct InkBox {
     bool spacing = true;  // the pen moves past it (a letter, or a mark the font gives an advance)
     std::uint64_t font = 0;
     std::uint32_t id = 0;
+    bool letter = false;  // the text's own letter with an advance: never a mark, however its ink lies
     double middle() const { return (x0 + x1) / 2; }
 };
 
@@ -42,6 +45,7 @@ inline std::vector<std::pair<std::size_t, std::size_t>> marks_on(const std::vect
     std::vector<std::pair<std::size_t, std::size_t>> out;
     for (std::size_t m = 0; m < g.size(); ++m) {
         const InkBox& a = g[m];
+        if (a.letter) continue;
         const double x = a.middle(), high = a.y1 - a.y0;
         std::optional<std::size_t> best;
         for (std::size_t c = 0; c < g.size(); ++c) {

@@ -130,6 +130,13 @@ struct LaidLine {
     std::map<GlyphKey, int> counts;
     std::vector<Companion> companions;
     std::map<GlyphKey, std::optional<Direction>> direction;  // as resolved; none where it runs both ways
+    // Each inked glyph in the order laid out, with the word of the text it
+    // is of (counted from 0 by the text's spaces; a mark typed after a
+    // space is of the word after it).
+    std::vector<std::pair<GlyphKey, std::size_t>> words;
+    // Whether each glyph is, wherever laid, a letter or digit of the text
+    // on its own (the one glyph of its characters): a letter, never a mark.
+    std::map<GlyphKey, bool> own_letter;
 };
 
 // The line laid out in each embedded font, both cases, found once per line.
@@ -191,6 +198,30 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                 return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
             };
             LaidLine laid;
+            // The word each UTF-16 unit is of, by white space as scripts_of
+            // counts them; a space is of the word after it (a mark typed after
+            // a space is shaped with it).
+            std::vector<std::size_t> word_at(units.size(), 0);
+            {
+                std::vector<bool> space_at(units.size(), false);
+                std::size_t words = 0;
+                bool in_word = false;
+                for (std::int32_t i = 0; i < num::sat_int<std::int32_t>(units.size());) {
+                    const std::int32_t at = i;
+                    UChar32 c = 0;
+                    U16_NEXT(units.data(), i, num::sat_int<std::int32_t>(units.size()), c);
+                    const bool space = u_isUWhiteSpace(c);
+                    if (!space && !in_word) ++words;
+                    in_word = !space;
+                    for (std::int32_t k = at; k < i; ++k)
+                        word_at[static_cast<std::size_t>(k)] = words, space_at[static_cast<std::size_t>(k)] = space;
+                }
+                for (std::size_t k = word_at.size(), next = words; k-- > 0;)
+                    space_at[k] ? void(word_at[k] = next) : void(next = word_at[k]);
+                for (auto& w : word_at) w = w > 0 ? w - 1 : 0;
+            }
+            std::map<std::int32_t, int> in_cluster;
+            for (const auto& g : glyphs) ++in_cluster[g.cluster];
             std::map<GlyphKey, std::pair<bool, bool>> runs;  // left to right, right to left
             const auto inked = [&](std::size_t i) {
                 const auto shape = scene::glyph_outline(glyphs[i].font, {}, glyphs[i].glyph_id);
@@ -201,6 +232,16 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                 const auto& g = glyphs[i];
                 const GlyphKey k{g.font.id, g.glyph_id};
                 ++laid.counts[k];
+                UChar32 first = 0;
+                if (g.cluster >= 0 && static_cast<std::size_t>(g.cluster) < units.size())
+                    U16_GET(units.data(), 0, g.cluster, num::sat_int<std::int32_t>(units.size()), first);
+                const bool own = in_cluster[g.cluster] == 1 && g.advance > 0 &&
+                                 (U_GET_GC_MASK(first) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+                const auto [mark, fresh] = laid.own_letter.emplace(k, own);
+                if (!fresh) mark->second = mark->second && own;
+                laid.words.emplace_back(k, g.cluster >= 0 && static_cast<std::size_t>(g.cluster) < word_at.size()
+                                               ? word_at[static_cast<std::size_t>(g.cluster)]
+                                               : 0);
                 const std::size_t lead = i < leads.size() ? leads[i] : i;
                 if (lead != i && lead < glyphs.size() && inked(lead) && of_its_letter(g, glyphs[lead]))
                     laid.companions.push_back({k, {glyphs[lead].font.id, glyphs[lead].glyph_id},
@@ -497,6 +538,13 @@ private:
         double y = 0;     // its glyphs' mean baseline, across the reading axis
         int rows = 1;     // the rows it is drawn on: more than one once broken again
     };
+
+    // The middle of `v` (not empty): the upper of the two middles of an even count.
+    static double median(std::vector<double> v) {
+        const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+        std::nth_element(v.begin(), mid, v.end());
+        return *mid;
+    }
 
     // Whether some of g's ink lies inside the clips it is drawn under.
     static bool visible(const Reading& r, const Glyph& g) {
@@ -892,10 +940,14 @@ private:
         return best;
     }
 
-    // The rows' word gaps at rest: where the pen stands clear of the
-    // letters before it, the widest first, one fewer than the words of each
-    // row. Read from the pens and advances, not the ink, so that a mark
-    // standing in a gap or a symbol narrower than its advance tell nothing.
+    // The rows' words at rest, held to the row's type size (the size most
+    // of its letters are drawn at, not a letter swollen on this frame). Where
+    // the frame draws the line's glyphs as the kit lays them out, the words
+    // are the text's (words_from_text); else they are cut where the pen
+    // stands clear of the letters before it, the widest gaps first, one
+    // fewer than the words of each row. Read from the pens and advances, not
+    // the ink, so that a mark standing in a gap or a symbol narrower than its
+    // advance tell nothing.
     void find_words(const std::vector<std::size_t>& letters) {
         if (!scripts_.spaced || scripts_.words < 2) return;
         const auto& g = rest_.reading().glyphs;
@@ -905,13 +957,18 @@ private:
         };
         std::vector<Gap> gaps;
         std::map<std::size_t, double> em;
-        std::map<std::size_t, std::vector<std::pair<double, double>>> by_row;  // pen, end of advance
+        std::map<std::size_t, std::vector<double>> ems;
+        std::map<std::size_t, std::pair<double, double>> pen;  // each letter's, along its row
+        std::map<std::size_t, std::vector<std::pair<double, double>>> by_row;
         for (const std::size_t k : letters) {
             if (!spacing(g[k])) continue;
             const double end = g[k].pose.apply({g[k].advance, 0}).x;
-            by_row[rest_.row(k)].emplace_back(std::min(g[k].origin.x, end), std::max(g[k].origin.x, end));
-            em[rest_.row(k)] = std::max(em[rest_.row(k)], g[k].em);
+            pen[k] = {num::min(g[k].origin.x, end), num::max(g[k].origin.x, end)};
+            by_row[rest_.row(k)].push_back(pen[k]);
+            ems[rest_.row(k)].push_back(g[k].em);
         }
+        for (auto& [row, sizes] : ems) em[row] = median(std::move(sizes));
+        if (words_from_text(letters, pen, em)) return;
         for (auto& [row, pens] : by_row) {
             std::sort(pens.begin(), pens.end());
             double reach = pens[0].second;
@@ -962,6 +1019,70 @@ private:
         }
     }
 
+    // Where the rest frame draws the line's glyphs `letters` one for one as
+    // the kit lays them out, each glyph is of its word in the text: a row's
+    // words are counted from the left, and each two side by side must stand
+    // apart at rest against the row's `em`, wider than any hole inside
+    // either, by their letters' `pen` extents or by their inks as drawn. A
+    // letter grown, narrowed or turned on the rest frame leaves holes its
+    // advance tells wrong (narrowed about its middle, a letter its neighbour
+    // is kerned under); a script's swash reaching into a gap tells its ink
+    // wrong: the words are told apart where either reading tells them.
+    // False where the frame draws the glyphs otherwise, for the words to be
+    // found by the gaps alone.
+    bool words_from_text(const std::vector<std::size_t>& letters,
+                         const std::map<std::size_t, std::pair<double, double>>& pen,
+                         const std::map<std::size_t, double>& em) {
+        const auto& g = rest_.reading().glyphs;
+        if (!laid_ || laid_->words.size() != letters.size()) return false;
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            if (laid_->words[i].first != GlyphKey{g[letters[i]].font, g[letters[i]].id}) return false;
+        struct Word {
+            std::vector<std::pair<double, double>> pens, inks;
+        };
+        std::map<std::pair<std::size_t, std::size_t>, Word> spans;  // row, word
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            if (const auto e = pen.find(letters[i]); e != pen.end()) {
+                auto& w = spans[{rest_.row(letters[i]), laid_->words[i].second}];
+                w.pens.push_back(e->second);
+                w.inks.emplace_back(g[letters[i]].outline.x0, g[letters[i]].outline.x1);
+            }
+        struct Read {
+            WordInk by_pen, by_ink;
+            std::size_t word;
+        };
+        std::map<std::size_t, std::vector<Read>> rows;
+        for (auto& [at, w] : spans)
+            rows[at.first].push_back({*word_ink(std::move(w.pens)), *word_ink(std::move(w.inks)), at.second});
+        std::map<std::pair<std::size_t, std::size_t>, std::size_t> from_left;  // row, word
+        for (auto& [row, words] : rows) {
+            std::sort(words.begin(), words.end(), [](const Read& a, const Read& b) { return a.by_pen.x0 < b.by_pen.x0; });
+            for (std::size_t n = 0; n < words.size(); ++n) from_left[{row, words[n].word}] = n;
+            for (std::size_t n = 1; n < words.size(); ++n) {
+                const auto apart = [&](const WordInk& a, const WordInk& b) {
+                    const double gap = gap_between(a, b);
+                    return gap >= kWordGap * em.at(row) && gap >= kWordsApart * num::max(a.hole, b.hole);
+                };
+                const Read &a = words[n - 1], &b = words[n];
+                if (apart(a.by_pen, b.by_pen) || apart(a.by_ink, b.by_ink)) continue;
+                const double gap = gap_between(a.by_pen, b.by_pen), hole = num::max(a.by_pen.hole, b.by_pen.hole);
+                words_not_found_ = gap < kWordGap * em.at(row)
+                                       ? "the gaps between words " + std::to_string(gap / em.at(row)) + " em wide at rest"
+                                       : "a gap inside a word " + std::to_string(hole / gap) + " times a gap between words at rest";
+                words_in_row_.clear();
+                return true;
+            }
+            words_in_row_[row] = words.size();
+        }
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const std::size_t k = letters[i];
+            const auto it = from_left.find({rest_.row(k), laid_->words[i].second});
+            if (it != from_left.end() && std::find(text_.begin(), text_.end(), k) != text_.end())
+                word_of_[k] = {rest_.row(k), it->second};
+        }
+        return true;
+    }
+
     // The glyph each text glyph keeps its place by: a joined word's first
     // glyph drawn; the letter a mark or sign comes with, as the kit sets the
     // line (a vowel sign with its own width, written before its letter too),
@@ -997,7 +1118,11 @@ private:
         std::vector<InkBox> boxes;
         for (const std::size_t k : text_) {
             const auto& o = g[k].outline;
-            boxes.push_back({o.x0, o.y0, o.x1, o.y1, g[k].origin.y, g[k].em, spacing(g[k]), g[k].font, g[k].id});
+            bool letter = false;
+            if (laid && spacing(g[k]))
+                if (const auto own = laid->own_letter.find({g[k].font, g[k].id}); own != laid->own_letter.end())
+                    letter = own->second;
+            boxes.push_back({o.x0, o.y0, o.x1, o.y1, g[k].origin.y, g[k].em, spacing(g[k]), g[k].font, g[k].id, letter});
         }
         letter_of_ = sign_of_;
         for (const auto& [m, c] : marks_on(boxes))

@@ -215,7 +215,9 @@ TEST(KnownBadFrames, WordsRunTogetherOnEveryFrame) {
 }
 
 // A line written with spaces whose words cannot be told apart at rest fails:
-// its words set with no more room between them than between its letters.
+// its words set with no more room between them than between its letters. A
+// letter swollen on the rest frame does not set the size its words' gaps
+// are held to.
 // Korean and Georgian are written with spaces: their words are found.
 TEST(KnownBadFrames, WordsNotFoundFail) {
     {
@@ -229,6 +231,18 @@ TEST(KnownBadFrames, WordsNotFoundFail) {
         const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
         EXPECT_FALSE(units.has_words());
         EXPECT_NE(units.words_not_found(), "");
+    }
+    {
+        // A line caught mid-pulse, its first letter swollen to more than
+        // twice its size over the letters after it: its words stand as far
+        // apart as the line's type size sets them, each the text's.
+        const HandDrawn line("Hold me close");
+        const template_test::RestRows rest(line.frame({{0, {0, 0, 1, true, 2.3, 2.3}}}), 0.9, 0.5);
+        const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        EXPECT_EQ(units.words_not_found(), "");
+        ASSERT_TRUE(units.has_words());
+        for (const auto& [part, word] : {std::pair{"Hold", 0u}, {"me", 1u}, {"close", 2u}})
+            for (const std::size_t n : line.of(part)) EXPECT_EQ(units.word_of(n)->second, word) << part;
     }
     for (const char* text : {"사랑해요, 오늘도 내일도", "მე შენ მიყვარხარ ყოველთვის", "ငါ မင်းကို ချစ်တယ်"}) {
         SCOPED_TRACE(text);
@@ -331,6 +345,31 @@ TEST(KnownBadFrames, SignsAndMarksStayWithTheirLetters) {
         EXPECT_GE(apart({{letter, {0, 0, 1, false}}}), 1) << "the sign alone (and any other it carries)";
         EXPECT_EQ(apart({{*sign, {0.3, 0.2}}, {letter, {0.3, 0.2}}}), 0) << "moved together";
     }
+}
+
+// A narrow letter set into a wide one's ink (an "l" lifted into the bowl of
+// the "q" after it) is a letter of its own, not a mark of the "q": the two
+// may move apart. A mark the text sets on a letter still keeps by it.
+TEST(KnownBadFrames, ALetterIsNoMarkWhereverItsInkLies) {
+    const HandDrawn line("pwllq\u0301wyn");
+    const auto l = line.of("l"), g = line.of("q\u0301");
+    ASSERT_EQ(g.size(), 2u) << "the q and its acute";
+    const std::size_t letter = l.back(), tail = g[0], acute = g[1];
+    const double to_g = (line.glyphs[line.inked[tail]].x - line.glyphs[line.inked[letter]].x) / 80;
+    // Lifted a third of an em and moved on to the q's middle: its ink's
+    // middle inside the q's, sharing less than half its height with it.
+    const auto into = moved({letter}, {to_g + 0.15, -0.35});
+    const template_test::RestRows rest(line.frame(into), 0.9, 0.5);
+    const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+    EXPECT_FALSE(units.letter_of(letter)) << "the l read as a mark of the q";
+    EXPECT_EQ(units.letter_of(acute), std::optional<std::size_t>(tail));
+    auto apart = into;
+    apart[tail] = {0, 0.2};
+    apart[acute] = {0, 0.2};
+    EXPECT_EQ(units.units_apart(units.placed(line.frame(apart))), 0) << "the q and its acute moved off the l";
+    auto off = into;
+    off[acute] = {0, 0.2};
+    EXPECT_GE(units.units_apart(units.placed(line.frame(off))), 1) << "the acute moved off its q";
 }
 
 // An apostrophe is a letter of its own, though the kit moves Oswald's, as
