@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -374,7 +375,7 @@ public:
                 drawn[{now.glyphs[j].font, now.glyphs[j].id}].push_back(j);
             std::vector<std::pair<std::size_t, std::size_t>> by_place;
             for (const auto& [key, js] : drawn)
-                for (const auto& pair : in_order(now, js, rest_.like(key.first, key.second))) by_place.push_back(pair);
+                for (const auto& pair : seen_first(now, js, rest_.like(key.first, key.second))) by_place.push_back(pair);
             const bool at_places =
                 drawn_once() && by_place.size() == now.glyphs.size() && std::all_of(by_place.begin(), by_place.end(), [&](const auto& p) {
                     const auto &a = now.glyphs[p.first], &b = at[p.second];
@@ -545,22 +546,22 @@ private:
         return out;
     }
 
-    // `count` glyphs of `r` from `from` in reading order: rows top to bottom
-    // (baselines half an em apart), each across in reading order. The rows
-    // are the letters' baselines: a mark's pen is set over or under its
+    // The glyphs `is` of `r` (none empty) in reading order: rows top to
+    // bottom (baselines half an em apart), each across in reading order. The
+    // rows are the letters' baselines: a mark's pen is set over or under its
     // letter's, and is read on the row nearest it.
-    std::vector<std::size_t> read_in_order(const Reading& r, std::size_t from, std::size_t count) const {
+    std::vector<std::size_t> read_in_order(const Reading& r, const std::vector<std::size_t>& is) const {
         std::vector<double> ys;
-        for (std::size_t i = from; i < from + count; ++i)
+        for (const std::size_t i : is)
             if (spacing(r.glyphs[i])) ys.push_back(r.glyphs[i].origin.y);
         if (ys.empty())
-            for (std::size_t i = from; i < from + count; ++i) ys.push_back(r.glyphs[i].origin.y);
+            for (const std::size_t i : is) ys.push_back(r.glyphs[i].origin.y);
         std::sort(ys.begin(), ys.end());
         std::vector<double> baselines;
         for (const double y : ys)
-            if (baselines.empty() || y - baselines.back() > 0.5 * r.glyphs[from].em) baselines.push_back(y);
+            if (baselines.empty() || y - baselines.back() > 0.5 * r.glyphs[is.front()].em) baselines.push_back(y);
         std::vector<std::vector<std::size_t>> rows(baselines.size());
-        for (std::size_t i = from; i < from + count; ++i) {
+        for (const std::size_t i : is) {
             const double y = r.glyphs[i].origin.y;
             const auto below = std::lower_bound(baselines.begin(), baselines.end(), y);
             const bool above_nearer = below == baselines.end() ||
@@ -591,15 +592,22 @@ private:
     // Where `now` draws the start of each of the rest frame's drawings of
     // the line (its copies and the text), in the order drawn or in reading
     // order, glyph for glyph but for the last few: each glyph with its
-    // counterpart.
+    // counterpart. Of a line drawn once, the glyphs read are those a reader
+    // can see, now and at rest: a copy too faint to see is not typed.
     std::optional<std::vector<std::pair<std::size_t, std::size_t>>> typed_so_far(const Reading& now) const {
         // A joined script shapes the letters by the cut anew, with their
         // marks: up to this many glyphs, and a third of those typed.
         constexpr std::size_t kShapedAtTheCut = 6;
         const auto& rest = rest_.reading();
-        const std::size_t copies = period_ > 0 ? rest.glyphs.size() / period_ : 0;
-        if (copies == 0 || now.glyphs.size() % copies != 0 || now.glyphs.size() >= rest.glyphs.size()) return std::nullopt;
-        const std::size_t typed = now.glyphs.size() / copies;
+        const bool once = drawn_once();
+        std::vector<std::size_t> js, ks;
+        for (std::size_t j = 0; j < now.glyphs.size(); ++j)
+            if (!once || now.glyphs[j].alpha >= kSeen) js.push_back(j);
+        for (std::size_t k = 0; k < rest.glyphs.size(); ++k)
+            if (!once || rest.glyphs[k].alpha >= kSeen) ks.push_back(k);
+        const std::size_t copies = once ? 1 : period_ > 0 ? rest.glyphs.size() / period_ : 0;
+        if (copies == 0 || js.size() % copies != 0 || js.size() >= ks.size()) return std::nullopt;
+        const std::size_t typed = js.size() / copies, period = ks.size() / copies;
         if (typed == 0) return std::nullopt;
         // Of the two, the pairing that matches more glyphs: the first few
         // glyphs drawn of a word read from the right can match a row's
@@ -610,10 +618,9 @@ private:
             std::vector<std::pair<std::size_t, std::size_t>> out;
             bool all = true;
             for (std::size_t c = 0; c < copies && all; ++c) {
-                std::vector<std::size_t> a(typed), b(period_);
-                for (std::size_t i = 0; i < typed; ++i) a[i] = c * typed + i;
-                for (std::size_t i = 0; i < period_; ++i) b[i] = c * period_ + i;
-                if (reading) a = read_in_order(now, c * typed, typed), b = read_in_order(rest, c * period_, period_);
+                std::vector<std::size_t> a(js.begin() + c * typed, js.begin() + (c + 1) * typed),
+                    b(ks.begin() + c * period, ks.begin() + (c + 1) * period);
+                if (reading) a = read_in_order(now, a), b = read_in_order(rest, b);
                 bool reshaped = false;
                 for (std::size_t i = 0; i < typed && all; ++i) {
                     const auto &x = now.glyphs[a[i]], &y = rest.glyphs[b[i]];
@@ -622,12 +629,34 @@ private:
                 }
                 // A frame that ends as the line does but differs before is
                 // not typed so far: it leaves glyphs out (or draws others).
-                const auto &end = now.glyphs[a[typed - 1]], &line_end = rest.glyphs[b[period_ - 1]];
+                const auto &end = now.glyphs[a[typed - 1]], &line_end = rest.glyphs[b[period - 1]];
                 if (reshaped && end.font == line_end.font && end.id == line_end.id) all = false;
             }
             if (all && (!best || out.size() > best->size())) best = std::move(out);
         }
         return best;
+    }
+
+    // `in_order` for glyphs a reader can see (kSeen or more) among the places
+    // seen at rest first, then for the others among the places left: a trail
+    // of copies fading out, drawn before the letter it follows, never takes
+    // the place of a letter seen elsewhere.
+    std::vector<std::pair<std::size_t, std::size_t>> seen_first(const Reading& now, const std::vector<std::size_t>& js,
+                                                                const std::vector<std::size_t>& ks) const {
+        const auto& at = rest_.reading().glyphs;
+        std::vector<std::size_t> seen_js, seen_ks;
+        std::copy_if(js.begin(), js.end(), std::back_inserter(seen_js), [&](std::size_t j) { return now.glyphs[j].alpha >= kSeen; });
+        std::copy_if(ks.begin(), ks.end(), std::back_inserter(seen_ks), [&](std::size_t k) { return at[k].alpha >= kSeen; });
+        if (seen_js.size() == js.size() && seen_ks.size() == ks.size()) return in_order(now, js, ks);
+        auto out = in_order(now, seen_js, seen_ks);
+        std::vector<bool> j_paired(now.glyphs.size(), false), k_paired(at.size(), false);
+        for (const auto& [j, k] : out) j_paired[j] = k_paired[k] = true;
+        std::vector<std::size_t> j_left, k_left;
+        std::copy_if(js.begin(), js.end(), std::back_inserter(j_left), [&](std::size_t j) { return !j_paired[j]; });
+        std::copy_if(ks.begin(), ks.end(), std::back_inserter(k_left), [&](std::size_t k) { return !k_paired[k]; });
+        const auto rest = in_order(now, j_left, k_left);
+        out.insert(out.end(), rest.begin(), rest.end());
+        return out;
     }
 
     // Pairs of `now`'s glyphs `js` with rest glyphs `ks` (both of one font and
