@@ -31,6 +31,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -382,8 +383,10 @@ public:
                     return std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) <= kAtPlace * b.em &&
                            std::fabs(a.em - b.em) <= kAtPlace * b.em;
                 });
-            const auto typed = at_places || at_rest_places(now) ? std::nullopt : typed_so_far(now);
-            for (const auto& [j, k] : typed ? *typed : by_place) v.glyph[k] = &now.glyphs[j];
+            const bool placed = at_places || at_rest_places(now);
+            const auto typed = placed ? std::nullopt : typed_so_far(now);
+            const auto read = placed || typed ? std::nullopt : read_as_the_line(now);
+            for (const auto& [j, k] : typed ? *typed : read ? *read : by_place) v.glyph[k] = &now.glyphs[j];
         }
         // The rules read the text's glyphs only.
         for (const std::size_t k : text_) {
@@ -635,6 +638,27 @@ private:
             if (all && (!best || out.size() > best->size())) best = std::move(out);
         }
         return best;
+    }
+
+    // Where `now`, read in reading order (row by row, each in its
+    // direction), spells the line at rest glyph for glyph: each glyph with
+    // the one at its place in that reading. A line set again on more rows
+    // (its tracking wide) is read so, not by the order drawn, which runs
+    // along each row in turn.
+    std::optional<std::vector<std::pair<std::size_t, std::size_t>>> read_as_the_line(const Reading& now) const {
+        const auto& rest = rest_.reading();
+        if (!drawn_once() || now.glyphs.size() != rest.glyphs.size() || now.glyphs.empty()) return std::nullopt;
+        std::vector<std::size_t> all(now.glyphs.size());
+        std::iota(all.begin(), all.end(), std::size_t{0});
+        const auto a = read_in_order(now, all), b = read_in_order(rest, all);
+        if (a.size() != b.size()) return std::nullopt;
+        std::vector<std::pair<std::size_t, std::size_t>> out;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const auto &x = now.glyphs[a[i]], &y = rest.glyphs[b[i]];
+            if (x.font != y.font || x.id != y.id) return std::nullopt;
+            out.emplace_back(a[i], b[i]);
+        }
+        return out;
     }
 
     // `in_order` for glyphs a reader can see (kSeen or more) among the places

@@ -552,4 +552,34 @@ TEST(KnownBadFrames, ACopyTooFaintToSeeIsNotReadForItsLetter) {
     }
 }
 
+// A line that the motion sets on two rows (its tracking wide) is read in
+// reading order, row by row, each from its right: "אני אוהב" on the first
+// row, drawn first, and "אותך" under it keep their words whole, not
+// gathering letters of both rows by the order drawn. "אני" slid onto
+// "אוהב" there still runs the two together.
+TEST(KnownBadFrames, ALineSetOnTwoRowsIsReadRowByRow) {
+    const HandDrawn line("אני אוהב אותך");
+    const Checked c(line);
+    ASSERT_TRUE(c.units.has_words());
+    const auto i = line.of("אני"), love = line.of("אוהב"), you = line.of("אותך");
+    std::vector<std::size_t> first_row = i;
+    first_row.insert(first_row.end(), love.begin(), love.end());
+    const double space = line.glyphs[line.inked[i.front()] - 1].advance / 80;
+    const struct {
+        const char* what;
+        double i_dx;
+        int run_together;
+    } cases[] = {
+        {"set on two rows", 1.5, 0},
+        {"'אני' slid onto 'אוהב' on the first row", 1.5 - 0.8 * space, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto moves = moved(love, {1.5, 0});
+        for (const std::size_t n : i) moves[n] = {k.i_dx, 0};
+        for (const std::size_t n : you) moves[n] = {4, 1.3};
+        EXPECT_EQ(c.units.words_run_together(c.units.placed(line.frame(moves, first_row))), k.run_together);
+    }
+}
+
 }  // namespace
