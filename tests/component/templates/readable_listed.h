@@ -137,8 +137,6 @@ inline constexpr Listed kStillOpen[] = {
      "UnitsWhole: 5 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 180 bpm, frame 21 of 90"},
     {"typewriter", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 7 of 90; UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 75 bpm, frame 2 of 90; LettersInOrder: 1 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 8 s at 96 bpm, frame 3 of 240; 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 10 of 90; 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
-    {"wide-tracked", WordsApart,
-     "WordsApart: 1 at 'אני אוהב אותך…' (chorus, 45 bytes) 1920x1080, 6 s at 60 bpm, frame 2 of 180"},
     {"wv-gooey", WordsApart,
      "WordsApart: 1 at 'THIS IS THE LOUDEST LINE…' (verse, 48 bytes) 1080x1920, 10 s at 75 bpm, frame 42 of 300; 1 at 'Я никогда не …' (verse, 91 bytes) 1080x1080, 10 s at 180 bpm, frame 11 of 300"},
     {"wv-pulse-wave", WordsApart,
