@@ -619,25 +619,50 @@ private:
         std::optional<std::vector<std::pair<std::size_t, std::size_t>>> best;
         for (const bool reading : {false, true}) {
             std::vector<std::pair<std::size_t, std::size_t>> out;
+            std::vector<bool> typed_at_rest(rest.glyphs.size(), false);
             bool all = true;
             for (std::size_t c = 0; c < copies && all; ++c) {
                 std::vector<std::size_t> a(js.begin() + c * typed, js.begin() + (c + 1) * typed),
                     b(ks.begin() + c * period, ks.begin() + (c + 1) * period);
                 if (reading) a = read_in_order(now, a), b = read_in_order(rest, b);
-                bool reshaped = false;
+                std::optional<std::size_t> off;  // the first glyph that differs
                 for (std::size_t i = 0; i < typed && all; ++i) {
+                    typed_at_rest[b[i]] = true;
                     const auto &x = now.glyphs[a[i]], &y = rest.glyphs[b[i]];
                     if (x.font == y.font && x.id == y.id) out.emplace_back(a[i], b[i]);
-                    else all = i + num::min(kShapedAtTheCut, typed / 3) >= typed, reshaped = true;
+                    else off = off.value_or(i), all = i + num::min(kShapedAtTheCut, typed / 3) >= typed || last_letter_reshaped(now, a, *off);
                 }
                 // A frame that ends as the line does but differs before is
                 // not typed so far: it leaves glyphs out (or draws others).
                 const auto &end = now.glyphs[a[typed - 1]], &line_end = rest.glyphs[b[period - 1]];
-                if (reshaped && end.font == line_end.font && end.id == line_end.id) all = false;
+                if (off && end.font == line_end.font && end.id == line_end.id) all = false;
             }
-            if (all && (!best || out.size() > best->size())) best = std::move(out);
+            if (!all) continue;
+            // A letter shaped anew at the cut is shaped with its marks: a
+            // mark of a letter typed but not read is not read either.
+            std::vector<bool> paired(rest.glyphs.size(), false);
+            for (const auto& [j, k] : out) paired[k] = true;
+            std::erase_if(out, [&](const auto& p) {
+                const auto letter = letter_of(p.second);
+                return letter && typed_at_rest[*letter] && !paired[*letter];
+            });
+            if (!best || out.size() > best->size()) best = std::move(out);
         }
         return best;
+    }
+
+    // Whether the glyphs of `a` from `off` on are a letter of a script that
+    // joins its letters, shaped at the cut in a form the line at rest never
+    // draws, and marks: the last letter typed, with its marks.
+    bool last_letter_reshaped(const Reading& now, const std::vector<std::size_t>& a, std::size_t off) const {
+        if (!scripts_.joins) return false;
+        std::size_t letters = 0;
+        for (std::size_t i = off; i < a.size(); ++i) {
+            const Glyph& g = now.glyphs[a[i]];
+            if (!spacing(g)) continue;
+            if (++letters > 1 || !rest_.like(g.font, g.id).empty()) return false;
+        }
+        return letters == 1;
     }
 
     // Where `now`, read in reading order (row by row, each in its

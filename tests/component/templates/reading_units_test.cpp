@@ -582,4 +582,31 @@ TEST(KnownBadFrames, ALineSetOnTwoRowsIsReadRowByRow) {
     }
 }
 
+// A line typed so far in a script that joins its letters shapes the last
+// letter typed anew, with its marks: "يَ" typed, its ya in a form the line
+// never draws and its fatha set on that form, is read as typed, neither
+// glyph yet read, so the fatha is not taken for the fatha of "حَ" that it
+// is typed near. The fatha typed without its letter still comes in alone.
+TEST(KnownBadFrames, TheLastLetterTypedIsShapedAnewWithItsMarks) {
+    const HandDrawn line("يَا حَبِيبِي");
+    const Checked c(line);
+    const HandDrawn typed("يَ");
+    ASSERT_EQ(typed.inked.size(), 2u);
+    const auto mark_of = [](const HandDrawn& h, const std::vector<std::size_t>& ns) {
+        std::optional<std::size_t> out;
+        for (const std::size_t n : ns)
+            if (h.glyphs[h.inked[n]].advance == 0) out = n;
+        return out;
+    };
+    const auto fatha = mark_of(typed, {0, 1}), other = mark_of(line, line.of("حَ"));
+    ASSERT_TRUE(fatha && other);
+    const std::size_t ya = 1 - *fatha;
+    // Typed where its fatha stands a fifth of an em from the other's place.
+    const double dx = (line.glyphs[line.inked[*other]].x - typed.glyphs[typed.inked[*fatha]].x) / 80 + 0.2;
+    auto near = moved({0, 1}, {dx, 0});
+    EXPECT_EQ(c.units.units_apart(c.units.placed(typed.frame(near))), 0) << "typed";
+    near[ya].drawn = false;
+    EXPECT_GE(c.units.units_apart(c.units.placed(typed.frame(near))), 1) << "the fatha alone";
+}
+
 }  // namespace
