@@ -646,9 +646,37 @@ private:
                 const auto letter = letter_of(p.second);
                 return letter && typed_at_rest[*letter] && !paired[*letter];
             });
-            if (!best || out.size() > best->size()) best = std::move(out);
+            if (stand_as_at_rest(now, out) && (!best || out.size() > best->size())) best = std::move(out);
         }
         return best;
+    }
+
+    // Whether the glyphs of `pairs` (each with its rest glyph) stand on each
+    // row as they do at rest, moved alike (a line typed so far, set anew as
+    // it grows): each within half an em of where the row's middle move puts
+    // it. Letters whose order drawn happens to match the line's start (a
+    // later word's first letters drawn first) are not read for its start.
+    bool stand_as_at_rest(const Reading& now, const std::vector<std::pair<std::size_t, std::size_t>>& pairs) const {
+        const auto& at = rest_.reading().glyphs;
+        std::map<std::size_t, std::vector<std::pair<double, double>>> moves;
+        for (const auto& [j, k] : pairs)
+            moves[rest_.row(k)].emplace_back(now.glyphs[j].origin.x - at[k].origin.x, now.glyphs[j].origin.y - at[k].origin.y);
+        const auto middle = [](std::vector<double> v) {
+            std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        std::map<std::size_t, std::pair<double, double>> row_move;
+        for (const auto& [row, ms] : moves) {
+            std::vector<double> xs, ys;
+            for (const auto& [x, y] : ms) xs.push_back(x), ys.push_back(y);
+            row_move[row] = {middle(std::move(xs)), middle(std::move(ys))};
+        }
+        return std::all_of(pairs.begin(), pairs.end(), [&](const auto& p) {
+            const auto& [mx, my] = row_move[rest_.row(p.second)];
+            const double dx = now.glyphs[p.first].origin.x - at[p.second].origin.x - mx;
+            const double dy = now.glyphs[p.first].origin.y - at[p.second].origin.y - my;
+            return std::hypot(dx, dy) <= 0.5 * at[p.second].em;
+        });
     }
 
     // Whether the glyphs of `a` from `off` on are a letter of a script that

@@ -609,4 +609,33 @@ TEST(KnownBadFrames, TheLastLetterTypedIsShapedAnewWithItsMarks) {
     EXPECT_GE(c.units.units_apart(c.units.placed(typed.frame(near))), 1) << "the fatha alone";
 }
 
+// Letters drawn in an order that happens to spell the line's start are not
+// a line typed so far unless they stand as the start does: "were"'s w and e
+// spinning in near their places, drawn before "we", are read at their
+// places, their word apart from "we"; slid onto "we" they run the two
+// together.
+TEST(KnownBadFrames, LettersDrawnInTheLinesOrderStandAsItsStartToBeTyped) {
+    const HandDrawn line("we were here");
+    const Checked c(line);
+    ASSERT_TRUE(c.units.has_words());
+    const auto we = line.of("we "), were = line.of("were");
+    const std::vector<std::size_t> early(were.begin(), were.begin() + 2);
+    const double space = line.glyphs[line.inked[were.front()] - 1].advance / 80;
+    const struct {
+        const char* what;
+        double dx;
+        int run_together;
+    } cases[] = {
+        {"spinning in near their places", 0.1, 0},
+        {"slid onto 'we'", -0.8 * space, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto moves = moved(line.of("re here"), {0, 0, 1, false});
+        for (const std::size_t n : early) moves[n] = {k.dx, -0.1, 0.4};
+        for (const std::size_t n : we) moves[n] = {0.05, 0};
+        EXPECT_EQ(c.units.words_run_together(c.units.placed(line.frame(moves, early))), k.run_together);
+    }
+}
+
 }  // namespace
