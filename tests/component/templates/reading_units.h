@@ -27,7 +27,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -376,7 +375,7 @@ public:
                 drawn[{now.glyphs[j].font, now.glyphs[j].id}].push_back(j);
             std::vector<std::pair<std::size_t, std::size_t>> by_place;
             for (const auto& [key, js] : drawn)
-                for (const auto& pair : seen_first(now, js, rest_.like(key.first, key.second))) by_place.push_back(pair);
+                for (const auto& pair : in_order(now, js, rest_.like(key.first, key.second))) by_place.push_back(pair);
             const bool at_places =
                 drawn_once() && by_place.size() == now.glyphs.size() && std::all_of(by_place.begin(), by_place.end(), [&](const auto& p) {
                     const auto &a = now.glyphs[p.first], &b = at[p.second];
@@ -595,20 +594,16 @@ private:
     // Where `now` draws the start of each of the rest frame's drawings of
     // the line (its copies and the text), in the order drawn or in reading
     // order, glyph for glyph but for the last few: each glyph with its
-    // counterpart. Of a line drawn once, the glyphs read are those a reader
-    // can see, now and at rest: a copy too faint to see is not typed.
+    // counterpart.
     std::optional<std::vector<std::pair<std::size_t, std::size_t>>> typed_so_far(const Reading& now) const {
         // A joined script shapes the letters by the cut anew, with their
         // marks: up to this many glyphs, and a third of those typed.
         constexpr std::size_t kShapedAtTheCut = 6;
         const auto& rest = rest_.reading();
-        const bool once = drawn_once();
-        std::vector<std::size_t> js, ks;
-        for (std::size_t j = 0; j < now.glyphs.size(); ++j)
-            if (!once || now.glyphs[j].alpha >= kSeen) js.push_back(j);
-        for (std::size_t k = 0; k < rest.glyphs.size(); ++k)
-            if (!once || rest.glyphs[k].alpha >= kSeen) ks.push_back(k);
-        const std::size_t copies = once ? 1 : period_ > 0 ? rest.glyphs.size() / period_ : 0;
+        std::vector<std::size_t> js(now.glyphs.size()), ks(rest.glyphs.size());
+        std::iota(js.begin(), js.end(), std::size_t{0});
+        std::iota(ks.begin(), ks.end(), std::size_t{0});
+        const std::size_t copies = period_ > 0 ? rest.glyphs.size() / period_ : 0;
         if (copies == 0 || js.size() % copies != 0 || js.size() >= ks.size()) return std::nullopt;
         const std::size_t typed = js.size() / copies, period = ks.size() / copies;
         if (typed == 0) return std::nullopt;
@@ -711,28 +706,6 @@ private:
             if (x.font != y.font || x.id != y.id) return std::nullopt;
             out.emplace_back(a[i], b[i]);
         }
-        return out;
-    }
-
-    // `in_order` for glyphs a reader can see (kSeen or more) among the places
-    // seen at rest first, then for the others among the places left: a trail
-    // of copies fading out, drawn before the letter it follows, never takes
-    // the place of a letter seen elsewhere.
-    std::vector<std::pair<std::size_t, std::size_t>> seen_first(const Reading& now, const std::vector<std::size_t>& js,
-                                                                const std::vector<std::size_t>& ks) const {
-        const auto& at = rest_.reading().glyphs;
-        std::vector<std::size_t> seen_js, seen_ks;
-        std::copy_if(js.begin(), js.end(), std::back_inserter(seen_js), [&](std::size_t j) { return now.glyphs[j].alpha >= kSeen; });
-        std::copy_if(ks.begin(), ks.end(), std::back_inserter(seen_ks), [&](std::size_t k) { return at[k].alpha >= kSeen; });
-        if (seen_js.size() == js.size() && seen_ks.size() == ks.size()) return in_order(now, js, ks);
-        auto out = in_order(now, seen_js, seen_ks);
-        std::vector<bool> j_paired(now.glyphs.size(), false), k_paired(at.size(), false);
-        for (const auto& [j, k] : out) j_paired[j] = k_paired[k] = true;
-        std::vector<std::size_t> j_left, k_left;
-        std::copy_if(js.begin(), js.end(), std::back_inserter(j_left), [&](std::size_t j) { return !j_paired[j]; });
-        std::copy_if(ks.begin(), ks.end(), std::back_inserter(k_left), [&](std::size_t k) { return !k_paired[k]; });
-        const auto rest = in_order(now, j_left, k_left);
-        out.insert(out.end(), rest.begin(), rest.end());
         return out;
     }
 

@@ -131,21 +131,16 @@ struct HandDrawn {
 
     // The frame: each inked glyph a run of its own, moved as `moves` says (by
     // its place among the inked glyphs; those not named stay at rest), those
-    // of `first` drawn before the others (beneath them), and before them all
-    // the `copies` (a glyph by its place, moved from it).
-    ink::Reading frame(const std::map<std::size_t, Move>& moves = {}, const std::vector<std::size_t>& first = {},
-                       const std::vector<std::pair<std::size_t, Move>>& copies = {}) const {
+    // of `first` drawn before the others (beneath them).
+    ink::Reading frame(const std::map<std::size_t, Move>& moves = {}, const std::vector<std::size_t>& first = {}) const {
         scene::Scene s;
-        std::vector<std::pair<std::size_t, Move>> drawn = copies;
-        const auto as_moved = [&](std::size_t n) {
-            const auto it = moves.find(n);
-            return std::pair{n, it == moves.end() ? Move{} : it->second};
-        };
-        for (const std::size_t n : first) drawn.push_back(as_moved(n));
+        std::vector<std::size_t> drawn = first;
         for (std::size_t n = 0; n < inked.size(); ++n)
-            if (std::find(first.begin(), first.end(), n) == first.end()) drawn.push_back(as_moved(n));
-        for (const auto& [n, m] : drawn) {
+            if (std::find(first.begin(), first.end(), n) == first.end()) drawn.push_back(n);
+        for (const std::size_t n : drawn) {
             const auto& g = glyphs[inked[n]];
+            const auto it = moves.find(n);
+            const Move m = it == moves.end() ? Move{} : it->second;
             if (!m.drawn) continue;
             scene::GlyphRun run;
             run.font = g.font;
@@ -523,33 +518,6 @@ TEST(KnownBadFrames, AMarkSetUnderItsLetterIsReadOnItsRow) {
     without[*kasra].drawn = false;
     EXPECT_EQ(c.units.units_apart(c.units.placed(line.frame(coming))), 0);
     EXPECT_GE(c.units.units_apart(c.units.placed(line.frame(without))), 1) << "the kasra left out";
-}
-
-// A copy too faint to be seen (a trail fading out behind a falling letter,
-// drawn before it) is not read for the letter, however near its place:
-// "Hold"'s H falling in below its place with such a copy above it is seen
-// with "old", in order. Drawn only faintly, the H is not seen: "old" comes
-// in before it.
-TEST(KnownBadFrames, ACopyTooFaintToSeeIsNotReadForItsLetter) {
-    const HandDrawn line("Hold me close");
-    const std::size_t h = line.of("H")[0];
-    const struct {
-        const char* what;
-        Move letter;
-        std::optional<std::uint32_t> out_of_order;
-    } cases[] = {
-        {"the H falling in below its place", {0, 1.5}, std::nullopt},
-        {"the H only a faint trail", {0, 1.5, 0.05}, 0},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.what);
-        Checked c(line);
-        auto moves = moved(line.of("me close"), {0, 0, 1, false});
-        moves[h] = k.letter;
-        c.units.add_shown(0, c.units.placed(line.frame(moves, {}, {{h, {0, -0.3, 0}}})));
-        c.units.add_shown(1, c.units.placed(line.frame()));
-        EXPECT_EQ(c.units.out_of_order(), k.out_of_order);
-    }
 }
 
 // A line that the motion sets on two rows (its tracking wide) is read in
