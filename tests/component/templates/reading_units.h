@@ -265,6 +265,9 @@ public:
     // A glyph drawn within this share of an em of a place of its kind, at
     // any size, is drawn by that place (where none other is as near).
     static constexpr double kNearPlace = 0.5;
+    // A frame whose every glyph stands within this share of an em of a place
+    // of its kind is read by those places, not as a line typed so far.
+    static constexpr double kByPlace = 0.25;
 
     ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit) : rest_(rest), scripts_(facts.scripts) {
         const auto& g = rest.reading().glyphs;
@@ -376,13 +379,21 @@ public:
             std::vector<std::pair<std::size_t, std::size_t>> by_place;
             for (const auto& [key, js] : drawn)
                 for (const auto& pair : in_order(now, js, rest_.like(key.first, key.second))) by_place.push_back(pair);
-            const bool at_places =
-                drawn_once() && by_place.size() == now.glyphs.size() && std::all_of(by_place.begin(), by_place.end(), [&](const auto& p) {
-                    const auto &a = now.glyphs[p.first], &b = at[p.second];
-                    return std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) <= kAtPlace * b.em &&
-                           std::fabs(a.em - b.em) <= kAtPlace * b.em;
-                });
-            const bool placed = at_places || at_rest_places(now);
+            // Every glyph drawn within `reach` of a place of its kind, at the
+            // size it has there where `sized`.
+            const auto all_by_places = [&](double reach, bool sized) {
+                return drawn_once() && by_place.size() == now.glyphs.size() &&
+                       std::all_of(by_place.begin(), by_place.end(), [&](const auto& p) {
+                           const auto &a = now.glyphs[p.first], &b = at[p.second];
+                           return std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) <= reach * b.em &&
+                                  (!sized || std::fabs(a.em - b.em) <= kAtPlace * b.em);
+                       });
+            };
+            // Letters that each stand by a place of their kind (spinning in
+            // around their places) are read there, though the order drawn
+            // happen to spell the line's start (a later word's first letters
+            // drawn first).
+            const bool placed = all_by_places(kAtPlace, true) || at_rest_places(now) || all_by_places(kByPlace, false);
             const auto typed = placed ? std::nullopt : typed_so_far(now);
             const auto read = placed || typed ? std::nullopt : read_as_the_line(now);
             for (const auto& [j, k] : typed ? *typed : read ? *read : by_place) v.glyph[k] = &now.glyphs[j];
@@ -641,37 +652,9 @@ private:
                 const auto letter = letter_of(p.second);
                 return letter && typed_at_rest[*letter] && !paired[*letter];
             });
-            if (stand_as_at_rest(now, out) && (!best || out.size() > best->size())) best = std::move(out);
+            if (!best || out.size() > best->size()) best = std::move(out);
         }
         return best;
-    }
-
-    // Whether the glyphs of `pairs` (each with its rest glyph) stand on each
-    // row as they do at rest, moved alike (a line typed so far, set anew as
-    // it grows): each within half an em of where the row's middle move puts
-    // it. Letters whose order drawn happens to match the line's start (a
-    // later word's first letters drawn first) are not read for its start.
-    bool stand_as_at_rest(const Reading& now, const std::vector<std::pair<std::size_t, std::size_t>>& pairs) const {
-        const auto& at = rest_.reading().glyphs;
-        std::map<std::size_t, std::vector<std::pair<double, double>>> moves;
-        for (const auto& [j, k] : pairs)
-            moves[rest_.row(k)].emplace_back(now.glyphs[j].origin.x - at[k].origin.x, now.glyphs[j].origin.y - at[k].origin.y);
-        const auto middle = [](std::vector<double> v) {
-            std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-            return v[v.size() / 2];
-        };
-        std::map<std::size_t, std::pair<double, double>> row_move;
-        for (const auto& [row, ms] : moves) {
-            std::vector<double> xs, ys;
-            for (const auto& [x, y] : ms) xs.push_back(x), ys.push_back(y);
-            row_move[row] = {middle(std::move(xs)), middle(std::move(ys))};
-        }
-        return std::all_of(pairs.begin(), pairs.end(), [&](const auto& p) {
-            const auto& [mx, my] = row_move[rest_.row(p.second)];
-            const double dx = now.glyphs[p.first].origin.x - at[p.second].origin.x - mx;
-            const double dy = now.glyphs[p.first].origin.y - at[p.second].origin.y - my;
-            return std::hypot(dx, dy) <= 0.5 * at[p.second].em;
-        });
     }
 
     // Whether the glyphs of `a` from `off` on are a letter of a script that

@@ -577,12 +577,12 @@ TEST(KnownBadFrames, TheLastLetterTypedIsShapedAnewWithItsMarks) {
     EXPECT_GE(c.units.units_apart(c.units.placed(typed.frame(near))), 1) << "the fatha alone";
 }
 
-// Letters drawn in an order that happens to spell the line's start are not
-// a line typed so far unless they stand as the start does: "were"'s w and e
-// spinning in near their places, drawn before "we", are read at their
-// places, their word apart from "we"; slid onto "we" they run the two
-// together.
-TEST(KnownBadFrames, LettersDrawnInTheLinesOrderStandAsItsStartToBeTyped) {
+// Letters that each stand by a place of their kind are read at those
+// places, though the order drawn happens to spell the line's start:
+// "were"'s w and e spinning in near their places, drawn before "we", are
+// not a line typed so far ("we we"), and their word stays apart from "we";
+// slid onto "we" they run the two together.
+TEST(KnownBadFrames, LettersByTheirPlacesAreReadThereThoughDrawnInTheLinesOrder) {
     const HandDrawn line("we were here");
     const Checked c(line);
     ASSERT_TRUE(c.units.has_words());
