@@ -127,14 +127,12 @@ inline constexpr Listed kStillOpen[] = {
      "UnitsWhole: 2 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 3 s at 60 bpm, frame 39 of 90; LettersInOrder: 1 at '❤️❤️❤️ I lov…' (chorus, 48 bytes) 1080x1920, 1.5 s at 120 bpm, frame 6 of 45"},
     {"k-pendulum", WordsApart,
      "WordsApart: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 2 s at 200 bpm, frame 11 of 60"},
-    {"k-spin-in", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'We were young and we wer…' (chorus, 30 bytes) 1920x1080, 2 s at 200 bpm, frame 7 of 60; UnitsWhole: 2 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1920x1080, 4.5 s at 60 bpm, frame 46 of 135; LettersInOrder: 1 at 'Kindercarnavalsoptochtvo…' (verse, 63 bytes) 1920x1080, 4.5 s at 200 bpm, frame 34 of 135"},
+    {"k-spin-in", LettersInOrder | UnitsWhole,
+     "UnitsWhole: 2 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1920x1080, 4.5 s at 60 bpm, frame 47 of 135; LettersInOrder: 1 at 'Kindercarnavalsoptochtvo…' (verse, 63 bytes) 1920x1080, 4.5 s at 200 bpm, frame 34 of 135"},
     {"tk-group-stack", UnitsWhole,
      "UnitsWhole: 5 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 180 bpm, frame 21 of 90"},
     {"typewriter", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 7 of 90; UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 75 bpm, frame 2 of 90; LettersInOrder: 1 at 'أحبك أكثر من …' (verse, 59 bytes) 1920x1080, 8 s at 96 bpm, frame 3 of 240; 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 10 of 90; 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
-    {"wide-tracked", WordsApart,
-     "WordsApart: 1 at 'אני אוהב אותך…' (chorus, 45 bytes) 1920x1080, 6 s at 60 bpm, frame 2 of 180"},
+     "WordsApart: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 7 of 90; UnitsWhole: 12 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 75 bpm, frame 21 of 90; LettersInOrder: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 2 of 90; 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
 };
 
 inline bool names(std::string_view listed, std::string_view id) {

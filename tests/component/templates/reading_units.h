@@ -30,6 +30,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -305,6 +306,9 @@ public:
     // A glyph drawn within this share of an em of a place of its kind, at
     // any size, is drawn by that place (where none other is as near).
     static constexpr double kNearPlace = 0.5;
+    // A frame whose every glyph stands within this share of an em of a place
+    // of its kind is read by those places, not as a line typed so far.
+    static constexpr double kByPlace = 0.25;
 
     ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit) : rest_(rest), scripts_(facts.scripts) {
         const auto& g = rest.reading().glyphs;
@@ -416,14 +420,24 @@ public:
             std::vector<std::pair<std::size_t, std::size_t>> by_place;
             for (const auto& [key, js] : drawn)
                 for (const auto& pair : in_order(now, js, rest_.like(key.first, key.second))) by_place.push_back(pair);
-            const bool at_places =
-                drawn_once() && by_place.size() == now.glyphs.size() && std::all_of(by_place.begin(), by_place.end(), [&](const auto& p) {
-                    const auto &a = now.glyphs[p.first], &b = at[p.second];
-                    return std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) <= kAtPlace * b.em &&
-                           std::fabs(a.em - b.em) <= kAtPlace * b.em;
-                });
-            const auto typed = at_places || at_rest_places(now) ? std::nullopt : typed_so_far(now);
-            for (const auto& [j, k] : typed ? *typed : by_place) v.glyph[k] = &now.glyphs[j];
+            // Every glyph drawn within `reach` of a place of its kind, at the
+            // size it has there where `sized`.
+            const auto all_by_places = [&](double reach, bool sized) {
+                return drawn_once() && by_place.size() == now.glyphs.size() &&
+                       std::all_of(by_place.begin(), by_place.end(), [&](const auto& p) {
+                           const auto &a = now.glyphs[p.first], &b = at[p.second];
+                           return std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) <= reach * b.em &&
+                                  (!sized || std::fabs(a.em - b.em) <= kAtPlace * b.em);
+                       });
+            };
+            // Letters that each stand by a place of their kind (spinning in
+            // around their places) are read there, though the order drawn
+            // happen to spell the line's start (a later word's first letters
+            // drawn first).
+            const bool placed = all_by_places(kAtPlace, true) || at_rest_places(now) || all_by_places(kByPlace, false);
+            const auto typed = placed ? std::nullopt : typed_so_far(now);
+            const auto read = placed || typed ? std::nullopt : read_as_the_line(now);
+            for (const auto& [j, k] : typed ? *typed : read ? *read : by_place) v.glyph[k] = &now.glyphs[j];
         }
         // The rules read the text's glyphs only.
         for (const std::size_t k : text_) {
@@ -593,22 +607,22 @@ private:
         return out;
     }
 
-    // `count` glyphs of `r` from `from` in reading order: rows top to bottom
-    // (baselines half an em apart), each across in reading order. The rows
-    // are the letters' baselines: a mark's pen is set over or under its
+    // The glyphs `is` of `r` (none empty) in reading order: rows top to
+    // bottom (baselines half an em apart), each across in reading order. The
+    // rows are the letters' baselines: a mark's pen is set over or under its
     // letter's, and is read on the row nearest it.
-    std::vector<std::size_t> read_in_order(const Reading& r, std::size_t from, std::size_t count) const {
+    std::vector<std::size_t> read_in_order(const Reading& r, const std::vector<std::size_t>& is) const {
         std::vector<double> ys;
-        for (std::size_t i = from; i < from + count; ++i)
+        for (const std::size_t i : is)
             if (spacing(r.glyphs[i])) ys.push_back(r.glyphs[i].origin.y);
         if (ys.empty())
-            for (std::size_t i = from; i < from + count; ++i) ys.push_back(r.glyphs[i].origin.y);
+            for (const std::size_t i : is) ys.push_back(r.glyphs[i].origin.y);
         std::sort(ys.begin(), ys.end());
         std::vector<double> baselines;
         for (const double y : ys)
-            if (baselines.empty() || y - baselines.back() > 0.5 * r.glyphs[from].em) baselines.push_back(y);
+            if (baselines.empty() || y - baselines.back() > 0.5 * r.glyphs[is.front()].em) baselines.push_back(y);
         std::vector<std::vector<std::size_t>> rows(baselines.size());
-        for (std::size_t i = from; i < from + count; ++i) {
+        for (const std::size_t i : is) {
             const double y = r.glyphs[i].origin.y;
             const auto below = std::lower_bound(baselines.begin(), baselines.end(), y);
             const bool above_nearer = below == baselines.end() ||
@@ -645,9 +659,12 @@ private:
         // marks: up to this many glyphs, and a third of those typed.
         constexpr std::size_t kShapedAtTheCut = 6;
         const auto& rest = rest_.reading();
+        std::vector<std::size_t> js(now.glyphs.size()), ks(rest.glyphs.size());
+        std::iota(js.begin(), js.end(), std::size_t{0});
+        std::iota(ks.begin(), ks.end(), std::size_t{0});
         const std::size_t copies = period_ > 0 ? rest.glyphs.size() / period_ : 0;
-        if (copies == 0 || now.glyphs.size() % copies != 0 || now.glyphs.size() >= rest.glyphs.size()) return std::nullopt;
-        const std::size_t typed = now.glyphs.size() / copies;
+        if (copies == 0 || js.size() % copies != 0 || js.size() >= ks.size()) return std::nullopt;
+        const std::size_t typed = js.size() / copies, period = ks.size() / copies;
         if (typed == 0) return std::nullopt;
         // Of the two, the pairing that matches more glyphs: the first few
         // glyphs drawn of a word read from the right can match a row's
@@ -656,26 +673,71 @@ private:
         std::optional<std::vector<std::pair<std::size_t, std::size_t>>> best;
         for (const bool reading : {false, true}) {
             std::vector<std::pair<std::size_t, std::size_t>> out;
+            std::vector<bool> typed_at_rest(rest.glyphs.size(), false);
             bool all = true;
             for (std::size_t c = 0; c < copies && all; ++c) {
-                std::vector<std::size_t> a(typed), b(period_);
-                for (std::size_t i = 0; i < typed; ++i) a[i] = c * typed + i;
-                for (std::size_t i = 0; i < period_; ++i) b[i] = c * period_ + i;
-                if (reading) a = read_in_order(now, c * typed, typed), b = read_in_order(rest, c * period_, period_);
-                bool reshaped = false;
+                std::vector<std::size_t> a(js.begin() + c * typed, js.begin() + (c + 1) * typed),
+                    b(ks.begin() + c * period, ks.begin() + (c + 1) * period);
+                if (reading) a = read_in_order(now, a), b = read_in_order(rest, b);
+                std::optional<std::size_t> off;  // the first glyph that differs
                 for (std::size_t i = 0; i < typed && all; ++i) {
+                    typed_at_rest[b[i]] = true;
                     const auto &x = now.glyphs[a[i]], &y = rest.glyphs[b[i]];
                     if (x.font == y.font && x.id == y.id) out.emplace_back(a[i], b[i]);
-                    else all = i + num::min(kShapedAtTheCut, typed / 3) >= typed, reshaped = true;
+                    else off = off.value_or(i), all = i + num::min(kShapedAtTheCut, typed / 3) >= typed || last_letter_reshaped(now, a, *off);
                 }
                 // A frame that ends as the line does but differs before is
                 // not typed so far: it leaves glyphs out (or draws others).
-                const auto &end = now.glyphs[a[typed - 1]], &line_end = rest.glyphs[b[period_ - 1]];
-                if (reshaped && end.font == line_end.font && end.id == line_end.id) all = false;
+                const auto &end = now.glyphs[a[typed - 1]], &line_end = rest.glyphs[b[period - 1]];
+                if (off && end.font == line_end.font && end.id == line_end.id) all = false;
             }
-            if (all && (!best || out.size() > best->size())) best = std::move(out);
+            if (!all) continue;
+            // A letter shaped anew at the cut is shaped with its marks: a
+            // mark of a letter typed but not read is not read either.
+            std::vector<bool> paired(rest.glyphs.size(), false);
+            for (const auto& [j, k] : out) paired[k] = true;
+            std::erase_if(out, [&](const auto& p) {
+                const auto letter = letter_of(p.second);
+                return letter && typed_at_rest[*letter] && !paired[*letter];
+            });
+            if (!best || out.size() > best->size()) best = std::move(out);
         }
         return best;
+    }
+
+    // Whether the glyphs of `a` from `off` on are a letter of a script that
+    // joins its letters, shaped at the cut in a form the line at rest never
+    // draws, and marks: the last letter typed, with its marks.
+    bool last_letter_reshaped(const Reading& now, const std::vector<std::size_t>& a, std::size_t off) const {
+        if (!scripts_.joins) return false;
+        std::size_t letters = 0;
+        for (std::size_t i = off; i < a.size(); ++i) {
+            const Glyph& g = now.glyphs[a[i]];
+            if (!spacing(g)) continue;
+            if (++letters > 1 || !rest_.like(g.font, g.id).empty()) return false;
+        }
+        return letters == 1;
+    }
+
+    // Where `now`, read in reading order (row by row, each in its
+    // direction), spells the line at rest glyph for glyph: each glyph with
+    // the one at its place in that reading. A line set again on more rows
+    // (its tracking wide) is read so, not by the order drawn, which runs
+    // along each row in turn.
+    std::optional<std::vector<std::pair<std::size_t, std::size_t>>> read_as_the_line(const Reading& now) const {
+        const auto& rest = rest_.reading();
+        if (!drawn_once() || now.glyphs.size() != rest.glyphs.size() || now.glyphs.empty()) return std::nullopt;
+        std::vector<std::size_t> all(now.glyphs.size());
+        std::iota(all.begin(), all.end(), std::size_t{0});
+        const auto a = read_in_order(now, all), b = read_in_order(rest, all);
+        if (a.size() != b.size()) return std::nullopt;
+        std::vector<std::pair<std::size_t, std::size_t>> out;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const auto &x = now.glyphs[a[i]], &y = rest.glyphs[b[i]];
+            if (x.font != y.font || x.id != y.id) return std::nullopt;
+            out.emplace_back(a[i], b[i]);
+        }
+        return out;
     }
 
     // Pairs of `now`'s glyphs `js` with rest glyphs `ks` (both of one font and

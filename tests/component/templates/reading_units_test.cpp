@@ -559,4 +559,90 @@ TEST(KnownBadFrames, AMarkSetUnderItsLetterIsReadOnItsRow) {
     EXPECT_GE(c.units.units_apart(c.units.placed(line.frame(without))), 1) << "the kasra left out";
 }
 
+// A line that the motion sets on two rows (its tracking wide) is read in
+// reading order, row by row, each from its right: "אני אוהב" on the first
+// row, drawn first, and "אותך" under it keep their words whole, not
+// gathering letters of both rows by the order drawn. "אני" slid onto
+// "אוהב" there still runs the two together.
+TEST(KnownBadFrames, ALineSetOnTwoRowsIsReadRowByRow) {
+    const HandDrawn line("אני אוהב אותך");
+    const Checked c(line);
+    ASSERT_TRUE(c.units.has_words());
+    const auto i = line.of("אני"), love = line.of("אוהב"), you = line.of("אותך");
+    std::vector<std::size_t> first_row = i;
+    first_row.insert(first_row.end(), love.begin(), love.end());
+    const double space = line.glyphs[line.inked[i.front()] - 1].advance / 80;
+    const struct {
+        const char* what;
+        double i_dx;
+        int run_together;
+    } cases[] = {
+        {"set on two rows", 1.5, 0},
+        {"'אני' slid onto 'אוהב' on the first row", 1.5 - 0.8 * space, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto moves = moved(love, {1.5, 0});
+        for (const std::size_t n : i) moves[n] = {k.i_dx, 0};
+        for (const std::size_t n : you) moves[n] = {4, 1.3};
+        EXPECT_EQ(c.units.words_run_together(c.units.placed(line.frame(moves, first_row))), k.run_together);
+    }
+}
+
+// A line typed so far in a script that joins its letters shapes the last
+// letter typed anew, with its marks: "يَ" typed, its ya in a form the line
+// never draws and its fatha set on that form, is read as typed, neither
+// glyph yet read, so the fatha is not taken for the fatha of "حَ" that it
+// is typed near. The fatha typed without its letter still comes in alone.
+TEST(KnownBadFrames, TheLastLetterTypedIsShapedAnewWithItsMarks) {
+    const HandDrawn line("يَا حَبِيبِي");
+    const Checked c(line);
+    const HandDrawn typed("يَ");
+    ASSERT_EQ(typed.inked.size(), 2u);
+    const auto mark_of = [](const HandDrawn& h, const std::vector<std::size_t>& ns) {
+        std::optional<std::size_t> out;
+        for (const std::size_t n : ns)
+            if (h.glyphs[h.inked[n]].advance == 0) out = n;
+        return out;
+    };
+    const auto fatha = mark_of(typed, {0, 1}), other = mark_of(line, line.of("حَ"));
+    ASSERT_TRUE(fatha && other);
+    const std::size_t ya = 1 - *fatha;
+    // Typed where its fatha stands a fifth of an em from the other's place.
+    const double dx = (line.glyphs[line.inked[*other]].x - typed.glyphs[typed.inked[*fatha]].x) / 80 + 0.2;
+    auto near = moved({0, 1}, {dx, 0});
+    EXPECT_EQ(c.units.units_apart(c.units.placed(typed.frame(near))), 0) << "typed";
+    near[ya].drawn = false;
+    EXPECT_GE(c.units.units_apart(c.units.placed(typed.frame(near))), 1) << "the fatha alone";
+}
+
+// Letters that each stand by a place of their kind are read at those
+// places, though the order drawn happens to spell the line's start:
+// "were"'s w and e spinning in near their places, drawn before "we", are
+// not a line typed so far ("we we"), and their word stays apart from "we";
+// slid onto "we" they run the two together.
+TEST(KnownBadFrames, LettersByTheirPlacesAreReadThereThoughDrawnInTheLinesOrder) {
+    const HandDrawn line("we were here");
+    const Checked c(line);
+    ASSERT_TRUE(c.units.has_words());
+    const auto we = line.of("we "), were = line.of("were");
+    const std::vector<std::size_t> early(were.begin(), were.begin() + 2);
+    const double space = line.glyphs[line.inked[were.front()] - 1].advance / 80;
+    const struct {
+        const char* what;
+        double dx;
+        int run_together;
+    } cases[] = {
+        {"spinning in near their places", 0.1, 0},
+        {"slid onto 'we'", -0.8 * space, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto moves = moved(line.of("re here"), {0, 0, 1, false});
+        for (const std::size_t n : early) moves[n] = {k.dx, -0.1, 0.4};
+        for (const std::size_t n : we) moves[n] = {0.05, 0};
+        EXPECT_EQ(c.units.words_run_together(c.units.placed(line.frame(moves, early))), k.run_together);
+    }
+}
+
 }  // namespace
