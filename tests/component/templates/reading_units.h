@@ -1120,10 +1120,11 @@ private:
         for (auto& [row, words] : rows) {
             std::sort(words.begin(), words.end(), [](const Read& a, const Read& b) { return a.by_pen.x0 < b.by_pen.x0; });
             for (std::size_t n = 0; n < words.size(); ++n) from_left[{row, words[n].word}] = n;
+            const double row_em = em.at(row);
             for (std::size_t n = 1; n < words.size(); ++n) {
                 const auto apart = [&](const WordInk& a, const WordInk& b) {
                     const double gap = gap_between(a, b);
-                    return gap >= kWordGap * em.at(row) && gap >= kWordsApart * num::max(a.hole, b.hole);
+                    return gap >= kWordGap * row_em && gap >= kWordsApart * num::max(a.hole, b.hole);
                 };
                 const Read &a = words[n - 1], &b = words[n];
                 if (apart(a.by_pen, b.by_pen) || apart(a.by_ink, b.by_ink)) continue;
