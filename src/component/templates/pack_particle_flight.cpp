@@ -156,14 +156,11 @@ void draw_disintegrate(scene::Scene& scene, const LineCtx& ctx) {
 namespace {
 
 // The most a letter flying or falling in `off` ems from its place shows:
-// whole within kit::kNearPlace / 2, barely (kFarOpacity) from one and a
-// half times that on, evenly between; so that passing the other rows on its
-// way, it veils none of their letters and is not read.
+// whole near its place, barely (kFarOpacity) on its way
+// (kit::seen_in_flight), so that passing the other rows it veils none of
+// their letters and is not read.
 constexpr double kFarOpacity = 0.05;
-double barely_seen_away(double off) {
-    const double away = num::clamp(off / kit::kNearPlace - 0.5, 0.0, 1.0);
-    return 1 - away * (1 - kFarOpacity);
-}
+double barely_seen_away(double off) { return kit::seen_in_flight(off, kit::kNearPlace, kFarOpacity); }
 
 }  // namespace
 

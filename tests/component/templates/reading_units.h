@@ -1129,8 +1129,8 @@ private:
                 const Read &a = words[n - 1], &b = words[n];
                 if (apart(a.by_pen, b.by_pen) || apart(a.by_ink, b.by_ink)) continue;
                 const double gap = gap_between(a.by_pen, b.by_pen), hole = num::max(a.by_pen.hole, b.by_pen.hole);
-                words_not_found_ = gap < kWordGap * em.at(row)
-                                       ? "the gaps between words " + std::to_string(gap / em.at(row)) + " em wide at rest"
+                words_not_found_ = gap < kWordGap * row_em
+                                       ? "the gaps between words " + std::to_string(gap / row_em) + " em wide at rest"
                                        : "a gap inside a word " + std::to_string(hole / gap) + " times a gap between words at rest";
                 words_in_row_.clear();
                 return true;

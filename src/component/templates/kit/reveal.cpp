@@ -79,9 +79,9 @@ double wipe_reach(double width, std::span<const text::PlacedGlyph> glyphs, doubl
     return reach;
 }
 
-double seen_in_flight(double off, double near) {
-    const double far = num::clamp(off / num::max(near, 1e-9) - 0.5, 0.0, 1.0);
-    return 1 - far * (1 - kFlightOpacity);
+double seen_in_flight(double off, double near, double far) {
+    const double away = num::clamp(off / num::max(near, 1e-9) - 0.5, 0.0, 1.0);
+    return 1 - away * (1 - far);
 }
 
 SweepAxis::SweepAxis(double width, std::span<const text::PlacedGlyph> glyphs)

@@ -144,8 +144,9 @@ private:
 // takes no room and lies beneath the letters read.
 inline constexpr double kFlightOpacity = 0.3;
 // The most a flying letter `off` ems from its place shows: whole within
-// `near` / 2, kFlightOpacity from 1.5 × `near` on, in between evenly.
-double seen_in_flight(double off, double near);
+// `near` / 2, `far` (kFlightOpacity unless asked) from 1.5 × `near` on, in
+// between evenly.
+double seen_in_flight(double off, double near, double far = kFlightOpacity);
 
 // ---- Read-along ---------------------------------------------------------------
 
