@@ -28,6 +28,7 @@
 #include "scene/shape_check.h"
 #include "scene/stroke_coverage.h"
 #include "scene/stroke_tiles.h"
+#include "scene/stream_fill.h"
 #include "scene/coverage_fill.h"
 #include "scene/coverage_mask.h"
 #include "scene/fill_coverage.h"
@@ -58,15 +59,7 @@ public:
         clip_ = canvas_ = clip_box(cr_);
         // A frame that opens with a background over all of it needs no base
         // beneath: that would be a second write of every pixel.
-        if (commands.empty() || !covers_opaquely(commands.front(), canvas_)) {
-            cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-            if (check::finite(base))
-                cairo_set_source_rgba(cr_, unit(base.r), unit(base.g), unit(base.b), unit(base.a));
-            else
-                cairo_set_source_rgba(cr_, 0, 0, 0, 0);
-            cairo_paint(cr_);
-        }
-        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+        if (commands.empty() || !covers_opaquely(commands.front(), canvas_)) paint_base(base);
         box_clip_ = BoxClip::of(cr_);
         contents_ = layer_contents(commands);
         if (path_ == ReplayPath::Fast) {
@@ -86,6 +79,27 @@ public:
             std::visit(*this, c);
         }
         while (!layers_.empty()) (*this)(PopLayer{});
+    }
+
+    // The base under the frame. A colour that shows is streamed into the
+    // target's pixels, as cairo would fill them; cairo paints a clear one,
+    // and then knows the target clear.
+    void paint_base(Color base) {
+        const uint32_t pixel = check::finite(base) ? solid_pixel(base) : 0;
+        const auto fill = [pixel](int, int x0, int x1, uint32_t* dst) {
+            stream_fill(dst, static_cast<size_t>(x1 - x0), pixel);
+        };
+        if (pixel >> 24 != 0 && for_each_target_row(cr_, canvas_, fill)) {
+            stream_fence();
+            return;
+        }
+        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+        if (check::finite(base))
+            cairo_set_source_rgba(cr_, unit(base.r), unit(base.g), unit(base.b), unit(base.a));
+        else
+            cairo_set_source_rgba(cr_, 0, 0, 0, 0);
+        cairo_paint(cr_);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     }
 
     void operator()(const Fill& c) {

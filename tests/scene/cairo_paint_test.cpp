@@ -41,6 +41,60 @@ TEST(SceneCairoFill, BaseColourFillsTheSurface) {
     EXPECT_TRUE(near(s.pixel(3, 3), {0.2f, 0.4f, 0.6f, 0.5f}));
 }
 
+// The base gives cairo's own paint of it, and a translucent fill drawn next
+// composites over it as over cairo's: on rows starting anywhere in memory,
+// whole and in bands, over an earlier frame.
+TEST(SceneCairoFill, BaseIsCairosPaintOnEveryRow) {
+    const Color bases[] = {{0.2f, 0.4f, 0.6f, 1}, {0.2f, 0.4f, 0.6f, 0.5f}, {1.5f, -1, 0.3f, 1},
+                           {0.3f, 0.3f, 0.3f, 0.001f}, {0, 0, 0, 0}, {NAN, 0, 0, 1}};
+    Path wedge;
+    wedge.move_to(0.5, 1.25).line_to(30.75, 4).line_to(6, 9.5).close();
+    Scene frame;
+    frame.fill(FillRule::NonZero, kId, kRed.with_alpha(0.6f), std::nullopt, wedge);
+    util::BandPool pool(3);
+    const int h = 11;
+    // Rows a pixel longer than the width, from a few word offsets: a row's
+    // first pixel falls anywhere in a 16-byte block.
+    struct Frame {
+        std::vector<uint32_t> words;
+        cairo_surface_t* surface;
+        Frame(int w, int h, int offset) : words(static_cast<size_t>((w + 1) * h + offset), 0x80402010u) {
+            surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(words.data() + offset),
+                                                          CAIRO_FORMAT_ARGB32, w, h, (w + 1) * 4);
+        }
+        ~Frame() { cairo_surface_destroy(surface); }
+    };
+    for (const Color& base : bases) {
+        for (int w : {1, 3, 6, 17, 38}) {
+            for (int offset = 0; offset < 4; ++offset) {
+                SCOPED_TRACE(::testing::Message() << "base alpha " << base.a << " red " << base.r << ", width " << w
+                                                  << ", offset " << offset);
+                Frame want(w, h, offset), whole(w, h, offset), banded(w, h, offset);
+                cairo_t* cr = cairo_create(want.surface);
+                cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                if (std::isfinite(base.r))
+                    cairo_set_source_rgba(cr, base.r, base.g, base.b, base.a);
+                else
+                    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+                cairo_paint(cr);
+                cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+                cairo_set_source_rgba(cr, 1, 0, 0, 0.6);
+                cairo_move_to(cr, 0.5, 1.25);
+                cairo_line_to(cr, 30.75, 4);
+                cairo_line_to(cr, 6, 9.5);
+                cairo_close_path(cr);
+                cairo_fill(cr);
+                cairo_destroy(cr);
+                cairo_surface_flush(want.surface);
+                render_cairo(frame, whole.surface, base);
+                render_cairo_bands(frame, banded.surface, base, pool);
+                EXPECT_EQ(want.words, whole.words);
+                EXPECT_EQ(want.words, banded.words);
+            }
+        }
+    }
+}
+
 // A frame that opens with an opaque fill over the whole canvas is drawn
 // without the base beneath it; every other opening leaves the base where it
 // shows. Replayed over an earlier frame, whole and in bands, each gives the
