@@ -48,6 +48,7 @@
 
 #include "../ink_reader.h"
 #include "component/templates/kit/moving_pieces.h"
+#include "letters_paired.h"
 #include "marks_on.h"
 #include "rest_rows.h"
 #include "scene/glyph_outlines.h"
@@ -748,8 +749,9 @@ private:
         // A line drawn once at rest: a glyph drawn at a place of its kind
         // at rest, the nearest to it as it is to that place, is that glyph
         // (a letter landed, drawn over those still on their way, whatever
-        // the order drawn), and then one drawn near a place of its kind
-        // (pair_near_places); the others are paired among themselves. A line
+        // the order drawn), and then one drawn in the column of a place of
+        // its kind (pair_in_columns) or near one (pair_near_places); the
+        // others are paired among themselves. A line
         // drawn with copies (a glow, an echo) is paired in the order drawn.
         if (!drawn_once()) return in_order_unplaced(now, js, ks);
         std::vector<std::pair<std::size_t, std::size_t>> out;
@@ -795,6 +797,7 @@ private:
         }
         for (std::size_t m = 0; m < ks.size(); ++m)
             if (!k_placed[m]) k_left.push_back(ks[m]);
+        pair_in_columns(now, rest_.reading(), j_left, k_left, out);
         pair_near_places(now, j_left, k_left, out);
         if (j_left.empty() || k_left.empty()) return out;
         const auto rest = in_order_unplaced(now, j_left, k_left);

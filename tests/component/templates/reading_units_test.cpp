@@ -645,4 +645,41 @@ TEST(KnownBadFrames, LettersByTheirPlacesAreReadThereThoughDrawnInTheLinesOrder)
     }
 }
 
+// A letter falling straight to its place on the second row, through the
+// first row where a letter of its kind stands, is read as its own row's
+// letter, whatever the order drawn: "radio"'s o, falling faintly in its
+// column past "you"'s o (bouncing off its place, drawn over it), is not
+// seen, and "you"'s o is not taken for it. Seen there before "radi", it is
+// seen out of reading order.
+TEST(KnownBadFrames, ALetterFallingInItsColumnIsItsOwnRowsLetter) {
+    const HandDrawn line("you radio");
+    const auto radi = line.of("radi");
+    const std::size_t upper = line.of("ou").front(), lower = line.of("io").back();
+    // At rest "radio" stands on a row of its own, its o a fifth of an em
+    // left of "you"'s.
+    const double across = (line.glyphs[line.inked[upper]].x - line.glyphs[line.inked[lower]].x) / 80 - 0.2;
+    const auto rest_moves = moved(line.of("radio"), {across, 1.3});
+    const template_test::RestRows rest(line.frame(rest_moves), 0.9, 0.5);
+    ASSERT_EQ(rest.count(), 2u);
+    const struct {
+        const char* what;
+        double alpha;
+        bool out_of_order;
+    } cases[] = {
+        {"falling faintly", 0.05, false},
+        {"seen on its way before 'radi'", 0.3, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        auto moves = moved(radi, {0, 0, 1, false});
+        moves[lower] = {across, 0.05, k.alpha};
+        moves[upper] = {0, -0.15};
+        const auto view = units.placed(line.frame(moves, {lower}));
+        units.add_shown(0, view);
+        units.add_shown(1, units.placed(line.frame(rest_moves)));
+        EXPECT_EQ(units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
 }  // namespace
