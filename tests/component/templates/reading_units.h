@@ -896,18 +896,16 @@ private:
                 }
                 cost(i, slack) = num::min(skip, cost(i - 1, slack) + distance(i - 1, i + slack - 1));
             }
-        // Where one frame draws more of a glyph than the other, one drawn
-        // further than an em from every place of its kind is none of them
-        // (a letter scrambled into another's shape).
+        // However far from its place, a glyph drawn is its letter, as where
+        // both frames draw a glyph as often: a repeated letter on its way in
+        // is seen as a letter drawn once is.
         for (std::size_t i = n, slack = w; i > 0;) {
             if (slack > 0 && cost(i, slack) == cost(i, slack - 1)) {
                 --slack;
                 continue;
             }
             const std::size_t j = i + slack;
-            const std::size_t k = fewer ? l[j - 1] : s[i - 1];
-            if (distance(i - 1, j - 1) <= rest_.reading().glyphs[k].em)
-                out.emplace_back(fewer ? s[i - 1] : l[j - 1], k);
+            out.emplace_back(fewer ? s[i - 1] : l[j - 1], fewer ? l[j - 1] : s[i - 1]);
             --i;
         }
         return out;

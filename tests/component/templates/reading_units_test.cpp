@@ -682,4 +682,35 @@ TEST(KnownBadFrames, ALetterFallingInItsColumnIsItsOwnRowsLetter) {
     }
 }
 
+// A letter on its way in is seen however far from its place, whether its
+// kind stands once in the line or again: "Stay"'s a (the line's only a) and
+// the t before it (one of four), both falling faintly from far above, off
+// their columns, are seen together, in reading order; "with"'s t seen so
+// before "tay" is seen out of order.
+TEST(KnownBadFrames, ALetterFarFromItsPlaceIsSeenWhetherItsKindRepeatsOrNot) {
+    const HandDrawn line("Stay with me tonight");
+    const std::size_t a = line.of("a").front();
+    const std::size_t stay_t = line.of("tay").front(), with_t = line.of("th").front();
+    const struct {
+        const char* what;
+        std::vector<std::size_t> falling;
+        bool out_of_order;
+    } cases[] = {
+        {"'Stay''s t and a falling", {stay_t, a}, false},
+        {"'with''s t falling", {with_t}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked c(line);
+        auto moves = moved(line.of("tay with me tonight"), {0, 0, 1, false});
+        for (std::size_t n = 0; n < k.falling.size(); ++n)
+            moves[k.falling[n]] = {0.3, -1.5 - static_cast<double>(n), 0.3};
+        // Drawn beneath the letters landed, the one further up first.
+        const std::vector<std::size_t> beneath(k.falling.rbegin(), k.falling.rend());
+        c.units.add_shown(0, c.units.placed(line.frame(moves, beneath)));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
 }  // namespace
