@@ -896,16 +896,21 @@ private:
                 }
                 cost(i, slack) = num::min(skip, cost(i - 1, slack) + distance(i - 1, i + slack - 1));
             }
-        // However far from its place, a glyph drawn is its letter, as where
-        // both frames draw a glyph as often: a repeated letter on its way in
-        // is seen as a letter drawn once is.
+        // Drawn no more often than the line has it, a glyph is a letter
+        // however far from its place, as where both frames draw it as often:
+        // a repeated letter on its way in is seen as a letter drawn once is.
+        // Drawn more often, the glyphs over are copies (a trail), and one
+        // further than an em from the place it would take is a copy of
+        // another letter, not that place's letter come in.
         for (std::size_t i = n, slack = w; i > 0;) {
             if (slack > 0 && cost(i, slack) == cost(i, slack - 1)) {
                 --slack;
                 continue;
             }
             const std::size_t j = i + slack;
-            out.emplace_back(fewer ? s[i - 1] : l[j - 1], fewer ? l[j - 1] : s[i - 1]);
+            const std::size_t k = fewer ? l[j - 1] : s[i - 1];
+            if (fewer || distance(i - 1, j - 1) <= rest_.reading().glyphs[k].em)
+                out.emplace_back(fewer ? s[i - 1] : l[j - 1], k);
             --i;
         }
         return out;

@@ -131,16 +131,21 @@ struct HandDrawn {
 
     // The frame: each inked glyph a run of its own, moved as `moves` says (by
     // its place among the inked glyphs; those not named stay at rest), those
-    // of `first` drawn before the others (beneath them).
-    ink::Reading frame(const std::map<std::size_t, Move>& moves = {}, const std::vector<std::size_t>& first = {}) const {
+    // of `first` drawn before the others (beneath them), and `copies` of
+    // glyphs (a trail) before all.
+    ink::Reading frame(const std::map<std::size_t, Move>& moves = {}, const std::vector<std::size_t>& first = {},
+                       const std::vector<std::pair<std::size_t, Move>>& copies = {}) const {
         scene::Scene s;
-        std::vector<std::size_t> drawn = first;
-        for (std::size_t n = 0; n < inked.size(); ++n)
-            if (std::find(first.begin(), first.end(), n) == first.end()) drawn.push_back(n);
-        for (const std::size_t n : drawn) {
-            const auto& g = glyphs[inked[n]];
+        std::vector<std::pair<std::size_t, Move>> drawn = copies;
+        const auto move_of = [&](std::size_t n) {
             const auto it = moves.find(n);
-            const Move m = it == moves.end() ? Move{} : it->second;
+            return it == moves.end() ? Move{} : it->second;
+        };
+        for (const std::size_t n : first) drawn.emplace_back(n, move_of(n));
+        for (std::size_t n = 0; n < inked.size(); ++n)
+            if (std::find(first.begin(), first.end(), n) == first.end()) drawn.emplace_back(n, move_of(n));
+        for (const auto& [n, m] : drawn) {
+            const auto& g = glyphs[inked[n]];
             if (!m.drawn) continue;
             scene::GlyphRun run;
             run.font = g.font;
@@ -708,6 +713,33 @@ TEST(KnownBadFrames, ALetterFarFromItsPlaceIsSeenWhetherItsKindRepeatsOrNot) {
         // Drawn beneath the letters landed, the one further up first.
         const std::vector<std::size_t> beneath(k.falling.rbegin(), k.falling.rend());
         c.units.add_shown(0, c.units.placed(line.frame(moves, beneath)));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
+// Drawn more often than the line has it, a glyph far from every place it
+// could take is a copy: "Stay"'s t landed with a trail of two faint copies
+// above it leaves "with"'s t not yet seen; "with"'s t come down near its
+// place beside them is seen, out of reading order.
+TEST(KnownBadFrames, ATrailOfCopiesIsNoOtherLetterOfItsKind) {
+    const HandDrawn line("Stay with me");
+    const std::size_t stay_t = line.of("tay").front(), with_t = line.of("th").front();
+    const std::vector<std::pair<std::size_t, Move>> trail = {{stay_t, {0, -2.5, 0.2}}, {stay_t, {0, -1.5, 0.3}}};
+    const struct {
+        const char* what;
+        std::optional<Move> with_t;
+        bool out_of_order;
+    } cases[] = {
+        {"'with''s t not drawn", std::nullopt, false},
+        {"'with''s t by its place", Move{0.05, -0.5, 0.3}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked c(line);
+        auto moves = moved(line.of("with me"), {0, 0, 1, false});
+        if (k.with_t) moves[with_t] = *k.with_t;
+        c.units.add_shown(0, c.units.placed(line.frame(moves, {}, trail)));
         c.units.add_shown(1, c.units.placed(line.frame()));
         EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
     }
