@@ -419,8 +419,15 @@ public:
             for (std::size_t j = 0; j < now.glyphs.size(); ++j)
                 drawn[{now.glyphs[j].font, now.glyphs[j].id}].push_back(j);
             std::vector<std::pair<std::size_t, std::size_t>> by_place;
-            for (const auto& [key, js] : drawn)
+            std::vector<GlyphKey> marks;  // paired once their letters are
+            for (const auto& [key, js] : drawn) {
+                if (marks_of_letters(key)) {
+                    marks.push_back(key);
+                    continue;
+                }
                 for (const auto& pair : in_order(now, js, rest_.like(key.first, key.second))) by_place.push_back(pair);
+            }
+            pair_marks(now, drawn, marks, by_place);
             // Every glyph drawn within `reach` of a place of its kind, at the
             // size it has there where `sized`.
             const auto all_by_places = [&](double reach, bool sized) {
@@ -853,6 +860,36 @@ private:
 
     // Whether the rest frame draws the line once, without copies.
     bool drawn_once() const { return period_ == rest_.reading().glyphs.size() && !stacked_; }
+
+    // Whether glyphs of `key` are marks the text sets on its letters.
+    bool marks_of_letters(const GlyphKey& key) const {
+        const auto& at = rest_.reading().glyphs;
+        const auto& ks = rest_.like(key.first, key.second);
+        return std::any_of(ks.begin(), ks.end(), [&](std::size_t k) {
+            const auto letter = letter_of(k);
+            return letter && !spacing(at[k]) && spacing(at[*letter]);
+        });
+    }
+
+    // The frame's marks of each of `keys` paired with the rest frame's, to
+    // `pairs`: by the letters `pairs` finds them drawn on
+    // (pair_marks_on_letters), the others as any glyph is.
+    void pair_marks(const Reading& now, const std::map<GlyphKey, std::vector<std::size_t>>& drawn,
+                    const std::vector<GlyphKey>& keys, std::vector<std::pair<std::size_t, std::size_t>>& pairs) const {
+        if (keys.empty()) return;
+        std::vector<std::optional<std::size_t>> drawn_as(rest_.reading().glyphs.size());
+        for (const auto& [j, k] : pairs) drawn_as[k] = j;
+        const auto drawn_letter = [&](std::size_t k) -> std::optional<std::pair<std::size_t, std::size_t>> {
+            const auto letter = letter_of(k);
+            if (!letter || !drawn_as[*letter]) return std::nullopt;
+            return std::pair{*letter, *drawn_as[*letter]};
+        };
+        for (const GlyphKey& key : keys) {
+            std::vector<std::size_t> js = drawn.at(key), ks = rest_.like(key.first, key.second);
+            pair_marks_on_letters(now, rest_.reading(), js, ks, drawn_letter, kNearPlace, pairs);
+            for (const auto& pair : in_order(now, js, ks)) pairs.push_back(pair);
+        }
+    }
 
     // `in_order` for glyphs none of which is drawn at a place of its kind.
     std::vector<std::pair<std::size_t, std::size_t>> in_order_unplaced(const Reading& now, const std::vector<std::size_t>& js,

@@ -745,4 +745,27 @@ TEST(KnownBadFrames, ATrailOfCopiesIsNoOtherLetterOfItsKind) {
     }
 }
 
+// A mark is read by the letter it is drawn on, whatever the order drawn:
+// "حَبِيبِي" rising in aslant from below, drawn first and faint, and "يَا"
+// bouncing aslant off its place keep each word's fatha on its own letter;
+// "يَا"'s fatha moved off its letter still fails.
+TEST(KnownBadFrames, AMarkIsReadByTheLetterItIsDrawnOn) {
+    const HandDrawn line("حَبِيبِي يَا");
+    const Checked c(line);
+    const auto rising = line.of("حَبِيبِي"), bouncing = line.of("يَا");
+    std::optional<std::size_t> fatha;  // "يَا"'s
+    for (const std::size_t n : bouncing)
+        if (line.glyphs[line.inked[n]].advance == 0 && c.units.letter_of(n)) fatha = n;
+    ASSERT_TRUE(fatha);
+    auto moves = moved(rising, {0.3, 1.5, 0.3});
+    for (const std::size_t n : bouncing) moves[n] = {0.05, -0.15};
+    auto off = moves;
+    off[*fatha] = {0.35, -0.15};
+    const auto apart = [&](const std::map<std::size_t, Move>& m) {
+        return c.units.units_apart(c.units.placed(line.frame(m, rising)));
+    };
+    EXPECT_EQ(apart(moves), 0);
+    EXPECT_GE(apart(off), 1) << "the fatha moved off its letter";
+}
+
 }  // namespace
