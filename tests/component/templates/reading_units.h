@@ -48,6 +48,7 @@
 
 #include "../ink_reader.h"
 #include "component/templates/kit/moving_pieces.h"
+#include "letters_paired.h"
 #include "marks_on.h"
 #include "rest_rows.h"
 #include "scene/glyph_outlines.h"
@@ -418,8 +419,15 @@ public:
             for (std::size_t j = 0; j < now.glyphs.size(); ++j)
                 drawn[{now.glyphs[j].font, now.glyphs[j].id}].push_back(j);
             std::vector<std::pair<std::size_t, std::size_t>> by_place;
-            for (const auto& [key, js] : drawn)
+            std::vector<GlyphKey> marks;  // paired once their letters are
+            for (const auto& [key, js] : drawn) {
+                if (marks_of_letters(key)) {
+                    marks.push_back(key);
+                    continue;
+                }
                 for (const auto& pair : in_order(now, js, rest_.like(key.first, key.second))) by_place.push_back(pair);
+            }
+            pair_marks(now, drawn, marks, by_place);
             // Every glyph drawn within `reach` of a place of its kind, at the
             // size it has there where `sized`.
             const auto all_by_places = [&](double reach, bool sized) {
@@ -748,8 +756,9 @@ private:
         // A line drawn once at rest: a glyph drawn at a place of its kind
         // at rest, the nearest to it as it is to that place, is that glyph
         // (a letter landed, drawn over those still on their way, whatever
-        // the order drawn), and then one drawn near a place of its kind
-        // (pair_near_places); the others are paired among themselves. A line
+        // the order drawn), and then one drawn in the column of a place of
+        // its kind (pair_in_columns) or near one (pair_near_places); the
+        // others are paired among themselves. A line
         // drawn with copies (a glow, an echo) is paired in the order drawn.
         if (!drawn_once()) return in_order_unplaced(now, js, ks);
         std::vector<std::pair<std::size_t, std::size_t>> out;
@@ -795,6 +804,7 @@ private:
         }
         for (std::size_t m = 0; m < ks.size(); ++m)
             if (!k_placed[m]) k_left.push_back(ks[m]);
+        pair_in_columns(now, rest_.reading(), j_left, k_left, out);
         pair_near_places(now, j_left, k_left, out);
         if (j_left.empty() || k_left.empty()) return out;
         const auto rest = in_order_unplaced(now, j_left, k_left);
@@ -851,6 +861,36 @@ private:
     // Whether the rest frame draws the line once, without copies.
     bool drawn_once() const { return period_ == rest_.reading().glyphs.size() && !stacked_; }
 
+    // Whether glyphs of `key` are marks the text sets on its letters.
+    bool marks_of_letters(const GlyphKey& key) const {
+        const auto& at = rest_.reading().glyphs;
+        const auto& ks = rest_.like(key.first, key.second);
+        return std::any_of(ks.begin(), ks.end(), [&](std::size_t k) {
+            const auto letter = letter_of(k);
+            return letter && !spacing(at[k]) && spacing(at[*letter]);
+        });
+    }
+
+    // The frame's marks of each of `keys` paired with the rest frame's, to
+    // `pairs`: by the letters `pairs` finds them drawn on
+    // (pair_marks_on_letters), the others as any glyph is.
+    void pair_marks(const Reading& now, const std::map<GlyphKey, std::vector<std::size_t>>& drawn,
+                    const std::vector<GlyphKey>& keys, std::vector<std::pair<std::size_t, std::size_t>>& pairs) const {
+        if (keys.empty()) return;
+        std::vector<std::optional<std::size_t>> drawn_as(rest_.reading().glyphs.size());
+        for (const auto& [j, k] : pairs) drawn_as[k] = j;
+        const auto drawn_letter = [&](std::size_t k) -> std::optional<std::pair<std::size_t, std::size_t>> {
+            const auto letter = letter_of(k);
+            if (!letter || !drawn_as[*letter]) return std::nullopt;
+            return std::pair{*letter, *drawn_as[*letter]};
+        };
+        for (const GlyphKey& key : keys) {
+            std::vector<std::size_t> js = drawn.at(key), ks = rest_.like(key.first, key.second);
+            pair_marks_on_letters(now, rest_.reading(), js, ks, drawn_letter, kNearPlace, pairs);
+            for (const auto& pair : in_order(now, js, ks)) pairs.push_back(pair);
+        }
+    }
+
     // `in_order` for glyphs none of which is drawn at a place of its kind.
     std::vector<std::pair<std::size_t, std::size_t>> in_order_unplaced(const Reading& now, const std::vector<std::size_t>& js,
                                                                        const std::vector<std::size_t>& ks) const {
@@ -893,9 +933,12 @@ private:
                 }
                 cost(i, slack) = num::min(skip, cost(i - 1, slack) + distance(i - 1, i + slack - 1));
             }
-        // Where one frame draws more of a glyph than the other, one drawn
-        // further than an em from every place of its kind is none of them
-        // (a letter scrambled into another's shape).
+        // Drawn no more often than the line has it, a glyph is a letter
+        // however far from its place, as where both frames draw it as often:
+        // a repeated letter on its way in is seen as a letter drawn once is.
+        // Drawn more often, the glyphs over are copies (a trail), and one
+        // further than an em from the place it would take is a copy of
+        // another letter, not that place's letter come in.
         for (std::size_t i = n, slack = w; i > 0;) {
             if (slack > 0 && cost(i, slack) == cost(i, slack - 1)) {
                 --slack;
@@ -903,7 +946,7 @@ private:
             }
             const std::size_t j = i + slack;
             const std::size_t k = fewer ? l[j - 1] : s[i - 1];
-            if (distance(i - 1, j - 1) <= rest_.reading().glyphs[k].em)
+            if (fewer || distance(i - 1, j - 1) <= rest_.reading().glyphs[k].em)
                 out.emplace_back(fewer ? s[i - 1] : l[j - 1], k);
             --i;
         }

@@ -131,16 +131,21 @@ struct HandDrawn {
 
     // The frame: each inked glyph a run of its own, moved as `moves` says (by
     // its place among the inked glyphs; those not named stay at rest), those
-    // of `first` drawn before the others (beneath them).
-    ink::Reading frame(const std::map<std::size_t, Move>& moves = {}, const std::vector<std::size_t>& first = {}) const {
+    // of `first` drawn before the others (beneath them), and `copies` of
+    // glyphs (a trail) before all.
+    ink::Reading frame(const std::map<std::size_t, Move>& moves = {}, const std::vector<std::size_t>& first = {},
+                       const std::vector<std::pair<std::size_t, Move>>& copies = {}) const {
         scene::Scene s;
-        std::vector<std::size_t> drawn = first;
-        for (std::size_t n = 0; n < inked.size(); ++n)
-            if (std::find(first.begin(), first.end(), n) == first.end()) drawn.push_back(n);
-        for (const std::size_t n : drawn) {
-            const auto& g = glyphs[inked[n]];
+        std::vector<std::pair<std::size_t, Move>> drawn = copies;
+        const auto move_of = [&](std::size_t n) {
             const auto it = moves.find(n);
-            const Move m = it == moves.end() ? Move{} : it->second;
+            return it == moves.end() ? Move{} : it->second;
+        };
+        for (const std::size_t n : first) drawn.emplace_back(n, move_of(n));
+        for (std::size_t n = 0; n < inked.size(); ++n)
+            if (std::find(first.begin(), first.end(), n) == first.end()) drawn.emplace_back(n, move_of(n));
+        for (const auto& [n, m] : drawn) {
+            const auto& g = glyphs[inked[n]];
             if (!m.drawn) continue;
             scene::GlyphRun run;
             run.font = g.font;
@@ -643,6 +648,124 @@ TEST(KnownBadFrames, LettersByTheirPlacesAreReadThereThoughDrawnInTheLinesOrder)
         for (const std::size_t n : we) moves[n] = {0.05, 0};
         EXPECT_EQ(c.units.words_run_together(c.units.placed(line.frame(moves, early))), k.run_together);
     }
+}
+
+// A letter falling straight to its place on the second row, through the
+// first row where a letter of its kind stands, is read as its own row's
+// letter, whatever the order drawn: "radio"'s o, falling faintly in its
+// column past "you"'s o (bouncing off its place, drawn over it), is not
+// seen, and "you"'s o is not taken for it. Seen there before "radi", it is
+// seen out of reading order.
+TEST(KnownBadFrames, ALetterFallingInItsColumnIsItsOwnRowsLetter) {
+    const HandDrawn line("you radio");
+    const auto radi = line.of("radi");
+    const std::size_t upper = line.of("ou").front(), lower = line.of("io").back();
+    // At rest "radio" stands on a row of its own, its o a fifth of an em
+    // left of "you"'s.
+    const double across = (line.glyphs[line.inked[upper]].x - line.glyphs[line.inked[lower]].x) / 80 - 0.2;
+    const auto rest_moves = moved(line.of("radio"), {across, 1.3});
+    const template_test::RestRows rest(line.frame(rest_moves), 0.9, 0.5);
+    ASSERT_EQ(rest.count(), 2u);
+    const struct {
+        const char* what;
+        double alpha;
+        bool out_of_order;
+    } cases[] = {
+        {"falling faintly", 0.05, false},
+        {"seen on its way before 'radi'", 0.3, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        auto moves = moved(radi, {0, 0, 1, false});
+        moves[lower] = {across, 0.05, k.alpha};
+        moves[upper] = {0, -0.15};
+        const auto view = units.placed(line.frame(moves, {lower}));
+        units.add_shown(0, view);
+        units.add_shown(1, units.placed(line.frame(rest_moves)));
+        EXPECT_EQ(units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
+// A letter on its way in is seen however far from its place, whether its
+// kind stands once in the line or again: "Stay"'s a (the line's only a) and
+// the t before it (one of four), both falling faintly from far above, off
+// their columns, are seen together, in reading order; "with"'s t seen so
+// before "tay" is seen out of order.
+TEST(KnownBadFrames, ALetterFarFromItsPlaceIsSeenWhetherItsKindRepeatsOrNot) {
+    const HandDrawn line("Stay with me tonight");
+    const std::size_t a = line.of("a").front();
+    const std::size_t stay_t = line.of("tay").front(), with_t = line.of("th").front();
+    const struct {
+        const char* what;
+        std::vector<std::size_t> falling;
+        bool out_of_order;
+    } cases[] = {
+        {"'Stay''s t and a falling", {stay_t, a}, false},
+        {"'with''s t falling", {with_t}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked c(line);
+        auto moves = moved(line.of("tay with me tonight"), {0, 0, 1, false});
+        for (std::size_t n = 0; n < k.falling.size(); ++n)
+            moves[k.falling[n]] = {0.3, -1.5 - static_cast<double>(n), 0.3};
+        // Drawn beneath the letters landed, the one further up first.
+        const std::vector<std::size_t> beneath(k.falling.rbegin(), k.falling.rend());
+        c.units.add_shown(0, c.units.placed(line.frame(moves, beneath)));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
+// Drawn more often than the line has it, a glyph far from every place it
+// could take is a copy: "Stay"'s t landed with a trail of two faint copies
+// above it leaves "with"'s t not yet seen; "with"'s t come down near its
+// place beside them is seen, out of reading order.
+TEST(KnownBadFrames, ATrailOfCopiesIsNoOtherLetterOfItsKind) {
+    const HandDrawn line("Stay with me");
+    const std::size_t stay_t = line.of("tay").front(), with_t = line.of("th").front();
+    const std::vector<std::pair<std::size_t, Move>> trail = {{stay_t, {0, -2.5, 0.2}}, {stay_t, {0, -1.5, 0.3}}};
+    const struct {
+        const char* what;
+        std::optional<Move> with_t;
+        bool out_of_order;
+    } cases[] = {
+        {"'with''s t not drawn", std::nullopt, false},
+        {"'with''s t by its place", Move{0.05, -0.5, 0.3}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked c(line);
+        auto moves = moved(line.of("with me"), {0, 0, 1, false});
+        if (k.with_t) moves[with_t] = *k.with_t;
+        c.units.add_shown(0, c.units.placed(line.frame(moves, {}, trail)));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
+// A mark is read by the letter it is drawn on, whatever the order drawn:
+// "حَبِيبِي" rising in aslant from below, drawn first and faint, and "يَا"
+// bouncing aslant off its place keep each word's fatha on its own letter;
+// "يَا"'s fatha moved off its letter still fails.
+TEST(KnownBadFrames, AMarkIsReadByTheLetterItIsDrawnOn) {
+    const HandDrawn line("حَبِيبِي يَا");
+    const Checked c(line);
+    const auto rising = line.of("حَبِيبِي"), bouncing = line.of("يَا");
+    std::optional<std::size_t> fatha;  // "يَا"'s
+    for (const std::size_t n : bouncing)
+        if (line.glyphs[line.inked[n]].advance == 0 && c.units.letter_of(n)) fatha = n;
+    ASSERT_TRUE(fatha);
+    auto moves = moved(rising, {0.3, 1.5, 0.3});
+    for (const std::size_t n : bouncing) moves[n] = {0.05, -0.15};
+    auto off = moves;
+    off[*fatha] = {0.35, -0.15};
+    const auto apart = [&](const std::map<std::size_t, Move>& m) {
+        return c.units.units_apart(c.units.placed(line.frame(m, rising)));
+    };
+    EXPECT_EQ(apart(moves), 0);
+    EXPECT_GE(apart(off), 1) << "the fatha moved off its letter";
 }
 
 }  // namespace
