@@ -115,8 +115,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at no words told apart (the gaps between words 0.020000 em wide at rest) at 'Người ơi, người …' (verse, 66 bytes) 1920x1080, 8 s at 60 bpm, frame 91 of 240; UnitsWhole: 1 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 1.5 s at 60 bpm, frame 4 of 45; LettersInOrder: 1 at 'أحبك أكثر من …' (chorus, 59 bytes) 1920x1080, 3.5 s at 60 bpm, frame 10 of 105"},
     {"ex-scramble-type", UnitsWhole,
      "UnitsWhole: 4 at 'मैं तुम्…' (chorus, 76 bytes) 1920x1080, 1.2 s at 96 bpm, frame 9 of 36"},
-    {"ex-spiral", LettersInOrder,
-     "LettersInOrder: 1 at 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1080x1920, 1.5 s at 200 bpm, frame 6 of 45"},
     {"ex-type-rain", UnitsWhole,
      "UnitsWhole: 1 at 'உன்னை நி…' (chorus, 84 bytes) 1920x1080, 3 s at 180 bpm, frame 22 of 90; 2 at 'ที่นี่คื…' (chorus, 75 bytes) 1080x1080, 1.2 s at 180 bpm, frame 3 of 36"},
     {"im-hammer", LettersInOrder | UnitsWhole | WordsApart,
@@ -129,8 +127,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 2 s at 200 bpm, frame 11 of 60"},
     {"k-spin-in", LettersInOrder | UnitsWhole,
      "UnitsWhole: 2 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1920x1080, 4.5 s at 60 bpm, frame 47 of 135; LettersInOrder: 1 at 'Kindercarnavalsoptochtvo…' (verse, 63 bytes) 1920x1080, 4.5 s at 200 bpm, frame 34 of 135"},
-    {"tk-group-stack", UnitsWhole,
-     "UnitsWhole: 5 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 180 bpm, frame 21 of 90"},
     {"typewriter", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 7 of 90; UnitsWhole: 12 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 75 bpm, frame 21 of 90; LettersInOrder: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 2 of 90; 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
 };

@@ -114,6 +114,7 @@ struct Move {
     double alpha = 1;
     bool drawn = true;
     double sx = 1, sy = 1;  // grown across and up about its pen
+    double turn = 0;        // turned about its pen, in radians
 };
 
 struct HandDrawn {
@@ -147,7 +148,7 @@ struct HandDrawn {
             run.font_size = g.font_size;
             run.normalized_coords = text::normalized_coords(g.variation_coords);
             run.transform = scene::Affine::translate(100 + g.x + m.dx * g.font_size, 400 + g.y + m.dy * g.font_size) *
-                            scene::Affine::scale(m.sx, m.sy);
+                            scene::Affine::rotate(m.turn) * scene::Affine::scale(m.sx, m.sy);
             run.brush = scene::Color{1, 1, 1, 1};
             run.brush_alpha = static_cast<float>(m.alpha);
             run.glyphs = {{g.glyph_id, 0, 0}};
@@ -587,6 +588,89 @@ TEST(KnownBadFrames, ALineSetOnTwoRowsIsReadRowByRow) {
         for (const std::size_t n : you) moves[n] = {4, 1.3};
         EXPECT_EQ(c.units.words_run_together(c.units.placed(line.frame(moves, first_row))), k.run_together);
     }
+}
+
+// Moves setting `glyphs` of `line` as a row turned by `turn` about the pen
+// of the first of them, its start moved by (dx, dy) ems and grown `grow`
+// about it, at `alpha`.
+std::map<std::size_t, Move> set_as_row(const HandDrawn& line, const std::vector<std::size_t>& glyphs, double turn,
+                                       double dx = 0, double dy = 0, double grow = 1, double alpha = 1) {
+    std::map<std::size_t, Move> out;
+    const auto& start = line.glyphs[line.inked[glyphs.front()]];
+    const auto to = scene::Affine::translate(start.x + dx * start.font_size, start.y + dy * start.font_size) *
+                    scene::Affine::rotate(turn) * scene::Affine::scale(grow, grow) *
+                    scene::Affine::translate(-start.x, -start.y);
+    for (const std::size_t n : glyphs) {
+        const auto& g = line.glyphs[line.inked[n]];
+        const auto at = to.apply({g.x, g.y});
+        out[n] = {(at.x - g.x) / g.font_size, (at.y - g.y) / g.font_size, alpha, true, grow, grow, turn};
+    }
+    return out;
+}
+
+// A row is read along its own line as drawn. Two rows turned alike, each
+// dropping along its length as far as the rows stand apart, so that the
+// first row's end stands level with the second's start: the first row
+// coming in whole before the second is read in order; the first row's last
+// letters shown before its first are not.
+TEST(KnownBadFrames, ATurnedRowIsReadAlongItsOwnLine) {
+    const HandDrawn line("Lentokonesuihku turbiinimoottori");
+    const auto first = line.of("Lentokonesuihku"), second = line.of("turbiinimoottori");
+    const auto& from = line.glyphs[line.inked[first.front()]];
+    const auto& to = line.glyphs[line.inked[first.back()]];
+    const double em = from.font_size, turn = std::asin(1.2 * em / (to.x + to.advance - from.x));
+    auto rest = set_as_row(line, first, turn);
+    const auto under = set_as_row(line, second, turn, (from.x - line.glyphs[line.inked[second.front()]].x) / em, 1.3);
+    rest.insert(under.begin(), under.end());
+    const template_test::RestRows rows(line.frame(rest), 0.9, 0.5);
+    EXPECT_EQ(rows.count(), 2u);
+    for (const std::size_t n : first) EXPECT_EQ(rows.row(n), 0u) << n;
+    for (const std::size_t n : second) EXPECT_EQ(rows.row(n), 1u) << n;
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> shown_first;
+        std::optional<std::uint32_t> out_of_order;
+    };
+    const Case cases[] = {
+        {"the first row, then the second", first, std::nullopt},
+        {"the first row's last letters first", {first.end() - 3, first.end()}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ReadingUnits units(rows, template_test::line_facts(fonts(), line.text), 0.9);
+        auto coming = rest;
+        for (auto& [n, m] : coming)
+            m.drawn = std::find(k.shown_first.begin(), k.shown_first.end(), n) != k.shown_first.end();
+        units.add_shown(0, units.placed(line.frame(coming)));
+        units.add_shown(1, units.placed(line.frame(rest)));
+        EXPECT_EQ(units.out_of_order(), k.out_of_order);
+    }
+}
+
+// A row stepped word by word, each word lifted over the one after it as
+// chat bubbles stack, is one row: a kasra under its letter is of its word,
+// however near the next step down it reaches. The last word popping in,
+// grown from small about its start and faint, keeps its letters by each
+// other; the kasra slid off its letter fails.
+TEST(KnownBadFrames, AStairOfWordsIsOneRow) {
+    const HandDrawn line("يَا حَبِيبِي تَعَالَ إِلَى جَانِبِي");
+    const char* words[] = {"يَا", "حَبِيبِي", "تَعَالَ", "إِلَى", "جَانِبِي"};
+    std::map<std::size_t, Move> stair;
+    for (std::size_t w = 0; w < std::size(words); ++w)
+        for (const std::size_t n : line.of(words[w])) stair[n] = {0, -0.22 * static_cast<double>(std::size(words) - 1 - w)};
+    const template_test::RestRows rows(line.frame(stair), 0.9, 0.5);
+    EXPECT_EQ(rows.count(), 1u);
+    const ReadingUnits units(rows, template_test::line_facts(fonts(), line.text), 0.9);
+    std::optional<std::size_t> kasra;
+    for (const std::size_t n : line.of("إِ"))
+        if (line.glyphs[line.inked[n]].advance == 0 && units.letter_of(n)) kasra = n;
+    ASSERT_TRUE(kasra) << "the kasra is not held to its letter";
+    auto popping = stair;
+    for (const auto& [n, m] : set_as_row(line, line.of(words[4]), 0, 0.2, 0.2, 0.74, 0.35)) popping[n] = m;
+    auto slid = stair;
+    slid[*kasra].dy += 0.2;
+    EXPECT_EQ(units.units_apart(units.placed(line.frame(popping))), 0);
+    EXPECT_GE(units.units_apart(units.placed(line.frame(slid))), 1) << "the kasra slid off its letter";
 }
 
 // A line typed so far in a script that joins its letters shapes the last
