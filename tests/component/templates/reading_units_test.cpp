@@ -647,6 +647,31 @@ TEST(KnownBadFrames, ATurnedRowIsReadAlongItsOwnLine) {
     }
 }
 
+// Letters swinging each on its own pen, a few degrees either way, keep to
+// their rows: the turn of a letter at a row's end points, far past it, at
+// the row above, which is no row of its.
+TEST(KnownBadFrames, LettersSwingingInTheirRowsKeepToThem) {
+    const HandDrawn line("Kindercarnavalsoptochtvoorbereidingswerkzaamheden zijn begonnen");
+    const auto first = line.of("Kindercarnavalsoptochtvoorbereidingswerkzaamheden"), second = line.of("zijn begonnen");
+    const double em = line.glyphs[line.inked[first.front()]].font_size;
+    // The second row centred under the first, 1.15 em down.
+    const auto& a = line.glyphs[line.inked[first.front()]];
+    const auto& b = line.glyphs[line.inked[first.back()]];
+    const auto& c = line.glyphs[line.inked[second.front()]];
+    const auto& d = line.glyphs[line.inked[second.back()]];
+    const double centre_first = (a.x + b.x + b.advance) / 2, centre_second = (c.x + d.x + d.advance) / 2;
+    std::map<std::size_t, Move> swinging;
+    for (std::size_t n = 0; n < line.inked.size(); ++n) {
+        const bool below = std::find(second.begin(), second.end(), n) != second.end();
+        swinging[n] = {below ? (centre_first - centre_second) / em : 0, below ? 1.15 : 0};
+        swinging[n].turn = 0.15 * std::sin(0.4 * static_cast<double>(n));
+    }
+    const template_test::RestRows rows(line.frame(swinging), 0.9, 0.5);
+    EXPECT_EQ(rows.count(), 2u);
+    for (const std::size_t n : first) EXPECT_EQ(rows.row(n), 0u) << n;
+    for (const std::size_t n : second) EXPECT_EQ(rows.row(n), 1u) << n;
+}
+
 // A row stepped word by word, each word lifted over the one after it as
 // chat bubbles stack, is one row: a kasra under its letter is of its word,
 // however near the next step down it reaches. The last word popping in,

@@ -1,6 +1,7 @@
 // The rows a frame's letters stand on, each read along its own line as
 // drawn: a letter is of the row of the nearest letter ahead of it along its
-// own baseline, where each of the two stands near the other's baseline. A
+// own baseline, no further than a word's space past its pen, where each of
+// the two stands near the other's baseline. A
 // row turned, curved along a path or stepped word by word stays one row, and
 // two rows stay two however they are turned. Any other glyph (a mark, a
 // letter not lit) is of the row of the letter it stands on.
@@ -23,7 +24,7 @@ public:
 
     // The rows of `letters` among `glyphs`: two letters that stand within
     // `near` of each other's baseline, one the nearest ahead of the other
-    // along its own, are of one row.
+    // along its own within kReach × `near` past its pen, are of one row.
     RowLines(const std::vector<Glyph>& glyphs, const std::vector<std::size_t>& letters, double near)
         : row_(glyphs.size(), 0) {
         std::vector<Pen> pens;
@@ -44,7 +45,7 @@ public:
                 const double along = dx * p.dir.x + dy * p.dir.y;
                 // Level with each other: a copy drawn on the letter, or the
                 // next letter of its row.
-                if (b == a || !(along >= 0) || !(along < nearest)) continue;
+                if (b == a || !(along >= 0) || !(along < nearest) || !(along <= p.length + kReach * near)) continue;
                 if (std::fabs(p.across(q.at)) <= near && std::fabs(q.across(p.at)) <= near) nearest = along, ahead = b;
             }
             parent[root(a)] = root(ahead);
@@ -87,6 +88,10 @@ public:
     std::size_t row_of(std::size_t i) const { return row_[i]; }
 
 private:
+    // Further past its pen a letter's own turn (a letter swinging on its
+    // row) points at other rows rather than its neighbours.
+    static constexpr double kReach = 3;
+
     // Where a glyph's pen stands and runs.
     struct Pen {
         scene::Point at, dir;  // its origin, and its baseline's direction
