@@ -123,8 +123,6 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 2 at 'I said \"no,\" you said \"y…' (chorus, 65 bytes) 1080x1920, 1.2 s at 60 bpm, frame 4 of 36; UnitsWhole: 17 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 1.2 s at 96 bpm, frame 4 of 36; 2 at 'ฉันรักเธ…' (chorus, 120 bytes) 1080x1920, 3.5 s at 60 bpm, frame 5 of 105; LettersInOrder: 1 at 'Every single window on t…' (chorus, 76 bytes) 1920x1080, 3 s at 60 bpm, frame 11 of 90"},
     {"k-orbit-in", LettersInOrder | UnitsWhole,
      "UnitsWhole: 2 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 3 s at 60 bpm, frame 39 of 90; LettersInOrder: 1 at '❤️❤️❤️ I lov…' (chorus, 48 bytes) 1080x1920, 1.5 s at 120 bpm, frame 6 of 45"},
-    {"k-pendulum", WordsApart,
-     "WordsApart: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 2 s at 200 bpm, frame 11 of 60"},
     {"k-spin-in", LettersInOrder | UnitsWhole,
      "UnitsWhole: 2 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1920x1080, 4.5 s at 60 bpm, frame 47 of 135; LettersInOrder: 1 at 'Kindercarnavalsoptochtvo…' (verse, 63 bytes) 1920x1080, 4.5 s at 200 bpm, frame 34 of 135"},
     {"typewriter", LettersInOrder | UnitsWhole | WordsApart,

@@ -120,13 +120,15 @@ struct Move {
 struct HandDrawn {
     std::string text;
     std::vector<text::PlacedGlyph> glyphs;  // as the kit's fonts set the line, on one row
-    std::vector<std::size_t> inked;         // the glyphs that leave ink, in the order laid out
+    // The glyphs that leave ink, in the order laid out: a mark typed after a
+    // space, shaped with it, too.
+    std::vector<std::size_t> inked;
 
     explicit HandDrawn(std::string line, const char* font = "poppins") : text(std::move(line)) {
         glyphs = text::placed_glyphs(fonts().layout(text, font, false, text::Align::Start, 80, 1.2f, 0, 1e6f));
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             const auto shape = scene::glyph_outline(glyphs[i].font, {}, glyphs[i].glyph_id);
-            if (!glyphs[i].space && shape && !shape->path.empty()) inked.push_back(i);
+            if (shape && !shape->path.empty()) inked.push_back(i);
         }
     }
 
@@ -696,6 +698,48 @@ TEST(KnownBadFrames, AStairOfWordsIsOneRow) {
     slid[*kasra].dy += 0.2;
     EXPECT_EQ(units.units_apart(units.placed(line.frame(popping))), 0);
     EXPECT_GE(units.units_apart(units.placed(line.frame(slid))), 1) << "the kasra slid off its letter";
+}
+
+// A mark typed after a space is shaped with the space, and drawn by some
+// members, not by others: either way the words are the text's. Here the
+// line swings in pieces, "v̟̜o̶̙k̖e̺ the" pushed a sixth of an em on from
+// "i̲̬n̝̗" at rest, "hive-mind" on a row of its own: a gap inside
+// "̷i̲̬n̝̗v̟̜o̶̙k̖e̺" that, read by the gaps alone, would cut it in two. Swung
+// back onto its letters' places, the word is whole; "the" slid onto it runs
+// the two together.
+TEST(KnownBadFrames, AMarkTypedAfterASpaceLeavesTheWordsTheTexts) {
+    const HandDrawn line("Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind");
+    const auto to = line.of("Ṱ̺̺o͞"), in = line.of("̷i̲̬n̝̗"), voke = line.of("v̟̜o̶̙k̖e̺"), the = line.of("the"),
+               hive = line.of("hive-mind");
+    const double em = line.glyphs[line.inked[to.front()]].font_size;
+    const double under = (line.glyphs[line.inked[to.front()]].x - line.glyphs[line.inked[hive.front()]].x) / em;
+    std::map<std::size_t, Move> rest = moved(hive, {under, 1.3});
+    for (const auto* part : {&voke, &the})
+        for (const std::size_t n : *part) rest[n] = {0.17, 0};
+    auto swung_back = rest;
+    for (const std::size_t n : voke) swung_back[n] = {0, 0};
+    auto slid = rest;
+    for (const std::size_t n : the) slid[n].dx -= 0.3;
+    // The mark typed after the space, shaped with it.
+    std::size_t stroke = 0;
+    while (stroke < line.inked.size() && !line.glyphs[line.inked[stroke]].space) ++stroke;
+    ASSERT_LT(stroke, line.inked.size());
+    rest[stroke] = {0.17, 0};
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "the mark drawn" : "the mark not drawn");
+        rest[stroke].drawn = swung_back[stroke].drawn = slid[stroke].drawn = drawn;
+        const template_test::RestRows rows(line.frame(rest), 0.9, 0.5);
+        const ReadingUnits units(rows, template_test::line_facts(fonts(), line.text), 0.9);
+        ASSERT_TRUE(units.has_words());
+        for (const auto& [part, word] : {std::pair{&to, 0u}, {&in, 1u}, {&voke, 1u}, {&the, 2u}, {&hive, 0u}})
+            for (const std::size_t n : *part) {
+                // Drawn without the mark, the glyphs after it are drawn one place sooner.
+                const std::size_t k = drawn || n < stroke ? n : n - 1;
+                if (ReadingUnits::spacing(rows.reading().glyphs[k])) EXPECT_EQ(units.word_of(k)->second, word) << n;
+            }
+        EXPECT_EQ(units.words_run_together(units.placed(line.frame(swung_back))), 0);
+        EXPECT_GE(units.words_run_together(units.placed(line.frame(slid))), 1) << "'the' slid onto the word before it";
+    }
 }
 
 // A line typed so far in a script that joins its letters shapes the last
