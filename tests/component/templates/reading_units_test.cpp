@@ -674,6 +674,28 @@ TEST(KnownBadFrames, LettersSwingingInTheirRowsKeepToThem) {
     for (const std::size_t n : second) EXPECT_EQ(rows.row(n), 1u) << n;
 }
 
+// A line drawn over its shadow, cast straight down, keeps its rows: each
+// letter's shadow is of its letter's row, and the letters of a row one row.
+TEST(KnownBadFrames, ALineOverItsShadowKeepsItsRows) {
+    const HandDrawn line("Hold me close");
+    const auto close = line.of("close");
+    const double under = (line.glyphs[line.inked[0]].x - line.glyphs[line.inked[close.front()]].x) / 80;
+    const auto set = moved(close, {under, 1.3});
+    auto shadow = set;
+    for (std::size_t n = 0; n < line.inked.size(); ++n) shadow[n].dy += 0.075;
+    auto drawn = line.frame(shadow);
+    const auto text = line.frame(set);
+    drawn.glyphs.insert(drawn.glyphs.end(), text.glyphs.begin(), text.glyphs.end());
+    const template_test::RestRows rows(drawn, 0.9, 0.5);
+    EXPECT_EQ(rows.count(), 2u);
+    const std::size_t n = line.inked.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t row = std::find(close.begin(), close.end(), k) != close.end() ? 1 : 0;
+        EXPECT_EQ(rows.row(k), row) << "shadow " << k;
+        EXPECT_EQ(rows.row(n + k), row) << "letter " << k;
+    }
+}
+
 // A row stepped word by word, each word lifted over the one after it as
 // chat bubbles stack, is one row: a kasra under its letter is of its word,
 // however near the next step down it reaches. The last word popping in,

@@ -43,10 +43,10 @@ public:
                 const Pen& q = pens[letters[b]];
                 const double dx = q.at.x - p.at.x, dy = q.at.y - p.at.y;
                 const double along = dx * p.dir.x + dy * p.dir.y;
-                // Level with each other: a copy drawn on the letter, or the
-                // next letter of its row.
-                if (b == a || !(along >= 0) || !(along < nearest) || !(along <= p.length + kReach * near)) continue;
-                if (std::fabs(p.across(q.at)) <= near && std::fabs(q.across(p.at)) <= near) nearest = along, ahead = b;
+                if (b == a || !(std::fabs(p.across(q.at)) <= near && std::fabs(q.across(p.at)) <= near)) continue;
+                // A copy drawn straight over or under the letter (a shadow) is of its row.
+                if (along == 0) parent[root(b)] = root(a);
+                else if (along > 0 && along < nearest && along <= p.length + kReach * near) nearest = along, ahead = b;
             }
             parent[root(a)] = root(ahead);
         }
