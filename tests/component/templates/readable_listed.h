@@ -111,8 +111,8 @@ inline constexpr Listed kReadAlong[] = {
 // held a letter's signs to it, read typed frames and lines of mixed
 // direction for order and failed lines whose words it cannot tell apart.
 inline constexpr Listed kStillOpen[] = {
-    {"bounce-drop", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at no words told apart (the gaps between words 0.020000 em wide at rest) at 'Người ơi, người …' (verse, 66 bytes) 1920x1080, 8 s at 60 bpm, frame 91 of 240; UnitsWhole: 1 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 1.5 s at 60 bpm, frame 4 of 45; LettersInOrder: 1 at 'أحبك أكثر من …' (chorus, 59 bytes) 1920x1080, 3.5 s at 60 bpm, frame 10 of 105"},
+    {"bounce-drop", LettersInOrder | UnitsWhole,
+     "UnitsWhole: 1 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 1.5 s at 60 bpm, frame 4 of 45; LettersInOrder: 1 at 'أحبك أكثر من …' (chorus, 59 bytes) 1920x1080, 3.5 s at 60 bpm, frame 10 of 105"},
     {"ex-scramble-type", UnitsWhole,
      "UnitsWhole: 4 at 'मैं तुम्…' (chorus, 76 bytes) 1920x1080, 1.2 s at 96 bpm, frame 9 of 36"},
     {"ex-type-rain", UnitsWhole,

@@ -322,25 +322,8 @@ public:
 
     ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit) : rest_(rest), scripts_(facts.scripts) {
         const auto& g = rest.reading().glyphs;
-        // A line drawn several times over (colour layers, a shadow, a glow)
-        // repeats its glyphs, each copy by its glyph or drawn otherwise: the
-        // text is its last drawing, on top. A line that repeats its words
-        // ("(Yeah!) (Yeah!) (Yeah!)") sets them apart.
-        const auto copy = [&](const Glyph& a, const Glyph& b) {
-            return a.id == b.id && a.font == b.font &&
-                   (std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) < num::max(a.em, b.em) ||
-                    std::fabs(a.alpha - b.alpha) > 0.05 || a.clips != b.clips || a.plain != b.plain);
-        };
-        std::size_t period = g.size();
-        for (std::size_t p = 1; p < g.size(); ++p) {
-            if (g.size() % p != 0) continue;
-            bool repeats = true;
-            for (std::size_t i = p; i < g.size() && repeats; ++i) repeats = copy(g[i], g[i - p]);
-            if (repeats) {
-                period = p;
-                break;
-            }
-        }
+        // The text is the line's last drawing, on top of its copies.
+        const std::size_t period = drawing_length(rest.reading());
         const std::size_t from = g.size() - period;
         period_ = period;
         // Copies stacked on the text's own places (a glow of many layers

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 
 #include "../ink_reader.h"
 #include "first_seen.h"
+#include "letter_sets.h"
 #include "component/registry.h"
 #include "component/templates/kit/glyph_ink.h"
 #include "line_fixture.h"
@@ -694,6 +696,44 @@ TEST(KnownBadFrames, ALineOverItsShadowKeepsItsRows) {
         EXPECT_EQ(rows.row(k), row) << "shadow " << k;
         EXPECT_EQ(rows.row(n + k), row) << "letter " << k;
     }
+}
+
+// A line drawn over its shadow is whole when its own drawing, on top, is:
+// a letter landed with its shadow does not stand for a letter of the same
+// glyph still on its way. "người người" with its first word landed, each
+// letter over its shadow, shows every glyph the line has, as many times,
+// and is not whole; landed whole, it is. A line that repeats its words is
+// one drawing.
+TEST(KnownBadFrames, ALettersShadowStandsForNoOtherLetter) {
+    const HandDrawn line("người người");
+    const auto& sets = template_test::letter_sets(fonts(), line.text);
+    const auto first = line.of("người");
+    const auto with_shadow = [&](const std::vector<std::size_t>& landed) {
+        std::map<std::size_t, Move> shadow, text;
+        for (std::size_t n = 0; n < line.inked.size(); ++n) {
+            const bool in = std::find(landed.begin(), landed.end(), n) != landed.end();
+            shadow[n] = {0.04, 0.05, 1, in}, text[n] = {0, 0, 1, in};
+        }
+        auto r = line.frame(shadow);
+        const auto over = line.frame(text);
+        r.glyphs.insert(r.glyphs.end(), over.glyphs.begin(), over.glyphs.end());
+        return r;
+    };
+    const auto missing_in = [&](const ink::Reading& r, std::size_t from) {
+        template_test::Counts shown;
+        for (std::size_t i = from; i < r.glyphs.size(); ++i) ++shown[{r.glyphs[i].font, r.glyphs[i].id}];
+        return template_test::missing(sets, shown);
+    };
+    std::vector<std::size_t> every(line.inked.size());
+    std::iota(every.begin(), every.end(), std::size_t{0});
+    const auto half = with_shadow(first), whole = with_shadow(every);
+    EXPECT_EQ(missing_in(half, 0), 0) << "every glyph counted, shadows too";
+    EXPECT_EQ(template_test::drawing_length(half), first.size());
+    EXPECT_GT(missing_in(half, half.glyphs.size() - template_test::drawing_length(half)), 0);
+    EXPECT_EQ(template_test::drawing_length(whole), line.inked.size());
+    EXPECT_EQ(missing_in(whole, whole.glyphs.size() - template_test::drawing_length(whole)), 0);
+    const HandDrawn repeated("Yeah! Yeah! Yeah!");
+    EXPECT_EQ(template_test::drawing_length(repeated.frame()), repeated.inked.size());
 }
 
 // A row stepped word by word, each word lifted over the one after it as

@@ -19,8 +19,29 @@
 
 #include "../ink_reader.h"
 #include "row_lines.h"
+#include "util/numeric.h"
 
 namespace template_test {
+
+// The glyphs of each drawing of the line on `r`. A line drawn several times
+// over (colour layers, a shadow, a glow) repeats its glyphs, each copy by
+// its glyph or drawn otherwise; the text is its last drawing, on top. A line
+// that repeats its words ("(Yeah!) (Yeah!) (Yeah!)") sets them apart.
+inline std::size_t drawing_length(const component::testing::ink::Reading& r) {
+    const auto& g = r.glyphs;
+    const auto copy = [](const auto& a, const auto& b) {
+        return a.id == b.id && a.font == b.font &&
+               (std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) < num::max(a.em, b.em) ||
+                std::fabs(a.alpha - b.alpha) > 0.05 || a.clips != b.clips || a.plain != b.plain);
+    };
+    for (std::size_t p = 1; p < g.size(); ++p) {
+        if (g.size() % p != 0) continue;
+        bool repeats = true;
+        for (std::size_t i = p; i < g.size() && repeats; ++i) repeats = copy(g[i], g[i - p]);
+        if (repeats) return p;
+    }
+    return g.size();
+}
 
 // Whether `r` draws every glyph lit at `lit` or more as its font draws it,
 // at most turned and grown alike across and up: none squashed, stretched or
@@ -81,7 +102,7 @@ public:
         double em = 0;
         for (std::size_t i = 0; i < g.size(); ++i)
             if (g[i].alpha >= lit) {
-                lit_glyphs.push_back(i), em = std::max(em, g[i].em);
+                lit_glyphs.push_back(i), em = num::max(em, g[i].em);
                 if (g[i].advance > 0.02 * g[i].size) letters.push_back(i);
             }
         if (letters.empty()) letters = lit_glyphs;
