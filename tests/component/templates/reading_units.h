@@ -443,7 +443,8 @@ public:
     // Word gaps of `now` that close or are outdone by a gap inside a word.
     int words_run_together(const View& now) const {
         int n = 0;
-        View rest = rest_view(now);
+        View rest = rest_view(now), whole = rest_view(now);
+        std::fill(whole.seen.begin(), whole.seen.end(), true);
         for (const auto& [row, count] : words_in_row_)
             for (std::size_t w = 0; w + 1 < count; ++w) {
                 // Gaps are measured along the words' own baseline, so that a
@@ -455,7 +456,13 @@ public:
                 // broken again as its tracking closes) are read on their own rows.
                 if (a->rows > 1 || b->rows > 1 || std::fabs(a->y - b->y) > 0.5 * (a->em + b->em)) continue;
                 const auto ra = span_of(rest, row, w, along_rest), rb = span_of(rest, row, w + 1, along_rest);
-                const double at_rest = gap_between(ra->ink, rb->ink), gap = gap_between(a->ink, b->ink);
+                // The gap is held to the space between the two words whole at
+                // rest: a word seen in part leaves no room at rest for its
+                // letters not yet seen (a number typed into a right-to-left
+                // line stands one space from the word before it, its first
+                // digit at the far end from that word at rest).
+                const auto wa = span_of(whole, row, w, along_rest), wb = span_of(whole, row, w + 1, along_rest);
+                const double at_rest = gap_between(wa->ink, wb->ink), gap = gap_between(a->ink, b->ink);
                 if (!(at_rest > 0)) continue;
                 // A hole inside a word is read against the gap only where the
                 // gap at rest stands out from the holes (a narrow face's

@@ -736,6 +736,21 @@ TEST(KnownBadFrames, ALettersShadowStandsForNoOtherLetter) {
     EXPECT_EQ(template_test::drawing_length(repeated.frame()), repeated.inked.size());
 }
 
+// A word gap is held to the space between the two words whole at rest. A
+// line typed so far, "אני 2" of "אני 24/7 איתך, baby", shows the 2 one space
+// from "אני", though at rest the 2 stands at the far end of "24/7" from it:
+// read so, the words stand apart; the 2 slid onto "אני" runs them together.
+TEST(KnownBadFrames, AWordGapIsHeldToTheSpaceBetweenTheWordsWhole) {
+    const HandDrawn line("אני 24/7 איתך, baby"), typed("אני 2");
+    const Checked c(line);
+    ASSERT_TRUE(c.units.has_words());
+    const auto two = typed.of("2");
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_EQ(c.units.words_run_together(c.units.placed(typed.frame())), 0);
+    EXPECT_GE(c.units.words_run_together(c.units.placed(typed.frame(moved(two, {0.25, 0})))), 1)
+        << "the 2 slid onto the word before it";
+}
+
 // A row stepped word by word, each word lifted over the one after it as
 // chat bubbles stack, is one row: a kasra under its letter is of its word,
 // however near the next step down it reaches. The last word popping in,
