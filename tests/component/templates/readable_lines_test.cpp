@@ -97,9 +97,9 @@ struct Frame {
     ink::Reading reading;
     std::vector<std::size_t> shown;  // glyphs at half opacity or more, not clipped away
     bool whole = false;              // every glyph of the line at full opacity
-    bool whole_text = false;         // the same in the text's own drawing, its copies (a shadow) aside
     double entrance = 1;             // the family entrance's opacity on this frame, at most 1
     std::vector<std::optional<std::size_t>> at_rest;  // each glyph's counterpart at rest, where known
+    bool whole_text = false;         // whole in the text's own drawing, its copies (a shadow) aside
 };
 
 struct Case {

@@ -1,10 +1,10 @@
 // The rows a frame's letters stand on, each read along its own line as
 // drawn: a letter is of the row of the nearest letter ahead of it along its
 // own baseline, no further than a word's space past its pen, where each of
-// the two stands near the other's baseline. A
-// row turned, curved along a path or stepped word by word stays one row, and
-// two rows stay two however they are turned. Any other glyph (a mark, a
-// letter not lit) is of the row of the letter it stands on.
+// the two stands near the other's baseline. A row turned, curved along a
+// path or stepped word by word stays one row, and two rows stay two however
+// they are turned. Any other glyph (a mark, a letter not lit) is of the row
+// of the letter it stands on.
 #pragma once
 
 #include <algorithm>
