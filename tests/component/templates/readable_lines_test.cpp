@@ -99,6 +99,7 @@ struct Frame {
     bool whole = false;              // every glyph of the line at full opacity
     double entrance = 1;             // the family entrance's opacity on this frame, at most 1
     std::vector<std::optional<std::size_t>> at_rest;  // each glyph's counterpart at rest, where known
+    bool whole_text = false;         // whole in the text's own drawing, its copies (a shadow) aside
 };
 
 struct Case {
@@ -143,15 +144,17 @@ protected:
         if (f > 0 && s == before) return std::nullopt;
         before = s;
         Frame out{ink::read(s), {}, false, num::min(component::templates::kit::entrance(ctx), 1.0), {}};
-        Counts full;
+        Counts full, full_text;
+        const std::size_t text_from = out.reading.glyphs.size() - drawing_length(out.reading);
         for (std::size_t i = 0; i < out.reading.glyphs.size(); ++i) {
             const auto& g = out.reading.glyphs[i];
             if (g.alpha < kShown) continue;
             const double share = visible_share(out.reading, g);
             if (share > 0) out.shown.push_back(i);
-            if (g.alpha >= kFull && share >= 0.9) ++full[{g.font, g.id}];
+            if (g.alpha >= kFull && share >= 0.9) ++full[{g.font, g.id}], full_text[{g.font, g.id}] += i >= text_from;
         }
         out.whole = missing(letter_sets(fonts, k.text), full) == 0;
+        out.whole_text = missing(letter_sets(fonts, k.text), full_text) == 0;
         return out;
     }
 };
@@ -584,8 +587,10 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
         std::uint32_t run = 0, resting = 0;
         int outside = 0;  // glyphs outside the safe area on the last frame read
         // The line at rest: shown whole `hold` frames in a row, drawn upright
-        // (or, failing that, however drawn, or once: RestChoice). The frames
-        // up to it are read ahead and kept for the read below.
+        // (or, failing that, however drawn, or once: RestChoice), whole in
+        // its own drawing: a letter's shadow landed with it does not stand
+        // for a letter still on its way. The frames up to it are read ahead
+        // and kept for the read below.
         scene::Scene drawn;
         std::vector<std::optional<Frame>> ahead;
         std::optional<RestRows> rest;
@@ -596,7 +601,7 @@ TEST_P(ReadableLines, EveryLineSlotAndShape) {
             const Frame* at = nullptr;
             for (std::size_t b = ahead.size(); b-- > 0 && !at;)
                 if (ahead[b]) at = &*ahead[b];
-            choice.add(f, at->whole, at->whole && drawn_upright(at->reading, kFull * at->entrance));
+            choice.add(f, at->whole_text, at->whole_text && drawn_upright(at->reading, kFull * at->entrance));
         }
         std::uint32_t rest_frame = static_cast<std::uint32_t>(ahead.size()) - 1;
         if (const auto chosen = choice.frame())

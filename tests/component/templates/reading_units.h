@@ -136,6 +136,9 @@ struct LaidLine {
     // is of (counted from 0 by the text's spaces; a mark typed after a
     // space is of the word after it).
     std::vector<std::pair<GlyphKey, std::size_t>> words;
+    // Of each of `words`, whether it is shaped with white space (a mark
+    // typed after a space): inked, yet drawn by some members and not others.
+    std::vector<bool> with_space;
     // Whether each glyph is, wherever laid, a letter or digit of the text
     // on its own (the one glyph of its characters): a letter, never a mark.
     std::map<GlyphKey, bool> own_letter;
@@ -229,10 +232,19 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                 const auto shape = scene::glyph_outline(glyphs[i].font, {}, glyphs[i].glyph_id);
                 return !glyphs[i].space && shape && !shape->path.empty();
             };
+            const auto word_of = [&](const text::PlacedGlyph& g) {
+                return g.cluster >= 0 && static_cast<std::size_t>(g.cluster) < word_at.size()
+                           ? word_at[static_cast<std::size_t>(g.cluster)]
+                           : 0;
+            };
             for (std::size_t i = 0; i < glyphs.size(); ++i) {
-                if (!inked(i)) continue;
                 const auto& g = glyphs[i];
                 const GlyphKey k{g.font.id, g.glyph_id};
+                if (glyphs[i].space) {
+                    const auto shape = scene::glyph_outline(g.font, {}, g.glyph_id);
+                    if (shape && !shape->path.empty()) laid.words.emplace_back(k, word_of(g)), laid.with_space.push_back(true);
+                }
+                if (!inked(i)) continue;
                 ++laid.counts[k];
                 UChar32 first = 0;
                 if (g.cluster >= 0 && static_cast<std::size_t>(g.cluster) < units.size())
@@ -241,9 +253,7 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                                  (U_GET_GC_MASK(first) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
                 const auto [mark, fresh] = laid.own_letter.emplace(k, own);
                 if (!fresh) mark->second = mark->second && own;
-                laid.words.emplace_back(k, g.cluster >= 0 && static_cast<std::size_t>(g.cluster) < word_at.size()
-                                               ? word_at[static_cast<std::size_t>(g.cluster)]
-                                               : 0);
+                laid.words.emplace_back(k, word_of(g)), laid.with_space.push_back(false);
                 const std::size_t lead = i < leads.size() ? leads[i] : i;
                 if (lead != i && lead < glyphs.size() && inked(lead) && of_its_letter(g, glyphs[lead]))
                     laid.companions.push_back({k, {glyphs[lead].font.id, glyphs[lead].glyph_id},
@@ -313,25 +323,8 @@ public:
 
     ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit) : rest_(rest), scripts_(facts.scripts) {
         const auto& g = rest.reading().glyphs;
-        // A line drawn several times over (colour layers, a shadow, a glow)
-        // repeats its glyphs, each copy by its glyph or drawn otherwise: the
-        // text is its last drawing, on top. A line that repeats its words
-        // ("(Yeah!) (Yeah!) (Yeah!)") sets them apart.
-        const auto copy = [&](const Glyph& a, const Glyph& b) {
-            return a.id == b.id && a.font == b.font &&
-                   (std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) < num::max(a.em, b.em) ||
-                    std::fabs(a.alpha - b.alpha) > 0.05 || a.clips != b.clips || a.plain != b.plain);
-        };
-        std::size_t period = g.size();
-        for (std::size_t p = 1; p < g.size(); ++p) {
-            if (g.size() % p != 0) continue;
-            bool repeats = true;
-            for (std::size_t i = p; i < g.size() && repeats; ++i) repeats = copy(g[i], g[i - p]);
-            if (repeats) {
-                period = p;
-                break;
-            }
-        }
+        // The text is the line's last drawing, on top of its copies.
+        const std::size_t period = drawing_length(rest.reading());
         const std::size_t from = g.size() - period;
         period_ = period;
         // Copies stacked on the text's own places (a glow of many layers
@@ -458,7 +451,8 @@ public:
     // Word gaps of `now` that close or are outdone by a gap inside a word.
     int words_run_together(const View& now) const {
         int n = 0;
-        View rest = rest_view(now);
+        View rest = rest_view(now), whole = rest_view(now);
+        std::fill(whole.seen.begin(), whole.seen.end(), true);
         for (const auto& [row, count] : words_in_row_)
             for (std::size_t w = 0; w + 1 < count; ++w) {
                 // Gaps are measured along the words' own baseline, so that a
@@ -470,7 +464,13 @@ public:
                 // broken again as its tracking closes) are read on their own rows.
                 if (a->rows > 1 || b->rows > 1 || std::fabs(a->y - b->y) > 0.5 * (a->em + b->em)) continue;
                 const auto ra = span_of(rest, row, w, along_rest), rb = span_of(rest, row, w + 1, along_rest);
-                const double at_rest = gap_between(ra->ink, rb->ink), gap = gap_between(a->ink, b->ink);
+                // The gap is held to the space between the two words whole at
+                // rest: a word seen in part leaves no room at rest for its
+                // letters not yet seen (a number typed into a right-to-left
+                // line stands one space from the word before it, its first
+                // digit at the far end from that word at rest).
+                const auto wa = span_of(whole, row, w, along_rest), wb = span_of(whole, row, w + 1, along_rest);
+                const double at_rest = gap_between(wa->ink, wb->ink), gap = gap_between(a->ink, b->ink);
                 if (!(at_rest > 0)) continue;
                 // A hole inside a word is read against the gap only where the
                 // gap at rest stands out from the holes (a narrow face's
@@ -1139,16 +1139,15 @@ private:
                          const std::map<std::size_t, std::pair<double, double>>& pen,
                          const std::map<std::size_t, double>& em) {
         const auto& g = rest_.reading().glyphs;
-        if (!laid_ || laid_->words.size() != letters.size()) return false;
-        for (std::size_t i = 0; i < letters.size(); ++i)
-            if (laid_->words[i].first != GlyphKey{g[letters[i]].font, g[letters[i]].id}) return false;
+        const auto text_words = laid_ ? words_of_text(*laid_, letters) : std::nullopt;
+        if (!text_words) return false;
         struct Word {
             std::vector<std::pair<double, double>> pens, inks;
         };
         std::map<std::pair<std::size_t, std::size_t>, Word> spans;  // row, word
         for (std::size_t i = 0; i < letters.size(); ++i)
             if (const auto e = pen.find(letters[i]); e != pen.end()) {
-                auto& w = spans[{rest_.row(letters[i]), laid_->words[i].second}];
+                auto& w = spans[{rest_.row(letters[i]), (*text_words)[i]}];
                 w.pens.push_back(e->second);
                 w.inks.emplace_back(g[letters[i]].outline.x0, g[letters[i]].outline.x1);
             }
@@ -1182,11 +1181,29 @@ private:
         }
         for (std::size_t i = 0; i < letters.size(); ++i) {
             const std::size_t k = letters[i];
-            const auto it = from_left.find({rest_.row(k), laid_->words[i].second});
+            const auto it = from_left.find({rest_.row(k), (*text_words)[i]});
             if (it != from_left.end() && std::find(text_.begin(), text_.end(), k) != text_.end())
                 word_of_[k] = {rest_.row(k), it->second};
         }
         return true;
+    }
+
+    // The word of the text each of the rest frame's glyphs `letters` is of,
+    // where they are the glyphs of `laid` one for one, in order, but for
+    // glyphs shaped with white space, drawn or not; none where they are not.
+    std::optional<std::vector<std::size_t>> words_of_text(const LaidLine& laid, const std::vector<std::size_t>& letters) const {
+        const auto& g = rest_.reading().glyphs;
+        std::vector<std::size_t> out;
+        std::size_t j = 0;
+        const auto drawn_as = [&](std::size_t k) { return laid.words[j].first == GlyphKey{g[k].font, g[k].id}; };
+        for (const std::size_t k : letters) {
+            while (j < laid.words.size() && laid.with_space[j] && !drawn_as(k)) ++j;
+            if (j == laid.words.size() || !drawn_as(k)) return std::nullopt;
+            out.push_back(laid.words[j++].second);
+        }
+        for (; j < laid.words.size(); ++j)
+            if (!laid.with_space[j]) return std::nullopt;
+        return out;
     }
 
     // The glyph each text glyph keeps its place by: a joined word's first

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 
 #include "../ink_reader.h"
 #include "first_seen.h"
+#include "letter_sets.h"
 #include "component/registry.h"
 #include "component/templates/kit/glyph_ink.h"
 #include "line_fixture.h"
@@ -114,18 +116,21 @@ struct Move {
     double alpha = 1;
     bool drawn = true;
     double sx = 1, sy = 1;  // grown across and up about its pen
+    double turn = 0;        // turned about its pen, in radians
 };
 
 struct HandDrawn {
     std::string text;
     std::vector<text::PlacedGlyph> glyphs;  // as the kit's fonts set the line, on one row
-    std::vector<std::size_t> inked;         // the glyphs that leave ink, in the order laid out
+    // The glyphs that leave ink, in the order laid out: a mark typed after a
+    // space, shaped with it, too.
+    std::vector<std::size_t> inked;
 
     explicit HandDrawn(std::string line, const char* font = "poppins") : text(std::move(line)) {
         glyphs = text::placed_glyphs(fonts().layout(text, font, false, text::Align::Start, 80, 1.2f, 0, 1e6f));
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             const auto shape = scene::glyph_outline(glyphs[i].font, {}, glyphs[i].glyph_id);
-            if (!glyphs[i].space && shape && !shape->path.empty()) inked.push_back(i);
+            if (shape && !shape->path.empty()) inked.push_back(i);
         }
     }
 
@@ -152,7 +157,7 @@ struct HandDrawn {
             run.font_size = g.font_size;
             run.normalized_coords = text::normalized_coords(g.variation_coords);
             run.transform = scene::Affine::translate(100 + g.x + m.dx * g.font_size, 400 + g.y + m.dy * g.font_size) *
-                            scene::Affine::scale(m.sx, m.sy);
+                            scene::Affine::rotate(m.turn) * scene::Affine::scale(m.sx, m.sy);
             run.brush = scene::Color{1, 1, 1, 1};
             run.brush_alpha = static_cast<float>(m.alpha);
             run.glyphs = {{g.glyph_id, 0, 0}};
@@ -591,6 +596,231 @@ TEST(KnownBadFrames, ALineSetOnTwoRowsIsReadRowByRow) {
         for (const std::size_t n : i) moves[n] = {k.i_dx, 0};
         for (const std::size_t n : you) moves[n] = {4, 1.3};
         EXPECT_EQ(c.units.words_run_together(c.units.placed(line.frame(moves, first_row))), k.run_together);
+    }
+}
+
+// Moves setting `glyphs` of `line` as a row turned by `turn` about the pen
+// of the first of them, its start moved by (dx, dy) ems and grown `grow`
+// about it, at `alpha`.
+std::map<std::size_t, Move> set_as_row(const HandDrawn& line, const std::vector<std::size_t>& glyphs, double turn,
+                                       double dx = 0, double dy = 0, double grow = 1, double alpha = 1) {
+    std::map<std::size_t, Move> out;
+    const auto& start = line.glyphs[line.inked[glyphs.front()]];
+    const auto to = scene::Affine::translate(start.x + dx * start.font_size, start.y + dy * start.font_size) *
+                    scene::Affine::rotate(turn) * scene::Affine::scale(grow, grow) *
+                    scene::Affine::translate(-start.x, -start.y);
+    for (const std::size_t n : glyphs) {
+        const auto& g = line.glyphs[line.inked[n]];
+        const auto at = to.apply({g.x, g.y});
+        out[n] = {(at.x - g.x) / g.font_size, (at.y - g.y) / g.font_size, alpha, true, grow, grow, turn};
+    }
+    return out;
+}
+
+// A row is read along its own line as drawn. Two rows turned alike, each
+// dropping along its length as far as the rows stand apart, so that the
+// first row's end stands level with the second's start: the first row
+// coming in whole before the second is read in order; the first row's last
+// letters shown before its first are not.
+TEST(KnownBadFrames, ATurnedRowIsReadAlongItsOwnLine) {
+    const HandDrawn line("Lentokonesuihku turbiinimoottori");
+    const auto first = line.of("Lentokonesuihku"), second = line.of("turbiinimoottori");
+    const auto& from = line.glyphs[line.inked[first.front()]];
+    const auto& to = line.glyphs[line.inked[first.back()]];
+    const double em = from.font_size, turn = std::asin(1.2 * em / (to.x + to.advance - from.x));
+    auto rest = set_as_row(line, first, turn);
+    const auto under = set_as_row(line, second, turn, (from.x - line.glyphs[line.inked[second.front()]].x) / em, 1.3);
+    rest.insert(under.begin(), under.end());
+    const template_test::RestRows rows(line.frame(rest), 0.9, 0.5);
+    EXPECT_EQ(rows.count(), 2u);
+    for (const std::size_t n : first) EXPECT_EQ(rows.row(n), 0u) << n;
+    for (const std::size_t n : second) EXPECT_EQ(rows.row(n), 1u) << n;
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> shown_first;
+        std::optional<std::uint32_t> out_of_order;
+    };
+    const Case cases[] = {
+        {"the first row, then the second", first, std::nullopt},
+        {"the first row's last letters first", {first.end() - 3, first.end()}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ReadingUnits units(rows, template_test::line_facts(fonts(), line.text), 0.9);
+        auto coming = rest;
+        for (auto& [n, m] : coming)
+            m.drawn = std::find(k.shown_first.begin(), k.shown_first.end(), n) != k.shown_first.end();
+        units.add_shown(0, units.placed(line.frame(coming)));
+        units.add_shown(1, units.placed(line.frame(rest)));
+        EXPECT_EQ(units.out_of_order(), k.out_of_order);
+    }
+}
+
+// Letters swinging each on its own pen, a few degrees either way, keep to
+// their rows: the turn of a letter at a row's end points, far past it, at
+// the row above, which is no row of its.
+TEST(KnownBadFrames, LettersSwingingInTheirRowsKeepToThem) {
+    const HandDrawn line("Kindercarnavalsoptochtvoorbereidingswerkzaamheden zijn begonnen");
+    const auto first = line.of("Kindercarnavalsoptochtvoorbereidingswerkzaamheden"), second = line.of("zijn begonnen");
+    const double em = line.glyphs[line.inked[first.front()]].font_size;
+    // The second row centred under the first, 1.15 em down.
+    const auto& a = line.glyphs[line.inked[first.front()]];
+    const auto& b = line.glyphs[line.inked[first.back()]];
+    const auto& c = line.glyphs[line.inked[second.front()]];
+    const auto& d = line.glyphs[line.inked[second.back()]];
+    const double centre_first = (a.x + b.x + b.advance) / 2, centre_second = (c.x + d.x + d.advance) / 2;
+    std::map<std::size_t, Move> swinging;
+    for (std::size_t n = 0; n < line.inked.size(); ++n) {
+        const bool below = std::find(second.begin(), second.end(), n) != second.end();
+        swinging[n] = {below ? (centre_first - centre_second) / em : 0, below ? 1.15 : 0};
+        swinging[n].turn = 0.15 * std::sin(0.4 * static_cast<double>(n));
+    }
+    const template_test::RestRows rows(line.frame(swinging), 0.9, 0.5);
+    EXPECT_EQ(rows.count(), 2u);
+    for (const std::size_t n : first) EXPECT_EQ(rows.row(n), 0u) << n;
+    for (const std::size_t n : second) EXPECT_EQ(rows.row(n), 1u) << n;
+}
+
+// A line drawn over its shadow, cast straight down, keeps its rows: each
+// letter's shadow is of its letter's row, and the letters of a row one row.
+TEST(KnownBadFrames, ALineOverItsShadowKeepsItsRows) {
+    const HandDrawn line("Hold me close");
+    const auto close = line.of("close");
+    const double under = (line.glyphs[line.inked[0]].x - line.glyphs[line.inked[close.front()]].x) / 80;
+    const auto set = moved(close, {under, 1.3});
+    auto shadow = set;
+    for (std::size_t n = 0; n < line.inked.size(); ++n) shadow[n].dy += 0.075;
+    auto drawn = line.frame(shadow);
+    const auto text = line.frame(set);
+    drawn.glyphs.insert(drawn.glyphs.end(), text.glyphs.begin(), text.glyphs.end());
+    const template_test::RestRows rows(drawn, 0.9, 0.5);
+    EXPECT_EQ(rows.count(), 2u);
+    const std::size_t n = line.inked.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t row = std::find(close.begin(), close.end(), k) != close.end() ? 1 : 0;
+        EXPECT_EQ(rows.row(k), row) << "shadow " << k;
+        EXPECT_EQ(rows.row(n + k), row) << "letter " << k;
+    }
+}
+
+// A line drawn over its shadow is whole when its own drawing, on top, is:
+// a letter landed with its shadow does not stand for a letter of the same
+// glyph still on its way. "người người" with its first word landed, each
+// letter over its shadow, shows every glyph the line has, as many times,
+// and is not whole; landed whole, it is. A line that repeats its words is
+// one drawing.
+TEST(KnownBadFrames, ALettersShadowStandsForNoOtherLetter) {
+    const HandDrawn line("người người");
+    const auto& sets = template_test::letter_sets(fonts(), line.text);
+    const auto first = line.of("người");
+    const auto with_shadow = [&](const std::vector<std::size_t>& landed) {
+        std::map<std::size_t, Move> shadow, text;
+        for (std::size_t n = 0; n < line.inked.size(); ++n) {
+            const bool in = std::find(landed.begin(), landed.end(), n) != landed.end();
+            shadow[n] = {0.04, 0.05, 1, in}, text[n] = {0, 0, 1, in};
+        }
+        auto r = line.frame(shadow);
+        const auto over = line.frame(text);
+        r.glyphs.insert(r.glyphs.end(), over.glyphs.begin(), over.glyphs.end());
+        return r;
+    };
+    const auto missing_in = [&](const ink::Reading& r, std::size_t from) {
+        template_test::Counts shown;
+        for (std::size_t i = from; i < r.glyphs.size(); ++i) ++shown[{r.glyphs[i].font, r.glyphs[i].id}];
+        return template_test::missing(sets, shown);
+    };
+    std::vector<std::size_t> every(line.inked.size());
+    std::iota(every.begin(), every.end(), std::size_t{0});
+    const auto half = with_shadow(first), whole = with_shadow(every);
+    EXPECT_EQ(missing_in(half, 0), 0) << "every glyph counted, shadows too";
+    EXPECT_EQ(template_test::drawing_length(half), first.size());
+    EXPECT_GT(missing_in(half, half.glyphs.size() - template_test::drawing_length(half)), 0);
+    EXPECT_EQ(template_test::drawing_length(whole), line.inked.size());
+    EXPECT_EQ(missing_in(whole, whole.glyphs.size() - template_test::drawing_length(whole)), 0);
+    const HandDrawn repeated("Yeah! Yeah! Yeah!");
+    EXPECT_EQ(template_test::drawing_length(repeated.frame()), repeated.inked.size());
+}
+
+// A word gap is held to the space between the two words whole at rest. A
+// line typed so far, "אני 2" of "אני 24/7 איתך, baby", shows the 2 one space
+// from "אני", though at rest the 2 stands at the far end of "24/7" from it:
+// read so, the words stand apart; the 2 slid onto "אני" runs them together.
+TEST(KnownBadFrames, AWordGapIsHeldToTheSpaceBetweenTheWordsWhole) {
+    const HandDrawn line("אני 24/7 איתך, baby"), typed("אני 2");
+    const Checked c(line);
+    ASSERT_TRUE(c.units.has_words());
+    const auto two = typed.of("2");
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_EQ(c.units.words_run_together(c.units.placed(typed.frame())), 0);
+    EXPECT_GE(c.units.words_run_together(c.units.placed(typed.frame(moved(two, {0.25, 0})))), 1)
+        << "the 2 slid onto the word before it";
+}
+
+// A row stepped word by word, each word lifted over the one after it as
+// chat bubbles stack, is one row: a kasra under its letter is of its word,
+// however near the next step down it reaches. The last word popping in,
+// grown from small about its start and faint, keeps its letters by each
+// other; the kasra slid off its letter fails.
+TEST(KnownBadFrames, AStairOfWordsIsOneRow) {
+    const HandDrawn line("يَا حَبِيبِي تَعَالَ إِلَى جَانِبِي");
+    const char* words[] = {"يَا", "حَبِيبِي", "تَعَالَ", "إِلَى", "جَانِبِي"};
+    std::map<std::size_t, Move> stair;
+    for (std::size_t w = 0; w < std::size(words); ++w)
+        for (const std::size_t n : line.of(words[w])) stair[n] = {0, -0.22 * static_cast<double>(std::size(words) - 1 - w)};
+    const template_test::RestRows rows(line.frame(stair), 0.9, 0.5);
+    EXPECT_EQ(rows.count(), 1u);
+    const ReadingUnits units(rows, template_test::line_facts(fonts(), line.text), 0.9);
+    std::optional<std::size_t> kasra;
+    for (const std::size_t n : line.of("إِ"))
+        if (line.glyphs[line.inked[n]].advance == 0 && units.letter_of(n)) kasra = n;
+    ASSERT_TRUE(kasra) << "the kasra is not held to its letter";
+    auto popping = stair;
+    for (const auto& [n, m] : set_as_row(line, line.of(words[4]), 0, 0.2, 0.2, 0.74, 0.35)) popping[n] = m;
+    auto slid = stair;
+    slid[*kasra].dy += 0.2;
+    EXPECT_EQ(units.units_apart(units.placed(line.frame(popping))), 0);
+    EXPECT_GE(units.units_apart(units.placed(line.frame(slid))), 1) << "the kasra slid off its letter";
+}
+
+// A mark typed after a space is shaped with the space, and drawn by some
+// members, not by others: either way the words are the text's. Here the
+// line swings in pieces, "v̟̜o̶̙k̖e̺ the" pushed a sixth of an em on from
+// "i̲̬n̝̗" at rest, "hive-mind" on a row of its own: a gap inside
+// "̷i̲̬n̝̗v̟̜o̶̙k̖e̺" that, read by the gaps alone, would cut it in two. Swung
+// back onto its letters' places, the word is whole; "the" slid onto it runs
+// the two together.
+TEST(KnownBadFrames, AMarkTypedAfterASpaceLeavesTheWordsTheTexts) {
+    const HandDrawn line("Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind");
+    const auto to = line.of("Ṱ̺̺o͞"), in = line.of("̷i̲̬n̝̗"), voke = line.of("v̟̜o̶̙k̖e̺"), the = line.of("the"),
+               hive = line.of("hive-mind");
+    const double em = line.glyphs[line.inked[to.front()]].font_size;
+    const double under = (line.glyphs[line.inked[to.front()]].x - line.glyphs[line.inked[hive.front()]].x) / em;
+    std::map<std::size_t, Move> rest = moved(hive, {under, 1.3});
+    for (const auto* part : {&voke, &the})
+        for (const std::size_t n : *part) rest[n] = {0.17, 0};
+    auto swung_back = rest;
+    for (const std::size_t n : voke) swung_back[n] = {0, 0};
+    auto slid = rest;
+    for (const std::size_t n : the) slid[n].dx -= 0.3;
+    // The mark typed after the space, shaped with it.
+    std::size_t stroke = 0;
+    while (stroke < line.inked.size() && !line.glyphs[line.inked[stroke]].space) ++stroke;
+    ASSERT_LT(stroke, line.inked.size());
+    rest[stroke] = {0.17, 0};
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "the mark drawn" : "the mark not drawn");
+        rest[stroke].drawn = swung_back[stroke].drawn = slid[stroke].drawn = drawn;
+        const template_test::RestRows rows(line.frame(rest), 0.9, 0.5);
+        const ReadingUnits units(rows, template_test::line_facts(fonts(), line.text), 0.9);
+        ASSERT_TRUE(units.has_words());
+        for (const auto& [part, word] : {std::pair{&to, 0u}, {&in, 1u}, {&voke, 1u}, {&the, 2u}, {&hive, 0u}})
+            for (const std::size_t n : *part) {
+                // Drawn without the mark, the glyphs after it are drawn one place sooner.
+                const std::size_t k = drawn || n < stroke ? n : n - 1;
+                if (ReadingUnits::spacing(rows.reading().glyphs[k])) EXPECT_EQ(units.word_of(k)->second, word) << n;
+            }
+        EXPECT_EQ(units.words_run_together(units.placed(line.frame(swung_back))), 0);
+        EXPECT_GE(units.words_run_together(units.placed(line.frame(slid))), 1) << "'the' slid onto the word before it";
     }
 }
 

@@ -18,8 +18,30 @@
 #include <vector>
 
 #include "../ink_reader.h"
+#include "row_lines.h"
+#include "util/numeric.h"
 
 namespace template_test {
+
+// The glyphs of each drawing of the line on `r`. A line drawn several times
+// over (colour layers, a shadow, a glow) repeats its glyphs, each copy by
+// its glyph or drawn otherwise; the text is its last drawing, on top. A line
+// that repeats its words ("(Yeah!) (Yeah!) (Yeah!)") sets them apart.
+inline std::size_t drawing_length(const component::testing::ink::Reading& r) {
+    const auto& g = r.glyphs;
+    const auto copy = [](const auto& a, const auto& b) {
+        return a.id == b.id && a.font == b.font &&
+               (std::hypot(a.origin.x - b.origin.x, a.origin.y - b.origin.y) < num::max(a.em, b.em) ||
+                std::fabs(a.alpha - b.alpha) > 0.05 || a.clips != b.clips || a.plain != b.plain);
+    };
+    for (std::size_t p = 1; p < g.size(); ++p) {
+        if (g.size() % p != 0) continue;
+        bool repeats = true;
+        for (std::size_t i = p; i < g.size() && repeats; ++i) repeats = copy(g[i], g[i - p]);
+        if (repeats) return p;
+    }
+    return g.size();
+}
 
 // Whether `r` draws every glyph lit at `lit` or more as its font draws it,
 // at most turned and grown alike across and up: none squashed, stretched or
@@ -66,36 +88,33 @@ class RestRows {
 public:
     using Reading = component::testing::ink::Reading;
 
-    // The rows of `rest`'s glyphs drawn at `lit` opacity or more. A row's
-    // baseline is where most of its glyphs stand: the baseline with the most
-    // glyphs within `apart` × the line's em is taken first, those glyphs with
-    // it, and so on, so that marks set above or below their letters join
-    // the letters' row. The line's em is its largest glyph's, so a glyph
-    // squashed on this frame does not split its row.
+    // The rows of `rest`'s glyphs drawn at `lit` opacity or more. A row
+    // follows its own line as drawn, turned, curved or stepped: each letter
+    // is of the row of the nearest letter ahead of it along its own
+    // baseline, where each stands within `apart` × the line's em of the
+    // other's baseline, so that a tilted row is not cut by a level band, nor
+    // two rows joined by one. A mark, and a glyph not lit, is of the row of
+    // the letter it stands on (rows_by_letters). The line's em is its
+    // largest glyph's, so a glyph squashed on this frame does not split its row.
     RestRows(Reading rest, double lit, double apart) : rest_(std::move(rest)) {
-        std::vector<double> ys;
+        const auto& g = rest_.glyphs;
+        std::vector<std::size_t> letters, lit_glyphs;
         double em = 0;
-        for (const auto& g : rest_.glyphs)
-            if (g.alpha >= lit) ys.push_back(g.origin.y), em = std::max(em, g.em);
-        const double near = apart * em;
-        while (!ys.empty()) {
-            const auto around = [&](double y) {
-                return std::count_if(ys.begin(), ys.end(), [&](double o) { return std::fabs(o - y) <= near; });
-            };
-            const double row =
-                *std::max_element(ys.begin(), ys.end(), [&](double a, double b) { return around(a) < around(b); });
-            baselines_.push_back(row);
-            std::erase_if(ys, [&](double y) { return std::fabs(y - row) <= near; });
-        }
-        std::sort(baselines_.begin(), baselines_.end());
-        for (std::size_t i = 0; i < rest_.glyphs.size(); ++i) {
-            const auto& g = rest_.glyphs[i];
-            rows_.push_back(nearest(g.origin.y));
-            like_[{g.font, g.id}].push_back(i);
+        for (std::size_t i = 0; i < g.size(); ++i)
+            if (g[i].alpha >= lit) {
+                lit_glyphs.push_back(i), em = num::max(em, g[i].em);
+                if (g[i].advance > 0.02 * g[i].size) letters.push_back(i);
+            }
+        if (letters.empty()) letters = lit_glyphs;
+        const RowLines lines(g, letters, apart * em);
+        baselines_ = lines.baselines();
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            rows_.push_back(lines.row_of(i));
+            like_[{g[i].font, g[i].id}].push_back(i);
         }
         for (const auto& [key, same] : like_) {
             auto& along = across_[key];
-            for (const std::size_t k : same) along.push_back({rest_.glyphs[k].origin.x, k});
+            for (const std::size_t k : same) along.push_back({g[k].origin.x, k});
             std::sort(along.begin(), along.end());
         }
     }
@@ -112,7 +131,7 @@ public:
         return it == like_.end() ? none : it->second;
     }
 
-    // The row whose baseline is nearest to y.
+    // The row whose baseline (its letters' mean pen height) is nearest to y.
     std::size_t nearest(double y) const {
         std::size_t best = 0;
         for (std::size_t r = 1; r < baselines_.size(); ++r)
