@@ -114,7 +114,7 @@ inline constexpr Listed kStillOpen[] = {
     {"bounce-drop", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at no words told apart (the gaps between words 0.020000 em wide at rest) at 'Người ơi, người …' (verse, 66 bytes) 1920x1080, 8 s at 60 bpm, frame 91 of 240; UnitsWhole: 1 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 1.5 s at 60 bpm, frame 4 of 45; LettersInOrder: 1 at 'أحبك أكثر من …' (chorus, 59 bytes) 1920x1080, 3.5 s at 60 bpm, frame 10 of 105"},
     {"ex-scramble-type", UnitsWhole,
-     "UnitsWhole: 4 at 'मैं तुम्…' (chorus, 76 bytes) 1920x1080, 1.2 s at 96 bpm, frame 9 of 36"},
+     "UnitsWhole: 2 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1080, 1.2 s at 120 bpm, frame 6 of 36"},
     {"ex-spiral", LettersInOrder,
      "LettersInOrder: 1 at 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1080x1920, 1.5 s at 200 bpm, frame 6 of 45"},
     {"ex-type-rain", UnitsWhole,
