@@ -670,7 +670,11 @@ private:
         // glyphs drawn of a word read from the right can match a row's
         // first glyphs by chance, the others taken for letters shaped anew
         // at the cut, where read in order they match the line's start whole.
+        // Where both match as many, the one that keeps the glyphs nearer
+        // their places: a letter coming in faintly is drawn beneath those
+        // typed before it, and like glyphs are told apart by where they stand.
         std::optional<std::vector<std::pair<std::size_t, std::size_t>>> best;
+        double best_far = INFINITY;
         for (const bool reading : {false, true}) {
             std::vector<std::pair<std::size_t, std::size_t>> out;
             std::vector<bool> typed_at_rest(rest.glyphs.size(), false);
@@ -700,7 +704,12 @@ private:
                 const auto letter = letter_of(p.second);
                 return letter && typed_at_rest[*letter] && !paired[*letter];
             });
-            if (!best || out.size() > best->size()) best = std::move(out);
+            double far = 0;
+            for (const auto& [j, k] : out)
+                far += std::hypot(now.glyphs[j].origin.x - rest.glyphs[k].origin.x,
+                                  now.glyphs[j].origin.y - rest.glyphs[k].origin.y);
+            if (!best || out.size() > best->size() || (out.size() == best->size() && far < best_far))
+                best = std::move(out), best_far = far;
         }
         return best;
     }

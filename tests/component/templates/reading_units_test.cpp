@@ -522,6 +522,30 @@ TEST(ReadingUnitsOrder, ARightToLeftWordComingInFirstIsReadAsTheLinesStart) {
     EXPECT_FALSE(out_of_order.has_value()) << "frame " << out_of_order.value_or(0);
 }
 
+// Two like letters coming in, the second faintly beneath the first (a letter
+// coming in is drawn under those before it), are told apart by where they
+// stand, not by the order drawn: the first, near its place, is seen first.
+// The second seen while the first is still faint comes in out of order.
+TEST(KnownBadFrames, LikeLettersComingInAreToldApartByWhereTheyStand) {
+    const HandDrawn line("oo look");
+    const auto oo = line.of("oo");
+    ASSERT_EQ(oo.size(), 2u);
+    const struct {
+        double first, second;  // their opacities
+        bool out_of_order;
+    } cases[] = {{0.8, 0.03, false}, {0.03, 0.8, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.out_of_order ? "the second seen first" : "the first seen first");
+        Checked c(line);
+        auto moves = moved(line.of(" look"), {0, 0, 1, false});
+        moves[oo[0]] = {0.2, 0, k.first};
+        moves[oo[1]] = {0.3, -0.1, k.second};
+        c.units.add_shown(0, c.units.placed(line.frame(moves, {oo[1]})));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
 // A letter shown at its place ahead of its turn (a wipe across two rows shows
 // the start of each) is read there, not taken for the next letter of a line
 // typed so far: "m" drawn with "Ho" is seen before "ld".
