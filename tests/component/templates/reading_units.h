@@ -612,15 +612,18 @@ private:
     // rows are the letters' baselines: a mark's pen is set over or under its
     // letter's, and is read on the row nearest it.
     std::vector<std::size_t> read_in_order(const Reading& r, const std::vector<std::size_t>& is) const {
-        std::vector<double> ys;
+        // Rows are told apart by the size most of the letters are drawn at,
+        // not by one letter still growing in.
+        std::vector<double> ys, ems;
         for (const std::size_t i : is)
-            if (spacing(r.glyphs[i])) ys.push_back(r.glyphs[i].origin.y);
+            if (spacing(r.glyphs[i])) ys.push_back(r.glyphs[i].origin.y), ems.push_back(r.glyphs[i].em);
         if (ys.empty())
-            for (const std::size_t i : is) ys.push_back(r.glyphs[i].origin.y);
+            for (const std::size_t i : is) ys.push_back(r.glyphs[i].origin.y), ems.push_back(r.glyphs[i].em);
         std::sort(ys.begin(), ys.end());
+        const double em = median(std::move(ems));
         std::vector<double> baselines;
         for (const double y : ys)
-            if (baselines.empty() || y - baselines.back() > 0.5 * r.glyphs[is.front()].em) baselines.push_back(y);
+            if (baselines.empty() || y - baselines.back() > 0.5 * em) baselines.push_back(y);
         std::vector<std::vector<std::size_t>> rows(baselines.size());
         for (const std::size_t i : is) {
             const double y = r.glyphs[i].origin.y;

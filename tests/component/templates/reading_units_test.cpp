@@ -546,6 +546,25 @@ TEST(KnownBadFrames, LikeLettersComingInAreToldApartByWhereTheyStand) {
     }
 }
 
+// A line typed so far is read on the rows of most of its letters' size: the
+// last letter typed, still growing in small, its pen raised, drawn beneath
+// the others, stays on its row and is read after them, though the typed
+// letters stand where the line sets its next ones ("Baaa" set one letter
+// on); no letter is then seen before the ones read before it.
+TEST(KnownBadFrames, ALetterGrowingInIsReadOnTheRowOfTheOthers) {
+    const HandDrawn line("Baaaa now");
+    Checked c(line);
+    const auto a = line.of("aaaa");
+    ASSERT_EQ(a.size(), 4u);
+    const double step = line.glyphs[line.inked[a[1]]].advance / 80;
+    auto moves = moved(line.of("Baa"), {step, 0});
+    for (const std::size_t n : line.of("a now")) moves[n].drawn = false;
+    moves[a[2]] = {step, -0.25, 0.5, true, 0.3, 0.3};
+    c.units.add_shown(0, c.units.placed(line.frame(moves, {a[2]})));
+    c.units.add_shown(1, c.units.placed(line.frame()));
+    EXPECT_FALSE(c.units.out_of_order()) << "frame " << c.units.out_of_order().value_or(0);
+}
+
 // A letter shown at its place ahead of its turn (a wipe across two rows shows
 // the start of each) is read there, not taken for the next letter of a line
 // typed so far: "m" drawn with "Ho" is seen before "ld".
