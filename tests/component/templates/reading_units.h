@@ -138,6 +138,8 @@ struct LaidLine {
     // Whether each glyph is, wherever laid, a letter or digit of the text
     // on its own (the one glyph of its characters): a letter, never a mark.
     std::map<GlyphKey, bool> own_letter;
+    // Whether each glyph is, wherever laid, of punctuation or a symbol.
+    std::map<GlyphKey, bool> sign;
 };
 
 // The line laid out in each embedded font, both cases, found once per line.
@@ -240,6 +242,8 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                                  (U_GET_GC_MASK(first) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
                 const auto [mark, fresh] = laid.own_letter.emplace(k, own);
                 if (!fresh) mark->second = mark->second && own;
+                const bool sign = (U_GET_GC_MASK(first) & (U_GC_P_MASK | U_GC_S_MASK)) != 0;
+                if (const auto [it, added] = laid.sign.emplace(k, sign); !added) it->second = it->second && sign;
                 laid.words.emplace_back(k, g.cluster >= 0 && static_cast<std::size_t>(g.cluster) < word_at.size()
                                                ? word_at[static_cast<std::size_t>(g.cluster)]
                                                : 0);
@@ -687,16 +691,22 @@ private:
                     b(ks.begin() + c * period, ks.begin() + (c + 1) * period);
                 if (reading) a = read_in_order(now, a), b = read_in_order(rest, b);
                 std::optional<std::size_t> off;  // the first glyph that differs
+                const std::size_t before = out.size();
                 for (std::size_t i = 0; i < typed && all; ++i) {
                     typed_at_rest[b[i]] = true;
                     const auto &x = now.glyphs[a[i]], &y = rest.glyphs[b[i]];
                     if (x.font == y.font && x.id == y.id) out.emplace_back(a[i], b[i]);
                     else off = off.value_or(i), all = i + num::min(kShapedAtTheCut, typed / 3) >= typed || last_letter_reshaped(now, a, *off);
                 }
-                // A frame that ends as the line does but differs before is
-                // not typed so far: it leaves glyphs out (or draws others).
-                const auto &end = now.glyphs[a[typed - 1]], &line_end = rest.glyphs[b[period - 1]];
-                if (off && end.font == line_end.font && end.id == line_end.id) all = false;
+                if (!off) continue;
+                if (const auto moved = moved_at_the_cut(now, a, b, *off)) {
+                    for (std::size_t i = *off; i < typed; ++i) typed_at_rest[b[i]] = true;
+                    out.resize(before + *off);
+                    out.insert(out.end(), moved->begin(), moved->end());
+                    all = true;
+                } else if (all && not_shaped_anew(now, a, b, *off)) {
+                    all = false;
+                }
             }
             if (!all) continue;
             // A letter shaped anew at the cut is shaped with its marks: a
@@ -715,6 +725,75 @@ private:
                 best = std::move(out), best_far = far;
         }
         return best;
+    }
+
+    // Where the glyphs of `a` (the frame `now` read as the line typed so far)
+    // from `off` on are those `b` holds there, all but its signs
+    // (punctuation, symbols) in their order (a slash typed after digits in a
+    // right-to-left line stands left of them until the next digit comes):
+    // each paired with its like in turn.
+    std::optional<std::vector<std::pair<std::size_t, std::size_t>>> moved_at_the_cut(
+        const Reading& now, const std::vector<std::size_t>& a, const std::vector<std::size_t>& b, std::size_t off) const {
+        if (!laid_) return std::nullopt;
+        const auto& rest = rest_.reading().glyphs;
+        const auto key = [](const Glyph& g) { return GlyphKey{g.font, g.id}; };
+        const auto letter = [&](const GlyphKey& k) {
+            const auto it = laid_->sign.find(k);
+            return it == laid_->sign.end() || !it->second;
+        };
+        std::map<GlyphKey, std::vector<std::size_t>> at;  // the rest glyphs of each kind there, in turn
+        std::vector<GlyphKey> letters_now, letters_there;
+        for (std::size_t i = off; i < a.size(); ++i) {
+            const auto k = key(rest[b[i]]);
+            at[k].push_back(b[i]);
+            if (letter(k)) letters_there.push_back(k);
+            if (letter(key(now.glyphs[a[i]]))) letters_now.push_back(key(now.glyphs[a[i]]));
+        }
+        if (letters_now != letters_there) return std::nullopt;
+        std::vector<std::pair<std::size_t, std::size_t>> out;
+        std::map<GlyphKey, std::size_t> taken;
+        for (std::size_t i = off; i < a.size(); ++i) {
+            const auto k = key(now.glyphs[a[i]]);
+            const auto it = at.find(k);
+            if (it == at.end() || taken[k] >= it->second.size()) return std::nullopt;
+            out.emplace_back(a[i], it->second[taken[k]++]);
+        }
+        return out;
+    }
+
+    // Whether the glyphs of `a` (the frame `now` read as the line typed so
+    // far) from `off` on, where they stop spelling the line's start `b`, are
+    // not glyphs shaped anew at the cut but the line's own: those `b` holds
+    // there in another order (letters on their way in, their inks passing
+    // each other); one standing, by the glyphs before the cut, where the
+    // line sets a later glyph of its kind (glyphs left out before it); or
+    // the frame's last glyph the line's last, nearer the line's end than
+    // the place it would take typed (a frame that ends as the line does but
+    // differs before leaves glyphs out, or draws others).
+    bool not_shaped_anew(const Reading& now, const std::vector<std::size_t>& a, const std::vector<std::size_t>& b,
+                         std::size_t off) const {
+        const auto& rest = rest_.reading().glyphs;
+        const auto alike = [](const Glyph& x, const Glyph& y) { return x.font == y.font && x.id == y.id; };
+        const std::size_t typed = a.size();
+        std::map<GlyphKey, int> left;
+        for (std::size_t i = off; i < typed; ++i)
+            ++left[{now.glyphs[a[i]].font, now.glyphs[a[i]].id}], --left[{rest[b[i]].font, rest[b[i]].id}];
+        if (std::all_of(left.begin(), left.end(), [](const auto& n) { return n.second == 0; })) return true;
+        const Glyph &end = now.glyphs[a[typed - 1]], &line_end = rest[b.back()];
+        if (off == 0) return alike(end, line_end);
+        // Where the frame sets the line's glyphs, by the last glyph before the cut.
+        const Glyph &from = now.glyphs[a[off - 1]], &to = rest[b[off - 1]];
+        const auto apart = [&](const Glyph& g, const Glyph& place) {
+            const auto p = g.outline.middle(), q = place.outline.middle();
+            const double d = std::hypot(p.x - from.outline.middle().x - q.x + to.outline.middle().x,
+                                        p.y - from.outline.middle().y - q.y + to.outline.middle().y);
+            return std::isnan(d) ? INFINITY : d;
+        };
+        for (std::size_t i = off; i < typed; ++i)
+            for (std::size_t j = i + 1; j < b.size(); ++j)
+                if (alike(now.glyphs[a[i]], rest[b[j]]) && apart(now.glyphs[a[i]], rest[b[j]]) <= kKeep * rest[b[j]].em)
+                    return true;
+        return alike(end, line_end) && !(apart(end, rest[b[typed - 1]]) < apart(end, line_end));
     }
 
     // Whether the glyphs of `a` from `off` on are a letter of a script that

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -546,6 +547,67 @@ TEST(KnownBadFrames, LikeLettersComingInAreToldApartByWhereTheyStand) {
     }
 }
 
+// Only glyphs shaped anew where a typed line is cut are let differ from the
+// line's start: two letters passing each other on their way in ("o" and
+// "s" of "close", drawn beneath the others) are read where they stand, so
+// the "e" after them is not seen ahead of them; a letter left out before
+// the cut still shows the letters after it early.
+TEST(KnownBadFrames, LettersPassingAtTheCutAreNotShapedAnew) {
+    const HandDrawn line("Hold me close now");
+    const auto close = line.of("close");
+    ASSERT_EQ(close.size(), 5u);
+    const std::size_t o = close[2], s = close[3];
+    for (const bool o_drawn : {true, false}) {
+        SCOPED_TRACE(o_drawn ? "passing" : "the o left out");
+        Checked c(line);
+        auto moves = moved(line.of(" now"), {0, 0, 1, false});
+        moves[o] = {0.35, 0, 0.2, o_drawn};
+        moves[s] = {-0.35, 0, 0.6};
+        c.units.add_shown(0, c.units.placed(line.frame(moves, {o, s})));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), !o_drawn);
+    }
+}
+
+// A line in a script that joins its letters, typed so far and set anew as it
+// grows, its last letter shaped at the cut in the form the line ends with
+// ("حبي" of "حبيبي"), is typed so far, that letter not taken for the line's
+// last. The line drawn whole but for a letter before its end, set anew
+// alike, still shows its last letter early.
+TEST(KnownBadFrames, ALastLetterShapedAsTheLinesEndIsTypedSoFar) {
+    const HandDrawn line("ya habibi حبيبي"), cut("ya habibi حبي");
+    const auto all = [](const HandDrawn& h) {
+        std::vector<std::size_t> out(h.inked.size());
+        std::iota(out.begin(), out.end(), std::size_t{0});
+        return out;
+    };
+    // The word's letters as typed, by their characters.
+    std::vector<std::size_t> word;
+    for (const std::size_t n : line.of("حبيبي"))
+        if (line.glyphs[line.inked[n]].advance > 0) word.push_back(n);
+    std::sort(word.begin(), word.end(), [&](std::size_t a, std::size_t b) {
+        return line.glyphs[line.inked[a]].cluster < line.glyphs[line.inked[b]].cluster;
+    });
+    ASSERT_EQ(word.size(), 5u);
+    auto left_out = moved(all(line), {0.6, 0.4});
+    left_out[word[3]].drawn = false;
+    const struct {
+        const char* what;
+        ink::Reading frame;
+        bool out_of_order;
+    } cases[] = {
+        {"typed", cut.frame(moved(all(cut), {0.6, 0.4})), false},
+        {"a letter left out", line.frame(left_out), true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked c(line);
+        c.units.add_shown(0, c.units.placed(k.frame));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
 // A line typed so far is read on the rows of most of its letters' size: the
 // last letter typed, still growing in small, its pen raised, drawn beneath
 // the others, stays on its row and is read after them, though the typed
@@ -561,6 +623,20 @@ TEST(KnownBadFrames, ALetterGrowingInIsReadOnTheRowOfTheOthers) {
     for (const std::size_t n : line.of("a now")) moves[n].drawn = false;
     moves[a[2]] = {step, -0.25, 0.5, true, 0.3, 0.3};
     c.units.add_shown(0, c.units.placed(line.frame(moves, {a[2]})));
+    c.units.add_shown(1, c.units.placed(line.frame()));
+    EXPECT_FALSE(c.units.out_of_order()) << "frame " << c.units.out_of_order().value_or(0);
+}
+
+// A sign typed last may stand elsewhere than it does in the whole line: a
+// slash typed after "24" in a right-to-left run stands left of the digits
+// until the "7" comes. The line typed so far is still read as typed, the
+// slash its last glyph, no letter seen ahead of its turn.
+TEST(KnownBadFrames, ASignTypedLastIsReadAsTypedWhereverItStands) {
+    const HandDrawn line("אני 24/7 איתך, baby"), cut("אני 24/");
+    std::vector<std::size_t> all(cut.inked.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    Checked c(line);
+    c.units.add_shown(0, c.units.placed(cut.frame(moved(all, {0.6, 0.4}))));
     c.units.add_shown(1, c.units.placed(line.frame()));
     EXPECT_FALSE(c.units.out_of_order()) << "frame " << c.units.out_of_order().value_or(0);
 }
