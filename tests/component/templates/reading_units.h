@@ -48,6 +48,7 @@
 
 #include "../ink_reader.h"
 #include "component/templates/kit/moving_pieces.h"
+#include "letters_across.h"
 #include "marks_on.h"
 #include "rest_rows.h"
 #include "scene/glyph_outlines.h"
@@ -579,14 +580,13 @@ private:
         return v;
     }
 
-    // The glyphs `ks` of one row of `r` in reading order: across by their
-    // runs, each run by its direction (a glyph of no direction of its own
-    // runs with the glyph before it), the runs by the line's first letter's.
+    // The glyphs `ks` of one row of `r` in reading order: across, each
+    // letter with its marks (letters_across), by their runs, each run by
+    // its direction (a glyph of no direction of its own runs with the glyph
+    // before it), the runs by the line's first letter's.
     // `keep_loose`: glyphs of no direction are kept (else left out).
     std::vector<std::size_t> across_in_order(const Reading& r, std::vector<std::size_t> ks, bool keep_loose) const {
-        std::sort(ks.begin(), ks.end(), [&](std::size_t a, std::size_t b) {
-            return r.glyphs[a].outline.middle().x < r.glyphs[b].outline.middle().x;
-        });
+        ks = letters_across(r, std::move(ks), spacing);
         std::vector<std::pair<Direction, std::vector<std::size_t>>> runs;
         for (const std::size_t k : ks) {
             std::optional<Direction> d = scripts_.direction;

@@ -641,6 +641,57 @@ TEST(KnownBadFrames, ASignTypedLastIsReadAsTypedWhereverItStands) {
     EXPECT_FALSE(c.units.out_of_order()) << "frame " << c.units.out_of_order().value_or(0);
 }
 
+// A line typed so far, set anew as it grows, is read in reading order a
+// letter at a time, each with the marks set on it, whatever the order drawn
+// (the next letter coming in faintly beneath the others): a fatha centred on
+// its letter (the two inks' middles one) and two like marks stacked under a
+// T, the lower swung from left of the upper at rest to right of it as the
+// line tilts, stay on their letters. The lower mark left below its letter
+// still fails.
+TEST(KnownBadFrames, ATypedLetterIsReadWithTheMarksOnIt) {
+    const struct {
+        const char* text;
+        const char* typed;
+        double upper, lower_at_rest, lower;  // the T's marks moved across, in ems
+    } cases[] = {
+        {"يَا حَبِيبِي تَعَالَ إِلَى جَانِبِي", "يَا حَبِيبِي تَعَ", 0, 0, 0},
+        {"Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind", "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ th", 0.05, 0.03, 0.07},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        const HandDrawn line(k.text);
+        // The marks under the line's first letter, top to bottom.
+        std::vector<std::size_t> under;
+        for (const std::size_t n : line.of("Ṱ̺̺"))
+            if (line.glyphs[line.inked[n]].advance == 0) under.push_back(n);
+        std::sort(under.begin(), under.end(),
+                  [&](std::size_t a, std::size_t b) { return line.glyphs[line.inked[a]].y < line.glyphs[line.inked[b]].y; });
+        std::map<std::size_t, Move> at_rest;
+        if (under.size() == 2) at_rest = {{under[0], {k.upper, 0}}, {under[1], {k.lower_at_rest, 0}}};
+        const template_test::RestRows rest(line.frame(at_rest), 0.9, 0.5);
+        const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        const auto typed = line.of(k.typed);
+        auto moves = moved(typed, {0.6, 0.4});
+        // The letter after them comes in faintly, drawn first.
+        std::optional<std::size_t> next;
+        for (std::size_t n = 0; n < line.inked.size(); ++n) {
+            const auto& g = line.glyphs[line.inked[n]];
+            if (std::find(typed.begin(), typed.end(), n) != typed.end()) continue;
+            moves[n].drawn = false;
+            if (g.advance > 0 && g.cluster > line.glyphs[line.inked[typed.back()]].cluster &&
+                (!next || g.cluster < line.glyphs[line.inked[*next]].cluster))
+                next = n;
+        }
+        ASSERT_TRUE(next);
+        moves[*next] = {0.7, 0.2, 0.3};
+        if (under.size() == 2) moves[under[0]].dx += k.upper, moves[under[1]].dx += k.lower;
+        EXPECT_EQ(units.units_apart(units.placed(line.frame(moves, {*next}))), 0) << "typed";
+        if (under.size() != 2) continue;
+        moves[under[1]].dy += 0.3;
+        EXPECT_GE(units.units_apart(units.placed(line.frame(moves, {*next}))), 1) << "the lower mark left below";
+    }
+}
+
 // A letter shown at its place ahead of its turn (a wipe across two rows shows
 // the start of each) is read there, not taken for the next letter of a line
 // typed so far: "m" drawn with "Ho" is seen before "ld".
