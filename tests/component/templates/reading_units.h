@@ -438,9 +438,14 @@ public:
             // Letters that each stand by a place of their kind (spinning in
             // around their places) are read there, though the order drawn
             // happen to spell the line's start (a later word's first letters
-            // drawn first).
-            const bool placed = all_by_places(kAtPlace, true) || at_rest_places(now) || all_by_places(kByPlace, false);
-            const auto typed = placed ? std::nullopt : typed_so_far(now);
+            // drawn first); but a frame that spells the line's start in
+            // reading order, set as the line sets it, is that start (a line
+            // typed so far and set anew as it grows, its first word by a
+            // later word's place).
+            const bool at_places = all_by_places(kAtPlace, true) || at_rest_places(now);
+            auto typed = at_places ? std::nullopt : typed_so_far(now);
+            const bool placed = at_places || (all_by_places(kByPlace, false) && !(typed && set_as_typed(now, *typed)));
+            if (placed) typed.reset();
             const auto read = placed || typed ? std::nullopt : read_as_the_line(now);
             for (const auto& [j, k] : typed ? *typed : read ? *read : by_place) v.glyph[k] = &now.glyphs[j];
         }
@@ -759,6 +764,21 @@ private:
             out.emplace_back(a[i], it->second[taken[k]++]);
         }
         return out;
+    }
+
+    // Whether the glyphs of `now` paired with the line's `typed` stand as the
+    // line sets them: each moved from its place as the first of its row, at
+    // its size (a typed line set anew as it grows, row by row).
+    bool set_as_typed(const Reading& now, const std::vector<std::pair<std::size_t, std::size_t>>& typed) const {
+        const auto& at = rest_.reading().glyphs;
+        std::map<std::size_t, scene::Point> moved;  // by row
+        return std::all_of(typed.begin(), typed.end(), [&](const auto& p) {
+            const Glyph &g = now.glyphs[p.first], &k = at[p.second];
+            const scene::Point by{g.origin.x - k.origin.x, g.origin.y - k.origin.y};
+            const auto first = moved.emplace(rest_.row(p.second), by).first->second;
+            return std::hypot(by.x - first.x, by.y - first.y) <= kAtPlace * k.em &&
+                   std::fabs(g.em - k.em) <= kAtPlace * k.em;
+        });
     }
 
     // Whether the glyphs of `a` (the frame `now` read as the line typed so

@@ -627,6 +627,26 @@ TEST(KnownBadFrames, ALetterGrowingInIsReadOnTheRowOfTheOthers) {
     EXPECT_FALSE(c.units.out_of_order()) << "frame " << c.units.out_of_order().value_or(0);
 }
 
+// A frame that spells the line's start in reading order, set as the line
+// sets it, is read as that start though it stands by a later word's place
+// ("(Yeah" typed and centred near the middle "(Yeah!)"): no word is seen
+// ahead of the first. Letters spinning in each about their own places there
+// are still read at them, the middle word seen first.
+TEST(KnownBadFrames, TheLinesStartSetAsTypedIsReadAsTypedByALaterWord) {
+    const HandDrawn line("(Yeah!) (Yeah!) (Yeah!)");
+    ASSERT_EQ(line.inked.size(), 21u);
+    for (const bool spinning : {false, true}) {
+        SCOPED_TRACE(spinning ? "spinning in" : "typed");
+        Checked c(line);
+        std::map<std::size_t, Move> moves;
+        for (std::size_t n = 0; n < line.inked.size(); ++n) moves[n] = {0, 0, 1, n >= 7 && n < 12};
+        for (std::size_t n = 7; n < 12; ++n) moves[n].dx = 0.2, moves[n].dy = spinning ? (n % 2 ? 0.1 : -0.1) : 0;
+        c.units.add_shown(0, c.units.placed(line.frame(moves)));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), spinning);
+    }
+}
+
 // A sign typed last may stand elsewhere than it does in the whole line: a
 // slash typed after "24" in a right-to-left run stands left of the digits
 // until the "7" comes. The line typed so far is still read as typed, the
