@@ -786,7 +786,9 @@ private:
     // not glyphs shaped anew at the cut but the line's own: those `b` holds
     // there in another order (letters on their way in, their inks passing
     // each other); one standing, by the glyphs before the cut, where the
-    // line sets a later glyph of its kind (glyphs left out before it); or
+    // line sets a later glyph of its kind, a glyph of that row not drawn
+    // before it (left out; a row's last glyph slid out of the frame leaves
+    // the next row's start as typed); or
     // the frame's last glyph the line's last, nearer the line's end than
     // the place it would take typed (a frame that ends as the line does but
     // differs before leaves glyphs out, or draws others).
@@ -809,10 +811,21 @@ private:
                                         p.y - from.outline.middle().y - q.y + to.outline.middle().y);
             return std::isnan(d) ? INFINITY : d;
         };
+        // The line's glyphs from the cut on that the frame draws at their
+        // places, and the place of each glyph drawn further on than its turn.
+        std::vector<bool> found(b.size(), false);
+        std::vector<std::size_t> later;
         for (std::size_t i = off; i < typed; ++i)
-            for (std::size_t j = i + 1; j < b.size(); ++j)
-                if (alike(now.glyphs[a[i]], rest[b[j]]) && apart(now.glyphs[a[i]], rest[b[j]]) <= kKeep * rest[b[j]].em)
-                    return true;
+            for (std::size_t j = off; j < b.size(); ++j)
+                if (!found[j] && alike(now.glyphs[a[i]], rest[b[j]]) &&
+                    apart(now.glyphs[a[i]], rest[b[j]]) <= kKeep * rest[b[j]].em) {
+                    found[j] = true;
+                    if (j > i) later.push_back(j);
+                    break;
+                }
+        for (const std::size_t j : later)
+            for (std::size_t k = off; k < j; ++k)
+                if (!found[k] && rest_.row(b[k]) == rest_.row(b[j])) return true;
         return alike(end, line_end) && !(apart(end, rest[b[typed - 1]]) < apart(end, line_end));
     }
 
