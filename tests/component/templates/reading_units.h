@@ -585,13 +585,20 @@ private:
         return v;
     }
 
-    // The glyphs `ks` of one row of `r` in reading order: across, each
-    // letter with its marks (letters_across), by their runs, each run by
-    // its direction (a glyph of no direction of its own runs with the glyph
-    // before it), the runs by the line's first letter's.
+    // The glyphs `ks` of one row of `r` in reading order: across by their
+    // inks' middles (`with_marks`: each letter with its marks,
+    // letters_across), by their runs, each run by its direction (a glyph of
+    // no direction of its own runs with the glyph before it), the runs by
+    // the line's first letter's.
     // `keep_loose`: glyphs of no direction are kept (else left out).
-    std::vector<std::size_t> across_in_order(const Reading& r, std::vector<std::size_t> ks, bool keep_loose) const {
-        ks = letters_across(r, std::move(ks), spacing);
+    std::vector<std::size_t> across_in_order(const Reading& r, std::vector<std::size_t> ks, bool keep_loose,
+                                             bool with_marks = false) const {
+        if (with_marks)
+            ks = letters_across(r, std::move(ks), spacing);
+        else
+            std::sort(ks.begin(), ks.end(), [&](std::size_t a, std::size_t b) {
+                return r.glyphs[a].outline.middle().x < r.glyphs[b].outline.middle().x;
+            });
         std::vector<std::pair<Direction, std::vector<std::size_t>>> runs;
         for (const std::size_t k : ks) {
             std::optional<Direction> d = scripts_.direction;
@@ -620,7 +627,8 @@ private:
     // bottom (baselines half an em apart), each across in reading order. The
     // rows are the letters' baselines: a mark's pen is set over or under its
     // letter's, and is read on the row nearest it.
-    std::vector<std::size_t> read_in_order(const Reading& r, const std::vector<std::size_t>& is) const {
+    std::vector<std::size_t> read_in_order(const Reading& r, const std::vector<std::size_t>& is,
+                                           bool with_marks = false) const {
         // Rows are told apart by the size most of the letters are drawn at,
         // not by one letter still growing in.
         std::vector<double> ys, ems;
@@ -643,7 +651,7 @@ private:
         }
         std::vector<std::size_t> out;
         for (auto& row : rows) {
-            const auto across = across_in_order(r, std::move(row), true);
+            const auto across = across_in_order(r, std::move(row), true, with_marks);
             out.insert(out.end(), across.begin(), across.end());
         }
         return out;
@@ -678,23 +686,30 @@ private:
         if (copies == 0 || js.size() % copies != 0 || js.size() >= ks.size()) return std::nullopt;
         const std::size_t typed = js.size() / copies, period = ks.size() / copies;
         if (typed == 0) return std::nullopt;
-        // Of the two, the pairing that matches more glyphs: the first few
-        // glyphs drawn of a word read from the right can match a row's
-        // first glyphs by chance, the others taken for letters shaped anew
-        // at the cut, where read in order they match the line's start whole.
-        // Where both match as many, the one that keeps the glyphs nearer
-        // their places: a letter coming in faintly is drawn beneath those
-        // typed before it, and like glyphs are told apart by where they stand.
+        // Of the order drawn and the reading order, the pairing that
+        // matches more glyphs: the first few glyphs drawn of a word read
+        // from the right can match a row's first glyphs by chance, the
+        // others taken for letters shaped anew at the cut, where read in
+        // order they match the line's start whole. Where two match as many,
+        // the one that keeps the glyphs nearer their places: a letter coming
+        // in faintly is drawn beneath those typed before it, and like glyphs
+        // are told apart by where they stand. Read in order, a letter's marks
+        // go by their inks' middles or with the letter (letters_across): a
+        // mark centred on its letter, or like marks stacked under one, keep
+        // their places so as the line tilts, while a piece turning in may
+        // swing a mark nearer the next letter.
         std::optional<std::vector<std::pair<std::size_t, std::size_t>>> best;
         double best_far = INFINITY;
-        for (const bool reading : {false, true}) {
+        enum class Order { Drawn, Across, WithMarks };
+        for (const Order order : {Order::Drawn, Order::Across, Order::WithMarks}) {
+            const bool reading = order != Order::Drawn, with_marks = order == Order::WithMarks;
             std::vector<std::pair<std::size_t, std::size_t>> out;
             std::vector<bool> typed_at_rest(rest.glyphs.size(), false);
             bool all = true;
             for (std::size_t c = 0; c < copies && all; ++c) {
                 std::vector<std::size_t> a(js.begin() + c * typed, js.begin() + (c + 1) * typed),
                     b(ks.begin() + c * period, ks.begin() + (c + 1) * period);
-                if (reading) a = read_in_order(now, a), b = read_in_order(rest, b);
+                if (reading) a = read_in_order(now, a, with_marks), b = read_in_order(rest, b, with_marks);
                 std::optional<std::size_t> off;  // the first glyph that differs
                 const std::size_t before = out.size();
                 for (std::size_t i = 0; i < typed && all; ++i) {
