@@ -314,6 +314,9 @@ public:
     // A frame whose every glyph stands within this share of an em of a place
     // of its kind is read by those places, not as a line typed so far.
     static constexpr double kByPlace = 0.25;
+    // A joined script shapes the letters by the cut anew, with their marks:
+    // up to this many glyphs of a line typed so far, and a third of those typed.
+    static constexpr std::size_t kShapedAtTheCut = 6;
 
     ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit) : rest_(rest), scripts_(facts.scripts) {
         const auto& g = rest.reading().glyphs;
@@ -675,9 +678,6 @@ private:
     // order, glyph for glyph but for the last few: each glyph with its
     // counterpart.
     std::optional<std::vector<std::pair<std::size_t, std::size_t>>> typed_so_far(const Reading& now) const {
-        // A joined script shapes the letters by the cut anew, with their
-        // marks: up to this many glyphs, and a third of those typed.
-        constexpr std::size_t kShapedAtTheCut = 6;
         const auto& rest = rest_.reading();
         std::vector<std::size_t> js(now.glyphs.size()), ks(rest.glyphs.size());
         std::iota(js.begin(), js.end(), std::size_t{0});
@@ -750,11 +750,11 @@ private:
     // Where the glyphs of `a` (the frame `now` read as the line typed so far)
     // from `off` on are those `b` holds there, all but its signs
     // (punctuation, symbols) in their order (a slash typed after digits in a
-    // right-to-left line stands left of them until the next digit comes):
-    // each paired with its like in turn.
+    // right-to-left line stands left of them until the next digit comes),
+    // no more of them than are shaped at a cut: each paired with its like in turn.
     std::optional<std::vector<std::pair<std::size_t, std::size_t>>> moved_at_the_cut(
         const Reading& now, const std::vector<std::size_t>& a, const std::vector<std::size_t>& b, std::size_t off) const {
-        if (!laid_) return std::nullopt;
+        if (!laid_ || off == 0 || a.size() - off > kShapedAtTheCut) return std::nullopt;
         const auto& rest = rest_.reading().glyphs;
         const auto key = [](const Glyph& g) { return GlyphKey{g.font, g.id}; };
         const auto letter = [&](const GlyphKey& k) {
