@@ -89,9 +89,6 @@ inline constexpr Listed kByDesign[] = {
     {"ex-scramble-type", WordsApart,
      "\"Letters jitter wildly between random offsets, then snap hard into their correct positions\": a letter "
      "jittering in, a faint ghost, lands in other words and their gaps"},
-    {"ex-scramble-type", LettersInOrder,
-     "\"Letters jitter wildly between random offsets\": a ghost jittering onto the place of a later letter of the "
-     "same shape is seen there first"},
 };
 
 // Members read along: a reading front brightens the line as it passes, so
@@ -113,8 +110,6 @@ inline constexpr Listed kReadAlong[] = {
 inline constexpr Listed kStillOpen[] = {
     {"bounce-drop", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 1 at no words told apart (the gaps between words 0.020000 em wide at rest) at 'Người ơi, người …' (verse, 66 bytes) 1920x1080, 8 s at 60 bpm, frame 91 of 240; UnitsWhole: 1 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 1.5 s at 60 bpm, frame 4 of 45; LettersInOrder: 1 at 'أحبك أكثر من …' (chorus, 59 bytes) 1920x1080, 3.5 s at 60 bpm, frame 10 of 105"},
-    {"ex-scramble-type", UnitsWhole,
-     "UnitsWhole: 2 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1080, 1.2 s at 120 bpm, frame 6 of 36"},
     {"ex-spiral", LettersInOrder,
      "LettersInOrder: 1 at 'Lentokonesuihkuturbiinim…' (chorus, 61 bytes) 1080x1920, 1.5 s at 200 bpm, frame 6 of 45"},
     {"ex-type-rain", UnitsWhole,
@@ -123,16 +118,14 @@ inline constexpr Listed kStillOpen[] = {
      "WordsApart: 1 at 'La la la, la la la, here…' (chorus, 43 bytes) 1920x1080, 2.5 s at 180 bpm, frame 9 of 75; UnitsWhole: 4 at 'ที่นี่คื…' (verse, 75 bytes) 1920x1080, 2 s at 60 bpm, frame 3 of 60; 8 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1080x1920, 3 s at 75 bpm, frame 28 of 90; 2 at 'ฉันรักเธ…' (chorus, 120 bytes) 1080x1080, 8 s at 200 bpm, frame 5 of 240; LettersInOrder: 1 at 'Ich bin ein Nachtschwär…' (chorus, 69 bytes) 1920x1080, 3 s at 120 bpm, frame 14 of 90"},
     {"k-cascade-drop", LettersInOrder | UnitsWhole | WordsApart,
      "WordsApart: 2 at 'I said \"no,\" you said \"y…' (chorus, 65 bytes) 1080x1920, 1.2 s at 60 bpm, frame 4 of 36; UnitsWhole: 17 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1920x1080, 1.2 s at 96 bpm, frame 4 of 36; 2 at 'ฉันรักเธ…' (chorus, 120 bytes) 1080x1920, 3.5 s at 60 bpm, frame 5 of 105; LettersInOrder: 1 at 'Every single window on t…' (chorus, 76 bytes) 1920x1080, 3 s at 60 bpm, frame 11 of 90"},
-    {"k-orbit-in", LettersInOrder | UnitsWhole,
-     "UnitsWhole: 2 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 3 s at 60 bpm, frame 39 of 90; LettersInOrder: 1 at '❤️❤️❤️ I lov…' (chorus, 48 bytes) 1080x1920, 1.5 s at 120 bpm, frame 6 of 45"},
     {"k-pendulum", WordsApart,
      "WordsApart: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1080x1920, 2 s at 200 bpm, frame 11 of 60"},
     {"k-spin-in", LettersInOrder | UnitsWhole,
-     "UnitsWhole: 2 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (chorus, 53 bytes) 1920x1080, 4.5 s at 60 bpm, frame 47 of 135; LettersInOrder: 1 at 'Kindercarnavalsoptochtvo…' (verse, 63 bytes) 1920x1080, 4.5 s at 200 bpm, frame 34 of 135"},
+     "UnitsWhole: 3 at 'يَا حَبِيبِي …' (chorus, 87 bytes) 1080x1920, 1.2 s at 180 bpm, frame 8 of 36; 2 at 'ငါ မင်းက…' (verse, 50 bytes) 1080x1080, 2 s at 200 bpm, frame 28 of 60; LettersInOrder: 1 at 'உன்னை நி…' (verse, 84 bytes) 1080x1920, 2 s at 96 bpm, frame 6 of 60; 1 at 'আমি তোমা…' (verse, 73 bytes) 1080x1080, 2 s at 60 bpm, frame 15 of 60"},
     {"tk-group-stack", UnitsWhole,
      "UnitsWhole: 5 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 180 bpm, frame 21 of 90"},
-    {"typewriter", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 7 of 90; UnitsWhole: 12 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 75 bpm, frame 21 of 90; LettersInOrder: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 2 of 90; 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
+    {"typewriter", LettersInOrder | WordsApart,
+     "WordsApart: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 7 of 90; LettersInOrder: 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
 };
 
 inline bool names(std::string_view listed, std::string_view id) {
