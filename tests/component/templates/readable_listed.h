@@ -89,9 +89,6 @@ inline constexpr Listed kByDesign[] = {
     {"ex-scramble-type", WordsApart,
      "\"Letters jitter wildly between random offsets, then snap hard into their correct positions\": a letter "
      "jittering in, a faint ghost, lands in other words and their gaps"},
-    {"ex-scramble-type", LettersInOrder,
-     "\"Letters jitter wildly between random offsets\": a ghost jittering onto the place of a later letter of the "
-     "same shape is seen there first"},
 };
 
 // Members read along: a reading front brightens the line as it passes, so
@@ -111,18 +108,12 @@ inline constexpr Listed kReadAlong[] = {
 // held a letter's signs to it, read typed frames and lines of mixed
 // direction for order and failed lines whose words it cannot tell apart.
 inline constexpr Listed kStillOpen[] = {
-    {"ex-scramble-type", UnitsWhole,
-     "UnitsWhole: 4 at 'मैं तुम्…' (chorus, 76 bytes) 1920x1080, 1.2 s at 96 bpm, frame 9 of 36"},
     {"ex-type-rain", UnitsWhole,
      "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 8 s at 75 bpm, frame 15 of 240"},
     {"im-hammer", WordsApart,
      "WordsApart: 1 at 'La la la, la la la, here…' (chorus, 43 bytes) 1920x1080, 2.5 s at 180 bpm, frame 9 of 75"},
-    {"k-orbit-in", LettersInOrder,
-     "LettersInOrder: 1 at '❤️❤️❤️ I lov…' (chorus, 48 bytes) 1080x1920, 1.5 s at 120 bpm, frame 6 of 45; 1 at 'Ooh, I-I-I-I can't let g…' (verse, 65 bytes) 1080x1080, 2 s at 60 bpm, frame 28 of 60"},
-    {"k-spin-in", LettersInOrder,
-     "LettersInOrder: 1 at 'Kindercarnavalsoptochtvo…' (verse, 63 bytes) 1920x1080, 4.5 s at 200 bpm, frame 34 of 135; 1 at 'ฉันรักเธ…' (chorus, 120 bytes) 1080x1080, 3.5 s at 96 bpm, frame 31 of 105"},
-    {"typewriter", LettersInOrder | UnitsWhole | WordsApart,
-     "WordsApart: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 10 of 90; 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 75 bpm, frame 21 of 90; UnitsWhole: 1 at 'يَا حَبِيبِي …' (verse, 87 bytes) 1080x1080, 3 s at 75 bpm, frame 21 of 90; LettersInOrder: 1 at 'אני 24/7 איתך, ba…' (verse, 26 bytes) 1080x1920, 3 s at 96 bpm, frame 2 of 90; 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
+    {"typewriter", LettersInOrder,
+     "LettersInOrder: 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
 };
 
 inline bool names(std::string_view listed, std::string_view id) {

@@ -48,6 +48,7 @@
 
 #include "../ink_reader.h"
 #include "component/templates/kit/moving_pieces.h"
+#include "letters_across.h"
 #include "letters_paired.h"
 #include "marks_on.h"
 #include "rest_rows.h"
@@ -142,6 +143,8 @@ struct LaidLine {
     // Whether each glyph is, wherever laid, a letter or digit of the text
     // on its own (the one glyph of its characters): a letter, never a mark.
     std::map<GlyphKey, bool> own_letter;
+    // Whether each glyph is, wherever laid, of punctuation or a symbol.
+    std::map<GlyphKey, bool> sign;
 };
 
 // The line laid out in each embedded font, both cases, found once per line.
@@ -253,6 +256,8 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                                  (U_GET_GC_MASK(first) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
                 const auto [mark, fresh] = laid.own_letter.emplace(k, own);
                 if (!fresh) mark->second = mark->second && own;
+                const bool sign = (U_GET_GC_MASK(first) & (U_GC_P_MASK | U_GC_S_MASK)) != 0;
+                if (const auto [it, added] = laid.sign.emplace(k, sign); !added) it->second = it->second && sign;
                 laid.words.emplace_back(k, word_of(g)), laid.with_space.push_back(false);
                 const std::size_t lead = i < leads.size() ? leads[i] : i;
                 if (lead != i && lead < glyphs.size() && inked(lead) && of_its_letter(g, glyphs[lead]))
@@ -320,6 +325,9 @@ public:
     // A frame whose every glyph stands within this share of an em of a place
     // of its kind is read by those places, not as a line typed so far.
     static constexpr double kByPlace = 0.25;
+    // A joined script shapes the letters by the cut anew, with their marks:
+    // up to this many glyphs of a line typed so far, and a third of those typed.
+    static constexpr std::size_t kShapedAtTheCut = 6;
 
     ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit) : rest_(rest), scripts_(facts.scripts) {
         const auto& g = rest.reading().glyphs;
@@ -434,9 +442,14 @@ public:
             // Letters that each stand by a place of their kind (spinning in
             // around their places) are read there, though the order drawn
             // happen to spell the line's start (a later word's first letters
-            // drawn first).
-            const bool placed = all_by_places(kAtPlace, true) || at_rest_places(now) || all_by_places(kByPlace, false);
-            const auto typed = placed ? std::nullopt : typed_so_far(now);
+            // drawn first); but a frame that spells the line's start in
+            // reading order, set as the line sets it, is that start (a line
+            // typed so far and set anew as it grows, its first word by a
+            // later word's place).
+            const bool at_places = all_by_places(kAtPlace, true) || at_rest_places(now);
+            auto typed = at_places ? std::nullopt : typed_so_far(now);
+            const bool placed = at_places || (all_by_places(kByPlace, false) && !(typed && set_as_typed(now, *typed)));
+            if (placed) typed.reset();
             const auto read = placed || typed ? std::nullopt : read_as_the_line(now);
             for (const auto& [j, k] : typed ? *typed : read ? *read : by_place) v.glyph[k] = &now.glyphs[j];
         }
@@ -584,13 +597,19 @@ private:
     }
 
     // The glyphs `ks` of one row of `r` in reading order: across by their
-    // runs, each run by its direction (a glyph of no direction of its own
-    // runs with the glyph before it), the runs by the line's first letter's.
+    // inks' middles (`with_marks`: each letter with its marks,
+    // letters_across), by their runs, each run by its direction (a glyph of
+    // no direction of its own runs with the glyph before it), the runs by
+    // the line's first letter's.
     // `keep_loose`: glyphs of no direction are kept (else left out).
-    std::vector<std::size_t> across_in_order(const Reading& r, std::vector<std::size_t> ks, bool keep_loose) const {
-        std::sort(ks.begin(), ks.end(), [&](std::size_t a, std::size_t b) {
-            return r.glyphs[a].outline.middle().x < r.glyphs[b].outline.middle().x;
-        });
+    std::vector<std::size_t> across_in_order(const Reading& r, std::vector<std::size_t> ks, bool keep_loose,
+                                             bool with_marks = false) const {
+        if (with_marks)
+            ks = letters_across(r, std::move(ks), spacing);
+        else
+            std::sort(ks.begin(), ks.end(), [&](std::size_t a, std::size_t b) {
+                return r.glyphs[a].outline.middle().x < r.glyphs[b].outline.middle().x;
+            });
         std::vector<std::pair<Direction, std::vector<std::size_t>>> runs;
         for (const std::size_t k : ks) {
             std::optional<Direction> d = scripts_.direction;
@@ -619,16 +638,20 @@ private:
     // bottom (baselines half an em apart), each across in reading order. The
     // rows are the letters' baselines: a mark's pen is set over or under its
     // letter's, and is read on the row nearest it.
-    std::vector<std::size_t> read_in_order(const Reading& r, const std::vector<std::size_t>& is) const {
-        std::vector<double> ys;
+    std::vector<std::size_t> read_in_order(const Reading& r, const std::vector<std::size_t>& is,
+                                           bool with_marks = false) const {
+        // Rows are told apart by the size most of the letters are drawn at,
+        // not by one letter still growing in.
+        std::vector<double> ys, ems;
         for (const std::size_t i : is)
-            if (spacing(r.glyphs[i])) ys.push_back(r.glyphs[i].origin.y);
+            if (spacing(r.glyphs[i])) ys.push_back(r.glyphs[i].origin.y), ems.push_back(r.glyphs[i].em);
         if (ys.empty())
-            for (const std::size_t i : is) ys.push_back(r.glyphs[i].origin.y);
+            for (const std::size_t i : is) ys.push_back(r.glyphs[i].origin.y), ems.push_back(r.glyphs[i].em);
         std::sort(ys.begin(), ys.end());
+        const double em = median(std::move(ems));
         std::vector<double> baselines;
         for (const double y : ys)
-            if (baselines.empty() || y - baselines.back() > 0.5 * r.glyphs[is.front()].em) baselines.push_back(y);
+            if (baselines.empty() || y - baselines.back() > 0.5 * em) baselines.push_back(y);
         std::vector<std::vector<std::size_t>> rows(baselines.size());
         for (const std::size_t i : is) {
             const double y = r.glyphs[i].origin.y;
@@ -639,7 +662,7 @@ private:
         }
         std::vector<std::size_t> out;
         for (auto& row : rows) {
-            const auto across = across_in_order(r, std::move(row), true);
+            const auto across = across_in_order(r, std::move(row), true, with_marks);
             out.insert(out.end(), across.begin(), across.end());
         }
         return out;
@@ -663,9 +686,6 @@ private:
     // order, glyph for glyph but for the last few: each glyph with its
     // counterpart.
     std::optional<std::vector<std::pair<std::size_t, std::size_t>>> typed_so_far(const Reading& now) const {
-        // A joined script shapes the letters by the cut anew, with their
-        // marks: up to this many glyphs, and a third of those typed.
-        constexpr std::size_t kShapedAtTheCut = 6;
         const auto& rest = rest_.reading();
         std::vector<std::size_t> js(now.glyphs.size()), ks(rest.glyphs.size());
         std::iota(js.begin(), js.end(), std::size_t{0});
@@ -674,30 +694,47 @@ private:
         if (copies == 0 || js.size() % copies != 0 || js.size() >= ks.size()) return std::nullopt;
         const std::size_t typed = js.size() / copies, period = ks.size() / copies;
         if (typed == 0) return std::nullopt;
-        // Of the two, the pairing that matches more glyphs: the first few
-        // glyphs drawn of a word read from the right can match a row's
-        // first glyphs by chance, the others taken for letters shaped anew
-        // at the cut, where read in order they match the line's start whole.
+        // Of the order drawn and the reading order, the pairing that
+        // matches more glyphs: the first few glyphs drawn of a word read
+        // from the right can match a row's first glyphs by chance, the
+        // others taken for letters shaped anew at the cut, where read in
+        // order they match the line's start whole. Where two match as many,
+        // the one that keeps the glyphs nearer their places: a letter coming
+        // in faintly is drawn beneath those typed before it, and like glyphs
+        // are told apart by where they stand. Read in order, a letter's marks
+        // go by their inks' middles or with the letter (letters_across): a
+        // mark centred on its letter, or like marks stacked under one, keep
+        // their places so as the line tilts, while a piece turning in may
+        // swing a mark nearer the next letter.
         std::optional<std::vector<std::pair<std::size_t, std::size_t>>> best;
-        for (const bool reading : {false, true}) {
+        double best_far = INFINITY;
+        enum class Order { Drawn, Across, WithMarks };
+        for (const Order order : {Order::Drawn, Order::Across, Order::WithMarks}) {
+            const bool reading = order != Order::Drawn, with_marks = order == Order::WithMarks;
             std::vector<std::pair<std::size_t, std::size_t>> out;
             std::vector<bool> typed_at_rest(rest.glyphs.size(), false);
             bool all = true;
             for (std::size_t c = 0; c < copies && all; ++c) {
                 std::vector<std::size_t> a(js.begin() + c * typed, js.begin() + (c + 1) * typed),
                     b(ks.begin() + c * period, ks.begin() + (c + 1) * period);
-                if (reading) a = read_in_order(now, a), b = read_in_order(rest, b);
+                if (reading) a = read_in_order(now, a, with_marks), b = read_in_order(rest, b, with_marks);
                 std::optional<std::size_t> off;  // the first glyph that differs
+                const std::size_t before = out.size();
                 for (std::size_t i = 0; i < typed && all; ++i) {
                     typed_at_rest[b[i]] = true;
                     const auto &x = now.glyphs[a[i]], &y = rest.glyphs[b[i]];
                     if (x.font == y.font && x.id == y.id) out.emplace_back(a[i], b[i]);
                     else off = off.value_or(i), all = i + num::min(kShapedAtTheCut, typed / 3) >= typed || last_letter_reshaped(now, a, *off);
                 }
-                // A frame that ends as the line does but differs before is
-                // not typed so far: it leaves glyphs out (or draws others).
-                const auto &end = now.glyphs[a[typed - 1]], &line_end = rest.glyphs[b[period - 1]];
-                if (off && end.font == line_end.font && end.id == line_end.id) all = false;
+                if (!off) continue;
+                if (const auto moved = moved_at_the_cut(now, a, b, *off)) {
+                    for (std::size_t i = *off; i < typed; ++i) typed_at_rest[b[i]] = true;
+                    out.resize(before + *off);
+                    out.insert(out.end(), moved->begin(), moved->end());
+                    all = true;
+                } else if (all && not_shaped_anew(now, a, b, *off)) {
+                    all = false;
+                }
             }
             if (!all) continue;
             // A letter shaped anew at the cut is shaped with its marks: a
@@ -708,9 +745,111 @@ private:
                 const auto letter = letter_of(p.second);
                 return letter && typed_at_rest[*letter] && !paired[*letter];
             });
-            if (!best || out.size() > best->size()) best = std::move(out);
+            double far = 0;
+            for (const auto& [j, k] : out)
+                far += std::hypot(now.glyphs[j].origin.x - rest.glyphs[k].origin.x,
+                                  now.glyphs[j].origin.y - rest.glyphs[k].origin.y);
+            if (!best || out.size() > best->size() || (out.size() == best->size() && far < best_far))
+                best = std::move(out), best_far = far;
         }
         return best;
+    }
+
+    // Where the glyphs of `a` (the frame `now` read as the line typed so far)
+    // from `off` on are those `b` holds there, all but its signs
+    // (punctuation, symbols) in their order (a slash typed after digits in a
+    // right-to-left line stands left of them until the next digit comes),
+    // no more of them than are shaped at a cut: each paired with its like in turn.
+    std::optional<std::vector<std::pair<std::size_t, std::size_t>>> moved_at_the_cut(
+        const Reading& now, const std::vector<std::size_t>& a, const std::vector<std::size_t>& b, std::size_t off) const {
+        if (!laid_ || off == 0 || a.size() - off > kShapedAtTheCut) return std::nullopt;
+        const auto& rest = rest_.reading().glyphs;
+        const auto key = [](const Glyph& g) { return GlyphKey{g.font, g.id}; };
+        const auto letter = [&](const GlyphKey& k) {
+            const auto it = laid_->sign.find(k);
+            return it == laid_->sign.end() || !it->second;
+        };
+        std::map<GlyphKey, std::vector<std::size_t>> at;  // the rest glyphs of each kind there, in turn
+        std::vector<GlyphKey> letters_now, letters_there;
+        for (std::size_t i = off; i < a.size(); ++i) {
+            const auto k = key(rest[b[i]]);
+            at[k].push_back(b[i]);
+            if (letter(k)) letters_there.push_back(k);
+            if (letter(key(now.glyphs[a[i]]))) letters_now.push_back(key(now.glyphs[a[i]]));
+        }
+        if (letters_now != letters_there) return std::nullopt;
+        std::vector<std::pair<std::size_t, std::size_t>> out;
+        std::map<GlyphKey, std::size_t> taken;
+        for (std::size_t i = off; i < a.size(); ++i) {
+            const auto k = key(now.glyphs[a[i]]);
+            const auto it = at.find(k);
+            if (it == at.end() || taken[k] >= it->second.size()) return std::nullopt;
+            out.emplace_back(a[i], it->second[taken[k]++]);
+        }
+        return out;
+    }
+
+    // Whether the glyphs of `now` paired with the line's `typed` stand as the
+    // line sets them: each moved from its place as the first of its row, at
+    // its size (a typed line set anew as it grows, row by row).
+    bool set_as_typed(const Reading& now, const std::vector<std::pair<std::size_t, std::size_t>>& typed) const {
+        const auto& at = rest_.reading().glyphs;
+        std::map<std::size_t, scene::Point> moved;  // by row
+        return std::all_of(typed.begin(), typed.end(), [&](const auto& p) {
+            const Glyph &g = now.glyphs[p.first], &k = at[p.second];
+            const scene::Point by{g.origin.x - k.origin.x, g.origin.y - k.origin.y};
+            const auto first = moved.emplace(rest_.row(p.second), by).first->second;
+            return std::hypot(by.x - first.x, by.y - first.y) <= kAtPlace * k.em &&
+                   std::fabs(g.em - k.em) <= kAtPlace * k.em;
+        });
+    }
+
+    // Whether the glyphs of `a` (the frame `now` read as the line typed so
+    // far) from `off` on, where they stop spelling the line's start `b`, are
+    // not glyphs shaped anew at the cut but the line's own: those `b` holds
+    // there in another order (letters on their way in, their inks passing
+    // each other); one standing, by the glyphs before the cut, where the
+    // line sets a later glyph of its kind, a glyph of that row not drawn
+    // before it (left out; a row's last glyph slid out of the frame leaves
+    // the next row's start as typed); or
+    // the frame's last glyph the line's last, nearer the line's end than
+    // the place it would take typed (a frame that ends as the line does but
+    // differs before leaves glyphs out, or draws others).
+    bool not_shaped_anew(const Reading& now, const std::vector<std::size_t>& a, const std::vector<std::size_t>& b,
+                         std::size_t off) const {
+        const auto& rest = rest_.reading().glyphs;
+        const auto alike = [](const Glyph& x, const Glyph& y) { return x.font == y.font && x.id == y.id; };
+        const std::size_t typed = a.size();
+        std::map<GlyphKey, int> left;
+        for (std::size_t i = off; i < typed; ++i)
+            ++left[{now.glyphs[a[i]].font, now.glyphs[a[i]].id}], --left[{rest[b[i]].font, rest[b[i]].id}];
+        if (std::all_of(left.begin(), left.end(), [](const auto& n) { return n.second == 0; })) return true;
+        const Glyph &end = now.glyphs[a[typed - 1]], &line_end = rest[b.back()];
+        if (off == 0) return alike(end, line_end);
+        // Where the frame sets the line's glyphs, by the last glyph before the cut.
+        const Glyph &from = now.glyphs[a[off - 1]], &to = rest[b[off - 1]];
+        const auto apart = [&](const Glyph& g, const Glyph& place) {
+            const auto p = g.outline.middle(), q = place.outline.middle();
+            const double d = std::hypot(p.x - from.outline.middle().x - q.x + to.outline.middle().x,
+                                        p.y - from.outline.middle().y - q.y + to.outline.middle().y);
+            return std::isnan(d) ? INFINITY : d;
+        };
+        // The line's glyphs from the cut on that the frame draws at their
+        // places, and the place of each glyph drawn further on than its turn.
+        std::vector<bool> found(b.size(), false);
+        std::vector<std::size_t> later;
+        for (std::size_t i = off; i < typed; ++i)
+            for (std::size_t j = off; j < b.size(); ++j)
+                if (!found[j] && alike(now.glyphs[a[i]], rest[b[j]]) &&
+                    apart(now.glyphs[a[i]], rest[b[j]]) <= kKeep * rest[b[j]].em) {
+                    found[j] = true;
+                    if (j > i) later.push_back(j);
+                    break;
+                }
+        for (const std::size_t j : later)
+            for (std::size_t k = off; k < j; ++k)
+                if (!found[k] && rest_.row(b[k]) == rest_.row(b[j])) return true;
+        return alike(end, line_end) && !(apart(end, rest[b[typed - 1]]) < apart(end, line_end));
     }
 
     // Whether the glyphs of `a` from `off` on are a letter of a script that

@@ -532,6 +532,195 @@ TEST(ReadingUnitsOrder, ARightToLeftWordComingInFirstIsReadAsTheLinesStart) {
     EXPECT_FALSE(out_of_order.has_value()) << "frame " << out_of_order.value_or(0);
 }
 
+// Two like letters coming in, the second faintly beneath the first (a letter
+// coming in is drawn under those before it), are told apart by where they
+// stand, not by the order drawn: the first, near its place, is seen first.
+// The second seen while the first is still faint comes in out of order.
+TEST(KnownBadFrames, LikeLettersComingInAreToldApartByWhereTheyStand) {
+    const HandDrawn line("oo look");
+    const auto oo = line.of("oo");
+    ASSERT_EQ(oo.size(), 2u);
+    const struct {
+        double first, second;  // their opacities
+        bool out_of_order;
+    } cases[] = {{0.8, 0.03, false}, {0.03, 0.8, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.out_of_order ? "the second seen first" : "the first seen first");
+        Checked c(line);
+        auto moves = moved(line.of(" look"), {0, 0, 1, false});
+        moves[oo[0]] = {0.2, 0, k.first};
+        moves[oo[1]] = {0.3, -0.1, k.second};
+        c.units.add_shown(0, c.units.placed(line.frame(moves, {oo[1]})));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
+// Only glyphs shaped anew where a typed line is cut are let differ from the
+// line's start: two letters passing each other on their way in ("o" and
+// "s" of "close", drawn beneath the others) are read where they stand, so
+// the "e" after them is not seen ahead of them; a letter left out before
+// the cut still shows the letters after it early.
+TEST(KnownBadFrames, LettersPassingAtTheCutAreNotShapedAnew) {
+    const HandDrawn line("Hold me close now");
+    const auto close = line.of("close");
+    ASSERT_EQ(close.size(), 5u);
+    const std::size_t o = close[2], s = close[3];
+    for (const bool o_drawn : {true, false}) {
+        SCOPED_TRACE(o_drawn ? "passing" : "the o left out");
+        Checked c(line);
+        auto moves = moved(line.of(" now"), {0, 0, 1, false});
+        moves[o] = {0.35, 0, 0.2, o_drawn};
+        moves[s] = {-0.35, 0, 0.6};
+        c.units.add_shown(0, c.units.placed(line.frame(moves, {o, s})));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), !o_drawn);
+    }
+}
+
+// A line in a script that joins its letters, typed so far and set anew as it
+// grows, its last letter shaped at the cut in the form the line ends with
+// ("حبي" of "حبيبي"), is typed so far, that letter not taken for the line's
+// last. The line drawn whole but for a letter before its end, set anew
+// alike, still shows its last letter early.
+TEST(KnownBadFrames, ALastLetterShapedAsTheLinesEndIsTypedSoFar) {
+    const HandDrawn line("ya habibi حبيبي"), cut("ya habibi حبي");
+    const auto all = [](const HandDrawn& h) {
+        std::vector<std::size_t> out(h.inked.size());
+        std::iota(out.begin(), out.end(), std::size_t{0});
+        return out;
+    };
+    // The word's letters as typed, by their characters.
+    std::vector<std::size_t> word;
+    for (const std::size_t n : line.of("حبيبي"))
+        if (line.glyphs[line.inked[n]].advance > 0) word.push_back(n);
+    std::sort(word.begin(), word.end(), [&](std::size_t a, std::size_t b) {
+        return line.glyphs[line.inked[a]].cluster < line.glyphs[line.inked[b]].cluster;
+    });
+    ASSERT_EQ(word.size(), 5u);
+    auto left_out = moved(all(line), {0.6, 0.4});
+    left_out[word[3]].drawn = false;
+    const struct {
+        const char* what;
+        ink::Reading frame;
+        bool out_of_order;
+    } cases[] = {
+        {"typed", cut.frame(moved(all(cut), {0.6, 0.4})), false},
+        {"a letter left out", line.frame(left_out), true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked c(line);
+        c.units.add_shown(0, c.units.placed(k.frame));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
+// A line typed so far is read on the rows of most of its letters' size: the
+// last letter typed, still growing in small, its pen raised, drawn beneath
+// the others, stays on its row and is read after them, though the typed
+// letters stand where the line sets its next ones ("Baaa" set one letter
+// on); no letter is then seen before the ones read before it.
+TEST(KnownBadFrames, ALetterGrowingInIsReadOnTheRowOfTheOthers) {
+    const HandDrawn line("Baaaa now");
+    Checked c(line);
+    const auto a = line.of("aaaa");
+    ASSERT_EQ(a.size(), 4u);
+    const double step = line.glyphs[line.inked[a[1]]].advance / 80;
+    auto moves = moved(line.of("Baa"), {step, 0});
+    for (const std::size_t n : line.of("a now")) moves[n].drawn = false;
+    moves[a[2]] = {step, -0.25, 0.5, true, 0.3, 0.3};
+    c.units.add_shown(0, c.units.placed(line.frame(moves, {a[2]})));
+    c.units.add_shown(1, c.units.placed(line.frame()));
+    EXPECT_FALSE(c.units.out_of_order()) << "frame " << c.units.out_of_order().value_or(0);
+}
+
+// A frame that spells the line's start in reading order, set as the line
+// sets it, is read as that start though it stands by a later word's place
+// ("(Yeah" typed and centred near the middle "(Yeah!)"): no word is seen
+// ahead of the first. Letters spinning in each about their own places there
+// are still read at them, the middle word seen first.
+TEST(KnownBadFrames, TheLinesStartSetAsTypedIsReadAsTypedByALaterWord) {
+    const HandDrawn line("(Yeah!) (Yeah!) (Yeah!)");
+    ASSERT_EQ(line.inked.size(), 21u);
+    for (const bool spinning : {false, true}) {
+        SCOPED_TRACE(spinning ? "spinning in" : "typed");
+        Checked c(line);
+        std::map<std::size_t, Move> moves;
+        for (std::size_t n = 0; n < line.inked.size(); ++n) moves[n] = {0, 0, 1, n >= 7 && n < 12};
+        for (std::size_t n = 7; n < 12; ++n) moves[n].dx = 0.2, moves[n].dy = spinning ? (n % 2 ? 0.1 : -0.1) : 0;
+        c.units.add_shown(0, c.units.placed(line.frame(moves)));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), spinning);
+    }
+}
+
+// A sign typed last may stand elsewhere than it does in the whole line: a
+// slash typed after "24" in a right-to-left run stands left of the digits
+// until the "7" comes. The line typed so far is still read as typed, the
+// slash its last glyph, no letter seen ahead of its turn.
+TEST(KnownBadFrames, ASignTypedLastIsReadAsTypedWhereverItStands) {
+    const HandDrawn line("אני 24/7 איתך, baby"), cut("אני 24/");
+    std::vector<std::size_t> all(cut.inked.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    Checked c(line);
+    c.units.add_shown(0, c.units.placed(cut.frame(moved(all, {0.6, 0.4}))));
+    c.units.add_shown(1, c.units.placed(line.frame()));
+    EXPECT_FALSE(c.units.out_of_order()) << "frame " << c.units.out_of_order().value_or(0);
+}
+
+// A line typed so far, set anew as it grows, is read in reading order a
+// letter at a time, each with the marks set on it, whatever the order drawn
+// (the next letter coming in faintly beneath the others): a fatha centred on
+// its letter (the two inks' middles one) and two like marks stacked under a
+// T, the lower swung from left of the upper at rest to right of it as the
+// line tilts, stay on their letters. The lower mark left below its letter
+// still fails.
+TEST(KnownBadFrames, ATypedLetterIsReadWithTheMarksOnIt) {
+    const struct {
+        const char* text;
+        const char* typed;
+        double upper, lower_at_rest, lower;  // the T's marks moved across, in ems
+    } cases[] = {
+        {"يَا حَبِيبِي تَعَالَ إِلَى جَانِبِي", "يَا حَبِيبِي تَعَ", 0, 0, 0},
+        {"Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ the hive-mind", "Ṱ̺̺o͞ ̷i̲̬n̝̗v̟̜o̶̙k̖e̺ th", 0.05, 0.03, 0.07},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        const HandDrawn line(k.text);
+        // The marks under the line's first letter, top to bottom.
+        std::vector<std::size_t> under;
+        for (const std::size_t n : line.of("Ṱ̺̺"))
+            if (line.glyphs[line.inked[n]].advance == 0) under.push_back(n);
+        std::sort(under.begin(), under.end(),
+                  [&](std::size_t a, std::size_t b) { return line.glyphs[line.inked[a]].y < line.glyphs[line.inked[b]].y; });
+        std::map<std::size_t, Move> at_rest;
+        if (under.size() == 2) at_rest = {{under[0], {k.upper, 0}}, {under[1], {k.lower_at_rest, 0}}};
+        const template_test::RestRows rest(line.frame(at_rest), 0.9, 0.5);
+        const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        const auto typed = line.of(k.typed);
+        auto moves = moved(typed, {0.6, 0.4});
+        // The letter after them comes in faintly, drawn first.
+        std::optional<std::size_t> next;
+        for (std::size_t n = 0; n < line.inked.size(); ++n) {
+            const auto& g = line.glyphs[line.inked[n]];
+            if (std::find(typed.begin(), typed.end(), n) != typed.end()) continue;
+            moves[n].drawn = false;
+            if (g.advance > 0 && g.cluster > line.glyphs[line.inked[typed.back()]].cluster &&
+                (!next || g.cluster < line.glyphs[line.inked[*next]].cluster))
+                next = n;
+        }
+        ASSERT_TRUE(next);
+        moves[*next] = {0.7, 0.2, 0.3};
+        if (under.size() == 2) moves[under[0]].dx += k.upper, moves[under[1]].dx += k.lower;
+        EXPECT_EQ(units.units_apart(units.placed(line.frame(moves, {*next}))), 0) << "typed";
+        if (under.size() != 2) continue;
+        moves[under[1]].dy += 0.3;
+        EXPECT_GE(units.units_apart(units.placed(line.frame(moves, {*next}))), 1) << "the lower mark left below";
+    }
+}
+
 // A letter shown at its place ahead of its turn (a wipe across two rows shows
 // the start of each) is read there, not taken for the next letter of a line
 // typed so far: "m" drawn with "Ho" is seen before "ld".
