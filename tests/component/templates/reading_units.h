@@ -1046,9 +1046,11 @@ private:
             const auto& b = rest_.reading().glyphs[fewer ? l[j] : s[i]].origin;
             return scene::Point{a.x - b.x, a.y - b.y};
         };
+        // Pixels apart, far from overflow: a plain root, which this table
+        // asks for often enough that std::hypot's care shows in its cost.
         const auto distance = [&](std::size_t i, std::size_t j) {
             const auto d = apart(i, j);
-            return std::hypot(d.x, d.y);
+            return std::sqrt(d.x * d.x + d.y * d.y);
         };
         // No more than the distance: the further apart along either axis.
         const auto at_least = [&](std::size_t i, std::size_t j) {
