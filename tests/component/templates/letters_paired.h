@@ -18,6 +18,21 @@ namespace template_test {
 
 using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
 
+// Of `count` candidates, the one nearest by `distance(m)` where every other
+// is at least twice as far and `margin` further; none where no one is.
+template <class Distance>
+std::optional<std::size_t> clearly_nearest(std::size_t count, Distance&& distance, double margin = 0) {
+    std::optional<std::size_t> best;
+    double least = INFINITY, next = INFINITY;
+    for (std::size_t m = 0; m < count; ++m) {
+        const double d = distance(m);
+        if (d < least) next = least, least = d, best = m;
+        else if (d < next) next = d;
+    }
+    if (!best || !(next >= 2 * least && next - least >= margin)) return std::nullopt;
+    return best;
+}
+
 // A glyph whose pen stands within this share of an em of a place's across
 // stands in its column.
 inline constexpr double kInColumn = 0.005;
@@ -84,27 +99,15 @@ void pair_marks_on_letters(const component::testing::ink::Reading& now, const co
         const double d = std::hypot(now.glyphs[j].origin.x - e.at.x, now.glyphs[j].origin.y - e.at.y);
         return std::isnan(d) ? INFINITY : d;
     };
-    // The nearest of `count` candidates by `distance`, where clearly so.
-    const auto clearly_nearest = [](std::size_t count, auto distance, double em) -> std::optional<std::size_t> {
-        std::optional<std::size_t> best;
-        double least = INFINITY, next = INFINITY;
-        for (std::size_t m = 0; m < count; ++m) {
-            const double d = distance(m);
-            if (d < least) next = least, least = d, best = m;
-            else if (d < next) next = d;
-        }
-        if (!best || !(next >= 2 * least && next - least >= kClearlyNearer * em)) return std::nullopt;
-        return best;
-    };
     std::vector<bool> k_paired(expected.size(), false);
     std::vector<std::size_t> j_left;
     for (std::size_t i = 0; i < js.size(); ++i) {
         const std::size_t j = js[i];
         const auto e = clearly_nearest(expected.size(), [&](std::size_t m) { return apart(j, expected[m]); },
-                                       now.glyphs[j].em);
+                                       kClearlyNearer * now.glyphs[j].em);
         const bool paired = e && !k_paired[*e] && apart(j, expected[*e]) <= near * expected[*e].em &&
                             clearly_nearest(js.size(), [&](std::size_t m) { return apart(js[m], expected[*e]); },
-                                            expected[*e].em) == i;
+                                            kClearlyNearer * expected[*e].em) == i;
         if (!paired) {
             j_left.push_back(j);
             continue;

@@ -966,33 +966,24 @@ private:
             const double d = std::hypot(a.x - b.x, a.y - b.y);
             return std::isnan(d) ? INFINITY : d;
         };
-        // The nearest of `among` by `distance`, where every other is at least twice as far.
-        const auto clearly_nearest = [](const std::vector<std::size_t>& among, auto distance) {
-            std::optional<std::size_t> best;
-            double least = INFINITY, next = INFINITY;
-            for (const std::size_t m : among) {
-                const double d = distance(m);
-                if (d < least) next = least, least = d, best = m;
-                else next = num::min(next, d);
-            }
-            return 2 * least <= next ? best : std::nullopt;
-        };
         std::vector<std::size_t> j_left;
-        for (const std::size_t j : js) {
+        for (std::size_t i = 0; i < js.size(); ++i) {
+            const std::size_t j = js[i];
             // A mark is known by the letter it sits on, not by the nearest
             // place of its kind: it is paired with the others.
             if (!spacing(now.glyphs[j])) {
                 j_left.push_back(j);
                 continue;
             }
-            const auto k = clearly_nearest(ks, [&](std::size_t m) { return apart(j, m); });
-            if (!k || !(apart(j, *k) <= kNearPlace * at[*k].em) ||
-                clearly_nearest(js, [&](std::size_t m) { return apart(m, *k); }) != j) {
+            const auto nearest = clearly_nearest(ks.size(), [&](std::size_t m) { return apart(j, ks[m]); });
+            const std::size_t k = nearest ? ks[*nearest] : 0;
+            if (!nearest || !(apart(j, k) <= kNearPlace * at[k].em) ||
+                clearly_nearest(js.size(), [&](std::size_t m) { return apart(js[m], k); }) != i) {
                 j_left.push_back(j);
                 continue;
             }
-            out.emplace_back(j, *k);
-            std::erase(ks, *k);
+            out.emplace_back(j, k);
+            std::erase(ks, k);
         }
         js = std::move(j_left);
     }
