@@ -108,8 +108,6 @@ inline constexpr Listed kReadAlong[] = {
 // held a letter's signs to it, read typed frames and lines of mixed
 // direction for order and failed lines whose words it cannot tell apart.
 inline constexpr Listed kStillOpen[] = {
-    {"ex-type-rain", UnitsWhole,
-     "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 8 s at 75 bpm, frame 15 of 240"},
     {"im-hammer", WordsApart,
      "WordsApart: 1 at 'La la la, la la la, here…' (chorus, 43 bytes) 1920x1080, 2.5 s at 180 bpm, frame 9 of 75"},
 };
