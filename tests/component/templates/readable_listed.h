@@ -110,8 +110,6 @@ inline constexpr Listed kReadAlong[] = {
 inline constexpr Listed kStillOpen[] = {
     {"ex-type-rain", UnitsWhole,
      "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 8 s at 75 bpm, frame 15 of 240"},
-    {"im-hammer", WordsApart,
-     "WordsApart: 1 at 'La la la, la la la, here…' (chorus, 43 bytes) 1920x1080, 2.5 s at 180 bpm, frame 9 of 75"},
     {"typewriter", LettersInOrder,
      "LettersInOrder: 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
 };
