@@ -51,6 +51,7 @@
 #include "letters_across.h"
 #include "letters_paired.h"
 #include "marks_on.h"
+#include "place_columns.h"
 #include "read_two_ways.h"
 #include "rest_rows.h"
 #include "scene/glyph_outlines.h"
@@ -449,10 +450,16 @@ public:
             // drawn first); but a frame that spells the line's start in
             // reading order, set as the line sets it, is that start (a line
             // typed so far and set anew as it grows, its first word by a
-            // later word's place).
+            // later word's place). Letters each in the column of a place of
+            // their kind, however high, are read there too where the line
+            // typed so far would take one out of its column, unless so set
+            // (a later word dropping in beneath those landed: place_columns.h).
             const bool at_places = all_by_places(kAtPlace, true) || at_rest_places(now);
             auto typed = at_places ? std::nullopt : typed_so_far(now);
-            const bool placed = at_places || (all_by_places(kByPlace, false) && !(typed && set_as_typed(now, *typed)));
+            const bool by_places =
+                all_by_places(kByPlace, false) ||
+                (drawn_once() && typed && read_off_their_columns(now, rest_, *typed, kAtPlace, kNearPlace));
+            const bool placed = at_places || (by_places && !(typed && set_as_typed(now, *typed)));
             if (placed) typed.reset();
             const auto read = placed || typed ? std::nullopt : read_as_the_line(now);
             for (const auto& [j, k] : typed ? *typed : read ? *read : by_place) v.glyph[k] = &now.glyphs[j];

@@ -1163,6 +1163,45 @@ TEST(KnownBadFrames, ALetterFallingInItsColumnIsItsOwnRowsLetter) {
     }
 }
 
+// Letters dropping onto their places, each in its own column, are read at
+// those places whatever the order drawn: the third "LA," falling faintly
+// from high above, drawn beneath the two words landed, is no line typed so
+// far ("LA," then "LALA" taken for "LA LA LA," with its comma moved), and
+// the words stay apart. Falling in the second word's columns, or with the
+// second word slid onto the first, the words run together.
+TEST(KnownBadFrames, LettersDroppingInTheirColumnsAreReadAtTheirPlaces) {
+    const HandDrawn line("LA LA LA, LA LA LA");
+    const Checked c(line);
+    ASSERT_TRUE(c.units.has_words());
+    const auto first = line.of("LA LA LA,"), falling = line.of("LA,");
+    ASSERT_EQ(falling.size(), 3u);
+    const std::vector<std::size_t> second(first.begin() + 2, first.begin() + 4);
+    const auto x = [&](std::size_t n) { return line.glyphs[line.inked[n]].x / 80; };
+    const double onto_second = x(second[0]) - x(falling[0]);
+    const double space = line.glyphs[line.inked[second[0]] - 1].advance / 80;
+    const struct {
+        const char* what;
+        double across;         // the falling word's move across, in ems
+        double second_across;  // the second word's
+        bool together;
+    } cases[] = {
+        {"falling in its own columns", 0, 0, false},
+        {"falling in the second word's columns", onto_second, 0, true},
+        {"the second word slid onto the first", 0, -space - 0.1, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::map<std::size_t, Move> moves;
+        for (std::size_t n = first.back() + 1; n < line.inked.size(); ++n) moves[n] = {0, 0, 1, false};
+        for (const std::size_t n : second) moves[n] = {k.second_across, 0};
+        moves[falling[0]] = {k.across, -0.5, 0.3};
+        moves[falling[1]] = {k.across, -1.4, 0.3};
+        // Its comma drawn too, all but unseen, yet in the order drawn.
+        moves[falling[2]] = {k.across, -1.85, 0.004};
+        EXPECT_EQ(c.units.words_run_together(c.units.placed(line.frame(moves, falling))) > 0, k.together);
+    }
+}
+
 // A letter on its way in is seen however far from its place, whether its
 // kind stands once in the line or again: "Stay"'s a (the line's only a) and
 // the t before it (one of four), both falling faintly from far above, off
