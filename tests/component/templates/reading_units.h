@@ -72,6 +72,8 @@ inline constexpr double kShownWith = 0.5, kGone = 0.02;
 enum class Direction { LeftToRight, RightToLeft, Mixed };
 
 struct LineScripts {
+    // Mixed where right-to-left letters share the line with left-to-right
+    // ones or with numbers, which are read left to right among them.
     Direction direction = Direction::LeftToRight;
     Direction first = Direction::LeftToRight;  // the direction of its first strong letter
     bool spaced = true;   // words set apart by spaces: no script that breaks between its letters
@@ -97,7 +99,7 @@ inline std::optional<Direction> strong_direction(UChar32 c) {
 inline LineScripts scripts_of(std::string_view text) {
     LineScripts out;
     out.joins = component::templates::kit::joins_letters(text);
-    bool ltr = false, rtl = false, in_word = false;
+    bool ltr = false, rtl = false, numbers = false, in_word = false;
     std::optional<Direction> first;
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = num::sat_int<std::int32_t>(text.size());
@@ -112,11 +114,13 @@ inline LineScripts scripts_of(std::string_view text) {
         if (d && !first) first = d;
         ltr = ltr || d == Direction::LeftToRight;
         rtl = rtl || d == Direction::RightToLeft;
+        const auto bidi = u_charDirection(c);
+        numbers = numbers || bidi == U_EUROPEAN_NUMBER || bidi == U_ARABIC_NUMBER;
         UErrorCode err = U_ZERO_ERROR;
         const UScriptCode script = uscript_getScript(c, &err);
         if (U_SUCCESS(err) && uscript_breaksBetweenLetters(script)) out.spaced = false;
     }
-    out.direction = rtl && ltr ? Direction::Mixed : rtl ? Direction::RightToLeft : Direction::LeftToRight;
+    out.direction = rtl && (ltr || numbers) ? Direction::Mixed : rtl ? Direction::RightToLeft : Direction::LeftToRight;
     out.first = first.value_or(Direction::LeftToRight);
     return out;
 }

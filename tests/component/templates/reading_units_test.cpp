@@ -481,7 +481,8 @@ TEST(KnownBadFrames, ALetterOffItsPlaceIsReadAsTheNearest) {
 // from hidden to shown in one frame (a typewriter, which draws only what it
 // has typed) or fades in; a right-to-left line comes in from its right, and
 // a line of mixed direction by its runs (the Hebrew first, then the Latin
-// word read after it, although it stands leftmost).
+// word read after it, although it stands leftmost; a number among Arabic
+// words from its left).
 TEST(KnownBadFrames, LettersOutOfReadingOrderFail) {
     struct Case {
         const char* text;
@@ -494,6 +495,9 @@ TEST(KnownBadFrames, LettersOutOfReadingOrderFail) {
         {"قلبي معك", {"قلبي", "معك"}},
         // A later word that opens as the line does, shown first where it stands.
         {"la-la-la la-la", {"la-la-la", " la-la"}},
+        // A number in a right-to-left line is read left to right, as it is
+        // written: "100" comes in from its "1".
+        {"أحبك 100 مرة", {"أحبك", "1", "00", "مرة"}},
     };
     for (const Case& k : cases)
         for (const bool typed : {true, false})
