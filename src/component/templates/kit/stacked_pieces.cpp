@@ -30,8 +30,8 @@ constexpr double kNearAcross = 0.25;
 
 // Whether the ink `a` lies over or under the ink `b` (of a glyph of size
 // `em`): narrower than it, reaching across it, and above or below it rather
-// than beside it. Only `near_ok` may it reach a little past b rather than
-// across it.
+// than beside it. Where `near_ok`, it may reach a little past b rather
+// than across it.
 bool lies_on(const scene::Rect& a, const scene::Rect& b, double em, bool near_ok) {
     const double near = near_ok ? kNearAcross * em : 0;
     if (!(a.x1 - a.x0 < kNarrower * (b.x1 - b.x0)) || !(a.x0 < b.x1 + near && b.x0 - near < a.x1)) return false;
