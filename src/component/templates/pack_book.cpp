@@ -297,7 +297,7 @@ void drop_cap_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     // A joined word eases in whole, with its first letter read.
     const kit::MovingPieces pieces = kit::moving_pieces(ctx.line.text, glyphs);
     const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 16);
-    const std::vector<double> room = kit::slide_room(ctx.line.text, glyphs, 18, 0.4);
+    const std::vector<double> room = kit::slide_room(ctx.line.text, glyphs, 18, 0.4, ahead < 0);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double t = f - stagger.start(pieces.lead[i]);
         if ((i >= cap.first && i <= cap.last) || t < 0) continue;

@@ -339,15 +339,27 @@ void draw_mist_assemble(scene::Scene& scene, const LineCtx& ctx) {
     kit::draw_kept_line(scene, ctx, kCalmLook, mist_assemble_poses);
 }
 
+// The float: from half the rise below its place to half above, over the line's life.
+double float_dy(const LineCtx& ctx) {
+    const double life = num::max(static_cast<double>(ctx.line_frames), 1.0);
+    const double f = ctx.frame_in_line;
+    const double rise = number(ctx, "rise");
+    return f <= life ? rise * (0.5 - f / life) : -rise / 2;
+}
+
+void float_up_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                    std::vector<kit::GlyphPose>& out) {
+    kit::moved_poses(glyphs, 0, float_dy(ctx), 1, out);
+}
+
 void draw_float_up(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double opacity = edge_fade(ctx, fade_frames(ctx, "fadeBeats"));
     if (!(opacity > 0)) return;
-    const double life = num::max(static_cast<double>(ctx.line_frames), 1.0);
-    const double f = ctx.frame_in_line;
-    const double rise = number(ctx, "rise");
-    const double dy = f <= life ? rise * (0.5 - f / life) : -rise / 2;
-    draw_whole(scene, ctx, opacity, kCalmLook, dy);
+    // A line that fills the safe area keeps room for the float: set low at
+    // the start, its last row's descenders would hang below the safe area.
+    const auto line = kit::sized_moving_block(ctx, kCalmLook, float_up_poses);
+    kit::draw_block_moved(scene, line.block, text_at(ctx, opacity), 0, float_dy(ctx));
 }
 
 // A letter rides the wave with its marks, a joined word whole: each glyph at

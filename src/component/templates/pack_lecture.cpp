@@ -436,7 +436,7 @@ void draw_bullet_pop(scene::Scene& scene, const LineCtx& ctx) {
     const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, l.line.glyphs);
     // A word's first letter springs from no further than 0.4 of the space
     // before it, so that it never runs into the word already in.
-    const std::vector<double> room = kit::slide_room(ctx.line.text, l.line.glyphs, 26, 0.4);
+    const std::vector<double> room = kit::slide_room(ctx.line.text, l.line.glyphs, 26, 0.4, badge.ahead < 0);
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         const std::size_t lead = pieces.lead[i];
         if (!kit::glyph_started(ctx, stagger, lead)) continue;

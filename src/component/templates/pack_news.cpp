@@ -227,6 +227,8 @@ Rect room_below(const kit::LineBlock& block, const Rect& device) {
 // the window's edge (its left edge for a line gliding in from the left,
 // `from_left`), so that a run set the other way inside the line (digits, a
 // Latin word in a Hebrew line) comes in with its start, not its end first.
+// The pieces read after one wait until its lead's ink is half past the
+// edge: a sliver of a time's first digit does not let the rest show whole.
 // Empty where no piece that has come in is held.
 std::vector<bool> held_by_the_window(const LineCtx& ctx, const Desk& d, double dx, const Rect& window,
                                      bool from_left) {
@@ -243,12 +245,20 @@ std::vector<bool> held_by_the_window(const LineCtx& ctx, const Desk& d, double d
             return i < glyphs.size() ? kit::glyph_ink(d.block(), glyphs[i]) : std::nullopt;
         };
         const auto come_in = [&](const Rect& ink) { return from_left ? ink.x1 + dx > window.x0 : ink.x0 + dx < window.x1; };
+        const auto half_in = [&](const Rect& ink) {
+            const double middle = (ink.x0 + ink.x1) / 2 + dx;
+            return from_left ? middle > window.x0 : middle < window.x1;
+        };
         bool inked = false, seen = false;  // some of its ink, and some inside the window
         for (std::size_t i = p.first; i <= p.last; ++i)
             if (const auto ink = ink_of(i)) inked = true, seen = seen || come_in(*ink);
         if (!inked) continue;
         const auto lead = ink_of(p.lead);
-        const bool shown = in_so_far.emplace(glyphs[p.first].row, true).first->second &= lead ? come_in(*lead) : seen;
+        // The piece shows as its lead crosses the edge; those read after it
+        // wait until its lead is half past it.
+        bool& before_in = in_so_far.emplace(glyphs[p.first].row, true).first->second;
+        const bool shown = before_in && (lead ? come_in(*lead) : seen);
+        before_in = before_in && (lead ? half_in(*lead) : seen);
         for (std::size_t i = p.first; i <= p.last && i < glyphs.size(); ++i) held[i] = !shown;
         any = any || (!shown && seen);
     }

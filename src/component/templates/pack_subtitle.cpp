@@ -282,8 +282,8 @@ std::vector<std::optional<scene::Rect>> tracks_of(const LineCtx& at, const kit::
 
 // How far the ink of a wrapped row rises above its box at most as the
 // active word swells it about the baseline, and the clearance a track keeps
-// from it, in pixels, as the line is laid out without room for the tracks
-// (set smaller to fit that room, it rises less); 0 on one row.
+// from it, in ems of the size the line is laid out at without room for the
+// tracks (as a reach is given); 0 on one row.
 float ink_above_rows(const LineCtx& ctx, const kit::LineLook& look) {
     const auto line = kit::sized_line(ctx, look);
     const kit::LineBlock& b = line.block;
@@ -296,7 +296,7 @@ float ink_above_rows(const LineCtx& ctx, const kit::LineLook& look) {
             most = num::max(most, b.y + box.top - (baseline - swell * num::max(baseline - ink->y0, 0.0)) +
                                       kit::ink_clearance(b.size));
     }
-    return static_cast<float>(most);
+    return static_cast<float>(most / num::max(static_cast<double>(b.size), 1.0));
 }
 
 // The tracks, for the room the layout keeps.

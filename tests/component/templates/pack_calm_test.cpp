@@ -419,6 +419,22 @@ TEST(CalmEveryFrame, MovingMembersKeepInsideTheSafeArea) {
             template_test::expect_inside_safe_area_every_frame(fonts, id, 45, text);
 }
 
+// Float Up on a line that fills the frame, faded in within a few frames of
+// a quick 3 s chorus: it starts half its rise below its place, and its last
+// row's descenders stay inside the safe area there.
+TEST(CalmEveryFrame, FloatUpKeepsRoomBelowForItsRise) {
+    text::FontCtx fonts;
+    for (const auto& shape : template_test::kShapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        auto l = template_test::member_line(fonts, "cm-float-up", template_test::frame_filling_line().c_str(), 0, 90,
+                                            model::LineKind::Chorus);
+        l.frames_per_beat = 9;  // 200 bpm
+        l.width = shape.width, l.height = shape.height;
+        const auto out = template_test::outside_safe_area_every_frame("cm-float-up", l);
+        EXPECT_LE(out.most, 0.5) << "on " << out.frames << " frames";
+    }
+}
+
 // Mist Assemble's letters read as the readability check reads them, every
 // letter drawn at a tenth of its strength or more counted: on no frame do
 // two words run together or a mark leave its letter, and each row's letters

@@ -22,6 +22,7 @@
 #include "component/templates/kit/moving_pieces.h"
 #include "component/templates/kit/rest_frame.h"
 #include "every_frame.h"
+#include "first_seen.h"
 #include "line_fixture.h"
 #include "pack_manifest.h"
 #include "reading_units.h"
@@ -853,5 +854,24 @@ TEST(KineticFalls, CascadeDropNeverDrawsALetterThroughItsPlace) {
             const auto place = rest.find(key);
             ASSERT_NE(place, rest.end()) << "frame " << f;
             EXPECT_LE(y, place->second + 1) << "frame " << f << ", glyph " << std::get<1>(key);
+        }
+}
+
+// A comma set beside a time in a right-to-left line ("22:30," stands as
+// ",22:30", the next word past the comma) lies low beside the digit and the
+// next word's last letter rather than under them: it comes in at its own
+// turn, after the time, and the time's first digit before the rest of it.
+TEST(KineticFalls, ACommaBesideATimeInARightToLeftLineComesInAtItsTurn) {
+    text::FontCtx fonts;
+    for (const char* id : {"k-cascade-drop", "k-stagger-rise", "k-orbit-in"})
+        for (const std::uint32_t width : {1920u, 1080u}) {
+            SCOPED_TRACE(std::string(id) + " " + std::to_string(width));
+            const auto t = component::template_by_id(id);
+            ASSERT_TRUE(t);
+            Line l = template_test::member_line(fonts, id, "שיר מספר 3 בשעה 22:30, forever", 0, 90, LineKind::Chorus);
+            l.width = width;
+            const auto out_of_order =
+                template_test::first_out_of_order(*t, l, component::templates::kit::rest_frame(90), 60);
+            EXPECT_FALSE(out_of_order.has_value()) << "frame " << out_of_order.value_or(0);
         }
 }

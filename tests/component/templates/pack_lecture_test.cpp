@@ -14,6 +14,7 @@
 #include "anim/spring.h"
 #include "component/templates/kit/kit.h"
 #include "component/templates/kit/motion_reach.h"
+#include "frames_read.h"
 #include "inside_every_frame.h"
 #include "scene/content_bounds.h"
 #include "line_fixture.h"
@@ -539,6 +540,20 @@ TEST(LectureEveryFrame, ShownLettersOfTallAndMarkedLinesStayInsideTheSafeArea) {
         const auto out = template_test::outside_safe_area_every_frame(c.member, l);
         EXPECT_LE(out.most, 0.5) << c.member << ": on " << out.frames << " frames";
     }
+}
+
+// The letters spring in from the bullet's side: in a right-to-left line a
+// Latin word's last letter comes from the right, towards the word beside it,
+// and starts no further into the gap between them than a word's first letter
+// does, so the gap stays wider than the room the letter leaves in its word.
+TEST(LectureEveryFrame, BulletPopKeepsTheGapBeforeAWordSetTheOtherWay) {
+    text::FontCtx fonts;
+    auto l = template_test::member_line(fonts, "lc-bullet-pop", "שיר מספר 3 בשעה 22:30, forever", 0, 60,
+                                        model::LineKind::Chorus);
+    l.frames_per_beat = 18.75f;  // 96 bpm
+    l.width = 1080, l.height = 1920;
+    const auto read = template_test::frames_read("lc-bullet-pop", l, 45);
+    EXPECT_EQ(read.words_together, std::vector<std::uint32_t>{});
 }
 
 }  // namespace

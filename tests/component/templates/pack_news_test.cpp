@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "../ink_reader.h"
 #include "anim/spring.h"
 #include "component/templates/kit/device_fit.h"
 #include "component/templates/kit/kit.h"
@@ -498,6 +500,53 @@ TEST(NewsEveryFrame, TickerSlideShowsAMixedLineInReadingOrder) {
         const auto out_of_order = template_test::first_out_of_order(*t, l, 90, 40);
         EXPECT_FALSE(out_of_order.has_value()) << "frame " << out_of_order.value_or(0);
     }
+}
+
+// A time in a right-to-left line glides in past the window's edge from its
+// end: the rest of it waits until its first digit is half in, so a sliver of
+// the "2" at the edge does not let ":30" show first.
+TEST(NewsEveryFrame, TickerSlideWaitsForATimesFirstDigitToComeIn) {
+    namespace ink = component::testing::ink;
+    text::FontCtx fonts;
+    const auto t = component::template_by_id("nw-ticker-slide");
+    ASSERT_TRUE(t);
+    Line l{fonts, template_test::timed("שיר מספר 3 בשעה 22:30, forever", model::LineKind::Chorus, 240)};
+    l.config = t->schema().default_config();
+    l.line_frames = 240;
+    l.frames_per_beat = 30;  // 60 bpm
+    l.width = 1080, l.height = 1920;
+    const auto read = [&](std::uint32_t f) {
+        l.frame_in_line = f;
+        scene::Scene s;
+        t->draw_line(s, l.ctx());
+        return ink::read(s);
+    };
+    // The time at rest: the last five glyphs of the lowest row, left to right.
+    const auto rest = read(120);
+    double lowest = -INFINITY;
+    for (const auto& g : rest.glyphs) lowest = num::max(lowest, g.origin.y);
+    std::vector<const ink::ShownGlyph*> row;
+    for (const auto& g : rest.glyphs)
+        if (std::fabs(g.origin.y - lowest) < 1) row.push_back(&g);
+    std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) { return a->origin.x < b->origin.x; });
+    ASSERT_GE(row.size(), 5u);
+    const std::vector<const ink::ShownGlyph*> time(row.end() - 5, row.end());
+    const ink::ShownGlyph& first = *time.front();
+    const ink::ShownGlyph& last = *time.back();  // its "0", drawn once in the line
+    const double edge = kit::safe_area(1080, 1920).x0;
+    int read_frames = 0;
+    for (std::uint32_t f = 0; f < 40; ++f) {
+        const auto now = read(f);
+        // The line glides as one: the "0" drawn tells how far it stands from rest.
+        const auto zero = std::find_if(now.glyphs.begin(), now.glyphs.end(), [&](const auto& g) {
+            return g.id == last.id && g.font == last.font && std::fabs(g.origin.y - lowest) < 1 && g.alpha > 0;
+        });
+        if (zero == now.glyphs.end() || !(zero->outline.x1 > edge)) continue;
+        ++read_frames;
+        const double dx = zero->origin.x - last.origin.x;
+        EXPECT_GT((first.outline.x0 + first.outline.x1) / 2 + dx, edge) << "frame " << f;
+    }
+    EXPECT_GT(read_frames, 0);
 }
 
 // The members whose line scales, rises or squashes keep the room those

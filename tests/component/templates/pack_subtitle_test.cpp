@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "../ink_reader.h"
 #include "component/templates/kit/clear_of_ink.h"
 #include "component/templates/kit/kit.h"
 #include "component/templates/kit/motion_reach.h"
@@ -475,6 +476,31 @@ TEST_F(SubtitleDraw, BadTextColourDrawsBlack) {
 TEST(SubtitleEveryFrame, MovingLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
     for (const char* id : {"sb-pop-read", "sb-soft-wipe", "sb-karaoke-underline"}) template_test::expect_inside_on_long_lines(fonts, id);
+}
+
+// Karaoke Underline sets wrapped rows apart by as much as a row's ink rises
+// above its box (Thai tone marks over its vowels): that room is in ems like
+// the rest of the reach, so the rows stay about a row apart and inside the
+// safe area, not thousands of pixels apart and off the frame.
+TEST(SubtitleEveryFrame, KaraokeRowsUnderTallMarksStayTogether) {
+    namespace ink = component::testing::ink;
+    text::FontCtx fonts;
+    const char* thai = "เธอคือทุกอย่างในชีวิตของฉันตั้งแต่วันแรกที่เราพบกันจนถึงวันสุดท้าย";
+    for (const auto& shape : template_test::kShapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        auto l = template_test::member_line(fonts, "sb-karaoke-underline", thai, 0, 300, model::LineKind::Chorus);
+        l.width = shape.width, l.height = shape.height;
+        l.frame_in_line = 150;
+        const auto r = ink::read(template_test::draw_member("sb-karaoke-underline", l));
+        std::vector<double> baselines;
+        double em = 0;
+        for (const auto& g : r.glyphs) baselines.push_back(g.origin.y), em = num::max(em, g.em);
+        std::sort(baselines.begin(), baselines.end());
+        ASSERT_FALSE(baselines.empty());
+        for (std::size_t i = 1; i < baselines.size(); ++i) EXPECT_LE(baselines[i] - baselines[i - 1], 2.5 * em);
+        const auto out = template_test::outside_safe_area_every_frame("sb-karaoke-underline", l);
+        EXPECT_LE(out.most, 0.5) << "on " << out.frames << " frames";
+    }
 }
 
 // The members whose devices take their room from the functions that place

@@ -249,7 +249,7 @@ std::vector<double> tracking_steps(std::string_view text, std::span<const text::
 }
 
 std::vector<double> slide_room(std::string_view text, std::span<const text::PlacedGlyph> glyphs, double slide,
-                               double share) {
+                               double share, bool from_right) {
     std::vector<double> out(glyphs.size(), slide);
     const auto found = pieces_of(text, glyphs);
     const std::vector<Piece>& pieces = *found;
@@ -267,7 +267,11 @@ std::vector<double> slide_room(std::string_view text, std::span<const text::Plac
     };
     for (const Piece& p : pieces) {
         const Piece* before = p.read > 0 ? by_read[p.read - 1] : nullptr;
-        const double space = num::max(space_of(p, true), before ? space_of(*before, false) : 0.0);
+        // The glyph beside the piece on the side it slides from, on its row.
+        const std::size_t side = from_right ? p.last + 1 : p.first - 1;
+        const bool spaced = side < glyphs.size() && glyphs[side].row == glyphs[p.first].row && glyphs[side].space;
+        const double space = num::max(num::max(space_of(p, true), before ? space_of(*before, false) : 0.0),
+                                      spaced ? glyphs[side].advance : 0.0);
         if (space > 0)
             for (std::size_t i = p.first; i <= p.last; ++i) out[i] = num::min(slide, share * space);
     }

@@ -69,11 +69,14 @@ MovingPieces moving_pieces(std::string_view text, std::span<const text::PlacedGl
 // spacing to get the glyph's shift in pixels.
 std::vector<double> tracking_steps(std::string_view text, std::span<const text::PlacedGlyph> glyphs);
 
-// How far before its place each glyph may start a slide into it along its
-// row's reading order, up to `slide` pixels: a piece that starts a word from
-// no further than `share` of the space before it, so that coming in it never
-// runs into the word read before it, which may have settled already.
+// How far before its place each glyph may start a slide into it from the
+// line's start (its left, or its right where `from_right`), up to `slide`
+// pixels: a piece that starts a word from no further than `share` of the
+// space before it, so that coming in it never runs into the word read before
+// it, which may have settled already; and a piece with a space on the side
+// it slides from (a word set the other way in the line, its end towards the
+// line's start) from no further than `share` of that space.
 std::vector<double> slide_room(std::string_view text, std::span<const text::PlacedGlyph> glyphs, double slide,
-                               double share);
+                               double share, bool from_right);
 
 }  // namespace component::templates::kit

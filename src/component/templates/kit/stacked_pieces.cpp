@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -29,9 +30,10 @@ constexpr double kNearAcross = 0.25;
 
 // Whether the ink `a` lies over or under the ink `b` (of a glyph of size
 // `em`): narrower than it, reaching across it, and above or below it rather
-// than beside it.
-bool lies_on(const scene::Rect& a, const scene::Rect& b, double em) {
-    const double near = kNearAcross * em;
+// than beside it. Where `near_ok`, it may reach a little past b rather
+// than across it.
+bool lies_on(const scene::Rect& a, const scene::Rect& b, double em, bool near_ok) {
+    const double near = near_ok ? kNearAcross * em : 0;
     if (!(a.x1 - a.x0 < kNarrower * (b.x1 - b.x0)) || !(a.x0 < b.x1 + near && b.x0 - near < a.x1)) return false;
     const double shared = num::min(a.y1, b.y1) - num::max(a.y0, b.y0);
     return !(shared > kSideBySide * (a.y1 - a.y0));
@@ -48,6 +50,15 @@ std::vector<DrawnOn> find_drawn_on(std::span<const text::PlacedGlyph> glyphs) {
     std::map<std::uint32_t, std::vector<std::size_t>> rows;
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         if (inks[i]) rows[glyphs[i].row].push_back(i);
+    // Each glyph's place among the text's clusters, to tell the glyph
+    // written next to another from one the line's direction sets beside it.
+    std::vector<std::int32_t> clusters;
+    for (const auto& g : glyphs) clusters.push_back(g.cluster);
+    std::sort(clusters.begin(), clusters.end());
+    clusters.erase(std::unique(clusters.begin(), clusters.end()), clusters.end());
+    const auto written_at = [&](std::size_t i) {
+        return std::lower_bound(clusters.begin(), clusters.end(), glyphs[i].cluster) - clusters.begin();
+    };
     std::vector<DrawnOn> on(glyphs.size());
     for (std::size_t m = 0; m < glyphs.size(); ++m) {
         if (!inks[m]) continue;
@@ -67,7 +78,13 @@ std::vector<DrawnOn> find_drawn_on(std::span<const text::PlacedGlyph> glyphs) {
             if (c == m) continue;
             const scene::Rect& b = *inks[c];
             const bool held = middle > b.x0 && middle < b.x1;
-            if (!lies_on(a, b, glyphs[c].font_size) && !(stray && held)) continue;
+            // A glyph that takes its own room on the row (a comma, an
+            // apostrophe) reaches past only the glyph written next to it (a
+            // closing quote): one the line's direction sets beside it (a
+            // comma after a time in a right-to-left line, beside the time's
+            // first digit and the next word's last letter) is read well apart.
+            const bool near_ok = !(glyphs[m].advance > 0) || std::abs(written_at(m) - written_at(c)) <= 1;
+            if (!lies_on(a, b, glyphs[c].font_size, near_ok) && !(stray && held)) continue;
             found.push_back({held, std::fabs((b.x0 + b.x1) / 2 - middle), c});
         }
         std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {

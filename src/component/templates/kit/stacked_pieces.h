@@ -23,7 +23,9 @@ namespace component::templates::kit {
 
 // The glyphs of its row a glyph is drawn on: wider glyphs whose ink its own
 // lies over or under rather than beside, reaching across it or a little
-// past it (a mark hung just past its letter, over the next one's foot).
+// past it (a mark hung just past its letter, over the next one's foot; a
+// comma beside the closing quote written after it, not a glyph only set
+// beside it by the line's direction).
 struct DrawnOn {
     // Those whose ink holds its ink's middle first, each the nearest first.
     std::vector<std::size_t> glyphs;

@@ -176,17 +176,21 @@ TEST(TrackingSteps, OpenBetweenPiecesOnly) {
 // A piece that starts a word slides in from no further than its share of
 // the space before it, every other piece from the whole slide: in a Latin
 // line the first letter of each word but the first, in a joined script each
-// word but the first read (a right-to-left line's rightmost).
+// word but the first read (a right-to-left line's rightmost). A word set the
+// other way in a line slid in from the right has its end towards the slide:
+// its last letter starts from no further than its share of the space there.
 TEST(SlideRoom, AWordStartsFromAShareOfTheSpaceBeforeIt) {
     text::FontCtx fonts;
     struct Case {
         std::string line;
+        bool from_right;
         std::vector<bool> limited;  // each inked piece, left to right on screen
     };
     const Case cases[] = {
-        {"AB CD", {false, false, true, false}},
-        {"तुम्हारे बिना", {false, true}},
-        {"يا حبيبي تعال", {true, true, false}},
+        {"AB CD", false, {false, false, true, false}},
+        {"तुम्हारे बिना", false, {false, true}},
+        {"يا حبيبي تعال", true, {true, true, false}},
+        {"שיר forever", true, {true, false, false, false, false, false, true, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -195,7 +199,7 @@ TEST(SlideRoom, AWordStartsFromAShareOfTheSpaceBeforeIt) {
         for (const auto& g : glyphs)
             if (g.space) space = num::max(space, g.advance);
         ASSERT_GT(space, 0);
-        const auto room = kit::slide_room(c.line, glyphs, 26, 0.4);
+        const auto room = kit::slide_room(c.line, glyphs, 26, 0.4, c.from_right);
         ASSERT_EQ(room.size(), glyphs.size());
         std::vector<bool> limited;
         for (const auto& p : kit::reading_pieces(c.line, glyphs)) {

@@ -86,6 +86,9 @@ TEST(StackedPieces, AGlyphIsPosedAsTheGlyphItIsDrawnOn) {
         {"T\u033a\u033ao\u035e \u0337i\u0332\u032cn", "anton", 1, {0, 3}, true},
         {"SAID \"NO,\" YOU", "oswald", 8, {9}, false},  // the comma, beside the closing quote
         {"SAID \"NO,\" YOU", "oswald", 1, {}, false},   // a letter beside letters
+        // the comma after a time in a right-to-left line, set low beside the
+        // time's first digit and the next word's last letter, written by neither
+        {"שיר מספר 3 בשעה 22:30, forever", "teko", 8, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " glyph " + std::to_string(c.on));
