@@ -202,13 +202,24 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                          from = to, to = ubrk_next(chars.get()), ++n)
                         for (std::int32_t k = from; k < to; ++k) letter[static_cast<std::size_t>(k)] = n;
             }
+            // The text a glyph is drawn for, from its cluster on: past a
+            // joiner control (a zero-width non-joiner) the shaper draws
+            // nothing for and gives to the glyph after it, so that the
+            // letter after "می‌" is of its own letter, not of the ی.
+            const auto drawn_from = [&](std::int32_t c) {
+                while (c >= 0 && static_cast<std::size_t>(c) + 1 < units.size() &&
+                       u_hasBinaryProperty(units[static_cast<std::size_t>(c)], UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+                    ++c;
+                return c;
+            };
             const auto of_its_letter = [&](const text::PlacedGlyph& sign, const text::PlacedGlyph& lead) {
                 const auto at = [&](std::int32_t c) {
                     return c >= 0 && static_cast<std::size_t>(c) < units.size() ? letter[static_cast<std::size_t>(c)] : -1;
                 };
-                if (at(sign.cluster) < 0 || at(sign.cluster) == at(lead.cluster)) return true;
+                const std::int32_t from = drawn_from(sign.cluster);
+                if (at(from) < 0 || at(from) == at(lead.cluster)) return true;
                 UChar32 c = 0;
-                U16_GET(units.data(), 0, sign.cluster, num::sat_int<std::int32_t>(units.size()), c);
+                U16_GET(units.data(), 0, from, num::sat_int<std::int32_t>(units.size()), c);
                 return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
             };
             LaidLine laid;

@@ -382,6 +382,30 @@ TEST(KnownBadFrames, ALetterIsNoMarkWhereverItsInkLies) {
     EXPECT_GE(units.units_apart(units.placed(line.frame(off))), 1) << "the acute moved off its q";
 }
 
+// A zero-width non-joiner leaves no glyph: the shaper gives its place in the
+// text to the letter after it, the kheh of "mi-khaaham" (می‌خواهَم), which is
+// a letter of its own all the same. The line typed up to the non-joiner
+// passes; a mark is still held to its letter.
+TEST(KnownBadFrames, ALetterAfterANonJoinerIsALetterOfItsOwn) {
+    const HandDrawn line("\u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u064e\u0645");
+    const Checked c(line);
+    const auto kheh = line.of("\u200c\u062e"), heh = line.of("\u0647\u064e"), typed = line.of("\u0645\u06cc");
+    ASSERT_EQ(kheh.size(), 1u);
+    ASSERT_EQ(heh.size(), 2u) << "the heh and its fatha";
+    EXPECT_FALSE(c.units.letter_of(kheh[0])) << "the kheh read as a sign of the yeh before it";
+    const auto apart = [&](const std::map<std::size_t, Move>& moves) {
+        return c.units.units_apart(c.units.placed(line.frame(moves)));
+    };
+    std::map<std::size_t, Move> not_yet;
+    for (std::size_t n = 0; n < line.inked.size(); ++n)
+        if (std::find(typed.begin(), typed.end(), n) == typed.end()) not_yet[n] = {0, 0, 1, false};
+    EXPECT_EQ(apart(not_yet), 0) << "the line typed up to the non-joiner";
+    const std::size_t fatha = c.units.letter_of(heh[0]) ? heh[0] : heh[1];
+    EXPECT_EQ(c.units.letter_of(fatha), std::optional(fatha == heh[0] ? heh[1] : heh[0])) << "the fatha of its heh";
+    EXPECT_EQ(apart(moved({fatha}, {0, 0, 1, false})), 1) << "the heh without its fatha";
+    EXPECT_EQ(apart(moved({fatha}, {0.3, 0})), 1) << "the fatha moved off";
+}
+
 // An apostrophe is a letter of its own, though the kit moves Oswald's, as
 // narrow as a mark, with the letter before it: typed after that letter, or
 // shown without it, the frame passes; a mark is still held to its letter.

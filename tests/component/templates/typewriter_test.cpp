@@ -104,6 +104,9 @@ TEST(TypewriterDraw, TypedTextAndCaret) {
         // ငါ | ' ' | မ: Myanmar's tall aa (a spacing sign ICU ends a letter
         // before) typed with its consonant, never the consonant alone.
         {"a Myanmar letter with its tall aa", "ငါ မင်း", 1, 30, 30, false, {"ငါ"}},
+        // ខ្ញុំ | ស្រ: a Khmer coeng typed with the consonant it sets under
+        // the letter before, never alone as a bare sign.
+        {"a Khmer consonant with the one stacked under it", "ខ្ញុំស្រ", 1, 30, 30, false, {"ខ្ញុំ"}},
         {"section", "Verse one", 40, 22, 30, false, {"Verse one", true, LineKind::Section}},
         {"portrait", "Paper cuts", 40, 22, 30, false, {"Paper cuts", true, LineKind::Verse, 1080, 1920, 72, 0.75}},
         // Exit from floor(0.9 × 120) = 108: (119 − 108) / 12 gone.

@@ -9,7 +9,8 @@ namespace component::templates::kit {
 
 // Where each letter of `text` ends, in bytes: ICU's user-perceived
 // characters, a letter with its marks (a vowel sign written before its
-// consonant too). A typed reveal shows whole letters. Where ICU cannot read
+// consonant too; a consonant stacked under another by Khmer's coeng with
+// it). A typed reveal shows whole letters. Where ICU cannot read
 // the text it is one letter, never split inside a sequence.
 std::vector<std::size_t> letter_ends(std::string_view text);
 

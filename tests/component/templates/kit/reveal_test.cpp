@@ -247,6 +247,7 @@ TEST(RevealUnit, LettersEndAfterTheirMarks) {
         {"கிறேன்", {6, 12, 18}},      // கி | றே | ன்
         {"e\u0301a", {3, 4}},          // a combining accent stays with its letter
         {"ငါ မ", {6, 7, 10}},          // Myanmar's tall aa, which ICU sets apart, stays with its consonant
+        {"ខ្ញុំស្រឡា", {15, 24, 30}},   // ខ្ញុំ | ស្រ | ឡា: a coeng keeps the consonant set under its letter
         {"ab", {1, 2}},
         {"", {}},
     };
