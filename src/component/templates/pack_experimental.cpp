@@ -372,6 +372,12 @@ std::vector<Drop> rain_drops(const LineCtx& ctx, std::span<const text::PlacedGly
     // A mark falls with its letter; a joined word falls whole.
     const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
     for (std::size_t i = 0; i < out.size() && i < pieces.lead.size(); ++i) out[i] = out[pieces.lead[i]];
+    // A stroke typed after a space has no letter of its own: it falls with
+    // the letter it is drawn across, or it would hang in the gap, read as
+    // a stray sign, while that letter is still on its way.
+    const std::vector<std::size_t> carrier = kit::ink_carriers(glyphs);
+    for (std::size_t i = 0; i < out.size() && i < carrier.size(); ++i)
+        if (glyphs[i].space && carrier[i] != i) out[i] = out[carrier[i]];
     return out;
 }
 bool in_flight(const Drop& d, const kit::LineBlock& block) { return d.S > kLanded * block.size; }

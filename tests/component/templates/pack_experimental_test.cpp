@@ -736,4 +736,49 @@ TEST(ExperimentalWords, TypeRainDropsAJoinedWordWhole) {
     EXPECT_GT(falling, 3);
 }
 
+// A stroke typed after a space is shaped with the space, but drawn across
+// the letter after it (its middle over the letter's low line): Type Rain
+// drops it with that letter, at the letter's opacity. It came in on the
+// space's turn and hung alone in the gap, a stray slash, while the letter
+// was still falling.
+TEST(ExperimentalWords, TypeRainDropsAStrokeTypedAfterASpaceWithItsLetter) {
+    text::FontCtx fonts;
+    Line l{fonts, timed("T\u033ao\u035e \u0337i\u0332n the hive", LineKind::Verse, 240)};
+    l.config = component::template_by_id("ex-type-rain")->schema().default_config();
+    l.line_frames = 240, l.width = 1080, l.height = 1080, l.frames_per_beat = 24;
+    const auto block = kit::line_block(l.ctx(), {1.05f, 0.02f});
+    const auto glyphs = block.layout.glyphs();
+    // The stroke: the inked glyph shaped with the space; its letter, the next one with an advance.
+    std::optional<std::size_t> stroke, letter;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (!stroke && glyphs[i].space && kit::glyph_ink(kit::LineBlock{}, glyphs[i])) stroke = i;
+        else if (stroke && !letter && glyphs[i].advance > 0) letter = i;
+    }
+    ASSERT_TRUE(stroke && letter);
+    // Drawn on the frame at full size (not a trail copy): how far below its place, and how opaque.
+    const auto drawn = [&](const scene::Scene& s, std::size_t i) -> std::optional<std::pair<double, double>> {
+        for (const auto& run : all_of<scene::DrawGlyphs>(s)) {
+            if (run.run.transform.a != 1) continue;
+            for (const auto& g : run.run.glyphs)
+                if (g.id == glyphs[i].glyph_id && std::fabs(run.run.transform.e + g.x - (block.x + glyphs[i].x)) < 0.01)
+                    return std::pair{run.run.transform.f + g.y - (block.y + glyphs[i].y),
+                                     std::get<scene::Color>(run.run.brush).a * run.run.brush_alpha};
+        }
+        return std::nullopt;
+    };
+    int falling = 0;
+    for (std::uint32_t f = 0; f < 60; ++f) {
+        l.frame_in_line = f;
+        scene::Scene s;
+        component::template_by_id("ex-type-rain")->draw_line(s, l.ctx());
+        const auto a = drawn(s, *stroke), b = drawn(s, *letter);
+        ASSERT_EQ(a.has_value(), b.has_value()) << "frame " << f << ": the stroke drawn without its letter, or the other way about";
+        if (!a) continue;
+        falling += b->first > 1;
+        EXPECT_NEAR(a->first, b->first, 1e-6) << "frame " << f;
+        EXPECT_NEAR(a->second, b->second, 1e-6) << "frame " << f;
+    }
+    EXPECT_GT(falling, 3);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // ending in '-' names a whole pack.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace template_test {
@@ -107,14 +108,8 @@ inline constexpr Listed kReadAlong[] = {
 // line (letters coming in and going included, a letter counted once seen),
 // held a letter's signs to it, read typed frames and lines of mixed
 // direction for order and failed lines whose words it cannot tell apart.
-inline constexpr Listed kStillOpen[] = {
-    {"ex-type-rain", UnitsWhole,
-     "UnitsWhole: 1 at 'Ṱ̺̺o͞ ̷i̲̬n̝̗v…' (verse, 53 bytes) 1080x1080, 8 s at 75 bpm, frame 15 of 240"},
-    {"im-hammer", WordsApart,
-     "WordsApart: 1 at 'La la la, la la la, here…' (chorus, 43 bytes) 1920x1080, 2.5 s at 180 bpm, frame 9 of 75"},
-    {"typewriter", LettersInOrder,
-     "LettersInOrder: 1 at 'Ooh-ooh-ooh, ooh-ooh, ye…' (chorus, 46 bytes) 1080x1080, 2.5 s at 75 bpm, frame 22 of 75"},
-};
+// None is open now: an empty table, which a plain array cannot be.
+inline constexpr std::array<Listed, 0> kStillOpen{};
 
 inline bool names(std::string_view listed, std::string_view id) {
     return !listed.empty() && (listed.ends_with('-') ? id.starts_with(listed) : listed == id);

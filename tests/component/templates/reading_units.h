@@ -51,6 +51,8 @@
 #include "letters_across.h"
 #include "letters_paired.h"
 #include "marks_on.h"
+#include "place_columns.h"
+#include "read_two_ways.h"
 #include "rest_rows.h"
 #include "scene/glyph_outlines.h"
 #include "text/font_ctx.h"
@@ -300,6 +302,9 @@ public:
     struct View {
         std::vector<const Glyph*> glyph;
         std::vector<bool> seen;
+        // Where the frame reads fully as the line typed so far too, and sees
+        // other glyphs so: what it sees that way (read_two_ways.h).
+        std::vector<bool> seen_as_typed = {};
         bool shown(std::size_t k) const { return seen[k]; }
     };
 
@@ -445,19 +450,32 @@ public:
             // drawn first); but a frame that spells the line's start in
             // reading order, set as the line sets it, is that start (a line
             // typed so far and set anew as it grows, its first word by a
-            // later word's place).
+            // later word's place). Letters each in the column of a place of
+            // their kind, however high, are read there too where the line
+            // typed so far would take one out of its column, unless so set
+            // (a later word dropping in beneath those landed: place_columns.h).
             const bool at_places = all_by_places(kAtPlace, true) || at_rest_places(now);
             auto typed = at_places ? std::nullopt : typed_so_far(now);
-            const bool placed = at_places || (all_by_places(kByPlace, false) && !(typed && set_as_typed(now, *typed)));
+            const bool by_places =
+                all_by_places(kByPlace, false) ||
+                (drawn_once() && typed && read_off_their_columns(now, rest_, *typed, kAtPlace, kNearPlace));
+            const bool placed = at_places || (by_places && !(typed && set_as_typed(now, *typed)));
             if (placed) typed.reset();
             const auto read = placed || typed ? std::nullopt : read_as_the_line(now);
             for (const auto& [j, k] : typed ? *typed : read ? *read : by_place) v.glyph[k] = &now.glyphs[j];
+            // Glyphs each at a place of its kind that also spell the line's
+            // start in reading order, set as the line sets it, read fully
+            // both ways: the frames after it tell which (add_shown).
+            if (at_places)
+                if (const auto also = typed_so_far(now);
+                    also && also->size() == now.glyphs.size() && set_as_typed(now, *also)) {
+                    std::vector<const Glyph*> as_typed(at.size(), nullptr);
+                    for (const auto& [j, k] : *also) as_typed[k] = &now.glyphs[j];
+                    v.seen_as_typed = seen_of(now, as_typed);
+                }
         }
-        // The rules read the text's glyphs only.
-        for (const std::size_t k : text_) {
-            const Glyph* g = v.glyph[k];
-            v.seen[k] = g && g->alpha >= kSeen && visible(now, *g);
-        }
+        v.seen = seen_of(now, v.glyph);
+        if (v.seen_as_typed == v.seen) v.seen_as_typed.clear();
         return v;
     }
 
@@ -533,18 +551,31 @@ public:
         return n;
     }
 
-    // The frame each text glyph is first seen, as frames are added.
+    // The frame each text glyph is first seen, as frames are added. A frame
+    // read two ways is held until a frame drawn otherwise comes: it is read
+    // by places where the glyphs only that reading sets at their places
+    // still stand there, else as typed.
     void add_shown(std::uint32_t frame, const View& now) {
-        for (auto& [k, first] : first_)
-            if (!first && now.seen[k]) first = frame;
+        const auto& at = rest_.reading().glyphs;
+        if (held_ && held_->drawn_otherwise(now.glyph, now.seen, at, kOnPlace)) {
+            const bool by_places = held_->places_kept(now.glyph, at, kAtPlace);
+            mark_seen(first_, held_->frame, by_places ? held_->by_places : held_->as_typed);
+            held_.reset();
+        }
+        if (now.seen_as_typed.empty()) mark_seen(first_, frame, now.seen);
+        else if (!held_) held_.emplace(frame, now.glyph, now.seen, now.seen_as_typed);
     }
 
     // The first frame a letter is seen before one read before it on its
     // row (more than half an em apart), or none.
     std::optional<std::uint32_t> out_of_order() const {
         const auto& at = rest_.reading().glyphs;
+        // A frame read two ways that no later frame settled (the line's last
+        // frames) is read by places, the stricter reading.
+        FirstSeen first = first_;
+        if (held_) mark_seen(first, held_->frame, held_->by_places);
         std::map<std::size_t, std::vector<std::size_t>> rows;
-        for (const auto& [k, f] : first_)
+        for (const auto& [k, f] : first)
             if (f && place_.contains(k)) rows[rest_.row(k)].push_back(k);
         std::optional<std::uint32_t> out;
         for (auto& [row, ks] : rows) {
@@ -552,8 +583,8 @@ public:
             for (std::size_t l = 1; l < ks.size(); ++l)
                 for (std::size_t k = 0; k < l; ++k) {
                     const double apart = std::fabs(at[ks[k]].outline.middle().x - at[ks[l]].outline.middle().x);
-                    if (apart > 0.5 * at[ks[k]].em && *first_.at(ks[l]) < *first_.at(ks[k]))
-                        if (!out || *first_.at(ks[l]) < *out) out = *first_.at(ks[l]);
+                    if (apart > 0.5 * at[ks[k]].em && *first.at(ks[l]) < *first.at(ks[k]))
+                        if (!out || *first.at(ks[l]) < *out) out = *first.at(ks[l]);
                 }
         }
         return out;
@@ -587,6 +618,14 @@ private:
         const auto samples = component::testing::ink::samples_of(g.outline, 5);
         if (samples.empty()) return r.in_clips(g.clips, g.outline.middle());
         return std::any_of(samples.begin(), samples.end(), [&](const auto& p) { return r.in_clips(g.clips, p); });
+    }
+
+    // Which of the text's glyphs `now` shows, each drawn as `glyph` has it
+    // (by glyph at rest): the rules read the text's glyphs only.
+    std::vector<bool> seen_of(const Reading& now, const std::vector<const Glyph*>& glyph) const {
+        std::vector<bool> seen(glyph.size(), false);
+        for (const std::size_t k : text_) seen[k] = glyph[k] && glyph[k]->alpha >= kSeen && visible(now, *glyph[k]);
+        return seen;
     }
 
     // The rest frame as a view that shows what `now` shows.
@@ -1408,7 +1447,8 @@ private:
     std::map<std::size_t, std::size_t> letter_of_;  // the same, and marks the ink alone shows
     std::map<std::size_t, std::size_t> joined_to_;  // a joined word's glyph: the word's first
     std::map<std::size_t, std::size_t> place_;      // text glyph: its place in reading order on its row
-    std::map<std::size_t, std::optional<std::uint32_t>> first_;  // text glyph: first frame seen
+    FirstSeen first_;                // text glyph: first frame seen
+    std::optional<HeldFrame> held_;  // a frame read two ways, not settled yet
 };
 
 }  // namespace template_test

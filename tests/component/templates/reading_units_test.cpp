@@ -656,6 +656,63 @@ TEST(KnownBadFrames, TheLinesStartSetAsTypedIsReadAsTypedByALaterWord) {
     }
 }
 
+// A line typed and centred anew as it grows stands its first word, typed
+// alone, exactly where the middle one of three like words stands at rest
+// ("yeah" of "yeah-yeah-yeah"): that frame reads fully by places as well, the
+// middle word seen first. The frames after it tell the two apart, as a
+// reader watching does: typed on, the word moves off those places; a middle
+// word shown first stays at them while the rest comes, and fails. A frame
+// drawn again (a caret blinking) settles nothing.
+TEST(KnownBadFrames, AWordAtALaterWordsPlacesIsToldFromTheLinesStartByTheFramesAfter) {
+    const HandDrawn line("yeah-yeah-yeah");
+    ASSERT_EQ(line.inked.size(), 14u);
+    const auto& first = line.glyphs[line.inked.front()];
+    const auto& last = line.glyphs[line.inked.back()];
+    const double width = last.x + last.advance - first.x;
+    // The first n glyphs typed, centred on the whole line's middle.
+    const auto typed = [&](std::size_t n) {
+        const double typed_width = (n < line.inked.size() ? line.glyphs[line.inked[n]].x : last.x + last.advance) - first.x;
+        std::map<std::size_t, Move> moves;
+        for (std::size_t i = 0; i < line.inked.size(); ++i)
+            moves[i] = {(width - typed_width) / 2 / first.font_size, 0, 1, i < n};
+        return line.frame(moves);
+    };
+    // The glyphs from `from` on shown at their places, up to `to`.
+    const auto shown = [&](std::size_t from, std::size_t to) {
+        std::map<std::size_t, Move> moves;
+        for (std::size_t i = 0; i < line.inked.size(); ++i) moves[i] = {0, 0, 1, i >= from && i < to};
+        return line.frame(moves);
+    };
+    std::vector<ink::Reading> typed_on, typed_blinking;
+    for (std::size_t n = 1; n <= line.inked.size(); ++n) {
+        typed_on.push_back(typed(n));
+        typed_blinking.push_back(typed(n));
+        if (n == 4) typed_blinking.push_back(typed(n));
+    }
+    {
+        const Checked c(line);
+        ASSERT_FALSE(c.units.placed(typed(4)).seen_as_typed.empty()) << "\"yeah\" typed reads both ways";
+    }
+    const struct {
+        const char* name;
+        std::vector<ink::Reading> frames;
+        std::optional<std::uint32_t> out_of_order;
+    } cases[] = {
+        {"typed, centred anew", typed_on, std::nullopt},
+        {"typed, the caret blinking on the first word", typed_blinking, std::nullopt},
+        {"middle word first, the rest after it", {shown(5, 9), shown(5, 14), line.frame()}, 0},
+        {"middle word first, drawn again", {shown(5, 9), shown(5, 9), shown(5, 14), line.frame()}, 0},
+        {"middle word first, then the whole line", {shown(5, 9), line.frame()}, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Checked c(line);
+        for (std::size_t f = 0; f < k.frames.size(); ++f)
+            c.units.add_shown(static_cast<std::uint32_t>(f), c.units.placed(k.frames[f]));
+        EXPECT_EQ(c.units.out_of_order(), k.out_of_order);
+    }
+}
+
 // A sign typed last may stand elsewhere than it does in the whole line: a
 // slash typed after "24" in a right-to-left run stands left of the digits
 // until the "7" comes. The line typed so far is still read as typed, the
@@ -1103,6 +1160,45 @@ TEST(KnownBadFrames, ALetterFallingInItsColumnIsItsOwnRowsLetter) {
         units.add_shown(0, view);
         units.add_shown(1, units.placed(line.frame(rest_moves)));
         EXPECT_EQ(units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
+// Letters dropping onto their places, each in its own column, are read at
+// those places whatever the order drawn: the third "LA," falling faintly
+// from high above, drawn beneath the two words landed, is no line typed so
+// far ("LA," then "LALA" taken for "LA LA LA," with its comma moved), and
+// the words stay apart. Falling in the second word's columns, or with the
+// second word slid onto the first, the words run together.
+TEST(KnownBadFrames, LettersDroppingInTheirColumnsAreReadAtTheirPlaces) {
+    const HandDrawn line("LA LA LA, LA LA LA");
+    const Checked c(line);
+    ASSERT_TRUE(c.units.has_words());
+    const auto first = line.of("LA LA LA,"), falling = line.of("LA,");
+    ASSERT_EQ(falling.size(), 3u);
+    const std::vector<std::size_t> second(first.begin() + 2, first.begin() + 4);
+    const auto x = [&](std::size_t n) { return line.glyphs[line.inked[n]].x / 80; };
+    const double onto_second = x(second[0]) - x(falling[0]);
+    const double space = line.glyphs[line.inked[second[0]] - 1].advance / 80;
+    const struct {
+        const char* what;
+        double across;         // the falling word's move across, in ems
+        double second_across;  // the second word's
+        bool together;
+    } cases[] = {
+        {"falling in its own columns", 0, 0, false},
+        {"falling in the second word's columns", onto_second, 0, true},
+        {"the second word slid onto the first", 0, -space - 0.1, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::map<std::size_t, Move> moves;
+        for (std::size_t n = first.back() + 1; n < line.inked.size(); ++n) moves[n] = {0, 0, 1, false};
+        for (const std::size_t n : second) moves[n] = {k.second_across, 0};
+        moves[falling[0]] = {k.across, -0.5, 0.3};
+        moves[falling[1]] = {k.across, -1.4, 0.3};
+        // Its comma drawn too, all but unseen, yet in the order drawn.
+        moves[falling[2]] = {k.across, -1.85, 0.004};
+        EXPECT_EQ(c.units.words_run_together(c.units.placed(line.frame(moves, falling))) > 0, k.together);
     }
 }
 

@@ -156,6 +156,10 @@ std::vector<std::size_t> find_carried_by(std::span<const text::PlacedGlyph> glyp
     return out;
 }
 
+std::shared_ptr<const std::vector<std::size_t>> carried_by_once(std::span<const text::PlacedGlyph> glyphs) {
+    return layout_fact<std::vector<std::size_t>>(&kCarried, {}, glyphs, [&] { return find_carried_by(glyphs); });
+}
+
 }  // namespace
 
 std::vector<DrawnOn> drawn_on(std::span<const text::PlacedGlyph> glyphs) { return *drawn_on_once(glyphs); }
@@ -164,10 +168,12 @@ MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedG
     return *layout_fact<MovingPieces>(&kStacked, text, glyphs, [&] { return find_stacked_pieces(text, glyphs); });
 }
 
+std::vector<std::size_t> ink_carriers(std::span<const text::PlacedGlyph> glyphs) { return *carried_by_once(glyphs); }
+
 void pose_with_ink_carriers(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses) {
     const std::size_t n = glyphs.size() < poses.size() ? glyphs.size() : poses.size();
     const auto line = glyphs.first(n);
-    const auto found = layout_fact<std::vector<std::size_t>>(&kCarried, {}, line, [&] { return find_carried_by(line); });
+    const auto found = carried_by_once(line);
     const std::vector<GlyphPose> own(poses.begin(), poses.begin() + static_cast<std::ptrdiff_t>(n));
     for (std::size_t m = 0; m < n; ++m) {
         const std::size_t c = (*found)[m];

@@ -41,9 +41,14 @@ std::vector<DrawnOn> drawn_on(std::span<const text::PlacedGlyph> glyphs);
 // words already and is left as it is.
 MovingPieces stacked_pieces(std::string_view text, std::span<const text::PlacedGlyph> glyphs);
 
-// `poses` with each glyph drawn across the middle of another (`drawn_on`'s
-// first where it holds the glyph's middle, followed to a glyph drawn on none) posed as that glyph is, about the same point, so that it
-// stays where it is drawn on it.
+// The glyph each glyph is drawn across the middle of (`drawn_on`'s first
+// where it holds the glyph's middle, followed to a glyph drawn on none), or
+// the glyph itself where it is drawn across none.
+std::vector<std::size_t> ink_carriers(std::span<const text::PlacedGlyph> glyphs);
+
+// `poses` with each glyph drawn across the middle of another posed as its
+// carrier (`ink_carriers`) is, about the same point, so that it stays where
+// it is drawn on it.
 void pose_with_ink_carriers(std::span<const text::PlacedGlyph> glyphs, std::span<GlyphPose> poses);
 
 }  // namespace component::templates::kit
