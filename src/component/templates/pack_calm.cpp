@@ -329,7 +329,7 @@ void mist_assemble_poses(const LineCtx& ctx, const kit::LineBlock& block, std::s
         const double d = scatter * left;
         out[i] = {.dx = std::cos(theta) * d, .dy = std::sin(theta) * d, .opacity = alpha};
     }
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    kit::pose_in_pieces(ctx.line.text, glyphs, out, kit::PieceSet::Stacked);
     // Mist is seen too, however faint: a letter drifting in never closes a
     // gap between words nor opens one inside its word.
     kit::keep_gaps_drawn(glyphs, out, kit::kGapsInkKept);

@@ -406,7 +406,7 @@ void elegant_rise_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
         const double s = num::clamp(kit::glyph_spring(ctx, kRiseSpring, stagger, i, 20), 0.0, 1.5);
         out[i] = {.dy = s <= 1 ? rise * (1 - s) : 0, .opacity = kit::glyph_opacity(s, 0.8, e)};
     }
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    kit::pose_in_pieces(ctx.line.text, glyphs, out, kit::PieceSet::Stacked);
 }
 
 // The hairline grows from the centre once the entrance is 70 % done, below

@@ -507,15 +507,25 @@ void draw_ledger_fade(scene::Scene& scene, const LineCtx& ctx) {
     const auto words = kit::words_in_reading_order(c.line.glyphs);
     const kit::Stagger step =
         kit::stagger_for(ctx, num::max(B * num::max(number(ctx, "wordBeats"), 0.02), 1.0), words.size(), fade);
+    // How far in each glyph's word is faded.
+    std::vector<double> in(c.line.glyphs.size(), 0);
     for (std::size_t k = 0; k < words.size(); ++k) {
         const double start = step.start(k);
-        const double r = f < start ? 0 : f > start + fade ? 1 : (f - start) / fade;
-        const double alpha = num::clamp(base * r, 0.0, 1.0);
-        if (!(alpha > 0)) continue;
-        for (std::size_t i = words[k].first; i <= words[k].last; ++i)
-            kit::draw_glyph_pivot(scene, c.block(), c.line.glyphs[i], kit::at_opacity(text, alpha), 0,
-                                  rise * (1 - r), 1, 1, 0, 0, 0);
+        for (std::size_t i = words[k].first; i <= words[k].last && i < in.size(); ++i)
+            in[i] = f < start ? 0 : f > start + fade ? 1 : (f - start) / fade;
     }
+    // A mark typed after a space is drawn on the next word's letter: it
+    // fades and rises with that word, not with the space's.
+    const std::vector<double> own = in;
+    const std::vector<std::size_t> carrier = kit::ink_carriers(c.line.glyphs);
+    for (std::size_t i = 0; i < in.size() && i < carrier.size(); ++i) in[i] = own[carrier[i]];
+    for (const kit::GlyphSpan& word : words)
+        for (std::size_t i = word.first; i <= word.last && i < in.size(); ++i) {
+            const double alpha = num::clamp(base * in[i], 0.0, 1.0);
+            if (!(alpha > 0)) continue;
+            kit::draw_glyph_pivot(scene, c.block(), c.line.glyphs[i], kit::at_opacity(text, alpha), 0,
+                                  rise * (1 - in[i]), 1, 1, 0, 0, 0);
+        }
 }
 
 // Witness Quiet's text: small, below the centre.

@@ -20,6 +20,7 @@
 #include "every_frame.h"
 #include "frames_read.h"
 #include "line_fixture.h"
+#include "marks_coming_in.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -464,6 +465,14 @@ TEST(CalmEveryFrame, MistAssembleKeepsWordsApartAndInOrderAtAnyStrength) {
         EXPECT_EQ(read.units_apart, std::vector<std::uint32_t>{});
         EXPECT_EQ(read.out_of_order, std::nullopt);
     }
+}
+
+// Mist Assemble drifts a stroke typed after a space in with the letter it is
+// drawn on: drifting with the space, it stood in the gap between the words
+// while that letter was still mist.
+TEST(CalmEveryFrame, MistAssembleDriftsAMarkWithTheLetterItLiesOn) {
+    text::FontCtx fonts;
+    template_test::expect_marks_kept_coming_in(fonts, "cm-mist-assemble", 105, 15, true);
 }
 
 }  // namespace

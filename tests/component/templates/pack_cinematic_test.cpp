@@ -16,6 +16,7 @@
 #include "inside_every_frame.h"
 #include "line_fixture.h"
 #include "long_lines.h"
+#include "marks_coming_in.h"
 #include "pack_fixture.h"
 #include "pieces_in_motion.h"
 #include "util/numeric.h"
@@ -420,6 +421,14 @@ TEST(CinematicEveryFrame, TitleCardOpensAtTheSizeTheLineIsSet) {
     const auto s = [](double f) { return num::clamp(anim::spring({1, 22, 80, false}, f, 30, 18.0), 0.0, 1.0); };
     template_test::expect_tracking_at_the_set_size(fonts, "ci-title-card", 2, 60, (s(2) - s(60)) * 18);
     template_test::expect_marks_kept_while_tracking(fonts, "ci-title-card");
+}
+
+// Elegant Rise lifts a stroke typed after a space with the letter it is
+// drawn on (lifted with the space, it stood at its place while that letter
+// still rose).
+TEST(CinematicEveryFrame, ElegantRiseLiftsAMarkWithTheLetterItLiesOn) {
+    text::FontCtx fonts;
+    template_test::expect_marks_kept_coming_in(fonts, "ci-elegant-rise", 105, 24, false);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "line_fixture.h"
 #include "inside_every_frame.h"
 #include "long_lines.h"
+#include "marks_coming_in.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
 
@@ -397,6 +398,14 @@ TEST(DocumentaryEveryFrame, RulesAndBordersTakeTheirRoomFromWhereTheyAreDrawn) {
                         shrunk = std::max(shrunk, 1 - run.run.transform.a);
                 EXPECT_LE(shrunk, 1e-9);
             }
+}
+
+// Ledger Fade fades a stroke typed after a space in with the word whose
+// letter it is drawn on, not with the word before (whose space it is shaped
+// with): else it stood on a letter still to come.
+TEST(DocumentaryEveryFrame, LedgerFadeFadesAMarkInWithTheLetterItLiesOn) {
+    text::FontCtx fonts;
+    template_test::expect_marks_kept_coming_in(fonts, "dc-ledger-fade", 75, 24, false);
 }
 
 }  // namespace
