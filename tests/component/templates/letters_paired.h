@@ -37,6 +37,11 @@ std::optional<std::size_t> clearly_nearest(std::size_t count, Distance&& distanc
 // stands in its column.
 inline constexpr double kInColumn = 0.005;
 
+// Whether glyph `g` stands in the column of `place` (a glyph at rest).
+inline bool in_column_of(const component::testing::ink::ShownGlyph& g, const component::testing::ink::ShownGlyph& place) {
+    return std::fabs(g.origin.x - place.origin.x) <= kInColumn * place.em;
+}
+
 // A glyph that stands in the column of one place of its kind, the only one
 // of them drawn there, is the letter of that place, however far above or
 // below it: a letter falling or rising straight to its place, through a
@@ -44,9 +49,7 @@ inline constexpr double kInColumn = 0.005;
 // row is its own).
 inline void pair_in_columns(const component::testing::ink::Reading& now, const component::testing::ink::Reading& rest,
                             std::vector<std::size_t>& js, std::vector<std::size_t>& ks, Pairs& out) {
-    const auto in_column = [&](std::size_t j, std::size_t k) {
-        return std::fabs(now.glyphs[j].origin.x - rest.glyphs[k].origin.x) <= kInColumn * rest.glyphs[k].em;
-    };
+    const auto in_column = [&](std::size_t j, std::size_t k) { return in_column_of(now.glyphs[j], rest.glyphs[k]); };
     // The only one of `among` for which `in` holds, if one.
     const auto only = [](const std::vector<std::size_t>& among, auto in) {
         std::size_t found = 0, count = 0;

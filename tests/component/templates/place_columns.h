@@ -30,8 +30,7 @@ inline bool read_off_their_columns(const component::testing::ink::Reading& now, 
     const bool in_columns = std::all_of(now.glyphs.begin(), now.glyphs.end(), [&](const auto& g) {
         const auto& ks = rest.like(g.font, g.id);
         return std::any_of(ks.begin(), ks.end(), [&](std::size_t k) {
-            return std::fabs(g.origin.x - at[k].origin.x) <= kInColumn * at[k].em &&
-                   std::fabs(g.em - at[k].em) <= sized * at[k].em;
+            return in_column_of(g, at[k]) && std::fabs(g.em - at[k].em) <= sized * at[k].em;
         });
     });
     return in_columns && std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "util/numeric.h"
+
 namespace component::templates::kit {
 
 namespace {
@@ -36,7 +38,7 @@ std::vector<std::size_t> break_ends(std::string_view text, UBreakIteratorType ty
 std::vector<std::size_t> letter_ends(std::string_view text) {
     std::vector<std::size_t> ends = break_ends(text, UBRK_CHARACTER);
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
+    const auto length = num::sat_int<std::int32_t>(text.size());
     // ICU ends a user-perceived character before a few spacing vowel signs
     // (Myanmar's tall and plain aa, its visarga): a mark is of the letter
     // before it all the same. And after an invisible stacker (Khmer's coeng,
@@ -44,10 +46,10 @@ std::vector<std::size_t> letter_ends(std::string_view text) {
     // one stack with it; the stacker alone shows a bare sign.
     std::erase_if(ends, [&](std::size_t end) {
         if (end >= text.size()) return false;
-        auto i = static_cast<std::int32_t>(end);
+        auto i = num::sat_int<std::int32_t>(end);
         UChar32 next = 0, before = 0;
         U8_NEXT(s, i, length, next);
-        i = static_cast<std::int32_t>(end);
+        i = num::sat_int<std::int32_t>(end);
         U8_PREV(s, 0, i, before);
         const bool stacked = before >= 0 && (U_GET_GC_MASK(next) & U_GC_L_MASK) != 0 &&
                              u_getIntPropertyValue(before, UCHAR_INDIC_SYLLABIC_CATEGORY) == U_INSC_INVISIBLE_STACKER;
