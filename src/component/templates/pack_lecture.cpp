@@ -334,6 +334,7 @@ void draw_chalk_write(scene::Scene& scene, const LineCtx& ctx) {
     // A letter is written with its marks, a joined word whole: each glyph
     // timed and moved as its piece's lead, so that no join or mark tears.
     const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, l.line.glyphs);
+    std::vector<kit::GlyphPose> poses(l.line.glyphs.size());
     for (std::size_t i = 0; i < l.line.glyphs.size(); ++i) {
         const std::size_t lead = pieces.lead[i];
         if (!kit::glyph_started(ctx, stagger, lead)) continue;
@@ -344,8 +345,15 @@ void draw_chalk_write(scene::Scene& scene, const LineCtx& ctx) {
         const double unsettled = (1 - kit::knee_ramp(s, 0.7)) * jitter, fi = static_cast<double>(lead);
         const double dx = dust * (kit::hash01(fi * 3.1 + 1) - 0.5) + unsettled * (kit::hash01(fi * 1.7 + 3) - 0.5);
         const double dy = unsettled * (kit::hash01(fi * 2.3 + 9) - 0.5) - dust * kit::hash01(fi * 4.7);
-        draw_glyph_at(scene, l, l.line.glyphs[i], kit::at_opacity(text, alpha), dx, dy);
+        poses[i] = {.dx = dx, .dy = dy, .opacity = alpha};
     }
+    // Letters scattered as dust, faint as they are, would run a narrow
+    // space's words together or open a hole in a word wider than the space:
+    // the scatter is held back on those frames.
+    kit::keep_gaps_drawn(l.line.glyphs, poses, kit::kGapsHeld);
+    for (std::size_t i = 0; i < l.line.glyphs.size(); ++i)
+        if (poses[i].opacity > 0)
+            draw_glyph_at(scene, l, l.line.glyphs[i], kit::at_opacity(text, poses[i].opacity), poses[i].dx, poses[i].dy);
 }
 
 // Rule Reveal: the rule grows first; past 0.45 of its growth the text rises

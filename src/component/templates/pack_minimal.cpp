@@ -473,7 +473,10 @@ void draw_quiet_float(scene::Scene& scene, const LineCtx& ctx) {
 // coming in never runs over the letters before it, and a gap between words
 // narrows by no more than two gaps between letters. It closes between the
 // pieces a reader reads (a letter with its marks; in a script that joins
-// its letters, between words only), and a piece swells whole.
+// its letters, between words only), and a piece swells whole. A narrow
+// space (a face whose space is a tenth of an em) closed by a whole step and
+// swollen on both sides would run its words together as the next word
+// comes in, however faint: the gaps are held by the letters drawn.
 void kerning_pop_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                        std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
@@ -497,6 +500,7 @@ void kerning_pop_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<cons
         out[i] = {.dx = shift, .sx = scale, .sy = scale, .opacity = alpha};
     }
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsHeld);
 }
 
 void draw_kerning_pop(scene::Scene& scene, const LineCtx& ctx) { draw_moving(scene, ctx, kerning_pop_poses); }

@@ -97,7 +97,8 @@ constexpr double kFragment = 3.5;
 // Disintegrate's letters shake by their jitter, three times as far on the
 // beat; each shakes its own way (with its marks; in a script that joins its
 // letters, a word shakes whole), no further than keeps it near its
-// neighbours, and the gaps between words are kept open.
+// neighbours, and the gaps between words are kept open, as they fade out
+// too: a faint letter shaken from its neighbours still reads as a gap.
 void disintegrate_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<const text::PlacedGlyph> glyphs,
                         std::vector<kit::GlyphPose>& out) {
     const double e = kit::exit_fade(ctx, kUsualExit);
@@ -113,7 +114,7 @@ void disintegrate_poses(const LineCtx& ctx, const kit::LineBlock& block, std::sp
     });
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
     kit::keep_gaps(glyphs, out, kit::kGapsNeighbours);
-    keep_ink_read(glyphs, out);
+    keep_ink_seen(glyphs, out);
 }
 
 // Disintegrate's fragments, shed from a point on each letter: each is reborn

@@ -375,7 +375,10 @@ void draw_perspective_in(scene::Scene& scene, const LineCtx& ctx) {
 // full opacity: one still small or turned on its side, as the spring swings
 // back below its place, would leave a gap in its word or reach into the
 // space between words. Shown fainter on its way, it tumbles no nearer the
-// next word than keeps the gap between them open.
+// next word than keeps the gap between them open, nor so far from its
+// neighbours as to open a hole wider than that gap: a mark set high (an
+// apostrophe) swings wide of its place as it turns about the baseline, and
+// is seen however faint.
 void tumble_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                   std::vector<kit::GlyphPose>& out) {
     const double phi = kTau * beats(ctx);
@@ -390,7 +393,7 @@ void tumble_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const tex
         return kit::GlyphPose{
             .dy = dy, .sx = base, .sy = (1 - (1 - r) * squash) * base, .angle = (1 - r) * turns * kTau};
     });
-    kit::keep_gaps(glyphs, out, kit::kGapsHeld);
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsHeld);
 }
 
 void draw_tumble(scene::Scene& scene, const LineCtx& ctx) { kit::draw_kept_line(scene, ctx, kLook, tumble_poses); }

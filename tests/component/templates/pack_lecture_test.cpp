@@ -556,4 +556,21 @@ TEST(LectureEveryFrame, BulletPopKeepsTheGapBeforeAWordSetTheOtherWay) {
     EXPECT_EQ(read.words_together, std::vector<std::uint32_t>{});
 }
 
+// Chalk Write's letters scatter as dust on the way out, faint as they are:
+// on the last frame of a short chorus the scatter ran "ein" into the word
+// after it and opened holes in that word wider than the space. Read as the
+// readability check reads it.
+TEST(LectureEveryFrame, ChalkWriteKeepsItsWordsApartAsItTurnsToDust) {
+    text::FontCtx fonts;
+    for (const auto& [width, height] : {std::pair{1080u, 1920u}, std::pair{1080u, 1080u}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto l = template_test::member_line(fonts, "lc-chalk-write",
+                                            "Ich bin ein Nachtschwärmer, ein Weltverbesserungsvorschlagsschreiber", 0,
+                                            36, model::LineKind::Chorus);
+        l.frames_per_beat = 10;  // 180 bpm
+        l.width = width, l.height = height;
+        EXPECT_EQ(template_test::frames_read("lc-chalk-write", l, 26).words_together, std::vector<std::uint32_t>{});
+    }
+}
+
 }  // namespace

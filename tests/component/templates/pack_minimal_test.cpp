@@ -15,6 +15,7 @@
 #include "component/templates/kit/moving_pieces.h"
 #include "component/templates/kit/padding.h"
 #include "component/templates/kit/words_box.h"
+#include "frames_read.h"
 #include "pack_fixture.h"
 #include "inside_every_frame.h"
 #include "long_lines.h"
@@ -564,6 +565,23 @@ TEST(MinimalEveryFrame, FadeTrackingClosesAtTheSizeTheLineIsSet) {
     const auto t = [](double f) { return num::clamp(anim::spring({1, 20, 140, false}, f, 30, 16), 0.0, 1.0); };
     template_test::expect_tracking_at_the_set_size(fonts, "mi-fade-tracking", 2, 60, (t(60) - t(2)) * 18);
     template_test::expect_marks_kept_while_tracking(fonts, "mi-fade-tracking");
+}
+
+// Kerning Pop holds the gaps between words by the letters drawn, however
+// faint: in a face whose space is an eighth of an em, the next word coming
+// in a whole tracking step closer, its letters and those before it swollen
+// on the beat, stood less than half a space from the word before it. Read
+// as the readability check reads it.
+TEST(MinimalEveryFrame, KerningPopKeepsANarrowSpaceOpenAsTheNextWordComesIn) {
+    text::FontCtx fonts;
+    for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{1080u, 1920u}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto l = template_test::member_line(fonts, "mi-kerning-pop", "मेरे सपनों की रानी कब आएगी तू, आई रुत मस्तानी", 0,
+                                            240, LineKind::Verse);
+        l.frames_per_beat = 30;  // 60 bpm
+        l.width = width, l.height = height;
+        EXPECT_EQ(template_test::frames_read("mi-kerning-pop", l, 45).words_together, std::vector<std::uint32_t>{});
+    }
 }
 
 }  // namespace

@@ -748,4 +748,27 @@ TEST(ParticleWords, FlyingLettersReadWholeAndInOrderAtAnyStrength) {
     }
 }
 
+// Disintegrate keeps its gaps as its letters fade out: shaken each its own
+// way, a faint letter left a hole in its word ("người") wider than the
+// space before it on the exit's last frames. Read as the readability check
+// reads it.
+TEST(ParticleWords, DisintegrateKeepsItsWordsApartAsItFadesOut) {
+    text::FontCtx fonts;
+    const FlightCase cases[] = {
+        {"pa-disintegrate", "Người ơi, người ở đừng về", LineKind::Verse, 1080, 1080, 6, 75},
+        {"pa-disintegrate", "Người ơi, người ở đừng về", LineKind::Verse, 1920, 1080, 6, 96},
+        {"pa-disintegrate", "Người ơi, người ở đừng về, đừng về người ơi", LineKind::Chorus, 1080, 1920, 3, 120},
+    };
+    for (const auto& c : cases) {
+        const auto frames = static_cast<std::uint32_t>(std::lround(c.seconds * 30));
+        SCOPED_TRACE(std::string(c.line) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        Line l{fonts, timed(c.line, c.kind, frames)};
+        l.config = component::template_by_id(c.id)->schema().default_config();
+        l.line_frames = frames;
+        l.frames_per_beat = static_cast<float>(30 * 60 / c.bpm);
+        l.width = c.width, l.height = c.height;
+        EXPECT_EQ(template_test::frames_read(c.id, l, frames * 7 / 10).words_together, std::vector<std::uint32_t>{});
+    }
+}
+
 }  // namespace

@@ -527,4 +527,33 @@ TEST(ThreeDWords, FlipYHoldsAWidePieceOpenEnoughToKeepItsWordWhole) {
     EXPECT_EQ(template_test::frames_read("d3-flip-y", l, 24).words_together, std::vector<std::uint32_t>{});
 }
 
+// Tumble reads its faint letters for the gaps too: an apostrophe, set high,
+// swings wide of its place as it turns about the baseline, and seen even
+// faintly it opened a hole in its word ("t'…") wider than the space before
+// it; a hyphen mid-tumble did so in a number. Read as the readability
+// check reads it.
+TEST(ThreeDWords, TumbleKeepsAFaintLetterFromOpeningAHoleInItsWord) {
+    text::FontCtx fonts;
+    const struct {
+        std::string text;
+        std::uint32_t frames;
+        std::uint32_t width, height;
+    } cases[] = {
+        {"Je t'attendrai jusqu'à la fin de l'été", 90, 1920, 1080},
+        {"Je t'attendrai jusqu'à la fin de l'été", 90, 1080, 1920},
+        {"Je t'attendrai jusqu'à la fin de l'été", 90, 1080, 1080},
+        {"3:00 a.m., 24/7, call 1-800-555-0199", 180, 1920, 1080},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        Line l{fonts, template_test::timed(c.text, LineKind::Chorus, c.frames)};
+        l.config = component::template_by_id("d3-tumble")->schema().default_config();
+        l.line_frames = c.frames;
+        l.frames_per_beat = 30;  // 60 bpm
+        l.width = c.width, l.height = c.height;
+        EXPECT_EQ(template_test::frames_read("d3-tumble", l, c.frames * 2 / 3).words_together,
+                  std::vector<std::uint32_t>{});
+    }
+}
+
 }  // namespace

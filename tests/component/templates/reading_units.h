@@ -48,6 +48,7 @@
 
 #include "../ink_reader.h"
 #include "component/templates/kit/moving_pieces.h"
+#include "glow_copies.h"
 #include "letters_across.h"
 #include "letters_paired.h"
 #include "marks_on.h"
@@ -377,7 +378,8 @@ public:
         // Words are found from every letter drawn as the text is on the
         // text's own baselines, a letter still coming to full strength at
         // rest too, so that its place does not read as a gap (a reflection
-        // drawn fainter below the line is not of it).
+        // drawn fainter below the line is not of it, nor a glow's copy of a
+        // letter beneath it: glow_copies.h).
         const auto on_the_text = [&](std::size_t k) {
             return std::any_of(text_.begin(), text_.end(), [&](std::size_t t) {
                 return rest.row(t) == rest.row(k) && std::fabs(g[t].origin.y - g[k].origin.y) <= 0.5 * g[t].em;
@@ -386,7 +388,8 @@ public:
         std::vector<std::size_t> letters;
         for (std::size_t k = from; k < g.size(); ++k)
             if (g[k].alpha >= 0.5 * lit && std::get<1>(look(g[k])) == std::get<1>(main) &&
-                std::get<2>(look(g[k])) == std::get<2>(main) && on_the_text(k))
+                std::get<2>(look(g[k])) == std::get<2>(main) && on_the_text(k) &&
+                !copy_beneath_a_letter(g, text_, k, lit))
                 letters.push_back(k);
         laid_ = facts.laid ? closest(*facts.laid) : nullptr;
         find_words(letters);

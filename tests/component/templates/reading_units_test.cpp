@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <numbers>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -266,6 +268,50 @@ TEST(KnownBadFrames, WordsNotFoundFail) {
     EXPECT_TRUE(template_test::scripts_of("მე შენ მიყვარხარ ყოველთვის").spaced);
     EXPECT_FALSE(template_test::scripts_of("ฉันรักเธอ มาก").spaced);
     EXPECT_FALSE(template_test::scripts_of("夜空に 浮かぶ").spaced);
+}
+
+// A glow of copies stepped round each letter, beneath it, is no letter,
+// though on the beat it is drawn brighter than half a letter still coming
+// in: "Hold me close" over such a ring (each word's of its own count, as a
+// denser ring is for thin strokes, so that the frame is no period of whole
+// drawings) has the text's words, told apart by the letters' own pens. Set
+// with no room between its words, over the same ring, it has none.
+TEST(KnownBadFrames, AGlowsCopiesOfTheLettersAreNoLetters) {
+    const HandDrawn line("Hold me close");
+    const auto me = line.of("me"), close = line.of("close");
+    const auto over_a_ring = [&](const std::map<std::size_t, Move>& set) {
+        std::vector<std::pair<std::size_t, Move>> copies;
+        for (std::size_t n = 0; n < line.inked.size(); ++n) {
+            const bool dense = std::find(close.begin(), close.end(), n) != close.end();
+            const int count = dense ? 16 : 8;
+            const Move at = set.contains(n) ? set.at(n) : Move{};
+            for (int j = 0; j < count; ++j) {
+                const double turn = 2 * std::numbers::pi * j / count;
+                copies.emplace_back(n, Move{at.dx + 0.075 * std::cos(turn), at.dy + 0.075 * std::sin(turn),
+                                            dense ? 0.31 : 0.478});
+            }
+        }
+        return line.frame(set, {}, copies);
+    };
+    {
+        const template_test::RestRows rest(over_a_ring({}), 0.9, 0.5);
+        ASSERT_NE(template_test::drawing_length(rest.reading()), line.inked.size());
+        const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        EXPECT_EQ(units.words_not_found(), "");
+        ASSERT_TRUE(units.has_words());
+        const std::size_t face = rest.reading().glyphs.size() - line.inked.size();
+        for (const auto& [part, word] : {std::pair{"Hold", 0u}, {"me", 1u}, {"close", 2u}})
+            for (const std::size_t n : line.of(part)) EXPECT_EQ(units.word_of(face + n)->second, word) << part;
+    }
+    {
+        const double space = (line.glyphs[line.inked[me[0]]].x - line.glyphs[line.inked[me[0]] - 1].x) / 80;
+        auto closed = moved(me, {-space, 0});
+        for (const std::size_t n : close) closed[n] = {-2 * space, 0};
+        const template_test::RestRows rest(over_a_ring(closed), 0.9, 0.5);
+        const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        EXPECT_FALSE(units.has_words());
+        EXPECT_NE(units.words_not_found(), "");
+    }
 }
 
 // The line is read against the frame it rests on upright. Caught squashing
