@@ -358,8 +358,9 @@ constexpr double kTwitchAcross = 0.15;
 constexpr kit::GapRules kTwitchGaps{0.7, 1.3, 0.5, false};
 
 // A letter twitches by half the jitter on the beat and the whole jitter in a
-// burst, across and half that up or down. It twitches with its marks (in a
-// script that joins its letters, a word twitches whole); up and down it
+// burst, across and half that up or down. It twitches with its marks, a
+// stroke typed after a space with the letter it is drawn on (in a script
+// that joins its letters, a word twitches whole); up and down it
 // twitches freely, across no further than keeps it near its neighbours and
 // the gaps between words open. A letter still fainter than read, coming in
 // or going, stands at its place: the gaps are kept by the letters read, and
@@ -379,7 +380,7 @@ void corrupt_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<co
         out[i] = {.dx = (2 * h(1.1 * F + 5.3 * k) - 1) * B, .dy = (2 * h(0.9 * F + 7.1 * k) - 1) * 0.5 * B,
                   .opacity = a};
     });
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    kit::pose_in_pieces(ctx.line.text, glyphs, out, kit::PieceSet::Stacked);
     kit::keep_gaps(glyphs, out, {.read_near = kTwitchAcross, .words = true, .ink = kTwitchGaps});
 }
 

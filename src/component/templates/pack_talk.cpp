@@ -303,11 +303,32 @@ void draw_bubble_pop(scene::Scene& scene, const LineCtx& ctx) {
 // Frames the Typing Dots line takes to land once the dots are gone.
 constexpr double kLandFrames = 16;
 
+// The typing window, shortened where the line would land too late to be read.
+double typing_window(const LineCtx& ctx) {
+    return kit::fitted_lead(ctx, num::max(beat(ctx) * number(ctx, "typeBeats"), 1.0), kLandFrames);
+}
+
+// The line landing once the typing window ends: each letter from 26 pixels
+// lower and 85 % of its size, grown about its middle: a letter with its
+// marks, and in a script that joins its letters a whole word, as one.
+// Nothing shows while the dots type.
+void typing_land_poses(const LineCtx& at, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                       std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
+    const double T = typing_window(at), F = at.frame_in_line;
+    if (F < T) return;
+    const double cs = num::clamp(spring(at, 14, 170, kLandFrames, F - T), 0.0, 1.0);
+    const double o = num::clamp((1 - kit::exit_fade(at, 0.84)) * cs, 0.0, 1.0);
+    if (!(o > 0)) return;
+    const double scale = 0.85 + 0.15 * cs;
+    out.assign(glyphs.size(), {.dy = 26 * (1 - cs), .sx = scale, .sy = scale, .opacity = o});
+    kit::pose_in_pieces(at.line.text, glyphs, out);
+}
+
 void draw_typing_dots(scene::Scene& scene, const LineCtx& ctx) {
     if (!kit::begin_line(scene, ctx)) return;
     const double B = beat(ctx), F = ctx.frame_in_line;
-    // The typing window, shortened where the line would land too late to be read.
-    const double T = kit::fitted_lead(ctx, num::max(B * number(ctx, "typeBeats"), 1.0), kLandFrames);
+    const double T = typing_window(ctx);
     if (F < T) {
         // Dots: they fade in over the first fifth of the window and out over its last quarter.
         const double in = F > 0.2 * T ? 1 : 0.2 * T < kEpsilon ? 0 : F / (0.2 * T);
@@ -326,16 +347,13 @@ void draw_typing_dots(scene::Scene& scene, const LineCtx& ctx) {
     }
     // The line's own entrance starts when the typing window ends.
     const double cs = num::clamp(spring(ctx, 14, 170, kLandFrames, F - T), 0.0, 1.0);
-    const double o = num::clamp((1 - kit::exit_fade(ctx, 0.84)) * cs, 0.0, 1.0);
-    if (!(o > 0)) return;
-    const Chat c = lay_out(ctx, {1, 0.02f, 1.05f});
-    // Each letter lands from 26 pixels lower and 85 % of its size, grown
-    // about its middle: a letter with its marks, and in a script that joins
-    // its letters a whole word, as one.
-    const double scale = 0.85 + 0.15 * cs;
-    std::vector<kit::GlyphPose> poses(c.glyphs().size(), {.dy = 26 * (1 - cs), .sx = scale, .sy = scale, .opacity = o});
-    kit::pose_in_pieces(ctx.line.text, c.glyphs(), poses);
-    kit::draw_posed(scene, c.block(), c.glyphs(), poses, kit::config_color(ctx.config, "textColor"));
+    if (!((1 - kit::exit_fade(ctx, 0.84)) * cs > 0)) return;
+    // A line that fills the safe area keeps room for the landing: its last
+    // row's descenders, 26 pixels low, would hang below it.
+    const auto line = kit::sized_moving_block(ctx, {1.05f, 0.02f}, typing_land_poses);
+    std::vector<kit::GlyphPose> poses;
+    typing_land_poses(ctx, line.block, line.glyphs, poses);
+    kit::draw_posed(scene, line.block, line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_slide_thread(scene::Scene& scene, const LineCtx& ctx) {
@@ -348,14 +366,16 @@ void draw_slide_thread(scene::Scene& scene, const LineCtx& ctx) {
     // s is not clamped: the line overshoots towards the centre before it
     // settles. Its rows keep inside the safe area: a wide line gives up
     // its offset to the side.
-    // The ink is taken a twentieth of the size wider: outlines reach past
-    // the advances.
+    // The ink is taken a twentieth of the size wider, and as far as any
+    // outline reaches: a 'j' or an italic reaches well past its advance.
     const kit::GlyphExtent ink = ink_span(c);
     const double slack = 0.05 * c.line.size;
+    double left = ink.left - slack, right = ink.right + slack;
+    if (const auto drawn = kit::line_ink(c.block(), c.glyphs()))
+        left = num::min(left, drawn->x0), right = num::max(right, drawn->x1);
     const scene::Rect safe = kit::safe_area(ctx.width, ctx.height);
     const double dx = side * (1 - s) * number(ctx, "slide") + side * number(ctx, "offset");
-    draw_moved(scene, c, paint(ctx, "textColor", o),
-               kit::fit_shift(ink.left - slack, ink.right + slack, dx, safe.x0, safe.x1), 0);
+    draw_moved(scene, c, paint(ctx, "textColor", o), kit::fit_shift(left, right, dx, safe.x0, safe.x1), 0);
 }
 
 void draw_voice_note(scene::Scene& scene, const LineCtx& ctx) {

@@ -497,15 +497,16 @@ TEST(GlitchWords, LettersFadingOutStandStill) {
     }
 }
 
-// Decode and Scramble Type (which draws its ghosts first) move a stroke
-// typed after a space with the letter it is drawn on: on every frame of the
-// Zalgo line each glyph of a stacked piece is drawn under its lead's motion
-// from its place and at its lead's strength (moved with the space, the
-// stroke stood off its letter as the letter came in).
+// Decode, Corrupt and Scramble Type (which draws its ghosts first) move a
+// stroke typed after a space with the letter it is drawn on: on every frame
+// of the Zalgo line each glyph of a stacked piece is drawn under its lead's
+// motion from its place and at its lead's strength (moved with the space,
+// the stroke stood off its letter as the letter came in, or twitched apart
+// from it).
 TEST(GlitchWords, StrokesAfterASpaceMoveWithTheLetterTheyAreDrawnOn) {
     text::FontCtx fonts;
     const char* text = "T\u0330\u033ao\u035e \u0337i\u0332\u032cn\u031d\u0317v\u031f\u031co\u0336\u0319k\u0316e\u033a the hive-mind";
-    for (const char* id : {"gl-decode", "ex-scramble-type"}) {
+    for (const char* id : {"gl-decode", "gl-corrupt", "ex-scramble-type"}) {
         SCOPED_TRACE(id);
         int read = 0;
         for (std::uint32_t f = 0; f < 60; ++f) {

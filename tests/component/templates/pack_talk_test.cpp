@@ -595,6 +595,28 @@ TEST(TalkEveryFrame, ChatShapesLeaveTheLettersInside) {
         template_test::expect_inside_on_long_lines(fonts, id);
 }
 
+// A line that fills the frame keeps room for Typing Dots' landing: its last
+// row's descenders, landing from 26 pixels lower, hung below the safe area.
+TEST(TalkEveryFrame, TypingDotsLandsInsideTheSafeArea) {
+    text::FontCtx fonts;
+    template_test::expect_inside_on_long_lines(fonts, "tk-typing-dots");
+}
+
+// Slide Thread settles a wide line against the side it slides from by its
+// ink, not only its advances: the 'j' opening a row reaches left of its own
+// advance and stood past the safe area's left edge (a line with the id
+// "line" takes the left side).
+TEST(TalkEveryFrame, SlideThreadKeepsALetterReachingPastItsAdvanceInside) {
+    text::FontCtx fonts;
+    Line l{fonts, template_test::timed("Je t'attendrai jusqu'à la fin de l'été", model::LineKind::Verse, 90)};
+    l.line.id = "line";
+    l.config = component::template_by_id("tk-slide-thread")->schema().default_config();
+    l.line_frames = 90;
+    l.width = 1080, l.height = 1080;
+    const auto out = template_test::outside_safe_area_every_frame("tk-slide-thread", l);
+    EXPECT_LE(out.most, 0.5) << "on " << out.frames << " frames";
+}
+
 // Typing Dots' line lands in the pieces a reader reads, each grown from
 // 85 % about its middle: a Hindi vowel sign stays on its letter and a Hindi or
 // Arabic word lands whole.

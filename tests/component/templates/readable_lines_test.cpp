@@ -52,6 +52,7 @@
 #include "component/templates/kit/safe_area.h"
 #include "letter_sets.h"
 #include "line_space.h"
+#include "mark_rows.h"
 #include "readable_listed.h"
 #include "reading_units.h"
 #include "rest_rows.h"
@@ -355,10 +356,16 @@ struct Near {
 // the same row in the layout drawn off its baseline (a letter falling onto
 // its place, a mark left behind its letter) hides what it does not hide of
 // it at rest: a kerned pair or a joined script's letters touch at their places.
+// A mark's row is read by how far it stands from its place, not by its pen,
+// which the font hangs off the baseline (mark_rows.h).
 int rows_over_each_other(const Frame& f, const RestRows* rest) {
     const auto& r = f.reading;
     const GlyphsByPlace by_place(r.glyphs);
-    const std::vector<Near> near(r.glyphs.begin(), r.glyphs.end());
+    std::vector<Near> near(r.glyphs.begin(), r.glyphs.end());
+    if (rest) {
+        const auto heights = row_heights(r, f.at_rest, *rest);
+        for (std::size_t i = 0; i < near.size(); ++i) near[i].baseline = heights[i];
+    }
     int n = 0;
     for (const auto i : f.shown) {
         const auto& a = r.glyphs[i];

@@ -25,6 +25,7 @@
 #include "component/registry.h"
 #include "component/templates/kit/glyph_ink.h"
 #include "line_fixture.h"
+#include "mark_rows.h"
 #include "reading_units.h"
 #include "rest_rows.h"
 #include "scene/glyph_outlines.h"
@@ -887,6 +888,42 @@ TEST(KnownBadFrames, AMarkSetUnderItsLetterIsReadOnItsRow) {
     without[*kasra].drawn = false;
     EXPECT_EQ(c.units.units_apart(c.units.placed(line.frame(coming))), 0);
     EXPECT_GE(c.units.units_apart(c.units.placed(line.frame(without))), 1) << "the kasra left out";
+}
+
+// Rows told apart by their baselines read a mark on the row of the letter it
+// is drawn with (mark_rows.h): a copy of "يَا" dropped whole by 0.45 em
+// (Glitch Cut's colour layers jumping under the clean text) keeps its fatha
+// on its letters' row, though the fatha's pen, hung below the baseline,
+// stands more than half an em below the text's; a fatha dropped alone by
+// 1.2 em is read on the row below.
+TEST(KnownBadFrames, AMarkIsReadOnTheRowOfTheLetterItIsDrawnWith) {
+    const HandDrawn line("يَا", "anton");
+    const Checked c(line);
+    const std::size_t n = line.inked.size();
+    std::optional<std::size_t> fatha;
+    for (std::size_t k = 0; k < n; ++k)
+        if (line.glyphs[line.inked[k]].advance == 0) fatha = k;
+    ASSERT_TRUE(fatha);
+    const std::size_t letter = *fatha == 0 ? 1 : 0;
+    const double em = line.glyphs[line.inked[letter]].font_size;
+    struct Case {
+        const char* what;
+        bool copy;          // a copy of the line drawn first, 0.45 em lower
+        double fatha_down;  // the text's fatha's own drop, in ems
+        bool apart;         // the fatha read (the copy's where drawn) on another row than the text's letter
+    };
+    for (const Case& k : {Case{"a copy dropped whole", true, 0, false}, Case{"the fatha dropped alone", false, 1.2, true}}) {
+        SCOPED_TRACE(k.what);
+        std::vector<std::pair<std::size_t, Move>> copy;
+        if (k.copy)
+            for (std::size_t g = 0; g < n; ++g) copy.emplace_back(g, Move{0, 0.45});
+        const auto r = line.frame({{*fatha, Move{0, k.fatha_down}}}, {}, copy);
+        ASSERT_EQ(r.glyphs.size(), copy.size() + n);
+        const auto heights = template_test::row_heights(r, c.rest.counterparts(r), c.rest);
+        const std::size_t read = k.copy ? *fatha : copy.size() + *fatha, text_letter = copy.size() + letter;
+        EXPECT_EQ(std::fabs(heights[read] - heights[text_letter]) > 0.5 * em, k.apart)
+            << "fatha read at " << heights[read] << ", the letter at " << heights[text_letter];
+    }
 }
 
 // A line that the motion sets on two rows (its tracking wide) is read in

@@ -123,6 +123,8 @@ public:
     const Reading& reading() const { return rest_; }
     // The row of the rest frame's glyph i.
     std::size_t row(std::size_t i) const { return rows_[i]; }
+    // The baseline of row `r`: its letters' mean pen height.
+    double baseline(std::size_t r) const { return baselines_[r]; }
 
     // The rest frame's glyphs of `font` and `id`.
     const std::vector<std::size_t>& like(std::uint64_t font, std::uint32_t id) const {
