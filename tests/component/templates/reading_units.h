@@ -54,7 +54,6 @@
 #include "place_columns.h"
 #include "read_two_ways.h"
 #include "rest_rows.h"
-#include "rows_as_drawn.h"
 #include "scene/glyph_outlines.h"
 #include "text/font_ctx.h"
 #include "text/placed_glyphs.h"
@@ -690,16 +689,52 @@ private:
     }
 
     // The glyphs `is` of `r` (none empty) in reading order: rows top to
-    // bottom, each across in reading order. The rows follow the letters'
-    // baselines as drawn (rows_as_drawn.h): a row leaning along an arc is
-    // one row; a mark's pen is set over or under its letter's, and is read
-    // on the row of the letter it stands on.
+    // bottom (baselines half an em apart), each across in reading order. The
+    // rows are the letters' baselines: a mark's pen is set over or under its
+    // letter's, and is read on the row nearest it.
     std::vector<std::size_t> read_in_order(const Reading& r, const std::vector<std::size_t>& is,
                                            bool with_marks = false) const {
-        auto rows = rows_as_drawn(r.glyphs, is, [](const Glyph& g) { return spacing(g); });
+        if (&r == &rest_.reading()) return read_rest_in_order(is, with_marks);
+        // Rows are told apart by the size most of the letters are drawn at,
+        // not by one letter still growing in.
+        std::vector<double> ys, ems;
+        for (const std::size_t i : is)
+            if (spacing(r.glyphs[i])) ys.push_back(r.glyphs[i].origin.y), ems.push_back(r.glyphs[i].em);
+        if (ys.empty())
+            for (const std::size_t i : is) ys.push_back(r.glyphs[i].origin.y), ems.push_back(r.glyphs[i].em);
+        std::sort(ys.begin(), ys.end());
+        const double em = median(std::move(ems));
+        std::vector<double> baselines;
+        for (const double y : ys)
+            if (baselines.empty() || y - baselines.back() > 0.5 * em) baselines.push_back(y);
+        std::vector<std::vector<std::size_t>> rows(baselines.size());
+        for (const std::size_t i : is) {
+            const double y = r.glyphs[i].origin.y;
+            const auto below = std::lower_bound(baselines.begin(), baselines.end(), y);
+            const bool above_nearer = below == baselines.end() ||
+                                      (below != baselines.begin() && y - *(below - 1) <= *below - y);
+            rows[static_cast<std::size_t>((above_nearer ? below - 1 : below) - baselines.begin())].push_back(i);
+        }
         std::vector<std::size_t> out;
         for (auto& row : rows) {
             const auto across = across_in_order(r, std::move(row), true, with_marks);
+            out.insert(out.end(), across.begin(), across.end());
+        }
+        return out;
+    }
+
+    // `read_in_order` on the rest frame, by the rows found there, which
+    // follow a row as drawn, and by which each letter's place in reading
+    // order is counted: a row leaning along an arc, its ends more than half
+    // an em apart up and down, is one row, not two level bands read one
+    // after the other (its far end's letters first, so that a line coming in
+    // in reading order would not spell the line's start).
+    std::vector<std::size_t> read_rest_in_order(const std::vector<std::size_t>& is, bool with_marks) const {
+        std::map<std::size_t, std::vector<std::size_t>> rows;
+        for (const std::size_t i : is) rows[rest_.row(i)].push_back(i);
+        std::vector<std::size_t> out;
+        for (auto& [row, ks] : rows) {
+            const auto across = across_in_order(rest_.reading(), std::move(ks), true, with_marks);
             out.insert(out.end(), across.begin(), across.end());
         }
         return out;
