@@ -930,12 +930,13 @@ TEST(KnownBadFrames, ATurnedRowIsReadAlongItsOwnLine) {
     }
 }
 
-// A row leaning along an arc, its ends 1.6 em apart up and down, is read as
-// one row, at rest and on the frames coming in: a right-to-left line coming
-// in letter by letter from its right, the whole line swung 0.6 of the way
-// from its first word's alef to the next word's at rest (so that the first
-// alef, shown alone, stands nearer that one's place), is read in order; the
-// same row coming in from its left end (its last word first) is not.
+// A row leaning along an arc at rest, its ends 1.6 em apart up and down, is
+// read as one row, its start first, when a frame is matched to the line's
+// start: a right-to-left line coming in letter by letter from its right,
+// the whole line swung at rest 0.6 of the way from its first word's alef to
+// the next word's (so that the first alef, shown alone, stands nearer that
+// one's place), is read in order; the same row coming in from its left end
+// (its last word first) is not.
 TEST(KnownBadFrames, ALeaningRowIsReadAsOneRow) {
     const HandDrawn line("אני אוהב אותך");
     const auto first = line.of("אני"), second = line.of("אוהב");
