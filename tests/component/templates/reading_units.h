@@ -697,6 +697,7 @@ private:
     // letter's, and is read on the row nearest it.
     std::vector<std::size_t> read_in_order(const Reading& r, const std::vector<std::size_t>& is,
                                            bool with_marks = false) const {
+        if (&r == &rest_.reading()) return read_rest_in_order(is, with_marks);
         // Rows are told apart by the size most of the letters are drawn at,
         // not by one letter still growing in.
         std::vector<double> ys, ems;
@@ -720,6 +721,23 @@ private:
         std::vector<std::size_t> out;
         for (auto& row : rows) {
             const auto across = across_in_order(r, std::move(row), true, with_marks);
+            out.insert(out.end(), across.begin(), across.end());
+        }
+        return out;
+    }
+
+    // `read_in_order` on the rest frame, by the rows found there, which
+    // follow a row as drawn, and by which each letter's place in reading
+    // order is counted: a row leaning along an arc, its ends more than half
+    // an em apart up and down, is one row, not two level bands read one
+    // after the other (its far end's letters first, so that a line coming in
+    // in reading order would not spell the line's start).
+    std::vector<std::size_t> read_rest_in_order(const std::vector<std::size_t>& is, bool with_marks) const {
+        std::map<std::size_t, std::vector<std::size_t>> rows;
+        for (const std::size_t i : is) rows[rest_.row(i)].push_back(i);
+        std::vector<std::size_t> out;
+        for (auto& [row, ks] : rows) {
+            const auto across = across_in_order(rest_.reading(), std::move(ks), true, with_marks);
             out.insert(out.end(), across.begin(), across.end());
         }
         return out;

@@ -1013,6 +1013,57 @@ TEST(KnownBadFrames, ATurnedRowIsReadAlongItsOwnLine) {
     }
 }
 
+// A row leaning along an arc at rest, its ends 1.6 em apart up and down, is
+// read as one row, its start first, when a frame is matched to the line's
+// start: a right-to-left line coming in letter by letter from its right,
+// the whole line swung at rest 0.6 of the way from its first word's alef to
+// the next word's (so that the first alef, shown alone, stands nearer that
+// one's place), is read in order; the same row coming in from its left end
+// (its last word first) is not.
+TEST(KnownBadFrames, ALeaningRowIsReadAsOneRow) {
+    const HandDrawn line("אני אוהב אותך");
+    const auto first = line.of("אני"), second = line.of("אוהב");
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(second.size(), 4u);
+    // The alef of each word is its rightmost glyph.
+    const auto alef = [&](const std::vector<std::size_t>& word) {
+        return *std::max_element(word.begin(), word.end(), [&](std::size_t a, std::size_t b) {
+            return line.glyphs[line.inked[a]].x < line.glyphs[line.inked[b]].x;
+        });
+    };
+    const auto& left = line.glyphs[line.inked.front()];
+    const auto& right = line.glyphs[line.inked.back()];
+    const double em = left.font_size, swing = 0.6 * (line.glyphs[line.inked[alef(first)]].x -
+                                                     line.glyphs[line.inked[alef(second)]].x) / em;
+    // Turned about its left end, the right end (the line's start) lower.
+    std::vector<std::size_t> all(line.inked.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    const double turn = std::asin(1.6 * em / (right.x + right.advance - left.x));
+    const auto coming = set_as_row(line, all, turn), rest = set_as_row(line, all, turn, swing);
+    const template_test::RestRows rows(line.frame(rest), 0.9, 0.5);
+    ASSERT_EQ(rows.count(), 1u);
+    // The glyphs from the right (the line's reading order), and from the left.
+    std::vector<std::size_t> from_right = all, from_left = all;
+    std::sort(from_right.begin(), from_right.end(), [&](std::size_t a, std::size_t b) {
+        return line.glyphs[line.inked[a]].x > line.glyphs[line.inked[b]].x;
+    });
+    std::reverse_copy(from_right.begin(), from_right.end(), from_left.begin());
+    for (const bool in_order : {true, false}) {
+        SCOPED_TRACE(in_order ? "from its right" : "from its left");
+        const auto& order = in_order ? from_right : from_left;
+        ReadingUnits units(rows, template_test::line_facts(fonts(), line.text), 0.9);
+        // Frame f shows the first f glyphs, the last of them faint.
+        for (std::size_t f = 1; f <= order.size(); ++f) {
+            auto moves = coming;
+            for (std::size_t i = 0; i < order.size(); ++i) moves[order[i]].drawn = i < f;
+            moves[order[f - 1]].alpha = 0.3;
+            units.add_shown(static_cast<std::uint32_t>(f), units.placed(line.frame(moves)));
+        }
+        units.add_shown(static_cast<std::uint32_t>(order.size() + 1), units.placed(line.frame(rest)));
+        EXPECT_EQ(units.out_of_order().has_value(), !in_order);
+    }
+}
+
 // Letters swinging each on its own pen, a few degrees either way, keep to
 // their rows: the turn of a letter at a row's end points, far past it, at
 // the row above, which is no row of its.
