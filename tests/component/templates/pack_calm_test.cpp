@@ -20,6 +20,7 @@
 #include "every_frame.h"
 #include "frames_read.h"
 #include "line_fixture.h"
+#include "line_space.h"
 #include "marks_coming_in.h"
 #include "pack_manifest.h"
 #include "util/numeric.h"
