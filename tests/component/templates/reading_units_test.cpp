@@ -1056,6 +1056,34 @@ TEST(KnownBadFrames, AStairOfWordsIsOneRow) {
     EXPECT_GE(units.units_apart(units.placed(line.frame(slid))), 1) << "the kasra slid off its letter";
 }
 
+// A row riding a wave (each glyph laid out, spaces too, a step on along it:
+// letters up to 0.37 em off the row, neighbours across a space up to 0.73 em
+// apart in height) is one row and its words are found: a word slid onto the
+// one before it runs the two together. Two rows set tighter than a line (0.8
+// em apart), the second running on past the first's end, stay two.
+TEST(KnownBadFrames, AWavyRowIsOneRow) {
+    const HandDrawn line("Na na na na na na na na");
+    std::map<std::size_t, Move> wave;
+    for (std::size_t n = 0; n < line.inked.size(); ++n)
+        wave[n] = {0, 0.37 * std::sin(1.4 * static_cast<double>(line.inked[n]))};
+    const template_test::RestRows rows(line.frame(wave), 0.9, 0.5);
+    EXPECT_EQ(rows.count(), 1u);
+    const ReadingUnits units(rows, template_test::line_facts(fonts(), line.text), 0.9);
+    ASSERT_TRUE(units.has_words());
+    const auto second = line.of("na na na na na na na");
+    const auto third = std::vector<std::size_t>(second.begin() + 2, second.begin() + 4);
+    const double gap = (line.glyphs[line.inked[third[0]]].x - line.glyphs[line.inked[second[1]]].x) / 80;
+    auto slid = wave;
+    for (const std::size_t n : third) slid[n].dx = -gap;
+    EXPECT_EQ(units.words_run_together(units.placed(line.frame(wave))), 0);
+    EXPECT_GE(units.words_run_together(units.placed(line.frame(slid))), 1);
+
+    const std::vector<std::size_t> below(second.begin() + 4, second.end());
+    const double back = (line.glyphs[line.inked[below[0]]].x - line.glyphs[line.inked[0]].x) / 80;
+    const template_test::RestRows two(line.frame(moved(below, {-back, 0.8})), 0.9, 0.5);
+    EXPECT_EQ(two.count(), 2u);
+}
+
 // A mark typed after a space is shaped with the space, and drawn by some
 // members, not by others: either way the words are the text's. Here the
 // line swings in pieces, "v̟̜o̶̙k̖e̺ the" pushed a sixth of an em on from
