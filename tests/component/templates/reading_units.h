@@ -53,6 +53,7 @@
 #include "letters_paired.h"
 #include "marks_on.h"
 #include "place_columns.h"
+#include "typed_cuts.h"
 #include "read_two_ways.h"
 #include "rest_rows.h"
 #include "scene/glyph_outlines.h"
@@ -152,6 +153,8 @@ struct LaidLine {
     std::map<GlyphKey, bool> own_letter;
     // Whether each glyph is, wherever laid, of punctuation or a symbol.
     std::map<GlyphKey, bool> sign;
+    std::string family;  // the font and case it is laid in
+    bool upper = false;
 };
 
 // The line laid out in each embedded font, both cases, found once per line.
@@ -224,6 +227,7 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
                 return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
             };
             LaidLine laid;
+            laid.family = key, laid.upper = upper;
             // The word each UTF-16 unit is of, by white space as scripts_of
             // counts them; a space is of the word after it (a mark typed after
             // a space is shaped with it).
@@ -302,10 +306,12 @@ inline const std::vector<LaidLine>& laid_lines(text::FontCtx& fonts, const std::
 struct LineFacts {
     LineScripts scripts;
     const std::vector<LaidLine>* laid = nullptr;
+    text::FontCtx* fonts = nullptr;  // to shape the line typed so far
+    std::string text;
 };
 
 inline LineFacts line_facts(text::FontCtx& fonts, const std::string& line) {
-    return {scripts_of(line), &laid_lines(fonts, line)};
+    return {scripts_of(line), &laid_lines(fonts, line), &fonts, line};
 }
 
 class ReadingUnits {
@@ -350,7 +356,8 @@ public:
     // up to this many glyphs of a line typed so far, and a third of those typed.
     static constexpr std::size_t kShapedAtTheCut = 6;
 
-    ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit) : rest_(rest), scripts_(facts.scripts) {
+    ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit)
+        : rest_(rest), scripts_(facts.scripts), fonts_(facts.fonts), line_(facts.text) {
         const auto& g = rest.reading().glyphs;
         // The text is the line's last drawing, on top of its copies.
         const std::size_t period = drawing_length(rest.reading());
@@ -783,6 +790,7 @@ private:
         // swing a mark nearer the next letter.
         std::optional<std::vector<std::pair<std::size_t, std::size_t>>> best;
         double best_far = INFINITY;
+        const TypedCut* cut = copies == 1 ? cut_drawn(now) : nullptr;
         enum class Order { Drawn, Across, WithMarks };
         for (const Order order : {Order::Drawn, Order::Across, Order::WithMarks}) {
             const bool reading = order != Order::Drawn, with_marks = order == Order::WithMarks;
@@ -814,6 +822,7 @@ private:
             if (!all) continue;
             // A letter shaped anew at the cut is shaped with its marks: a
             // mark of a letter typed but not read is not read either.
+            if (cut) drop_shaped_anew(now, *cut, out);
             std::vector<bool> paired(rest.glyphs.size(), false);
             for (const auto& [j, k] : out) paired[k] = true;
             std::erase_if(out, [&](const auto& p) {
@@ -827,7 +836,41 @@ private:
             if (!best || out.size() > best->size() || (out.size() == best->size() && far < best_far))
                 best = std::move(out), best_far = far;
         }
+        // A frame that draws the line typed so far, its every glyph shaped
+        // anew at the cut: none of it is read yet.
+        if (!best && cut && cut->anew == cut->glyphs) best.emplace();
         return best;
+    }
+
+    // The cut of the line typed so far that `now` draws, glyph for glyph of
+    // each kind: none where the line is not typed so (or not laid out).
+    const TypedCut* cut_drawn(const Reading& now) const {
+        if (!laid_ || !fonts_) return nullptr;
+        if (!cuts_) cuts_ = &typed_cuts(*fonts_, line_, laid_->family, laid_->upper);
+        std::map<GlyphKey, int> drawn;
+        for (const Glyph& g : now.glyphs) ++drawn[{g.font, g.id}];
+        for (const TypedCut& c : *cuts_)
+            if (c.glyphs == drawn) return &c;
+        return nullptr;
+    }
+
+    // Takes out of `pairs` (in the order read) a glyph of a kind shaped
+    // anew at `cut`, as many as are so shaped, the last read first: a
+    // letter at the cut takes a form the line may draw elsewhere (its last
+    // letter), and is not that letter shown.
+    static void drop_shaped_anew(const Reading& now, const TypedCut& cut,
+                                 std::vector<std::pair<std::size_t, std::size_t>>& pairs) {
+        std::map<GlyphKey, int> drawn, paired;
+        for (const Glyph& g : now.glyphs) ++drawn[{g.font, g.id}];
+        for (const auto& [j, k] : pairs) ++paired[{now.glyphs[j].font, now.glyphs[j].id}];
+        for (std::size_t i = pairs.size(); i-- > 0;) {
+            const Glyph& g = now.glyphs[pairs[i].first];
+            const GlyphKey key{g.font, g.id};
+            const auto anew = cut.anew.find(key);
+            if (anew == cut.anew.end() || paired[key] <= drawn[key] - anew->second) continue;
+            --paired[key];
+            pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
 
     // Where the glyphs of `a` (the frame `now` read as the line typed so far)
@@ -1475,6 +1518,9 @@ private:
     std::size_t period_ = 0;  // the glyphs of each drawing of the line at rest
     bool stacked_ = false;    // some glyph drawn again on its own place at rest
     const LaidLine* laid_ = nullptr;  // the line as the kit sets it in the font and case drawn
+    text::FontCtx* fonts_ = nullptr;
+    std::string line_;
+    mutable const std::vector<TypedCut>* cuts_ = nullptr;  // found when first a frame reads as typed so far
     std::vector<std::size_t> text_;  // the rest frame's glyphs of the text itself
     std::map<std::size_t, std::pair<std::size_t, std::size_t>> word_of_;  // glyph: row, word
     std::map<std::size_t, std::size_t> words_in_row_;

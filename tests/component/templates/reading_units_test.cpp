@@ -653,6 +653,15 @@ TEST(KnownBadFrames, LettersPassingAtTheCutAreNotShapedAnew) {
     }
 }
 
+// Whether the line, shown as `first` and then whole, shows a letter before
+// one it reads before it.
+bool out_of_order_after(const HandDrawn& line, const ink::Reading& first) {
+    Checked c(line);
+    c.units.add_shown(0, c.units.placed(first));
+    c.units.add_shown(1, c.units.placed(line.frame()));
+    return c.units.out_of_order().has_value();
+}
+
 // A line in a script that joins its letters, typed so far and set anew as it
 // grows, its last letter shaped at the cut in the form the line ends with
 // ("حبي" of "حبيبي"), is typed so far, that letter not taken for the line's
@@ -685,10 +694,37 @@ TEST(KnownBadFrames, ALastLetterShapedAsTheLinesEndIsTypedSoFar) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        Checked c(line);
-        c.units.add_shown(0, c.units.placed(k.frame));
-        c.units.add_shown(1, c.units.placed(line.frame()));
-        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+        EXPECT_EQ(out_of_order_after(line, k.frame), k.out_of_order);
+    }
+}
+
+// A line typed so far, its first letter alone at the cut in the form the
+// line's last letter takes (م alone, as "سلام" ends), shows none of the
+// line yet: that letter is not the line's last, seen first. The line's last
+// letter drawn alone at its place still shows it first.
+TEST(KnownBadFrames, ALetterAloneAtTheCutIsNotTheLinesLast) {
+    const HandDrawn line("من سلام"), cut("م");
+    ASSERT_EQ(cut.inked.size(), 1u);
+    std::map<std::size_t, Move> last_alone;
+    for (std::size_t n = 0; n < line.inked.size(); ++n) last_alone[n] = {0, 0, 1, false};
+    std::vector<std::size_t> alike;  // the line's glyphs drawn as the cut's letter
+    for (std::size_t n = 0; n < line.inked.size(); ++n)
+        if (line.glyphs[line.inked[n]].glyph_id == cut.glyphs[cut.inked[0]].glyph_id) alike.push_back(n);
+    const auto last_word = line.of("سلام");
+    ASSERT_EQ(alike.size(), 1u);
+    ASSERT_NE(std::find(last_word.begin(), last_word.end(), alike[0]), last_word.end()) << "drawn at the line's end";
+    last_alone[alike[0]].drawn = true;
+    const struct {
+        const char* what;
+        ink::Reading frame;
+        bool out_of_order;
+    } cases[] = {
+        {"typed", cut.frame(moved({0}, {0.6, 0.4})), false},
+        {"the line's last letter alone", line.frame(last_alone), true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(out_of_order_after(line, k.frame), k.out_of_order);
     }
 }
 
@@ -1188,6 +1224,34 @@ TEST(KnownBadFrames, AStairOfWordsIsOneRow) {
     slid[*kasra].dy += 0.2;
     EXPECT_EQ(units.units_apart(units.placed(line.frame(popping))), 0);
     EXPECT_GE(units.units_apart(units.placed(line.frame(slid))), 1) << "the kasra slid off its letter";
+}
+
+// A row riding a wave (each glyph laid out, spaces too, a step on along it:
+// letters up to 0.37 em off the row, neighbours across a space up to 0.73 em
+// apart in height) is one row and its words are found: a word slid onto the
+// one before it runs the two together. Two rows set tighter than a line (0.8
+// em apart), the second running on past the first's end, stay two.
+TEST(KnownBadFrames, AWavyRowIsOneRow) {
+    const HandDrawn line("Na na na na na na na na");
+    std::map<std::size_t, Move> wave;
+    for (std::size_t n = 0; n < line.inked.size(); ++n)
+        wave[n] = {0, 0.37 * std::sin(1.4 * static_cast<double>(line.inked[n]))};
+    const template_test::RestRows rows(line.frame(wave), 0.9, 0.5);
+    EXPECT_EQ(rows.count(), 1u);
+    const ReadingUnits units(rows, template_test::line_facts(fonts(), line.text), 0.9);
+    ASSERT_TRUE(units.has_words());
+    const auto second = line.of("na na na na na na na");
+    const auto third = std::vector<std::size_t>(second.begin() + 2, second.begin() + 4);
+    const double gap = (line.glyphs[line.inked[third[0]]].x - line.glyphs[line.inked[second[1]]].x) / 80;
+    auto slid = wave;
+    for (const std::size_t n : third) slid[n].dx = -gap;
+    EXPECT_EQ(units.words_run_together(units.placed(line.frame(wave))), 0);
+    EXPECT_GE(units.words_run_together(units.placed(line.frame(slid))), 1);
+
+    const std::vector<std::size_t> below(second.begin() + 4, second.end());
+    const double back = (line.glyphs[line.inked[below[0]]].x - line.glyphs[line.inked[0]].x) / 80;
+    const template_test::RestRows two(line.frame(moved(below, {-back, 0.8})), 0.9, 0.5);
+    EXPECT_EQ(two.count(), 2u);
 }
 
 // A mark typed after a space is shaped with the space, and drawn by some

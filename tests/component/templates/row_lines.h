@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "../ink_reader.h"
@@ -35,20 +36,61 @@ public:
             while (parent[a] != a) a = parent[a] = parent[parent[a]];
             return a;
         };
+        std::vector<bool> leads(letters.size(), false);
         for (std::size_t a = 0; a < letters.size(); ++a) {
             const Pen& p = pens[letters[a]];
             std::size_t ahead = a;
             double nearest = std::numeric_limits<double>::infinity();
             for (std::size_t b = 0; b < letters.size(); ++b) {
                 const Pen& q = pens[letters[b]];
-                const double dx = q.at.x - p.at.x, dy = q.at.y - p.at.y;
-                const double along = dx * p.dir.x + dy * p.dir.y;
+                const double along = p.along(q.at);
                 if (b == a || !(std::fabs(p.across(q.at)) <= near && std::fabs(q.across(p.at)) <= near)) continue;
                 // A copy drawn straight over or under the letter (a shadow) is of its row.
                 if (along == 0) parent[root(b)] = root(a);
                 else if (along > 0 && along < nearest && along <= p.length + kReach * near) nearest = along, ahead = b;
             }
             parent[root(a)] = root(ahead);
+            leads[a] = ahead != a;
+        }
+        // A row riding a wave steps further from letter to letter than rows
+        // stand apart, and is cut where it does: a letter with none ahead of
+        // it so, and the nearest ahead of it by a step less than a line, each
+        // the other's nearest along the row, are of one row where their
+        // pieces stand on one line (their pens' middles within `near` of
+        // each other across it, where two rows' stand a line apart).
+        const double step = kWave * near;
+        const auto next = [&](std::size_t a, double way) {
+            const Pen& p = pens[letters[a]];
+            std::optional<std::size_t> out;
+            double nearest = std::numeric_limits<double>::infinity();
+            for (std::size_t b = 0; b < letters.size(); ++b) {
+                const Pen& q = pens[letters[b]];
+                const double along = way * p.along(q.at);
+                if (b == a || !(along > 0 && along < nearest) ||
+                    !(std::fabs(p.across(q.at)) <= step && std::fabs(q.across(p.at)) <= step))
+                    continue;
+                nearest = along, out = b;
+            }
+            return out;
+        };
+        std::vector<scene::Point> sum(letters.size(), {0, 0});
+        std::vector<double> count(letters.size(), 0);
+        for (std::size_t a = 0; a < letters.size(); ++a) {
+            scene::Point& s = sum[root(a)];
+            s = {s.x + pens[letters[a]].at.x, s.y + pens[letters[a]].at.y}, count[root(a)] += 1;
+        }
+        const auto middle = [&](std::size_t r) { return scene::Point{sum[r].x / count[r], sum[r].y / count[r]}; };
+        for (std::size_t a = 0; a < letters.size(); ++a) {
+            if (leads[a]) continue;
+            const auto b = next(a, 1);
+            if (!b || root(*b) == root(a) || next(*b, -1) != a) continue;
+            const Pen& p = pens[letters[a]];
+            const std::size_t from = root(a), to = root(*b);
+            if (!(p.along(pens[letters[*b]].at) <= p.length + kReach * near) ||
+                !(std::fabs(p.across(middle(from)) - p.across(middle(to))) <= near))
+                continue;
+            parent[from] = to;
+            sum[to] = {sum[to].x + sum[from].x, sum[to].y + sum[from].y}, count[to] += count[from];
         }
         // The rows top to bottom, across the line's mean direction.
         scene::Point dir{0, 0};
@@ -91,12 +133,18 @@ private:
     // Further past its pen a letter's own turn (a letter swinging on its
     // row) points at other rows rather than its neighbours.
     static constexpr double kReach = 3;
+    // A wave's step between neighbouring letters, in `near`s (half an em):
+    // up to 0.85 em, as near as two rows may stand, which their pieces'
+    // middles tell apart.
+    static constexpr double kWave = 1.7;
 
     // Where a glyph's pen stands and runs.
     struct Pen {
         scene::Point at, dir;  // its origin, and its baseline's direction
         double length = 0;     // its advance as drawn
 
+        // How far p stands along the baseline from the pen.
+        double along(const scene::Point& p) const { return (p.x - at.x) * dir.x + (p.y - at.y) * dir.y; }
         // How far p stands off the baseline.
         double across(const scene::Point& p) const { return (p.y - at.y) * dir.x - (p.x - at.x) * dir.y; }
     };
