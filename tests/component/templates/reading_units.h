@@ -51,6 +51,7 @@
 #include "glow_copies.h"
 #include "letters_across.h"
 #include "letters_paired.h"
+#include "letters_tracked.h"
 #include "marks_on.h"
 #include "place_columns.h"
 #include "typed_cuts.h"
@@ -327,6 +328,11 @@ public:
         // Where the frame reads fully as the line typed so far too, and sees
         // other glyphs so: what it sees that way (read_two_ways.h).
         std::vector<bool> seen_as_typed = {};
+        // Each glyph drawn, as read, to follow like letters from frame to
+        // frame (letters_tracked.h): a line drawn once only.
+        std::vector<TrackedGlyph> drawn = {};
+        bool same = false;   // drawn as the rest frame is, glyph for glyph
+        bool typed = false;  // read as the line typed so far
         bool shown(std::size_t k) const { return seen[k]; }
     };
 
@@ -488,6 +494,9 @@ public:
             if (placed) typed.reset();
             const auto read = placed || typed ? std::nullopt : read_as_the_line(now);
             for (const auto& [j, k] : typed ? *typed : read ? *read : by_place) v.glyph[k] = &now.glyphs[j];
+            // A line typed so far set anew as it grows moves its letters on
+            // by whole letters: they keep no path (letters_tracked.h).
+            v.typed = typed && set_anew(now, rest_, *typed, kAtPlace, kShapedAtTheCut);
             // Glyphs each at a place of its kind that also spell the line's
             // start in reading order, set as the line sets it, read fully
             // both ways: the frames after it tell which (add_shown).
@@ -501,6 +510,10 @@ public:
         }
         v.seen = seen_of(now, v.glyph);
         if (v.seen_as_typed == v.seen) v.seen_as_typed.clear();
+        if (drawn_once()) {
+            v.drawn = tracked_glyphs(now, v.glyph, [&](const Glyph& g) { return g.alpha >= kSeen && visible(now, g); });
+            v.same = rest_.same_drawing(now);
+        }
         return v;
     }
 
@@ -587,8 +600,12 @@ public:
             mark_seen(first_, held_->frame, by_places ? held_->by_places : held_->as_typed);
             held_.reset();
         }
-        if (now.seen_as_typed.empty()) mark_seen(first_, frame, now.seen);
-        else if (!held_) held_.emplace(frame, now.glyph, now.seen, now.seen_as_typed);
+        // What a frame not read two ways sees is counted at the end, like
+        // letters followed through the frames around it (letters_tracked.h).
+        using Read = LetterTracks::Read;
+        const Read read = !now.seen_as_typed.empty() ? Read::TwoWays : now.typed ? Read::AsTyped : Read::OneWay;
+        tracks_.add(frame, now.drawn, now.seen, read, now.same);
+        if (!now.seen_as_typed.empty() && !held_) held_.emplace(frame, now.glyph, now.seen, now.seen_as_typed);
     }
 
     // The first frame a letter is seen before one read before it on its
@@ -599,6 +616,9 @@ public:
         // frames) is read by places, the stricter reading.
         FirstSeen first = first_;
         if (held_) mark_seen(first, held_->frame, held_->by_places);
+        std::vector<bool> text(at.size(), false);
+        for (const std::size_t k : text_) text[k] = true;
+        tracks_.mark(first, at, text);
         std::map<std::size_t, std::vector<std::size_t>> rows;
         for (const auto& [k, f] : first)
             if (f && place_.contains(k)) rows[rest_.row(k)].push_back(k);
@@ -1531,6 +1551,7 @@ private:
     std::map<std::size_t, std::size_t> place_;      // text glyph: its place in reading order on its row
     FirstSeen first_;                // text glyph: first frame seen
     std::optional<HeldFrame> held_;  // a frame read two ways, not settled yet
+    LetterTracks tracks_;            // every frame's glyphs, to follow like letters by their paths
 };
 
 }  // namespace template_test

@@ -631,6 +631,58 @@ TEST(KnownBadFrames, LikeLettersComingInAreToldApartByWhereTheyStand) {
     }
 }
 
+// A letter on its way in can stand nearer a later like letter's place than
+// its own ("look"'s first o rising in from below its second's, "at me" on
+// the row below shown already): a reader tells which it is by its path,
+// frame to frame, to where it lands. The first o so is seen first, in
+// order; the second o coming in first along a like path is seen out of
+// order; and an o lost between the two (both drawn about as near it on the
+// next frame) is read as its frame reads it, by the nearer place: out of order.
+TEST(KnownBadFrames, LikeLettersAreToldApartByTheirPaths) {
+    const HandDrawn line("look at me");
+    const auto oo = line.of("oo"), k = line.of("k"), at_me = line.of("at me");
+    ASSERT_EQ(oo.size(), 2u);
+    const auto x = [&](std::size_t n) { return line.glyphs[line.inked[n]].x / 80; };  // in ems
+    const double a = x(oo[1]) - x(oo[0]);
+    // At rest "at me" stands on a row of its own, under "look".
+    const auto rest_moves = moved(at_me, {x(0) - x(at_me[0]), 1.3});
+    const template_test::RestRows rest(line.frame(rest_moves), 0.9, 0.5);
+    ASSERT_EQ(rest.count(), 2u);
+    using Place = std::optional<std::pair<double, double>>;  // ems from its own place; none: not drawn
+    const struct {
+        const char* what;
+        std::vector<std::pair<Place, Place>> frames;  // each o's, then the line at rest
+        bool out_of_order;
+    } cases[] = {
+        {"the first o rising in by the second's place",
+         {{{{0.75 * a, 0.5 * a}}, {}}, {{{0.35 * a, 0.25 * a}}, {}}, {{{0, 0}}, {{0.3 * a, 0.3 * a}}}},
+         false},
+        {"the second o coming in first",
+         {{{}, {{-0.25 * a, 0.5 * a}}}, {{}, {{-0.1 * a, 0.2 * a}}}, {{{-0.3 * a, 0.3 * a}}, {{0, 0}}}},
+         true},
+        {"the first o lost between the two",
+         {{{{0.75 * a, 0.5 * a}}, {}}, {{{0.35 * a, 0.5 * a}}, {{-0.1 * a, 0.5 * a}}}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        std::uint32_t f = 0;
+        for (const auto& [first, second] : c.frames) {
+            auto moves = rest_moves;
+            moves[k.front()].drawn = false;
+            const auto place = [&](std::size_t n, const Place& by) {
+                moves[n] = by ? Move{by->first, by->second} : Move{0, 0, 1, false};
+            };
+            place(oo[0], first);
+            place(oo[1], second);
+            units.add_shown(f++, units.placed(line.frame(moves)));
+        }
+        units.add_shown(f, units.placed(line.frame(rest_moves)));
+        EXPECT_EQ(units.out_of_order().has_value(), c.out_of_order);
+    }
+}
+
 // Only glyphs shaped anew where a typed line is cut are let differ from the
 // line's start: two letters passing each other on their way in ("o" and
 // "s" of "close", drawn beneath the others) are read where they stand, so
