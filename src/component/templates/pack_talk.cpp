@@ -312,16 +312,24 @@ double typing_window(const LineCtx& ctx) {
 // lower and 85 % of its size, grown about its middle: a letter with its
 // marks, and in a script that joins its letters a whole word, as one.
 // Nothing shows while the dots type.
+struct Landing {
+    double settled = 0;  // the landing spring, 0 to 1
+    double opacity = 0;
+};
+Landing landing(const LineCtx& at) {
+    const double T = typing_window(at), F = at.frame_in_line;
+    if (F < T) return {};
+    const double cs = num::clamp(spring(at, 14, 170, kLandFrames, F - T), 0.0, 1.0);
+    return {cs, num::clamp((1 - kit::exit_fade(at, 0.84)) * cs, 0.0, 1.0)};
+}
+
 void typing_land_poses(const LineCtx& at, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
                        std::vector<kit::GlyphPose>& out) {
     out.assign(glyphs.size(), {});
-    const double T = typing_window(at), F = at.frame_in_line;
-    if (F < T) return;
-    const double cs = num::clamp(spring(at, 14, 170, kLandFrames, F - T), 0.0, 1.0);
-    const double o = num::clamp((1 - kit::exit_fade(at, 0.84)) * cs, 0.0, 1.0);
-    if (!(o > 0)) return;
-    const double scale = 0.85 + 0.15 * cs;
-    out.assign(glyphs.size(), {.dy = 26 * (1 - cs), .sx = scale, .sy = scale, .opacity = o});
+    const Landing land = landing(at);
+    if (!(land.opacity > 0)) return;
+    const double scale = 0.85 + 0.15 * land.settled;
+    out.assign(glyphs.size(), {.dy = 26 * (1 - land.settled), .sx = scale, .sy = scale, .opacity = land.opacity});
     kit::pose_in_pieces(at.line.text, glyphs, out);
 }
 
@@ -346,8 +354,7 @@ void draw_typing_dots(scene::Scene& scene, const LineCtx& ctx) {
         return;
     }
     // The line's own entrance starts when the typing window ends.
-    const double cs = num::clamp(spring(ctx, 14, 170, kLandFrames, F - T), 0.0, 1.0);
-    if (!((1 - kit::exit_fade(ctx, 0.84)) * cs > 0)) return;
+    if (!(landing(ctx).opacity > 0)) return;
     // A line that fills the safe area keeps room for the landing: its last
     // row's descenders, 26 pixels low, would hang below it.
     const auto line = kit::sized_moving_block(ctx, {1.05f, 0.02f}, typing_land_poses);

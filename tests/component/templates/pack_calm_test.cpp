@@ -457,7 +457,7 @@ TEST(CalmEveryFrame, MistAssembleKeepsWordsApartAndInOrderAtAnyStrength) {
          60},
     };
     for (const auto& c : cases) {
-        const auto frames = static_cast<std::uint32_t>(std::lround(c.seconds * 30));
+        const auto frames = num::round_to<std::uint32_t>(c.seconds * 30);
         SCOPED_TRACE(std::string(c.line) + ", " + std::to_string(frames) + " frames");
         auto l = template_test::member_line(fonts, "cm-mist-assemble", c.line, 0, frames, c.kind);
         l.frames_per_beat = static_cast<float>(30 * 60 / c.bpm);

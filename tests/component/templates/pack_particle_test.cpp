@@ -734,7 +734,7 @@ TEST(ParticleWords, FlyingLettersReadWholeAndInOrderAtAnyStrength) {
          1920, 1080, 1.5, 60},
     };
     for (const auto& c : cases) {
-        const auto frames = static_cast<std::uint32_t>(std::lround(c.seconds * 30));
+        const auto frames = num::round_to<std::uint32_t>(c.seconds * 30);
         SCOPED_TRACE(std::string(c.id) + " '" + c.line + "' " + std::to_string(frames) + " frames");
         Line l{fonts, timed(c.line, c.kind, frames)};
         l.config = component::template_by_id(c.id)->schema().default_config();
@@ -760,7 +760,7 @@ TEST(ParticleWords, DisintegrateKeepsItsWordsApartAsItFadesOut) {
         {"pa-disintegrate", "Người ơi, người ở đừng về, đừng về người ơi", LineKind::Chorus, 1080, 1920, 3, 120},
     };
     for (const auto& c : cases) {
-        const auto frames = static_cast<std::uint32_t>(std::lround(c.seconds * 30));
+        const auto frames = num::round_to<std::uint32_t>(c.seconds * 30);
         SCOPED_TRACE(std::string(c.line) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
         Line l{fonts, timed(c.line, c.kind, frames)};
         l.config = component::template_by_id(c.id)->schema().default_config();
