@@ -10,9 +10,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +132,20 @@ inline std::size_t design_turn() {
     return turn ? std::strtoul(turn, nullptr, 10) : 0;
 }
 
+// SORVEL_TEMPLATE_SHAPE=N (0, 1 or 2, an index into kShapes) draws every case
+// in that one frame shape: run once per shape, each member meets every line
+// in all three shapes.
+inline std::optional<std::size_t> forced_shape() {
+    const char* shape = std::getenv("SORVEL_TEMPLATE_SHAPE");
+    if (!shape) return std::nullopt;
+    const std::size_t index = std::strtoul(shape, nullptr, 10);
+    if (index >= std::size(kShapes)) {
+        std::fprintf(stderr, "SORVEL_TEMPLATE_SHAPE must be 0, 1 or 2, not \"%s\"\n", shape);
+        std::abort();
+    }
+    return index;
+}
+
 // The design, greedily: member by member, each line once, with the kind,
 // slot, tempo and shape that bring the most new pairs together (ties go to
 // the first in an order turned by the case, so that equal choices spread).
@@ -140,6 +156,7 @@ inline std::vector<std::vector<LineCase>> pairwise_design(std::size_t members, s
     const std::size_t choices = sizes[2] * sizes[3] * sizes[4] * sizes[5];
     std::vector<std::vector<LineCase>> out(members);
     const std::size_t turn = design_turn();  // read once: the environment is searched on every read
+    const auto shape = forced_shape();
     for (std::size_t m = 0; m < members; ++m)
         for (std::size_t line = 0; line < lines; ++line) {
             LineCase best{};
@@ -154,6 +171,7 @@ inline std::vector<std::vector<LineCase>> pairwise_design(std::size_t members, s
                 const std::size_t fresh = cover.fresh(values_of(m, option));
                 if (k == 0 || fresh > best_fresh) best = option, best_fresh = fresh;
             }
+            if (shape) best.shape = *shape;
             cover.add(values_of(m, best));
             out[m].push_back(best);
         }
