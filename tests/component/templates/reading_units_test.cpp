@@ -1538,6 +1538,37 @@ TEST(KnownBadFrames, ATrailOfCopiesIsNoOtherLetterOfItsKind) {
     }
 }
 
+// A letter rising into its place in its column with a trail of copies
+// drawn smaller between it and its place, in its column too (Type Rain's
+// trail shrunk about its piece's middle), is read as the letter at its
+// size: "Stay"'s a rising unseen leaves the trail no letter of its own,
+// so nothing is seen before "St"; the a itself seen on its way comes in
+// out of order.
+TEST(KnownBadFrames, ALettersTrailInItsColumnIsNoLetter) {
+    const HandDrawn line("Stay with me");
+    const std::size_t a = line.of("a").front();
+    const struct {
+        const char* what;
+        double alpha;  // the a's
+        bool out_of_order;
+    } cases[] = {
+        {"the a rising unseen", 0.05, false},
+        {"the a seen on its way", 0.3, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked c(line);
+        std::map<std::size_t, Move> moves;
+        for (std::size_t n = 0; n < line.inked.size(); ++n) moves[n] = {0, 0, 1, false};
+        moves[a] = {0, 1.2, k.alpha};
+        const std::vector<std::pair<std::size_t, Move>> trail = {{a, {0, 0.3, 0.2, true, 0.9, 0.9}},
+                                                                 {a, {0, 0.75, 0.1, true, 0.9, 0.9}}};
+        c.units.add_shown(0, c.units.placed(line.frame(moves, {}, trail)));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
 // A mark is read by the letter it is drawn on, whatever the order drawn:
 // "حَبِيبِي" rising in aslant from below, drawn first and faint, and "يَا"
 // bouncing aslant off its place keep each word's fatha on its own letter;
