@@ -495,8 +495,10 @@ public:
             const auto read = placed || typed ? std::nullopt : read_as_the_line(now);
             for (const auto& [j, k] : typed ? *typed : read ? *read : by_place) v.glyph[k] = &now.glyphs[j];
             // A line typed so far set anew as it grows moves its letters on
-            // by whole letters: they keep no path (letters_tracked.h).
-            v.typed = typed && set_anew(now, rest_, *typed, kAtPlace, kShapedAtTheCut);
+            // by whole letters: they keep no path (letters_tracked.h). One
+            // typed where it rests moves none on: a letter still on its way
+            // to its place keeps its path.
+            v.typed = typed && set_anew(now, rest_, *typed, kAtPlace, kShapedAtTheCut) && !typed_in_place(now, *typed);
             // Glyphs each at a place of its kind that also spell the line's
             // start in reading order, set as the line sets it, read fully
             // both ways: the frames after it tell which (add_shown).
@@ -768,6 +770,20 @@ private:
             out.insert(out.end(), across.begin(), across.end());
         }
         return out;
+    }
+
+    // Whether the line typed so far that `now` draws (`typed`: its glyphs
+    // read, each with its place) stands where it rests: all but its last few
+    // glyphs drawn (up to kShapedAtTheCut, and a third of them; those shaped
+    // anew at the cut among them) at their places, at their size.
+    bool typed_in_place(const Reading& now, const std::vector<std::pair<std::size_t, std::size_t>>& typed) const {
+        const auto& at = rest_.reading().glyphs;
+        const auto placed = std::count_if(typed.begin(), typed.end(), [&](const auto& p) {
+            const Glyph &g = now.glyphs[p.first], &k = at[p.second];
+            return std::hypot(g.origin.x - k.origin.x, g.origin.y - k.origin.y) <= kAtPlace * k.em &&
+                   std::fabs(g.em - k.em) <= kAtPlace * k.em;
+        });
+        return static_cast<std::size_t>(placed) + num::min(kShapedAtTheCut, now.glyphs.size() / 3) >= now.glyphs.size();
     }
 
     // Whether every glyph of `now` stands where a glyph of its font and id

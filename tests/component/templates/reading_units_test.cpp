@@ -714,6 +714,57 @@ bool out_of_order_after(const HandDrawn& line, const ink::Reading& first) {
     return c.units.out_of_order().has_value();
 }
 
+// A line typed where it rests, its last letter drifting in from the right
+// (Mist Assemble's "๑๐๐"), keeps that letter's path from frame to frame:
+// "cool"'s first o drifting in past where the second o stands, on frames
+// read as the line typed so far and by the places in turn, is the first o
+// all the way, seen in order. An o drawn at the second o's place first, the
+// line typed up to it, is seen out of order.
+TEST(KnownBadFrames, ALetterTypedInPlaceKeepsItsPathPastALikePlace) {
+    const HandDrawn line("Stay cool");
+    const auto cool = line.of("cool");
+    ASSERT_EQ(cool.size(), 4u);
+    const std::size_t c = cool[0], o = cool[1], next = cool[2];
+    const double a = (line.glyphs[line.inked[next]].x - line.glyphs[line.inked[o]].x) / 80;  // in ems
+    ASSERT_LT(a, 0.7);
+    struct Typed {
+        Move c;        // "cool"'s c, still settling
+        double o;      // the o drawn, right of the first o's place, in ems
+        double alpha;  // the o's
+        bool next;     // the second o drawn, far off and all but unseen
+    };
+    // Passing it, the o stands within a quarter of an em of the second o's
+    // place (the frame read by the places), not clearly nearer either.
+    const double passing = a - 0.235;
+    const struct {
+        const char* what;
+        std::vector<Typed> frames;
+        bool out_of_order;
+    } cases[] = {
+        {"the first o drifting in",
+         {{{0.3, 0.4}, 0.8 * a, 0.05, false}, {{0.05, 0.1}, passing, 0.3, false}, {{}, 0.3 * a, 0.5, true}},
+         false},
+        {"an o at the second's place",
+         {{{0.3, 0.4}, a, 0.05, false}, {{0.05, 0.1}, a, 0.3, false}, {{}, a, 0.5, true}},
+         true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked ch(line);
+        std::uint32_t f = 0;
+        for (const Typed& t : k.frames) {
+            std::map<std::size_t, Move> moves;
+            for (std::size_t n = next; n < line.inked.size(); ++n) moves[n] = {0, 0, 1, false};
+            moves[c] = t.c;
+            moves[o] = {t.o, 0, t.alpha};
+            if (t.next) moves[next] = {1.5, 0, 0.02};
+            ch.units.add_shown(f++, ch.units.placed(line.frame(moves)));
+        }
+        ch.units.add_shown(f, ch.units.placed(line.frame()));
+        EXPECT_EQ(ch.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
 // A line in a script that joins its letters, typed so far and set anew as it
 // grows, its last letter shaped at the cut in the form the line ends with
 // ("حبي" of "حبيبي"), is typed so far, that letter not taken for the line's
