@@ -765,6 +765,33 @@ TEST(KnownBadFrames, ALetterTypedInPlaceKeepsItsPathPastALikePlace) {
     }
 }
 
+// A letter drawn at another size is told from a like letter by where its
+// ink stands, not its pen alone: "Yoo"'s first o shrunk to half about its
+// pen a little right of its place (Scramble Type's ghost), its pen nearer
+// the second o's place but its ink nearer its own, is the first o, seen in
+// order; shrunk at the second o's place, it is seen out of order.
+TEST(KnownBadFrames, ALetterDrawnSmallerIsToldApartByItsInk) {
+    const HandDrawn line("Yoo");
+    const auto oo = line.of("oo");
+    ASSERT_EQ(oo.size(), 2u);
+    const double a = (line.glyphs[line.inked[oo[1]]].x - line.glyphs[line.inked[oo[0]]].x) / 80;  // in ems
+    const struct {
+        const char* what;
+        double across;  // the small o's pen from the first o's place, in ems
+        bool out_of_order;
+    } cases[] = {{"right of its own place", 0.65 * a, false}, {"at the second o's place", a, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked c(line);
+        std::map<std::size_t, Move> moves;
+        moves[oo[0]] = {k.across, 0, 0.3, true, 0.5, 0.5};
+        moves[oo[1]] = {0, 0, 1, false};
+        c.units.add_shown(0, c.units.placed(line.frame(moves)));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
 // A line in a script that joins its letters, typed so far and set anew as it
 // grows, its last letter shaped at the cut in the form the line ends with
 // ("حبي" of "حبيبي"), is typed so far, that letter not taken for the line's
