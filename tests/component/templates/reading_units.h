@@ -53,6 +53,7 @@
 #include "letters_paired.h"
 #include "letters_tracked.h"
 #include "marks_on.h"
+#include "moved_whole.h"
 #include "place_columns.h"
 #include "typed_cuts.h"
 #include "read_two_ways.h"
@@ -493,7 +494,11 @@ public:
             const bool placed = at_places || (by_places && !(typed && set_as_typed(now, *typed)));
             if (placed) typed.reset();
             const auto read = placed || typed ? std::nullopt : read_as_the_line(now);
-            for (const auto& [j, k] : typed ? *typed : read ? *read : by_place) v.glyph[k] = &now.glyphs[j];
+            // Else a frame that draws the line, or part of it, moved whole
+            // is read by the shape it keeps (moved_whole.h).
+            const auto whole =
+                placed || typed || read || !drawn_once() ? std::nullopt : moved_whole(now, rest_, kOnPlace);
+            for (const auto& [j, k] : typed ? *typed : read ? *read : whole ? *whole : by_place) v.glyph[k] = &now.glyphs[j];
             // A line typed so far set anew as it grows moves its letters on
             // by whole letters: they keep no path (letters_tracked.h).
             v.typed = typed && set_anew(now, rest_, *typed, kAtPlace, kShapedAtTheCut);

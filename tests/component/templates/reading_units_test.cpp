@@ -1561,4 +1561,49 @@ TEST(KnownBadFrames, AMarkIsReadByTheLetterItIsDrawnOn) {
     EXPECT_GE(apart(off), 1) << "the fatha moved off its letter";
 }
 
+// A part of the line slid whole further than the room between two like
+// letters (a ticker gliding in) is read by the shape it keeps, though each
+// of its letters stands nearer a like letter of another word than its own
+// place: "that" slid back onto "at"'s place, "at" not drawn, leaves no
+// words run together; resting on a row of its own under "at" and slid 1.6
+// ems back (its first t under "at"'s t) before "at" comes in, each row is
+// seen in reading order. Its h and a trading places on the way are read
+// letter by letter and run into "at"'s letters; "at"'s t slid in with it,
+// ahead of its a, is seen out of order.
+TEST(KnownBadFrames, APartSlidWholeIsReadByTheShapeItKeeps) {
+    const HandDrawn line("at that");
+    const auto at = line.of("at "), that = line.of("that");
+    ASSERT_EQ(that.size(), 4u);
+    const auto em_x = [&](std::size_t n) { return line.glyphs[line.inked[n]].x / line.glyphs[line.inked[n]].font_size; };
+    const auto not_drawn = moved(at, {0, 0, 1, false});
+    {
+        const Checked c(line);
+        ASSERT_TRUE(c.units.has_words());
+        for (const bool traded : {false, true}) {
+            SCOPED_TRACE(traded ? "its h and a trading places" : "slid onto 'at'");
+            auto moves = not_drawn;
+            for (const std::size_t n : that) moves[n] = {em_x(at.front()) - em_x(that.front()), 0};
+            if (traded) {
+                const double h_to_a = em_x(that[2]) - em_x(that[1]);
+                moves[that[1]].dx += h_to_a, moves[that[2]].dx -= h_to_a;
+            }
+            EXPECT_EQ(c.units.words_run_together(c.units.placed(line.frame(moves))), traded ? 1 : 0);
+        }
+    }
+    const double under = em_x(at.back()) - em_x(that.front()), slide = 1.6;
+    const auto on_two_rows = moved(that, {under + slide, 1.3});
+    const template_test::RestRows rest(line.frame(on_two_rows), 0.9, 0.5);
+    ASSERT_EQ(rest.count(), 2u);
+    for (const bool t_ahead : {false, true}) {
+        SCOPED_TRACE(t_ahead ? "'at''s t ahead of its a" : "slid on its row");
+        ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        auto moves = not_drawn;
+        for (const std::size_t n : that) moves[n] = {under, 1.3};
+        if (t_ahead) moves[at.back()] = {-slide, 0};
+        units.add_shown(0, units.placed(line.frame(moves)));
+        units.add_shown(1, units.placed(line.frame(on_two_rows)));
+        EXPECT_EQ(units.out_of_order().has_value(), t_ahead);
+    }
+}
+
 }  // namespace
