@@ -1466,7 +1466,28 @@ private:
     // The word of the text each of the rest frame's glyphs `letters` is of,
     // where they are the glyphs of `laid` one for one, in order, but for
     // glyphs shaped with white space, drawn or not; none where they are not.
+    // `laid` is the text on one row: a line set on several rows is its rows
+    // one after the other, a right-to-left line's from its last row up (its
+    // first row stands at the right end of the one row), each row as drawn.
     std::optional<std::vector<std::size_t>> words_of_text(const LaidLine& laid, const std::vector<std::size_t>& letters) const {
+        if (auto in_order = words_in_order(laid, letters)) return in_order;
+        if (scripts_.first != Direction::RightToLeft) return std::nullopt;
+        std::vector<std::size_t> order(letters.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return rest_.baseline(rest_.row(letters[a])) > rest_.baseline(rest_.row(letters[b]));
+        });
+        std::vector<std::size_t> by_rows;
+        for (const std::size_t n : order) by_rows.push_back(letters[n]);
+        const auto words = words_in_order(laid, by_rows);
+        if (!words) return std::nullopt;
+        std::vector<std::size_t> out(letters.size());
+        for (std::size_t n = 0; n < order.size(); ++n) out[order[n]] = (*words)[n];
+        return out;
+    }
+
+    // The same for `letters` read in the order given.
+    std::optional<std::vector<std::size_t>> words_in_order(const LaidLine& laid, const std::vector<std::size_t>& letters) const {
         const auto& g = rest_.reading().glyphs;
         std::vector<std::size_t> out;
         std::size_t j = 0;

@@ -1044,6 +1044,53 @@ TEST(KnownBadFrames, ALineSetOnTwoRowsIsReadRowByRow) {
     }
 }
 
+// A right-to-left line set on two rows, as the kit draws it: "עד אותך אוהב
+// אני" above, drawn first, and "הזמן סוף" below. Its words are the text's,
+// though the frame it rests on caught the ז of "הזמן" narrowed about its pen
+// (a wobble's pulse), leaving a hole as wide as the narrow gaps the pen
+// leaves between words: read row by row from the last, the rows are the text
+// laid on one row. So a frame that leaves "הזמן" its holes, its last letter
+// not in yet and its מ narrowed too, keeps its words apart; "סוף" slid onto
+// "הזמן" runs the two together.
+TEST(KnownBadFrames, ARightToLeftLineOnTwoRowsHasTheTextsWords) {
+    const HandDrawn line("אני אוהב אותך עד סוף הזמן");
+    const auto time = line.of("הזמן"), end = line.of("סוף");
+    std::vector<std::size_t> first_row;
+    for (const char* word : {"עד", "אותך", "אוהב", "אני"})
+        for (const std::size_t n : line.of(word)) first_row.push_back(n);
+    std::sort(first_row.begin(), first_row.end());
+    // The glyphs of "הזמן" left to right: ן מ ז ה.
+    ASSERT_EQ(time.size(), 4u);
+    const std::size_t final_nun = time[0], mem = time[1], zayin = time[2];
+    std::map<std::size_t, Move> rest;
+    for (const auto* word : {&time, &end})
+        for (const std::size_t n : *word) rest[n] = {0, 1.3};
+    rest[zayin].sx = 0.5;
+    // The rest frame's glyph of each inked glyph: the first row is drawn first.
+    std::vector<std::size_t> drawn_at(line.inked.size());
+    {
+        std::size_t k = 0;
+        for (const std::size_t n : first_row) drawn_at[n] = k++;
+        for (std::size_t n = 0; n < line.inked.size(); ++n)
+            if (!std::binary_search(first_row.begin(), first_row.end(), n)) drawn_at[n] = k++;
+    }
+    const template_test::RestRows rows(line.frame(rest, first_row), 0.9, 0.5);
+    ASSERT_EQ(rows.count(), 2u);
+    const ReadingUnits units(rows, template_test::line_facts(fonts(), line.text), 0.9);
+    ASSERT_TRUE(units.has_words()) << units.words_not_found();
+    for (const auto& [part, word] : {std::pair{&time, 0u}, {&end, 1u}})
+        for (const std::size_t n : *part) EXPECT_EQ(units.word_of(drawn_at[n])->second, word) << n;
+    auto coming_in = rest;
+    coming_in[final_nun].drawn = false;
+    coming_in[mem].sx = 0.5;
+    auto slid = rest;
+    const double space = line.glyphs[line.inked[end.front()]].x - line.glyphs[line.inked[time.back()]].x -
+                         line.glyphs[line.inked[time.back()]].advance;
+    for (const std::size_t n : end) slid[n].dx -= space / 80 + 0.1;
+    EXPECT_EQ(units.words_run_together(units.placed(line.frame(coming_in, first_row))), 0);
+    EXPECT_GE(units.words_run_together(units.placed(line.frame(slid, first_row))), 1) << "'סוף' slid onto 'הזמן'";
+}
+
 // Moves setting `glyphs` of `line` as a row turned by `turn` about the pen
 // of the first of them, its start moved by (dx, dy) ems and grown `grow`
 // about it, at `alpha`.
