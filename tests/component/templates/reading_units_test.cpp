@@ -683,6 +683,76 @@ TEST(KnownBadFrames, LikeLettersAreToldApartByTheirPaths) {
     }
 }
 
+// Like letters followed as a reader follows them, from frame to frame
+// ("look"'s two o's, "at me" on the row below): by the letters seen only,
+// one too faint to be seen neither in the way of a letter's path nor
+// standing for a letter; of two like letters about as near, by the one
+// that keeps the way it came; and not along a path that jumps about. An o
+// seen first at the second's place, on its way there, still comes in out
+// of order.
+TEST(KnownBadFrames, LikeLettersAreFollowedAsTheyAreSeen) {
+    const HandDrawn line("look at me");
+    const auto oo = line.of("oo"), k = line.of("k"), at_me = line.of("at me");
+    ASSERT_EQ(oo.size(), 2u);
+    const auto x = [&](std::size_t n) { return line.glyphs[line.inked[n]].x / 80; };  // in ems
+    const double a = x(oo[1]) - x(oo[0]);
+    const auto rest_moves = moved(at_me, {x(0) - x(at_me[0]), 1.3});
+    const template_test::RestRows rest(line.frame(rest_moves), 0.9, 0.5);
+    ASSERT_EQ(rest.count(), 2u);
+    // An o drawn `across` from the first o's place and `down` (both in
+    // steps from one o's place to the other's), at `alpha`.
+    struct O {
+        double across, down, alpha = 1;
+    };
+    using Drawn = std::optional<O>;
+    const O still_first{0, 0};
+    const struct {
+        const char* what;
+        std::vector<std::pair<Drawn, Drawn>> frames;  // each o's, then the line at rest
+        bool second_beneath;                          // the second o drawn before the first
+        bool out_of_order;
+    } cases[] = {
+        {"the first o passing the second too faint to be seen",
+         {{O{0.6, 0.1}, O{0.4, 0.3, 0.05}}, {O{0.4, 0.1}, O{0.6, 0.3, 0.05}}, {O{0.2, 0.05}, O{0.9, 0.15}}},
+         true, false},
+        {"the second o passing the first too faint to be seen",
+         {{O{0.6, 0.1, 0.05}, O{0.4, 0.3}}, {O{0.4, 0.1, 0.05}, O{0.6, 0.3}}, {O{0.1, 0.05}, O{0.8, 0.15}}},
+         true, true},
+        {"the first o keeping its way by the second's place",
+         {{O{0.55, 0.3, 0.5}, {}}, {O{0.25, 0.15}, O{0.8, 0.5}}, {O{0.05, 0.05}, O{1, 0.2}}},
+         false, false},
+        {"the second o keeping its way by the first's place",
+         {{O{0.45, 0.3, 0.5}, {}}, {O{0.2, 0.5}, O{0.75, 0.15}}, {O{0, 0.2}, O{0.95, 0.05}}},
+         false, true},
+        {"the first o jumping about by the second's place",
+         {{O{0.62, 0, 0.5}, O{0.5, 0.4, 0.05}}, {O{-0.3, 0.3}, O{0.85, 0}}, {still_first, O{0.75, -0.3}}},
+         false, false},
+        {"the first o landing at the second's place",
+         {{O{0.62, 0, 0.5}, O{0.5, 0.4, 0.05}}, {O{-0.3, 0.3}, O{0.85, 0}}, {still_first, O{0.97, 0}}},
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        std::uint32_t f = 0;
+        const std::vector<std::size_t> beneath = c.second_beneath ? std::vector{oo[1]} : std::vector<std::size_t>{};
+        for (const auto& [first, second] : c.frames) {
+            auto moves = rest_moves;
+            moves[k.front()].drawn = false;
+            // o `n`, its place `from` steps across from the first's.
+            const auto place = [&](std::size_t n, const Drawn& o, double from) {
+                moves[n] = o ? Move{(o->across - from) * a, o->down * a, o->alpha} : Move{0, 0, 1, false};
+            };
+            place(oo[0], first, 0);
+            place(oo[1], second, 1);
+            units.add_shown(f++, units.placed(line.frame(moves, beneath)));
+        }
+        // At rest, and still there on the next frame.
+        for (int n = 0; n < 2; ++n) units.add_shown(f++, units.placed(line.frame(rest_moves)));
+        EXPECT_EQ(units.out_of_order().has_value(), c.out_of_order);
+    }
+}
+
 // Only glyphs shaped anew where a typed line is cut are let differ from the
 // line's start: two letters passing each other on their way in ("o" and
 // "s" of "close", drawn beneath the others) are read where they stand, so
