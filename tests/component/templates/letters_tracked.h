@@ -12,7 +12,10 @@
 // A reader follows only the letters it sees: a glyph too faint to be seen
 // (below kSeen) neither carries a letter's path nor stands in its way (a
 // letter fading in as it passes a like letter shown, a letter's ghost
-// flickering by a like letter's place before it is seen).
+// flickering by a like letter's place before it is seen). Of two like
+// glyphs about as near on the next frame, it follows the one that keeps the
+// way the letter came; a glyph that bends off its way before it lands (a
+// letter jittering about) keeps no path to follow.
 #pragma once
 
 #include <algorithm>
