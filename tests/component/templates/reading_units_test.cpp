@@ -631,6 +631,31 @@ TEST(KnownBadFrames, LikeLettersComingInAreToldApartByWhereTheyStand) {
     }
 }
 
+// "look at me" with "at me" on a row of its own, under "look": its two o's
+// drawn where a case puts them, its "k" not shown yet.
+struct TwoOs {
+    HandDrawn line{"look at me"};
+    std::vector<std::size_t> oo = line.of("oo"), k = line.of("k");
+    double a = oo.size() == 2 ? x(oo[1]) - x(oo[0]) : 0;  // from one o's place to the other's, in ems
+    std::map<std::size_t, Move> rest_moves = at_rest();
+    template_test::RestRows rest{line.frame(rest_moves), 0.9, 0.5};
+
+    double x(std::size_t n) const { return line.glyphs[line.inked[n]].x / 80; }  // in ems
+    std::map<std::size_t, Move> at_rest() const {
+        const auto at_me = line.of("at me");
+        return moved(at_me, {x(0) - x(at_me[0]), 1.3});
+    }
+    // The frame with the o's drawn as `first` and `second` say, those of
+    // `beneath` drawn first.
+    ink::Reading frame(const Move& first, const Move& second, const std::vector<std::size_t>& beneath = {}) const {
+        auto moves = rest_moves;
+        moves[k.front()].drawn = false;
+        moves[oo[0]] = first;
+        moves[oo[1]] = second;
+        return line.frame(moves, beneath);
+    }
+};
+
 // A letter on its way in can stand nearer a later like letter's place than
 // its own ("look"'s first o rising in from below its second's, "at me" on
 // the row below shown already): a reader tells which it is by its path,
@@ -639,15 +664,10 @@ TEST(KnownBadFrames, LikeLettersComingInAreToldApartByWhereTheyStand) {
 // order; and an o lost between the two (both drawn about as near it on the
 // next frame) is read as its frame reads it, by the nearer place: out of order.
 TEST(KnownBadFrames, LikeLettersAreToldApartByTheirPaths) {
-    const HandDrawn line("look at me");
-    const auto oo = line.of("oo"), k = line.of("k"), at_me = line.of("at me");
-    ASSERT_EQ(oo.size(), 2u);
-    const auto x = [&](std::size_t n) { return line.glyphs[line.inked[n]].x / 80; };  // in ems
-    const double a = x(oo[1]) - x(oo[0]);
-    // At rest "at me" stands on a row of its own, under "look".
-    const auto rest_moves = moved(at_me, {x(0) - x(at_me[0]), 1.3});
-    const template_test::RestRows rest(line.frame(rest_moves), 0.9, 0.5);
-    ASSERT_EQ(rest.count(), 2u);
+    const TwoOs o;
+    ASSERT_EQ(o.oo.size(), 2u);
+    ASSERT_EQ(o.rest.count(), 2u);
+    const double a = o.a;
     using Place = std::optional<std::pair<double, double>>;  // ems from its own place; none: not drawn
     const struct {
         const char* what;
@@ -666,19 +686,71 @@ TEST(KnownBadFrames, LikeLettersAreToldApartByTheirPaths) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        ReadingUnits units(o.rest, template_test::line_facts(fonts(), o.line.text), 0.9);
         std::uint32_t f = 0;
-        for (const auto& [first, second] : c.frames) {
-            auto moves = rest_moves;
-            moves[k.front()].drawn = false;
-            const auto place = [&](std::size_t n, const Place& by) {
-                moves[n] = by ? Move{by->first, by->second} : Move{0, 0, 1, false};
-            };
-            place(oo[0], first);
-            place(oo[1], second);
-            units.add_shown(f++, units.placed(line.frame(moves)));
-        }
-        units.add_shown(f, units.placed(line.frame(rest_moves)));
+        const auto move = [](const Place& by) { return by ? Move{by->first, by->second} : Move{0, 0, 1, false}; };
+        for (const auto& [first, second] : c.frames) units.add_shown(f++, units.placed(o.frame(move(first), move(second))));
+        units.add_shown(f, units.placed(o.line.frame(o.rest_moves)));
+        EXPECT_EQ(units.out_of_order().has_value(), c.out_of_order);
+    }
+}
+
+// Like letters followed as a reader follows them, from frame to frame
+// ("look"'s two o's, "at me" on the row below): by the letters seen only,
+// one too faint to be seen neither in the way of a letter's path nor
+// standing for a letter; of two like letters about as near, by the one
+// that keeps the way it came; and not along a path that jumps about. An o
+// seen first at the second's place, on its way there, still comes in out
+// of order.
+TEST(KnownBadFrames, LikeLettersAreFollowedAsTheyAreSeen) {
+    const TwoOs o;
+    ASSERT_EQ(o.oo.size(), 2u);
+    ASSERT_EQ(o.rest.count(), 2u);
+    // An o drawn `across` from the first o's place and `down` (both in
+    // steps from one o's place to the other's), at `alpha`.
+    struct O {
+        double across, down, alpha = 1;
+    };
+    using Drawn = std::optional<O>;
+    const O still_first{0, 0};
+    const struct {
+        const char* what;
+        std::vector<std::pair<Drawn, Drawn>> frames;  // each o's, then the line at rest
+        bool second_beneath;                          // the second o drawn before the first
+        bool out_of_order;
+    } cases[] = {
+        {"the first o passing the second too faint to be seen",
+         {{O{0.6, 0.1}, O{0.4, 0.3, 0.05}}, {O{0.4, 0.1}, O{0.6, 0.3, 0.05}}, {O{0.2, 0.05}, O{0.9, 0.15}}},
+         true, false},
+        {"the second o passing the first too faint to be seen",
+         {{O{0.6, 0.1, 0.05}, O{0.4, 0.3}}, {O{0.4, 0.1, 0.05}, O{0.6, 0.3}}, {O{0.1, 0.05}, O{0.8, 0.15}}},
+         true, true},
+        {"the first o keeping its way by the second's place",
+         {{O{0.55, 0.3, 0.5}, {}}, {O{0.25, 0.15}, O{0.8, 0.5}}, {O{0.05, 0.05}, O{1, 0.2}}},
+         false, false},
+        {"the second o keeping its way by the first's place",
+         {{O{0.45, 0.3, 0.5}, {}}, {O{0.2, 0.5}, O{0.75, 0.15}}, {O{0, 0.2}, O{0.95, 0.05}}},
+         false, true},
+        {"the first o jumping about by the second's place",
+         {{O{0.62, 0, 0.5}, O{0.5, 0.4, 0.05}}, {O{-0.3, 0.3}, O{0.85, 0}}, {still_first, O{0.75, -0.3}}},
+         false, false},
+        {"the first o landing at the second's place",
+         {{O{0.62, 0, 0.5}, O{0.5, 0.4, 0.05}}, {O{-0.3, 0.3}, O{0.85, 0}}, {still_first, O{0.97, 0}}},
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadingUnits units(o.rest, template_test::line_facts(fonts(), o.line.text), 0.9);
+        std::uint32_t f = 0;
+        const std::vector<std::size_t> beneath = c.second_beneath ? std::vector{o.oo[1]} : std::vector<std::size_t>{};
+        // An o whose place stands `from` steps across from the first's.
+        const auto move = [&](const Drawn& d, double from) {
+            return d ? Move{(d->across - from) * o.a, d->down * o.a, d->alpha} : Move{0, 0, 1, false};
+        };
+        for (const auto& [first, second] : c.frames)
+            units.add_shown(f++, units.placed(o.frame(move(first, 0), move(second, 1), beneath)));
+        // At rest, and still there on the next frame.
+        for (int n = 0; n < 2; ++n) units.add_shown(f++, units.placed(o.line.frame(o.rest_moves)));
         EXPECT_EQ(units.out_of_order().has_value(), c.out_of_order);
     }
 }
