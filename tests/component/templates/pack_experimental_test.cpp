@@ -636,12 +636,12 @@ TEST(ExperimentalWords, SpiralKeepsWordsApartAndWhole) {
 }
 
 // Spiral Arc grows each letter about its middle as it comes in, opening a
-// hole in its word; Pacifico's space is narrow (about an eighth of an em).
+// hole in its word; Pacifico's space is narrow (about a seventh of an em).
 // On every frame of an 8 s verse at 60 bpm, read as the readability check
 // reads it (letters coming in counted once faintly seen), the gap before a
-// word stays wider than the hole its growing letter opens ("SAY"'s "A" at a
-// fifth of its strength and four fifths of its size stood as far from "S"
-// as "S" from "DON'T").
+// word stays wider than the hole its growing letter opens ("SAY"'s "A", at
+// under a third of its strength and four fifths of its size, stood as far
+// from "S" as "S" from "DON'T").
 TEST(ExperimentalWords, SpiralKeepsAScriptFacesNarrowSpaceAsLettersGrowIn) {
     text::FontCtx fonts;
     const auto t = component::template_by_id("ex-spiral");
