@@ -1425,6 +1425,50 @@ TEST(KnownBadFrames, AWavyRowIsOneRow) {
     EXPECT_EQ(two.count(), 2u);
 }
 
+// Letters leaning each their own way about their pens on a level row (a
+// sway whose phase runs along the line) are read along the row, not along
+// the mean of their leans, at rest as on the frame read: at rest "nobody"
+// leans forward by up to four degrees and "go" back by up to four; on the
+// frame "nobody" leans back by up to six and "go" forward by up to four.
+// "go on" slid towards "nobody" by three tenths of the gap at rest (in
+// Pacifico, whose "y" and "g" reach into it as they lean, it keeps three
+// fifths of its width read along the row) reads as two words; read along
+// the leans, a little over two degrees back and one and a half forward, it
+// kept less than half. Slid on until a third is left, the words run together.
+TEST(KnownBadFrames, LettersLeaningEachTheirOwnWayAreReadAlongTheirRow) {
+    const HandDrawn line("nobody go on", "pacifico");
+    const auto nobody = line.of("nobody"), go = line.of("go"), on = line.of("on");
+    ASSERT_EQ(nobody.size() + go.size() + on.size(), line.inked.size());
+    const double degree = std::numbers::pi / 180;
+    const auto leaning = [&](std::vector<double> leans) {
+        std::map<std::size_t, Move> moves;
+        for (std::size_t n = 0; n < leans.size() && n < line.inked.size(); ++n) moves[n].turn = leans[n] * degree;
+        return moves;
+    };
+    const template_test::RestRows rest(line.frame(leaning({1, 3, 4, 4, 4, 2, -2, -4, -1, 0})), 0.9, 0.5);
+    const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+    ASSERT_TRUE(units.has_words());
+    const auto& at = rest.reading().glyphs;
+    const double em = line.glyphs[line.inked[go[0]]].font_size;
+    const double gap = (at[go[0]].outline.x0 - at[nobody.back()].outline.x1) / em;
+    struct Case {
+        const char* what;
+        double slid;  // the share of the gap at rest between "nobody" and "go" that "go on" is slid by
+        bool together;
+    };
+    const Case cases[] = {
+        {"slid by three tenths of the gap", 0.3, false},
+        {"slid by two thirds of the gap", 2.0 / 3, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto moves = leaning({-5, -6, -6, -5, -3, 0, 4, 3, 2, 1});
+        for (const auto* word : {&go, &on})
+            for (const std::size_t n : *word) moves[n].dx = -k.slid * gap;
+        EXPECT_EQ(units.words_run_together(units.placed(line.frame(moves))) > 0, k.together);
+    }
+}
+
 // A mark typed after a space is shaped with the space, and drawn by some
 // members, not by others: either way the words are the text's. Here the
 // line swings in pieces, "v̟̜o̶̙k̖e̺ the" pushed a sixth of an em on from
