@@ -464,28 +464,45 @@ void draw_fairy_dust(scene::Scene& scene, const LineCtx& ctx) {
     }
 }
 
-void draw_whisper_italic(scene::Scene& scene, const LineCtx& ctx) {
-    if (!kit::begin_line(scene, ctx)) return;
+// Whisper Italic: each letter drifts in from 10 px right and 8 px below,
+// leaning by `lean` radians, straightening as its spring settles, then bobs
+// by 2 px. As a motion, so that the line is set with room for the drift and
+// the lean: a row's last letter drifting in from the right stays inside.
+constexpr kit::LineLook kWhisperLook{1.15f, 0.02f};
+
+void whisper_poses(const LineCtx& ctx, const kit::LineBlock&, std::span<const text::PlacedGlyph> glyphs,
+                   std::vector<kit::GlyphPose>& out) {
+    out.assign(glyphs.size(), {});
     const double e = kit::exit_fade(ctx, 0.84);
     const double contrast = num::clamp(number(ctx, "contrast"), 0.0, 1.0);
-    const auto line = kit::sized_line(ctx, {1.15f, 0.02f});
     const double f = ctx.frame_in_line;
-    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), line.glyphs, 20);
+    const kit::Stagger stagger = kit::stagger_for(ctx, number(ctx, "stagger"), glyphs, 20);
     const double lean = number(ctx, "lean");
-    const scene::Color text = kit::config_color(ctx.config, "textColor");
-    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
-        const double index = static_cast<double>(i);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double t = f - stagger.start(i);
         if (t < 0) continue;
         const double v = spring_at(ctx, t, 22, 110, 20);
         const double alpha = num::clamp(contrast * (1 - e) * kit::knee_ramp(v, 0.9), 0.0, 1.0);
         if (!(alpha > 0)) continue;
-        const double angle = lean * num::max(1 - v, 0.0);
-        const double dx = v <= 1 ? 10 * (1 - v) : 0, dy = v <= 1 ? 8 * (1 - v) : 0;
-        const double bob = 2 * v * std::sin(2 * kPi * 0.4 * f / beat(ctx) + 0.6 * index);
-        kit::draw_glyph_pivot(scene, line.block, line.glyphs[i], kit::at_opacity(text, alpha), dx, dy + bob, 1, 1,
-                              angle, 0, 0);
+        const double bob = 2 * v * std::sin(2 * kPi * 0.4 * f / beat(ctx) + 0.6 * static_cast<double>(i));
+        out[i] = {.dx = v <= 1 ? 10 * (1 - v) : 0,
+                  .dy = (v <= 1 ? 8 * (1 - v) : 0) + bob,
+                  .angle = lean * num::max(1 - v, 0.0),
+                  .opacity = alpha};
     }
+}
+
+void draw_whisper_italic(scene::Scene& scene, const LineCtx& ctx) {
+    if (!kit::begin_line(scene, ctx)) return;
+    // A line too long to keep the whole drift inside the frame drifts less.
+    const kit::KeptMotion kept = kit::kept_motion(ctx, whisper_poses, book_block, kWhisperLook);
+    kit::LineLook look = kWhisperLook;
+    look.reach = kit::plus(look.reach, kept.reach);
+    const auto line = kit::sized_line(ctx, look);
+    std::vector<kit::GlyphPose> poses;
+    whisper_poses(ctx, line.block, line.glyphs, poses);
+    kit::damp(poses, kept.share);
+    kit::draw_posed(scene, line.block, line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 void draw_gold_leaf(scene::Scene& scene, const LineCtx& ctx) {

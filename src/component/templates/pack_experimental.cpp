@@ -553,13 +553,19 @@ double spiral_room(const Line& l, std::uint32_t height) {
 // nearly full size. Carried across by the arc each by its own amount, or
 // onto it each on its own spring, letters slid into their neighbours and
 // words ran together. The arc bends no more steeply than kSpiralBend, so a
-// letter leaning with it keeps off its neighbours.
+// letter leaning with it keeps off its neighbours. A letter grows about its
+// middle as it comes in and leaves a hole in its word, in a script face as
+// wide as the narrow space before the word: the letters drawn, however faint,
+// grow no more on a frame than keeps the gap beside every word wider than any
+// hole their growth opens inside it (the arc alone keeps them so).
 constexpr anim::SpringConfig kSpiralSpring{1, 14, 160, false};
 constexpr double kSpiralBend = 0.1, kSpiralShown = 0.6;
+constexpr kit::GapRules kSpiralGrowth{.each_word = true};
 
 void spiral_poses(const LineCtx& ctx, const Line& l, std::vector<kit::GlyphPose>& out) {
     const auto& glyphs = l.glyphs;
     out.assign(glyphs.size(), {});
+    std::vector<kit::GlyphPose> grown(glyphs.size());  // the growth alone, every letter drawn read
     const double e = kit::exit_fade(ctx, 0.84);
     const double theta0 = kTau * number(ctx, "spinRate") * l.B;
     const double spread = number(ctx, "arcSpread");
@@ -581,8 +587,16 @@ void spiral_poses(const LineCtx& ctx, const Line& l, std::vector<kit::GlyphPose>
         const double lean = std::atan(reach * spread / span * std::cos(X));
         const double k = grow(s, 0.3);
         out[i] = {.dx = across, .dy = reach * std::sin(X), .sx = k, .sy = k, .angle = lean, .opacity = o};
+        grown[i] = {.sx = k, .sy = k, .opacity = 1};
     });
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
+    kit::pose_in_pieces(ctx.line.text, glyphs, grown);
+    const double kept = kit::ink_apart_share(glyphs, grown, kSpiralGrowth);
+    if (!(kept < 1)) return;
+    for (auto& p : out) {
+        p.sx = 1 + (p.sx - 1) * kept;
+        p.sy = 1 + (p.sy - 1) * kept;
+    }
 }
 
 void draw_spiral(scene::Scene& scene, const LineCtx& ctx) {

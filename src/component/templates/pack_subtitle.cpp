@@ -462,6 +462,10 @@ void pop_read_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
     }
     kit::pose_in_pieces(ctx.line.text, glyphs, out);
     kit::keep_gaps(glyphs, out, kit::kGapsByAdvance);
+    // A joined word pops whole, and the break after a letter that does not
+    // join grows with it as the word closes on the one before: the gap is
+    // kept wider, on the dimmed letters ahead of the front too.
+    kit::keep_gaps_drawn(glyphs, out, kit::kGapsHeld);
 }
 
 void draw_pop_read(scene::Scene& scene, const LineCtx& ctx) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,15 +52,16 @@ constexpr double kTypedBy = 0.5;
 // The characters typed by this frame: one every fps / cps frames, none on the
 // line's first frame, faster where the line would not be typed out by
 // kTypedBy of it. A character is a letter with its marks (kit::letter_ends):
-// a vowel sign written before its consonant is typed with it.
-std::string_view typed(const LineCtx& ctx) {
+// a vowel sign written before its consonant is typed with it. A sign typed
+// in a run against the line's direction stands where the whole line sets it.
+std::string typed(const LineCtx& ctx) {
     const std::vector<std::size_t> ends = kit::letter_ends(ctx.line.text);
     const std::size_t count = ends.size();
     double step = ctx.fps / num::max(kit::config_number(ctx.config, "cps"), 1.0);
     if (count > 0) step = num::min(step, kTypedBy * ctx.line_frames / static_cast<double>(count));
     const std::size_t n = step > 0 ? num::sat<std::size_t>(num::max(std::floor(ctx.frame_in_line / step), 0.0)) : count;
     const std::size_t shown = num::min(n, count);
-    return std::string_view(ctx.line.text).substr(0, shown > 0 ? ends[shown - 1] : 0);
+    return kit::typed_text(ctx.line.text, shown > 0 ? ends[shown - 1] : 0);
 }
 
 bool caret_shown(const LineCtx& ctx) {

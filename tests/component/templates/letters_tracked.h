@@ -9,6 +9,13 @@
 // frames around it to a frame where its pairing is clear (the rest frame at
 // the latest), and read as that letter. Where its path is lost, or leads to
 // two letters, or two glyphs of a frame to one, the frame's own pairing stands.
+// A reader follows only the letters it sees: a glyph too faint to be seen
+// (below kSeen) neither carries a letter's path nor stands in its way (a
+// letter fading in as it passes a like letter shown, a letter's ghost
+// flickering by a like letter's place before it is seen). Of two like
+// glyphs about as near on the next frame, it follows the one that keeps the
+// way the letter came; a glyph that bends off its way before it lands (a
+// letter jittering about) keeps no path to follow.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -96,6 +104,12 @@ public:
     // places to be that letter on its way (a line sliding further in a
     // frame than between two like letters).
     static constexpr double kBetween = 0.5;
+    // A glyph moving less than this share of an em from one frame to the
+    // next stands still: which way it goes tells nothing.
+    static constexpr double kStill = 0.01;
+    // A glyph keeps its way where it turns by less than an eighth of a turn
+    // from one frame to the next: the cosine of that turn.
+    static constexpr double kKeepsWay = std::numbers::sqrt2 / 2;
 
     // How a frame is read: by where its glyphs stand, as the line typed so
     // far and set anew (its letters moved on as it grows, by whole letters
@@ -151,22 +165,22 @@ private:
     }
     static bool alike(const TrackedGlyph& a, const TrackedGlyph& b) { return a.font == b.font && a.id == b.id; }
 
-    // The glyphs of frame t like `g`.
+    // The glyphs of frame t like `g` that can be seen.
     std::vector<std::size_t> like(std::size_t t, const TrackedGlyph& g) const {
         std::vector<std::size_t> out;
         for (std::size_t i = 0; i < frames_[t].glyphs.size(); ++i)
-            if (alike(frames_[t].glyphs[i], g)) out.push_back(i);
+            if (alike(frames_[t].glyphs[i], g) && frames_[t].glyphs[i].shows) out.push_back(i);
         return out;
     }
 
-    // Whether frame t's pairing of glyph j is clear: the frame, read by
-    // where its glyphs stand, draws the line as at rest, or the place it
+    // Whether frame t's pairing of glyph j, seen, is clear: the frame, read
+    // by where its glyphs stand, draws the line as at rest, or the place it
     // pairs it with is the clearly nearest of its kind to it, and it the
-    // clearly nearest of its kind drawn to that place.
+    // clearly nearest of its kind seen to that place.
     bool clear(std::size_t t, std::size_t j, const AtRest& rest) const {
         const Frame& f = frames_[t];
         const TrackedGlyph& g = f.glyphs[j];
-        if (!g.paired || f.read != Read::OneWay) return false;
+        if (!g.paired || !g.shows || f.read != Read::OneWay) return false;
         if (f.same) return true;
         const auto& places = rest.like(g);
         const auto& place = rest.glyphs[*g.paired];
@@ -187,12 +201,83 @@ private:
         return std::nullopt;
     }
 
+    // The step of glyph i of frame u on to the frame after it, away from
+    // frame t beside it: the like glyph seen there it clearly steps to.
+    std::optional<std::size_t> step_on(std::size_t t, std::size_t u, std::size_t i) const {
+        const std::size_t w = 2 * u - t;  // wraps past the first frame
+        if (w >= frames_.size()) return std::nullopt;
+        const TrackedGlyph& h = frames_[u].glyphs[i];
+        const auto beyond = like(w, h);
+        const auto on = clearly_nearest(
+            beyond.size(), [&](std::size_t n) { return apart(h.at, frames_[w].glyphs[beyond[n]].at); },
+            kClearlyNearer * h.em);
+        return on ? std::optional(beyond[*on]) : std::nullopt;
+    }
+
+    // The cosine of the turn from the way from `a` to `b` to the way from
+    // `b` to `c`; none where either stands still (for a glyph of size `em`).
+    static std::optional<double> turn(const scene::Point& a, const scene::Point& b, const scene::Point& c, double em) {
+        const double in = apart(a, b), out = apart(b, c);
+        if (!(in >= kStill * em && out >= kStill * em)) return std::nullopt;
+        return ((b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y)) / (in * out);
+    }
+
+    // Whether glyph g of frame t, stepping to glyph i of frame u, keeps
+    // that way on, followed by its clear steps frame by frame: turning by
+    // less than an eighth of a turn each time until it stands still (lands).
+    enum class Way { Keeps, Bends, Untold };
+    Way way_on(std::size_t t, const TrackedGlyph& g, std::size_t u, std::size_t i) const {
+        scene::Point from = g.at;
+        for (std::size_t steps = 0;; ++steps) {
+            const TrackedGlyph& h = frames_[u].glyphs[i];
+            const auto on = step_on(t, u, i);
+            if (!on) return Way::Untold;
+            const std::size_t w = 2 * u - t;
+            const scene::Point& next = frames_[w].glyphs[*on].at;
+            // Standing still straight after the step, it may be any letter come to rest there.
+            if (!(apart(h.at, next) >= kStill * h.em)) return steps > 0 ? Way::Keeps : Way::Untold;
+            const auto cos = turn(from, h.at, next, h.em);
+            if (!cos) return Way::Untold;
+            if (!(*cos >= kKeepsWay)) return Way::Bends;
+            from = h.at, t = u, u = w, i = *on;
+        }
+    }
+
+    // The glyph seen of frame u that glyph g of frame t beside it steps to:
+    // the clearly nearest like glyph; else, of two or more about as near,
+    // the only one within a step on which g's way is kept (way_on), where
+    // each other one turns by more than a quarter turn at once (a letter
+    // keeps its path: two like letters crossing, one's spiral passing by the
+    // other's place).
+    std::optional<std::size_t> step_to(std::size_t t, const TrackedGlyph& g, std::size_t u) const {
+        const auto there = like(u, g);
+        const auto near = [&](std::size_t m) { return apart(g.at, frames_[u].glyphs[there[m]].at); };
+        if (const auto step = clearly_nearest(there.size(), near, kClearlyNearer * g.em)) return there[*step];
+        double least = INFINITY;
+        for (std::size_t m = 0; m < there.size(); ++m) least = num::min(least, near(m));
+        std::optional<std::size_t> keeps;
+        for (std::size_t m = 0; m < there.size(); ++m) {
+            const TrackedGlyph& h = frames_[u].glyphs[there[m]];
+            // Those clearly further than the nearest are not in question.
+            if (near(m) >= 2 * least && near(m) - least >= kClearlyNearer * g.em) continue;
+            if (!(near(m) <= kStep * num::max(g.em, h.em))) return std::nullopt;
+            const auto on = step_on(t, u, there[m]);
+            const auto cos = on ? turn(g.at, h.at, frames_[2 * u - t].glyphs[*on].at, h.em) : std::nullopt;
+            if (cos && *cos < 0) continue;
+            if (keeps || way_on(t, g, u, there[m]) != Way::Keeps) return std::nullopt;
+            keeps = there[m];
+        }
+        return keeps;
+    }
+
     // The letter glyph j of frame t is by the frames beside it, as known:
     // the letter both of them draw about as far either side of it, else the
-    // letter of the like glyph it clearly steps to or from on either side
-    // (the two agreeing where both tell). `between_only`: by the frames
-    // either side only (a frame read as a line set anew, whose letters may move on
-    // by a whole letter from one frame to the next).
+    // letter of the like glyph it steps to or from on either side (step_to)
+    // where it does not then bend off that way before it lands (way_on: a
+    // letter jittering about keeps no path), the two sides agreeing where
+    // both tell. `between_only`: by the frames either side only (a frame
+    // read as a line set anew, whose letters may move on by a whole letter
+    // from one frame to the next).
     std::optional<std::size_t> by_path(const Known& known, std::size_t t, std::size_t j, const AtRest& rest,
                                        bool between_only) const {
         const TrackedGlyph& g = frames_[t].glyphs[j];
@@ -219,25 +304,25 @@ private:
         std::optional<std::size_t> out;
         for (const std::size_t u : {t - 1, t + 1}) {
             if (u >= frames_.size()) continue;  // t - 1 wraps past the first frame
-            const auto there = like(u, g);
-            const auto step = clearly_nearest(
-                there.size(), [&](std::size_t m) { return apart(g.at, frames_[u].glyphs[there[m]].at); }, kClearlyNearer * g.em);
+            const auto step = step_to(t, g, u);
             if (!step) continue;
-            const std::size_t i = there[*step];
+            const std::size_t i = *step;
             const TrackedGlyph& h = frames_[u].glyphs[i];
             const auto here = like(t, g);
             const auto back = clearly_nearest(
                 here.size(), [&](std::size_t m) { return apart(h.at, frames_[t].glyphs[here[m]].at); }, kClearlyNearer * h.em);
             if (!back || here[*back] != j || !(apart(g.at, h.at) <= kStep * num::max(g.em, h.em)) || !known[u][i])
                 continue;
+            // A glyph jumping about keeps no path to follow.
+            if (way_on(t, g, u, i) == Way::Bends) continue;
             if (out && *out != *known[u][i]) return std::nullopt;
             out = known[u][i];
         }
         return out;
     }
 
-    // Each frame's glyphs' letters: those it pairs clearly, and the others
-    // followed to frames that do, as far as their paths agree.
+    // Each frame's glyphs seen: their letters, those it pairs clearly, and
+    // the others followed to frames that do, as far as their paths agree.
     Known follow(const AtRest& rest) const {
         Known known(frames_.size()), anchor(frames_.size());
         for (std::size_t t = 0; t < frames_.size(); ++t) {
@@ -253,7 +338,7 @@ private:
                 for (std::size_t n = 0; n < frames_.size(); ++n) {
                     const std::size_t t = forwards ? n : frames_.size() - 1 - n;
                     for (std::size_t j = 0; j < known[t].size() && frames_[t].read != Read::TwoWays; ++j)
-                        if (!known[t][j])
+                        if (!known[t][j] && frames_[t].glyphs[j].shows)
                             if (const auto k = by_path(known, t, j, rest, frames_[t].read == Read::AsTyped))
                                 known[t][j] = k, learnt = true;
                 }
@@ -269,13 +354,15 @@ private:
         return out;
     }
 
-    // What frame t sees by glyph at rest, each glyph whose path `known`
-    // finds read as that letter, where no two of its glyphs then stand for one.
+    // What frame t sees by glyph at rest, each glyph seen whose path `known`
+    // finds read as that letter, where no two of its glyphs seen then stand
+    // for one (one too faint to be seen shows no letter).
     std::vector<bool> seen_by_paths(std::size_t t, const std::vector<std::optional<std::size_t>>& known,
                                     const std::vector<bool>& text) const {
         const Frame& f = frames_[t];
         std::vector<std::optional<std::size_t>> letter(f.glyphs.size());
-        for (std::size_t j = 0; j < letter.size(); ++j) letter[j] = known[j] ? known[j] : f.glyphs[j].paired;
+        for (std::size_t j = 0; j < letter.size(); ++j)
+            if (f.glyphs[j].shows) letter[j] = known[j] ? known[j] : f.glyphs[j].paired;
         // Two glyphs standing for one letter: those read by their paths
         // fall back to their frame's pairing, until none do.
         for (bool clash = true; clash;) {
@@ -288,14 +375,12 @@ private:
                     for (const std::size_t j : js)
                         if (letter[j] != f.glyphs[j].paired) letter[j] = f.glyphs[j].paired, clash = true;
         }
+        // The frame's own reading, each glyph seen there read as its letter.
         std::vector<bool> seen = f.seen;
-        for (std::size_t j = 0; j < letter.size(); ++j) {
-            if (letter[j] == f.glyphs[j].paired) continue;
-            if (const auto k = f.glyphs[j].paired) seen[*k] = false;
-        }
-        for (std::size_t j = 0; j < letter.size(); ++j)
-            if (letter[j] != f.glyphs[j].paired && letter[j] && *letter[j] < seen.size())
-                seen[*letter[j]] = text[*letter[j]] && f.glyphs[j].shows;
+        for (const TrackedGlyph& g : f.glyphs)
+            if (g.paired) seen[*g.paired] = false;
+        for (const auto& k : letter)
+            if (k && *k < seen.size()) seen[*k] = text[*k];
         return seen;
     }
 

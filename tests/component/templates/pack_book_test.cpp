@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -607,12 +608,35 @@ TEST_F(BookDraw, CasesOnTheRecordedScene) {
 // on every frame of a long word and of a long wrapped line.
 TEST(BookEveryFrame, ShownLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
-    for (const char* id : {"bk-drop-cap", "bk-end-flourish"}) template_test::expect_shown_letters_inside(fonts, id);
+    for (const char* id : {"bk-drop-cap", "bk-end-flourish", "bk-whisper-italic"})
+        template_test::expect_shown_letters_inside(fonts, id);
     // The cap at its largest bloom, settling slowly.
     template_test::expect_inside_on_long_lines(fonts, "bk-drop-cap", {{"capScale", 3}, {"settle", 40}});
     // A line filling the frame, rising from its full rise below its place:
     // set with room for the rise, its last row stays inside as it comes.
     template_test::expect_inside_on_long_lines(fonts, "bk-fairy-dust", {{"rise", 80}});
+    // Each letter drifting in from the right and below at its steepest lean,
+    // at full strength and slowly staggered: a row's last letter still
+    // drifting in stays inside.
+    template_test::expect_inside_on_long_lines(fonts, "bk-whisper-italic",
+                                               {{"lean", 0.2}, {"contrast", 1}, {"stagger", 6}});
+}
+
+// Whisper Italic's letters drift in from the right and from below, leaning:
+// a line whose rows reach the side of the safe area at rest (a portrait
+// frame's narrow rows) is set with room for the drift, so each row's last
+// letter stays inside as it comes, at 60 bpm over four and a half seconds.
+TEST(BookEveryFrame, WhisperDriftStaysInsideTheSafeArea) {
+    text::FontCtx fonts;
+    const auto t = component::template_by_id("bk-whisper-italic");
+    ASSERT_TRUE(t);
+    for (const auto& [w, h] : {std::pair{1080u, 1920u}, std::pair{1920u, 1080u}, std::pair{1080u, 1080u}}) {
+        Line l{fonts, template_test::timed("Don't you remember the summer we ran out of road", model::LineKind::Verse, 135)};
+        l.config = t->schema().default_config();
+        l.line_frames = 135, l.frames_per_beat = 30, l.width = w, l.height = h;
+        const auto out = template_test::outside_safe_area_every_frame("bk-whisper-italic", l);
+        EXPECT_LE(out.most, 0.5) << w << "x" << h << ": on " << out.frames << " frames";
+    }
 }
 
 TEST(BookEveryFrame, DevicesStayInsideTheSafeArea) {

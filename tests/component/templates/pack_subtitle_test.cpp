@@ -629,22 +629,37 @@ TEST(SubtitleEveryFrame, FillRiseFillsJoinedWordsWhole) {
 }
 
 // Pop Read keeps the ink gap between two words open for the size they are
-// popped to: a Cyrillic line whose em dash stands close to its words (its
-// ink fills its advance) keeps every word gap at half its width at rest or
-// more, popped as strongly as the setting goes.
+// popped to, and wider than any break inside the words either side, popped as
+// strongly as the setting goes:
+//   - a Cyrillic line whose em dash stands close to its words (its ink fills
+//     its advance) keeps every word gap at half its width at rest or more;
+//   - an Urdu line pops each word whole, and a word whose letters do not all
+//     join (پیار breaks after its alef) grows that break as it closes in on
+//     the word before: the gap stays the wider, fast line or slow.
 TEST(SubtitlePop, KeepsTheInkGapBetweenWords) {
+    struct Case {
+        const char* text;
+        std::uint32_t frames;
+        float frames_per_beat;
+    };
+    const Case cases[] = {{"Ты — моё небо, моя весна", 45, 15},
+                          {"میں تم سے پیار کرتا ہوں, I love you", 60, 9},
+                          {"میں تم سے پیار کرتا ہوں, I love you", 120, 15}};
     text::FontCtx fonts;
-    for (const double pop : {0.35, 1.0})
-        for (const auto& [width, height] : {std::pair{1080u, 1080u}, std::pair{1920u, 1080u}}) {
-            Line l{fonts, timed("Ты — моё небо, моя весна", LineKind::Verse, 45)};
-            l.config = registered_template("sb-pop-read").schema().default_config();
-            l.config.update({{"dim", 1}, {"pop", pop}});
-            l.line_frames = 45, l.width = width, l.height = height;
-            const auto w = template_test::words_in_motion("sb-pop-read", l, {{"pop", 0}}, 0, 45);
-            EXPECT_GT(w.frames, 20) << pop << " " << width << "x" << height;
-            EXPECT_GE(w.least_gap, 0.5) << pop << " " << width << "x" << height;
-            EXPECT_GT(w.least_lead, 0) << pop << " " << width << "x" << height;
-        }
+    for (const auto& c : cases)
+        for (const double pop : {0.35, 1.0})
+            for (const auto& [width, height] : {std::pair{1080u, 1080u}, std::pair{1920u, 1080u}}) {
+                SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.frames) + " frames, pop " +
+                             std::to_string(pop) + " " + std::to_string(width) + "x" + std::to_string(height));
+                Line l{fonts, timed(c.text, LineKind::Verse, c.frames)};
+                l.config = registered_template("sb-pop-read").schema().default_config();
+                l.config.update({{"dim", 1}, {"pop", pop}});
+                l.line_frames = c.frames, l.frames_per_beat = c.frames_per_beat, l.width = width, l.height = height;
+                const auto w = template_test::words_in_motion("sb-pop-read", l, {{"pop", 0}}, 0, c.frames);
+                EXPECT_GT(w.frames, 20);
+                EXPECT_GE(w.least_gap, 0.5);
+                EXPECT_GT(w.least_lead, 0);
+            }
 }
 
 }  // namespace

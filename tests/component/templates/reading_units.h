@@ -53,6 +53,7 @@
 #include "letters_paired.h"
 #include "letters_tracked.h"
 #include "marks_on.h"
+#include "moved_whole.h"
 #include "place_columns.h"
 #include "typed_cuts.h"
 #include "read_two_ways.h"
@@ -361,6 +362,10 @@ public:
     // A joined script shapes the letters by the cut anew, with their marks:
     // up to this many glyphs of a line typed so far, and a third of those typed.
     static constexpr std::size_t kShapedAtTheCut = 6;
+    // Two directions whose cosine is at least this lie within about three
+    // degrees of each other: a row's letters turned alike, and its words
+    // standing along that turn.
+    static constexpr double kTurnedAlike = 0.9986;
 
     ReadingUnits(const RestRows& rest, const LineFacts& facts, double lit)
         : rest_(rest), scripts_(facts.scripts), fonts_(facts.fonts), line_(facts.text) {
@@ -493,7 +498,11 @@ public:
             const bool placed = at_places || (by_places && !(typed && set_as_typed(now, *typed)));
             if (placed) typed.reset();
             const auto read = placed || typed ? std::nullopt : read_as_the_line(now);
-            for (const auto& [j, k] : typed ? *typed : read ? *read : by_place) v.glyph[k] = &now.glyphs[j];
+            // Else a frame that draws the line, or part of it, moved whole
+            // is read by the shape it keeps (moved_whole.h).
+            const auto whole =
+                placed || typed || read || !drawn_once() ? std::nullopt : moved_whole(now, rest_, kOnPlace);
+            for (const auto& [j, k] : typed ? *typed : read ? *read : whole ? *whole : by_place) v.glyph[k] = &now.glyphs[j];
             // A line typed so far set anew as it grows moves its letters on
             // by whole letters: they keep no path (letters_tracked.h). One
             // typed where it rests moves none on: a letter still on its way
@@ -1267,19 +1276,23 @@ private:
     // The direction words w and w + 1 of `row` are read along in `v`: +x,
     // unless the row itself is turned, its letters turned alike and the one
     // word standing from the other along their turn (a line turned whole,
-    // not letters spinning in their places). However little the turn, the
-    // rest frame and this one are each read along their own, so that a
-    // note swaying by a degree or two is not read upright on one and turned
-    // on the other.
+    // not letters spinning in their places, nor leaning each its own way
+    // about a row that stays level). However little the turn, the rest frame
+    // and this one are each read along their own, so that a note swaying by
+    // a degree or two is not read upright on one and turned on the other.
     scene::Point axis_of(const View& v, std::size_t row, std::size_t w) const {
         double x = 0, y = 0;
         scene::Point pens[2] = {{0, 0}, {0, 0}};
         double counts[2] = {0, 0};
+        std::vector<scene::Point> turns;
         for (const auto& [k, word] : word_of_)
             if (word.first == row && (word.second == w || word.second == w + 1) && v.shown(k)) {
                 const auto& g = *v.glyph[k];
                 const double length = std::hypot(g.pose.a, g.pose.b);
-                if (length > 0) x += g.pose.a / length, y += g.pose.b / length;
+                if (length > 0) {
+                    x += g.pose.a / length, y += g.pose.b / length;
+                    turns.push_back({g.pose.a / length, g.pose.b / length});
+                }
                 const std::size_t side = word.second == w ? 0 : 1;
                 pens[side] = {pens[side].x + g.origin.x, pens[side].y + g.origin.y};
                 counts[side] += 1;
@@ -1288,11 +1301,14 @@ private:
         if (!(length > 0) || counts[0] == 0 || counts[1] == 0) return {1, 0};
         const scene::Point turn{x / length, y / length};
         if (turn.y == 0 && turn.x > 0) return {1, 0};
+        // Turned alike: each letter within about three degrees of their turn.
+        const auto along = [&](scene::Point d) { return d.x * turn.x + d.y * turn.y >= kTurnedAlike; };
+        if (!std::all_of(turns.begin(), turns.end(), along)) return {1, 0};
         const double dx = pens[1].x / counts[1] - pens[0].x / counts[0], dy = pens[1].y / counts[1] - pens[0].y / counts[0];
         const double apart = std::hypot(dx, dy);
-        // Within about three degrees of each other: the pens of a row turned
-        // whole lie on its turned baseline.
-        if (!(apart > 0) || (dx * turn.x + dy * turn.y) / apart < 0.9986) return {1, 0};
+        // The pens of a row turned whole lie on its turned baseline, within
+        // about three degrees.
+        if (!(apart > 0) || !along({dx / apart, dy / apart})) return {1, 0};
         return turn;
     }
 
@@ -1502,7 +1518,28 @@ private:
     // The word of the text each of the rest frame's glyphs `letters` is of,
     // where they are the glyphs of `laid` one for one, in order, but for
     // glyphs shaped with white space, drawn or not; none where they are not.
+    // `laid` is the text on one row: a line set on several rows is its rows
+    // one after the other, a right-to-left line's from its last row up (its
+    // first row stands at the right end of the one row), each row as drawn.
     std::optional<std::vector<std::size_t>> words_of_text(const LaidLine& laid, const std::vector<std::size_t>& letters) const {
+        if (auto in_order = words_in_order(laid, letters)) return in_order;
+        if (scripts_.first != Direction::RightToLeft) return std::nullopt;
+        std::vector<std::size_t> order(letters.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return rest_.baseline(rest_.row(letters[a])) > rest_.baseline(rest_.row(letters[b]));
+        });
+        std::vector<std::size_t> by_rows;
+        for (const std::size_t n : order) by_rows.push_back(letters[n]);
+        const auto words = words_in_order(laid, by_rows);
+        if (!words) return std::nullopt;
+        std::vector<std::size_t> out(letters.size());
+        for (std::size_t n = 0; n < order.size(); ++n) out[order[n]] = (*words)[n];
+        return out;
+    }
+
+    // The same for `letters` read in the order given.
+    std::optional<std::vector<std::size_t>> words_in_order(const LaidLine& laid, const std::vector<std::size_t>& letters) const {
         const auto& g = rest_.reading().glyphs;
         std::vector<std::size_t> out;
         std::size_t j = 0;

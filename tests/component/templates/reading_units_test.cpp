@@ -631,6 +631,31 @@ TEST(KnownBadFrames, LikeLettersComingInAreToldApartByWhereTheyStand) {
     }
 }
 
+// "look at me" with "at me" on a row of its own, under "look": its two o's
+// drawn where a case puts them, its "k" not shown yet.
+struct TwoOs {
+    HandDrawn line{"look at me"};
+    std::vector<std::size_t> oo = line.of("oo"), k = line.of("k");
+    double a = oo.size() == 2 ? x(oo[1]) - x(oo[0]) : 0;  // from one o's place to the other's, in ems
+    std::map<std::size_t, Move> rest_moves = at_rest();
+    template_test::RestRows rest{line.frame(rest_moves), 0.9, 0.5};
+
+    double x(std::size_t n) const { return line.glyphs[line.inked[n]].x / 80; }  // in ems
+    std::map<std::size_t, Move> at_rest() const {
+        const auto at_me = line.of("at me");
+        return moved(at_me, {x(0) - x(at_me[0]), 1.3});
+    }
+    // The frame with the o's drawn as `first` and `second` say, those of
+    // `beneath` drawn first.
+    ink::Reading frame(const Move& first, const Move& second, const std::vector<std::size_t>& beneath = {}) const {
+        auto moves = rest_moves;
+        moves[k.front()].drawn = false;
+        moves[oo[0]] = first;
+        moves[oo[1]] = second;
+        return line.frame(moves, beneath);
+    }
+};
+
 // A letter on its way in can stand nearer a later like letter's place than
 // its own ("look"'s first o rising in from below its second's, "at me" on
 // the row below shown already): a reader tells which it is by its path,
@@ -639,15 +664,10 @@ TEST(KnownBadFrames, LikeLettersComingInAreToldApartByWhereTheyStand) {
 // order; and an o lost between the two (both drawn about as near it on the
 // next frame) is read as its frame reads it, by the nearer place: out of order.
 TEST(KnownBadFrames, LikeLettersAreToldApartByTheirPaths) {
-    const HandDrawn line("look at me");
-    const auto oo = line.of("oo"), k = line.of("k"), at_me = line.of("at me");
-    ASSERT_EQ(oo.size(), 2u);
-    const auto x = [&](std::size_t n) { return line.glyphs[line.inked[n]].x / 80; };  // in ems
-    const double a = x(oo[1]) - x(oo[0]);
-    // At rest "at me" stands on a row of its own, under "look".
-    const auto rest_moves = moved(at_me, {x(0) - x(at_me[0]), 1.3});
-    const template_test::RestRows rest(line.frame(rest_moves), 0.9, 0.5);
-    ASSERT_EQ(rest.count(), 2u);
+    const TwoOs o;
+    ASSERT_EQ(o.oo.size(), 2u);
+    ASSERT_EQ(o.rest.count(), 2u);
+    const double a = o.a;
     using Place = std::optional<std::pair<double, double>>;  // ems from its own place; none: not drawn
     const struct {
         const char* what;
@@ -666,19 +686,71 @@ TEST(KnownBadFrames, LikeLettersAreToldApartByTheirPaths) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        ReadingUnits units(o.rest, template_test::line_facts(fonts(), o.line.text), 0.9);
         std::uint32_t f = 0;
-        for (const auto& [first, second] : c.frames) {
-            auto moves = rest_moves;
-            moves[k.front()].drawn = false;
-            const auto place = [&](std::size_t n, const Place& by) {
-                moves[n] = by ? Move{by->first, by->second} : Move{0, 0, 1, false};
-            };
-            place(oo[0], first);
-            place(oo[1], second);
-            units.add_shown(f++, units.placed(line.frame(moves)));
-        }
-        units.add_shown(f, units.placed(line.frame(rest_moves)));
+        const auto move = [](const Place& by) { return by ? Move{by->first, by->second} : Move{0, 0, 1, false}; };
+        for (const auto& [first, second] : c.frames) units.add_shown(f++, units.placed(o.frame(move(first), move(second))));
+        units.add_shown(f, units.placed(o.line.frame(o.rest_moves)));
+        EXPECT_EQ(units.out_of_order().has_value(), c.out_of_order);
+    }
+}
+
+// Like letters followed as a reader follows them, from frame to frame
+// ("look"'s two o's, "at me" on the row below): by the letters seen only,
+// one too faint to be seen neither in the way of a letter's path nor
+// standing for a letter; of two like letters about as near, by the one
+// that keeps the way it came; and not along a path that jumps about. An o
+// seen first at the second's place, on its way there, still comes in out
+// of order.
+TEST(KnownBadFrames, LikeLettersAreFollowedAsTheyAreSeen) {
+    const TwoOs o;
+    ASSERT_EQ(o.oo.size(), 2u);
+    ASSERT_EQ(o.rest.count(), 2u);
+    // An o drawn `across` from the first o's place and `down` (both in
+    // steps from one o's place to the other's), at `alpha`.
+    struct O {
+        double across, down, alpha = 1;
+    };
+    using Drawn = std::optional<O>;
+    const O still_first{0, 0};
+    const struct {
+        const char* what;
+        std::vector<std::pair<Drawn, Drawn>> frames;  // each o's, then the line at rest
+        bool second_beneath;                          // the second o drawn before the first
+        bool out_of_order;
+    } cases[] = {
+        {"the first o passing the second too faint to be seen",
+         {{O{0.6, 0.1}, O{0.4, 0.3, 0.05}}, {O{0.4, 0.1}, O{0.6, 0.3, 0.05}}, {O{0.2, 0.05}, O{0.9, 0.15}}},
+         true, false},
+        {"the second o passing the first too faint to be seen",
+         {{O{0.6, 0.1, 0.05}, O{0.4, 0.3}}, {O{0.4, 0.1, 0.05}, O{0.6, 0.3}}, {O{0.1, 0.05}, O{0.8, 0.15}}},
+         true, true},
+        {"the first o keeping its way by the second's place",
+         {{O{0.55, 0.3, 0.5}, {}}, {O{0.25, 0.15}, O{0.8, 0.5}}, {O{0.05, 0.05}, O{1, 0.2}}},
+         false, false},
+        {"the second o keeping its way by the first's place",
+         {{O{0.45, 0.3, 0.5}, {}}, {O{0.2, 0.5}, O{0.75, 0.15}}, {O{0, 0.2}, O{0.95, 0.05}}},
+         false, true},
+        {"the first o jumping about by the second's place",
+         {{O{0.62, 0, 0.5}, O{0.5, 0.4, 0.05}}, {O{-0.3, 0.3}, O{0.85, 0}}, {still_first, O{0.75, -0.3}}},
+         false, false},
+        {"the first o landing at the second's place",
+         {{O{0.62, 0, 0.5}, O{0.5, 0.4, 0.05}}, {O{-0.3, 0.3}, O{0.85, 0}}, {still_first, O{0.97, 0}}},
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadingUnits units(o.rest, template_test::line_facts(fonts(), o.line.text), 0.9);
+        std::uint32_t f = 0;
+        const std::vector<std::size_t> beneath = c.second_beneath ? std::vector{o.oo[1]} : std::vector<std::size_t>{};
+        // An o whose place stands `from` steps across from the first's.
+        const auto move = [&](const Drawn& d, double from) {
+            return d ? Move{(d->across - from) * o.a, d->down * o.a, d->alpha} : Move{0, 0, 1, false};
+        };
+        for (const auto& [first, second] : c.frames)
+            units.add_shown(f++, units.placed(o.frame(move(first, 0), move(second, 1), beneath)));
+        // At rest, and still there on the next frame.
+        for (int n = 0; n < 2; ++n) units.add_shown(f++, units.placed(o.line.frame(o.rest_moves)));
         EXPECT_EQ(units.out_of_order().has_value(), c.out_of_order);
     }
 }
@@ -1122,6 +1194,53 @@ TEST(KnownBadFrames, ALineSetOnTwoRowsIsReadRowByRow) {
     }
 }
 
+// A right-to-left line set on two rows, as the kit draws it: "עד אותך אוהב
+// אני" above, drawn first, and "הזמן סוף" below. Its words are the text's,
+// though the frame it rests on caught the ז of "הזמן" narrowed about its pen
+// (a wobble's pulse), leaving a hole as wide as the narrow gaps the pen
+// leaves between words: read row by row from the last, the rows are the text
+// laid on one row. So a frame that leaves "הזמן" its holes, its last letter
+// not in yet and its מ narrowed too, keeps its words apart; "סוף" slid onto
+// "הזמן" runs the two together.
+TEST(KnownBadFrames, ARightToLeftLineOnTwoRowsHasTheTextsWords) {
+    const HandDrawn line("אני אוהב אותך עד סוף הזמן");
+    const auto time = line.of("הזמן"), end = line.of("סוף");
+    std::vector<std::size_t> first_row;
+    for (const char* word : {"עד", "אותך", "אוהב", "אני"})
+        for (const std::size_t n : line.of(word)) first_row.push_back(n);
+    std::sort(first_row.begin(), first_row.end());
+    // The glyphs of "הזמן" left to right: ן מ ז ה.
+    ASSERT_EQ(time.size(), 4u);
+    const std::size_t final_nun = time[0], mem = time[1], zayin = time[2];
+    std::map<std::size_t, Move> rest;
+    for (const auto* word : {&time, &end})
+        for (const std::size_t n : *word) rest[n] = {0, 1.3};
+    rest[zayin].sx = 0.5;
+    // The rest frame's glyph of each inked glyph: the first row is drawn first.
+    std::vector<std::size_t> drawn_at(line.inked.size());
+    {
+        std::size_t k = 0;
+        for (const std::size_t n : first_row) drawn_at[n] = k++;
+        for (std::size_t n = 0; n < line.inked.size(); ++n)
+            if (!std::binary_search(first_row.begin(), first_row.end(), n)) drawn_at[n] = k++;
+    }
+    const template_test::RestRows rows(line.frame(rest, first_row), 0.9, 0.5);
+    ASSERT_EQ(rows.count(), 2u);
+    const ReadingUnits units(rows, template_test::line_facts(fonts(), line.text), 0.9);
+    ASSERT_TRUE(units.has_words()) << units.words_not_found();
+    for (const auto& [part, word] : {std::pair{&time, 0u}, {&end, 1u}})
+        for (const std::size_t n : *part) EXPECT_EQ(units.word_of(drawn_at[n])->second, word) << n;
+    auto coming_in = rest;
+    coming_in[final_nun].drawn = false;
+    coming_in[mem].sx = 0.5;
+    auto slid = rest;
+    const double space = line.glyphs[line.inked[end.front()]].x - line.glyphs[line.inked[time.back()]].x -
+                         line.glyphs[line.inked[time.back()]].advance;
+    for (const std::size_t n : end) slid[n].dx -= space / 80 + 0.1;
+    EXPECT_EQ(units.words_run_together(units.placed(line.frame(coming_in, first_row))), 0);
+    EXPECT_GE(units.words_run_together(units.placed(line.frame(slid, first_row))), 1) << "'סוף' slid onto 'הזמן'";
+}
+
 // Moves setting `glyphs` of `line` as a row turned by `turn` about the pen
 // of the first of them, its start moved by (dx, dy) ems and grown `grow`
 // about it, at `alpha`.
@@ -1382,6 +1501,50 @@ TEST(KnownBadFrames, AWavyRowIsOneRow) {
     const double back = (line.glyphs[line.inked[below[0]]].x - line.glyphs[line.inked[0]].x) / 80;
     const template_test::RestRows two(line.frame(moved(below, {-back, 0.8})), 0.9, 0.5);
     EXPECT_EQ(two.count(), 2u);
+}
+
+// Letters leaning each their own way about their pens on a level row (a
+// sway whose phase runs along the line) are read along the row, not along
+// the mean of their leans, at rest as on the frame read: at rest "nobody"
+// leans forward by up to four degrees and "go" back by up to four; on the
+// frame "nobody" leans back by up to six and "go" forward by up to four.
+// "go on" slid towards "nobody" by three tenths of the gap at rest (in
+// Pacifico, whose "y" and "g" reach into it as they lean, it keeps three
+// fifths of its width read along the row) reads as two words; read along
+// the leans, a little over two degrees back and one and a half forward, it
+// kept less than half. Slid on until a third is left, the words run together.
+TEST(KnownBadFrames, LettersLeaningEachTheirOwnWayAreReadAlongTheirRow) {
+    const HandDrawn line("nobody go on", "pacifico");
+    const auto nobody = line.of("nobody"), go = line.of("go"), on = line.of("on");
+    ASSERT_EQ(nobody.size() + go.size() + on.size(), line.inked.size());
+    const double degree = std::numbers::pi / 180;
+    const auto leaning = [&](std::vector<double> leans) {
+        std::map<std::size_t, Move> moves;
+        for (std::size_t n = 0; n < leans.size() && n < line.inked.size(); ++n) moves[n].turn = leans[n] * degree;
+        return moves;
+    };
+    const template_test::RestRows rest(line.frame(leaning({1, 3, 4, 4, 4, 2, -2, -4, -1, 0})), 0.9, 0.5);
+    const ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+    ASSERT_TRUE(units.has_words());
+    const auto& at = rest.reading().glyphs;
+    const double em = line.glyphs[line.inked[go[0]]].font_size;
+    const double gap = (at[go[0]].outline.x0 - at[nobody.back()].outline.x1) / em;
+    struct Case {
+        const char* what;
+        double slid;  // the share of the gap at rest between "nobody" and "go" that "go on" is slid by
+        bool together;
+    };
+    const Case cases[] = {
+        {"slid by three tenths of the gap", 0.3, false},
+        {"slid by two thirds of the gap", 2.0 / 3, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto moves = leaning({-5, -6, -6, -5, -3, 0, 4, 3, 2, 1});
+        for (const auto* word : {&go, &on})
+            for (const std::size_t n : *word) moves[n].dx = -k.slid * gap;
+        EXPECT_EQ(units.words_run_together(units.placed(line.frame(moves))) > 0, k.together);
+    }
 }
 
 // A mark typed after a space is shaped with the space, and drawn by some
@@ -1668,6 +1831,51 @@ TEST(KnownBadFrames, AMarkIsReadByTheLetterItIsDrawnOn) {
     };
     EXPECT_EQ(apart(moves), 0);
     EXPECT_GE(apart(off), 1) << "the fatha moved off its letter";
+}
+
+// A part of the line slid whole further than the room between two like
+// letters (a ticker gliding in) is read by the shape it keeps, though each
+// of its letters stands nearer a like letter of another word than its own
+// place: "that" slid back onto "at"'s place, "at" not drawn, leaves no
+// words run together; resting on a row of its own under "at" and slid 1.6
+// ems back (its first t under "at"'s t) before "at" comes in, each row is
+// seen in reading order. Its h and a trading places on the way are read
+// letter by letter and run into "at"'s letters; "at"'s t slid in with it,
+// ahead of its a, is seen out of order.
+TEST(KnownBadFrames, APartSlidWholeIsReadByTheShapeItKeeps) {
+    const HandDrawn line("at that");
+    const auto at = line.of("at "), that = line.of("that");
+    ASSERT_EQ(that.size(), 4u);
+    const auto em_x = [&](std::size_t n) { return line.glyphs[line.inked[n]].x / line.glyphs[line.inked[n]].font_size; };
+    const auto not_drawn = moved(at, {0, 0, 1, false});
+    {
+        const Checked c(line);
+        ASSERT_TRUE(c.units.has_words());
+        for (const bool traded : {false, true}) {
+            SCOPED_TRACE(traded ? "its h and a trading places" : "slid onto 'at'");
+            auto moves = not_drawn;
+            for (const std::size_t n : that) moves[n] = {em_x(at.front()) - em_x(that.front()), 0};
+            if (traded) {
+                const double h_to_a = em_x(that[2]) - em_x(that[1]);
+                moves[that[1]].dx += h_to_a, moves[that[2]].dx -= h_to_a;
+            }
+            EXPECT_EQ(c.units.words_run_together(c.units.placed(line.frame(moves))), traded ? 1 : 0);
+        }
+    }
+    const double under = em_x(at.back()) - em_x(that.front()), slide = 1.6;
+    const auto on_two_rows = moved(that, {under + slide, 1.3});
+    const template_test::RestRows rest(line.frame(on_two_rows), 0.9, 0.5);
+    ASSERT_EQ(rest.count(), 2u);
+    for (const bool t_ahead : {false, true}) {
+        SCOPED_TRACE(t_ahead ? "'at''s t ahead of its a" : "slid on its row");
+        ReadingUnits units(rest, template_test::line_facts(fonts(), line.text), 0.9);
+        auto moves = not_drawn;
+        for (const std::size_t n : that) moves[n] = {under, 1.3};
+        if (t_ahead) moves[at.back()] = {-slide, 0};
+        units.add_shown(0, units.placed(line.frame(moves)));
+        units.add_shown(1, units.placed(line.frame(on_two_rows)));
+        EXPECT_EQ(units.out_of_order().has_value(), t_ahead);
+    }
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "component/templates/kit/kit.h"
 #include "inside_every_frame.h"
 #include "pack_manifest.h"
+#include "text/placed_glyphs.h"
 #include "util/numeric.h"
 
 namespace {
@@ -220,6 +223,75 @@ TEST(TypewriterDraw, TheCaretStaysOffTheLetters) {
 TEST(TypewriterDraw, TypedLettersStayInsideTheSafeArea) {
     text::FontCtx fonts;
     template_test::expect_shown_letters_inside(fonts, kId);
+}
+
+// A sign typed in a run against the line's direction (English in an Urdu
+// line, Hebrew in an English one) stands by the letter typed before it as
+// the whole line sets it, from the frame it is typed on: left to the bidi
+// algorithm, the cut would set it at the paragraph's far end ("'that you"),
+// and it would jump to its place with the next letter.
+TEST(TypewriterDraw, ASignTypedAgainstTheLinesDirectionStandsByItsLetter) {
+    text::FontCtx fonts;
+    struct Case {
+        const char* text;
+        const char* letter;
+        const char* sign;  // typed right after `letter`
+    };
+    const Case cases[] = {
+        {"دل یہ کہتا ہے that you'll stay", "u", "'"},
+        // The space after the comma is typed next: it shows nothing wherever it stands.
+        {"I said שלום, בוקר today", "ם", ","},
+    };
+    using Key = std::pair<std::uint64_t, std::uint32_t>;  // font, glyph id
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        const std::size_t letter_at = text.find(c.letter), sign_at = letter_at + std::string(c.letter).size();
+        ASSERT_EQ(text.substr(sign_at, std::string(c.sign).size()), c.sign);
+        // The letter's and the sign's glyphs in the whole line, by their clusters (UTF-16 units).
+        const auto units_before = [&](std::size_t bytes) {
+            std::int32_t n = 0;
+            for (std::size_t i = 0; i < bytes; ++i) {
+                const auto b = static_cast<unsigned char>(text[i]);
+                n += (b & 0xc0) != 0x80 ? (b >= 0xf0 ? 2 : 1) : 0;
+            }
+            return n;
+        };
+        std::optional<Key> letter, sign;
+        for (const auto& g : text::placed_glyphs(
+                 fonts.layout(text, "oswald", false, text::Align::Center, 110, 1.15f, 0, 1e6f))) {
+            if (g.cluster == units_before(letter_at)) letter = Key{g.font.id, g.glyph_id};
+            if (g.cluster == units_before(sign_at)) sign = Key{g.font.id, g.glyph_id};
+        }
+        ASSERT_TRUE(letter && sign);
+        // The sign's pen from the letter's, where a frame draws both.
+        const auto apart = [&](const scene::Scene& s) -> std::optional<double> {
+            std::optional<double> at_letter, at_sign;
+            for (const auto& d : commands_of<scene::DrawGlyphs>(s))
+                for (const auto& g : d.run.glyphs) {
+                    const double x = d.run.transform.apply({g.x, g.y}).x;
+                    if (Key{d.run.font.id, g.id} == *letter) at_letter = x;
+                    if (Key{d.run.font.id, g.id} == *sign) at_sign = x;
+                }
+            if (!at_letter || !at_sign) return std::nullopt;
+            return *at_sign - *at_letter;
+        };
+        // A letter a frame, the whole line typed by frame 200 and shown until 216.
+        auto l = member_line(fonts, kId, c.text, 200, 240);
+        l.config["cps"] = 30;
+        l.config["caretBlink"] = false;
+        const auto whole = apart(draw_member(kId, l));
+        ASSERT_TRUE(whole);
+        const auto ends = kit::letter_ends(text);
+        const auto typed = std::find(ends.begin(), ends.end(), sign_at + std::string(c.sign).size());
+        ASSERT_NE(typed, ends.end());
+        for (auto f = static_cast<std::uint32_t>(typed - ends.begin()) + 1; f < 200; ++f) {
+            l.frame_in_line = f;
+            const auto now = apart(draw_member(kId, l));
+            ASSERT_TRUE(now) << "frame " << f;
+            EXPECT_NEAR(*now, *whole, 0.5) << "frame " << f;
+        }
+    }
 }
 
 TEST(TypewriterDraw, MissingCpsTypesOneCharacterASecond) {

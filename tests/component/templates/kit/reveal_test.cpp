@@ -257,6 +257,33 @@ TEST(RevealUnit, LettersEndAfterTheirMarks) {
     }
 }
 
+// A line typed so far keeps the signs at its cut where the whole line sets
+// them: a zero-width mark of the way the letters either side of them run
+// follows them, where that is against the line's direction.
+TEST(RevealUnit, ATypedCutKeepsItsSignsWhereTheWholeLineSetsThem) {
+    const std::string lrm = "\u200E", rlm = "\u200F";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t end;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"an apostrophe in English in an Urdu line", "ہے you'll", 9, "ہے you'" + lrm},
+        {"a comma in Hebrew in an English line, a space after it", "I שלום, בוקר", 12, "I שלום," + rlm + " "},
+        {"a sign's own mark stays on it", "ہے x'\u0301y", 9, "ہے x'\u0301" + lrm},
+        {"letters either side run different ways", "دل 'that'", 6, "دل '"},
+        {"the way the line runs", "Paper cuts, on", 11, "Paper cuts,"},
+        {"a cut after a letter", "ہے that", 7, "ہے th"},
+        {"a cut after a space alone", "ہے that you", 10, "ہے that "},
+        {"past the end", "ab", 5, "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kit::typed_text(c.text, c.end), c.typed);
+    }
+}
+
 // The glyph pairs of the Tamil line laid out that belong to one letter while
 // standing apart on screen (a vowel sign set left of its consonant).
 struct TamilLine {
