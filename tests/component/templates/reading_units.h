@@ -522,7 +522,7 @@ public:
         v.seen = seen_of(now, v.glyph);
         if (v.seen_as_typed == v.seen) v.seen_as_typed.clear();
         if (drawn_once()) {
-            v.drawn = tracked_glyphs(now, v.glyph, [&](const Glyph& g) { return g.alpha >= kSeen && visible(now, g); });
+            v.drawn = tracked_glyphs(now, rest_.reading(), v.glyph, [&](const Glyph& g) { return g.alpha >= kSeen && visible(now, g); });
             for (std::size_t j = 0; j < v.drawn.size(); ++j) v.drawn[j].at = seen_at(now.glyphs[j]);
             v.same = rest_.same_drawing(now);
         }

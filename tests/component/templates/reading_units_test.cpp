@@ -1783,7 +1783,8 @@ TEST(KnownBadFrames, ATrailOfCopiesIsNoOtherLetterOfItsKind) {
 // drawn smaller between it and its place, in its column too (Type Rain's
 // trail shrunk about its piece's middle), is read as the letter at its
 // size: "Stay"'s a rising unseen leaves the trail no letter of its own,
-// so nothing is seen before "St"; the a itself seen on its way comes in
+// nor one followed to the a's place on the next frame, so nothing is seen
+// before "St"; the a itself seen on its way comes in
 // out of order.
 TEST(KnownBadFrames, ALettersTrailInItsColumnIsNoLetter) {
     const HandDrawn line("Stay with me");
