@@ -396,16 +396,18 @@ void draw_type_rain(scene::Scene& scene, const LineCtx& ctx) {
     const scene::Color text = kit::config_color(ctx.config, "textColor");
     constexpr double kTrailWeight[] = {1, 0.5, 1.0 / 3};
     const std::vector<Drop> drops = rain_drops(ctx, l->glyphs);
+    // A trail copy shrinks about its piece's middle: a mark stays on its
+    // letter's copy and a joined word's copy keeps its joins.
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, l->glyphs);
     // The faint trails first, then the letters.
-    for (std::size_t i = 0; i < drops.size(); ++i) {
+    for (std::size_t i = 0; i < drops.size() && i < pieces.pivot.size(); ++i) {
         const Drop& d = drops[i];
         if (!(d.opacity > 0) || !(d.falling > 0)) continue;
         for (int k = 1; k <= 3; ++k)
-            draw_glyph_at(scene, *l, i,
-                          kit::at_opacity(text, num::clamp(d.opacity * trail * kTrailWeight[k - 1] * d.falling,
-                                                           0.0, 1.0)),
-                          0,
-                          d.S - 0.7 * k * l->size, 0.9, 0.9);
+            kit::draw_glyph_pivot(scene, l->block, l->glyphs[i],
+                                  kit::at_opacity(text, num::clamp(d.opacity * trail * kTrailWeight[k - 1] * d.falling,
+                                                                   0.0, 1.0)),
+                                  0, d.S - 0.7 * k * l->size, 0.9, 0.9, 0, pieces.pivot[i].x, pieces.pivot[i].y);
     }
     std::vector<kit::GlyphPose> poses;
     rain_poses(ctx, l->block, l->glyphs, poses);

@@ -235,12 +235,24 @@ void revealed_poses(const LineCtx& ctx, const kit::LineBlock& block, std::span<c
         const double s = springs[lead];
         const double o = kit::glyph_opacity(s, knee, e);
         if (!(o > 0)) continue;
-        const Pose q = place(lead, s);
+        Pose q = place(lead, s);
         scene::Point move{q.tx, q.ty};
         if (flight == Flight::KeptToRow) {
+            const double share = swell_share(block, glyphs, piece);
+            // A piece swells no more than its row's room holds: grown past
+            // it, no move keeps it inside, and it would reach past the
+            // safe area or onto the next row.
+            double most = INFINITY;
+            for (std::size_t i = piece.first; i <= piece.last; ++i)
+                if (!glyphs[i].space) most = num::min(most, rooms.most_scale(i, q.angle));
+            const double swell = num::max(q.sx, q.sy), room = num::max(most, 1.0);
+            if (swelled(swell, share) > room) {
+                const double kept = (1 + (room - 1) / share) / swell;
+                q.sx *= kept, q.sy *= kept;
+            }
             // A glyph of a piece swelling about the piece's middle moves
             // out from it besides its own move.
-            const double grown = swelled(num::max(q.sx, q.sy), swell_share(block, glyphs, piece));
+            const double grown = swelled(num::max(q.sx, q.sy), share);
             const auto fit = [&](std::size_t i) {
                 const auto& g = glyphs[i];
                 const double out = (grown - 1) * (g.x + g.advance / 2 - piece.pivot.x);

@@ -288,14 +288,18 @@ void draw_serif_center(scene::Scene& scene, const LineCtx& ctx) {
     const double pull = num::max(track / half_box * count * 0.06, -kMostPull * unsettled);
     const double drift = number(ctx, "drift");
     const double centre = ctx.width / 2.0;
-    const scene::Color colour = colour_at(ctx, "textColor", op);
-    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
-        const auto& g = line.glyphs[i];
+    // The letters track in the pieces a reader reads: a mark stays on its
+    // letter and a joined word keeps its joins, pulled in by its middle.
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, line.glyphs);
+    std::vector<kit::GlyphPose> poses(line.glyphs.size());
+    for (std::size_t i = 0; i < line.glyphs.size() && i < pieces.pivot.size(); ++i) {
         // Pulled towards the centre in proportion to distance and glyph count.
-        const double dx = pull * (pivot_x(line.block, g) - centre);
+        const double dx = pull * (pivot_x(line.block, line.glyphs[i]) + pieces.pivot[i].x - centre);
         const double dy = 0.4 * drift * std::sin(kPi * f / beat(ctx) + 0.4 * static_cast<double>(i));
-        kit::draw_glyph_pivot(scene, line.block, g, colour, dx, dy, scale, scale, 0, 0, 0);
+        poses[i] = {.dx = dx, .dy = dy, .sx = scale, .sy = scale, .opacity = op};
     }
+    kit::pose_in_pieces(pieces, poses);
+    kit::draw_posed(scene, line.block, line.glyphs, poses, kit::config_color(ctx.config, "textColor"));
 }
 
 

@@ -42,14 +42,29 @@ inline bool in_column_of(const component::testing::ink::ShownGlyph& g, const com
     return std::fabs(g.origin.x - place.origin.x) <= kInColumn * place.em;
 }
 
+// A glyph drawn within this share of a place's size is drawn at its size.
+inline constexpr double kAtItsSize = 0.05;
+
+// Whether at most one of the glyphs `js` of `now` stands in the column of `place`.
+inline bool only_in_column_of(const component::testing::ink::Reading& now, const std::vector<std::size_t>& js,
+                              const component::testing::ink::ShownGlyph& place) {
+    return std::count_if(js.begin(), js.end(), [&](std::size_t j) { return in_column_of(now.glyphs[j], place); }) <= 1;
+}
+
 // A glyph that stands in the column of one place of its kind, the only one
 // of them drawn there, is the letter of that place, however far above or
 // below it: a letter falling or rising straight to its place, through a
 // row where its kind stands too (the drawing order tells nothing of which
-// row is its own).
+// row is its own). Where more stand there, the only one drawn at the
+// place's size is: a trail of copies drawn smaller falls in its letter's
+// column with it.
 inline void pair_in_columns(const component::testing::ink::Reading& now, const component::testing::ink::Reading& rest,
                             std::vector<std::size_t>& js, std::vector<std::size_t>& ks, Pairs& out) {
-    const auto in_column = [&](std::size_t j, std::size_t k) { return in_column_of(now.glyphs[j], rest.glyphs[k]); };
+    const auto in_column = [&](std::size_t j, std::size_t k) {
+        return in_column_of(now.glyphs[j], rest.glyphs[k]) &&
+               (only_in_column_of(now, js, rest.glyphs[k]) ||
+                std::fabs(now.glyphs[j].em - rest.glyphs[k].em) <= kAtItsSize * rest.glyphs[k].em);
+    };
     // The only one of `among` for which `in` holds, if one.
     const auto only = [](const std::vector<std::size_t>& among, auto in) {
         std::size_t found = 0, count = 0;

@@ -15,7 +15,10 @@
 // flickering by a like letter's place before it is seen). Of two like
 // glyphs about as near on the next frame, it follows the one that keeps the
 // way the letter came; a glyph that bends off its way before it lands (a
-// letter jittering about) keeps no path to follow.
+// letter jittering about) keeps no path to follow. A copy trailing its
+// letter (drawn at another size in the column of a place where a like glyph
+// at the place's size stands: letters_paired.h) is no letter, seen or not,
+// and carries no letter's path either.
 #pragma once
 
 #include <algorithm>
@@ -44,20 +47,35 @@ struct TrackedGlyph {
     scene::Point at;
     double em = 0;
     bool shows = false;  // drawn strongly enough, inside its clips, to be seen
+    bool trails = false;  // a copy trailing the letter drawn in its column
     std::optional<std::size_t> paired;
 };
 
-// Every glyph of a frame (`paired`: the frame's glyph for each glyph at
-// rest, `shows` whether a glyph can be seen) as a TrackedGlyph.
+// Every glyph of a frame (`paired`: the frame's glyph for each glyph of
+// `rest`, `shows` whether a glyph can be seen) as a TrackedGlyph.
 template <class Shows>
 std::vector<TrackedGlyph> tracked_glyphs(const component::testing::ink::Reading& now,
+                                         const component::testing::ink::Reading& rest,
                                          const std::vector<const component::testing::ink::ShownGlyph*>& paired,
                                          Shows&& shows) {
+    using Glyph = component::testing::ink::ShownGlyph;
+    const auto at_size = [](const Glyph& g, const Glyph& place) {
+        return std::fabs(g.em - place.em) <= kAtItsSize * place.em;
+    };
     std::vector<TrackedGlyph> out;
     out.reserve(now.glyphs.size());
-    for (const auto& g : now.glyphs) out.push_back({g.font, g.id, g.origin, g.em, shows(g), std::nullopt});
+    for (const auto& g : now.glyphs) out.push_back({g.font, g.id, g.origin, g.em, shows(g), false, std::nullopt});
     for (std::size_t k = 0; k < paired.size(); ++k)
         if (paired[k]) out[static_cast<std::size_t>(paired[k] - now.glyphs.data())].paired = k;
+    for (std::size_t k = 0; k < paired.size(); ++k) {
+        const Glyph& place = rest.glyphs[k];
+        if (!paired[k] || !in_column_of(*paired[k], place) || !at_size(*paired[k], place)) continue;
+        for (std::size_t j = 0; j < now.glyphs.size(); ++j) {
+            const Glyph& g = now.glyphs[j];
+            if (!out[j].paired && g.font == place.font && g.id == place.id && in_column_of(g, place) && !at_size(g, place))
+                out[j].trails = true;
+        }
+    }
     return out;
 }
 
@@ -338,7 +356,7 @@ private:
                 for (std::size_t n = 0; n < frames_.size(); ++n) {
                     const std::size_t t = forwards ? n : frames_.size() - 1 - n;
                     for (std::size_t j = 0; j < known[t].size() && frames_[t].read != Read::TwoWays; ++j)
-                        if (!known[t][j] && frames_[t].glyphs[j].shows)
+                        if (!known[t][j] && frames_[t].glyphs[j].shows && !frames_[t].glyphs[j].trails)
                             if (const auto k = by_path(known, t, j, rest, frames_[t].read == Read::AsTyped))
                                 known[t][j] = k, learnt = true;
                 }

@@ -245,6 +245,33 @@ TEST_F(ExperimentalDraw, MirrorAndTypeRainCopies) {
     }
 }
 
+// Type Rain's trail copies shrink about their piece's middle, as a reader
+// reads the piece: a sign or mark stays on its letter's copy (Kannada) and
+// a joined word's copy keeps its joins (Devanagari). Each copy of a piece's
+// glyph stands from the copy of its first glyph by its layout offset at 0.9.
+TEST_F(ExperimentalDraw, TypeRainTrailsShrinkEachPieceWhole) {
+    for (const char* text : {"ನಿನ್ನನ್ನು ಪ್ರೀತಿಸುತ್ತೇನೆ", "मलयजशीतलाम्"}) {
+        SCOPED_TRACE(text);
+        auto l = line(Rain, 5, text);
+        l.config["stagger"] = 0;
+        const auto b = kit::line_block(l.ctx(), {1.05f, 0.02f});
+        const auto glyphs = text::placed_glyphs(b.layout);
+        const auto runs = template_test::glyph_runs(draw(Rain, l));
+        ASSERT_EQ(runs.size(), 4 * glyphs.size());
+        std::size_t together = 0;
+        for (const kit::Piece& piece : kit::reading_pieces(text, glyphs))
+            for (std::size_t i = piece.first + 1; i <= piece.last; ++i)
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const auto &first = runs[3 * piece.first + k].transform, &copy = runs[3 * i + k].transform;
+                    ASSERT_EQ(copy.a, 0.9);
+                    EXPECT_NEAR(copy.e - first.e, 0.9 * (glyphs[i].x - glyphs[piece.first].x), 1e-6) << i;
+                    EXPECT_NEAR(copy.f - first.f, 0.9 * (glyphs[i].y - glyphs[piece.first].y), 1e-6) << i;
+                    ++together;
+                }
+        EXPECT_GT(together, 6u);
+    }
+}
+
 // Kaleido: copies made whole and at least 2; radius 0 puts every copy on
 // the line's place, each turned by its angle, faint behind the line; the
 // line itself comes last, upright and whole, pulsing about the centre.

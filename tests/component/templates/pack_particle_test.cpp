@@ -493,6 +493,21 @@ TEST(ParticleEveryFrame, ShownLettersStayInsideTheSafeArea) {
         template_test::expect_shown_letters_inside(fonts, id);
 }
 
+// Explode Out swells its letters on the beat no further than their rows'
+// room holds: on a Vietnamese line filling a square frame, "ườ" (a letter
+// under two marks) grown 1.15 times is taller than its row's room, and
+// fitted to the row below it would reach past the safe area's top.
+TEST(ParticleEveryFrame, ExplodeOutSwellsATallLetterNoFurtherThanItsRowHolds) {
+    text::FontCtx fonts;
+    Line l{fonts, timed("Người yêu ơi, đừng khóc nữa, ngày mai trời lại sáng, mình sẽ lại đi cùng nhau trên những con "
+                        "đường xưa",
+                        LineKind::Chorus, 135)};
+    l.config = component::template_by_id("pa-explode-out")->schema().default_config();
+    l.line_frames = 135, l.frames_per_beat = 24, l.width = 1080, l.height = 1080;
+    const auto out = template_test::outside_safe_area_every_frame("pa-explode-out", l, 0, 60);
+    EXPECT_LE(out.most, 0.5) << "on " << out.frames << " frames";
+}
+
 // The particles about the letters take the room they reach from where they
 // are drawn: on every frame of a long word and a long wrapped line, none
 // leaves the safe area.

@@ -327,6 +327,33 @@ TEST_F(QuoteDraw, SerifCenterPullsALongLineInNoTighterThanItsWordsAllow) {
     }
 }
 
+// Serif Center tracks the pieces a reader reads: each is pulled in and
+// scaled whole, so a joined word keeps its joins however long it is (a
+// Sanskrit word wider than half the frame) and a mark stays on its letter
+// as the line drifts. Every glyph of a piece is drawn as the piece is: its
+// pen moved from the piece's others' by its layout offset at the piece's scale.
+TEST_F(QuoteDraw, SerifCenterTracksAJoinedWordAndAMarkWhole) {
+    const char* const texts[] = {"मलयजशीतलाम्", "กันต์ ฉันรัก"};
+    for (const char* text : texts)
+        for (const std::uint32_t frame : {2u, 9u, 20u}) {
+            SCOPED_TRACE(std::string(text) + ", frame " + std::to_string(frame));
+            auto l = line("qt-serif-center", text, frame);
+            l.width = l.height = 1080;
+            const auto s = sized(l, {1.15f, 0.015f});
+            const auto runs = template_test::commands_of<scene::DrawGlyphs>(draw("qt-serif-center", l));
+            ASSERT_EQ(runs.size(), s.glyphs.size());
+            std::size_t together = 0;
+            for (const kit::Piece& piece : kit::reading_pieces(text, s.glyphs))
+                for (std::size_t i = piece.first + 1; i <= piece.last; ++i) {
+                    const auto &a = runs[piece.first].run.transform, &b = runs[i].run.transform;
+                    EXPECT_NEAR(b.e - a.e, a.a * (s.glyphs[i].x - s.glyphs[piece.first].x), 1e-6) << i;
+                    EXPECT_NEAR(b.f - a.f, a.d * (s.glyphs[i].y - s.glyphs[piece.first].y), 1e-6) << i;
+                    ++together;
+                }
+            EXPECT_GT(together, 2u);  // the word and the marks make pieces of more than one glyph
+        }
+}
+
 TEST_F(QuoteDraw, SpotlightBeamAndDim) {
     // At frame 15 with 15 frames per beat and speed 0.5 the beam is halfway
     // along the line, a one-row line: the letters it has passed stay lifted,

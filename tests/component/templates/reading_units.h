@@ -504,8 +504,10 @@ public:
                 placed || typed || read || !drawn_once() ? std::nullopt : moved_whole(now, rest_, kOnPlace);
             for (const auto& [j, k] : typed ? *typed : read ? *read : whole ? *whole : by_place) v.glyph[k] = &now.glyphs[j];
             // A line typed so far set anew as it grows moves its letters on
-            // by whole letters: they keep no path (letters_tracked.h).
-            v.typed = typed && set_anew(now, rest_, *typed, kAtPlace, kShapedAtTheCut);
+            // by whole letters: they keep no path (letters_tracked.h). One
+            // typed where it rests moves none on: a letter still on its way
+            // to its place keeps its path.
+            v.typed = typed && set_anew(now, rest_, *typed, kAtPlace, kShapedAtTheCut) && !typed_in_place(*typed, now);
             // Glyphs each at a place of its kind that also spell the line's
             // start in reading order, set as the line sets it, read fully
             // both ways: the frames after it tell which (add_shown).
@@ -520,7 +522,8 @@ public:
         v.seen = seen_of(now, v.glyph);
         if (v.seen_as_typed == v.seen) v.seen_as_typed.clear();
         if (drawn_once()) {
-            v.drawn = tracked_glyphs(now, v.glyph, [&](const Glyph& g) { return g.alpha >= kSeen && visible(now, g); });
+            v.drawn = tracked_glyphs(now, rest_.reading(), v.glyph, [&](const Glyph& g) { return g.alpha >= kSeen && visible(now, g); });
+            for (std::size_t j = 0; j < v.drawn.size(); ++j) v.drawn[j].at = seen_at(now.glyphs[j]);
             v.same = rest_.same_drawing(now);
         }
         return v;
@@ -777,6 +780,41 @@ private:
             out.insert(out.end(), across.begin(), across.end());
         }
         return out;
+    }
+
+    // Where glyph `g` of a frame stands as a reader sees it, to tell like
+    // letters apart by: its pen, or for a glyph drawn at another size than
+    // its kind at rest (a letter growing in, a ghost shrunk about its
+    // middle), where its pen would stand were its ink's middle drawn at
+    // that size: its pen alone, set off its ink by its size, can stand
+    // nearer a like letter's place than the ink does.
+    scene::Point seen_at(const Glyph& g) const {
+        const auto& ks = rest_.like(g.font, g.id);
+        if (ks.empty()) return g.origin;
+        const Glyph& place = rest_.reading().glyphs[ks.front()];
+        if (std::fabs(g.em - place.em) <= kAtPlace * place.em) return g.origin;
+        const scene::Point ink = g.outline.middle(), at = place.outline.middle();
+        if (!std::isfinite(ink.x) || !std::isfinite(ink.y)) return g.origin;
+        return {ink.x - (at.x - place.origin.x), ink.y - (at.y - place.origin.y)};
+    }
+
+    // Whether the line typed so far that `now` draws (`typed`: its glyphs
+    // read, each with its place) stands where it rests: on each of its rows,
+    // most of its glyphs at their places, at their size (a row set anew as
+    // it grows, centred again, moves them all).
+    bool typed_in_place(const std::vector<std::pair<std::size_t, std::size_t>>& typed, const Reading& now) const {
+        const auto& at = rest_.reading().glyphs;
+        std::map<std::size_t, std::pair<std::size_t, std::size_t>> rows;  // by row: at their places, typed
+        for (const auto& [j, k] : typed) {
+            const Glyph &g = now.glyphs[j], &place = at[k];
+            auto& row = rows[rest_.row(k)];
+            row.first += std::hypot(g.origin.x - place.origin.x, g.origin.y - place.origin.y) <= kAtPlace * place.em &&
+                         std::fabs(g.em - place.em) <= kAtPlace * place.em;
+            ++row.second;
+        }
+        return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const auto& row) {
+            return 2 * row.second.first > row.second.second;
+        });
     }
 
     // Whether every glyph of `now` stands where a glyph of its font and id
@@ -1179,8 +1217,11 @@ private:
         const bool fewer = js.size() < ks.size();
         const auto& s = fewer ? js : ks;  // each of these is paired
         const auto& l = fewer ? ks : js;
+        // A line drawn once: each glyph where a reader sees it (seen_at).
+        const bool once = drawn_once();
         const auto apart = [&](std::size_t i, std::size_t j) {
-            const auto& a = now.glyphs[fewer ? s[i] : l[j]].origin;
+            const auto& g = now.glyphs[fewer ? s[i] : l[j]];
+            const auto a = once ? seen_at(g) : g.origin;
             const auto& b = rest_.reading().glyphs[fewer ? l[j] : s[i]].origin;
             return scene::Point{a.x - b.x, a.y - b.y};
         };

@@ -786,6 +786,84 @@ bool out_of_order_after(const HandDrawn& line, const ink::Reading& first) {
     return c.units.out_of_order().has_value();
 }
 
+// A line typed where it rests, its last letter drifting in from the right
+// (Mist Assemble's "๑๐๐"), keeps that letter's path from frame to frame:
+// "cool"'s first o drifting in past where the second o stands, on frames
+// read as the line typed so far and by the places in turn, is the first o
+// all the way, seen in order. An o drawn at the second o's place first, the
+// line typed up to it, is seen out of order.
+TEST(KnownBadFrames, ALetterTypedInPlaceKeepsItsPathPastALikePlace) {
+    const HandDrawn line("Stay cool");
+    const auto cool = line.of("cool");
+    ASSERT_EQ(cool.size(), 4u);
+    const std::size_t c = cool[0], o = cool[1], next = cool[2];
+    const double a = (line.glyphs[line.inked[next]].x - line.glyphs[line.inked[o]].x) / 80;  // in ems
+    ASSERT_LT(a, 0.7);
+    struct Typed {
+        Move c;        // "cool"'s c, still settling
+        double o;      // the o drawn, right of the first o's place, in ems
+        double alpha;  // the o's
+        bool next;     // the second o drawn, far off and all but unseen
+    };
+    // Passing it, the o stands within a quarter of an em of the second o's
+    // place (the frame read by the places), not clearly nearer either.
+    const double passing = a - 0.235;
+    const struct {
+        const char* what;
+        std::vector<Typed> frames;
+        bool out_of_order;
+    } cases[] = {
+        {"the first o drifting in",
+         {{{0.3, 0.4}, 0.8 * a, 0.05, false}, {{0.05, 0.1}, passing, 0.3, false}, {{}, 0.3 * a, 0.5, true}},
+         false},
+        {"an o at the second's place",
+         {{{0.3, 0.4}, a, 0.05, false}, {{0.05, 0.1}, a, 0.3, false}, {{}, a, 0.5, true}},
+         true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked ch(line);
+        std::uint32_t f = 0;
+        for (const Typed& t : k.frames) {
+            std::map<std::size_t, Move> moves;
+            for (std::size_t n = next; n < line.inked.size(); ++n) moves[n] = {0, 0, 1, false};
+            moves[c] = t.c;
+            moves[o] = {t.o, 0, t.alpha};
+            if (t.next) moves[next] = {1.5, 0, 0.02};
+            ch.units.add_shown(f++, ch.units.placed(line.frame(moves)));
+        }
+        ch.units.add_shown(f, ch.units.placed(line.frame()));
+        EXPECT_EQ(ch.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
+// A letter drawn at another size is told from a like letter by where its
+// ink stands, not its pen alone: "Yoo"'s first o shrunk to half about its
+// pen a little right of its place (Scramble Type's ghost), its pen nearer
+// the second o's place but its ink nearer its own, is the first o, seen in
+// order; shrunk at the second o's place, it is seen out of order.
+TEST(KnownBadFrames, ALetterDrawnSmallerIsToldApartByItsInk) {
+    const HandDrawn line("Yoo");
+    const auto oo = line.of("oo");
+    ASSERT_EQ(oo.size(), 2u);
+    const double a = (line.glyphs[line.inked[oo[1]]].x - line.glyphs[line.inked[oo[0]]].x) / 80;  // in ems
+    const struct {
+        const char* what;
+        double across;  // the small o's pen from the first o's place, in ems
+        bool out_of_order;
+    } cases[] = {{"right of its own place", 0.65 * a, false}, {"at the second o's place", a, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked c(line);
+        std::map<std::size_t, Move> moves;
+        moves[oo[0]] = {k.across, 0, 0.3, true, 0.5, 0.5};
+        moves[oo[1]] = {0, 0, 1, false};
+        c.units.add_shown(0, c.units.placed(line.frame(moves)));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
 // A line in a script that joins its letters, typed so far and set anew as it
 // grows, its last letter shaped at the cut in the form the line ends with
 // ("حبي" of "حبيبي"), is typed so far, that letter not taken for the line's
@@ -1695,6 +1773,38 @@ TEST(KnownBadFrames, ATrailOfCopiesIsNoOtherLetterOfItsKind) {
         Checked c(line);
         auto moves = moved(line.of("with me"), {0, 0, 1, false});
         if (k.with_t) moves[with_t] = *k.with_t;
+        c.units.add_shown(0, c.units.placed(line.frame(moves, {}, trail)));
+        c.units.add_shown(1, c.units.placed(line.frame()));
+        EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);
+    }
+}
+
+// A letter rising into its place in its column with a trail of copies
+// drawn smaller between it and its place, in its column too (Type Rain's
+// trail shrunk about its piece's middle), is read as the letter at its
+// size: "Stay"'s a rising unseen leaves the trail no letter of its own,
+// nor one followed to the a's place on the next frame, so nothing is seen
+// before "St"; the a itself seen on its way comes in
+// out of order.
+TEST(KnownBadFrames, ALettersTrailInItsColumnIsNoLetter) {
+    const HandDrawn line("Stay with me");
+    const std::size_t a = line.of("a").front();
+    const struct {
+        const char* what;
+        double alpha;  // the a's
+        bool out_of_order;
+    } cases[] = {
+        {"the a rising unseen", 0.05, false},
+        {"the a seen on its way", 0.3, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Checked c(line);
+        std::map<std::size_t, Move> moves;
+        for (std::size_t n = 0; n < line.inked.size(); ++n) moves[n] = {0, 0, 1, false};
+        moves[a] = {0, 1.2, k.alpha};
+        const std::vector<std::pair<std::size_t, Move>> trail = {{a, {0, 0.3, 0.2, true, 0.9, 0.9}},
+                                                                 {a, {0, 0.75, 0.1, true, 0.9, 0.9}}};
         c.units.add_shown(0, c.units.placed(line.frame(moves, {}, trail)));
         c.units.add_shown(1, c.units.placed(line.frame()));
         EXPECT_EQ(c.units.out_of_order().has_value(), k.out_of_order);

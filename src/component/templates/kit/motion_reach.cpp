@@ -104,6 +104,17 @@ scene::Point FlightRooms::fit(std::size_t i, scene::Point move, double scale, do
     return fit_pose(*group.ink, group.pivot, move, scale, angle, group.row < rooms_.size() ? rooms_[group.row] : safe_);
 }
 
+double FlightRooms::most_scale(std::size_t i, double angle) const {
+    if (i >= groups_.size() || !groups_[i].ink) return INFINITY;
+    const Group& group = groups_[i];
+    const scene::Rect& area = group.row < rooms_.size() ? rooms_[group.row] : safe_;
+    // As fit_pose reads the room: a glyph whose ink at rest reaches past it may reach as far.
+    const scene::Rect room = united(grown(area, -kEdgeHair), *group.ink);
+    const scene::Rect box = transformed_box(scene::Affine::rotate(angle), *group.ink);
+    const double wide = box.x1 - box.x0, high = box.y1 - box.y0;
+    return num::min(wide > 0 ? (room.x1 - room.x0) / wide : INFINITY, high > 0 ? (room.y1 - room.y0) / high : INFINITY);
+}
+
 scene::Point carrier_pivot(const text::PlacedGlyph& carrier, const text::PlacedGlyph& mark) {
     return {(carrier.x + carrier.advance / 2) - (mark.x + mark.advance / 2), carrier.y - mark.y};
 }

@@ -57,6 +57,12 @@ public:
     // `carrier_of`), in its row's room: the move of glyph i's carrier.
     scene::Point fit(std::size_t i, scene::Point move, double scale, double angle) const;
 
+    // The most glyph i, with the marks it carries, may be grown (turned by
+    // `angle` about its pivot) and still fit its row's room, however moved:
+    // a tall letter on a line that fills the frame has little room to swell.
+    // Infinite for a glyph without ink.
+    double most_scale(std::size_t i, double angle) const;
+
 private:
     scene::Rect safe_;
     std::vector<scene::Rect> rooms_;  // by row, top to bottom
