@@ -589,8 +589,9 @@ void spiral_poses(const LineCtx& ctx, const Line& l, std::vector<kit::GlyphPose>
         out[i] = {.dx = across, .dy = reach * std::sin(X), .sx = k, .sy = k, .angle = lean, .opacity = o};
         grown[i] = {.sx = k, .sy = k, .opacity = 1};
     });
-    kit::pose_in_pieces(ctx.line.text, glyphs, out);
-    kit::pose_in_pieces(ctx.line.text, glyphs, grown);
+    const kit::MovingPieces pieces = kit::find_pieces(ctx.line.text, glyphs);
+    kit::pose_in_pieces(pieces, out);
+    kit::pose_in_pieces(pieces, grown);
     const double kept = kit::ink_apart_share(glyphs, grown, kSpiralGrowth);
     if (!(kept < 1)) return;
     for (auto& p : out) {
